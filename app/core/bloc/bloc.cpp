@@ -1,0 +1,3 @@
+#include "app/core/bloc/bloc.h"
+
+Q_LOGGING_CATEGORY(lcBloc, "orvane.bloc")

@@ -1,0 +1,43 @@
+#include "plugins/plugin_table.h"
+
+#include "plugins/basic_plugins.h"
+#include "plugins/window_manager_plugin.h"
+
+namespace orvane::plugins {
+
+namespace {
+// The order is the registration order. Kinds without a register function are
+// listed for the record and not built:
+//  - audio playback, file drop, emoji picker, file selector, web view, geolocation,
+//    permissions, vector animations, share sheet: each gets its service when the
+//    screens that use it are built;
+//  - connectivity status, picture-library saving, engine context for native code
+//    and the clipboard extensions: the application never calls them;
+//  - the Firebase core: the application never initialises it and its SDK does
+//    not exist on this platform.
+constexpr PluginEntry kTable[] = {
+    {1, "audio_player", nullptr},
+    {2, "auto_updater", nullptr},
+    {3, "connectivity", nullptr},
+    {4, "file_drop", nullptr},
+    {5, "emoji_picker", nullptr},
+    {6, "file_selector", nullptr},
+    {7, "firebase_core", nullptr},
+    {8, "web_view", nullptr},
+    {9, "picture_library", nullptr},
+    {10, "geolocation", nullptr},
+    {11, "engine_context", nullptr},
+    {12, "permissions", nullptr},
+    {13, "vector_animation", nullptr},
+    {14, "screen", &registerScreenPlugin},
+    {15, "share", nullptr},
+    {16, "sqlcipher", &registerSqlCipherPlugin},
+    {17, "clipboard_extensions", nullptr},
+    {18, "url_launcher", &registerUrlLauncherPlugin},
+    {19, "window_manager", &registerWindowManagerPlugin},
+};
+} // namespace
+
+std::span<const PluginEntry> pluginTable() { return kTable; }
+
+} // namespace orvane::plugins

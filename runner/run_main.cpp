@@ -1,0 +1,73 @@
+#include "runner/run_main.h"
+
+#include "runner/command_line.h"
+#include "runner/engine_view_window.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickView>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace orvane::runner {
+
+namespace {
+
+// Development aid for scripts/screenshot: with ORVANE_SCREENSHOT=<file.png>
+// the host saves the view once the application has shown it, then quits.
+void armScreenshot(EngineViewWindow &window)
+{
+    const QString target = qEnvironmentVariable("ORVANE_SCREENSHOT");
+    if (target.isEmpty() || !window.controller() || !window.controller()->view())
+        return;
+    const int delayMs = qEnvironmentVariableIntValue("ORVANE_SCREENSHOT_DELAY_MS");
+    QQuickView *view = window.controller()->view();
+    auto *poll = new QTimer(view);
+    poll->setInterval(100);
+    QObject::connect(poll, &QTimer::timeout, view, [view, poll, target, delayMs] {
+        QWindow *top = view;
+        while (top->parent())
+            top = top->parent();
+        if (!top->isVisible())
+            return;
+        poll->stop();
+        QTimer::singleShot(delayMs > 0 ? delayMs : 500, view, [view, target] {
+            const QImage image = view->grabWindow();
+            const bool ok = !image.isNull() && image.save(target);
+            std::fprintf(stderr, "screenshot %s: %s\n", ok ? "saved" : "failed", qPrintable(target));
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    });
+    poll->start();
+}
+
+} // namespace
+
+int RunMain(int argc, char **argv)
+{
+    // The arguments are taken before Qt removes the options it understands.
+    std::vector<std::string> arguments = CollectCommandLineArguments(argc, argv);
+
+    QGuiApplication app(argc, argv);
+    // The application decides when the process ends (its close path), and the
+    // main window ends the loop when it is destroyed.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    engine::EngineProject project = engine::EngineProject::fromDataFolder(QStringLiteral("data"));
+    project.entryPointArguments = std::move(arguments);
+
+    auto window = std::make_unique<EngineViewWindow>(project);
+    if (!window->CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {1280, 720})) {
+        window.reset();
+        return 1;
+    }
+    window->SetQuitWhenClosed(true);
+    armScreenshot(*window);
+
+    const int rc = QGuiApplication::exec();
+    window.reset();
+    return rc;
+}
+
+} // namespace orvane::runner

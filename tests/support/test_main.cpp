@@ -1,0 +1,108 @@
+#include "tests/support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace orvane::test {
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> g_root;
+
+// Gives each test fresh XDG folders and HOME, so nothing it writes survives it
+// or touches the user's own files.
+class TempXdgListener : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        g_root = std::make_unique<QTemporaryDir>();
+        const QString root = g_root->path();
+        for (const char *sub : {"config", "data", "cache", "state", "runtime"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(root + QStringLiteral("/runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("HOME", root.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+        qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toUtf8());
+        qputenv("XDG_STATE_HOME", (root + QStringLiteral("/state")).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
+    }
+
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        // Deferred deletions of the test run before its folder goes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_root.reset();
+    }
+};
+
+} // namespace
+
+QString testRoot() { return g_root ? g_root->path() : QString(); }
+
+namespace detail {
+QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr *error, bool *done, QEventLoop *loop)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        *error = std::current_exception();
+    }
+    *done = true;
+    loop->quit();
+}
+} // namespace detail
+
+void runTask(QCoro::Task<> task, std::chrono::milliseconds timeout)
+{
+    QEventLoop loop;
+    std::exception_ptr error;
+    bool done = false;
+    detail::driveVoid(std::move(task), &error, &done, &loop);
+    if (!done) {
+        QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (!done)
+        throw TaskTimeout();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void spin(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString fixturePath(const QString &relative)
+{
+    return QStringLiteral(ORVANE_FIXTURES_DIR "/") + relative;
+}
+
+QByteArray readFixture(const QString &relative)
+{
+    QFile f(fixturePath(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing fixture: " + relative.toStdString());
+    return f.readAll();
+}
+
+} // namespace orvane::test
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new orvane::test::TempXdgListener);
+    return RUN_ALL_TESTS();
+}
