@@ -93,6 +93,7 @@ bool Win32Window::HandleMessage(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Resize:
+    case QEvent::Show: // a size set while hidden is applied when the window shows
         if (m_child)
             m_child->setGeometry(ClientArea());
         return false;

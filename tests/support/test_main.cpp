@@ -46,32 +46,33 @@ class TempXdgListener : public ::testing::EmptyTestEventListener
 QString testRoot() { return g_root ? g_root->path() : QString(); }
 
 namespace detail {
-QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr *error, bool *done, QEventLoop *loop)
+QCoro::Task<> driveVoid(QCoro::Task<> task, std::shared_ptr<VoidDriveState> state)
 {
     try {
         co_await task;
     } catch (...) {
-        *error = std::current_exception();
+        state->error = std::current_exception();
     }
-    *done = true;
-    loop->quit();
+    state->done = true;
+    if (state->loop)
+        state->loop->quit();
 }
 } // namespace detail
 
 void runTask(QCoro::Task<> task, std::chrono::milliseconds timeout)
 {
     QEventLoop loop;
-    std::exception_ptr error;
-    bool done = false;
-    detail::driveVoid(std::move(task), &error, &done, &loop);
-    if (!done) {
+    auto state = std::make_shared<detail::VoidDriveState>();
+    state->loop = &loop;
+    detail::driveVoid(std::move(task), state);
+    if (!state->done) {
         QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    if (!done)
+    if (!state->done)
         throw TaskTimeout();
-    if (error)
-        std::rethrow_exception(error);
+    if (state->error)
+        std::rethrow_exception(state->error);
 }
 
 void spin(int ms)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -28,20 +30,35 @@ struct TaskTimeout : std::runtime_error {
 };
 
 namespace detail {
+// Shared between the waiting test and the coroutine, which may outlive a wait
+// that timed out.
 template <class T>
-QCoro::Task<> drive(QCoro::Task<T> task, std::optional<T> *out, std::exception_ptr *error, bool *done,
-                    QEventLoop *loop)
+struct DriveState {
+    std::optional<T> out;
+    std::exception_ptr error;
+    bool done = false;
+    QPointer<QEventLoop> loop;
+};
+
+template <class T>
+QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<DriveState<T>> state)
 {
     try {
-        *out = co_await task;
+        state->out = co_await task;
     } catch (...) {
-        *error = std::current_exception();
+        state->error = std::current_exception();
     }
-    *done = true;
-    loop->quit();
+    state->done = true;
+    if (state->loop)
+        state->loop->quit();
 }
 
-QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr *error, bool *done, QEventLoop *loop);
+struct VoidDriveState {
+    std::exception_ptr error;
+    bool done = false;
+    QPointer<QEventLoop> loop;
+};
+QCoro::Task<> driveVoid(QCoro::Task<> task, std::shared_ptr<VoidDriveState> state);
 } // namespace detail
 
 // Runs the task's coroutine in a nested event loop until it finishes, and
@@ -51,19 +68,18 @@ template <class T>
 T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
     QEventLoop loop;
-    std::optional<T> out;
-    std::exception_ptr error;
-    bool done = false;
-    detail::drive<T>(std::move(task), &out, &error, &done, &loop);
-    if (!done) {
+    auto state = std::make_shared<detail::DriveState<T>>();
+    state->loop = &loop;
+    detail::drive<T>(std::move(task), state);
+    if (!state->done) {
         QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    if (!done)
+    if (!state->done)
         throw TaskTimeout();
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*out);
+    if (state->error)
+        std::rethrow_exception(state->error);
+    return std::move(*state->out);
 }
 
 void runTask(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(10));

@@ -4,4 +4,133 @@
 
 using namespace orvane::json;
 
-TEST(JsonKit, placeholder) { EXPECT_TRUE(JsonValue::parse("{}").isRight()); }
+namespace {
+
+struct Status {
+    std::optional<QString> id;
+    QString name;
+    friend bool operator==(const Status &, const Status &) = default;
+    static Status fromJson(const Node &n) { return {n.optText("id"), n.text("name")}; }
+};
+
+struct Sample {
+    std::optional<QString> key;
+    std::optional<qint64> count;
+    std::optional<double> ratio;
+    std::optional<bool> done;
+    std::optional<Status> status;
+    std::optional<QList<QString>> labels;
+    friend bool operator==(const Sample &, const Sample &) = default;
+
+    static Sample fromJson(const Node &n)
+    {
+        Sample s;
+        s.key = n.optText("key");
+        s.count = n.optInt("count");
+        s.ratio = n.optReal("ratio");
+        s.done = n.optFlag("done");
+        s.status = n.optObject("status", &Status::fromJson);
+        s.labels = n.optList("labels", [](const Node &i) { return i.toText(); });
+        return s;
+    }
+};
+
+} // namespace
+
+TEST(JsonKit, TypeErrorsNameTheMemberPath)
+{
+    struct Case {
+        const char *body;
+        const char *error; // empty: the read succeeds
+    };
+    const Case cases[] = {
+        {R"({"key":"A-1","count":7,"ratio":7,"done":true})", ""},
+        {R"({"count":7.0})", "count: expected integer, found real"},
+        {R"({"count":"7"})", "count: expected integer, found text"},
+        {R"({"count":18446744073709551615})", "count: integer out of range"},
+        {R"({"key":12})", "key: expected text, found integer"},
+        {R"({"done":1})", "done: expected flag, found integer"},
+        {R"({"ratio":"0.5"})", "ratio: expected real, found text"},
+        {R"({"status":[]})", "status: expected object, found list"},
+        {R"({"status":{"id":3,"name":"Open"}})", "status.id: expected text, found integer"},
+        {R"({"status":{"id":"3"}})", "status.name: required member is missing"},
+        {R"({"status":{"id":"3","name":null}})", "status.name: required member is missing"},
+        {R"({"labels":"a"})", "labels: expected list, found text"},
+        {R"({"labels":["a",2]})", "labels[1]: expected text, found integer"},
+        {R"([1,2])", "expected object, found list"},
+        {R"({"key":)", "invalid JSON"},
+    };
+    for (const auto &c : cases) {
+        const auto r = parseWith(QByteArray(c.body), &Sample::fromJson);
+        if (!*c.error) {
+            EXPECT_TRUE(r.isRight()) << c.body << " " << (r.isLeft() ? qPrintable(r.leftValue().toString()) : "");
+            continue;
+        }
+        ASSERT_TRUE(r.isLeft()) << c.body;
+        EXPECT_TRUE(r.leftValue().toString().startsWith(QString::fromUtf8(c.error)))
+            << c.body << " gave: " << qPrintable(r.leftValue().toString());
+    }
+}
+
+TEST(JsonKit, MissingAndNullLeaveMembersAbsent)
+{
+    const auto a = parseWith(QByteArray(R"({"key":null,"status":null,"labels":null,"other":{"x":1}})"), &Sample::fromJson);
+    ASSERT_TRUE(a.isRight());
+    EXPECT_EQ(a.rightValue(), Sample{});
+    const auto b = parseWith(QByteArray(R"({"key":"K","count":-3,"ratio":0.25,"done":false,
+        "status":{"name":"Done"},"labels":["x","y"]})"), &Sample::fromJson);
+    ASSERT_TRUE(b.isRight());
+    const Sample expected{QStringLiteral("K"), -3, 0.25, false, Status{std::nullopt, QStringLiteral("Done")},
+                          QList<QString>{QStringLiteral("x"), QStringLiteral("y")}};
+    EXPECT_EQ(b.rightValue(), expected);
+}
+
+TEST(JsonKit, RawValuesKeepDocumentOrderAndRoundTrip)
+{
+    const QByteArray body = R"({"z":1,"a":{"y":[1,2.5,"t",null,true],"b":false},"m":"é"})";
+    auto parsed = JsonValue::parse(body);
+    ASSERT_TRUE(parsed.isRight());
+    const JsonValue &v = parsed.rightValue();
+    // Serialising and reading back gives the same value, members in the same order.
+    EXPECT_EQ(JsonValue::parse(v.serialize()).rightValue(), v);
+    EXPECT_TRUE(v.serialize().startsWith(R"({"z":1,"a":{"y":[1,)"));
+
+    QStringList keys;
+    v.node().forEachMember([&](std::string_view k, const Node &) { keys << QString::fromUtf8(k.data(), k.size()); });
+    EXPECT_EQ(keys, (QStringList{"z", "a", "m"}));
+
+    // A raw member compares structurally; order of members matters.
+    const auto inner = v.node().optValue("a");
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(*inner, JsonValue::parse(R"({"y":[1,2.5,"t",null,true],"b":false})").rightValue());
+    EXPECT_FALSE(*inner == JsonValue::parse(R"({"b":false,"y":[1,2.5,"t",null,true]})").rightValue());
+    EXPECT_FALSE(JsonValue::fromInt(7) == JsonValue::fromReal(7.0));
+}
+
+TEST(JsonKit, WritersKeepInsertionOrderAndNullRules)
+{
+    ObjectWriter w;
+    std::optional<QString> absent;
+    w.add("name", QStringLiteral("x"))
+        .add("count", 3)
+        .add("missing", absent)
+        .addIfPresent("skipped", absent)
+        .add("nested", std::move(ObjectWriter().add("flag", true)))
+        .add("list", std::move(ArrayWriter().push(1).push(QStringLiteral("two")).pushNull()))
+        .add("real", 1.5);
+    EXPECT_EQ(std::move(w).build().serialize(),
+              QByteArray(R"({"name":"x","count":3,"missing":null,"nested":{"flag":true},"list":[1,"two",null],"real":1.5E0})"));
+    // (Reals are written in exponent form; readers take them as the same number.)
+}
+
+TEST(JsonKit, VariantConversion)
+{
+    const auto v = JsonValue::parse(R"({"n":1,"r":0.5,"t":"x","l":[true,null],"o":{"k":"v"}})").rightValue();
+    const QVariantMap m = v.toVariant().toMap();
+    EXPECT_EQ(m.value("n").metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(m.value("r").toDouble(), 0.5);
+    EXPECT_EQ(m.value("t").toString(), QStringLiteral("x"));
+    EXPECT_EQ(m.value("l").toList().size(), 2);
+    EXPECT_EQ(m.value("o").toMap().value("k").toString(), QStringLiteral("v"));
+    EXPECT_EQ(JsonValue::fromVariant(m).toVariant(), QVariant(m));
+}
