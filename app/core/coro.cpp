@@ -28,38 +28,18 @@ QCoro::Task<> awaitRace(std::shared_ptr<RaceNotifier> race, std::chrono::millise
     co_await qCoro(race.get(), &RaceNotifier::done);
 }
 
-namespace {
-struct VoidRace : RaceNotifier {
-    bool inTime = false;
-};
-
-QCoro::Task<> feedVoidRace(QCoro::Task<> task, std::shared_ptr<VoidRace> race)
+QCoro::Task<bool> completedAsTrue(QCoro::Task<> task)
 {
-    try {
-        co_await task;
-        if (!race->finished) {
-            race->inTime = true;
-            race->finish();
-        }
-    } catch (...) {
-        if (!race->finished) {
-            race->error = std::current_exception();
-            race->finish();
-        }
-    }
+    co_await task;
+    co_return true;
 }
-} // namespace
 
 } // namespace detail
 
 QCoro::Task<bool> withTimeout(QCoro::Task<> task, std::chrono::milliseconds timeout)
 {
-    auto race = std::make_shared<detail::VoidRace>();
-    detail::feedVoidRace(std::move(task), race);
-    co_await detail::awaitRace(race, timeout);
-    if (race->error)
-        std::rethrow_exception(race->error);
-    co_return race->inTime;
+    const auto finished = co_await withTimeout<bool>(detail::completedAsTrue(std::move(task)), timeout);
+    co_return finished.has_value();
 }
 
 } // namespace orvane

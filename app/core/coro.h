@@ -88,6 +88,8 @@ QCoro::Task<> feedRace(QCoro::Task<T> task, std::shared_ptr<TimeoutRace<T>> race
     }
 }
 
+QCoro::Task<bool> completedAsTrue(QCoro::Task<> task);
+
 // Waits until the race is finished or the time is up (then finishes it).
 QCoro::Task<> awaitRace(std::shared_ptr<RaceNotifier> race, std::chrono::milliseconds timeout);
 

@@ -45,36 +45,6 @@ class TempXdgListener : public ::testing::EmptyTestEventListener
 
 QString testRoot() { return g_root ? g_root->path() : QString(); }
 
-namespace detail {
-QCoro::Task<> driveVoid(QCoro::Task<> task, std::shared_ptr<VoidDriveState> state)
-{
-    try {
-        co_await task;
-    } catch (...) {
-        state->error = std::current_exception();
-    }
-    state->done = true;
-    if (state->loop)
-        state->loop->quit();
-}
-} // namespace detail
-
-void runTask(QCoro::Task<> task, std::chrono::milliseconds timeout)
-{
-    QEventLoop loop;
-    auto state = std::make_shared<detail::VoidDriveState>();
-    state->loop = &loop;
-    detail::driveVoid(std::move(task), state);
-    if (!state->done) {
-        QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (!state->done)
-        throw TaskTimeout();
-    if (state->error)
-        std::rethrow_exception(state->error);
-}
-
 void spin(int ms)
 {
     QEventLoop loop;

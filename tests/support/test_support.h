@@ -3,6 +3,8 @@
 // Test harness: every test runs with a Qt application object (offscreen) and
 // its own temporary XDG folders; `runTask` drives a coroutine to its end.
 
+#include "app/core/coro.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QCoreApplication>
@@ -53,12 +55,6 @@ QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<DriveState<T>> state)
         state->loop->quit();
 }
 
-struct VoidDriveState {
-    std::exception_ptr error;
-    bool done = false;
-    QPointer<QEventLoop> loop;
-};
-QCoro::Task<> driveVoid(QCoro::Task<> task, std::shared_ptr<VoidDriveState> state);
 } // namespace detail
 
 // Runs the task's coroutine in a nested event loop until it finishes, and
@@ -82,7 +78,10 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::
     return std::move(*state->out);
 }
 
-void runTask(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+inline void runTask(QCoro::Task<> task, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    runTask<bool>(orvane::detail::completedAsTrue(std::move(task)), timeout);
+}
 
 // Spins the event loop until `condition` holds or the time is up; returns the condition.
 template <class Condition>
