@@ -4,6 +4,7 @@
 // Q_ENUM_NS (or Q_ENUM) has the text form "<EnumName>.<ValueName>", the form
 // log lines carry, and can be read back from it or from its value name alone.
 
+#include <QList>
 #include <QMetaEnum>
 #include <QString>
 #include <QStringView>

@@ -5,6 +5,8 @@
 #include "app/enum/enum_text.h"
 
 #include <QMetaEnum>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -264,4 +266,34 @@ TEST_F(AnalyticsTest, mixPanelSinkLeavesTheBrandKeyInTheCallersMap)
     AnalyticsManager::instance()->logEvent(AnalyticsEventKey::tempo, properties);
     EXPECT_EQ(properties.value(u"brandKey"_s).toString(), u"vlm_desktop"_s);
     EXPECT_EQ(properties.value(u"userInput"_s).toString(), u"text"_s);
+}
+
+TEST_F(AnalyticsTest, viewsLogByKeyName)
+{
+    auto sink = std::make_shared<RecordingSink>();
+    AnalyticsManager::instance()->addSink(sink);
+
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQml
+import Orvane
+QtObject {
+    Component.onCompleted: {
+        AnalyticsManager.logEvent("credentialPage", { "isLogin": true })
+        AnalyticsManager.logEvent("SearchPage")
+        AnalyticsManager.logEvent("noSuchKey", {})
+    }
+}
+)",
+                      QUrl(u"qrc:/probe/AnalyticsProbe.qml"_s));
+    std::unique_ptr<QObject> probe(component.create());
+    ASSERT_TRUE(probe) << component.errorString().toStdString();
+
+    ASSERT_EQ(sink->calls.size(), 2u);
+    EXPECT_EQ(sink->calls[0].name, u"vlm_credential_page"_s);
+    EXPECT_EQ(sink->calls[0].seen.value(u"isLogin"_s), QVariant(true));
+    EXPECT_EQ(sink->calls[1].name, u"vlm_search_page"_s);
+    EXPECT_TRUE(sink->calls[1].seen.isEmpty());
 }
