@@ -1,0 +1,22 @@
+#pragma once
+
+// Values that differ per deployment of a flavour: support addresses and the
+// Jira sites proposed to a customer's users. The defaults here are
+// placeholders; a deployment replaces them in this one place.
+
+#include <QStringView>
+
+namespace orvane::deployment {
+
+// The support address of the product's makers (desktop and vlm flavours).
+inline constexpr QStringView kMakerSupportEmail = u"support@orvane.example";
+
+// The pellor customer: its support address and its self-hosted Jira site.
+inline constexpr QStringView kPellorSupportEmail = u"support@pellor.example";
+inline constexpr QStringView kPellorJiraUrl = u"https://jira.pellor.example";
+
+// The brindle customer: its support address and its Jira Cloud site.
+inline constexpr QStringView kBrindleSupportEmail = u"support@brindle.example";
+inline constexpr QStringView kBrindleJiraUrl = u"https://brindle.example";
+
+} // namespace orvane::deployment
