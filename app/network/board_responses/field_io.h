@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <concepts>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -138,6 +139,25 @@ void readInto(const json::Node &n, std::string_view k, Check<T>)
     readInto(n, k, discarded);
 }
 
+// The first of `keys` that is present and not null, read into `f`; absent
+// when none is.
+template <class T>
+void readFirst(const json::Node &n, std::initializer_list<std::string_view> keys, std::optional<T> &f)
+{
+    f.reset();
+    for (std::string_view k : keys) {
+        if (n.present(k)) {
+            readInto(n, k, f);
+            return;
+        }
+    }
+}
+
+// An integer given as a JSON integer or as a text holding one (ids that some
+// APIs send as texts). Any other value, or a text that is not an integer,
+// fails naming the member.
+std::optional<qint64> optIntOrText(const json::Node &n, std::string_view k);
+
 // --- writing one value ---------------------------------------------------
 
 inline json::JsonValue toValue(const QString &v) { return json::JsonValue::fromText(v); }
@@ -152,6 +172,29 @@ template <Writable T>
 json::JsonValue toValue(const T &v)
 {
     return v.toJson();
+}
+
+// Accepts any field-table entry; used to detect a field table.
+struct TableProbe {
+    template <class... A>
+    void operator()(A &&...) const
+    {
+    }
+};
+
+template <class T>
+concept HasFieldTable = requires(const T &m) { T::fields(m, TableProbe{}); };
+
+template <class T>
+json::JsonValue writeFields(const T &model);
+
+// A model without a writer of its own but with a field table is written by
+// the table (to show what was read, as the model check tool does).
+template <class T>
+    requires(!Writable<T> && HasFieldTable<T>)
+json::JsonValue toValue(const T &v)
+{
+    return writeFields(v);
 }
 
 template <class T>
