@@ -41,22 +41,34 @@ T readModel(QByteArrayView text)
     return readAs(text, [](const json::Node &n) { return T::fromJson(n); });
 }
 
-// The error a read of `text` fails with; nullopt (and a test failure) when it
-// reads.
+// The error a read failed with, if it failed. `->` on a read that succeeded
+// gives an error whose path is "<read succeeded>", so a comparison fails
+// instead of touching an empty value.
+struct ReadFailure {
+    std::optional<json::JsonError> error;
+
+    bool has_value() const { return error.has_value(); }
+    const json::JsonError *operator->() const
+    {
+        static const json::JsonError none(QStringLiteral("<read succeeded>"), QStringLiteral("<read succeeded>"));
+        return error ? &*error : &none;
+    }
+};
+
 template <class F>
-std::optional<json::JsonError> readErrorWith(QByteArrayView text, F &&read)
+ReadFailure readErrorWith(QByteArrayView text, F &&read)
 {
     const auto doc = parseJson(text);
     try {
         read(doc.node());
     } catch (const json::JsonError &e) {
-        return e;
+        return {e};
     }
-    return std::nullopt;
+    return {};
 }
 
 template <class T>
-std::optional<json::JsonError> readError(QByteArrayView text)
+ReadFailure readError(QByteArrayView text)
 {
     return readErrorWith(text, [](const json::Node &n) { return T::fromJson(n); });
 }
