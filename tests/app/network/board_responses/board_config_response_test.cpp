@@ -106,7 +106,7 @@ TEST(BoardConfigResponse, FixtureRoundTripsWithRawListsKeptExactly)
               memberOf(memberOf(source, "cardLayoutConfig"), "currentFields"));
     EXPECT_EQ(memberOf(memberOf(written, "rapidListConfig"), "unmappedStatuses"),
               memberOf(memberOf(source, "rapidListConfig"), "unmappedStatuses"));
-    EXPECT_EQ(show(memberOf(memberOf(written, "boardAdmins"), "groupKeys")), R"(["jira-admins",42,null,{"name":"leads"}])");
+    EXPECT_TRUE(sameJson(memberOf(memberOf(written, "boardAdmins"), "groupKeys"), R"(["jira-admins",42,null,{"name":"leads"}])"));
     EXPECT_FALSE(keysOf(written).contains(u"unknownExtra"));
 
     // Inside this body's settings an absent "symbols" is left out; other

@@ -67,7 +67,7 @@ TEST(BoardDataResponse, AbsentSectionsAreLeftOutOfTheWrittenBody)
 {
     const auto body = readModel<board_data::AllBoardDataResponse>(R"({"rapidViewId": 3})");
     EXPECT_FALSE(body.columnsData.has_value());
-    EXPECT_EQ(show(body.toJson()), R"({"emptyFilterBoard":null,"cardColorStrategy":null})");
+    EXPECT_TRUE(sameJson(body.toJson(), R"({"emptyFilterBoard":null,"cardColorStrategy":null})"));
     EXPECT_EQ(readError<board_data::AllBoardDataResponse>("null")->message(), u"expected object, found null"_s);
     EXPECT_EQ(readError<board_data::AllBoardDataResponse>(R"({"rapidViewId": "3"})")->path(), u"rapidViewId"_s);
 }
@@ -123,7 +123,7 @@ TEST(BoardDataResponse, CardWriterOrderAndOmissions)
 TEST(BacklogDataResponse, EmptyBodyKeepsTheObjectOnly)
 {
     const auto body = readModel<backlog::BacklogDataResponse>("{}");
-    EXPECT_EQ(show(body.rawJson.value), "{}");
+    EXPECT_TRUE(sameJson(body.rawJson.value, "{}"));
     EXPECT_FALSE(body.issues.has_value());
     EXPECT_FALSE(body.sprints.has_value());
     EXPECT_FALSE(body.rankCustomFieldId.has_value());

@@ -51,16 +51,16 @@ TEST(BoardListResponse, MenuBodyKeepsSectionsAndItemsInOrder)
 
 TEST(BoardListResponse, WriterLeavesAbsentNestedValuesOut)
 {
-    EXPECT_EQ(show(readModel<board_list::ListOfBoardsResponse>(R"({"total": 0})").toJson()), R"({"total":0})");
+    EXPECT_TRUE(sameJson(readModel<board_list::ListOfBoardsResponse>(R"({"total": 0})").toJson(), R"({"total":0})"));
 
     const JsonValue view = readModel<board_list::Views>(R"({"id": 3})").toJson();
-    EXPECT_EQ(show(view), R"({"id":3,"name":null,"canEdit":null,"sprintSupportEnabled":null})");
+    EXPECT_TRUE(sameJson(view, R"({"id":3,"name":null,"canEdit":null,"sprintSupportEnabled":null})"));
 
-    EXPECT_EQ(show(readModel<board_list::BoardAdmins>(R"({"userKeys": []})").toJson()), R"({"userKeys":[]})");
-    EXPECT_EQ(show(readModel<board_list::BoardAdmins>(R"({})").toJson()), R"({})");
+    EXPECT_TRUE(sameJson(readModel<board_list::BoardAdmins>(R"({"userKeys": []})").toJson(), R"({"userKeys":[]})"));
+    EXPECT_TRUE(sameJson(readModel<board_list::BoardAdmins>(R"({})").toJson(), R"({})"));
 
-    EXPECT_EQ(show(readModel<board_list::Filter>(R"({"id": 5})").toJson()),
-              R"({"id":5,"name":null,"query":null,"canEdit":null,"isOrderedByRank":null})");
+    EXPECT_TRUE(sameJson(readModel<board_list::Filter>(R"({"id": 5})").toJson(),
+              R"({"id":5,"name":null,"query":null,"canEdit":null,"isOrderedByRank":null})"));
     EXPECT_EQ(keysOf(readModel<board_list::GlobalConfig>(R"({})").toJson()).size(), 10);
 }
 
@@ -109,7 +109,7 @@ TEST(BoardViewConfigResponse, QuickFiltersNullWhenMissingAndWritersFollowTheTabl
     EXPECT_TRUE(readModel<board_view::CurrentViewConfig>(R"({"quickFilters": []})").quickFilters->isEmpty());
 
     const JsonValue filter = readModel<board_view::QuickFilters>(R"({"id": 3, "name": "Mine"})").toJson();
-    EXPECT_EQ(show(filter), R"({"id":3,"name":"Mine","query":null,"description":null})");
+    EXPECT_TRUE(sameJson(filter, R"({"id":3,"name":"Mine","query":null,"description":null})"));
 
     EXPECT_TRUE(readModel<board_view::Columns>(R"({"id": 11})").statusIds.isEmpty());
     EXPECT_EQ(readError<board_view::Columns>(R"({"statusIds": [1]})")->path(), u"statusIds[0]"_s);

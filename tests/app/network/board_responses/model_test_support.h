@@ -98,4 +98,13 @@ inline int nullMembers(const json::JsonValue &value)
 
 inline std::string show(const json::JsonValue &value) { return value.serialize().toStdString(); }
 
+// The value equals the JSON `text` (structurally, members in order).
+inline ::testing::AssertionResult sameJson(const json::JsonValue &value, QByteArrayView text)
+{
+    const json::JsonValue expected = parseJson(text);
+    if (value == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << show(value) << " differs from " << show(expected);
+}
+
 } // namespace orvane::test::models

@@ -14,7 +14,7 @@ TEST(DashboardResponse, PageWithoutDashboardsWritesThreeKeys)
     const auto page = readModel<DashboardResponse>(R"({"startAt": 5, "maxResults": 20, "total": 0})");
     EXPECT_FALSE(page.startAt.has_value());
     EXPECT_FALSE(page.dashboards.has_value());
-    EXPECT_EQ(show(page.toJson()), R"({"startAt":null,"maxResults":20,"total":0})");
+    EXPECT_TRUE(sameJson(page.toJson(), R"({"startAt":null,"maxResults":20,"total":0})"));
     EXPECT_TRUE(readModel<DashboardResponse>(R"({"dashboards": []})").dashboards->isEmpty());
 }
 

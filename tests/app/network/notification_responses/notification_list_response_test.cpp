@@ -33,7 +33,7 @@ TEST(NotificationListResponse, CountWithoutValuesAndWrongTypes)
     const auto body = readModel<NotificationListResponse>(R"({"data": {"total": 7}})");
     EXPECT_EQ(body.data->total, 7);
     EXPECT_FALSE(body.data->values.has_value());
-    EXPECT_EQ(show(body.toJson()), R"({"data":{"total":7,"maxResult":null,"values":null,"startAt":null},"status":null})");
+    EXPECT_TRUE(sameJson(body.toJson(), R"({"data":{"total":7,"maxResult":null,"values":null,"startAt":null},"status":null})"));
 
     struct Case {
         const char *body;

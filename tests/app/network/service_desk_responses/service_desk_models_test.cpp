@@ -31,7 +31,7 @@ TEST(CustomerCheck, CustomerOnlyWhenBothFlagsAreFalse)
     const JsonValue user = memberOf(written, "user");
     EXPECT_EQ(keysOf(user).size(), 16);
     EXPECT_TRUE(memberOf(memberOf(user, "avatars"), "small").isNull());
-    EXPECT_EQ(show(readModel<CustomerCheck>("{}").toJson()), R"({"xsrfToken":null,"user":null})");
+    EXPECT_TRUE(sameJson(readModel<CustomerCheck>("{}").toJson(), R"({"xsrfToken":null,"user":null})"));
 }
 
 TEST(SlaResponse, KeepsCyclesAndChecksUnkeptKeys)
@@ -83,7 +83,7 @@ TEST(RequestType, IconFormFollowsTheAccountKind)
     const char *objectIcon = R"({"id": 25, "icon": {"_links": {"iconUrls": {"48x48": "u"}}}})";
     EXPECT_EQ(readErrorWith(objectIcon, [](const Node &n) { return RequestType::fromJson(n, false); })->path(), u"icon"_s);
     const auto cloud = readAs(objectIcon, [](const Node &n) { return RequestType::fromJson(n, true); });
-    EXPECT_EQ(show(cloud.iconUrlsJson->value), R"({"48x48":"u"})");
+    EXPECT_TRUE(sameJson(cloud.iconUrlsJson->value, R"({"48x48":"u"})"));
 
     EXPECT_EQ(readErrorWith(R"({"icon": {"_links": {}}})", [](const Node &n) { return RequestType::fromJson(n, true); })->path(),
               u"icon._links.iconUrls"_s);
@@ -151,7 +151,7 @@ TEST(CannedResponse, ReadsWritesAndRefusesTextIds)
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].content->html, u"<p>Hi ${reporter.name}, your password was reset.</p>"_s);
     EXPECT_FALSE(list[1].content.has_value());
-    EXPECT_EQ(show(memberOf(list[1].toJson(), "content")), "null");
+    EXPECT_TRUE(sameJson(memberOf(list[1].toJson(), "content"), "null"));
     EXPECT_EQ(CannedResponse::fromJson(list[0].toJson().node()), list[0]);
     EXPECT_EQ(keysOf(list[0].toJson()).size(), 8);
 

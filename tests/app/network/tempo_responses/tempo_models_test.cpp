@@ -31,7 +31,7 @@ TEST(TempoWorkLog, CloudShapeFillsFromTheCloudKeys)
     EXPECT_EQ(log.started, u"2026-12-14"_s);
     EXPECT_EQ(log.worker, u"557058:account"_s);
     EXPECT_EQ(log.issue->id, 10020);
-    EXPECT_EQ(show(log.editCloudWorkAttributeValues->value), R"([{"key":"_Activity_","value":"Development"}])");
+    EXPECT_TRUE(sameJson(log.editCloudWorkAttributeValues->value, R"([{"key":"_Activity_","value":"Development"}])"));
     EXPECT_TRUE(log.serverWorkAttributeValues.has_value());
 }
 
@@ -52,8 +52,8 @@ TEST(TempoWorkLog, ServerShapeFillsFromTheServerKeys)
 
     // The issue type text becomes a map with the site's icon URL.
     ASSERT_TRUE(log.issue.has_value());
-    EXPECT_EQ(show(log.issue->issueType->value),
-              R"({"issueType":"Story","iconUrl":"https://jira.example.test/images/icons/issuetypes/story.svg"})");
+    EXPECT_TRUE(sameJson(log.issue->issueType->value,
+              R"({"issueType":"Story","iconUrl":"https://jira.example.test/images/icons/issuetypes/story.svg"})"));
     EXPECT_EQ(log.issue->estimatedRemainingSeconds, 7200);
 
     EXPECT_EQ(readWorklog(R"({"worker": "JIRAUSER1"})", kServer).worker, u"JIRAUSER1"_s);
@@ -115,16 +115,16 @@ TEST(TempoIssue, JiraIssueAndTempoObjectForms)
     EXPECT_EQ(fromJira.summary, u"Cache board columns"_s);
     EXPECT_EQ(fromJira.reporterKey, u"https://jira.example.test/rest/api/2/user?username=ada"_s);
     EXPECT_EQ(fromJira.issueStatus, u"In Progress"_s);
-    EXPECT_EQ(show(fromJira.issueType->value), R"({"iconUrl":"https://jira.example.test/images/icons/issuetypes/story.svg"})");
+    EXPECT_TRUE(sameJson(fromJira.issueType->value, R"({"iconUrl":"https://jira.example.test/images/icons/issuetypes/story.svg"})"));
 
     const auto tempoObject = readAs(R"({"issueType": {"name": "Bug", "iconUrl": "x"}, "id": 7, "projectId": 3})",
                                     [](const Node &n) { return TempoIssue::fromJson(n, kCloud); });
-    EXPECT_EQ(show(tempoObject.issueType->value), R"({"name":"Bug","iconUrl":"x"})");
+    EXPECT_TRUE(sameJson(tempoObject.issueType->value, R"({"name":"Bug","iconUrl":"x"})"));
     EXPECT_EQ(tempoObject.projectId, 3);
 
     // A type name without an icon path gets no icon URL rather than a broken one.
     const auto noIcon = readAs(R"({"issueType": "Bug"})", [](const Node &n) { return TempoIssue::fromJson(n, kServer); });
-    EXPECT_EQ(show(noIcon.issueType->value), R"({"issueType":"Bug","iconUrl":null})");
+    EXPECT_TRUE(sameJson(noIcon.issueType->value, R"({"issueType":"Bug","iconUrl":null})"));
 
     for (const char *bad : {R"({"fields": {"project": {"id": "ten"}}})", R"({"projectId": "3"})", R"({"issueType": 4})",
                             R"({"fields": {"summary": 1}})"}) {
@@ -186,7 +186,7 @@ TEST(TempoPlan, JiraIssueForm)
     EXPECT_EQ(plan.projectId, 10000);
     EXPECT_EQ(plan.iconUrl, u"https://jira.example.test/images/icons/issuetypes/story.svg"_s);
     EXPECT_TRUE(plan.avatarUrls.isEmpty());
-    EXPECT_EQ(show(memberOf(plan.toJson(), "avatarUrls")), "{}");
+    EXPECT_TRUE(sameJson(memberOf(plan.toJson(), "avatarUrls"), "{}"));
 }
 
 TEST(TempoPlanData, WriterKeySetsFollowTheAccountKind)
@@ -203,14 +203,14 @@ TEST(TempoPlanData, WriterKeySetsFollowTheAccountKind)
     data.secondsPerDay = 7200;
     data.start = u"2026-12-14"_s;
 
-    EXPECT_EQ(show(data.toJson(kCloud)),
+    EXPECT_TRUE(sameJson(data.toJson(kCloud),
               R"({"assigneeId":"557058:account","assigneeType":"USER","description":"Finish cache","endDate":"2026-12-15",)"
               R"("includeNonWorkingDays":true,"planItemId":"10020","planItemType":"ISSUE","plannedSecondsPerDay":7200,)"
-              R"("startDate":"2026-12-14"})");
-    EXPECT_EQ(show(data.toJson(kServer)),
+              R"("startDate":"2026-12-14"})"));
+    EXPECT_TRUE(sameJson(data.toJson(kServer),
               R"({"allocationId":55,"assigneeKey":"JIRAUSER10000","day":"2026-12-14","description":"Finish cache",)"
               R"("end":"2026-12-15","includeNonWorkingDays":false,"planApproval":null,"planItemId":"10020",)"
-              R"("planItemType":"ISSUE","secondsPerDay":7200,"start":"2026-12-14"})");
+              R"("planItemType":"ISSUE","secondsPerDay":7200,"start":"2026-12-14"})"));
     EXPECT_EQ(nullMembers(TempoPlanData{}.toJson(kServer)), 11);
     EXPECT_EQ(memberOf(TempoPlanData{}.toJson(kCloud), "includeNonWorkingDays"), JsonValue::fromFlag(true));
 }

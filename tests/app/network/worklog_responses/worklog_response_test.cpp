@@ -61,8 +61,8 @@ TEST(WorklogResponse, MissingDatesAndUsersTakeTheirDefaults)
     EXPECT_EQ(item.created, QDate(2025, 1, 1));
     EXPECT_EQ(item.updated, QDate(2025, 1, 1));
     EXPECT_FALSE(item.startedTimestamp.has_value());
-    EXPECT_EQ(show(item.authorJson), "{}");
-    EXPECT_EQ(show(item.updateAuthorJson), "{}");
+    EXPECT_TRUE(sameJson(item.authorJson, "{}"));
+    EXPECT_TRUE(sameJson(item.updateAuthorJson, "{}"));
     EXPECT_EQ(keysOf(item.toJson()),
               (QStringList{u"self"_s, u"author"_s, u"updateAuthor"_s, u"comment"_s, u"created"_s, u"updated"_s,
                            u"started"_s, u"timeSpent"_s, u"timeSpentSeconds"_s, u"id"_s, u"issueId"_s}));
@@ -112,7 +112,7 @@ TEST(WorklogResponse, DataCenterPageGroupsByDay)
     EXPECT_EQ(memberOf(page.worklogs[0].authorJson, "displayName"), JsonValue::fromText(u"Ada Admin"_s));
 
     EXPECT_TRUE(readModel<WorkLog>("{}").worklogs.isEmpty());
-    EXPECT_EQ(show(memberOf(readModel<WorkLog>("{}").toJson(), "worklogs")), "[]");
+    EXPECT_TRUE(sameJson(memberOf(readModel<WorkLog>("{}").toJson(), "worklogs"), "[]"));
 }
 
 TEST(WorklogResponse, CloudExamplesParseInTheVersionTwoForm)
