@@ -59,20 +59,23 @@ JsonValue dumpCloudCounts(const QueueCloudCountResponse &r)
     return std::move(w).build();
 }
 
-JsonValue dumpDCCounts(const QueueDCCountResponse &r)
+JsonValue dumpDCItem(const QueueDCCountConfigurationItem &item)
 {
-    return writeList(r.counts, [](const QueueDCCount &group) {
-        ObjectWriter w;
-        w.add("label", group.label);
-        w.add("items", writeList(group.items, [](const QueueDCCountConfigurationItem &item) {
-                  ObjectWriter i;
-                  i.add("key", item.key).add("label", item.label);
-                  i.add("params", field_io::writeFields(item.params));
-                  return std::move(i).build();
-              }));
-        return std::move(w).build();
-    });
+    ObjectWriter i;
+    i.add("key", item.key).add("label", item.label);
+    i.add("params", field_io::writeFields(item.params));
+    return std::move(i).build();
 }
+
+JsonValue dumpDCGroup(const QueueDCCount &group)
+{
+    ObjectWriter w;
+    w.add("label", group.label);
+    w.add("items", writeList(group.items, dumpDCItem));
+    return std::move(w).build();
+}
+
+JsonValue dumpDCCounts(const QueueDCCountResponse &r) { return writeList(r.counts, dumpDCGroup); }
 
 JsonValue dumpRequestType(const RequestType &t)
 {
@@ -128,6 +131,10 @@ ORVANE_REGISTER_MODEL("QueueDCResponse", [](const Node &n) {
 });
 ORVANE_REGISTER_MODEL("QueueCloudCountResponse", [](const Node &n) { return dumpCloudCounts(QueueCloudCountResponse::fromJson(n)); });
 ORVANE_REGISTER_MODEL("QueueDCCountResponse", [](const Node &n) { return dumpDCCounts(QueueDCCountResponse::fromJson(n)); });
+ORVANE_REGISTER_MODEL("QueueDCCount", [](const Node &n) { return dumpDCGroup(QueueDCCount::fromJson(n)); });
+ORVANE_REGISTER_MODEL("QueueDCCountConfigurationItem", [](const Node &n) {
+    return dumpDCItem(QueueDCCountConfigurationItem::fromJson(n));
+});
 ORVANE_REGISTER_TABLE("QueueDCCountConfigurationItemParams", QueueDCCountConfigurationItemParams);
 
 // Service desk: customer check
