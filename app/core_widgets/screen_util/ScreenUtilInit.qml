@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Orvane
 
 // Measures itself on every resize (the root's layout pass) before it shows
 // what `builder` makes; with a width of 0 it shows nothing and keeps the
