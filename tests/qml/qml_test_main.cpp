@@ -5,6 +5,7 @@
 #include "app/app_localization/asset_bundle.h"
 #include "app/core_widgets/icons/icon_image_providers.h"
 #include "app/theme_manager/app_fonts.h"
+#include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
 
 #include <QQmlEngine>
@@ -27,6 +28,7 @@ public slots:
         orvane::AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
         orvane::theme::ThemeManager::instance().configure(orvane::theme::ThemeFlavor::desktop);
         orvane::theme::AppFonts::load(orvane::AssetBundle::root());
+        orvane::theme::ControlsStyle::apply();
         orvane::localization::AppLocalization::reload();
     }
 

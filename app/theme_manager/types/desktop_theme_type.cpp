@@ -2,7 +2,12 @@
 
 namespace orvane::theme {
 
-DesktopThemeType::DesktopThemeType() : FlavorThemeType(kBlueFlavorColors, Traits{.dialogBackground = false, .scrollBarThumb = true, .titleColor = ColorKey::GrayText}) {}
+// No dialog background of its own; a scroll-bar thumb; titles in GrayText.
+DesktopThemeType::DesktopThemeType()
+    : FlavorThemeType(kBlueFlavorColors,
+                      Traits{.dialogBackground = false, .scrollBarThumb = true, .titleColor = ColorKey::GrayText})
+{
+}
 
 const DesktopThemeType &DesktopThemeType::instance()
 {

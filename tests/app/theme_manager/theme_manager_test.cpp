@@ -1,5 +1,6 @@
 #include "app/core_widgets/screen_util/screen_util.h"
 #include "app/theme_manager/app_fonts.h"
+#include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
 #include "app/theme_manager/types/common_theme_type.h"
 #include "app/theme_manager/types/desktop_theme_type.h"
@@ -230,4 +231,25 @@ TEST_F(ThemeManagerTest, FontsLoadFromTheAssetFolder)
 
     const auto missing = AppFonts::load(orvane::test::testRoot());
     EXPECT_FALSE(missing.ok());
+}
+
+TEST_F(ThemeManagerTest, ControlsStyleTakesTheLightThemesColours)
+{
+    struct Case {
+        ThemeFlavor flavor;
+        ControlsStyleSettings expected;
+    } cases[] = {
+        {ThemeFlavor::desktop,
+         {u"Material"_s, u"Light"_s, u"#828182"_s, u"#2F81BB"_s, u"#FFFFFF"_s, kMontserratFamily}},
+        {ThemeFlavor::brindle,
+         {u"Material"_s, u"Light"_s, u"#F15B40"_s, u"#37474F"_s, u"#FFFFFF"_s, kMontserratFamily}},
+        {ThemeFlavor::rdx, {u"Material"_s, u"Light"_s, u"#5B36C4"_s, u"#4C6166"_s, u"#FFFFFF"_s, kMontserratFamily}},
+    };
+    for (const Case &c : cases) {
+        ThemeManager::instance().configure(c.flavor);
+        EXPECT_EQ(ControlsStyle::settingsFor(ThemeManager::instance().getThemeData(ThemeType::LightMode)), c.expected)
+            << int(c.flavor);
+    }
+    const auto dark = ControlsStyle::settingsFor(ThemeManager::instance().getThemeData(ThemeType::DarkMode));
+    EXPECT_EQ(dark.mode, u"Light"_s); // rdx: the common theme has no dark mode
 }
