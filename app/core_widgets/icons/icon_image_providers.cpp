@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QQmlEngine>
 
 using namespace Qt::Literals::StringLiterals;
@@ -64,10 +65,7 @@ std::optional<QString> KestronaIcons::svg(uint codePoint, QColor color)
         return std::nullopt;
     }
     QString text = QString::fromUtf8(*bytes);
-    const QString fill = color.name(QColor::HexRgb);
-    text.replace(u"{{color}}"_s, fill);
-    if (color.alpha() != 255)
-        text.replace(u"<svg "_s, u"<svg opacity=\""_s + QString::number(color.alphaF()) + u"\" "_s);
+    text.replace(u"{{color}}"_s, color.name(QColor::HexRgb));
     return text;
 }
 
@@ -102,6 +100,12 @@ QImage KestronaGlyphImageProvider::requestImage(const QString &id, QSize *size, 
         return {};
     }
     QImage image = renderSvg(text->toUtf8(), requestedSize);
+    if (color.alpha() != 255 && !image.isNull()) {
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(image.rect(), QColor(0, 0, 0, color.alpha()));
+    }
     if (size)
         *size = image.size();
     return image;

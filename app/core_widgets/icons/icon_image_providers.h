@@ -36,7 +36,8 @@ public:
     static constexpr uint kFilter = 0xEBBB;          // a funnel
 
     static bool isKnown(uint codePoint);
-    // The glyph's SVG with its slot filled; none for an unknown code point.
+    // The glyph's SVG with its slot filled with the colour's red, green and
+    // blue (the provider applies the alpha); none for an unknown code point.
     static std::optional<QString> svg(uint codePoint, QColor color);
 };
 

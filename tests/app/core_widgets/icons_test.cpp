@@ -98,6 +98,13 @@ TEST_F(IconsTest, GlyphProviderDrawsKnownCodePointsInTheirColour)
         EXPECT_EQ(other, 0);
     }
     QSize size;
+    // A translucent colour keeps its alpha.
+    const QImage half = provider.requestImage(u"e800/80ff0000"_s, &size, QSize(40, 40));
+    int maxAlpha = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            maxAlpha = qMax(maxAlpha, half.pixelColor(x, y).alpha());
+    EXPECT_NEAR(maxAlpha, 128, 1);
     EXPECT_TRUE(provider.requestImage(u"e801/ffffffff"_s, &size, QSize(20, 20)).isNull());
     EXPECT_TRUE(provider.requestImage(u"zz/ffffffff"_s, &size, QSize(20, 20)).isNull());
     EXPECT_TRUE(provider.requestImage(u"e800/nocolour"_s, &size, QSize(20, 20)).isNull());
