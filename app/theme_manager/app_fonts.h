@@ -1,0 +1,30 @@
+#pragma once
+
+// The font provider: registers the shipped Montserrat files (weights 400, 500
+// and 700) with the application's font database, and the Arabic family the
+// common theme uses for a right-to-left language.
+
+#include <QString>
+#include <QStringList>
+
+namespace orvane::theme {
+
+struct FontLoadResult {
+    QStringList loadedFiles;
+    QStringList errors; // one line per file that could not be registered
+    bool ok() const { return errors.isEmpty(); }
+};
+
+class AppFonts
+{
+public:
+    // The Montserrat files, relative to the asset folder.
+    static const QStringList &montserratFiles();
+    // Where Debian's fonts-noto-core keeps the Arabic face.
+    static QString arabicFontPath();
+
+    // Registers each file once per process; files already registered count as loaded.
+    static FontLoadResult load(const QString &assetsRoot);
+};
+
+} // namespace orvane::theme

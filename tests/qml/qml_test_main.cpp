@@ -1,0 +1,48 @@
+// Runs the Qt Quick Tests of this folder with the Orvane QML module, the
+// shipped assets, the icon image providers and the desktop theme.
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_localization/asset_bundle.h"
+#include "app/core_widgets/icons/icon_image_providers.h"
+#include "app/theme_manager/app_fonts.h"
+#include "app/theme_manager/controls_style.h"
+#include "app/theme_manager/theme_manager.h"
+
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+Q_IMPORT_QML_PLUGIN(OrvanePlugin)
+
+class QmlTestSetup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        // Nothing a test writes may reach the user's folders.
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+        orvane::AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+        orvane::theme::ThemeManager::instance().configure(orvane::theme::ThemeFlavor::desktop);
+        orvane::theme::AppFonts::load(orvane::AssetBundle::root());
+        orvane::theme::ControlsStyle::apply();
+        orvane::localization::AppLocalization::reload();
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        // The module's qmldir and QML files live at qrc:/Orvane.
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        orvane::icons::registerIconProviders(engine);
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(orvane_qml, QmlTestSetup)
+
+#include "qml_test_main.moc"
