@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <charconv>
 #include <cmath>
 
 namespace bj = boost::json;
@@ -400,9 +401,65 @@ Either<JsonError, JsonValue> JsonValue::parse(QByteArrayView bytes)
     return Right(std::move(out));
 }
 
+namespace {
+
+// Reals in their shortest round-trip form ("2.5", "7.0", "1e+300"), always
+// readable back as reals; everything else as the library writes it.
+void serializeTo(const bj::value &v, std::string &out)
+{
+    switch (v.kind()) {
+    case bj::kind::double_: {
+        const double d = v.get_double();
+        if (!std::isfinite(d)) {
+            out += "null"; // JSON has no infinities or NaN
+            return;
+        }
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, d);
+        std::string_view text(buf, size_t(res.ptr - buf));
+        out += text;
+        if (text.find_first_of(".eE") == std::string_view::npos)
+            out += ".0";
+        return;
+    }
+    case bj::kind::array: {
+        out += '[';
+        bool first = true;
+        for (const auto &item : v.get_array()) {
+            if (!first)
+                out += ',';
+            first = false;
+            serializeTo(item, out);
+        }
+        out += ']';
+        return;
+    }
+    case bj::kind::object: {
+        out += '{';
+        bool first = true;
+        for (const auto &kv : v.get_object()) {
+            if (!first)
+                out += ',';
+            first = false;
+            out += bj::serialize(bj::string_view(kv.key()));
+            out += ':';
+            serializeTo(kv.value(), out);
+        }
+        out += '}';
+        return;
+    }
+    default:
+        out += bj::serialize(v);
+        return;
+    }
+}
+
+} // namespace
+
 QByteArray JsonValue::serialize() const
 {
-    const std::string s = bj::serialize(*m_impl);
+    std::string s;
+    serializeTo(*m_impl, s);
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 

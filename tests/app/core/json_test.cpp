@@ -119,8 +119,13 @@ TEST(JsonKit, WritersKeepInsertionOrderAndNullRules)
         .add("list", std::move(ArrayWriter().push(1).push(QStringLiteral("two")).pushNull()))
         .add("real", 1.5);
     EXPECT_EQ(std::move(w).build().serialize(),
-              QByteArray(R"({"name":"x","count":3,"missing":null,"nested":{"flag":true},"list":[1,"two",null],"real":1.5E0})"));
-    // (Reals are written in exponent form; readers take them as the same number.)
+              QByteArray(R"({"name":"x","count":3,"missing":null,"nested":{"flag":true},"list":[1,"two",null],"real":1.5})"));
+    // Reals stay reals when written and read back.
+    ObjectWriter reals;
+    reals.add("a", 7.0).add("b", 1e300).add("c", 0.1);
+    EXPECT_EQ(std::move(reals).build().serialize(),
+              QByteArray(R"({"a":7.0,"b":1e+300,"c":0.1})"));
+    EXPECT_EQ(JsonValue::parse(JsonValue::fromReal(7.0).serialize()).rightValue().kind(), Kind::Real);
 }
 
 TEST(JsonKit, VariantConversion)
