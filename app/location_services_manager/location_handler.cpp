@@ -117,15 +117,13 @@ QCoro::Task<Either<LocationLookupError, LocationHttpReply>> fetchOver(QPointer<Q
                                       reply->readAll()});
 }
 
-LocationFetch effectiveFetch(const Context &context)
+// One manager for every look-up of the process, made on first use.
+QNetworkAccessManager *sharedManager()
 {
-    if (context.services.fetch)
-        return context.services.fetch;
-    // One manager for the process, created on first use outside any coroutine.
     static QPointer<QNetworkAccessManager> shared;
     if (!shared)
         shared = new QNetworkAccessManager(QCoreApplication::instance());
-    return networkLocationFetch(shared.data());
+    return shared.data();
 }
 
 LocationPermissionService &permissionsOf(const Context &context)
@@ -152,8 +150,7 @@ QCoro::Task<PositionResult> lookUpPosition(ContextPtr context)
     auto settings = readSettings(path);
     if (settings.isLeft())
         co_return Left(settings.leftValue());
-    const LocationFetch fetch = effectiveFetch(*context);
-    auto reply = co_await fetch(positionRequest(settings.rightValue()));
+    auto reply = co_await context->services.fetch(positionRequest(settings.rightValue()));
     if (reply.isLeft())
         co_return Left(reply.leftValue());
     co_return parsePositionReply(reply.rightValue());
@@ -313,8 +310,11 @@ QCoro::Task<bool> DesktopLocationPermissionService::openLocationSettings() { co_
 // ---- the handler ----------------------------------------------------------
 
 LocationHandler::LocationHandler(LocationHandlerServices services, PositionCallback positionCallback)
-    : m_context(std::make_shared<const Context>(Context{std::move(services), std::move(positionCallback)}))
 {
+    // Settled here, outside any coroutine.
+    if (!services.fetch)
+        services.fetch = networkLocationFetch(sharedManager());
+    m_context = std::make_shared<const Context>(Context{std::move(services), std::move(positionCallback)});
 }
 
 QCoro::Task<LocationHandler::PositionResult> LocationHandler::getCurrentPosition() const

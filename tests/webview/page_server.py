@@ -6,6 +6,8 @@ Makes a test CA, a server certificate for 127.0.0.1 and a client certificate
   site  (http)   the account's site
   other (http)   the same host on another port
   tls   (https)  a site that asks for a client certificate (optional)
+/page links an image and a frame on "other"; /redirect sends to other's
+/landing; /auth answers 401 (Basic) until a request carries authorization.
 Prints one JSON line with the ports and the PKCS#12 path, then one JSON line
 per request received: server, path, headers (lower-case names) and, on tls,
 the common name of the client certificate presented.
@@ -77,6 +79,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                             cn = value
             record["clientCert"] = cn
         report(record)
+        if self.path.startswith("/auth") and "Authorization" not in self.headers:
+            body = b"<html><body>who?</body></html>"
+            self.send_response(401)
+            self.send_header("WWW-Authenticate", 'Basic realm="site"')
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
         if self.path.startswith("/redirect"):
             self.send_response(302)
             self.send_header("Location", "http://127.0.0.1:%d/landing" % ports["other"])

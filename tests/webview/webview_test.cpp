@@ -412,3 +412,18 @@ TEST_F(WebViewPageTest, ClientCertificateRequestIsAnsweredWithTheLinkedCertifica
         EXPECT_EQ(received("tls", u"/page"_s).front().value(u"clientCert"_s), c.presented);
     }
 }
+
+TEST_F(WebViewPageTest, AuthenticationRequestIsAnsweredWithEmptyCredentialsWhenACertificateIsLinked)
+{
+    WebViewCredentials credentials;
+    credentials.siteBaseUrl = QUrl(siteUrl(s_tls, u"/"_s, "https"));
+    credentials.certificate = WebViewCertificate{s_p12, s_p12Password};
+    ProviderScope scope(credentials);
+    auto view = show(siteUrl(s_tls, u"/auth"_s, "https"));
+    ASSERT_TRUE(controllerOf(*view));
+    ASSERT_TRUE(waitUntil([&] { return received("tls", u"/auth"_s).size() >= 2; }));
+    const QList<QJsonObject> requests = received("tls", u"/auth"_s);
+    EXPECT_FALSE(requests.front().value(u"headers"_s).toObject().contains(u"authorization"_s));
+    // An empty user name and password: "Basic " and the Base64 of ":".
+    EXPECT_EQ(requests.at(1).value(u"headers"_s).toObject().value(u"authorization"_s).toString(), u"Basic Og=="_s);
+}

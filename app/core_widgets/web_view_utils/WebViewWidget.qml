@@ -84,6 +84,8 @@ Item {
             }
         }
         onFullScreenRequested: (request) => request.accept()
+        // The page's console stays out of the application's log.
+        onJavaScriptConsoleMessage: (level, message, lineNumber, sourceID) => {}
 
         Component.onCompleted: url = state.start()
     }
