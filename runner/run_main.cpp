@@ -7,8 +7,10 @@
 #include <QImage>
 #include <QQuickView>
 #include <QTimer>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace orvane::runner {
 
@@ -48,6 +50,12 @@ int RunMain(int argc, char **argv)
 {
     // The arguments are taken before Qt removes the options it understands.
     std::vector<std::string> arguments = CollectCommandLineArguments(argc, argv);
+
+    // The embedded web view's engine starts before the application object.
+    // Its sandbox cannot run as root, so it is turned off only then.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QtWebEngineQuick::initialize();
 
     QGuiApplication app(argc, argv);
     // The application decides when the process ends (its close path), and the
