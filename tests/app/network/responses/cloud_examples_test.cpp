@@ -1,0 +1,94 @@
+// The Jira Cloud API document's example bodies read through the model registry,
+// and the model_check tool on top of it.
+
+#include "tests/model_registry/model_registry.h"
+#include "tests/app/network/responses/response_test_util.h"
+#include "tests/support/test_support.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using orvane::test::ModelRegistry;
+using orvane::test::readFixture;
+
+namespace {
+
+struct Example {
+    const char *model;
+    const char *file;
+    // Empty when the body reads; otherwise the error it must give.
+    const char *error;
+};
+
+// Where an example disagrees with what the models accept, the model follows what
+// Jira sends to the calls that read it (version 2 comment bodies, attachment ids
+// as texts inside issue fields, watchers with avatars, comment and work-log pages
+// as objects): those examples must be refused at the named member.
+const Example kExamples[] = {
+    {"JiraUser", "myself.json", ""},
+    {"Assignee", "myself.json", ""},
+    {"Reporter", "myself.json", ""},
+    {"Status", "status.json", ""},
+    {"Priority", "priority.json", ""},
+    {"IssueType", "issuetype.json", ""},
+    {"Project", "project.json", ""},
+    {"Resolution", "resolution.json", ""},
+    {"Component", "component.json", ""},
+    {"Version", "version.json", ""},
+    {"Comment", "comment_page.json", ""},
+    {"Comments", "comment.json", ""},
+    {"VotersResponse", "votes.json", ""},
+    {"Votes", "votes.json", ""},
+    {"IssueLinks", "issue_link.json", ""},
+    {"IssueLinkType", "issue_link_type.json", ""},
+    {"IssueLinkTypesResponse", "issue_link_types.json", ""},
+    {"IssueLinkTypeResponse", "issue_link_types.json", ""},
+    {"CommentList", "comment.json", "body: expected text, found object"},
+    {"WatchersResponse", "watchers.json", "watchers[0].avatarUrls: required member is missing"},
+    {"Attachment", "attachment.json", "id: expected text, found integer"},
+    {"Issue", "issue.json", "fields.attachment[0].id: expected text, found integer"},
+    {"IssueList", "search.json", "issues[0].fields.attachment[0].id: expected text, found integer"},
+    {"IssueList", "search_jql.json", "issues[0].fields.attachment[0].id: expected text, found integer"},
+};
+
+} // namespace
+
+TEST(CloudExamples, readThroughTheRegistry)
+{
+    const auto &registry = ModelRegistry::instance();
+    for (const auto &e : kExamples) {
+        const QString model = QString::fromUtf8(e.model);
+        ASSERT_TRUE(registry.contains(model)) << e.model;
+        const auto result = registry.roundTrip(model, readFixture(u"responses/cloud/"_s + QString::fromUtf8(e.file)));
+        const QString outcome = result.isLeft() ? result.leftValue().toString() : QString();
+        EXPECT_EQ(outcome, QString::fromUtf8(e.error)) << e.model << " " << e.file;
+    }
+}
+
+TEST(ModelCheckTool, printsTheModelOrTheError)
+{
+    struct Run {
+        QStringList args;
+        int exitCode;
+        QByteArray expectedOut; // a piece of stdout
+        QByteArray expectedErr; // a piece of stderr
+    };
+    const QString dc = orvane::test::fixturePath(u"responses/data_center/"_s);
+    const QString cloud = orvane::test::fixturePath(u"responses/cloud/"_s);
+    const Run runs[] = {
+        {{u"VotersResponse"_s, dc + u"voters.json"_s}, 0, R"("name":"ptan")", ""},
+        {{u"Issue"_s, dc + u"issue.json"_s}, 0, R"({"expand":)", ""},
+        {{u"WatchersResponse"_s, cloud + u"watchers.json"_s}, 1, "", "watchers[0].avatarUrls: required member is missing"},
+        {{u"NoSuchModel"_s, dc + u"issue.json"_s}, 1, "", "unknown model: NoSuchModel"},
+    };
+    for (const auto &r : runs) {
+        QProcess p;
+        p.start(QStringLiteral(ORVANE_MODEL_CHECK), r.args);
+        ASSERT_TRUE(p.waitForFinished(30000)) << r.args.join(' ').toStdString();
+        EXPECT_EQ(p.exitCode(), r.exitCode) << r.args.join(' ').toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().contains(r.expectedOut)) << r.args.join(' ').toStdString();
+        EXPECT_TRUE(p.readAllStandardError().contains(r.expectedErr)) << r.args.join(' ').toStdString();
+    }
+}
