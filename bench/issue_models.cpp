@@ -1,9 +1,11 @@
-// One search page of 1,000 issues with 50 fields each: the bare Boost.JSON parse
-// of the bytes, the model step alone (reading the parsed document into
-// IssueList) and the whole read (parse and model step) as the search call does it.
+// One search page of 1,000 issues with 50 fields each, and one issue-details
+// body with 200 fields: the bare Boost.JSON parse of the bytes, the model step
+// alone (reading the parsed document into IssueList / IssuesDetailsResponse)
+// and the whole read (parse and model step) as the REST calls do it.
 
 #include "app/core/json/json.h"
 #include "app/network/responses/issue.h"
+#include "app/network/responses/issues_details_response.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
@@ -151,9 +153,93 @@ void ParseAndRead(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * b.size());
 }
 
+// An issue-details body (names, schema, rendered fields) with 200 fields.
+QByteArray detailsBody()
+{
+    QByteArray fields, names, schema, rendered;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray id = i < 20 ? QByteArray("system_" + QByteArray::number(i))
+                                      : QByteArray("customfield_" + QByteArray::number(10000 + i));
+        const QByteArray sep = i ? "," : "";
+        QByteArray value;
+        QByteArray type;
+        switch (i % 5) {
+        case 0: value = "\"A text value of field " + QByteArray::number(i) + "\""; type = "string"; break;
+        case 1: value = QByteArray::number(i * 3); type = "number"; break;
+        case 2: value = "{\"self\":\"https://jira.example.org/o/" + QByteArray::number(i) + "\",\"value\":\"Option\",\"id\":\"" +
+                        QByteArray::number(i) + "\"}"; type = "option"; break;
+        case 3: value = "[\"a\",\"b\",\"c\"]"; type = "array"; break;
+        default: value = "null"; type = "user"; break;
+        }
+        fields += sep + "\"" + id + "\":" + value;
+        names += sep + "\"" + id + "\":\"Field number " + QByteArray::number(i) + "\"";
+        schema += sep + "\"" + id + "\":{\"type\":\"" + type + "\",\"custom\":\"com.atlassian.jira.plugin.system.customfieldtypes:" +
+                  type + "\",\"customId\":" + QByteArray::number(10000 + i) + "}";
+        if (i % 4 == 0)
+            rendered += QByteArray(rendered.isEmpty() ? "" : ",") + "\"" + id + "\":\"<p>Rendered " + QByteArray::number(i) + "</p>\"";
+    }
+    return "{\"expand\":\"renderedFields,names,schema\",\"id\":\"20417\",\"self\":\"https://jira.example.org/rest/api/2/issue/20417\","
+           "\"key\":\"OPS-88\",\"fields\":{" + fields + "},\"names\":{" + names + "},\"schema\":{" + schema +
+           "},\"renderedFields\":{" + rendered + "}}";
+}
+
+const QByteArray &details()
+{
+    static const QByteArray b = detailsBody();
+    return b;
+}
+
+void DetailsBareParse(benchmark::State &state)
+{
+    const QByteArray &b = details();
+    for (auto _ : state) {
+        auto v = boost::json::parse(boost::json::string_view(b.constData(), size_t(b.size())));
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * b.size());
+}
+
+void DetailsModelStep(benchmark::State &state)
+{
+    using namespace orvane;
+    const auto doc = json::JsonValue::parse(details());
+    if (doc.isLeft()) {
+        state.SkipWithError("the details body does not parse");
+        return;
+    }
+    const auto first = responses::issues_details_response::IssuesDetailsResponse::fromJson(doc.rightValue().node());
+    if (first.instanceFields.size() != 200 || first.instanceFields[199].name != QStringLiteral("Field number 199")) {
+        state.SkipWithError("the details body reads wrongly");
+        return;
+    }
+    for (auto _ : state) {
+        auto r = responses::issues_details_response::IssuesDetailsResponse::fromJson(doc.rightValue().node());
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * details().size());
+}
+
+void DetailsParseAndRead(benchmark::State &state)
+{
+    using namespace orvane;
+    const QByteArray &b = details();
+    for (auto _ : state) {
+        auto r = json::parseWith(b, responses::issues_details_response::IssuesDetailsResponse::fromJson);
+        if (r.isLeft()) {
+            state.SkipWithError("the details body does not read");
+            return;
+        }
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * b.size());
+}
+
 } // namespace
 
 BENCHMARK(BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(ModelStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseAndRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(DetailsBareParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DetailsModelStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DetailsParseAndRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

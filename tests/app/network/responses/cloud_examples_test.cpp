@@ -45,6 +45,15 @@ const Example kExamples[] = {
     {"IssueLinkType", "issue_link_type.json", ""},
     {"IssueLinkTypesResponse", "issue_link_types.json", ""},
     {"IssueLinkTypeResponse", "issue_link_types.json", ""},
+    {"IssuesDetailsResponse", "issue.json", ""},
+    {"ScreenMetaResponse", "createmeta.json", ""},
+    {"TransitionDestinationResponse", "transitions.json", ""},
+    {"SingleFilter", "filter.json", ""},
+    {"FieldsSearchResponse", "jql_autocompletedata.json", ""},
+    {"OtherFieldResponse", "jql_suggestions.json", ""},
+    {"RolesModel", "project_role.json", ""},
+    // The Jira 9 paged form of Data Center; Cloud lists the fields under another key.
+    {"IssueTypesFields.V9", "createmeta_issuetype_fields.json", ""},
     {"CommentList", "comment.json", "body: expected text, found object"},
     {"WatchersResponse", "watchers.json", "watchers[0].avatarUrls: required member is missing"},
     {"Attachment", "attachment.json", "id: expected text, found integer"},
@@ -64,6 +73,41 @@ TEST(CloudExamples, readThroughTheRegistry)
         const auto result = registry.roundTrip(model, readFixture(u"responses/cloud/"_s + QString::fromUtf8(e.file)));
         const QString outcome = result.isLeft() ? result.leftValue().toString() : QString();
         EXPECT_EQ(outcome, QString::fromUtf8(e.error)) << e.model << " " << e.file;
+    }
+}
+
+TEST(CloudExamples, listBodiesReadElementByElement)
+{
+    const struct {
+        const char *model;
+        const char *file;
+        const char *listKey; // the list inside the body, or none for a top-level list
+        int count;
+    } lists[] = {
+        {"InstanceField", "field.json", nullptr, 2},
+        {"AdvancedSearchField", "field.json", nullptr, 2},
+        {"InstanceField", "field_search.json", "values", 2},
+        {"AdvancedSearchStatus", "status_list.json", nullptr, 2},
+        {"AdvancedSearchType", "issuetype_list.json", nullptr, 2},
+        {"AdvancedSearchProject", "project_list.json", nullptr, 2},
+        {"AllProjects", "project_list.json", nullptr, 2},
+        {"ProjectMetaData", "project_list.json", nullptr, 2},
+        {"AllTypes", "project_type_list.json", nullptr, 2},
+        {"SingleFilter", "filter_favourite.json", nullptr, 2},
+        {"SingleFilter", "filter_search.json", "values", 2},
+    };
+    const auto &registry = ModelRegistry::instance();
+    for (const auto &l : lists) {
+        const auto doc = orvane::json::JsonValue::parse(readFixture(u"responses/cloud/"_s + QString::fromUtf8(l.file)));
+        ASSERT_TRUE(doc.isRight()) << l.file;
+        const auto elements = l.listKey ? doc.rightValue().node().list(l.listKey, [](const auto &n) { return n.toValue(); })
+                                        : doc.rightValue().node().items([](const auto &n) { return n.toValue(); });
+        EXPECT_EQ(elements.size(), l.count) << l.file;
+        for (const auto &e : elements) {
+            const auto result = registry.roundTrip(QString::fromUtf8(l.model), e.serialize());
+            EXPECT_TRUE(result.isRight()) << l.model << " " << l.file << ": "
+                                          << (result.isLeft() ? result.leftValue().toString().toStdString() : "");
+        }
     }
 }
 
