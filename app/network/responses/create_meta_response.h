@@ -106,6 +106,7 @@ struct ScreenMetaResponse {
     // of the issue key before its first "-".
     static ScreenMetaResponse fromEditMeta(const QString &issueKey, const json::Node &body);
     // The request-type fields {"requestTypeFields": [...], "canRaiseOnBehalfOf": ...};
+    // (each builder throws JsonError on a body of the wrong shape)
     // each field stored under its "fieldId", the "raise on behalf of" field first
     // when the body allows it.
     static ScreenMetaResponse fromRequestTypeFields(const QString &projectKey, const QString &issueTypeId,

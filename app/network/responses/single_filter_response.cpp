@@ -4,7 +4,7 @@
 
 namespace orvane::responses::single_filter_response {
 
-Q_LOGGING_CATEGORY(lcFilters, "orvane.models.filters")
+Q_LOGGING_CATEGORY(lcFilters, "orvane.models")
 
 Owner Owner::fromJson(const json::Node &node)
 {

@@ -45,4 +45,4 @@ QString errorOf(QByteArrayView text, F &&read)
 
 } // namespace orvane::test::responses
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
+[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
