@@ -12,7 +12,7 @@
 namespace orvane::responses::gpt_response_model {
 
 struct Delta {
-    std::optional<QString> content; // the next piece of the answer
+    std::optional<QString> content; // the next chunk of the answer text
 
     static Delta fromJson(const json::Node &node);
     json::JsonValue toJson() const;

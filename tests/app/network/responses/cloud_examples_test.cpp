@@ -116,8 +116,8 @@ TEST(ModelCheckTool, printsTheModelOrTheError)
     struct Run {
         QStringList args;
         int exitCode;
-        QByteArray expectedOut; // a piece of stdout
-        QByteArray expectedErr; // a piece of stderr
+        QByteArray expectedOut; // expected within stdout
+        QByteArray expectedErr; // expected within stderr
     };
     const QString dc = orvane::test::fixturePath(u"responses/data_center/"_s);
     const QString cloud = orvane::test::fixturePath(u"responses/cloud/"_s);
