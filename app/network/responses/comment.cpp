@@ -1,0 +1,46 @@
+#include "app/network/responses/comment.h"
+
+#include "app/network/responses/response_reading.h"
+
+namespace orvane::responses::comment {
+
+UpdateAuthor UpdateAuthor::fromJson(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    UpdateAuthor a;
+    node.optText("self");
+    a.name = node.optText("name");
+    a.key = node.optText("key");
+    a.emailAddress = node.optText("emailAddress");
+    a.avatarUrls = node.optObject("avatarUrls", jira_user::AvatarUrls::fromJson);
+    a.displayName = node.optText("displayName");
+    node.optFlag("active");
+    a.timeZone = node.optText("timeZone");
+    return a;
+}
+
+Comments Comments::fromJson(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    Comments c;
+    node.optText("self");
+    c.id = node.optText("id");
+    detail::checkObject(node, "author", jira_user::Author::fromJson);
+    detail::checkObject(node, "updateAuthor", UpdateAuthor::fromJson);
+    node.optText("created");
+    node.optText("updated");
+    return c;
+}
+
+Comment Comment::fromJson(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    Comment c;
+    c.comments = node.optList("comments", Comments::fromJson);
+    node.optInt("maxResults");
+    node.optInt("total");
+    node.optInt("startAt");
+    return c;
+}
+
+} // namespace orvane::responses::comment

@@ -1,0 +1,139 @@
+#include "app/network/responses/issue.h"
+
+#include "app/network/responses/issue_links.h"
+#include "app/network/responses/response_reading.h"
+
+namespace orvane::responses::issue {
+
+using detail::writeOptional;
+
+namespace {
+
+// The time tracking and work log of an issue are not kept here, but a body whose
+// values there have the wrong types is refused like any other.
+void checkTimeTracking(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    node.optText("originalEstimate");
+    node.optText("remainingEstimate");
+    node.optText("timeSpent");
+    node.optInt("timeSpentSeconds");
+    node.optInt("originalEstimateSeconds");
+    node.optInt("remainingEstimateSeconds");
+}
+
+void checkWorkLog(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    node.optInt("startAt");
+    node.optInt("maxResults");
+    node.optInt("total");
+    node.optList("worklogs", [](const json::Node &item) {
+        item.expect(json::Kind::Object);
+        return 0;
+    });
+}
+
+QString labelText(const json::Node &item)
+{
+    if (item.isText() || item.isNumber())
+        return detail::textForm(item);
+    item.fail(QStringLiteral("expected text or number, found %1").arg(json::kindName(item.kind())));
+}
+
+} // namespace
+
+Fields::Fields() = default;
+Fields::Fields(const Fields &) = default;
+Fields::Fields(Fields &&) noexcept = default;
+Fields &Fields::operator=(const Fields &) = default;
+Fields &Fields::operator=(Fields &&) noexcept = default;
+Fields::~Fields() = default;
+bool Fields::operator==(const Fields &other) const = default;
+
+Fields Fields::fromJson(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    Fields f;
+    f.resolution = node.optObject("resolution", issue_parts::Resolution::fromJson);
+    f.labels = node.optList("labels", labelText);
+    f.issuelinks = node.optList("issuelinks", issue_links::IssueLinks::fromJson);
+    f.assignee = node.optObject("assignee", jira_user::Assignee::fromJson);
+    f.components = node.optList("components", issue_parts::Component::fromJson);
+    f.subtasks = node.optList("subtasks", issue_parts::SubTask::fromJson);
+    f.attachment = node.optList("attachment", issue_parts::Attachment::fromJson).value_or(QList<issue_parts::Attachment>());
+    f.reporter = node.optObject("reporter", jira_user::Reporter::fromJson);
+    f.votes = node.optObject("votes", votes::Votes::fromJson);
+    f.issuetype = node.optObject("issuetype", issue_parts::IssueType::fromJson);
+    f.project = node.optObject("project", issue_parts::Project::fromJson);
+    f.watches = node.optObject("watches", watchers::Watches::fromJson);
+    f.summary = node.optText("summary");
+    f.duedate = node.optText("duedate");
+    f.comment = node.optObject("comment", comment::Comment::fromJson);
+    f.priority = node.optObject("priority", issue_parts::Priority::fromJson);
+    f.status = node.optObject("status", issue_parts::Status::fromJson);
+
+    // Read for their types only.
+    node.optText("lastViewed");
+    node.optText("resolutiondate");
+    node.optText("updated");
+    node.optText("description");
+    node.optInt("aggregatetimeoriginalestimate");
+    node.optInt("timeoriginalestimate");
+    node.optInt("timeestimate");
+    node.optInt("workratio");
+    detail::checkObject(node, "progress", issue_parts::Progress::fromJson);
+    detail::checkObject(node, "aggregateprogress", issue_parts::AggregateProgress::fromJson);
+    detail::checkObject(node, "creator", jira_user::Creator::fromJson);
+    detail::checkObject(node, "timetracking", checkTimeTracking);
+    detail::checkObject(node, "worklog", checkWorkLog);
+    return f;
+}
+
+json::JsonValue Fields::toJson() const
+{
+    json::ObjectWriter o;
+    o.add("summary", summary)
+        .add("status", writeOptional(status))
+        .add("priority", writeOptional(priority))
+        .add("issuetype", writeOptional(issuetype));
+    return std::move(o).build();
+}
+
+Issue Issue::fromJson(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    Issue i;
+    i.expand = node.optText("expand");
+    i.id = node.optText("id");
+    i.self = node.optText("self");
+    i.key = node.optText("key");
+    i.fields = node.optObject("fields", Fields::fromJson);
+    return i;
+}
+
+json::JsonValue Issue::toJson() const
+{
+    json::ObjectWriter o;
+    o.add("expand", expand)
+        .add("id", id)
+        .add("self", self)
+        .add("key", key)
+        .add("fields", writeOptional(fields))
+        .add("isCreateScreen", isCreateScreen);
+    return std::move(o).build();
+}
+
+IssueList IssueList::fromJson(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    IssueList l;
+    node.optInt("startAt");
+    node.optInt("maxResults");
+    l.nextPageToken = node.optText("nextPageToken");
+    l.total = node.optInt("total");
+    l.issues = node.optList("issues", Issue::fromJson).value_or(QList<Issue>());
+    return l;
+}
+
+} // namespace orvane::responses::issue

@@ -1,0 +1,42 @@
+#pragma once
+
+// Small reading and writing steps that several response models share.
+
+#include "app/core/json/json.h"
+
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+namespace orvane::responses::detail {
+
+// A text member whose missing or null value reads as the empty text; any other
+// non-text value fails.
+QString textOrEmpty(const json::Node &node, std::string_view key);
+
+// The text form of a scalar member: a text as it is, an integer or a real as its
+// decimal text, a flag as "true" / "false". Lists and objects fail. Absent when
+// the member is missing or null.
+std::optional<QString> optTextForm(const json::Node &node, std::string_view key);
+QString textForm(const json::Node &value);
+
+// Reads an object member that a body carries but the model does not keep: a
+// wrong type still fails the read.
+template <class F>
+void checkObject(const json::Node &node, std::string_view key, F &&read)
+{
+    node.optObject(key, [&](const json::Node &n) {
+        read(n);
+        return 0;
+    });
+}
+
+// Writes a record member with its own writer, or null when absent.
+template <class T>
+json::JsonValue writeOptional(const std::optional<T> &value)
+{
+    return value ? value->toJson() : json::JsonValue();
+}
+
+} // namespace orvane::responses::detail

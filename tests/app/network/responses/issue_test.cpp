@@ -1,0 +1,194 @@
+#include "app/network/responses/issue.h"
+#include "app/network/responses/issue_links.h"
+
+#include "tests/app/network/responses/response_test_util.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace orvane::responses;
+using namespace orvane::test::responses;
+using orvane::json::JsonValue;
+using orvane::test::readFixture;
+
+namespace {
+
+issue::Issue readIssue(QByteArrayView text) { return readAs(text, issue::Issue::fromJson); }
+
+} // namespace
+
+TEST(IssueModel, readsEveryKeptMemberOfADataCenterIssue)
+{
+    const auto issue = readIssue(readFixture(u"responses/data_center/issue.json"_s));
+    EXPECT_EQ(issue.id, u"20417"_s);
+    EXPECT_EQ(issue.key, u"OPS-88"_s);
+    ASSERT_TRUE(issue.fields);
+    const issue::Fields &f = *issue.fields;
+
+    EXPECT_EQ(f.resolution->name, u"Fixed"_s);
+    EXPECT_EQ(*f.labels, (QList<QString>{u"backend"_s, u"2024"_s}));
+    ASSERT_EQ(f.issuelinks->size(), 1);
+    const auto &link = f.issuelinks->at(0);
+    EXPECT_EQ(link.type.outward, u"blocks"_s);
+    ASSERT_TRUE(link.outwardIssue);
+    EXPECT_FALSE(link.inwardIssue);
+    EXPECT_EQ(link.outwardIssue->fields.status->statusCategory->id, 2);
+    EXPECT_EQ(link.outwardIssue->fields.issuetype->avatarId, 10318);
+
+    EXPECT_EQ(f.assignee->name, u"hkowal"_s);
+    EXPECT_EQ(f.assignee->accountId, QString()); // Data Center sends no account id
+    EXPECT_EQ(f.assignee->avatarUrls->avatar24, u"https://jira.example.org/secure/useravatar?size=small&avatarId=10341"_s);
+    EXPECT_EQ(f.components->at(0).name, u"Gateway"_s);
+    ASSERT_EQ(f.subtasks->size(), 1);
+    EXPECT_EQ(f.subtasks->at(0).fields.status.id, u"3"_s);
+    EXPECT_EQ(f.reporter->key, u"JIRAUSER10401"_s);
+    EXPECT_EQ(f.votes->votes, 3);
+    EXPECT_TRUE(f.votes->voters.isEmpty());
+    EXPECT_EQ(f.issuetype->name, u"Bug"_s);
+    EXPECT_EQ(f.project->projectTypeKey, u"service_desk"_s);
+    EXPECT_EQ(f.watches->watchCount, 2);
+    EXPECT_EQ(f.watches->isWatching, true);
+    EXPECT_EQ(f.summary, u"Gateway drops long uploads"_s);
+    EXPECT_EQ(f.duedate, u"2024-03-15"_s);
+    EXPECT_EQ(f.comment->comments->size(), 2);
+    EXPECT_EQ(f.priority->id, u"2"_s);
+    EXPECT_EQ(f.status->toString(), u"Done"_s);
+    ASSERT_EQ(f.attachment.size(), 1);
+    EXPECT_EQ(f.attachment[0].size, 48213);
+    EXPECT_EQ(f.attachment[0].thumbnail, QString());
+}
+
+TEST(IssueModel, missingFieldsAndEmptyFields)
+{
+    const auto bare = readIssue(R"({"id": "1", "key": "A-1"})");
+    EXPECT_FALSE(bare.fields);
+    EXPECT_EQ(bare.toJson(), jsonOf(R"({"expand": null, "id": "1", "self": null, "key": "A-1",
+                                        "fields": null, "isCreateScreen": null})"));
+
+    const auto empty = readIssue(R"({"fields": {}})");
+    ASSERT_TRUE(empty.fields);
+    EXPECT_FALSE(empty.fields->labels);
+    EXPECT_FALSE(empty.fields->issuelinks);
+    EXPECT_FALSE(empty.fields->components);
+    EXPECT_FALSE(empty.fields->subtasks);
+    EXPECT_TRUE(empty.fields->attachment.isEmpty());
+
+    const auto nulls = readIssue(R"({"fields": {"labels": null, "attachment": null, "summary": null}})");
+    EXPECT_FALSE(nulls.fields->labels);
+    EXPECT_TRUE(nulls.fields->attachment.isEmpty());
+    EXPECT_FALSE(nulls.fields->summary);
+}
+
+TEST(IssueModel, equalityIsByIdAndKeyOnly)
+{
+    const auto a = readIssue(R"({"id": "7", "key": "A-7", "fields": {"summary": "one"}})");
+    const auto b = readIssue(R"({"id": "7", "key": "A-7", "self": "x", "fields": {"summary": "two"}})");
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, readIssue(R"({"id": "8", "key": "A-7"})"));
+
+    issue::Issue byKey;
+    byKey.key = u"A-7"_s;
+    issue::Issue sameKey;
+    sameKey.key = u"A-7"_s;
+    EXPECT_EQ(byKey, sameKey);
+    EXPECT_NE(byKey, a); // a has an id too
+}
+
+TEST(IssueModel, fieldsWriterWritesOnlyTheFourShownMembers)
+{
+    const auto issue = readIssue(readFixture(u"responses/data_center/issue.json"_s));
+    const JsonValue expected = jsonOf(R"({
+        "summary": "Gateway drops long uploads",
+        "status": {"self": "https://jira.example.org/rest/api/2/status/10001", "description": "",
+                   "iconUrl": "https://jira.example.org/", "name": "Done", "id": "10001",
+                   "statusCategory": {"self": "https://jira.example.org/rest/api/2/statuscategory/3", "id": 3,
+                                      "key": "done", "colorName": "green", "name": "Done"}},
+        "priority": {"self": "https://jira.example.org/rest/api/2/priority/2",
+                     "iconUrl": "https://jira.example.org/images/icons/priorities/critical.svg",
+                     "name": "Critical", "id": "2"},
+        "issuetype": {"self": "https://jira.example.org/rest/api/2/issuetype/10004", "id": "10004",
+                      "description": "A problem.", "iconUrl": "https://jira.example.org/images/icons/bug.svg",
+                      "name": "Bug", "subtask": false, "avatarId": 10303}})");
+    EXPECT_EQ(issue.fields->toJson(), expected);
+
+    issue::Fields blank;
+    EXPECT_EQ(blank.toJson(), jsonOf(R"({"summary": null, "status": null, "priority": null, "issuetype": null})"));
+}
+
+TEST(IssueModel, labelsTakeTextsAndNumbers)
+{
+    const auto issue = readIssue(R"({"fields": {"labels": ["ui", 42, 1.5]}})");
+    EXPECT_EQ(*issue.fields->labels, (QList<QString>{u"ui"_s, u"42"_s, u"1.5"_s}));
+}
+
+TEST(IssueModel, searchPages)
+{
+    const auto dc = readAs(readFixture(u"responses/data_center/search.json"_s), issue::IssueList::fromJson);
+    EXPECT_EQ(dc.total, 22);
+    EXPECT_FALSE(dc.nextPageToken);
+    ASSERT_EQ(dc.issues.size(), 2);
+    EXPECT_EQ(dc.issues[0].key, u"OPS-88"_s);
+    EXPECT_TRUE(dc.issues[1].fields->labels->isEmpty());
+    EXPECT_TRUE(dc.issues[1].fields->attachment.isEmpty());
+
+    const auto cloud = readAs(readFixture(u"responses/cloud_search_page.json"_s), issue::IssueList::fromJson);
+    EXPECT_FALSE(cloud.total);
+    EXPECT_EQ(cloud.nextPageToken, u"CAEaAggD"_s);
+    ASSERT_EQ(cloud.issues.size(), 1);
+    const auto &f = *cloud.issues[0].fields;
+    EXPECT_EQ(f.assignee->accountId, u"5b10a2844c20165700ede21g"_s);
+    EXPECT_EQ(f.assignee->name, QString()); // missing on Cloud: the empty text
+    EXPECT_FALSE(f.reporter->accountId);     // a reporter never keeps an account id
+    EXPECT_EQ(f.comment->comments->size(), 1);
+    EXPECT_EQ(f.attachment[0].mediaClientConfig->tokenLifespanInMinutes, 60);
+
+    const auto empty = readAs("{}", issue::IssueList::fromJson);
+    EXPECT_TRUE(empty.issues.isEmpty());
+    EXPECT_FALSE(empty.total);
+}
+
+TEST(IssueModel, refusedBodiesNameTheMember)
+{
+    struct Case {
+        const char *body;
+        const char *error;
+    };
+    const Case cases[] = {
+        {R"({"issues": [{"fields": {"labels": "ui"}}]})", "issues[0].fields.labels: expected list, found text"},
+        {R"({"issues": [{"fields": {"labels": [true]}}]})",
+         "issues[0].fields.labels[0]: expected text or number, found flag"},
+        {R"({"issues": [7]})", "issues[0]: expected object, found integer"},
+        {R"({"startAt": "0"})", "startAt: expected integer, found text"},
+        {R"({"maxResults": 20.0})", "maxResults: expected integer, found real"},
+        {R"({"total": "22"})", "total: expected integer, found text"},
+        {R"({"issues": [{"key": 5}]})", "issues[0].key: expected text, found integer"},
+        {R"({"issues": [{"fields": []}]})", "issues[0].fields: expected object, found list"},
+        {R"({"issues": [{"fields": {"status": "Done"}}]})", "issues[0].fields.status: expected object, found text"},
+        {R"({"issues": [{"fields": {"issuelinks": [null]}}]})",
+         "issues[0].fields.issuelinks[0]: expected object, found null"},
+        {R"({"issues": [{"fields": {"issuelinks": [{"id": "1"}]}}]})",
+         "issues[0].fields.issuelinks[0].type: required member is missing"},
+        {R"({"issues": [{"fields": {"subtasks": [{"id": "2"}]}}]})",
+         "issues[0].fields.subtasks[0].fields: required member is missing"},
+        {R"({"issues": [{"fields": {"attachment": [{"author": {}}]}}]})",
+         "issues[0].fields.attachment[0].size: required member is missing"},
+        // Members read only for their types still refuse a wrong one.
+        {R"({"issues": [{"fields": {"updated": 1}}]})", "issues[0].fields.updated: expected text, found integer"},
+        {R"({"issues": [{"fields": {"workratio": "-1"}}]})",
+         "issues[0].fields.workratio: expected integer, found text"},
+        {R"({"issues": [{"fields": {"progress": {"percent": "9"}}}]})",
+         "issues[0].fields.progress.percent: expected integer, found text"},
+        {R"({"issues": [{"fields": {"creator": {"active": "yes"}}}]})",
+         "issues[0].fields.creator.active: expected flag, found text"},
+        {R"({"issues": [{"fields": {"timetracking": {"timeSpentSeconds": "60"}}}]})",
+         "issues[0].fields.timetracking.timeSpentSeconds: expected integer, found text"},
+        {R"({"issues": [{"fields": {"worklog": []}}]})", "issues[0].fields.worklog: expected object, found list"},
+        {R"({"issues": [{"fields": {"project": {"projectCategory": "Run"}}}]})",
+         "issues[0].fields.project.projectCategory: expected object, found text"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(errorOf(c.body, issue::IssueList::fromJson), QString::fromUtf8(c.error)) << c.body;
+
+    EXPECT_EQ(errorOf("null", issue::Fields::fromJson), u"expected object, found null"_s);
+}
