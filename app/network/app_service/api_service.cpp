@@ -168,14 +168,21 @@ QCoro::Task<SendResult> perform(Transfer t)
             ApiFailure failure;
             failure.kind = failureKind(reply->error(), false);
             failure.message = reply->errorString();
+            // A refusal for want of a client certificate comes as a TLS alert
+            // after the handshake (TLS 1.3); OpenSSL names it in the message.
+            const bool tlsAlert = failure.message.contains(u"SSL routines"_s);
+            const bool handshake = reply->error() == QNetworkReply::SslHandshakeFailedError;
             if (!sslErrors.isEmpty()) {
-                failure.kind = ApiFailure::Kind::Tls;
                 QStringList texts;
                 for (const auto &e : std::as_const(sslErrors))
                     texts << e.errorString();
                 failure.message += u" ("_s + texts.join(u"; "_s) + u")"_s;
             }
-            failure.certificateFailure = failure.kind == ApiFailure::Kind::Tls;
+            if (handshake || tlsAlert || !sslErrors.isEmpty())
+                failure.kind = ApiFailure::Kind::Tls;
+            failure.certificateFailure =
+                handshake || !sslErrors.isEmpty() ||
+                (tlsAlert && failure.message.contains(u"certificate"_s, Qt::CaseInsensitive));
             co_return failure;
         }
 
