@@ -53,7 +53,10 @@ QString withQuery(const QString &url, const QList<QPair<QString, QString>> &item
     if (items.isEmpty())
         return url;
     QString out = url;
-    out += url.contains(u'?') ? u'&' : u'?';
+    if (!url.contains(u'?'))
+        out += u'?';
+    else if (!url.endsWith(u'?') && !url.endsWith(u'&'))
+        out += u'&';
     bool first = true;
     for (const auto &item : items) {
         if (!first)
