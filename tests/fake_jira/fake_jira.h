@@ -163,7 +163,10 @@ public:
             if (options.demandClientCertificate)
                 args << "--client-ca" << options.certificates->path("ca.pem");
         }
-        QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        // The system's interpreter starts fastest; any python3 on the PATH will do.
+        QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                             ? QStringLiteral("/usr/bin/python3")
+                             : QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
             throw std::runtime_error("python3 not found");
         m_process.setProcessChannelMode(QProcess::SeparateChannels);

@@ -387,6 +387,26 @@ TEST_F(ApiServiceTlsTest, aClientCertificateOnlySiteIsReachedWithTheLinkedCertif
     EXPECT_EQ(errors[0].statusCode, 400);
 }
 
+TEST_F(ApiServiceTlsTest, theUploadClientUsesTheSharedConnectionsCertificate)
+{
+    FakeJira site({true, true, certificates});
+    site.setRoutes({Route::json("POST", "/rest/api/2/issue/A-1/attachments", 200, "[]")});
+    activate(basicAccount(site.httpsUrl()));
+    const QString file = testRoot() + "/a.txt";
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write("x");
+    f.close();
+    auto upload = [&] {
+        return runTask(ApiService::upload(file, {}, returnArgument(), returnArgument(),
+                                          site.httpsUrl() + "/rest/api/2/issue/A-1/attachments"));
+    };
+    EXPECT_EQ(upload(), QVariant(false)); // the site's CA is not even trusted yet
+    ApiService::setHttpClientAdapter(HttpClientAdapter::withClientCertificate(
+        certificates->clientCertificate(), certificates->clientKey(), {}, {certificates->ca()}));
+    EXPECT_EQ(upload(), QVariant(200));
+}
+
 TEST_F(ApiServiceTlsTest, anUntrustedServerCertificateIsRefused)
 {
     FakeJira site({true, false, certificates});
