@@ -1,18 +1,30 @@
 #include "app/network/app_service/interceptors/api_service_interceptors.h"
 
+#include <QUrl>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::network {
 
+namespace {
+// The URL as given, without a password it might carry.
+QString shown(const QString &url)
+{
+    const QUrl u(url);
+    return u.password().isEmpty() ? url : u.toString(QUrl::RemovePassword);
+}
+} // namespace
+
 namespace interceptor_lines {
-QString request(const RequestInfo &r) { return u"REQUEST["_s + r.method + u"] => PATH: "_s + r.url; }
+QString request(const RequestInfo &r) { return u"REQUEST["_s + r.method + u"] => PATH: "_s + shown(r.url); }
 QString response(const RequestInfo &r, const ApiResponse &resp)
 {
-    return u"RESPONSE["_s + QString::number(resp.statusCode) + u"] => PATH: "_s + r.url;
+    return u"RESPONSE["_s + QString::number(resp.statusCode) + u"] => PATH: "_s + shown(r.url);
 }
 QString error(const RequestInfo &r, const ApiFailure &f)
 {
-    return u"ERROR["_s + (f.response ? QString::number(f.response->statusCode) : u"null"_s) + u"] => PATH: "_s + r.url;
+    return u"ERROR["_s + (f.response ? QString::number(f.response->statusCode) : u"null"_s) + u"] => PATH: "_s +
+           shown(r.url);
 }
 } // namespace interceptor_lines
 

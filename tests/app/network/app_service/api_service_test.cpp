@@ -372,6 +372,18 @@ TEST_F(ApiServiceTlsTest, aClientCertificateOnlySiteIsReachedWithTheLinkedCertif
     EXPECT_EQ(errors[0].statusCode, 400);
     EXPECT_EQ(errors[0].toText(), QStringLiteral("No required SSL certificate was sent"));
 
+    // post hands the error callback the same made-up response; put reaches no callback.
+    errors.clear();
+    runTask(ApiService::post(QStringLiteral("{}"), url, o.onErrorCallbackFunction, returnArgument()));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].statusCode, 400);
+    int putCalls = 0;
+    PutOptions p;
+    p.onErrorCallbackFunction = [&](const QVariant &v) { ++putCalls; return v; };
+    p.onSuccessCallbackFunction = p.onErrorCallbackFunction;
+    EXPECT_FALSE(runTask(ApiService::put(url, p)).isValid());
+    EXPECT_EQ(putCalls, 0);
+
     // The linked certificate opens it.
     ApiService::setHttpClientAdapter(HttpClientAdapter::withClientCertificate(
         certificates->clientCertificate(), certificates->clientKey(), {}, {certificates->ca()}));

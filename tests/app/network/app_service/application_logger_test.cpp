@@ -119,6 +119,16 @@ TEST_F(ApplicationLoggerTest, theFileIsEmptiedAtTwentyFourWholeHours)
         EXPECT_TRUE(records.last().contains(QString::fromUtf8(s.name)));
         EXPECT_EQ(*stored == clock.toString("yyyy-MM-dd HH:mm:ss.zzz") + "000", s.restarted);
     }
+    // The next event right after the emptying finds the new creation time and keeps the record.
+    ApplicationLogger::getLogger("right after", "/a", {}, 200).info();
+    EXPECT_EQ(logRecords().size(), 2);
+
+    // An unreadable stored time starts a new period without dropping records.
+    stored = QStringLiteral("yesterday");
+    clock = clock.addDays(3);
+    ApplicationLogger::getLogger("unreadable", "/a", {}, 200).info();
+    EXPECT_EQ(logRecords().size(), 3);
+    EXPECT_EQ(stored, clock.toString("yyyy-MM-dd HH:mm:ss.zzz") + "000");
 }
 
 TEST_F(ApplicationLoggerTest, theFileIsOwnerOnlyAndNamedAfterTheApplication)
