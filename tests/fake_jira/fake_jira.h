@@ -142,6 +142,7 @@ struct FakeJiraOptions {
     bool https = false;
     bool demandClientCertificate = false;
     const TestCertificates *certificates = nullptr;
+    bool tls12Only = false; // a refused client certificate then fails the handshake itself
 };
 
 class FakeJira
@@ -162,6 +163,8 @@ public:
                  << options.certificates->path("server.key");
             if (options.demandClientCertificate)
                 args << "--client-ca" << options.certificates->path("ca.pem");
+            if (options.tls12Only)
+                args << "--tls12";
         }
         // The system's interpreter starts fastest; any python3 on the PATH will do.
         QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))

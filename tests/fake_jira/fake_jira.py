@@ -2,7 +2,9 @@
 """A local stand-in for a Jira site, for the REST client's tests.
 
 Listens on 127.0.0.1 (plain HTTP, and HTTPS when given a certificate; with
---client-ca the HTTPS listener demands a client certificate signed by that CA).
+--client-ca the HTTPS listener demands a client certificate signed by that CA; --tls12 caps it at
+TLS 1.2, where a refusal is part of the handshake rather than an alert that may
+race with the connection's closing).
 Answers from a routes file that the test writes and may rewrite at any time:
 
   {"routes": [{"method": "GET", "path": "/rest/api/3/myself",
@@ -129,6 +131,8 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--client-ca")
+    parser.add_argument("--tls12", action="store_true",
+                        help="TLS 1.2 at most: a missing client certificate then fails the handshake itself")
     args = parser.parse_args()
 
     open(args.requests, "a").close()
@@ -142,6 +146,8 @@ def main():
         https.daemon_threads = True
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)
+        if args.tls12:
+            context.maximum_version = ssl.TLSVersion.TLSv1_2
         if args.client_ca:
             context.verify_mode = ssl.CERT_REQUIRED
             context.load_verify_locations(args.client_ca)

@@ -357,7 +357,9 @@ fake::TestCertificates *ApiServiceTlsTest::certificates = nullptr;
 
 TEST_F(ApiServiceTlsTest, aClientCertificateOnlySiteIsReachedWithTheLinkedCertificateAndRefusedWithout)
 {
-    FakeJira site({true, true, certificates});
+    // TLS 1.2: the refusal is part of the handshake (with TLS 1.3 it is an alert
+    // after it, which can lose the race against the connection's closing).
+    FakeJira site({true, true, certificates, true});
     site.setRoutes({Route::json("GET", "/rest/api/2/serverInfo", 200, R"({"version":"9.12.0"})")});
     activate(basicAccount(site.httpsUrl()));
     const QString url = site.httpsUrl() + "/rest/api/2/serverInfo";
