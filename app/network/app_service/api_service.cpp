@@ -327,7 +327,7 @@ QNetworkAccessManager *ApiService::networkManager()
 QCoro::Task<SendResult> ApiService::send(HttpClient client, RequestOptions request)
 {
     const QUrl url(request.url);
-    const RequestInfo info{request.method, request.url};
+    const RequestInfo info{request.method, request.shownUrl.isEmpty() ? request.url : request.shownUrl};
     tellRequest(client, info);
 
     Transfer t;
@@ -417,6 +417,7 @@ QCoro::Task<QVariant> ApiService::get(QString url, Callback onSuccess, GetOption
     RequestOptions request;
     request.method = u"GET"_s;
     request.url = url;
+    request.shownUrl = url; // the caller's URL, as the interceptors print it
     if (!o.queryParameters.isEmpty()) {
         QString full = url + (url.contains(u'?') ? u"&"_s : u"?"_s);
         QStringList pairs;

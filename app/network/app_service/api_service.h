@@ -95,6 +95,7 @@ struct RequestOptions {
     HeaderMap headers;                                // laid over the client's base headers
     bool sendAuthHeader = true;                       // false: no credential of the account at all
     std::function<bool(int)> validateStatus;          // default: 200 to 299
+    QString shownUrl;                                 // what the interceptors print; empty: url
 };
 
 using SendResult = std::variant<ApiResponse, ApiFailure>;

@@ -135,7 +135,7 @@ TEST_F(ResponseRouterTest, aPersonalAccessToken403IsCheckedOnceAndRecoversOnlyWh
         activate(accountOfKind(jira.httpUrl(), "PAT", "Bearer expired-token"));
         jira.clearRequests();
         Route check = Route::json("GET", "/rest/gadget/1.0/currentUser", tokenStillValid ? 200 : 401, "{}");
-        check.delayMs = 200; // slow enough for three 403s to meet one running check
+        check.delayMs = 1500; // slow enough for three 403s to meet one running check
         jira.setRoutes({Route::json("GET", "/rest/api/2/issue/A-1", 403, R"({"errorMessages":["forbidden"]})"), check});
 
         get("/rest/api/2/issue/A-1");
