@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the REST client tests: a fresh client state per test, test
+// Shared helpers of the REST client tests: a fresh client state per test, test
 // accounts, a recovery UI that records what it was asked to show, and the
 // records of the log file.
 
