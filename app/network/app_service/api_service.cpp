@@ -1,0 +1,689 @@
+#include "app/network/app_service/api_service.h"
+
+#include "app/app_util/common_functions.h"
+#include "app/network/app_service/active_account.h"
+#include "app/network/app_service/application_logger.h"
+#include "app/network/app_service/interceptors/api_service_interceptors.h"
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslSocket>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::network {
+
+QString toString(LogLevelTypes) { return u"LogLevelTypes.none"_s; }
+
+namespace {
+
+// Keeps no cookies: each account's credential goes only in its own header.
+class NoCookieJar : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+};
+
+struct ServiceState {
+    std::shared_ptr<const HttpClient> client; // absent until the first use or activation
+    std::chrono::milliseconds connectTimeout{60000};
+    std::chrono::milliseconds receiveTimeout{60000};
+};
+
+ServiceState &state()
+{
+    static ServiceState s;
+    return s;
+}
+
+const QString kCertificateText = u"No required SSL certificate was sent"_s;
+
+bool defaultStatusRule(int status) { return status >= 200 && status <= 299; }
+
+HeaderMap withoutCredentials(HeaderMap headers)
+{
+    for (auto it = headers.begin(); it != headers.end();) {
+        if (isCredentialHeader(it.key()))
+            it = headers.erase(it);
+        else
+            ++it;
+    }
+    return headers;
+}
+
+ApiFailure::Kind failureKind(QNetworkReply::NetworkError error, bool timedOut)
+{
+    if (timedOut)
+        return ApiFailure::Kind::Timeout;
+    switch (error) {
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError:
+        return ApiFailure::Kind::Timeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return ApiFailure::Kind::Tls;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProtocolFailure:
+        return ApiFailure::Kind::Connection;
+    default:
+        return ApiFailure::Kind::Other;
+    }
+}
+
+struct Transfer {
+    QString method;
+    QUrl url;
+    HeaderMap headers;
+    QByteArray body;
+    QString filePath; // multipart: the file sent as the part "file"
+    bool multipart = false;
+    std::chrono::milliseconds timeout{60000};
+    std::optional<QSslConfiguration> ssl;
+};
+
+QHttpMultiPart *filePart(const QString &path, QString *error)
+{
+    auto *file = new QFile(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        *error = u"cannot read "_s + path + u": "_s + file->errorString();
+        delete file;
+        return nullptr;
+    }
+    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    const QString name = QFileInfo(path).fileName();
+    QString quoted = name;
+    quoted.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QString(u"form-data; name=\"file\"; filename=\""_s + quoted + u"\""_s).toUtf8());
+    part.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+    part.setBodyDevice(file);
+    file->setParent(multi);
+    multi->append(part);
+    return multi;
+}
+
+// Sends one request (following redirects of GET and HEAD) and gives back the
+// response of whatever status, or the transport failure.
+QCoro::Task<SendResult> perform(Transfer t)
+{
+    QNetworkAccessManager *nam = ApiService::networkManager();
+    const bool followable = t.method == u"GET"_s || t.method == u"HEAD"_s;
+    constexpr int kMaxRedirects = 5;
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest request(t.url);
+        for (auto it = t.headers.cbegin(); it != t.headers.cend(); ++it)
+            request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        request.setTransferTimeout(int(t.timeout.count()));
+        if (t.ssl)
+            request.setSslConfiguration(*t.ssl);
+
+        QNetworkReply *reply = nullptr;
+        if (t.multipart) {
+            QString error;
+            QHttpMultiPart *multi = filePart(t.filePath, &error);
+            if (!multi)
+                co_return ApiFailure{ApiFailure::Kind::Other, error, std::nullopt, false};
+            reply = nam->post(request, multi);
+            multi->setParent(reply);
+        } else if (t.method == u"GET"_s && t.body.isEmpty()) {
+            reply = nam->get(request);
+        } else {
+            reply = nam->sendCustomRequest(request, t.method.toLatin1(), t.body);
+        }
+        std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
+
+        QList<QSslError> sslErrors;
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                         [&sslErrors](const QList<QSslError> &errors) { sslErrors = errors; });
+
+        co_await reply;
+
+        const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!statusAttr.isValid()) {
+            ApiFailure failure;
+            failure.kind = failureKind(reply->error(), false);
+            failure.message = reply->errorString();
+            // A refusal for want of a client certificate comes as a TLS alert
+            // after the handshake (TLS 1.3); OpenSSL names it in the message.
+            const bool tlsAlert = failure.message.contains(u"SSL routines"_s);
+            const bool handshake = reply->error() == QNetworkReply::SslHandshakeFailedError;
+            if (!sslErrors.isEmpty()) {
+                QStringList texts;
+                for (const auto &e : std::as_const(sslErrors))
+                    texts << e.errorString();
+                failure.message += u" ("_s + texts.join(u"; "_s) + u")"_s;
+            }
+            if (handshake || tlsAlert || !sslErrors.isEmpty())
+                failure.kind = ApiFailure::Kind::Tls;
+            failure.certificateFailure =
+                handshake || !sslErrors.isEmpty() ||
+                (tlsAlert && failure.message.contains(u"certificate"_s, Qt::CaseInsensitive));
+            co_return failure;
+        }
+
+        ApiResponse response;
+        response.statusCode = statusAttr.toInt();
+        response.statusMessage = QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+        response.body = reply->readAll();
+        response.headers = reply->rawHeaderPairs();
+        response.method = t.method;
+        response.finalUrl = t.url;
+
+        const int s = response.statusCode;
+        const bool redirect = s == 301 || s == 302 || s == 303 || s == 307 || s == 308;
+        const QByteArray location = reply->rawHeader("Location");
+        if (!followable || !redirect || location.isEmpty() || hop >= kMaxRedirects)
+            co_return response;
+        const QUrl next = t.url.resolved(QUrl::fromEncoded(location));
+        const QString from = t.url.scheme().toLower();
+        const QString to = next.scheme().toLower();
+        if (!next.isValid() || (to != u"http"_s && to != u"https"_s) || (from == u"https"_s && to == u"http"_s))
+            co_return response; // not followed: the redirect is the answer
+        if (!CommonFunctions::isSameOrigin(t.url, next))
+            t.headers = withoutCredentials(t.headers);
+        t.url = next;
+    }
+}
+
+void tellRequest(const HttpClient &client, const RequestInfo &info)
+{
+    for (const auto &i : client.interceptors)
+        i->onRequest(info);
+}
+
+// Builds the headers of one request on a client (base, then request ones;
+// credentials only for the account's own site and only when asked for).
+HeaderMap requestHeaders(const HttpClient &client, const RequestOptions &request, const QUrl &url)
+{
+    HeaderMap own;
+    if (request.sendAuthHeader)
+        own = CommonFunctions::createAuthHeaderFor(url);
+    own = mergeHeaders(own, request.headers);
+
+    HeaderMap base = client.baseHeaders;
+    const QUrl clientSite(client.baseUrl);
+    if (!request.sendAuthHeader || !CommonFunctions::isSameOrigin(clientSite, url))
+        base = withoutCredentials(base);
+    HeaderMap all = mergeHeaders(base, own);
+    if (!request.contentType.isEmpty())
+        all = mergeHeaders(all, {{u"content-type"_s, request.contentType}});
+    return all;
+}
+
+} // namespace
+
+// ---- adapter ----
+
+HttpClientAdapter HttpClientAdapter::withClientCertificate(const QSslCertificate &certificate, const QSslKey &key,
+                                                           const QList<QSslCertificate> &chain,
+                                                           const QList<QSslCertificate> &extraCaCertificates)
+{
+    HttpClientAdapter adapter = trusting(extraCaCertificates);
+    adapter.sslConfiguration->setLocalCertificate(certificate);
+    adapter.sslConfiguration->setPrivateKey(key);
+    if (!chain.isEmpty()) {
+        QList<QSslCertificate> full{certificate};
+        full += chain;
+        adapter.sslConfiguration->setLocalCertificateChain(full);
+    }
+    return adapter;
+}
+
+HttpClientAdapter HttpClientAdapter::trusting(const QList<QSslCertificate> &extraCaCertificates)
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!extraCaCertificates.isEmpty())
+        config.addCaCertificates(extraCaCertificates);
+    return HttpClientAdapter{config};
+}
+
+// ---- the shared client ----
+
+ApiService::ApiService(std::optional<QString> baseUrl)
+{
+    auto client = std::make_shared<HttpClient>();
+    const auto account = CurrentAccount::get();
+    client->baseUrl = baseUrl ? *baseUrl : (account ? account->baseUrl : QString());
+    client->baseHeaders = CommonFunctions::createAuthHeader();
+    client->interceptors = {std::make_shared<ApiServiceLoggingInterceptor>(LogLevelTypes::none),
+                            std::make_shared<ApiServiceNavigationInterceptor>()};
+    client->connectTimeout = state().connectTimeout;
+    client->receiveTimeout = state().receiveTimeout;
+    state().client = std::move(client);
+    // Kept-alive connections of the old account (and their TLS identity) go.
+    networkManager()->clearConnectionCache();
+}
+
+HttpClientAdapter ApiService::setHttpClientAdapter(HttpClientAdapter adapter)
+{
+    auto client = std::make_shared<HttpClient>(sharedClient());
+    client->adapter = adapter;
+    state().client = std::move(client);
+    networkManager()->clearConnectionCache();
+    return adapter;
+}
+
+HttpClient ApiService::sharedClient()
+{
+    auto &s = state();
+    if (!s.client) {
+        auto client = std::make_shared<HttpClient>();
+        client->connectTimeout = s.connectTimeout;
+        client->receiveTimeout = s.receiveTimeout;
+        s.client = std::move(client);
+    }
+    return *s.client;
+}
+
+void ApiService::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds receive)
+{
+    state().connectTimeout = connect;
+    state().receiveTimeout = receive;
+}
+
+void ApiService::reset()
+{
+    state() = ServiceState{};
+    networkManager()->clearConnectionCache();
+}
+
+QNetworkAccessManager *ApiService::networkManager()
+{
+    static QPointer<QNetworkAccessManager> nam;
+    if (!nam) {
+        nam = new QNetworkAccessManager(QCoreApplication::instance());
+        nam->setCookieJar(new NoCookieJar(nam));
+        nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return nam;
+}
+
+QCoro::Task<SendResult> ApiService::send(HttpClient client, RequestOptions request)
+{
+    const QUrl url(request.url);
+    const RequestInfo info{request.method, request.shownUrl.isEmpty() ? request.url : request.shownUrl};
+    tellRequest(client, info);
+
+    Transfer t;
+    t.method = request.method;
+    t.url = url;
+    t.headers = requestHeaders(client, request, url);
+    t.body = encodeBody(request.body);
+    // Qt's transfer time-out counts from the start (connecting included) and
+    // restarts with every byte, so it holds both limits.
+    t.timeout = std::max(client.connectTimeout, client.receiveTimeout);
+    t.ssl = client.adapter.sslConfiguration;
+
+    SendResult result;
+    if (!url.isValid() || url.host().isEmpty()) {
+        result = ApiFailure{ApiFailure::Kind::Other, u"invalid URL: "_s + request.url, std::nullopt, false};
+    } else {
+        result = co_await perform(std::move(t));
+    }
+    if (auto *response = std::get_if<ApiResponse>(&result)) {
+        response->requestUrl = request.url;
+        const auto rule = request.validateStatus ? request.validateStatus : std::function<bool(int)>(&defaultStatusRule);
+        if (!rule(response->statusCode)) {
+            ApiFailure failure{ApiFailure::Kind::BadResponse,
+                               u"status "_s + QString::number(response->statusCode) + u" "_s + response->statusMessage,
+                               *response, false};
+            result = failure;
+        }
+    }
+    if (auto *response = std::get_if<ApiResponse>(&result)) {
+        for (const auto &i : client.interceptors)
+            i->onResponse(info, *response);
+    } else {
+        const auto &failure = std::get<ApiFailure>(result);
+        for (const auto &i : client.interceptors)
+            i->onError(info, failure);
+    }
+    co_return result;
+}
+
+// ---- the callback family ----
+
+namespace {
+
+ApiResponse certificateResponse(const QString &url)
+{
+    ApiResponse r;
+    r.statusCode = 400;
+    r.statusMessage = kCertificateText;
+    r.body = kCertificateText.toUtf8();
+    r.requestUrl = url;
+    return r;
+}
+
+QString exceptionMessage(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CallbackError &e) {
+        return e.text();
+    } catch (const json::JsonError &e) {
+        return e.toString();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return u"unknown error"_s;
+    }
+}
+
+// Calls an error callback with the text of an exception; what it throws ends
+// the operation.
+QVariant callWithException(const ApiService::Callback &onError, std::exception_ptr error)
+{
+    const QString text = exceptionMessage(error);
+    if (onError)
+        onError(QVariant(text));
+    return QVariant();
+}
+
+} // namespace
+
+namespace detail {
+QString exceptionText(std::exception_ptr error) { return exceptionMessage(error); }
+} // namespace detail
+
+QCoro::Task<QVariant> ApiService::get(QString url, Callback onSuccess, GetOptions o)
+{
+    RequestOptions request;
+    request.method = u"GET"_s;
+    request.url = url;
+    request.shownUrl = url; // the caller's URL, as the interceptors print it
+    if (!o.queryParameters.isEmpty()) {
+        QString full = url + (url.contains(u'?') ? u"&"_s : u"?"_s);
+        QStringList pairs;
+        for (const auto &q : std::as_const(o.queryParameters))
+            pairs << QString::fromLatin1(QUrl::toPercentEncoding(q.first)) + u'=' +
+                         QString::fromLatin1(QUrl::toPercentEncoding(q.second));
+        request.url = full + pairs.join(u'&');
+    }
+    request.contentType = o.contentType.isEmpty() ? u"application/json"_s : o.contentType;
+    request.headers = o.headers;
+    request.sendAuthHeader = o.sendAuthHeader;
+    const HttpClient client = o.httpClient ? *o.httpClient : sharedClient();
+    const SendResult result = co_await send(client, std::move(request));
+
+    auto &router = ResponseRouter::instance();
+    try {
+        if (const auto *response = std::get_if<ApiResponse>(&result))
+            co_return router.route(onSuccess, o.className, o.isLogin, o.isTempo, QVariant::fromValue(*response), url);
+        if (!o.onErrorCallbackFunction)
+            co_return QVariant();
+        const auto &failure = std::get<ApiFailure>(result);
+        QVariant input;
+        if (failure.certificateFailure)
+            input = QVariant::fromValue(certificateResponse(url));
+        else if (failure.response)
+            input = QVariant::fromValue(*failure.response);
+        const QVariant fromError =
+            router.route(o.onErrorCallbackFunction, o.className, o.isLogin, o.isTempo, input, url);
+        co_return router.route(onSuccess, o.className, o.isLogin, o.isTempo, fromError, url);
+    } catch (...) {
+        co_return callWithException(o.onErrorCallbackFunction, std::current_exception());
+    }
+}
+
+QCoro::Task<QVariant> ApiService::post(RequestBody body, QString url, Callback onError, Callback onSuccess,
+                                       PostOptions o)
+{
+    RequestOptions request;
+    request.method = u"POST"_s;
+    request.url = url;
+    request.body = body;
+    request.contentType = o.contentType.isEmpty() ? u"application/json"_s : o.contentType;
+    request.headers = o.headers;
+    request.sendAuthHeader = o.sendAuthHeader;
+    const HttpClient client = o.httpClient ? *o.httpClient : sharedClient();
+    const SendResult result = co_await send(client, std::move(request));
+
+    auto &router = ResponseRouter::instance();
+    try {
+        if (const auto *response = std::get_if<ApiResponse>(&result))
+            co_return router.route(onSuccess, o.className, false, o.isTempo, QVariant::fromValue(*response), url,
+                                   true, body);
+        const auto &failure = std::get<ApiFailure>(result);
+        QVariant fromError;
+        if (failure.certificateFailure) {
+            qCWarning(lcHttp).noquote() << "CERT MANAGER:" << kCertificateText;
+            fromError = router.route(onError, o.className, false, o.isTempo,
+                                     QVariant::fromValue(certificateResponse(url)), url, true, {});
+        } else if (!failure.response) {
+            // Nothing came back: the error callback learns why, nothing is logged.
+            throw CallbackError(failure.toText());
+        } else {
+            fromError = router.route(onError, o.className, false, o.isTempo, QVariant::fromValue(*failure.response),
+                                     url, true, body);
+        }
+        co_return router.route(onSuccess, o.className, false, o.isTempo, fromError, url, true, body);
+    } catch (...) {
+        co_return callWithException(onError, std::current_exception());
+    }
+}
+
+QCoro::Task<QVariant> ApiService::put(QString url, PutOptions o)
+{
+    RequestOptions request;
+    request.method = u"PUT"_s;
+    request.url = url;
+    request.body = o.data;
+    request.headers = o.headers;
+    request.sendAuthHeader = o.sendAuthHeader;
+    const SendResult result = co_await send(sharedClient(), std::move(request));
+
+    auto &router = ResponseRouter::instance();
+    try {
+        if (const auto *response = std::get_if<ApiResponse>(&result))
+            co_return router.route(o.onSuccessCallbackFunction, o.className, false, o.isTempo,
+                                   QVariant::fromValue(*response), url, o.isPostDataRequired);
+        const auto &failure = std::get<ApiFailure>(result);
+        QVariant input;
+        if (failure.response && !failure.certificateFailure)
+            input = QVariant::fromValue(*failure.response);
+        const QVariant fromError = router.route(o.onErrorCallbackFunction, o.className, false, o.isTempo, input, url,
+                                                o.isPostDataRequired);
+        co_return router.route(o.onSuccessCallbackFunction, o.className, false, o.isTempo, fromError, url,
+                               o.isPostDataRequired);
+    } catch (...) {
+        if (!o.onErrorCallbackFunction)
+            throw;
+        co_return callWithException(o.onErrorCallbackFunction, std::current_exception());
+    }
+}
+
+QCoro::Task<QVariant> ApiService::del(QString url, DeleteOptions o)
+{
+    RequestOptions request;
+    request.method = u"DELETE"_s;
+    request.url = url;
+    const SendResult result = co_await send(sharedClient(), std::move(request));
+
+    auto &router = ResponseRouter::instance();
+    try {
+        if (const auto *response = std::get_if<ApiResponse>(&result))
+            co_return router.route(o.onSuccessCallbackFunction, o.className, false, false,
+                                   QVariant::fromValue(*response), url);
+        const auto &failure = std::get<ApiFailure>(result);
+        QVariant input;
+        if (failure.response && !failure.certificateFailure)
+            input = QVariant::fromValue(*failure.response);
+        const QVariant fromError = router.route(o.onErrorCallbackFunction, o.className, false, false, input, url);
+        co_return router.route(o.onSuccessCallbackFunction, o.className, false, false, fromError, url);
+    } catch (...) {
+        if (!o.onErrorCallbackFunction)
+            throw;
+        co_return callWithException(o.onErrorCallbackFunction, std::current_exception());
+    }
+}
+
+QVariant ApiService::throwFailureText(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<ApiFailure>()) {
+        const auto failure = value.value<ApiFailure>();
+        throw CallbackError(failure.response ? failure.response->toText() : failure.toText());
+    }
+    throw CallbackError(u"Error "_s + valueText(value));
+}
+
+// ---- the two-sided operations ----
+
+QCoro::Task<ApiService::RawOutcome> ApiService::sendTwoSided(QString method, QString url, RequestBody body,
+                                                             HeaderMap extraHeaders,
+                                                             std::function<bool(int)> validateStatus,
+                                                             QString contentType)
+{
+    RequestOptions request;
+    request.method = method;
+    request.url = url;
+    request.body = std::move(body);
+    request.headers = std::move(extraHeaders);
+    request.contentType = contentType.isEmpty() ? u"application/json"_s : contentType;
+    request.validateStatus = std::move(validateStatus);
+    const SendResult result = co_await send(sharedClient(), std::move(request));
+    if (const auto *response = std::get_if<ApiResponse>(&result))
+        co_return RawOutcome{*response, {}};
+    co_return RawOutcome{std::nullopt, std::get<ApiFailure>(result).toText()};
+}
+
+json::JsonValue ApiService::bodyValue(const ApiResponse &response)
+{
+    auto parsed = json::JsonValue::parse(response.body);
+    if (parsed.isRight())
+        return std::move(parsed).rightValue();
+    return json::JsonValue::fromText(response.toText());
+}
+
+ErrorDataModel ApiService::errorFromBody(const ApiResponse &response)
+{
+    auto parsed = json::JsonValue::parse(response.body);
+    if (parsed.isLeft())
+        throw CallbackError(u"error body is not JSON: "_s + parsed.leftValue().toString());
+    return ErrorDataModel::fromJson(parsed.rightValue().node());
+}
+
+ApiService::Result<ApiService::NoValue> ApiService::putRequest(QString url, RequestBody body,
+                                                               std::function<void(const json::JsonValue &)> onData)
+{
+    if (const auto *j = std::get_if<json::JsonValue>(&body))
+        qCDebug(lcHttp).noquote() << "put request :" << QString::fromUtf8(ApplicationLogger::maskSecrets(*j).serialize());
+    auto outcome = co_await sendTwoSided(u"PUT"_s, url, body, {}, nullptr, {});
+    if (!outcome.response)
+        co_return detail::leftText<NoValue>(outcome.failureText);
+    try {
+        if (onData)
+            onData(bodyValue(*outcome.response));
+        co_return Right(NoValue{});
+    } catch (...) {
+        co_return detail::leftText<NoValue>(exceptionMessage(std::current_exception()));
+    }
+}
+
+ApiService::Result<ApiService::NoValue> ApiService::deleteRequest(QString url,
+                                                                  std::function<void(const json::JsonValue &)> onData)
+{
+    auto outcome =
+        co_await sendTwoSided(u"DELETE"_s, url, {}, {}, [](int s) { return s == 204 || s == 403; }, {});
+    if (!outcome.response)
+        co_return detail::leftText<NoValue>(outcome.failureText);
+    try {
+        if (outcome.response->statusCode == 204) {
+            if (onData)
+                onData(bodyValue(*outcome.response));
+            co_return Right(NoValue{});
+        }
+        co_return Left(errorFromBody(*outcome.response));
+    } catch (...) {
+        co_return detail::leftText<NoValue>(exceptionMessage(std::current_exception()));
+    }
+}
+
+// ---- upload ----
+
+QString ApiService::repairFilePath(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    QStringList parts = path.split(u'/');
+    if (parts.size() <= 3)
+        return path;
+    parts.erase(parts.begin(), parts.begin() + 3);
+    QString repaired = parts.join(u'/');
+    // "file:///home/x" leaves "home/x": the plain path of an absolute address.
+    if (!repaired.isEmpty() && !QFileInfo::exists(repaired) && QFileInfo::exists(u"/"_s + repaired))
+        repaired.prepend(u'/');
+    return repaired;
+}
+
+QCoro::Task<QVariant> ApiService::upload(QString filePath, HeaderMap headers, Callback onError, Callback onSuccess,
+                                         QString url, UploadOptions o)
+{
+    const QUrl target(url);
+    HeaderMap all = o.sendLoginHeaders ? mergeHeaders(CommonFunctions::createAuthHeaderFor(target), headers) : headers;
+    const QString path = repairFilePath(filePath);
+
+    // A client of its own (no base headers, no interceptors, no router), with
+    // the shared client's connection and time-outs.
+    const HttpClient shared = sharedClient();
+    Transfer t;
+    t.method = u"POST"_s;
+    t.url = target;
+    t.headers = all;
+    t.timeout = std::max(shared.connectTimeout, shared.receiveTimeout);
+    t.ssl = shared.adapter.sslConfiguration;
+    if (o.isMultipart) {
+        t.multipart = true;
+        t.filePath = path;
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            co_return QVariant(false);
+        t.body = file.readAll();
+    }
+    if (!target.isValid() || target.host().isEmpty())
+        co_return QVariant(false);
+
+    const SendResult result = co_await perform(std::move(t));
+    const auto *response = std::get_if<ApiResponse>(&result);
+    if (!response)
+        co_return QVariant(false);
+    try {
+        const int status = response->statusCode;
+        if (status == 200 || status == 201) {
+            const QVariant value = o.isMultipart ? QVariant(status) : QVariant(response->toText());
+            co_return onSuccess ? onSuccess(value) : QVariant();
+        }
+        co_return onError ? onError(QVariant(response->toText())) : QVariant();
+    } catch (...) {
+        co_return QVariant(false);
+    }
+}
+
+} // namespace orvane::network

@@ -1,0 +1,275 @@
+#pragma once
+
+// The local Jira stand-in, driven from C++: starts tests/fake_jira/fake_jira.py
+// on 127.0.0.1, writes its routes and reads back every request it received.
+// TestCertificates makes a CA, a server and a client certificate with the
+// openssl tool in a temporary folder.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace orvane::fake {
+
+// The server script lies beside this header.
+inline QString fakeJiraScript()
+{
+    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fake_jira.py");
+}
+
+struct Route {
+    QString method = QStringLiteral("GET");
+    QString path;
+    int status = 200;
+    QMap<QString, QString> headers{{QStringLiteral("Content-Type"), QStringLiteral("application/json")}};
+    QByteArray body;
+    QString bodyFile;
+    int delayMs = 0;
+    bool drop = false;
+
+    static Route json(QString method, QString path, int status, QByteArray body)
+    {
+        Route r;
+        r.method = std::move(method);
+        r.path = std::move(path);
+        r.status = status;
+        r.body = std::move(body);
+        return r;
+    }
+};
+
+struct RecordedRequest {
+    QString method;
+    QString path;
+    QString query;
+    QList<QPair<QString, QString>> headers; // lower-case names
+    QByteArray body;
+    QString listener; // "http" or "https"
+
+    // The value of a header, absent when the request had none.
+    std::optional<QString> header(const QString &name) const
+    {
+        for (const auto &h : headers) {
+            if (h.first == name.toLower())
+                return h.second;
+        }
+        return std::nullopt;
+    }
+    bool hasHeader(const QString &name) const { return header(name).has_value(); }
+    QString queryValue(const QString &key) const
+    {
+        return QUrlQuery(query).queryItemValue(key, QUrl::FullyDecoded);
+    }
+};
+
+class TestCertificates
+{
+public:
+    // Makes the CA, a server certificate for 127.0.0.1 and localhost, and a
+    // client certificate signed by the CA; throws when openssl fails.
+    TestCertificates()
+    {
+        if (!m_dir.isValid())
+            throw std::runtime_error("no temporary folder");
+        const QString d = m_dir.path();
+        run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/ca.key", "-out", d + "/ca.pem",
+             "-days", "2", "-subj", "/CN=Orvane Test CA"});
+        QFile ext(d + "/server.ext");
+        ext.open(QIODevice::WriteOnly);
+        ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                  "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n");
+        ext.close();
+        QFile cext(d + "/client.ext");
+        cext.open(QIODevice::WriteOnly);
+        cext.write("basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=clientAuth\n");
+        cext.close();
+        for (const QString name : {QStringLiteral("server"), QStringLiteral("client")}) {
+            run({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/" + name + ".key", "-out",
+                 d + "/" + name + ".csr", "-subj", "/CN=" + (name == "server" ? QStringLiteral("127.0.0.1") : QStringLiteral("orvane-client"))});
+            run({"x509", "-req", "-in", d + "/" + name + ".csr", "-CA", d + "/ca.pem", "-CAkey", d + "/ca.key",
+                 "-CAcreateserial", "-out", d + "/" + name + ".pem", "-days", "2", "-extfile", d + "/" + name + ".ext"});
+        }
+    }
+
+    QString path(const QString &file) const { return m_dir.path() + "/" + file; }
+    QSslCertificate ca() const { return load(path("ca.pem")); }
+    QSslCertificate clientCertificate() const { return load(path("client.pem")); }
+    QSslKey clientKey() const
+    {
+        QFile f(path("client.key"));
+        f.open(QIODevice::ReadOnly);
+        return QSslKey(f.readAll(), QSsl::Rsa, QSsl::Pem);
+    }
+
+private:
+    static QSslCertificate load(const QString &file)
+    {
+        const auto list = QSslCertificate::fromPath(file);
+        if (list.isEmpty())
+            throw std::runtime_error("cannot read certificate " + file.toStdString());
+        return list.first();
+    }
+    static void run(const QStringList &args)
+    {
+        QProcess p;
+        p.start(QStringLiteral("openssl"), args);
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            throw std::runtime_error("openssl failed: " + p.readAllStandardError().toStdString());
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct FakeJiraOptions {
+    bool https = false;
+    bool demandClientCertificate = false;
+    const TestCertificates *certificates = nullptr;
+    bool tls12Only = false; // a refused client certificate then fails the handshake itself
+};
+
+class FakeJira
+{
+public:
+    using Options = FakeJiraOptions;
+
+    explicit FakeJira(Options options = {})
+    {
+        if (!m_dir.isValid())
+            throw std::runtime_error("no temporary folder");
+        setRoutes({});
+        QStringList args{fakeJiraScript(), "--routes", routesPath(), "--requests", requestsPath()};
+        if (options.https) {
+            if (!options.certificates)
+                throw std::runtime_error("https needs certificates");
+            args << "--cert" << options.certificates->path("server.pem") << "--key"
+                 << options.certificates->path("server.key");
+            if (options.demandClientCertificate)
+                args << "--client-ca" << options.certificates->path("ca.pem");
+            if (options.tls12Only)
+                args << "--tls12";
+        }
+        // The system's interpreter starts fastest; any python3 on the PATH will do.
+        QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                             ? QStringLiteral("/usr/bin/python3")
+                             : QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            throw std::runtime_error("python3 not found");
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(python, args);
+        if (!m_process.waitForStarted(10000))
+            throw std::runtime_error("fake Jira did not start");
+        QByteArray line;
+        while (!line.contains('\n')) {
+            if (!m_process.waitForReadyRead(10000))
+                throw std::runtime_error("fake Jira gave no ports: " + m_process.readAllStandardError().toStdString());
+            line += m_process.readAllStandardOutput();
+        }
+        const QJsonObject ports = QJsonDocument::fromJson(line.trimmed()).object();
+        m_httpPort = ports.value("http").toInt();
+        m_httpsPort = ports.value("https").toInt();
+    }
+
+    ~FakeJira()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(2000)) {
+            m_process.kill();
+            m_process.waitForFinished(2000);
+        }
+    }
+
+    QString httpUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_httpPort); }
+    QString httpsUrl() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_httpsPort); }
+
+    void setRoutes(const QList<Route> &routes)
+    {
+        QJsonArray list;
+        for (const auto &r : routes) {
+            QJsonObject o{{"method", r.method}, {"path", r.path}, {"status", r.status}, {"delayMs", r.delayMs},
+                          {"drop", r.drop}};
+            QJsonObject headers;
+            for (auto it = r.headers.cbegin(); it != r.headers.cend(); ++it)
+                headers.insert(it.key(), it.value());
+            o.insert("headers", headers);
+            if (!r.bodyFile.isEmpty())
+                o.insert("bodyFile", r.bodyFile);
+            else
+                o.insert("body", QString::fromUtf8(r.body));
+            list.append(o);
+        }
+        // Written whole, then moved into place, so the server never reads half a file.
+        QFile f(routesPath() + ".tmp");
+        if (!f.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write routes");
+        f.write(QJsonDocument(QJsonObject{{"routes", list}}).toJson(QJsonDocument::Compact));
+        f.close();
+        QFile::remove(routesPath());
+        QFile::rename(routesPath() + ".tmp", routesPath());
+    }
+    void addRoute(const Route &route)
+    {
+        m_routes.push_back(route);
+        setRoutes(m_routes);
+    }
+
+    QList<RecordedRequest> requests() const
+    {
+        QList<RecordedRequest> out;
+        QFile f(requestsPath());
+        if (!f.open(QIODevice::ReadOnly))
+            return out;
+        const auto lines = f.readAll().split('\n');
+        for (const auto &line : lines) {
+            if (line.trimmed().isEmpty())
+                continue;
+            const QJsonObject o = QJsonDocument::fromJson(line).object();
+            RecordedRequest r;
+            r.method = o.value("method").toString();
+            r.path = o.value("path").toString();
+            r.query = o.value("query").toString();
+            r.body = o.value("body").toString().toUtf8();
+            r.listener = o.value("listener").toString();
+            for (const auto &h : o.value("headers").toArray())
+                r.headers.push_back({h.toArray().at(0).toString(), h.toArray().at(1).toString()});
+            out.push_back(r);
+        }
+        return out;
+    }
+    void clearRequests() const
+    {
+        QFile f(requestsPath());
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+
+    QString folder() const { return m_dir.path(); }
+
+private:
+    QString routesPath() const { return m_dir.path() + "/routes.json"; }
+    QString requestsPath() const { return m_dir.path() + "/requests.jsonl"; }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_httpPort = 0;
+    int m_httpsPort = 0;
+    QList<Route> m_routes;
+};
+
+} // namespace orvane::fake

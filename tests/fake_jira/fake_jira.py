@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""A local stand-in for a Jira site, for the REST client's tests.
+
+Listens on 127.0.0.1 (plain HTTP, and HTTPS when given a certificate; with
+--client-ca the HTTPS listener demands a client certificate signed by that CA; --tls12 caps it at
+TLS 1.2, where a refusal is part of the handshake rather than an alert that may
+race with the connection's closing).
+Answers from a routes file that the test writes and may rewrite at any time:
+
+  {"routes": [{"method": "GET", "path": "/rest/api/3/myself",
+               "status": 200, "headers": {"Content-Type": "application/json"},
+               "body": "...", "bodyFile": "/abs/path", "delayMs": 0,
+               "drop": false}]}
+
+A route matches on method ("*" for any) and path (without the query). A path
+with no route answers 404 with a Jira error body. Every request is appended,
+before it is answered, as one JSON line to the requests file: method, path,
+query, headers (lower-case names), body (text) and the listener ("http" or
+"https").
+
+On start it prints one line: {"http": PORT, "https": PORT or null}.
+"""
+
+import argparse
+import json
+import socket
+import ssl
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import urlsplit
+
+LOCK = threading.Lock()
+
+
+def load_routes(path):
+    try:
+        with open(path, "r", encoding="utf-8") as f:
+            return json.load(f).get("routes", [])
+    except (OSError, ValueError):
+        return []
+
+
+def make_handler(routes_path, requests_path, listener):
+    class Handler(BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, fmt, *args):
+            pass
+
+        def read_body(self):
+            length = self.headers.get("Content-Length")
+            if length is not None:
+                return self.rfile.read(int(length))
+            if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
+                data = b""
+                while True:
+                    size = int(self.rfile.readline().strip() or b"0", 16)
+                    if size == 0:
+                        self.rfile.readline()
+                        return data
+                    data += self.rfile.read(size)
+                    self.rfile.readline()
+            return b""
+
+        def handle_any(self):
+            body = self.read_body()
+            parts = urlsplit(self.path)
+            record = {
+                "method": self.command,
+                "path": parts.path,
+                "query": parts.query,
+                "headers": [[k.lower(), v] for k, v in self.headers.items()],
+                "body": body.decode("utf-8", errors="replace"),
+                "listener": listener,
+            }
+            with LOCK:
+                with open(requests_path, "a", encoding="utf-8") as f:
+                    f.write(json.dumps(record) + "\n")
+
+            route = None
+            for r in load_routes(routes_path):
+                if r.get("method", "GET") in ("*", self.command) and r.get("path") == parts.path:
+                    route = r
+                    break
+            if route is None:
+                route = {"status": 404, "headers": {"Content-Type": "application/json"},
+                         "body": json.dumps({"errorMessages": ["No route for " + parts.path], "errors": {}})}
+
+            if route.get("delayMs"):
+                time.sleep(route["delayMs"] / 1000.0)
+            if route.get("drop"):
+                self.close_connection = True
+                try:
+                    self.connection.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+                return
+
+            if "bodyFile" in route:
+                with open(route["bodyFile"], "rb") as f:
+                    payload = f.read()
+            else:
+                payload = route.get("body", "").encode("utf-8")
+            status = int(route.get("status", 200))
+            self.send_response(status)
+            for k, v in route.get("headers", {}).items():
+                self.send_header(k, v)
+            self.send_header("Content-Length", str(len(payload)))
+            self.end_headers()
+            if self.command != "HEAD":
+                self.wfile.write(payload)
+
+        do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = handle_any
+
+    return Handler
+
+
+def serve(server):
+    try:
+        server.serve_forever(poll_interval=0.05)
+    except Exception:
+        pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--routes", required=True)
+    parser.add_argument("--requests", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--client-ca")
+    parser.add_argument("--tls12", action="store_true",
+                        help="TLS 1.2 at most: a missing client certificate then fails the handshake itself")
+    args = parser.parse_args()
+
+    open(args.requests, "a").close()
+    http = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(args.routes, args.requests, "http"))
+    http.daemon_threads = True
+    threading.Thread(target=serve, args=(http,), daemon=True).start()
+
+    https_port = None
+    if args.cert:
+        https = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(args.routes, args.requests, "https"))
+        https.daemon_threads = True
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        if args.tls12:
+            context.maximum_version = ssl.TLSVersion.TLSv1_2
+        if args.client_ca:
+            context.verify_mode = ssl.CERT_REQUIRED
+            context.load_verify_locations(args.client_ca)
+        https.socket = context.wrap_socket(https.socket, server_side=True)
+        https_port = https.server_address[1]
+        threading.Thread(target=serve, args=(https,), daemon=True).start()
+
+    print(json.dumps({"http": http.server_address[1], "https": https_port}), flush=True)
+    # Runs until the test closes stdin or ends the process.
+    try:
+        sys.stdin.read()
+    except Exception:
+        pass
+
+
+if __name__ == "__main__":
+    main()
