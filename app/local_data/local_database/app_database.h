@@ -11,6 +11,10 @@
 #include "app/local_data/local_database/sqlite_connection.h"
 #include "app/local_data/local_database/table_schema.h"
 #include "app/local_data/local_database/tables/certificates_table.h"
+#include "app/local_data/local_database/tables/filters_table.h"
+#include "app/local_data/local_database/tables/home_page_table.h"
+#include "app/local_data/local_database/tables/recent_projects_table.h"
+#include "app/local_data/local_database/tables/recently_viewed_table.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/local_data/local_database/watch_stream.h"
 
@@ -115,6 +119,40 @@ public:
     QCoro::Task<qint64> insertClientCertificate(ClientCertificate row);
     QCoro::Task<bool> updateClientCertificate(ClientCertificate row);
     QCoro::Task<int> deleteClientCertificate(ClientCertificate row);
+
+    // --- recent items (recently_viewed_table) ---
+    // Inserts the row, or sets exactly its present columns on the stored row
+    // with the same item URL. A name over 100 characters rejects the row.
+    QCoro::Task<> insertRecentItems(RecentlyViewed row);
+    // The account's rows other than issues (and "support"), newest click first.
+    std::unique_ptr<WatchStream<RecentlyViewed>> getAllRecentItems(qint64 userId);
+    // The account's "issue" and "support" rows, newest click first.
+    std::unique_ptr<WatchStream<RecentlyViewed>> getAllRecentIssues(qint64 userId);
+
+    // --- recent projects (recent_projects_table) ---
+    // The account's five most recently opened projects, newest first.
+    std::unique_ptr<WatchStream<RecentProjects>> getAllRecentProjects(qint64 userId);
+    // Fails when the project URL is already stored or a text is too long.
+    QCoro::Task<qint64> insertRecentProjects(RecentProjects row);
+    // Replaces the row with the same project URL; true when a row changed.
+    QCoro::Task<bool> updateRecentProjects(RecentProjects row);
+
+    // --- board quick filters (filters_table) ---
+    // The account's stored quick filters, by filter id (as text) descending.
+    std::unique_ptr<WatchStream<Filters>> getAllBoardFilters(qint64 userId);
+    QCoro::Task<qint64> insertBoardFilter(Filters row);
+    QCoro::Task<int> deleteBoardFilter(Filters row);
+    // Applies a board's chips in one transaction: deletes the account's rows
+    // for every quick filter the board offers, then stores the active ones.
+    QCoro::Task<> replaceBoardFilters(qint64 userId, QStringList boardFilterIds, QList<Filters> active);
+
+    // --- favourite filters (favorite_filters_table) ---
+    // Replaces the row with the same filter URL; adds nothing when there is none.
+    QCoro::Task<bool> updateFavoriteFilter(FavoriteFilters row);
+
+    // --- home page (home_page_table) ---
+    // Inserts the item's non-empty fields or, when the account has a row, sets exactly those.
+    QCoro::Task<> insertHomePageItem(HomePageItem item);
 
     // For watch streams.
     void registerWatch(WatchStreamBase *watch);
