@@ -176,6 +176,11 @@ struct UpgradeCase {
     QString userKey;         // the account's stored key, as quoted by SQLite
 };
 
+void PrintTo(const UpgradeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class AppDatabaseUpgrade : public ::testing::TestWithParam<UpgradeCase>
 {
 };
