@@ -88,11 +88,21 @@ void BM_InsertRows(benchmark::State &state)
 }
 BENCHMARK(BM_InsertRows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// Fills the table in one transaction (the read benchmark's set-up).
+int fillTable(orvane::local_data::SqliteConnection &c)
+{
+    return c.transaction([&c] {
+        for (int i = 0; i < kRows; ++i)
+            c.insertRow(AppDatabase::userTable(), row(i).columns(false));
+        return kRows;
+    });
+}
+
 void BM_ReadRows(benchmark::State &state)
 {
     QTemporaryDir dir;
     auto db = openIn(dir);
-    await(insertAll(db.get()));
+    await(db->run<int>(&fillTable, {u"user_table"_s}));
     for (auto _ : state) {
         const int n = await(readAll(db.get()));
         if (n != kRows)

@@ -1,5 +1,6 @@
 #include "app/local_data/preference_store.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
@@ -51,6 +52,14 @@ PreferenceStore &PreferenceStore::instance()
     if (!slot) {
         slot = std::make_unique<PreferenceStore>(
             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u"/preferences.ini"_s);
+        // Pending writes reach the file before the application quits, even
+        // when the close path does not flush itself.
+        if (auto *app = QCoreApplication::instance()) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+                if (auto &store = storeSlot())
+                    store->m_settings->sync();
+            });
+        }
     }
     return *slot;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the row classes' text and JSON forms and hashes.
+// Shared helpers for the row classes' text and JSON forms and hashes.
 
 #include <QDateTime>
 #include <QHashFunctions>
