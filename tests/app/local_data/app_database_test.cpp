@@ -79,7 +79,7 @@ TEST(AppDatabaseOpen, MissingFileIsCreatedEncryptedWithEveryTableAndVersion5)
 {
     auto db = openTestDatabase();
     EXPECT_FALSE(QFile::exists(testDatabasePath())); // nothing happens before the first statement
-    EXPECT_EQ(runTask(db->getUsersCount()), 0);
+    EXPECT_EQ(runDb(db->getUsersCount()), 0);
     db.reset();
 
     EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"5"_s);
@@ -140,7 +140,7 @@ TEST(AppDatabaseOpen, KeyWithQuotesKeysTheFileAndWrongKeyFails)
         auto db = openTestDatabase(key);
         User user;
         user.username = u"quote"_s;
-        EXPECT_EQ(runTask(db->insertUser(user)), 1);
+        EXPECT_EQ(runDb(db->insertUser(user)), 1);
     }
     EXPECT_EQ(cliValue(u"SELECT username FROM user_table;"_s, key), u"quote"_s);
     EXPECT_NE(sqlcipherCli(testDatabasePath(), databaseKey(), u"SELECT COUNT(*) FROM user_table;"_s).exitCode, 0);
@@ -148,14 +148,14 @@ TEST(AppDatabaseOpen, KeyWithQuotesKeysTheFileAndWrongKeyFails)
     // A wrong key fails the statement with SQLite's error; the next statement tries again.
     auto wrong = openTestDatabase(u"not the key"_s);
     try {
-        runTask(wrong->getUsersCount());
+        runDb(wrong->getUsersCount());
         ADD_FAILURE() << "opened with the wrong key";
     } catch (const DatabaseError &e) {
         EXPECT_EQ(e.kind(), DatabaseError::Kind::Sqlite);
         EXPECT_TRUE(e.message().contains(u"not a database"_s)) << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(u"not the key"_s));
     }
-    EXPECT_THROW(runTask(wrong->getUsersCount()), DatabaseError);
+    EXPECT_THROW(runDb(wrong->getUsersCount()), DatabaseError);
 }
 
 TEST(AppDatabaseOpen, DefaultKeyIsTheSetting)
@@ -191,7 +191,7 @@ TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion5KeepingItsRows)
     makeFile(c.schema + u"PRAGMA user_version = "_s + QString::number(c.version) + u';');
     {
         auto db = openTestDatabase();
-        const User user = runTask(db->getUser(1));
+        const User user = runDb(db->getUser(1));
         EXPECT_EQ(user.baseUrl, u"https://old.example"_s);
         EXPECT_EQ(user.username, u"olduser"_s);
         EXPECT_EQ(user.authentication, u"Basic b2xk"_s);
@@ -205,7 +205,7 @@ TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion5KeepingItsRows)
         // A new account gets the next id.
         User added;
         added.username = u"new"_s;
-        EXPECT_EQ(runTask(db->insertUser(added)), 2);
+        EXPECT_EQ(runDb(db->insertUser(added)), 2);
     }
     EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"5"_s);
     QStringList tables = tableNames();
@@ -263,7 +263,7 @@ TEST(AppDatabaseOpen, FileAboveVersion5RunsNoStepAndIsStamped5)
     makeFile(kUserTableV1 + kUserRowV1 + u"PRAGMA user_version = 7;"_s);
     {
         auto db = openTestDatabase();
-        EXPECT_EQ(runTask(db->getUsersCount()), 1);
+        EXPECT_EQ(runDb(db->getUsersCount()), 1);
     }
     EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"5"_s);
     EXPECT_EQ(tableNames(), QStringList{u"user_table"_s});
@@ -278,7 +278,7 @@ TEST(AppDatabaseOpen, FailingUpgradeStepFailsTheOpenAndKeepsTheVersion)
     {
         auto db = openTestDatabase();
         try {
-            runTask(db->getUsersCount());
+            runDb(db->getUsersCount());
             ADD_FAILURE() << "the open succeeded";
         } catch (const DatabaseError &e) {
             EXPECT_EQ(e.kind(), DatabaseError::Kind::Sqlite);
@@ -291,7 +291,7 @@ TEST(AppDatabaseOpen, FailingUpgradeStepFailsTheOpenAndKeepsTheVersion)
     EXPECT_TRUE(columnsOf(u"user_table"_s).contains(u"key"_s));
     sqlcipherCli(testDatabasePath(), databaseKey(), u"DROP INDEX recent_projects_table;"_s);
     auto db = openTestDatabase();
-    EXPECT_EQ(runTask(db->getUsersCount()), 1);
+    EXPECT_EQ(runDb(db->getUsersCount()), 1);
     db.reset();
     EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"5"_s);
     EXPECT_EQ(columnsOf(u"user_table"_s).size(), 18);
@@ -302,7 +302,7 @@ TEST(AppDatabaseWatch, WatchSubscribedBeforeAnInsertGetsOldThenNewList)
     auto db = openTestDatabase();
     User first;
     first.displayName = u"first"_s;
-    runTask(db->insertUser(first));
+    runDb(db->insertUser(first));
 
     auto watch = db->getAllUsers();
     QList<QList<User>> seen;
@@ -311,7 +311,7 @@ TEST(AppDatabaseWatch, WatchSubscribedBeforeAnInsertGetsOldThenNewList)
 
     User second;
     second.displayName = u"second"_s;
-    runTask(db->insertUser(second));
+    runDb(db->insertUser(second));
     ASSERT_TRUE(waitForDeliveries(*watch, 2));
     ASSERT_EQ(seen.size(), 2);
     ASSERT_EQ(seen[0].size(), 1);
@@ -320,12 +320,12 @@ TEST(AppDatabaseWatch, WatchSubscribedBeforeAnInsertGetsOldThenNewList)
     EXPECT_EQ(seen[1][0].displayName, u"second"_s);
 
     // A write to another table does not run the query again; one that changes nothing does.
-    runTask(db->insertClientCertificate(ClientCertificate{}));
-    runTask(db->deleteUserWithUsername(u"none"_s, u"none"_s));
+    runDb(db->insertClientCertificate(ClientCertificate{}));
+    runDb(db->deleteUserWithUsername(u"none"_s, u"none"_s));
     ASSERT_TRUE(waitForDeliveries(*watch, 3));
     spin(50);
     EXPECT_EQ(watch->deliveries(), 3);
-    EXPECT_EQ(runTask(watch->first()).size(), 2);
+    EXPECT_EQ(runDb(watch->first()).size(), 2);
 }
 
 TEST(AppDatabaseWatch, BurstOfWritesEndsWithTheFinalRows)
@@ -339,8 +339,8 @@ TEST(AppDatabaseWatch, BurstOfWritesEndsWithTheFinalRows)
         writes.push_back(db->insertUser(u));
     }
     for (auto &w : writes)
-        runTask(std::move(w));
-    EXPECT_TRUE(waitUntil([&] { return watch->latest().size() == 20; }));
+        runDb(std::move(w));
+    EXPECT_TRUE(waitFor([&] { return watch->latest().size() == 20; }));
     spin(50);
     EXPECT_EQ(watch->latest().size(), 20);
 }
@@ -354,5 +354,5 @@ TEST(AppDatabaseWatch, FailingQueryDeliversItsError)
     ASSERT_TRUE(waitForDeliveries(*watch, 1));
     ASSERT_TRUE(watch->error().has_value());
     EXPECT_TRUE(watch->error()->message().contains(u"no such column"_s));
-    EXPECT_THROW(runTask(watch->first()), DatabaseError);
+    EXPECT_THROW(runDb(watch->first()), DatabaseError);
 }

@@ -23,39 +23,39 @@ ClientCertificate certificate(const QString &tag, std::optional<QString> baseUrl
 TEST(CertificatesTable, InsertUpdateDeleteKeepIdsAndOrder)
 {
     auto db = openTestDatabase();
-    EXPECT_TRUE(runTask(db->getAllCertificates()).isEmpty());
+    EXPECT_TRUE(runDb(db->getAllCertificates()).isEmpty());
 
-    const qint64 a = runTask(db->insertClientCertificate(certificate(u"a"_s)));
-    const qint64 b = runTask(db->insertClientCertificate(certificate(u"b"_s)));
-    const qint64 c = runTask(db->insertClientCertificate(certificate(u"c"_s)));
-    QList<ClientCertificate> all = runTask(db->getAllCertificates());
+    const qint64 a = runDb(db->insertClientCertificate(certificate(u"a"_s)));
+    const qint64 b = runDb(db->insertClientCertificate(certificate(u"b"_s)));
+    const qint64 c = runDb(db->insertClientCertificate(certificate(u"c"_s)));
+    QList<ClientCertificate> all = runDb(db->getAllCertificates());
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].id, a);
     EXPECT_EQ(all[0].tag, u"a"_s);
     EXPECT_EQ(all[0].password, u"p12-secret"_s);
     EXPECT_TRUE(all[0].baseUrls().isEmpty());
 
-    EXPECT_EQ(runTask(db->deleteClientCertificate(all[1])), 1);
-    all = runTask(db->getAllCertificates());
+    EXPECT_EQ(runDb(db->deleteClientCertificate(all[1])), 1);
+    all = runDb(db->getAllCertificates());
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[0].id, a);
     EXPECT_EQ(all[1].id, c);
-    EXPECT_GT(runTask(db->insertClientCertificate(certificate(u"d"_s))), c); // b is not reused
+    EXPECT_GT(runDb(db->insertClientCertificate(certificate(u"d"_s))), c); // b is not reused
     (void)b;
 
     // Update writes every column, absent ones as NULL.
     ClientCertificate linked = all[0].copyWith({.password = std::nullopt,
                                                 .baseUrlsEncoded = u"[\"https://a.example\"]"_s});
-    EXPECT_TRUE(runTask(db->updateClientCertificate(linked)));
-    all = runTask(db->getAllCertificates());
+    EXPECT_TRUE(runDb(db->updateClientCertificate(linked)));
+    all = runDb(db->getAllCertificates());
     EXPECT_EQ(all[0], linked);
     EXPECT_EQ(all[0].password, std::nullopt);
     EXPECT_EQ(all[0].baseUrls(), QStringList{u"https://a.example"_s});
 
     ClientCertificate gone = linked;
     gone.id = 999;
-    EXPECT_FALSE(runTask(db->updateClientCertificate(gone)));
-    EXPECT_EQ(runTask(db->deleteClientCertificate(gone)), 0);
+    EXPECT_FALSE(runDb(db->updateClientCertificate(gone)));
+    EXPECT_EQ(runDb(db->deleteClientCertificate(gone)), 0);
 }
 
 TEST(CertificatesTable, BaseUrlsDecoding)

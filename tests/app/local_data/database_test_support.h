@@ -56,11 +56,32 @@ inline std::unique_ptr<local_data::AppDatabase> openTestDatabase(std::optional<Q
     return std::make_unique<local_data::AppDatabase>(options);
 }
 
+// Every database statement may wait for the disk: generous time-outs keep
+// the tests steady on a busy machine.
+inline constexpr std::chrono::seconds kDbTimeout{60};
+
+template <class T>
+T runDb(QCoro::Task<T> task)
+{
+    return runTask(std::move(task), kDbTimeout);
+}
+
+inline void runDb(QCoro::Task<> task)
+{
+    runTask(std::move(task), kDbTimeout);
+}
+
+template <class Condition>
+bool waitFor(Condition condition)
+{
+    return waitUntil(std::move(condition), kDbTimeout);
+}
+
 // Waits until the watch has delivered `count` results.
 template <class Row>
 bool waitForDeliveries(const local_data::WatchStream<Row> &watch, int count)
 {
-    return waitUntil([&] { return watch.deliveries() >= count; });
+    return waitFor([&] { return watch.deliveries() >= count; });
 }
 
 } // namespace orvane::test

@@ -57,17 +57,17 @@ TEST(RecentlyViewedTable, UpsertKeepsOneRowPerUrlAndSplitsIssuesFromOthers)
     auto db = openTestDatabase();
     auto issues = db->getAllRecentIssues(1);
     auto others = db->getAllRecentItems(1);
-    EXPECT_TRUE(runTask(issues->first()).isEmpty());
-    EXPECT_TRUE(runTask(others->first()).isEmpty());
+    EXPECT_TRUE(runDb(issues->first()).isEmpty());
+    EXPECT_TRUE(runDb(others->first()).isEmpty());
 
-    runTask(db->insertRecentItems(recent(u"https://a.example/browse/A-1"_s, u"issue"_s, 1, 100)));
-    runTask(db->insertRecentItems(recent(u"https://a.example/browse/A-2"_s, u"support"_s, 1, 200)));
-    runTask(db->insertRecentItems(recent(u"https://d.example/dash/1"_s, u"dashboard"_s, 1, 150)));
-    runTask(db->insertRecentItems(recent(u"7"_s, u"board"_s, 1, 250)));
-    runTask(db->insertRecentItems(recent(u"no-type"_s, QString(), 1, 300)));
+    runDb(db->insertRecentItems(recent(u"https://a.example/browse/A-1"_s, u"issue"_s, 1, 100)));
+    runDb(db->insertRecentItems(recent(u"https://a.example/browse/A-2"_s, u"support"_s, 1, 200)));
+    runDb(db->insertRecentItems(recent(u"https://d.example/dash/1"_s, u"dashboard"_s, 1, 150)));
+    runDb(db->insertRecentItems(recent(u"7"_s, u"board"_s, 1, 250)));
+    runDb(db->insertRecentItems(recent(u"no-type"_s, QString(), 1, 300)));
     RecentlyViewed untyped = recent(u"null-type"_s, QString(), 1, 300);
     untyped.itemType.reset();
-    runTask(db->insertRecentItems(untyped));
+    runDb(db->insertRecentItems(untyped));
 
     // Reopening A-1 (the create form's second record) refreshes its time and
     // adds the icon; the fields it leaves out keep their stored values.
@@ -76,24 +76,24 @@ TEST(RecentlyViewedTable, UpsertKeepsOneRowPerUrlAndSplitsIssuesFromOthers)
     again.currentClickTimesStamp = 400;
     again.itemIconURL = u"https://a.example/icon.png"_s;
     again.userID = 1;
-    runTask(db->insertRecentItems(again));
+    runDb(db->insertRecentItems(again));
 
-    ASSERT_TRUE(waitUntil([&] { return issues->latest().size() == 2 && issues->latest()[0].currentClickTimesStamp == 400; }));
+    ASSERT_TRUE(waitFor([&] { return issues->latest().size() == 2 && issues->latest()[0].currentClickTimesStamp == 400; }));
     EXPECT_EQ(urls(issues->latest()), (QStringList{u"https://a.example/browse/A-1"_s, u"https://a.example/browse/A-2"_s}));
     const RecentlyViewed &a1 = issues->latest()[0];
     EXPECT_EQ(a1.itemIconURL, u"https://a.example/icon.png"_s);
     EXPECT_EQ(a1.itemName, u"Item"_s);
     EXPECT_EQ(a1.itemType, u"issue"_s);
-    ASSERT_TRUE(waitUntil([&] { return others->latest().size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return others->latest().size() == 3; }));
     // The empty type counts as "other"; a row without a type is in neither list.
     EXPECT_EQ(urls(others->latest()), (QStringList{u"no-type"_s, u"7"_s, u"https://d.example/dash/1"_s}));
 
     // Another account opening the same board takes the row over.
-    runTask(db->insertRecentItems(recent(u"7"_s, u"board"_s, 2, 500)));
-    ASSERT_TRUE(waitUntil([&] { return others->latest().size() == 2; }));
+    runDb(db->insertRecentItems(recent(u"7"_s, u"board"_s, 2, 500)));
+    ASSERT_TRUE(waitFor([&] { return others->latest().size() == 2; }));
     auto second = db->getAllRecentItems(2);
-    EXPECT_EQ(urls(runTask(second->first())), QStringList{u"7"_s});
-    EXPECT_TRUE(runTask(db->getAllRecentIssues(3)->first()).isEmpty());
+    EXPECT_EQ(urls(runDb(second->first())), QStringList{u"7"_s});
+    EXPECT_TRUE(runDb(db->getAllRecentIssues(3)->first()).isEmpty());
 }
 
 TEST(RecentlyViewedTable, NameLimitRejectsTheRowAndSummariesAreCut)
@@ -105,16 +105,16 @@ TEST(RecentlyViewedTable, NameLimitRejectsTheRowAndSummariesAreCut)
     EXPECT_EQ(RecentlyViewed::issueName(u""_s), u""_s);
 
     auto db = openTestDatabase();
-    runTask(db->insertRecentItems(recent(u"1"_s, u"board"_s, 1, 1, hundred)));
+    runDb(db->insertRecentItems(recent(u"1"_s, u"board"_s, 1, 1, hundred)));
     try {
-        runTask(db->insertRecentItems(recent(u"2"_s, u"board"_s, 1, 2, hundredOne)));
+        runDb(db->insertRecentItems(recent(u"2"_s, u"board"_s, 1, 2, hundredOne)));
         ADD_FAILURE() << "a 101-character name was stored";
     } catch (const DatabaseError &e) {
         EXPECT_EQ(e.kind(), DatabaseError::Kind::InvalidRow);
     }
     // Also over an existing row: nothing of it changes.
-    EXPECT_THROW(runTask(db->insertRecentItems(recent(u"1"_s, u"board"_s, 1, 3, hundredOne))), DatabaseError);
-    const auto rows = runTask(db->getAllRecentItems(1)->first());
+    EXPECT_THROW(runDb(db->insertRecentItems(recent(u"1"_s, u"board"_s, 1, 3, hundredOne))), DatabaseError);
+    const auto rows = runDb(db->getAllRecentItems(1)->first());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].itemName, hundred);
     EXPECT_EQ(rows[0].currentClickTimesStamp, 1);
@@ -124,85 +124,85 @@ TEST(RecentProjectsTable, TopFivePerAccountNewestFirst)
 {
     auto db = openTestDatabase();
     auto recentOne = db->getAllRecentProjects(1);
-    EXPECT_TRUE(runTask(recentOne->first()).isEmpty());
+    EXPECT_TRUE(runDb(recentOne->first()).isEmpty());
     for (int i = 0; i < 6; ++i)
-        runTask(db->insertRecentProjects(project(u"P"_s + QString::number(i), 1, 100 + i)));
-    ASSERT_TRUE(waitUntil([&] { return recentOne->latest().size() == 5 && recentOne->latest()[0].projectKey == u"P5"_s; }));
+        runDb(db->insertRecentProjects(project(u"P"_s + QString::number(i), 1, 100 + i)));
+    ASSERT_TRUE(waitFor([&] { return recentOne->latest().size() == 5 && recentOne->latest()[0].projectKey == u"P5"_s; }));
     EXPECT_EQ(keys(recentOne->latest()), (QStringList{u"P5"_s, u"P4"_s, u"P3"_s, u"P2"_s, u"P1"_s}));
 
     // Opening a stored project: the insert fails, the update moves it to the top.
-    EXPECT_THROW(runTask(db->insertRecentProjects(project(u"P0"_s, 1, 200))), DatabaseError);
-    EXPECT_TRUE(runTask(db->updateRecentProjects(project(u"P0"_s, 1, 200))));
-    ASSERT_TRUE(waitUntil([&] { return !recentOne->latest().isEmpty() && recentOne->latest()[0].projectKey == u"P0"_s; }));
+    EXPECT_THROW(runDb(db->insertRecentProjects(project(u"P0"_s, 1, 200))), DatabaseError);
+    EXPECT_TRUE(runDb(db->updateRecentProjects(project(u"P0"_s, 1, 200))));
+    ASSERT_TRUE(waitFor([&] { return !recentOne->latest().isEmpty() && recentOne->latest()[0].projectKey == u"P0"_s; }));
     EXPECT_EQ(recentOne->latest().size(), 5);
     EXPECT_EQ(recentOne->latest()[0].projectID, 0);
 
     // A second account opening P0 takes the row away from the first.
-    EXPECT_TRUE(runTask(db->updateRecentProjects(project(u"P0"_s, 2, 300))));
-    EXPECT_EQ(keys(runTask(db->getAllRecentProjects(2)->first())), QStringList{u"P0"_s});
-    ASSERT_TRUE(waitUntil([&] { return !recentOne->latest().isEmpty() && recentOne->latest()[0].projectKey == u"P5"_s; }));
+    EXPECT_TRUE(runDb(db->updateRecentProjects(project(u"P0"_s, 2, 300))));
+    EXPECT_EQ(keys(runDb(db->getAllRecentProjects(2)->first())), QStringList{u"P0"_s});
+    ASSERT_TRUE(waitFor([&] { return !recentOne->latest().isEmpty() && recentOne->latest()[0].projectKey == u"P5"_s; }));
 
     // Too long a name: rejected by both writes, the table unchanged.
     RecentProjects longName = project(u"P9"_s, 1, 400);
     longName.projectName = QString(101, u'n');
-    EXPECT_THROW(runTask(db->insertRecentProjects(longName)), DatabaseError);
+    EXPECT_THROW(runDb(db->insertRecentProjects(longName)), DatabaseError);
     longName.projectURL = project(u"P5"_s, 1, 0).projectURL;
-    EXPECT_THROW(runTask(db->updateRecentProjects(longName)), DatabaseError);
-    EXPECT_EQ(runTask(db->getAllRecentProjects(1)->first())[0].projectName, u"Project P5"_s);
-    EXPECT_FALSE(runTask(db->updateRecentProjects(project(u"never"_s, 1, 1))));
+    EXPECT_THROW(runDb(db->updateRecentProjects(longName)), DatabaseError);
+    EXPECT_EQ(runDb(db->getAllRecentProjects(1)->first())[0].projectName, u"Project P5"_s);
+    EXPECT_FALSE(runDb(db->updateRecentProjects(project(u"never"_s, 1, 1))));
 }
 
 TEST(BoardFiltersTable, OrderIsTextualAndAccountsAreSeparate)
 {
     auto db = openTestDatabase();
     for (const char *id : {"12", "7", "9"})
-        runTask(db->insertBoardFilter(Filters{std::nullopt, 1, QString::fromLatin1(id), u"chip"_s}));
-    runTask(db->insertBoardFilter(Filters{std::nullopt, 2, u"5"_s, u"other account"_s}));
+        runDb(db->insertBoardFilter(Filters{std::nullopt, 1, QString::fromLatin1(id), u"chip"_s}));
+    runDb(db->insertBoardFilter(Filters{std::nullopt, 2, u"5"_s, u"other account"_s}));
     auto mine = db->getAllBoardFilters(1);
     QStringList ids;
-    for (const Filters &f : runTask(mine->first()))
+    for (const Filters &f : runDb(mine->first()))
         ids.push_back(*f.filterId);
     EXPECT_EQ(ids, (QStringList{u"9"_s, u"7"_s, u"12"_s}));
 
     // Applying a board's chips replaces that board's rows only, in one go: a chip
     // switched off stays off, a filter of another board stays.
-    runTask(db->replaceBoardFilters(1, {u"12"_s, u"7"_s}, {Filters{std::nullopt, std::nullopt, u"7"_s, u"seven"_s}}));
-    ASSERT_TRUE(waitUntil([&] { return mine->latest().size() == 2; }));
+    runDb(db->replaceBoardFilters(1, {u"12"_s, u"7"_s}, {Filters{std::nullopt, std::nullopt, u"7"_s, u"seven"_s}}));
+    ASSERT_TRUE(waitFor([&] { return mine->latest().size() == 2; }));
     ids.clear();
     for (const Filters &f : mine->latest())
         ids.push_back(*f.filterId + u':' + *f.filterName);
     EXPECT_EQ(ids, (QStringList{u"9:chip"_s, u"7:seven"_s}));
-    EXPECT_EQ(runTask(db->getAllBoardFilters(2)->first()).size(), 1);
+    EXPECT_EQ(runDb(db->getAllBoardFilters(2)->first()).size(), 1);
 
     // A too-long label rejects the whole application; the stored set stays.
-    EXPECT_THROW(runTask(db->replaceBoardFilters(1, {u"7"_s}, {Filters{std::nullopt, 1, u"7"_s, QString(101, u'l')}})),
+    EXPECT_THROW(runDb(db->replaceBoardFilters(1, {u"7"_s}, {Filters{std::nullopt, 1, u"7"_s, QString(101, u'l')}})),
                  DatabaseError);
-    EXPECT_EQ(runTask(db->getAllBoardFilters(1)->first()).size(), 2);
+    EXPECT_EQ(runDb(db->getAllBoardFilters(1)->first()).size(), 2);
 
-    EXPECT_EQ(runTask(db->deleteBoardFilter(mine->latest()[0])), 1);
-    ASSERT_TRUE(waitUntil([&] { return mine->latest().size() == 1; }));
+    EXPECT_EQ(runDb(db->deleteBoardFilter(mine->latest()[0])), 1);
+    ASSERT_TRUE(waitFor([&] { return mine->latest().size() == 1; }));
 }
 
 TEST(FavoriteFiltersTable, UpdateReplacesOnlyAnExistingRow)
 {
     auto db = openTestDatabase();
     const FavoriteFilters row{123, u"My filter"_s, u"My filter"_s, 1};
-    EXPECT_FALSE(runTask(db->updateFavoriteFilter(row)));
-    runTask(db->customStatement(
+    EXPECT_FALSE(runDb(db->updateFavoriteFilter(row)));
+    runDb(db->customStatement(
         u"INSERT INTO favorite_filters_table (filter_u_r_l, filter_name, user_i_d) VALUES (?, ?, ?);"_s,
         {u"My filter"_s, u"old"_s, 9}));
-    EXPECT_TRUE(runTask(db->updateFavoriteFilter(row)));
-    EXPECT_THROW(runTask(db->updateFavoriteFilter({1, u"My filter"_s, QString(101, u'f'), 1})), DatabaseError);
+    EXPECT_TRUE(runDb(db->updateFavoriteFilter(row)));
+    EXPECT_THROW(runDb(db->updateFavoriteFilter({1, u"My filter"_s, QString(101, u'f'), 1})), DatabaseError);
 }
 
 TEST(HomePageTable, UpsertKeepsOneRowPerAccountAndLeavesOutEmptyFields)
 {
     auto db = openTestDatabase();
-    runTask(db->insertHomePageItem({3, u"boards"_s, std::nullopt, u"boards"_s}));
-    runTask(db->insertHomePageItem({3, u"dashboards"_s, std::nullopt, u"dashboards"_s}));
-    runTask(db->insertHomePageItem({3, u"filters"_s, std::nullopt, std::nullopt}));
-    runTask(db->insertHomePageItem({4, u"assignedToMe"_s, std::nullopt, u"assignedToMe"_s}));
-    const auto rows = runTask(db->run<QList<HomePageItem>>([](SqliteConnection &c) {
+    runDb(db->insertHomePageItem({3, u"boards"_s, std::nullopt, u"boards"_s}));
+    runDb(db->insertHomePageItem({3, u"dashboards"_s, std::nullopt, u"dashboards"_s}));
+    runDb(db->insertHomePageItem({3, u"filters"_s, std::nullopt, std::nullopt}));
+    runDb(db->insertHomePageItem({4, u"assignedToMe"_s, std::nullopt, u"assignedToMe"_s}));
+    const auto rows = runDb(db->run<QList<HomePageItem>>([](SqliteConnection &c) {
         return c.select(u"SELECT * FROM home_page_table ORDER BY user_id;"_s, {}, &HomePageItem::fromRow);
     }));
     ASSERT_EQ(rows.size(), 2);

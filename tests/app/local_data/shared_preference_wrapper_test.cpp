@@ -119,7 +119,7 @@ TEST(PreferenceStoreValues, KindsAreCheckedAndTextsSurviveTheFile)
 
 TEST_F(PreferencesTest, FreshStoreReadsEveryDefault)
 {
-    EXPECT_EQ(runTask(Prefs::getUserState()), LocalUserState::IsFirstTime);
+    EXPECT_EQ(runDb(Prefs::getUserState()), LocalUserState::IsFirstTime);
     EXPECT_EQ(Prefs::getLocale(), u"en"_s);
     defaultLanguage = u"de"_s;
     EXPECT_EQ(Prefs::getLocale(), u"de"_s);
@@ -169,13 +169,13 @@ TEST_F(PreferencesTest, UserStateFollowsFlagsAndAccountCount)
 {
     EXPECT_TRUE(Prefs::setIsFirstTime());
     EXPECT_TRUE(Prefs::setIsLoggedIn(false));
-    EXPECT_EQ(runTask(Prefs::getUserState()), LocalUserState::IsLoggedOut);
-    runTask(database->insertUser(accountOf(u"https://a.example"_s, u"ann"_s)));
-    EXPECT_EQ(runTask(Prefs::getUserState()), LocalUserState::MultiAccount);
+    EXPECT_EQ(runDb(Prefs::getUserState()), LocalUserState::IsLoggedOut);
+    runDb(database->insertUser(accountOf(u"https://a.example"_s, u"ann"_s)));
+    EXPECT_EQ(runDb(Prefs::getUserState()), LocalUserState::MultiAccount);
     Prefs::setIsLoggedIn(true);
-    EXPECT_EQ(runTask(Prefs::getUserState()), LocalUserState::IsLoggedIn);
-    runTask(database->deleteUserWithUsername(u"https://a.example"_s, u"ann"_s));
-    EXPECT_EQ(runTask(Prefs::getUserState()), LocalUserState::IsLoggedIn);
+    EXPECT_EQ(runDb(Prefs::getUserState()), LocalUserState::IsLoggedIn);
+    runDb(database->deleteUserWithUsername(u"https://a.example"_s, u"ann"_s));
+    EXPECT_EQ(runDb(Prefs::getUserState()), LocalUserState::IsLoggedIn);
 }
 
 TEST_F(PreferencesTest, ElapsedChecksHitTheirBoundaries)
@@ -335,7 +335,7 @@ TEST_F(PreferencesTest, WritesAreSeenAtOnceAndFlushedToTheFile)
 {
     Prefs::setIsFirstTime();
     Prefs::setIsLoggedIn(true);
-    EXPECT_EQ(runTask(Prefs::getUserState()), LocalUserState::IsLoggedIn);
+    EXPECT_EQ(runDb(Prefs::getUserState()), LocalUserState::IsLoggedIn);
     Prefs::setLocale(u"fr"_s);
     Prefs::setLastUserId(7);
     PreferenceStore::instance().flush();
