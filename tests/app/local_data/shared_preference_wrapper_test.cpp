@@ -326,8 +326,9 @@ TEST_F(PreferencesTest, SprintMapAndJsonSettings)
         PreferenceStore::instance().setText(u"userMessages"_s, bad);
         PreferenceStore::instance().setText(u"locationFields"_s, bad);
         EXPECT_THROW(Prefs::getMessages(), PreferenceError) << bad.toStdString();
-        if (bad != u"{\"a\": [1]}"_s)
+        if (bad != u"{\"a\": [1]}"_s) {
             EXPECT_THROW(Prefs::getLocationFields(), PreferenceError) << bad.toStdString();
+        }
     }
 }
 

@@ -24,10 +24,10 @@ struct ClientCertificate {
     std::optional<QString> baseUrlsEncoded;
 
     struct Changes {
-        ColumnValue<QString> tag;
-        ColumnValue<QString> path;
-        ColumnValue<QString> password;
-        ColumnValue<QString> baseUrlsEncoded;
+        ColumnValue<QString> tag = {};
+        ColumnValue<QString> path = {};
+        ColumnValue<QString> password = {};
+        ColumnValue<QString> baseUrlsEncoded = {};
     };
     ClientCertificate copyWith(const Changes &changes) const;
 

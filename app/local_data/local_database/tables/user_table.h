@@ -37,11 +37,11 @@ struct User {
 
     // The fields copyWith may replace; an absent one is copied unchanged.
     struct Changes {
-        ColumnValue<QString> key;
-        ColumnValue<QString> tempoCloudAuthenticationToken;
-        ColumnValue<QString> emailAddress;
-        ColumnValue<QString> displayName;
-        ColumnValue<QString> signature;
+        ColumnValue<QString> key = {};
+        ColumnValue<QString> tempoCloudAuthenticationToken = {};
+        ColumnValue<QString> emailAddress = {};
+        ColumnValue<QString> displayName = {};
+        ColumnValue<QString> signature = {};
     };
     User copyWith(const Changes &changes) const;
 
