@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -355,4 +356,22 @@ TEST(AppDatabaseWatch, FailingQueryDeliversItsError)
     ASSERT_TRUE(watch->error().has_value());
     EXPECT_TRUE(watch->error()->message().contains(u"no such column"_s));
     EXPECT_THROW(runDb(watch->first()), DatabaseError);
+}
+
+TEST(AppDatabaseWorker, StatementsRunOffTheCallingThreadInIssueOrder)
+{
+    auto db = openTestDatabase();
+    QThread *caller = QThread::currentThread();
+    EXPECT_TRUE(runDb(db->run<bool>([caller](SqliteConnection &) { return QThread::currentThread() != caller; })));
+
+    // Issued together, the statements reach the worker one at a time in order.
+    std::vector<QCoro::Task<qint64>> inserts;
+    for (int i = 0; i < 30; ++i) {
+        User u;
+        u.username = QString::number(i);
+        inserts.push_back(db->insertUser(u));
+    }
+    for (size_t i = 0; i < inserts.size(); ++i)
+        EXPECT_EQ(runDb(std::move(inserts[i])), qint64(i + 1));
+    EXPECT_EQ(runDb(db->getUser(30)).username, u"29"_s);
 }
