@@ -1,0 +1,127 @@
+#include "app/local_data/local_database/app_database.h"
+
+#include "app/local_data/local_database/database_worker.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QMutex>
+#include <QStandardPaths>
+#include <QThread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::local_data {
+
+namespace {
+
+// SQLite's folder for temporary files is process-wide; it is set before the
+// worker starts.
+void setTemporaryDirectory(const QString &path)
+{
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    char *previous = sqlite3_temp_directory;
+    sqlite3_temp_directory = sqlite3_mprintf("%s", path.toUtf8().constData());
+    sqlite3_free(previous);
+}
+
+} // namespace
+
+QString AppDatabase::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/"_s
+           + QString::fromLatin1(kFileName);
+}
+
+AppDatabase::AppDatabase(QObject *parent) : AppDatabase(Options(), parent) {}
+
+AppDatabase::AppDatabase(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
+{
+    if (m_options.filePath.isEmpty())
+        m_options.filePath = defaultFilePath();
+}
+
+AppDatabase::~AppDatabase()
+{
+    if (m_thread) {
+        // Jobs already queued finish first; their results are dropped with this object.
+        QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->close(); }, Qt::BlockingQueuedConnection);
+        m_thread->quit();
+        m_thread->wait();
+        delete m_worker;
+        delete m_thread;
+    }
+}
+
+const QList<const TableSchema *> &AppDatabase::allTables()
+{
+    static const QList<const TableSchema *> tables = {
+        &boardsTable(),          &createIssueTable(),     &dashboardsTable(), &filtersTable(),
+        &issuesTable(),          &queueTable(),           &projectsTable(),   &recentlyViewedTable(),
+        &settingsTable(),        &userTable(),            &favoriteFiltersTable(), &recentProjectsTable(),
+        &homePageTable(),        &certificatesTable(),
+    };
+    return tables;
+}
+
+SqliteConnection &AppDatabase::connectionOf(DatabaseWorker &worker)
+{
+    return worker.connection();
+}
+
+void AppDatabase::post(std::function<void(DatabaseWorker &)> job)
+{
+    if (!m_thread) {
+        if (!m_options.temporaryDirectory.isEmpty())
+            setTemporaryDirectory(m_options.temporaryDirectory);
+        m_thread = new QThread();
+        m_thread->setObjectName(u"database"_s);
+        m_worker = new DatabaseWorker(m_options.filePath, m_options.key);
+        m_worker->moveToThread(m_thread);
+        m_thread->start();
+    }
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, job = std::move(job)] { job(*worker); }, Qt::QueuedConnection);
+}
+
+void AppDatabase::deliver(std::function<void()> f)
+{
+    QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+}
+
+QCoro::Task<> discardResult(QCoro::Task<int> task)
+{
+    co_await task;
+}
+
+QCoro::Task<> AppDatabase::customStatement(QString sql, QVariantList params)
+{
+    return discardResult(run<int>([sql, params](SqliteConnection &db) { return db.execute(sql, params); }));
+}
+
+void AppDatabase::registerWatch(WatchStreamBase *watch)
+{
+    m_watches.push_back(watch);
+}
+
+void AppDatabase::unregisterWatch(WatchStreamBase *watch)
+{
+    m_watches.removeIf([watch](const QPointer<WatchStreamBase> &w) { return !w || w == watch; });
+}
+
+void AppDatabase::notifyTablesChanged(const QStringList &tables)
+{
+    const auto watches = m_watches;
+    for (const QPointer<WatchStreamBase> &watch : watches) {
+        if (!watch)
+            continue;
+        for (const QString &table : tables) {
+            if (watch->tables().contains(table)) {
+                watch->refresh();
+                break;
+            }
+        }
+    }
+}
+
+} // namespace orvane::local_data
