@@ -109,11 +109,9 @@ QCoro::Task<> DesktopWindowManager::restoreWindowState()
     const std::optional<double> height = readDouble(prefs, kHeightKey);
     const bool maximized = readBool(prefs, kMaximizedKey).value_or(false);
 
-    if (maximized)
-        wm->maximize();
-    else
-        wm->unmaximize();
-
+    // The bounds go first: a window manager ignores or undoes new bounds on a
+    // maximised window, and these are the bounds it returns to when restored.
+    wm->unmaximize();
     if (dx && dy && width && height) {
         double left = *dx;
         double top = *dy;
@@ -124,6 +122,8 @@ QCoro::Task<> DesktopWindowManager::restoreWindowState()
         const double h = std::max(*height, kMinimumWindowHeight);
         wm->setBounds(QRectF(QPointF(left, top), QPointF(left + w, top + h)));
     }
+    if (maximized)
+        wm->maximize();
 }
 
 void DesktopWindowManager::saveWindowPosition()
