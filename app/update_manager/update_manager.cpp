@@ -105,6 +105,22 @@ QCoro::Task<> DesktopUpdaterType::triggerUpdate()
     co_return;
 }
 
+QCoro::Task<> configurePlatformUpdater(QUrl storageBase)
+{
+    auto *updater = hostPlugin<plugins::AutoUpdaterService>();
+    if (!updater) {
+        qCWarning(lcUpdates) << "no auto-updater in this host: feed checks are off";
+        co_return;
+    }
+    try {
+        updater->setFeedUrl(appcastUrl(storageBase));
+        updater->checkForUpdates(true);
+        updater->setScheduledCheckInterval(kAutoUpdaterCheckIntervalSeconds);
+    } catch (const std::exception &e) {
+        qCWarning(lcUpdates) << "the auto-updater could not be set up:" << e.what();
+    }
+}
+
 // --- views ---
 
 QVariantMap UpdateScreenRequest::toVariantMap() const
@@ -115,6 +131,7 @@ QVariantMap UpdateScreenRequest::toVariantMap() const
     m[u"showAddonUpdate"_s] = showAddonUpdate;
     m[u"latestVersionText"_s] = latestVersion ? latestVersion->toStringWithNoBuildNumber() : QString();
     m[u"addonVersionText"_s] = addonVersion ? addonVersion->toStringWithNoBuildNumber() : QString();
+    m[u"addonGuideUrl"_s] = QString::fromLatin1(kAddonUpdateGuideUrl);
     return m;
 }
 

@@ -98,7 +98,8 @@ struct UpdateScreenRequest {
     UpdateInfo updateInfo;
 
     // For the view: isRequired, showAppUpdate, showAddonUpdate,
-    // latestVersionText and addonVersionText (without build numbers; empty when absent).
+    // latestVersionText and addonVersionText (without build numbers; empty when
+    // absent) and addonGuideUrl.
     QVariantMap toVariantMap() const;
     friend bool operator==(const UpdateScreenRequest &, const UpdateScreenRequest &) = default;
 };
@@ -167,6 +168,11 @@ public:
 private:
     QNetworkAccessManager m_network;
 };
+
+// The start-up settings of the host's auto-updater: the appcast address, one
+// background check, then a check every hour. A missing or failing updater is
+// logged and never stops the start-up.
+QCoro::Task<> configurePlatformUpdater(QUrl storageBase = defaultUpdateStorageBase());
 
 // The running client's version: the package version, and "+" and the build
 // number when there is one.

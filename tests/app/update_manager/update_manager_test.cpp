@@ -1,5 +1,10 @@
 #include "app/update_manager/update_manager.h"
 
+#include "app/core/host_engine.h"
+#include "engine/view_controller.h"
+#include "plugins/auto_updater_service.h"
+#include "runner/engine_view_window.h"
+
 #include "tests/support/test_support.h"
 
 #include <QCoro/QCoroTimer>
@@ -416,4 +421,29 @@ TEST(UpdateManager, ReadsTheDocumentFromAStorageHost)
 
     server.kill();
     server.waitForFinished();
+}
+
+TEST(PlatformUpdater, ConfiguredAtStartAndNeverInTheWay)
+{
+    // Without a host nothing happens and nothing fails.
+    setHostEngine(nullptr);
+    EXPECT_NO_THROW(test::runTask(configurePlatformUpdater()));
+
+    auto project = engine::EngineProject::fromDataFolder(QStringLiteral("data"));
+    project.aotLibraryPath = QStringLiteral(ORVANE_TEST_APP_MODULE);
+    runner::EngineViewWindow window(project);
+    ASSERT_TRUE(window.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {640, 480}));
+    setHostEngine(window.controller()->engine());
+    auto *updater = window.controller()->engine()->pluginAs<plugins::AutoUpdaterService>();
+    ASSERT_NE(updater, nullptr);
+    // A storage host that refuses connections: the check fails in the background.
+    test::runTask(configurePlatformUpdater(QUrl(QStringLiteral("http://127.0.0.1:9"))));
+    EXPECT_EQ(updater->feedUrl(), QUrl(QStringLiteral("http://127.0.0.1:9/public/home/orvane/desktopApp/appcast.xml")));
+    EXPECT_EQ(updater->scheduledCheckInterval(), 3600);
+    EXPECT_TRUE(test::waitUntil([&] { return !updater->lastResult().error.isEmpty(); }, 10s));
+    EXPECT_EQ(updater->lastResult().outcome, plugins::UpdateCheckResult::Outcome::Failed);
+    // The default feed lives on the storage host's https address.
+    EXPECT_EQ(appcastUrl(), QUrl(QStringLiteral("https://") + QString::fromLatin1(kUpdateStorageHost) +
+                                 QStringLiteral("/public/home/orvane/desktopApp/appcast.xml")));
+    setHostEngine(nullptr);
 }
