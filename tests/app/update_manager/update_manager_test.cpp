@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,7 @@ TEST(UpdateManager, DailyRuleAndWhatsNewOncePerVersion)
     EXPECT_EQ(h.presenter.whatsNew, 1);
     EXPECT_EQ(h.updates, 1);
     EXPECT_TRUE(h.manager->hasReleaseNotes());
+    EXPECT_EQ(h.manager->releaseNotesMap().value(QStringLiteral("version")).toString(), QStringLiteral("4.2.1"));
 
     // Within 24 hours, notes known, not forced: no download, and What's New is not offered again.
     h.presenter.toasts.clear();
@@ -446,4 +448,23 @@ TEST(PlatformUpdater, ConfiguredAtStartAndNeverInTheWay)
     EXPECT_EQ(appcastUrl(), QUrl(QStringLiteral("https://") + QString::fromLatin1(kUpdateStorageHost) +
                                  QStringLiteral("/public/home/orvane/desktopApp/appcast.xml")));
     setHostEngine(nullptr);
+}
+
+TEST(UpdatePreferencesStore, KeepsBothValuesInTheSettingsStore)
+{
+    // QSettings keeps the first config folder it saw: point it at this test's.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, test::testRoot() + QStringLiteral("/config"));
+    SettingsUpdatePreferences prefs;
+    EXPECT_FALSE(prefs.lastUpdateCheck());
+    EXPECT_FALSE(prefs.lastSavedAppVersion());
+    prefs.setLastUpdateCheck(kNow);
+    prefs.setLastSavedAppVersion(QStringLiteral("4.2.1+57"));
+    SettingsUpdatePreferences again;
+    EXPECT_EQ(again.lastUpdateCheck(), kNow);
+    EXPECT_EQ(again.lastSavedAppVersion(), QStringLiteral("4.2.1+57"));
+    // A time stamp that is not a number counts as never checked.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+              QCoreApplication::applicationName())
+        .setValue(QStringLiteral("lastUpdateCheck"), QStringLiteral("yesterday"));
+    EXPECT_FALSE(again.lastUpdateCheck());
 }
