@@ -215,7 +215,8 @@ TEST_F(DesktopWindowManagerTest, CloseSavesEverythingFlushesAndExitsWithZero)
 
         // The user's close button: the window stays until the close path closes it.
         QTimer::singleShot(0, w, [w] { w->close(); });
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(42); });
+        QObject safetyNet; // a broken close path fails instead of hanging, and the timer dies with the test
+        QTimer::singleShot(5000, &safetyNet, [] { QCoreApplication::exit(42); });
         rc = QCoreApplication::exec();
         EXPECT_EQ(host.window->GetHandle(), nullptr);
         setHostEngine(nullptr); // the engine went with its window
@@ -241,7 +242,8 @@ TEST_F(DesktopWindowManagerTest, CloseEndsWithZeroEvenWithoutAWindowManager)
     setHostEngine(nullptr);
     DesktopWindowManager::requestClose();
     DesktopWindowManager::requestClose(); // a second request is ignored
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(42); });
+    QObject safetyNet;
+    QTimer::singleShot(5000, &safetyNet, [] { QCoreApplication::exit(42); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
