@@ -1,5 +1,6 @@
 #include "plugins/plugin_table.h"
 
+#include "plugins/auto_updater_plugin.h"
 #include "plugins/basic_plugins.h"
 #include "plugins/window_manager_plugin.h"
 
@@ -17,7 +18,7 @@ namespace {
 //    not exist on this platform.
 constexpr PluginEntry kTable[] = {
     {1, "audio_player", nullptr},
-    {2, "auto_updater", nullptr},
+    {2, "auto_updater", &registerAutoUpdaterPlugin},
     {3, "connectivity", nullptr},
     {4, "file_drop", nullptr},
     {5, "emoji_picker", nullptr},

@@ -183,7 +183,7 @@ TEST(Plugins, RegisteredInTableOrderAndFoundByName)
     ASSERT_TRUE(w.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {640, 480}));
     auto *engine = w.controller()->engine();
     EXPECT_EQ(engine->pluginNames(),
-              (QStringList{"screen", "sqlcipher", "url_launcher", "window_manager"}));
+              (QStringList{"auto_updater", "screen", "sqlcipher", "url_launcher", "window_manager"}));
     auto *wm = engine->pluginAs<plugins::WindowManagerService>();
     ASSERT_NE(wm, nullptr);
     EXPECT_EQ(engine->plugin("window_manager"), wm);

@@ -1,0 +1,90 @@
+#include "app/update_manager/models/update_info.h"
+
+namespace orvane::updates {
+
+using json::Node;
+using json::ObjectWriter;
+
+TypeVersion TypeVersion::fromMap(const Node &node)
+{
+    return TypeVersion{readVersionMember(node, "minVersion"), readVersionMember(node, "latestVersion")};
+}
+
+json::JsonValue TypeVersion::toMap() const
+{
+    ObjectWriter w;
+    w.add("minVersion", minVersion.toString()).add("latestVersion", latestVersion.toString());
+    return std::move(w).build();
+}
+
+QByteArray TypeVersion::toJson() const { return toMap().serialize(); }
+
+AppVersion AppVersion::fromMap(const Node &node)
+{
+    AppVersion a;
+    a.android = node.optObject("android", &TypeVersion::fromMap);
+    a.ios = node.optObject("ios", &TypeVersion::fromMap);
+    a.huawei = node.optObject("huawei", &TypeVersion::fromMap);
+    a.macosDirect = node.optObject("macos_direct", &TypeVersion::fromMap);
+    a.macosStore = node.optObject("macos_store", &TypeVersion::fromMap);
+    a.windowsDirect = node.optObject("windows_direct", &TypeVersion::fromMap);
+    a.windowsStore = node.optObject("windows_store", &TypeVersion::fromMap);
+    return a;
+}
+
+namespace {
+void addPair(ObjectWriter &w, std::string_view key, const std::optional<TypeVersion> &pair)
+{
+    if (pair)
+        w.add(key, pair->toMap());
+    else
+        w.addNull(key);
+}
+} // namespace
+
+json::JsonValue AppVersion::toMap() const
+{
+    ObjectWriter w;
+    addPair(w, "android", android);
+    addPair(w, "ios", ios);
+    addPair(w, "huawei", huawei);
+    addPair(w, "macos_direct", macosDirect);
+    addPair(w, "macos_store", macosStore);
+    addPair(w, "windows_direct", windowsDirect);
+    addPair(w, "windows_store", windowsStore);
+    return std::move(w).build();
+}
+
+QByteArray AppVersion::toJson() const { return toMap().serialize(); }
+
+AddonVersion AddonVersion::fromMap(const Node &node)
+{
+    return AddonVersion{node.object("jira7", &TypeVersion::fromMap), node.object("jira8", &TypeVersion::fromMap),
+                        node.object("jira9", &TypeVersion::fromMap)};
+}
+
+json::JsonValue AddonVersion::toMap() const
+{
+    ObjectWriter w;
+    w.add("jira7", jira7.toMap()).add("jira8", jira8.toMap()).add("jira9", jira9.toMap());
+    return std::move(w).build();
+}
+
+QByteArray AddonVersion::toJson() const { return toMap().serialize(); }
+
+UpdateInfo UpdateInfo::fromMap(const Node &node)
+{
+    node.expect(json::Kind::Object);
+    UpdateInfo info;
+    info.appVersion = node.object("appVersion", &AppVersion::fromMap);
+    info.releaseNotesByType = node.object("releaseNotesByType", &ReleaseNotesByType::fromMap);
+    info.addonVersion = node.object("addonVersion", &AddonVersion::fromMap);
+    return info;
+}
+
+Either<json::JsonError, UpdateInfo> UpdateInfo::parse(QByteArrayView bytes)
+{
+    return json::parseWith(bytes, &UpdateInfo::fromMap);
+}
+
+} // namespace orvane::updates
