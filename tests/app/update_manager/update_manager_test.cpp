@@ -1,4 +1,5 @@
 #include "app/update_manager/update_manager.h"
+#include "app/update_manager/update_presenter_bridge.h"
 
 #include "app/core/host_engine.h"
 #include "engine/view_controller.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -467,4 +469,33 @@ TEST(UpdatePreferencesStore, KeepsBothValuesInTheSettingsStore)
               QCoreApplication::applicationName())
         .setValue(QStringLiteral("lastUpdateCheck"), QStringLiteral("yesterday"));
     EXPECT_FALSE(again.lastUpdateCheck());
+}
+
+TEST(UpdatePresenterBridge, ToastActionsRunOnceAndDieWithTheirToast)
+{
+    UpdatePresenterBridge bridge;
+    QSignalSpy toasts(&bridge, &UpdatePresenterBridge::toastRequested);
+    QSignalSpy screens(&bridge, &UpdatePresenterBridge::updateScreenRequested);
+    int ran = 0;
+    bridge.showToast(UpdateToast{"k", "Text", "update", "Update", true, [&ran] { ++ran; }});
+    ASSERT_EQ(toasts.count(), 1);
+    const QVariantMap toast = toasts.at(0).at(0).toMap();
+    EXPECT_EQ(toast.value("text").toString(), QStringLiteral("Text"));
+    const int id = toast.value("id").toInt();
+    bridge.triggerToastAction(id);
+    bridge.triggerToastAction(id);
+    EXPECT_EQ(ran, 1);
+
+    bridge.showToast(UpdateToast{"k", "Text", "update", "Update", true, [&ran] { ++ran; }});
+    const int second = toasts.at(1).at(0).toMap().value("id").toInt();
+    bridge.removeAllToasts();
+    bridge.triggerToastAction(second); // a removed toast has no action any more
+    EXPECT_EQ(ran, 1);
+
+    UpdateScreenRequest request;
+    request.isRequired = true;
+    bridge.showUpdateScreen(request, true);
+    ASSERT_EQ(screens.count(), 1);
+    EXPECT_TRUE(screens.at(0).at(0).toMap().value("isRequired").toBool());
+    EXPECT_TRUE(screens.at(0).at(1).toBool());
 }
