@@ -105,8 +105,9 @@ TEST(HostWindow, QuitWhenClosedEndsTheLoopWithZero)
     w.SetQuitWhenClosed(true);
     QWindow *handle = w.GetHandle();
     QTimer::singleShot(0, handle, [handle] { handle->close(); });
-    // A safety net so a broken close path fails instead of hanging.
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(42); });
+    // A safety net so a broken close path fails instead of hanging; it ends with the test.
+    QObject guard;
+    QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(42); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(w.GetHandle(), nullptr);
 }
@@ -117,7 +118,8 @@ TEST(HostWindow, ClosingWithoutQuitFlagLeavesTheLoopRunning)
     ASSERT_TRUE(w.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {400, 300}));
     QWindow *handle = w.GetHandle();
     QTimer::singleShot(0, handle, [handle] { handle->close(); });
-    QTimer::singleShot(300, [] { QCoreApplication::exit(7); });
+    QObject guard;
+    QTimer::singleShot(300, &guard, [] { QCoreApplication::exit(7); });
     EXPECT_EQ(QCoreApplication::exec(), 7);
     EXPECT_EQ(w.GetHandle(), nullptr);
 }

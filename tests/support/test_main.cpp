@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <memory>
@@ -31,6 +32,9 @@ class TempXdgListener : public ::testing::EmptyTestEventListener
         qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toUtf8());
         qputenv("XDG_STATE_HOME", (root + QStringLiteral("/state")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
+        // QSettings keeps the folder it saw first for the whole process.
+        for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, root + QStringLiteral("/config"));
     }
 
     void OnTestEnd(const ::testing::TestInfo &) override
