@@ -274,7 +274,10 @@ Attachment Attachment::fromJson(const json::Node &node)
     node.expect(json::Kind::Object);
     Attachment a;
     a.self = textOrEmpty(node, "self");
-    a.id = textOrEmpty(node, "id");
+    // Issue fields carry the id as text; the attachment-metadata call sends an integer.
+    a.id = node.with("id", [](const json::Node &v) {
+        return v.isInteger() ? QString::number(v.toInt()) : (v.isNull() ? QString() : v.toText());
+    });
     a.filename = textOrEmpty(node, "filename");
     a.author = node.object("author", jira_user::Author::fromJson);
     a.created = textOrEmpty(node, "created");

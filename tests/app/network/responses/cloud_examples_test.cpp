@@ -24,7 +24,7 @@ struct Example {
 
 // Where an example disagrees with what the models accept, the model follows what
 // Jira sends to the calls that read it (version 2 comment bodies, attachment ids
-// as texts inside issue fields, watchers with avatars, comment and work-log pages
+// watchers with avatars, comment and work-log pages
 // as objects): those examples must be refused at the named member.
 const Example kExamples[] = {
     {"JiraUser", "myself.json", ""},
@@ -56,10 +56,12 @@ const Example kExamples[] = {
     {"IssueTypesFields.V9", "createmeta_issuetype_fields.json", ""},
     {"CommentList", "comment.json", "body: expected text, found object"},
     {"WatchersResponse", "watchers.json", "watchers[0].avatarUrls: required member is missing"},
-    {"Attachment", "attachment.json", "id: expected text, found integer"},
-    {"Issue", "issue.json", "fields.attachment[0].id: expected text, found integer"},
-    {"IssueList", "search.json", "issues[0].fields.attachment[0].id: expected text, found integer"},
-    {"IssueList", "search_jql.json", "issues[0].fields.attachment[0].id: expected text, found integer"},
+    // Attachment ids come as integers from the metadata call and in these examples;
+    // the examples' issue comments are a bare list where Jira sends a comment page.
+    {"Attachment", "attachment.json", ""},
+    {"Issue", "issue.json", "fields.comment: expected object, found list"},
+    {"IssueList", "search.json", "issues[0].fields.comment: expected object, found list"},
+    {"IssueList", "search_jql.json", "issues[0].fields.comment: expected object, found list"},
 };
 
 } // namespace
