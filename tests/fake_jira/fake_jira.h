@@ -101,7 +101,7 @@ public:
         cext.open(QIODevice::WriteOnly);
         cext.write("basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=clientAuth\n");
         cext.close();
-        for (const QString name : {QStringLiteral("server"), QStringLiteral("client")}) {
+        for (const QString &name : {QStringLiteral("server"), QStringLiteral("client")}) {
             run({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/" + name + ".key", "-out",
                  d + "/" + name + ".csr", "-subj", "/CN=" + (name == "server" ? QStringLiteral("127.0.0.1") : QStringLiteral("orvane-client"))});
             run({"x509", "-req", "-in", d + "/" + name + ".csr", "-CA", d + "/ca.pem", "-CAkey", d + "/ca.key",
