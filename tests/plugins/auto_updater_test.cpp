@@ -74,7 +74,7 @@ struct FeedHost {
                 out += process.readAllStandardOutput();
                 return portText.match(QString::fromUtf8(out)).hasMatch();
             },
-            10s);
+            30s); // generous: a loaded machine starts python slowly
         port = portText.match(QString::fromUtf8(out)).captured(1).toInt();
     }
     ~FeedHost()
