@@ -42,8 +42,14 @@ Item {
         bottomInset: 0
         implicitWidth: Math.max(root.minimumWidth, implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: Math.max(root.minimumHeight, 36, implicitContentHeight + topPadding + bottomPadding)
-        Material.elevation: enabled ? 2 : 0
-        Material.background: root.backgroundColor
+        background: Rectangle {
+            implicitHeight: 36
+            radius: Theme.light.buttonRadius
+            color: root.backgroundColor
+            opacity: button.enabled ? 1 : 0.38
+            border.width: button.down ? 1 : 0
+            border.color: Qt.darker(root.backgroundColor, 1.2)
+        }
 
         contentItem: Item {
             implicitWidth: root.loading ? indicator.width + 2 * root.textPadding : label.implicitWidth

@@ -82,7 +82,9 @@ protected:
         local_data::PreferenceStore::reload();
         theme::ThemeManager::instance().configure(theme::ThemeFlavor::desktop);
         theme::AppFonts::load(kAssets);
-        theme::ControlsStyle::apply();
+        // The controls' style can be chosen once per process, before the first view.
+        static const bool styled = (theme::ControlsStyle::apply(), true);
+        Q_UNUSED(styled);
         localization::AppLocalization::reload();
         screen::ScreenUtil::init(375, 815, QSizeF(375, 815), 1, 0);
     }
