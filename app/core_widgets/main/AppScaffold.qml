@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// The page every form and list screen is built on: the app bar, a white
+// background and the body padded 18 left and right, at least the window's
+// size. A tap on the body takes the focus away from any field (which ends
+// editing). With `refreshAction` the body is pull-to-refresh: a pull calls it
+// and, when it returns a promise, the indicator stays until it settles.
+Page {
+    id: root
+
+    property int pageState: PageState.LOADED
+    property Item appBar: null
+    default property alias body: bodyHolder.data
+    property var refreshAction: null
+
+    readonly property bool refreshing: internal.refreshing
+    readonly property alias flickable: flick
+
+    header: appBar
+    background: Rectangle { color: "white" }
+    padding: 0
+
+    QtObject {
+        id: internal
+        property bool refreshing: false
+        // How far the body must be pulled to start a refresh.
+        readonly property real threshold: 64
+
+        function refresh() {
+            if (refreshing || typeof root.refreshAction !== "function")
+                return
+            refreshing = true
+            let result
+            try {
+                result = root.refreshAction()
+            } catch (e) {
+                console.warn("refresh failed:", e)
+                refreshing = false
+                return
+            }
+            if (result && typeof result.then === "function")
+                result.then(() => { internal.refreshing = false }, (e) => {
+                    console.warn("refresh failed:", e)
+                    internal.refreshing = false
+                })
+            else
+                refreshing = false
+        }
+    }
+
+    // Takes the focus when the body is tapped.
+    FocusScope {
+        id: focusSink
+        width: 0
+        height: 0
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        clip: true
+        interactive: typeof root.refreshAction === "function"
+        boundsBehavior: Flickable.DragOverBounds
+        flickableDirection: Flickable.VerticalFlick
+        contentWidth: width
+        contentHeight: Math.max(height, bodyHolder.childrenRect.height)
+
+        onDragEnded: if (-contentY >= internal.threshold) internal.refresh()
+
+        Item {
+            id: bodyHolder
+            x: 18
+            width: Math.max(ScreenUtil.sw(1), flick.width) - 36
+            height: Math.max(ScreenUtil.sh(1), flick.height)
+        }
+
+        TapHandler {
+            onTapped: focusSink.forceActiveFocus()
+        }
+    }
+
+    BusyIndicator {
+        objectName: "refreshIndicator"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 8
+        width: 36
+        height: 36
+        visible: running
+        running: internal.refreshing
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// Decisions of the shared page elements that are more than layout: where a
+// shipped asset is, which picture an empty state shows, and headings that
+// break only by ellipsis. QML reaches it as the `PageElements` singleton.
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace orvane::widgets {
+
+class PageElements
+{
+public:
+    // The file of an asset named as the application names it
+    // ("assets/Icons/no_result.png"; the leading "assets/" is optional). An
+    // empty URL when the path is empty, absolute, leaves the asset folder or
+    // names no file.
+    static QUrl assetUrl(const QString &path);
+
+    // Every space replaced by a non-breaking space (U+00A0).
+    static QString nonBreaking(const QString &text);
+
+    struct Picture {
+        enum class Kind { Image, Vector };
+        Kind kind = Kind::Vector;
+        QString path;   // as given
+        QUrl source;    // assetUrl(path)
+        double width = 0;
+        double height = 0;
+    };
+    // The image at 150 by 150 when an image path is given; otherwise the
+    // vector asset ("no image" when none) at a quarter of the window height.
+    static Picture emptyStatePicture(const QString &imagePath, const QString &vectorPath,
+                                     double windowHeight);
+};
+
+class PageElementsQml : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(PageElements)
+    QML_SINGLETON
+
+public:
+    explicit PageElementsQml(QObject *parent = nullptr) : QObject(parent) {}
+    static PageElementsQml *create(QQmlEngine *, QJSEngine *);
+
+    Q_INVOKABLE QUrl assetUrl(const QString &path) const { return PageElements::assetUrl(path); }
+    Q_INVOKABLE QString nonBreaking(const QString &text) const { return PageElements::nonBreaking(text); }
+    // {kind: "image" | "vector", path, source, width, height}
+    Q_INVOKABLE QVariantMap emptyStatePicture(const QString &imagePath, const QString &vectorPath,
+                                              double windowHeight) const;
+};
+
+} // namespace orvane::widgets
