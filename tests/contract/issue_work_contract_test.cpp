@@ -1,0 +1,270 @@
+// The OpenAPI contract of the create, transition, comment, people, link,
+// picker, search and filter calls on Jira Cloud: each request is sent through
+// its area call to a Prism mock of the platform API, which reports every
+// request that breaks the published description.
+//
+// Jira Cloud serves version 2 of the REST API with the same parameters and
+// bodies as version 3 (only rich-text fields differ, and the description
+// leaves them untyped), and the document describes version 3 alone; the mock
+// therefore gets a copy of the document in which each version 3 path is also
+// listed under version 2.
+
+#include "tests/app/network/app_service/rest_test_support.h"
+
+#include "app/app_util/common_functions.h"
+#include "app/network/extensions/advanced_search/advanced_search_api_calls.h"
+#include "app/network/extensions/autocomplete/autocomplete_api_calls.h"
+#include "app/network/extensions/comments/comments_api_calls.h"
+#include "app/network/extensions/create/create_api_calls.h"
+#include "app/network/extensions/dashboards/dashboards_api_calls.h"
+#include "app/network/extensions/filters/filters_api_calls.h"
+#include "app/network/extensions/issue_links/issue_links_api_calls.h"
+#include "app/network/extensions/issue_picker/issue_picker_api_calls.h"
+#include "app/network/extensions/transitions/transitions_api_calls.h"
+#include "app/network/extensions/users/users_api_calls.h"
+#include "app/network/extensions/votes/votes_api_calls.h"
+#include "app/network/extensions/watches/watches_api_calls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace orvane;
+using namespace orvane::network;
+using namespace orvane::test;
+
+namespace {
+
+QString prismBinary() { return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/node/node_modules/.bin/prism"); }
+
+QString platformDocument()
+{
+    for (const QString &dir : {QStringLiteral(ORVANE_SHARED_DIR), QStringLiteral(ORVANE_SOURCE_DIR "/../../shared")}) {
+        const QString file = QDir::cleanPath(dir + "/openapi/jira-platform-v3.json");
+        if (QFileInfo::exists(file))
+            return file;
+    }
+    return QStringLiteral(ORVANE_SHARED_DIR "/openapi/jira-platform-v3.json");
+}
+
+// The document with every "/rest/api/3/" path also under "/rest/api/2/".
+bool writeWithVersion2Paths(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject doc = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject paths = doc.value("paths").toObject();
+    const QStringList keys = paths.keys();
+    for (const QString &key : keys) {
+        if (key.startsWith("/rest/api/3/")) {
+            const QString v2 = QStringLiteral("/rest/api/2/") + key.mid(12);
+            if (!paths.contains(v2))
+                paths.insert(v2, paths.value(key));
+        }
+    }
+    doc.insert("paths", paths);
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(QJsonDocument(doc).toJson(QJsonDocument::Compact));
+    return true;
+}
+
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+class IssueWorkContractTest : public RestTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QFileInfo::exists(prismBinary()))
+            return;
+        folder = new QTemporaryDir;
+        const QString document = folder->path() + "/platform.json";
+        if (!writeWithVersion2Paths(platformDocument(), document))
+            return;
+        port = freePort();
+        prism = new QProcess;
+        prism->setProcessChannelMode(QProcess::MergedChannels);
+        prism->start(prismBinary(), {"mock", "--dynamic", "-h", "127.0.0.1", "-p", QString::number(port), document});
+        prism->waitForStarted(10000);
+        const auto deadline = QDateTime::currentMSecsSinceEpoch() + 120000;
+        while (QDateTime::currentMSecsSinceEpoch() < deadline && prism->state() == QProcess::Running) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+            if (probe.waitForConnected(200)) {
+                ready = true;
+                break;
+            }
+            prism->waitForReadyRead(300);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (prism) {
+            prism->terminate();
+            if (!prism->waitForFinished(5000)) {
+                prism->kill();
+                prism->waitForFinished(5000);
+            }
+            delete prism;
+            prism = nullptr;
+        }
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!QFileInfo::exists(prismBinary()))
+            GTEST_SKIP() << "Prism is not installed (scripts/node/node_modules is missing): run scripts/setup";
+        RestTest::SetUp();
+        ASSERT_TRUE(ready) << "Prism did not start: " << (prism ? QString::fromUtf8(prism->readAll()).toStdString() : "");
+        prism->readAll();
+        auto account = accountOfKind(baseUrl(), "generate_token",
+                                     CommonFunctions::buildBasicWithEncodedString("mia@example.com:api-token"));
+        account.isCloud = true;
+        account.accountId = QStringLiteral("5b10a2844c20165700ede21g");
+        activate(account);
+    }
+
+    static QString baseUrl() { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
+
+    // What Prism logged since the last call.
+    QString drainLog()
+    {
+        spin(300);
+        return QString::fromUtf8(prism->readAll());
+    }
+
+    static QProcess *prism;
+    static QTemporaryDir *folder;
+    static int port;
+    static bool ready;
+};
+QProcess *IssueWorkContractTest::prism = nullptr;
+QTemporaryDir *IssueWorkContractTest::folder = nullptr;
+int IssueWorkContractTest::port = 0;
+bool IssueWorkContractTest::ready = false;
+
+template <class T>
+void send(QCoro::Task<T> task)
+{
+    try {
+        (void)runTask(std::move(task), std::chrono::seconds(30));
+    } catch (const std::exception &) {
+        // Prism's made-up answers need not satisfy our readers; the request is what is checked
+    }
+}
+
+struct ContractCase {
+    const char *name;
+    std::function<void()> call;
+};
+
+TEST_F(IssueWorkContractTest, everyDescribedCloudRequestKeepsTheContract)
+{
+    responses::jira_user::JiraUser user;
+    user.accountId = QStringLiteral("5b10a2844c20165700ede21g");
+    responses::issue_link_types::IssueLinkType blocks;
+    blocks.id = QStringLiteral("10000");
+    blocks.inward = QStringLiteral("is blocked by");
+
+    const QList<ContractCase> cases{
+        {"create: projects", [] { send(CreateApiCalls::getProjectsTypesMetaData()); }},
+        {"create: metadata", [] { send(CreateApiCalls::getCreateMetaData("OPS", "10001")); }},
+        {"create: metadata page", [] { send(CreateApiCalls::getCreateMetaDataV9("OPS", "10001")); }},
+        {"create: edit metadata", [] { send(CreateApiCalls::getEditMeta("OPS-7")); }},
+        {"create: issue",
+         [] {
+             send(CreateApiCalls::createIssue(
+                 json::JsonValue::parse(R"({"fields": {"summary": "Fire", "project": {"key": "OPS"},
+                                           "issuetype": {"id": "10001"}}})")
+                     .rightValue()));
+         }},
+        {"transitions: list", [] { send(TransitionsApiCalls::getTransitionsIssueDestinations(10042)); }},
+        {"transitions: has screen", [] { send(TransitionsApiCalls::transitionHasScreen("OPS-7", 21)); }},
+        {"transitions: perform",
+         [] {
+             send(TransitionsApiCalls::putTransitionsIssueDestinations(
+                 "OPS-7", 21, std::nullopt,
+                 json::JsonValue::parse(R"({"fields": {"resolution": {"name": "Done"}}})").rightValue()));
+         }},
+        {"comments: list", [] { send(CommentsApiCalls::getAllComments("OPS-7")); }},
+        {"comments: add", [] { send(CommentsApiCalls::addAComment(false, "OPS-7", "Looks good")); }},
+        {"comments: add restricted", [] { send(CommentsApiCalls::addAComment(true, "OPS-7", "Hush", "Developers")); }},
+        {"comments: edit", [] { send(CommentsApiCalls::editComment("10100", std::nullopt, "OPS-7", "Edited", "")); }},
+        {"comments: delete", [] { send(CommentsApiCalls::deleteComment("10100", "OPS-7")); }},
+        {"users: myself", [] { send(UsersApiCalls::getCurrentUserData(std::nullopt)); }},
+        {"users: by account id", [] { send(UsersApiCalls::getCloudUser("5b10a2844c20165700ede21g")); }},
+        {"users: all", [] { send(UsersApiCalls::fetchAllUsers()); }},
+        {"users: in create", [] { send(UsersApiCalls::mentionUserInCreate("OPS", "mi a")); }},
+        {"users: search", [] { send(UsersApiCalls::searchUsers(QStringLiteral("mia"), 50)); }},
+        {"users: empty search", [] { send(UsersApiCalls::searchUsers(std::nullopt, 0)); }},
+        {"users: permissions", [] { send(UsersApiCalls::getUserPermission("10200")); }},
+        {"users: assignable", [] { send(UsersApiCalls::fetchAssignees("OPS-7", "OPS", "mia")); }},
+        {"users: assign", [user] { send(UsersApiCalls::setIssueAssignee(user, "OPS-7")); }},
+        {"watchers: list", [] { send(WatchesApiCalls::fetchWatchers("OPS-7")); }},
+        {"watchers: add", [] { send(WatchesApiCalls::addWatcher("OPS-7", "5b10a2844c20165700ede21g")); }},
+        {"watchers: remove", [] { send(WatchesApiCalls::removeWatcher("OPS-7", "5b10a2844c20165700ede21g")); }},
+        {"votes: list", [] { send(VotesApiCalls::getIssueVoters("OPS-7")); }},
+        {"votes: vote", [] { send(VotesApiCalls::voteUnvoteForAnIssue(false, "OPS-7")); }},
+        {"votes: unvote", [] { send(VotesApiCalls::voteUnvoteForAnIssue(true, "OPS-7")); }},
+        {"links: types", [] { send(IssueLinksApiCalls::getIssueLinkTypes()); }},
+        {"links: link", [blocks] { send(IssueLinksApiCalls::linkIssue(blocks, "OPS-1", "OPS-2")); }},
+        {"links: field link",
+         [] {
+             send(IssueLinksApiCalls::linkIssues({QStringLiteral("10000"), QStringLiteral("blocks"), false}, "OPS-1",
+                                                 "OPS-2", std::nullopt));
+         }},
+        {"links: delete", [] { send(IssueLinksApiCalls::deleteIssueLink("10321")); }},
+        {"picker", [] { send(IssuePickerApiCalls::getIssuePicker("OPS-2", "printer fire")); }},
+        {"autocomplete: data", [] { send(AutocompleteApiCalls::getFilterSearch()); }},
+        {"autocomplete: suggestions", [] { send(AutocompleteApiCalls::otherFieldResponse("Story Points")); }},
+        {"search: fields", [] { send(AdvancedSearchApiCalls::getAdvancedSearchByOrder()); }},
+        {"search: issue types", [] { send(AdvancedSearchApiCalls::getAdvancedSearchType()); }},
+        {"search: statuses", [] { send(AdvancedSearchApiCalls::getAdvancedSearchStatus()); }},
+        {"search: projects", [] { send(AdvancedSearchApiCalls::getAdvancedSearchProject()); }},
+        {"filters: favourites", [] { send(FiltersApiCalls::getFavFilters()); }},
+        {"filters: one", [] { send(FiltersApiCalls::getFilterData("10042", std::nullopt)); }},
+        {"filters: create", [] { send(FiltersApiCalls::createFilter("Mine", "project = OPS")); }},
+        {"filters: edit",
+         [] {
+             send(FiltersApiCalls::editFilter("10042", {{QStringLiteral("name"), QStringLiteral("Renamed")},
+                                                        {QStringLiteral("description"), QStringLiteral("Mine")},
+                                                        {QStringLiteral("jql"), QStringLiteral("project = OPS")}}));
+         }},
+        {"filters: delete", [] { send(FiltersApiCalls::deleteFilter("10042")); }},
+        {"dashboards: all", [] { send(DashboardsApiCalls::getDashboards()); }},
+        {"dashboards: favourites", [] { send(DashboardsApiCalls::getFavDashboards()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.call();
+        const QString log = drainLog();
+        QStringList problems;
+        for (const auto &line : log.split('\n')) {
+            if (line.contains("Violation: request") || line.contains("NO_PATH_MATCHED") ||
+                line.contains("NO_METHOD_MATCHED") || line.contains("Route not resolved"))
+                problems << line.trimmed();
+        }
+        EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+        EXPECT_TRUE(log.contains("Request received")) << "Prism saw no request:\n" << log.toStdString();
+    }
+}
+
+} // namespace
