@@ -11,13 +11,23 @@ namespace orvane::network {
 
 namespace {
 
+// The short error text of a value: a response by its status, anything else
+// by its text.
+QString shortText(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<ApiResponse>())
+        return CommonFunctions::checkApiError(u"Bad response: status "_s +
+                                              QString::number(value.value<ApiResponse>().statusCode));
+    return CommonFunctions::checkApiError(valueText(value));
+}
+
 // The error mapping of both calls: the short text for the failed response.
 // Called again with the text it threw, it throws that text unchanged.
 QVariant failWithShortText(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<QString>())
         throw CallbackError(value.toString());
-    throw CallbackError(CommonFunctions::checkApiError(value));
+    throw CallbackError(shortText(value));
 }
 
 QVariant passOn(const QVariant &value) { return value; }
@@ -25,7 +35,7 @@ QVariant passOn(const QVariant &value) { return value; }
 ApiResponse responseOrFail(const QVariant &value)
 {
     if (value.metaType() != QMetaType::fromType<ApiResponse>())
-        throw CallbackError(CommonFunctions::checkApiError(value));
+        throw CallbackError(shortText(value));
     return value.value<ApiResponse>();
 }
 
@@ -47,7 +57,7 @@ QCoro::Task<responses::jira_user::JiraUser> ProfileApiCalls::updateUserProfile(s
         co_await ApiService::put(getStringPresentation(ProfileEndpoints::updateUserProfile, currentBaseUrl()), options);
     const ApiResponse response = responseOrFail(result);
     if (response.statusCode < 200 || response.statusCode > 299)
-        throw CallbackError(CommonFunctions::checkApiError(result));
+        throw CallbackError(shortText(result));
     auto doc = json::JsonValue::parse(response.body);
     if (doc.isLeft())
         throw CallbackError(doc.leftValue().toString());
@@ -67,7 +77,7 @@ QCoro::Task<void> ProfileApiCalls::updatePassword(QString siteUrl, QString usern
         getStringPresentation(ProfileEndpoints::updateUserPassword, currentBaseUrl(), environment, username), options);
     const ApiResponse response = responseOrFail(result);
     if (response.statusCode < 200 || response.statusCode > 299)
-        throw CallbackError(CommonFunctions::checkApiError(result));
+        throw CallbackError(shortText(result));
 }
 
 } // namespace orvane::network

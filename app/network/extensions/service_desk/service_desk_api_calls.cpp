@@ -107,9 +107,12 @@ ServiceDeskResult<QList<sd::RequestType>> RequestTypesApiCalls::getCloudRequestT
     const bool cloud = accountIsCloud();
     RequestTypesArgs args;
     args.environmentType = environmentTypeFor(cloud);
-    auto outcome = co_await ApiService::sendTwoSided(
-        u"GET"_s, getStringPresentation(RequestTypesEndpoints::getRequestTypes, currentBaseUrl(), args), {},
-        cloud ? kExperimental : HeaderMap{}, nullptr, {});
+    HeaderMap headers;
+    if (cloud)
+        headers = kExperimental;
+    const QString target = getStringPresentation(RequestTypesEndpoints::getRequestTypes, currentBaseUrl(), args);
+    auto outcome = co_await ApiService::sendTwoSided(u"GET"_s, target, RequestBody{}, headers,
+                                                     std::function<bool(int)>{}, QString());
     if (!outcome.response)
         co_return Left(ErrorDataModel{500, outcome.failureText});
     try {

@@ -302,7 +302,8 @@ QCoro::Task<std::optional<bool>> TempoApiCalls::getUerPermissionToLogWorkOnOther
 QCoro::Task<void> TempoApiCalls::markUnmarkTempoIssueAsFavorite(QString issueKey, bool mark)
 {
     const Target t = siteTarget(u"/rest/tempo-core/1/favorites/issue/"_s + pathArg(issueKey));
-    co_await sendTempo(mark ? Method::Put : Method::Delete, t, QString(), {}, passOn, passOn);
+    const Method method = mark ? Method::Put : Method::Delete;
+    co_await sendTempo(method, t, QString(), RequestBody{}, passOn, passOn);
 }
 
 QCoro::Task<std::optional<json::JsonValue>> TempoApiCalls::getAccountTempo(QString searchText, QString projectKey)
