@@ -1,0 +1,226 @@
+#include "app/network/extensions/service_desk/service_desk_api_calls.h"
+
+#include "app/network/app_service/active_account.h"
+#include "app/network/app_service/api_service.h"
+#include "app/network/data_models/endpoint_url.h"
+#include "app/network/extensions/service_desk/service_desk_endpoints.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::network {
+
+namespace sd = models::service_desk;
+
+namespace {
+
+bool accountIsCloud()
+{
+    const auto account = CurrentAccount::get();
+    return account && account->isCloud;
+}
+
+QVariant passOn(const QVariant &value) { return value; }
+
+const HeaderMap kExperimental{{u"X-ExperimentalApi"_s, u"opt-in"_s}};
+
+// A request-type page: the "values" of an object, or the items of a bare list.
+QList<sd::RequestType> readRequestTypePage(const json::Node &node, bool isCloud)
+{
+    auto read = [isCloud](const json::Node &item) {
+        item.expect(json::Kind::Object);
+        return sd::RequestType::fromJson(item, isCloud);
+    };
+    if (node.isList())
+        return node.items(read);
+    node.expect(json::Kind::Object);
+    return node.optList("values", read).value_or(QList<sd::RequestType>{});
+}
+
+json::JsonValue parsedBody(const ApiResponse &response)
+{
+    auto doc = json::JsonValue::parse(response.body);
+    if (doc.isLeft())
+        throw CallbackError(doc.leftValue().toString());
+    return doc.rightValue();
+}
+
+ApiResponse responseOrFail(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<ApiResponse>())
+        throw CallbackError(u"Error "_s + valueText(value));
+    return value.value<ApiResponse>();
+}
+
+} // namespace
+
+// ---- queues ----
+
+ServiceDeskResult<sd::QueueCloudResponse> QueuesApiCalls::getCloudQueues(QString projectKey)
+{
+    co_return co_await ApiService::getRequest<sd::QueueCloudResponse>(
+        getStringPresentation(QueuesEndpoints::getQueues, currentBaseUrl(), currentEnvironmentType(), projectKey),
+        [](const json::Node &n) { return sd::QueueCloudResponse::fromJson(n); });
+}
+
+ServiceDeskResult<sd::QueueDCResponse> QueuesApiCalls::getDCQueues(QString projectKey)
+{
+    co_return co_await ApiService::getRequest<sd::QueueDCResponse>(
+        getStringPresentation(QueuesEndpoints::getQueues, currentBaseUrl(), currentEnvironmentType(), projectKey),
+        [](const json::Node &n) { return sd::QueueDCResponse::fromJson(n); });
+}
+
+ServiceDeskResult<sd::QueueCloudCountResponse> QueuesApiCalls::getCloudQueuesCount(QString projectKey,
+                                                                                  QList<QString> queueIds)
+{
+    co_return co_await ApiService::postRequest<sd::QueueCloudCountResponse>(
+        getStringPresentation(QueuesEndpoints::getCloudQueuesCount, currentBaseUrl(), currentEnvironmentType(),
+                              projectKey),
+        [](const json::JsonValue &v) { return sd::QueueCloudCountResponse::fromJson(v.node()); },
+        json::writeList(queueIds, [](const QString &id) { return json::JsonValue::fromText(id); }));
+}
+
+ServiceDeskResult<sd::QueueDCCountResponse> QueuesApiCalls::getDCQueuesCount(QString projectKey)
+{
+    json::ObjectWriter body;
+    body.add("projectKey", projectKey);
+    co_return co_await ApiService::postRequest<sd::QueueDCCountResponse>(
+        getStringPresentation(QueuesEndpoints::getDCQueuesCount, currentBaseUrl(), currentEnvironmentType(),
+                              projectKey),
+        [](const json::JsonValue &v) { return sd::QueueDCCountResponse::fromJson(v.node()); },
+        std::move(body).build());
+}
+
+// ---- request types ----
+
+ServiceDeskResult<sd::RequestTypesResponse> RequestTypesApiCalls::getDCRequestTypes(QString issueId)
+{
+    RequestTypesArgs args;
+    args.environmentType = currentEnvironmentType();
+    args.issueId = issueId;
+    co_return co_await ApiService::getRequest<sd::RequestTypesResponse>(
+        getStringPresentation(RequestTypesEndpoints::getRequestTypes, currentBaseUrl(), args),
+        [](const json::Node &n) { return sd::RequestTypesResponse::fromJson(n, false); });
+}
+
+ServiceDeskResult<QList<sd::RequestType>> RequestTypesApiCalls::getCloudRequestTypesNew()
+{
+    const bool cloud = accountIsCloud();
+    RequestTypesArgs args;
+    args.environmentType = environmentTypeFor(cloud);
+    HeaderMap headers;
+    if (cloud)
+        headers = kExperimental;
+    const QString target = getStringPresentation(RequestTypesEndpoints::getRequestTypes, currentBaseUrl(), args);
+    auto outcome = co_await ApiService::sendTwoSided(u"GET"_s, target, RequestBody{}, headers,
+                                                     std::function<bool(int)>{}, QString());
+    if (!outcome.response)
+        co_return Left(ErrorDataModel{500, outcome.failureText});
+    try {
+        const auto body = parsedBody(*outcome.response);
+        co_return Right(readRequestTypePage(body.node(), cloud));
+    } catch (const json::JsonError &e) {
+        co_return Left(ErrorDataModel{500, e.toString()});
+    } catch (const CallbackError &e) {
+        co_return Left(ErrorDataModel{500, e.text()});
+    }
+}
+
+QCoro::Task<std::optional<QList<sd::RequestType>>> RequestTypesApiCalls::getCloudRequestTypes()
+{
+    GetOptions options;
+    options.className = u"CreateScreenBloc"_s;
+    options.headers.insert(u"x-experimentalapi"_s, u"opt-in"_s);
+    options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
+    const QVariant result = co_await ApiService::get(
+        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), passOn, options);
+    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+        co_return std::nullopt;
+    const auto body = parsedBody(result.value<ApiResponse>());
+    co_return readRequestTypePage(body.node(), true);
+}
+
+QCoro::Task<responses::create_meta_response::ScreenMetaResponse>
+RequestTypesApiCalls::getRequestFields(QString projectKey, QString issueTypeId, QString serviceDeskId,
+                                       QString requestTypeId)
+{
+    RequestTypesArgs args;
+    args.serviceDeskId = serviceDeskId;
+    args.requestTypeId = requestTypeId;
+    GetOptions options;
+    options.className = u"CreateScreenBloc"_s;
+    options.onErrorCallbackFunction = ApiService::throwFailureText;
+    const QVariant result = co_await ApiService::get(
+        getStringPresentation(RequestTypesEndpoints::getRequestTypeFields, currentBaseUrl(), args), passOn, options);
+    const auto body = parsedBody(responseOrFail(result));
+    co_return responses::create_meta_response::ScreenMetaResponse::fromRequestTypeFields(projectKey, issueTypeId,
+                                                                                        body.node(), currentBaseUrl());
+}
+
+QCoro::Task<json::JsonValue> RequestTypesApiCalls::createRequest(json::JsonValue body)
+{
+    PostOptions options;
+    options.className = u"CreateScreenBloc"_s;
+    const QVariant result = co_await ApiService::post(
+        std::move(body), getStringPresentation(RequestTypesEndpoints::createRequestType, currentBaseUrl()),
+        ApiService::throwFailureText, passOn, options);
+    const ApiResponse response = responseOrFail(result);
+    if (response.statusCode != 200 && response.statusCode != 201)
+        throw CallbackError(u"Error "_s + response.statusMessage + u" response : "_s + response.toText());
+    co_return ApiService::bodyValue(response);
+}
+
+QCoro::Task<std::optional<json::JsonValue>> RequestTypesApiCalls::addRequestType(QString issueId,
+                                                                                  QString requestTypeId,
+                                                                                  QString className)
+{
+    RequestTypesArgs args;
+    args.issueId = issueId;
+    json::ObjectWriter body;
+    body.add("rtId", requestTypeId);
+    PostOptions options;
+    options.className = className;
+    options.headers = kExperimental;
+    const QVariant result = co_await ApiService::post(
+        std::move(body).build(), getStringPresentation(RequestTypesEndpoints::addRequestType, currentBaseUrl(), args),
+        [](const QVariant &) { return QVariant(); },
+        [](const QVariant &v) {
+            if (v.metaType() != QMetaType::fromType<ApiResponse>())
+                return QVariant();
+            const int status = v.value<ApiResponse>().statusCode;
+            return status >= 200 && status <= 299 ? v : QVariant();
+        },
+        options);
+    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+        co_return std::nullopt;
+    co_return ApiService::bodyValue(result.value<ApiResponse>());
+}
+
+ServiceDeskResult<sd::CustomerRequestType> RequestTypesApiCalls::setRequestTpeNew(QString issueId)
+{
+    RequestTypesArgs args;
+    args.issueId = issueId;
+    co_return co_await ApiService::postRequest<sd::CustomerRequestType>(
+        getStringPresentation(RequestTypesEndpoints::addRequestType, currentBaseUrl(), args),
+        [](const json::JsonValue &v) {
+            v.node().expect(json::Kind::Object);
+            return sd::CustomerRequestType::fromJson(v.node());
+        });
+}
+
+// ---- SLAs and articles ----
+
+ServiceDeskResult<sd::SlaResponse> SlasApiCalls::getSla(QString issueKey)
+{
+    co_return co_await ApiService::getRequest<sd::SlaResponse>(
+        getStringPresentation(SlasEndpoints::getSlas, currentBaseUrl(), issueKey),
+        [](const json::Node &n) { return sd::SlaResponse::fromJson(n); });
+}
+
+ServiceDeskResult<sd::RelatedArticlesResponse> RelatedArticlesApiCalls::getRelatedArticles(QString issueKey)
+{
+    co_return co_await ApiService::getRequest<sd::RelatedArticlesResponse>(
+        getStringPresentation(RelatedArticlesEndpoints::getRelatedArticles, currentBaseUrl(), issueKey),
+        [](const json::Node &n) { return sd::RelatedArticlesResponse::fromJson(n); });
+}
+
+} // namespace orvane::network

@@ -1,0 +1,52 @@
+#include "app/network/extensions/worklogs/worklogs_api_calls.h"
+
+#include "app/network/app_service/api_service.h"
+#include "app/network/data_models/endpoint_url.h"
+#include "app/network/extensions/worklogs/worklogs_endpoints.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::network {
+
+namespace {
+QVariant passOn(const QVariant &value) { return value; }
+} // namespace
+
+QCoro::Task<Either<ErrorDataModel, models::WorkLog>> WorklogApiCalls::getIssueLogWorkHistory(QString issueKey)
+{
+    co_return co_await ApiService::getRequest<models::WorkLog>(
+        getStringPresentation(WorkLogEndpoints::getWorkLogHistory, currentBaseUrl(), issueKey),
+        [](const json::Node &node) { return models::WorkLog::fromJson(node); });
+}
+
+QCoro::Task<int> WorklogApiCalls::deleteLogWork(QString workLogId, QString issueKey, QString param)
+{
+    DeleteOptions options;
+    options.className = u"DeleteWorkLogHistoryScreen"_s;
+    options.onSuccessCallbackFunction = [](const QVariant &v) {
+        return v.metaType() == QMetaType::fromType<ApiResponse>() ? QVariant(v.value<ApiResponse>().statusCode)
+                                                                  : QVariant();
+    };
+    const QVariant result = co_await ApiService::del(
+        getStringPresentation(WorkLogEndpoints::deleteWorkLog, currentBaseUrl(), issueKey, workLogId, param), options);
+    if (result.metaType() != QMetaType::fromType<int>())
+        throw CallbackError(u"Error "_s + valueText(result));
+    co_return result.toInt();
+}
+
+QCoro::Task<std::optional<ApiResponse>> WorklogApiCalls::updateLogWork(QString workLogId, QString issueKey,
+                                                                       QString param, json::JsonValue body)
+{
+    PutOptions options;
+    options.className = u"UpdateWorkLogHistoryScreen"_s;
+    options.data = std::move(body);
+    options.onSuccessCallbackFunction = passOn;
+    options.onErrorCallbackFunction = passOn;
+    const QVariant result = co_await ApiService::put(
+        getStringPresentation(WorkLogEndpoints::updateWorkLog, currentBaseUrl(), issueKey, workLogId, param), options);
+    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+        co_return std::nullopt;
+    co_return result.value<ApiResponse>();
+}
+
+} // namespace orvane::network

@@ -1,0 +1,112 @@
+// Service-desk calls: queue, request-type, SLA and article requests for Cloud
+// and Data Center, and how their replies are read.
+
+#include "tests/app/network/repositories/request_pin_support.h"
+
+#include "app/network/extensions/service_desk/service_desk_api_calls.h"
+
+using namespace orvane;
+using namespace orvane::network;
+using namespace orvane::test;
+using orvane::fake::Route;
+
+namespace {
+
+json::JsonValue parse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
+
+class ServiceDeskApiCallsTest : public RequestPinTest
+{
+};
+
+TEST_F(ServiceDeskApiCallsTest, requestsArePinned)
+{
+    const QList<RequestPin> pins = {
+        {"Cloud queues", true, [] { return settle(QueuesApiCalls::getCloudQueues("SD")); }, "GET",
+         "/rest/servicedesk/1/servicedesk/SD/queues/categories", "", ""},
+        {"Data Center queues", false, [] { return settle(QueuesApiCalls::getDCQueues("SD")); }, "GET",
+         "/rest/servicedesk/1/servicedesk/SD/queues/page", "", ""},
+        {"Cloud counts: a bare list", true, [] { return settle(QueuesApiCalls::getCloudQueuesCount("SD", {"1", "2"})); },
+         "POST", "/rest/servicedesk/1/servicedesk/SD/queues/issue-counts/refresh", "", R"(["1","2"])"},
+        {"Data Center counts: an object", false, [] { return settle(QueuesApiCalls::getDCQueuesCount("SD")); }, "POST",
+         "/rest/servicedesk/1/SD/webfragments/sections/sd-queues-nav,servicedesk.agent.queues,servicedesk.agent.queues.ungrouped",
+         "", R"({"projectKey":"SD"})"},
+        {"Data Center request types of an issue", false, [] { return settle(RequestTypesApiCalls::getDCRequestTypes("10001")); },
+         "GET", "/rest/servicedesk/1/servicedesk/request/edit/10001/request-types", "", ""},
+        {"Cloud request types", true, [] { return settle(RequestTypesApiCalls::getCloudRequestTypesNew()); }, "GET",
+         "/rest/servicedeskapi/requesttype", "", "", R"({"values":[]})"},
+        {"Cloud request types for the create form", true, [] { return settle(RequestTypesApiCalls::getCloudRequestTypes()); },
+         "GET", "/rest/servicedeskapi/requesttype", "", "", R"({"values":[]})"},
+        {"request type fields", true, [] { return settle(RequestTypesApiCalls::getRequestFields("SD", "10002", "4", "25")); },
+         "GET", "/rest/servicedeskapi/servicedesk/4/requesttype/25/field", "", "", R"({"requestTypeFields":[]})"},
+        {"create request", true, [] { return settle(RequestTypesApiCalls::createRequest(parse(R"({"serviceDeskId":"4"})"))); },
+         "POST", "/rest/servicedeskapi/request", "", R"({"serviceDeskId":"4"})"},
+        {"change request type", false,
+         [] { return settle(RequestTypesApiCalls::addRequestType("10001", "25", "EditScreenBloc")); }, "POST",
+         "/rest/servicedesk/1/servicedesk/request/10001/request-types", "", R"({"rtId":"25"})"},
+        {"set request type", false, [] { return settle(RequestTypesApiCalls::setRequestTpeNew("10001")); }, "POST",
+         "/rest/servicedesk/1/servicedesk/request/10001/request-types", "", ""},
+        {"SLAs", true, [] { return settle(SlasApiCalls::getSla("SD-1")); }, "GET", "/rest/servicedeskapi/request/SD-1/sla",
+         "", ""},
+        {"articles", false, [] { return settle(RelatedArticlesApiCalls::getRelatedArticles("SD-1")); }, "GET",
+         "/rest/servicedesk/knowledgebase/latest/articles/SD-1", "", ""},
+    };
+    checkPins(pins);
+    EXPECT_EQ(runPin(pins.at(5)).header("x-experimentalapi"), u"opt-in"_qs);
+    EXPECT_EQ(runPin(pins.at(6)).header("x-experimentalapi"), u"opt-in"_qs);
+    EXPECT_EQ(runPin(pins.at(9)).header("x-experimentalapi"), u"opt-in"_qs);
+}
+
+TEST_F(ServiceDeskApiCallsTest, cloudRequestTypesAreReadFromThePageValues)
+{
+    useAccount(true);
+    jira.setRoutes({Route::json("GET", "/rest/servicedeskapi/requesttype", 200,
+                                R"({"size":2,"start":0,"isLastPage":true,"values":[
+                                    {"id":"11","name":"Get IT help","icon":{"_links":{"iconUrls":{"48x48":"https://x/48"}}}},
+                                    {"id":"12","name":"Fix a laptop","icon":{"_links":{"iconUrls":{}}}}]})")});
+    const auto types = runTask(RequestTypesApiCalls::getCloudRequestTypesNew());
+    ASSERT_TRUE(types.isRight()) << types.leftValue().message.toStdString();
+    ASSERT_EQ(types.rightValue().size(), 2);
+    EXPECT_EQ(types.rightValue().at(0).id, 11);
+    EXPECT_EQ(types.rightValue().at(1).name, u"Fix a laptop"_qs);
+    const auto forCreate = runTask(RequestTypesApiCalls::getCloudRequestTypes());
+    ASSERT_TRUE(forCreate.has_value());
+    EXPECT_EQ(forCreate->size(), 2);
+
+    jira.setRoutes({Route::json("GET", "/rest/servicedeskapi/requesttype", 403, R"({"errorMessage":"no"})")});
+    EXPECT_TRUE(runTask(RequestTypesApiCalls::getCloudRequestTypesNew()).isLeft());
+    EXPECT_FALSE(runTask(RequestTypesApiCalls::getCloudRequestTypes()).has_value());
+}
+
+TEST_F(ServiceDeskApiCallsTest, requestFieldsAndCreateFollowTheReply)
+{
+    useAccount(true);
+    jira.setRoutes({
+        Route::json("GET", "/rest/servicedeskapi/servicedesk/4/requesttype/25/field", 200,
+                    R"({"canRaiseOnBehalfOf":true,"requestTypeFields":[{"fieldId":"summary","name":"Summary","required":true,"jiraSchema":{"type":"string","system":"summary"}}]})"),
+        Route::json("POST", "/rest/servicedeskapi/request", 400, R"({"errorMessage":"summary missing"})"),
+    });
+    const auto meta = runTask(RequestTypesApiCalls::getRequestFields("SD", "10002", "4", "25"));
+    ASSERT_TRUE(meta.projects.has_value());
+    ASSERT_EQ(meta.projects->size(), 1);
+    EXPECT_EQ(meta.projects->first().key, u"SD"_qs);
+    const auto fields = meta.projects->first().issuetypes->first().fields->toList();
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(fields.first().fieldId, u"raiseOnBehalfOf"_qs);
+    try {
+        runTask(RequestTypesApiCalls::createRequest(parse("{}")));
+        ADD_FAILURE() << "no failure";
+    } catch (const CallbackError &e) {
+        EXPECT_TRUE(e.text().contains(u"summary missing"_qs)) << e.text().toStdString();
+    }
+    // A success other than 200 or 201 is not taken for a created request.
+    jira.setRoutes({Route::json("POST", "/rest/servicedeskapi/request", 202, R"({"queued":true})")});
+    try {
+        runTask(RequestTypesApiCalls::createRequest(parse("{}")));
+        ADD_FAILURE() << "no failure";
+    } catch (const CallbackError &e) {
+        EXPECT_TRUE(e.text().startsWith(u"Error "_qs));
+        EXPECT_TRUE(e.text().contains(u" response : {\"queued\":true}"_qs)) << e.text().toStdString();
+    }
+}
+
+} // namespace
