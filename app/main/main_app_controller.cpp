@@ -94,7 +94,10 @@ void MainAppController::onAppStateChanged()
 
 void MainAppController::onApplicationStateChanged(Qt::ApplicationState state)
 {
-    if (state == Qt::ApplicationActive && m_appBloc && !inFirstTime())
+    // The window's first activation comes while the splash shows: the first
+    // app state runs the check then.
+    if (state == Qt::ApplicationActive && m_appBloc && !inFirstTime()
+        && !std::holds_alternative<AppStateInitial>(m_appBloc->state()))
         updateCheck()();
 }
 

@@ -4,7 +4,7 @@
 // the app bloc and asks it to read the stored accounts with the flavour, and
 // it runs the application's own update check on every app state other than
 // FirstTime and whenever the application becomes active again (unless the
-// app bloc is in FirstTime).
+// app bloc is in FirstTime, or has no state yet).
 
 #include <QObject>
 #include <QPointer>

@@ -7,8 +7,6 @@
 
 #include <QCoro/QCoroTimer>
 
-#include <QFile>
-
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -115,9 +113,9 @@ TEST(MainCommonTest, closePathStepWritesPreferencesAndWaitsForTheDatabase)
 
     runTask(finishPendingWrites(), kDbTimeout);
     EXPECT_TRUE(g_written);
-    QFile file(local_data::PreferenceStore::instance().filePath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("isLoggedIn"));
+    // Another reader of the file sees the value.
+    const local_data::PreferenceStore onDisk(local_data::PreferenceStore::instance().filePath());
+    EXPECT_EQ(onDisk.boolValue(u"isLoggedIn"_s), true);
 
     AppBlocValues::setAppDatabaseForTests(nullptr);
     local_data::PreferenceStore::reload();

@@ -19,6 +19,6 @@ Rectangle {
         font.family: Theme.fontFamily
         font.pixelSize: ScreenUtil.sp(20)
         font.weight: Font.DemiBold
-        color: Theme.color(ColorKey.PrimaryText)
+        color: Theme.color(ColorKey.Background)
     }
 }
