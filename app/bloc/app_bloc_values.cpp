@@ -1,6 +1,7 @@
 #include "app/bloc/app_bloc_values.h"
 
 #include "app/directories_manager/directories_manager.h"
+#include "app/local_data/local_database/app_database.h"
 
 #include <QJSEngine>
 
@@ -104,6 +105,24 @@ const DirectoriesModel &AppBlocValues::directoriesModel()
     static const DirectoriesModel model = DirectoriesManager::instance().getConfig();
     return model;
 }
+
+namespace {
+local_data::AppDatabase *g_databaseOverride = nullptr;
+local_data::AppDatabase *g_database = nullptr;
+} // namespace
+
+local_data::AppDatabase &AppBlocValues::appDatabase()
+{
+    if (g_databaseOverride)
+        return *g_databaseOverride;
+    if (!g_database)
+        g_database = new local_data::AppDatabase(instance()); // lives until the process ends
+    return *g_database;
+}
+
+bool AppBlocValues::hasAppDatabase() { return g_databaseOverride || g_database; }
+
+void AppBlocValues::setAppDatabaseForTests(local_data::AppDatabase *database) { g_databaseOverride = database; }
 
 void AppBlocValues::resetForTests()
 {

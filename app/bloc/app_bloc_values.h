@@ -29,8 +29,12 @@ class QQmlEngine;
 
 namespace orvane {
 
+namespace local_data {
+class AppDatabase;
 // An account row of the local database.
 struct User;
+} // namespace local_data
+using local_data::User;
 
 class AppBlocValues : public QObject
 {
@@ -81,6 +85,14 @@ public:
     static DateTimeManager &dateTimeManager() { return DateTimeManager::instance(); }
     // The desktop folder providers, taken once and kept for the process.
     static const DirectoriesModel &directoriesModel();
+    // The local database, opened at its first read (the file in the
+    // application-data folder) and kept for the process.
+    static local_data::AppDatabase &appDatabase();
+    // Whether appDatabase() has been read (the close path waits only for a
+    // database that exists).
+    static bool hasAppDatabase();
+    // Puts another database in its place (tests); null goes back to the default one.
+    static void setAppDatabaseForTests(local_data::AppDatabase *database);
 
     // Back to the starting values (tests).
     static void resetForTests();

@@ -11,8 +11,9 @@
 // setters throw PreferenceError (setRecentIssueType, setRecentProject and
 // setRecentSelectedSprint write nothing instead).
 
+#include "app/enum/local_user_state.h"
 #include "app/local_data/local_database/tables/user_table.h"
-#include "app/local_data/local_user_state.h"
+#include "app/local_data/map_type.h"
 #include "app/local_data/preference_store.h"
 
 #include <QCoro/QCoroTask>

@@ -1,25 +1,72 @@
 import QtQuick
+import QtQuick.Controls
+import Orvane
 
-Rectangle {
-    id: root
-    color: "#F4F5F7"
+// MainApp, the root of the view tree: the layout scaler over the design size,
+// the window-bounds wrapper around the navigator, and the home route, which
+// shows the splash screen until the app bloc's first state and then AppHome.
+Item {
+    id: mainApp
+    objectName: "mainApp"
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 12
+    property string flavor: "desktop"
+    property string savedLocale: "en"
+    readonly property var appBloc: controller.appBloc
+    readonly property string appStateKind: appBloc ? appBloc.state.kind : "AppStateInitial"
 
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Orvane"
-            font.pixelSize: 40
-            font.weight: Font.DemiBold
-            color: "#172B4D"
+    LayoutMirroring.enabled: AppBlocValues.isRightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    MainAppController {
+        id: controller
+        flavor: mainApp.flavor
+        savedLocale: mainApp.savedLocale
+    }
+
+    ScreenUtilInit {
+        anchors.fill: parent
+        designSize: Qt.size(375, 815)
+        builder: Component {
+            DesktopWindowManagerWrapper {
+                StackView {
+                    id: navigator
+                    objectName: "navigator"
+                    anchors.fill: parent
+                    initialItem: homeRoute
+                }
+            }
         }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Starting…"
-            font.pixelSize: 16
-            color: "#5E6C84"
+    }
+
+    Component {
+        id: homeRoute
+        Item {
+            objectName: "homeRoute"
+            Loader {
+                anchors.fill: parent
+                sourceComponent: mainApp.appStateKind === "AppStateInitial" ? splash : appHome
+            }
         }
+    }
+
+    Component {
+        id: splash
+        SplashScreen {}
+    }
+
+    Component {
+        id: appHome
+        AppHome {
+            appBloc: mainApp.appBloc
+            toast: toastBar
+        }
+    }
+
+    ToastBar {
+        id: toastBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        z: 10
     }
 }

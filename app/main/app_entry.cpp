@@ -1,18 +1,16 @@
 // The application library's entry point, called by the engine once the host
-// has registered its plug-ins.
+// has registered its plug-ins. It starts the desktop flavour and returns; the
+// start routine goes on in the event loop and the window manager shows the
+// window once its bounds are restored.
 
+#include "app/core/coro.h"
 #include "app/core/host_engine.h"
-#include "plugins/window_manager_service.h"
+#include "app/main/main_common.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
-#include <QQmlEngine>
-#include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
-
-Q_LOGGING_CATEGORY(lcAppEntry, "orvane.app")
 
 extern "C" Q_DECL_EXPORT int orvane_app_main(orvane::engine::Engine *engine, int argc, const char *const *argv)
 {
@@ -25,17 +23,7 @@ extern "C" Q_DECL_EXPORT int orvane_app_main(orvane::engine::Engine *engine, int
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
 
-    QQuickView *view = engine->view();
-    view->setSource(QUrl(QStringLiteral("qrc:/Orvane/main/Main.qml")));
-    if (view->status() == QQuickView::Error) {
-        for (const auto &e : view->errors())
-            qCCritical(lcAppEntry).noquote() << e.toString();
-        return 1;
-    }
-
-    if (auto *wm = engine->pluginAs<orvane::plugins::WindowManagerService>()) {
-        wm->show();
-        wm->focus();
-    }
+    orvane::runDetached(orvane::mainCommon(orvane::FlavorConfig{QStringLiteral("desktop")}),
+                        QStringLiteral("starting the application"));
     return 0;
 }

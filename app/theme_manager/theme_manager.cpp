@@ -19,7 +19,7 @@ ThemeManager &ThemeManager::instance()
     return theInstance;
 }
 
-void ThemeManager::configure(ThemeFlavor flavor)
+void ThemeManager::configure(FlavorType flavor)
 {
     const bool changed = flavor != m_flavorType;
     m_flavorType = flavor;
@@ -31,15 +31,15 @@ void ThemeManager::configure(ThemeFlavor flavor)
 const ThemeTypes &ThemeManager::prepareService() const
 {
     switch (m_flavorType) {
-    case ThemeFlavor::vlm:
+    case FlavorType::vlm:
         return VLMThemeType::instance();
-    case ThemeFlavor::rdx:
+    case FlavorType::rdx:
         return CommonThemeType::instance();
-    case ThemeFlavor::desktop:
+    case FlavorType::desktop:
         return DesktopThemeType::instance();
-    case ThemeFlavor::pellor:
+    case FlavorType::pellor:
         return PELLORThemeType::instance();
-    case ThemeFlavor::brindle:
+    case FlavorType::brindle:
         return BrindleThemeType::instance();
     }
     return CommonThemeType::instance();

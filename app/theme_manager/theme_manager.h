@@ -5,6 +5,7 @@
 // back to the common table where the flavour gives none. QML reads it through
 // the `Theme` singleton (`Theme.color(ColorKey.AccentColor)`, `Theme.light`).
 
+#include "app/enum/flavor_type.h"
 #include "app/theme_manager/theme_types.h"
 
 #include <QObject>
@@ -21,8 +22,8 @@ public:
     static ThemeManager &instance();
 
     // Stores the flavour and goes back to the light theme type.
-    void configure(ThemeFlavor flavor);
-    ThemeFlavor flavorType() const { return m_flavorType; }
+    void configure(FlavorType flavor);
+    FlavorType flavorType() const { return m_flavorType; }
     ThemeType themeType() const { return m_themeType; }
 
     // The theme type of the stored flavour.
@@ -42,7 +43,7 @@ public:
 
 private:
     ThemeManager() = default;
-    ThemeFlavor m_flavorType = ThemeFlavor::vlm;
+    FlavorType m_flavorType = FlavorType::vlm;
     ThemeType m_themeType = ThemeType::LightMode;
     bool m_rightToLeft = false;
 };

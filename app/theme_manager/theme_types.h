@@ -85,11 +85,6 @@ using ColorKey = color_key_enum::ColorKey;
 
 inline constexpr int kColorKeyCount = 47;
 
-// The branded build a theme is chosen by, in the order of the application's
-// flavours. Integrator: this mirrors the app-wide `FlavorType` enumeration and
-// is to be replaced by it (same values, same order).
-enum class ThemeFlavor { vlm, rdx, desktop, pellor, brindle };
-
 // "ColorKey.PrimaryColor": the enumeration's name, a point and the value's name.
 QString colorKeyText(ColorKey key);
 

@@ -26,7 +26,7 @@ public slots:
         qputenv("HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
         orvane::AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
-        orvane::theme::ThemeManager::instance().configure(orvane::theme::ThemeFlavor::desktop);
+        orvane::theme::ThemeManager::instance().configure(orvane::FlavorType::desktop);
         orvane::theme::AppFonts::load(orvane::AssetBundle::root());
         orvane::theme::ControlsStyle::apply();
         orvane::localization::AppLocalization::reload();

@@ -21,9 +21,9 @@ protected:
     static void SetUpTestSuite()
     {
         AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
-        theme::ThemeManager::instance().configure(theme::ThemeFlavor::desktop);
+        theme::ThemeManager::instance().configure(orvane::FlavorType::desktop);
     }
-    static void TearDownTestSuite() { theme::ThemeManager::instance().configure(theme::ThemeFlavor::vlm); }
+    static void TearDownTestSuite() { theme::ThemeManager::instance().configure(orvane::FlavorType::vlm); }
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::local_data;
 using namespace orvane::test;
+using orvane::LocalUserState;
 
 using Prefs = SharedPreferenceWrapper;
 

@@ -15,6 +15,7 @@
 
 #include <set>
 
+using orvane::FlavorType;
 using namespace orvane::theme;
 using orvane::screen::ScreenUtil;
 using namespace Qt::Literals::StringLiterals;
@@ -76,8 +77,8 @@ const Row kTable[] = {
     {ColorKey::AnnouncementsSectionBg, 0xFFE8F5E9, 0, 0},
 };
 
-const ThemeFlavor kAllFlavors[] = {ThemeFlavor::vlm, ThemeFlavor::rdx, ThemeFlavor::desktop, ThemeFlavor::pellor,
-                                   ThemeFlavor::brindle, static_cast<ThemeFlavor>(9)};
+const FlavorType kAllFlavors[] = {FlavorType::vlm, FlavorType::rdx, FlavorType::desktop, FlavorType::pellor,
+                                   FlavorType::brindle, static_cast<FlavorType>(9)};
 
 // The manager and the scaler are process-wide: every test leaves them as it found them.
 class ThemeManagerTest : public ::testing::Test
@@ -90,17 +91,17 @@ protected:
         ThemeManager::instance().setRightToLeft(false);
         ScreenUtil::init(375, 815, QSizeF(375, 815), 1, 0);
     }
-    ThemeFlavor saved{};
+    FlavorType saved{};
 };
 
-Argb expected(const Row &row, ThemeFlavor flavor)
+Argb expected(const Row &row, FlavorType flavor)
 {
     switch (flavor) {
-    case ThemeFlavor::vlm:
-    case ThemeFlavor::desktop:
-    case ThemeFlavor::pellor:
+    case FlavorType::vlm:
+    case FlavorType::desktop:
+    case FlavorType::pellor:
         return row.blue ? row.blue : row.common;
-    case ThemeFlavor::brindle:
+    case FlavorType::brindle:
         return row.brindle ? row.brindle : row.common;
     default:
         return row.common;
@@ -119,7 +120,7 @@ TEST_F(ThemeManagerTest, EveryKeyOfEveryFlavourHasTheColourOfTheTable)
     ASSERT_EQ(int(seen.size()), kColorKeyCount);
     ASSERT_EQ(int(std::size(kTable)), kColorKeyCount);
 
-    for (ThemeFlavor flavor : kAllFlavors) {
+    for (FlavorType flavor : kAllFlavors) {
         ThemeManager::instance().configure(flavor);
         EXPECT_EQ(ThemeManager::instance().themeType(), ThemeType::LightMode);
         for (const Row &row : kTable)
@@ -130,7 +131,7 @@ TEST_F(ThemeManagerTest, EveryKeyOfEveryFlavourHasTheColourOfTheTable)
 
 TEST_F(ThemeManagerTest, DesktopSamplesAndKeyText)
 {
-    ThemeManager::instance().configure(ThemeFlavor::desktop);
+    ThemeManager::instance().configure(FlavorType::desktop);
     EXPECT_EQ(ThemeManager::instance().getColor(ColorKey::RedColor), 0xFFF61515u);
     EXPECT_EQ(ThemeManager::instance().getColor(ColorKey::Background), 0xFFFFFFFFu);
     EXPECT_EQ(ThemeManager::instance().getColor(ColorKey::AccentColor), 0xFF2F81BBu);
@@ -152,13 +153,13 @@ TEST_F(ThemeManagerTest, SwatchKeepsTheColourAndStepsTheAlpha)
 
 TEST_F(ThemeManagerTest, DarkThemeDataDiffersOnlyInBrightness)
 {
-    for (ThemeFlavor flavor : kAllFlavors) {
+    for (FlavorType flavor : kAllFlavors) {
         ThemeManager::instance().configure(flavor);
         ThemeData light = ThemeManager::instance().getThemeData(ThemeType::LightMode);
         ThemeData dark = ThemeManager::instance().getThemeData(ThemeType::DarkMode);
         EXPECT_FALSE(light.dark);
         // The common theme is light in both.
-        EXPECT_EQ(dark.dark, flavor != ThemeFlavor::rdx && flavor != static_cast<ThemeFlavor>(9));
+        EXPECT_EQ(dark.dark, flavor != FlavorType::rdx && flavor != static_cast<FlavorType>(9));
         dark.dark = false;
         EXPECT_EQ(light, dark) << "flavour " << int(flavor);
     }
@@ -166,7 +167,7 @@ TEST_F(ThemeManagerTest, DarkThemeDataDiffersOnlyInBrightness)
 
 TEST_F(ThemeManagerTest, FlavourRecipeUsesOnlyTheFlavoursOwnColours)
 {
-    ThemeManager::instance().configure(ThemeFlavor::desktop);
+    ThemeManager::instance().configure(FlavorType::desktop);
     const ThemeData d = ThemeManager::instance().getThemeData(ThemeType::LightMode);
     EXPECT_EQ(d.primary, 0xFF828182u);
     EXPECT_EQ(d.seed, createMaterialColor(0xFF2F81BB));
@@ -192,7 +193,7 @@ TEST_F(ThemeManagerTest, CommonThemeServesRdxAndUnknownFlavours)
     ScreenUtil::init(750, 1630, QSizeF(375, 815), 1, 0); // text factor 2
     const ThemeData common = CommonThemeType::instance().getNonOptionalThemeData(
         ThemeType::LightMode, ThemeManager::instance().environment());
-    for (ThemeFlavor flavor : {ThemeFlavor::rdx, static_cast<ThemeFlavor>(9)}) {
+    for (FlavorType flavor : {FlavorType::rdx, static_cast<FlavorType>(9)}) {
         ThemeManager::instance().configure(flavor);
         EXPECT_EQ(&ThemeManager::instance().prepareService(), &CommonThemeType::instance());
         EXPECT_EQ(ThemeManager::instance().getThemeData(ThemeType::LightMode), common);
@@ -208,7 +209,7 @@ TEST_F(ThemeManagerTest, CommonThemeServesRdxAndUnknownFlavours)
 
 TEST_F(ThemeManagerTest, RightToLeftSwitchesTextStylesButNotDialogs)
 {
-    ThemeManager::instance().configure(ThemeFlavor::rdx);
+    ThemeManager::instance().configure(FlavorType::rdx);
     ThemeManager::instance().setRightToLeft(true);
     const ThemeData d = ThemeManager::instance().getThemeData(ThemeType::LightMode);
     EXPECT_EQ(d.fontFamily, kArabicFamily);
@@ -236,14 +237,14 @@ TEST_F(ThemeManagerTest, FontsLoadFromTheAssetFolder)
 TEST_F(ThemeManagerTest, ControlsStyleTakesTheLightThemesColours)
 {
     struct Case {
-        ThemeFlavor flavor;
+        FlavorType flavor;
         ControlsStyleSettings expected;
     } cases[] = {
-        {ThemeFlavor::desktop,
+        {FlavorType::desktop,
          {u"Material"_s, u"Light"_s, u"#828182"_s, u"#2F81BB"_s, u"#FFFFFF"_s, kMontserratFamily}},
-        {ThemeFlavor::brindle,
+        {FlavorType::brindle,
          {u"Material"_s, u"Light"_s, u"#F15B40"_s, u"#37474F"_s, u"#FFFFFF"_s, kMontserratFamily}},
-        {ThemeFlavor::rdx, {u"Material"_s, u"Light"_s, u"#5B36C4"_s, u"#4C6166"_s, u"#FFFFFF"_s, kMontserratFamily}},
+        {FlavorType::rdx, {u"Material"_s, u"Light"_s, u"#5B36C4"_s, u"#4C6166"_s, u"#FFFFFF"_s, kMontserratFamily}},
     };
     for (const Case &c : cases) {
         ThemeManager::instance().configure(c.flavor);

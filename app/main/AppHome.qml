@@ -1,0 +1,34 @@
+import QtQuick
+import Orvane
+
+// Shows the first screen the app bloc's state names, again on every state.
+Item {
+    id: appHome
+    objectName: "appHome"
+
+    property var appBloc
+    property var toast
+
+    function build() {
+        if (!appBloc)
+            return
+        PlatformFlags.setIsDesktopOrTablet(true)
+        const state = appBloc.state
+        screen.setSource(state.firstScreen, state.firstScreenProperties)
+        if (state.certificateError && toast)
+            toast.show(L.text("certificatesNotLoaded", "The client certificates could not be loaded"))
+    }
+
+    Loader {
+        id: screen
+        objectName: "firstScreen"
+        anchors.fill: parent
+    }
+
+    Connections {
+        target: appHome.appBloc
+        function onStateChanged() { appHome.build() }
+    }
+
+    Component.onCompleted: build()
+}

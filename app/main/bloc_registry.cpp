@@ -1,0 +1,40 @@
+#include "app/main/bloc_registry.h"
+
+#include "app/bloc/app_bloc.h"
+
+#include <QJSEngine>
+
+namespace orvane {
+
+BlocRegistry *BlocRegistry::instance()
+{
+    static BlocRegistry *registry = new BlocRegistry;
+    return registry;
+}
+
+BlocRegistry *BlocRegistry::create(QQmlEngine *, QJSEngine *)
+{
+    BlocRegistry *registry = instance();
+    QJSEngine::setObjectOwnership(registry, QJSEngine::CppOwnership);
+    return registry;
+}
+
+AppBloc *BlocRegistry::appBloc()
+{
+    if (!m_appBloc) {
+        m_appBloc = new AppBloc(this);
+        QJSEngine::setObjectOwnership(m_appBloc, QJSEngine::CppOwnership);
+    }
+    return m_appBloc;
+}
+
+void BlocRegistry::resetForTests()
+{
+    if (m_appBloc) {
+        m_appBloc->close();
+        m_appBloc->deleteLater();
+    }
+    m_appBloc = nullptr;
+}
+
+} // namespace orvane

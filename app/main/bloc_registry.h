@@ -1,0 +1,40 @@
+#pragma once
+
+// The app-wide blocs the root view provides to every screen. Each is created
+// at its first look-up and then lives for the rest of the process.
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace orvane {
+
+class AppBloc;
+
+class BlocRegistry : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(orvane::AppBloc *appBloc READ appBloc CONSTANT)
+
+public:
+    static BlocRegistry *instance();
+    static BlocRegistry *create(QQmlEngine *, QJSEngine *);
+
+    AppBloc *appBloc();
+    // Whether the app bloc has been looked up yet.
+    bool hasAppBloc() const { return m_appBloc != nullptr; }
+
+    // Drops every bloc, so the next look-up creates a fresh one (tests).
+    void resetForTests();
+
+private:
+    explicit BlocRegistry(QObject *parent = nullptr) : QObject(parent) {}
+    QPointer<AppBloc> m_appBloc;
+};
+
+} // namespace orvane

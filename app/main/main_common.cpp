@@ -1,0 +1,185 @@
+#include "app/main/main_common.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_localization/asset_bundle.h"
+#include "app/bloc/app_bloc.h"
+#include "app/bloc/app_bloc_values.h"
+#include "app/certificates_manager/certificates_manager.h"
+#include "app/core/host_engine.h"
+#include "app/core_widgets/icons/icon_image_providers.h"
+#include "app/injections/injection_handler.h"
+#include "app/local_data/local_database/app_database.h"
+#include "app/local_data/preference_store.h"
+#include "app/local_data/shared_preference_wrapper.h"
+#include "app/main/platform_flags.h"
+#include "app/theme_manager/app_fonts.h"
+#include "app/theme_manager/controls_style.h"
+#include "app/update_manager/update_manager.h"
+#include "app/window_manager/desktop_window_manager.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickView>
+
+#include <exception>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcStartup, "orvane.startup")
+
+namespace orvane {
+
+using local_data::SharedPreferenceWrapper;
+
+namespace {
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return u"unknown error"_s;
+    }
+}
+
+std::optional<QString> savedLocaleOrNone()
+{
+    try {
+        return SharedPreferenceWrapper::getLocale();
+    } catch (const std::exception &e) {
+        qCWarning(lcStartup) << "the saved locale cannot be read:" << e.what();
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void wireAppWideServices()
+{
+    SharedPreferenceWrapper::setContext({
+        []() -> std::optional<User> {
+            const auto &user = AppBlocValues::currentUser();
+            return user ? std::optional<User>(*user) : std::nullopt;
+        },
+        []() -> std::optional<QString> {
+            const auto &config = AppBlocValues::activeConfig();
+            return config ? std::optional<QString>(config->defaultLanguage) : std::nullopt;
+        },
+        []() -> local_data::AppDatabase * { return &AppBlocValues::appDatabase(); },
+    });
+    localization::AppLocalization::setLanguageSource([] {
+        const auto &config = AppBlocValues::activeConfig();
+        return localization::LanguageSource{
+            savedLocaleOrNone(), config ? std::optional<QString>(config->defaultLanguage) : std::nullopt};
+    });
+    window_manager::DesktopWindowManager::setShutdownStep(&finishPendingWrites);
+}
+
+QCoro::Task<> finishPendingWrites()
+{
+    try {
+        local_data::PreferenceStore::instance().flush();
+    } catch (const std::exception &e) {
+        qCWarning(lcStartup) << "the preference store could not be written:" << e.what();
+    }
+    if (AppBlocValues::hasAppDatabase()) {
+        // The worker runs its queue in order: this no-op completes after
+        // every write queued before it.
+        co_await AppBlocValues::appDatabase().run<int>([](local_data::SqliteConnection &) { return 0; });
+    }
+}
+
+bool runRootView(const FlavorConfig &config, const QString &savedLocale)
+{
+    engine::Engine *host = hostEngine();
+    QQuickView *view = host ? host->view() : nullptr;
+    if (!view) {
+        qCCritical(lcStartup) << "the host has no view to run the root view in";
+        return false;
+    }
+    QQmlEngine *engine = view->engine();
+    // The module's qmldir and QML files live at qrc:/Orvane.
+    engine->addImportPath(u"qrc:/"_s);
+    const theme::FontLoadResult fonts = theme::AppFonts::load(AssetBundle::root());
+    for (const QString &error : std::as_const(fonts.errors))
+        qCWarning(lcStartup).noquote() << error;
+    theme::ControlsStyle::apply();
+    icons::registerIconProviders(engine);
+    localization::AppLocalization::reload();
+
+    view->setInitialProperties({{u"flavor"_s, config.flavor}, {u"savedLocale"_s, savedLocale}});
+    view->setSource(QUrl(QString::fromLatin1(kRootViewUrl)));
+    if (view->status() == QQuickView::Error) {
+        for (const auto &error : view->errors())
+            qCCritical(lcStartup).noquote() << error.toString();
+        return false;
+    }
+    return true;
+}
+
+StartupSteps defaultStartupSteps()
+{
+    StartupSteps steps;
+    steps.ensureBinding = [] {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            throw std::runtime_error("the application runs without a GUI application object");
+        wireAppWideServices();
+    };
+    steps.setUpInjections = &InjectionHandler::setUp;
+    steps.initWindowManager = &window_manager::DesktopWindowManager::init;
+    steps.configureUpdater = [] { return updates::configurePlatformUpdater(); };
+    steps.checkApp = &AppBloc::checkApp;
+    steps.readSavedLocale = &SharedPreferenceWrapper::getLocale;
+    steps.registerCertificatesManager = &CertificatesManager::registerInstance;
+    // A desktop window has no orientation to allow.
+    steps.allowOrientations = [] {};
+    // Qt's locale data is built in: nothing to load before dates are formatted.
+    steps.initDateFormatting = [] {};
+    steps.runRootView = [](const FlavorConfig &config, const QString &locale) { runRootView(config, locale); };
+    return steps;
+}
+
+QCoro::Task<> mainCommon(FlavorConfig config, StartupSteps steps)
+{
+    try {
+        steps.ensureBinding();
+        co_await steps.setUpInjections();
+        if (PlatformFlags::isDesktop())
+            co_await steps.initWindowManager();
+    } catch (...) {
+        qCCritical(lcStartup).noquote() << "start-up failed:" << describe(std::current_exception());
+        co_return;
+    }
+
+    try {
+        co_await steps.configureUpdater();
+    } catch (...) {
+        qCWarning(lcStartup).noquote() << "the auto-updater could not be set up:" << describe(std::current_exception());
+    }
+
+    (void)PlatformFlags::isMobile(); // nothing further for a desktop build
+
+    QString savedLocale = u"en"_s;
+    try {
+        steps.checkApp(config);
+        try {
+            const QString locale = steps.readSavedLocale();
+            if (!locale.isEmpty())
+                savedLocale = locale;
+        } catch (...) {
+            qCWarning(lcStartup).noquote() << "the saved locale cannot be read, starting in English:"
+                                           << describe(std::current_exception());
+        }
+        steps.registerCertificatesManager();
+        steps.allowOrientations();
+        steps.initDateFormatting();
+    } catch (...) {
+        qCCritical(lcStartup).noquote() << "start-up failed:" << describe(std::current_exception());
+        co_return;
+    }
+    steps.runRootView(config, savedLocale);
+}
+
+} // namespace orvane

@@ -1,0 +1,226 @@
+// The root view tree loaded offscreen: the splash screen until the app bloc's
+// first state, then the first screen of that state, and the update check on
+// every state other than FirstTime and on each activation.
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_localization/asset_bundle.h"
+#include "app/bloc/app_bloc.h"
+#include "app/certificates_manager/certificates_manager.h"
+#include "app/core/service_locator.h"
+#include "app/local_data/preference_store.h"
+#include "app/local_data/shared_preference_wrapper.h"
+#include "app/main/bloc_registry.h"
+#include "app/main/main_app_controller.h"
+#include "app/main/main_common.h"
+#include "app/network/app_service/active_account.h"
+#include "app/network/app_service/api_service.h"
+#include "app/theme_manager/theme_manager.h"
+#include "app/window_manager/desktop_window_manager.h"
+#include "tests/app/local_data/database_test_support.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(OrvanePlugin)
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+using Prefs = local_data::SharedPreferenceWrapper;
+
+namespace {
+
+// Holds the app bloc's first read at the certificate step until opened.
+class GatedCertificatesManager : public CertificatesManager
+{
+public:
+    bool open = false;
+    QCoro::Task<> init() override
+    {
+        while (!open)
+            co_await QCoro::sleepFor(10ms);
+    }
+};
+
+int g_updateChecks = 0;
+
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+class RootViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppBlocValues::resetForTests();
+        BlocRegistry::instance()->resetForTests();
+        local_data::PreferenceStore::reload();
+        AppBlocValues::setAppDatabaseForTests(database.get());
+        wireAppWideServices();
+        ServiceLocator::instance().registerLazySingleton<CertificatesManager>(
+            [manager = certificates] { return manager; });
+        AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+        theme::ThemeManager::instance().configure(FlavorType::desktop);
+        localization::AppLocalization::reload();
+        g_updateChecks = 0;
+        MainAppController::setUpdateCheck([] { ++g_updateChecks; });
+    }
+    void TearDown() override
+    {
+        view.reset();
+        BlocRegistry::instance()->resetForTests();
+        MainAppController::setUpdateCheck({});
+        ServiceLocator::instance().unregister<CertificatesManager>();
+        window_manager::DesktopWindowManager::setShutdownStep({});
+        Prefs::setContext({});
+        network::CurrentAccount::set(std::nullopt);
+        network::ApiService::reset();
+        AppBlocValues::setAppDatabaseForTests(nullptr);
+        AppBlocValues::resetForTests();
+        local_data::PreferenceStore::reload();
+    }
+
+    void load()
+    {
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(u"qrc:/"_s);
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(400, 800);
+        view->setInitialProperties({{u"flavor"_s, u"desktop"_s}, {u"savedLocale"_s, u"en"_s}});
+        view->setSource(QUrl(QString::fromLatin1(kRootViewUrl)));
+        ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
+        view->show();
+    }
+
+    QQuickItem *item(const QString &name) const { return findItem(view->rootObject(), name); }
+
+    MainAppController *controller() const { return view->rootObject()->findChild<MainAppController *>(); }
+
+    std::unique_ptr<local_data::AppDatabase> database = openTestDatabase();
+    std::shared_ptr<GatedCertificatesManager> certificates = std::make_shared<GatedCertificatesManager>();
+    std::unique_ptr<QQuickView> view;
+};
+
+} // namespace
+
+TEST_F(RootViewTest, splashUntilTheFirstStateThenTheFirstScreenOfThatState)
+{
+    enum Setup { FirstRun, SignedIn, TwoAccounts, SignedOut };
+    struct Case {
+        const char *name;
+        Setup setup;
+        QString screen;
+        int updateChecks; // after the first state
+    };
+    const Case cases[] = {
+        {"first run", FirstRun, u"validateUrlScreen"_s, 0},
+        {"signed in", SignedIn, u"homeScreen"_s, 1},
+        {"several accounts", TwoAccounts, u"manageAccountsScreen"_s, 1},
+        {"signed out", SignedOut, u"validateUrlScreen"_s, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BlocRegistry::instance()->resetForTests();
+        AppBlocValues::resetForTests();
+        for (const char *key : {"isFirstTime", "isLoggedIn", "userAccountId"})
+            local_data::PreferenceStore::instance().remove(QString::fromLatin1(key));
+        runDb(database->customStatement(u"DELETE FROM user_table"_s));
+        if (c.setup != FirstRun)
+            Prefs::setIsFirstTime();
+        local_data::User row;
+        row.baseUrl = u"https://a.example"_s;
+        row.username = u"ann"_s;
+        if (c.setup == SignedIn) {
+            Prefs::setIsLoggedIn(true);
+            Prefs::setLastUserId(runDb(database->insertUser(row)));
+        } else if (c.setup == TwoAccounts) {
+            runDb(database->insertUser(row));
+            row.username = u"bob"_s;
+            runDb(database->insertUser(row));
+            Prefs::setIsLoggedIn(false);
+        } else if (c.setup == SignedOut) {
+            Prefs::setIsLoggedIn(false);
+        }
+        certificates->open = false;
+        g_updateChecks = 0;
+
+        load();
+        // The read is held at the certificate step: only the splash shows.
+        ASSERT_TRUE(waitUntil([&] { return item(u"splashScreen"_s) != nullptr; }));
+        spin(150);
+        EXPECT_NE(item(u"splashScreen"_s), nullptr);
+        EXPECT_EQ(item(u"appHome"_s), nullptr);
+        EXPECT_EQ(g_updateChecks, 0);
+
+        certificates->open = true;
+        ASSERT_TRUE(waitFor([&] { return item(c.screen) != nullptr; }));
+        EXPECT_EQ(item(u"splashScreen"_s), nullptr);
+        EXPECT_NE(item(u"appHome"_s), nullptr);
+        EXPECT_EQ(g_updateChecks, c.updateChecks);
+
+        // Becoming active again checks for updates, except on a first run.
+        controller()->onApplicationStateChanged(Qt::ApplicationInactive);
+        controller()->onApplicationStateChanged(Qt::ApplicationActive);
+        EXPECT_EQ(g_updateChecks, c.updateChecks * 2);
+        view.reset();
+    }
+}
+
+TEST_F(RootViewTest, aFirstSignInTurnsTheValidationScreenIntoHome)
+{
+    certificates->open = true;
+    load();
+    ASSERT_TRUE(waitFor([&] { return item(u"validateUrlScreen"_s) != nullptr; }));
+    EXPECT_EQ(g_updateChecks, 0);
+
+    NewAccountValues values;
+    values.baseUrl = u"https://a.example"_s;
+    values.username = u"ann"_s;
+    values.authenticationType = AccountAuthenticationType::PAT;
+    values.authentication = u"Bearer tok"_s;
+    BlocRegistry::instance()->appBloc()->add(AddUserToDatabase{values, {}});
+
+    ASSERT_TRUE(waitFor([&] { return item(u"homeScreen"_s) != nullptr; }));
+    EXPECT_EQ(item(u"validateUrlScreen"_s), nullptr);
+    EXPECT_EQ(g_updateChecks, 1);
+    // The navigator still holds only the home route.
+    EXPECT_NE(item(u"homeRoute"_s), nullptr);
+}
+
+TEST_F(RootViewTest, certificateFailureShowsTheFirstScreenWithAToast)
+{
+    class FailingCertificatesManager : public CertificatesManager
+    {
+    public:
+        QCoro::Task<> init() override
+        {
+            throw std::runtime_error("the certificate records cannot be read");
+            co_return;
+        }
+    };
+    ServiceLocator::instance().registerLazySingleton<CertificatesManager>(
+        [] { return std::make_shared<FailingCertificatesManager>(); });
+    load();
+    ASSERT_TRUE(waitFor([&] { return item(u"validateUrlScreen"_s) != nullptr; }));
+    QQuickItem *toast = view->rootObject()->findChild<QQuickItem *>(u"toastBar"_s);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->property("message").toString(), u"The client certificates could not be loaded"_s);
+}
