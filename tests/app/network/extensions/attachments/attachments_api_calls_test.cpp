@@ -70,8 +70,9 @@ TEST_F(FakeSiteTest, deleteAttachmentAcceptsOnly204)
         jira.setRoutes({fake::Route::json("DELETE", "/rest/api/2/attachment/10042", c.status, c.body)});
         const auto result = runTask(AttachmentsApiCalls::deleteAttachment("10042"));
         EXPECT_EQ(result.isLeft(), c.left.has_value()) << c.status;
-        if (c.left && result.isLeft())
+        if (c.left && result.isLeft()) {
             EXPECT_EQ(result.leftValue(), *c.left);
+        }
     }
     jira.setRoutes({fake::Route::json("DELETE", "/rest/api/2/attachment/10042", 200, "{}")});
     const auto ok200 = runTask(AttachmentsApiCalls::deleteAttachment("10042"));

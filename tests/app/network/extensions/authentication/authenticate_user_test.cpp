@@ -60,8 +60,9 @@ TEST_P(SignInRequestTest, carriesOnlyTheCredentialBeingTested)
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.path, c.path);
     EXPECT_EQ(r.query, c.query);
-    if (!c.body.isEmpty())
+    if (!c.body.isEmpty()) {
         EXPECT_TRUE(sameJson(r.body, c.body)) << r.body.toStdString();
+    }
     EXPECT_EQ(r.header("authorization").value_or(QString()), c.authorization);
     EXPECT_FALSE(r.hasHeader("cookie") && r.header("cookie") != QStringLiteral("JSESSIONID=abc"));
 }

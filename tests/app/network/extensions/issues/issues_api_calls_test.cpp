@@ -51,10 +51,11 @@ TEST_P(IssuesRequestTest, sendsThePinnedRequest)
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.path, c.path);
     EXPECT_EQ(r.query, c.query);
-    if (c.body.isEmpty())
+    if (c.body.isEmpty()) {
         EXPECT_TRUE(r.body.isEmpty()) << r.body.toStdString();
-    else
+    } else {
         EXPECT_TRUE(sameJson(r.body, c.body)) << r.body.toStdString();
+    }
     EXPECT_EQ(r.header("authorization").value_or(QString()), QStringLiteral("Basic dXNlcjpzM2NyZXQ="));
 }
 
