@@ -2,116 +2,13 @@
 // Prism mock of Jira Cloud's platform API, which reports every request that
 // breaks the published description.
 
-#include "tests/app/network/app_service/rest_test_support.h"
-
-#include "app/app_util/common_functions.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include "tests/contract/prism_harness.h"
 
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
 
 namespace {
-
-QString prismBinary() { return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/node/node_modules/.bin/prism"); }
-// The shared folder beside the checkout (a worktree sits one level deeper).
-QString platformDocument()
-{
-    for (const QString &dir : {QStringLiteral(ORVANE_SHARED_DIR), QStringLiteral(ORVANE_SOURCE_DIR "/../../shared")}) {
-        const QString file = QDir::cleanPath(dir + "/openapi/jira-platform-v3.json");
-        if (QFileInfo::exists(file))
-            return file;
-    }
-    return QStringLiteral(ORVANE_SHARED_DIR "/openapi/jira-platform-v3.json");
-}
-
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-// One Prism mock for the whole suite (it takes a few seconds to start). It
-// answers from the schemas (--dynamic): the document's own examples are JSON
-// texts wrapped in strings, which a strict reader rightly refuses.
-class PrismContractTest : public RestTest
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!QFileInfo::exists(prismBinary()))
-            return;
-        port = freePort();
-        prism = new QProcess;
-        prism->setProcessChannelMode(QProcess::MergedChannels);
-        prism->start(prismBinary(), {"mock", "--dynamic", "-h", "127.0.0.1", "-p", QString::number(port), platformDocument()});
-        prism->waitForStarted(10000);
-        const auto deadline = QDateTime::currentMSecsSinceEpoch() + 90000;
-        while (QDateTime::currentMSecsSinceEpoch() < deadline && prism->state() == QProcess::Running) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-            if (probe.waitForConnected(200)) {
-                ready = true;
-                break;
-            }
-            prism->waitForReadyRead(300);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        if (prism) {
-            prism->terminate();
-            if (!prism->waitForFinished(5000)) {
-                prism->kill();
-                prism->waitForFinished(5000);
-            }
-            delete prism;
-            prism = nullptr;
-        }
-    }
-
-    void SetUp() override
-    {
-        if (!QFileInfo::exists(prismBinary()))
-            GTEST_SKIP() << "Prism is not installed (scripts/node/node_modules is missing): run scripts/setup";
-        RestTest::SetUp();
-        ASSERT_TRUE(QFileInfo::exists(platformDocument())) << "missing " << platformDocument().toStdString();
-        ASSERT_TRUE(ready) << "Prism did not start: " << QString::fromUtf8(prism->readAll()).toStdString();
-        prism->readAll(); // what earlier tests caused is not this test's
-        activate(accountOfKind(baseUrl(), "generate_token",
-                               CommonFunctions::buildBasicWithEncodedString("mia@example.com:api-token")));
-    }
-
-    static QString baseUrl() { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
-
-    // The request violations Prism reported since the last call.
-    QStringList requestViolations()
-    {
-        spin(300); // Prism writes its verdict right after answering
-        log += prism->readAll();
-        QStringList out;
-        for (const auto &line : QString::fromUtf8(log).split('\n')) {
-            if (line.contains("Violation: request"))
-                out << line.trimmed();
-        }
-        log.clear();
-        return out;
-    }
-
-    static QProcess *prism;
-    static int port;
-    static bool ready;
-    QByteArray log;
-};
-QProcess *PrismContractTest::prism = nullptr;
-int PrismContractTest::port = 0;
-bool PrismContractTest::ready = false;
 
 struct Myself {
     std::optional<QString> accountId;

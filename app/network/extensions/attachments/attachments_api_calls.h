@@ -1,0 +1,31 @@
+#pragma once
+
+// Adding files to an issue and deleting an attachment.
+
+#include "app/network/app_service/api_service.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace orvane::network {
+
+class AttachmentsApiCalls
+{
+public:
+    // Uploads the local file named by `file["data"]` (a path or a file URL) as
+    // a multipart form with "X-Atlassian-Token: nocheck". Resolves to the status
+    // (200 or 201) on success, the reply's body text for any other status, and
+    // false when sending or reading failed. Fails before any request when
+    // "data" names no file or the issue key is neither "ABC-12" nor digits.
+    static QCoro::Task<QVariant> uploadAttachments(QVariantMap file, QString issueKey);
+
+    // DELETE the attachment: right when Jira answered 204, left otherwise (403
+    // with Jira's message, anything else 500 with the failure text). An id that
+    // is not digits gives a left side without any request.
+    static ApiService::Result<ApiService::NoValue> deleteAttachment(QString id);
+};
+
+} // namespace orvane::network

@@ -1,0 +1,303 @@
+#include "app/network/extensions/authentication/authentication_api_calls.h"
+
+#include "app/app_util/common_functions.h"
+#include "app/network/extensions/authentication/authentication_endpoints.h"
+
+#include <QUrl>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::network {
+
+using responses::jira_user::JiraUser;
+
+namespace {
+
+const QString kClassName = u"AuthenticateUser"_s;
+
+std::optional<HttpClient> &signInClient()
+{
+    static std::optional<HttpClient> client;
+    return client;
+}
+
+// What the callbacks of one sign-in request learn: the failed reply the error
+// callback saw first, and the value the success callback produced.
+template <class T>
+struct Outcome {
+    std::optional<ApiResponse> failedResponse;
+    std::optional<T> value;
+};
+
+// The error callback of the sign-in steps: throws what it is given, keeping the
+// first failed reply so that the call fails with the reply itself.
+template <class T>
+ResponseCallback throwingErrorCallback(std::shared_ptr<Outcome<T>> outcome)
+{
+    return [outcome](const QVariant &value) -> QVariant {
+        if (value.metaType() == QMetaType::fromType<ApiResponse>() && !outcome->failedResponse)
+            outcome->failedResponse = value.value<ApiResponse>();
+        throw CallbackError(valueText(value));
+    };
+}
+
+// Runs one request of the family and turns its ending into the call's result.
+template <class T>
+QCoro::Task<T> finish(QCoro::Task<QVariant> request, std::shared_ptr<Outcome<T>> outcome, QString url)
+{
+    try {
+        co_await std::move(request);
+    } catch (const CallbackError &e) {
+        if (outcome->failedResponse)
+            throw SignInFailure(outcome->failedResponse->toText(), outcome->failedResponse);
+        throw SignInFailure(e.text());
+    }
+    if (!outcome->value)
+        throw SignInFailure(u"SocketException: no response from "_s + url);
+    co_return std::move(*outcome->value);
+}
+
+ApiResponse asResponse(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<ApiResponse>())
+        throw CallbackError(u"not a response: "_s + valueText(value));
+    return value.value<ApiResponse>();
+}
+
+json::JsonValue parseBody(const ApiResponse &response)
+{
+    auto parsed = json::JsonValue::parse(response.body);
+    if (parsed.isLeft())
+        throw CallbackError(parsed.leftValue().toString());
+    return std::move(parsed).rightValue();
+}
+
+JiraUser readUser(const ApiResponse &response)
+{
+    const json::JsonValue body = parseBody(response);
+    try {
+        body.node().expect(json::Kind::Object);
+        return JiraUser::fromJson(body.node());
+    } catch (const json::JsonError &e) {
+        throw CallbackError(e.toString());
+    }
+}
+
+void failUnlessOk(const ApiResponse &response)
+{
+    if (response.statusCode != 200)
+        throw CallbackError(CommonFunctions::checkApiError(QString::number(response.statusCode)));
+}
+
+bool isHtml(const ApiResponse &response)
+{
+    const auto values = response.headerValues("content-type");
+    for (const auto &v : values) {
+        if (v.contains("text/html"))
+            return true;
+    }
+    return false;
+}
+
+// Scheme, host and port of the URL the reply came from, when the request was
+// redirected; empty otherwise.
+QString redirectOrigin(const ApiResponse &response)
+{
+    const QUrl requested(response.requestUrl);
+    const QUrl final = response.finalUrl;
+    if (!final.isValid() || final.host().isEmpty() || final == requested)
+        return QString();
+    return final.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString();
+}
+
+} // namespace
+
+HttpClient AuthenticateUser::client()
+{
+    if (!signInClient())
+        signInClient() = HttpClient{};
+    return *signInClient();
+}
+
+void AuthenticateUser::resetClient() { signInClient().reset(); }
+
+bool AuthenticateUser::isCloudSite(const QString &url)
+{
+    QUrl parsed(url.trimmed());
+    if (parsed.host().isEmpty())
+        parsed = QUrl(u"https://"_s + url.trimmed());
+    const QString host = parsed.host().toLower();
+    QString suffix = CommonFunctions::cloudDomainSuffix().toLower();
+    while (suffix.startsWith(u'.'))
+        suffix.remove(0, 1);
+    if (host.isEmpty() || suffix.isEmpty())
+        return false;
+    return host == suffix || host.endsWith(u'.' + suffix);
+}
+
+QCoro::Task<ServerInfoValidation> AuthenticateUser::validateURLServerInfo(QString url, QString cookie,
+                                                                         std::optional<SignInCertificate> certificate)
+{
+    HttpClient fresh;
+    if (certificate)
+        fresh.adapter = certificate->connection;
+    signInClient() = fresh;
+
+    auto outcome = std::make_shared<Outcome<ServerInfoValidation>>();
+    GetOptions o;
+    o.className = kClassName;
+    o.httpClient = fresh;
+    o.isLogin = true;
+    o.sendAuthHeader = false;
+    if (!cookie.isEmpty())
+        o.headers.insert(u"Cookie"_s, cookie);
+    o.onErrorCallbackFunction = throwingErrorCallback(outcome);
+    const auto link = certificate ? certificate->link : std::function<void(const QString &)>();
+    auto onSuccess = [outcome, url, link](const QVariant &value) -> QVariant {
+        const ApiResponse response = asResponse(value);
+        auto parsed = json::JsonValue::parse(response.body);
+        if (parsed.isLeft() || !parsed.rightValue().node().isObject() ||
+            !parsed.rightValue().node().present("baseUrl"))
+            throw CallbackError(u"loginThroughSSO"_s);
+        if (link)
+            link(url);
+        outcome->value = ServerInfoValidation{std::move(parsed).rightValue(), redirectOrigin(response)};
+        return QVariant(true);
+    };
+    const QString target = getStringPresentation(AuthenticationEndpoints::serverInfo, url);
+    co_return co_await finish(ApiService::get(target, onSuccess, o), outcome, target);
+}
+
+QCoro::Task<std::variant<bool, JiraUser>> AuthenticateUser::checkUserValidity(QString baseUrl, QString user,
+                                                                             HeaderMap headers)
+{
+    using Result = std::variant<bool, JiraUser>;
+    auto outcome = std::make_shared<Outcome<Result>>();
+    GetOptions o;
+    o.className = kClassName;
+    o.httpClient = client();
+    o.isLogin = true;
+    o.sendAuthHeader = false;
+    o.headers = headers;
+    o.onErrorCallbackFunction = throwingErrorCallback(outcome);
+    auto onSuccess = [outcome](const QVariant &value) -> QVariant {
+        const ApiResponse response = asResponse(value);
+        failUnlessOk(response);
+        if (isHtml(response))
+            outcome->value = Result(true);
+        else
+            outcome->value = Result(readUser(response));
+        return QVariant(true);
+    };
+    const QString target = getStringPresentation(
+        isCloudSite(baseUrl) ? AuthenticationEndpoints::userByAccountId : AuthenticationEndpoints::userByUsername,
+        baseUrl, user);
+    co_return co_await finish(ApiService::get(target, onSuccess, o), outcome, target);
+}
+
+QCoro::Task<JiraUser> AuthenticateUser::authenticateUserSession(QString baseUrl, HeaderMap headers)
+{
+    auto outcome = std::make_shared<Outcome<JiraUser>>();
+    GetOptions o;
+    o.className = kClassName;
+    o.httpClient = client();
+    o.isLogin = true;
+    o.sendAuthHeader = false;
+    o.headers = headers;
+    o.onErrorCallbackFunction = throwingErrorCallback(outcome);
+    auto onSuccess = [outcome](const QVariant &value) -> QVariant {
+        const ApiResponse response = asResponse(value);
+        failUnlessOk(response);
+        outcome->value = readUser(response);
+        return QVariant(true);
+    };
+    const QString target = getStringPresentation(AuthenticationEndpoints::session, baseUrl);
+    co_return co_await finish(ApiService::get(target, onSuccess, o), outcome, target);
+}
+
+QCoro::Task<CurrentUserInfo> AuthenticateUser::getUserViaAccountId(QString baseUrl, HeaderMap headers)
+{
+    // A success other than 200 ends the call with the empty text; the error
+    // callback's mapping does not apply to it.
+    struct State {
+        std::optional<CurrentUserInfo> value;
+        bool notOk = false;
+    };
+    auto state = std::make_shared<State>();
+    GetOptions o;
+    o.className = kClassName;
+    o.httpClient = client();
+    o.isLogin = true;
+    o.sendAuthHeader = false;
+    o.headers = headers;
+    o.onErrorCallbackFunction = [state](const QVariant &value) -> QVariant {
+        if (state->notOk)
+            throw CallbackError(QString());
+        throw CallbackError(CommonFunctions::checkApiError(value));
+    };
+    auto onSuccess = [state](const QVariant &value) -> QVariant {
+        const ApiResponse response = asResponse(value);
+        if (response.statusCode != 200) {
+            state->notOk = true;
+            throw CallbackError(QString());
+        }
+        auto parsed = json::JsonValue::parse(response.body);
+        CurrentUserInfo info;
+        if (parsed.isRight())
+            info.data = std::move(parsed).rightValue();
+        const auto ids = response.headerValues("x-aaccountid");
+        if (!ids.isEmpty()) {
+            const QString id = QString::fromUtf8(ids.first()).trimmed();
+            if (id != u"anonymous"_s)
+                info.accountId = id;
+        }
+        state->value = std::move(info);
+        return QVariant(true);
+    };
+    const QString target = getStringPresentation(AuthenticationEndpoints::currentUser, baseUrl);
+    try {
+        co_await ApiService::get(target, onSuccess, o);
+    } catch (const CallbackError &e) {
+        throw SignInFailure(e.text());
+    }
+    if (!state->value)
+        throw SignInFailure(u"Error, Try Again"_s);
+    co_return std::move(*state->value);
+}
+
+QCoro::Task<models::service_desk::CustomerCheck> AuthenticateUser::checkCustomer(QString baseUrl, QString user,
+                                                                                 QString password)
+{
+    using models::service_desk::CustomerCheck;
+    auto outcome = std::make_shared<Outcome<CustomerCheck>>();
+    PostOptions o;
+    o.className = kClassName;
+    o.httpClient = client();
+    o.sendAuthHeader = false;
+    o.headers.insert(u"Authorization"_s, CommonFunctions::buildBasicWithEncodedString(user + u':' + password));
+    auto onSuccess = [outcome](const QVariant &value) -> QVariant {
+        const ApiResponse response = asResponse(value);
+        failUnlessOk(response);
+        const json::JsonValue body = parseBody(response);
+        try {
+            body.node().expect(json::Kind::Object);
+            outcome->value = CustomerCheck::fromJson(body.node());
+        } catch (const json::JsonError &e) {
+            throw CallbackError(e.toString());
+        }
+        return QVariant(true);
+    };
+    json::ArrayWriter models;
+    models.push(u"user"_s);
+    json::ObjectWriter writer;
+    writer.add("models", std::move(models));
+    const json::JsonValue body = std::move(writer).build();
+    const QString target = getStringPresentation(AuthenticationEndpoints::customerModels, baseUrl);
+    co_return co_await finish(ApiService::post(body, target, throwingErrorCallback(outcome), onSuccess, o), outcome,
+                              target);
+}
+
+} // namespace orvane::network

@@ -1,0 +1,71 @@
+#pragma once
+
+// A fixture for the area calls of the REST client: a fake Jira site on
+// 127.0.0.1 whose account is current, Data Center by default.
+
+#include "tests/app/network/app_service/rest_test_support.h"
+
+#include "app/bloc/app_bloc_values.h"
+#include "app/config_manager/types/desktop_config_type.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+namespace orvane::test {
+
+// Awaits a call and drops its result and failure: for tests that look only at
+// the request that went out.
+template <class T>
+QCoro::Task<> sendOnly(QCoro::Task<T> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+    }
+}
+
+class FakeSiteTest : public RestTest
+{
+protected:
+    void SetUp() override
+    {
+        RestTest::SetUp();
+        AppBlocValues::setActiveConfig(DesktopConfigType::instance().getConfiguration());
+        useSite(false);
+    }
+    void TearDown() override
+    {
+        AppBlocValues::setActiveConfig(std::nullopt);
+        RestTest::TearDown();
+    }
+
+    void useSite(bool cloud)
+    {
+        network::ActiveAccount a = basicAccount(jira.httpUrl());
+        a.isCloud = cloud;
+        activate(a);
+    }
+
+    // Runs the call and returns the one request the site received.
+    fake::RecordedRequest only(QCoro::Task<> call)
+    {
+        jira.clearRequests();
+        runTask(std::move(call), std::chrono::seconds(20));
+        const auto requests = jira.requests();
+        if (requests.size() != 1)
+            throw std::runtime_error("expected one request, got " + std::to_string(requests.size()));
+        return requests.first();
+    }
+
+    static bool sameJson(const QByteArray &a, const QByteArray &b)
+    {
+        const auto x = json::JsonValue::parse(a);
+        const auto y = json::JsonValue::parse(b);
+        return x.isRight() && y.isRight() && x.rightValue() == y.rightValue();
+    }
+
+    fake::FakeJira jira;
+};
+
+} // namespace orvane::test
