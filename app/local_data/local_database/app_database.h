@@ -214,7 +214,9 @@ QCoro::Task<T> AppDatabase::run(std::function<T(SqliteConnection &)> work, QStri
     auto self = guard(this);
     auto state = std::make_shared<CallState<T>>();
     state->work = std::move(work);
-    T result = co_await CallAwaiter<T>{this, state};
+    // A named awaiter: GCC 12 frees a braced temporary in a co_await expression too early.
+    CallAwaiter<T> awaiter{this, state};
+    T result = co_await awaiter;
     if (self && !writtenTables.isEmpty())
         notifyTablesChanged(writtenTables);
     co_return result;

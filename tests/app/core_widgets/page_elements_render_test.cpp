@@ -80,7 +80,7 @@ protected:
     {
         AssetBundle::setRoot(kAssets);
         local_data::PreferenceStore::reload();
-        theme::ThemeManager::instance().configure(theme::ThemeFlavor::desktop);
+        theme::ThemeManager::instance().configure(FlavorType::desktop);
         theme::AppFonts::load(kAssets);
         // The controls' style can be chosen once per process, before the first view.
         static const bool styled = (theme::ControlsStyle::apply(), true);
