@@ -7,6 +7,56 @@
 
 namespace orvane::network {
 
+QCoro::Task<QList<CommentsApiCalls::CommentList>> JiraRepositories::getAllComments(QString issueKey)
+{
+    co_return co_await CommentsApiCalls::getAllComments(issueKey);
+}
+
+QCoro::Task<CommentsApiCalls::CommentList> JiraRepositories::addAComment(QString issueKey, QString text,
+                                                                         std::optional<bool> internal, QString value)
+{
+    auto task = CommentsApiCalls::addAComment(internal, issueKey, text, value);
+    co_return co_await task;
+}
+
+QCoro::Task<CommentsApiCalls::CommentList> JiraRepositories::editComment(QString issueKey, QString id, QString text,
+                                                                         std::optional<bool> internal, QString value)
+{
+    auto task = CommentsApiCalls::editComment(id, internal, issueKey, text, value);
+    co_return co_await task;
+}
+
+QCoro::Task<bool> JiraRepositories::deleteComment(QString issueKey, QString id)
+{
+    co_return co_await CommentsApiCalls::deleteComment(id, issueKey);
+}
+
+QCoro::Task<QList<CommentsApiCalls::RolesModel>> JiraRepositories::getAllVisibility(QString issueKey)
+{
+    co_return co_await CommentsApiCalls::getAllVisibility(issueKey);
+}
+
+QCoro::Task<QList<AdvancedSearchApiCalls::AdvancedSearchField>> JiraRepositories::getAdvancedSearchByOrder()
+{
+    co_return co_await AdvancedSearchApiCalls::getAdvancedSearchByOrder();
+}
+
+QCoro::Task<QList<AdvancedSearchApiCalls::AdvancedSearchStatus>> JiraRepositories::getAdvancedSearchStatus()
+{
+    co_return co_await AdvancedSearchApiCalls::getAdvancedSearchStatus();
+}
+
+QCoro::Task<QList<AdvancedSearchApiCalls::AdvancedSearchType>> JiraRepositories::getAdvancedSearchType()
+{
+    const auto types = co_await AdvancedSearchApiCalls::getAdvancedSearchType();
+    co_return distinctIssueTypes(types);
+}
+
+QCoro::Task<QList<AdvancedSearchApiCalls::AdvancedSearchProject>> JiraRepositories::getAdvancedSearchProject()
+{
+    co_return co_await AdvancedSearchApiCalls::getAdvancedSearchProject();
+}
+
 QCoro::Task<responses::jira_user::JiraUser> JiraRepositories::updateUserInfo(std::optional<QString> emailAddress,
                                                                             std::optional<QString> displayName,
                                                                             std::optional<QString> password)

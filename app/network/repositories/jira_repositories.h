@@ -6,6 +6,8 @@
 // are offered once per name.
 
 #include "app/network/board_responses/board_list_response.h"
+#include "app/network/extensions/advanced_search/advanced_search_api_calls.h"
+#include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/notification_responses/notification_list_response.h"
 #include "app/network/responses/advanced_search_type.h"
 #include "app/network/responses/jira_user.h"
@@ -22,6 +24,21 @@ namespace orvane::network {
 class JiraRepositories
 {
 public:
+    // CommentsApiCalls, with the arguments in the order those calls take them.
+    QCoro::Task<QList<CommentsApiCalls::CommentList>> getAllComments(QString issueKey);
+    QCoro::Task<CommentsApiCalls::CommentList> addAComment(QString issueKey, QString text, std::optional<bool> internal,
+                                                           QString value);
+    QCoro::Task<CommentsApiCalls::CommentList> editComment(QString issueKey, QString id, QString text,
+                                                           std::optional<bool> internal, QString value);
+    QCoro::Task<bool> deleteComment(QString issueKey, QString id);
+    QCoro::Task<QList<CommentsApiCalls::RolesModel>> getAllVisibility(QString issueKey);
+
+    // AdvancedSearchApiCalls; the issue types come once per name.
+    QCoro::Task<QList<AdvancedSearchApiCalls::AdvancedSearchField>> getAdvancedSearchByOrder();
+    QCoro::Task<QList<AdvancedSearchApiCalls::AdvancedSearchStatus>> getAdvancedSearchStatus();
+    QCoro::Task<QList<AdvancedSearchApiCalls::AdvancedSearchType>> getAdvancedSearchType();
+    QCoro::Task<QList<AdvancedSearchApiCalls::AdvancedSearchProject>> getAdvancedSearchProject();
+
     // ProfileApiCalls::updateUserProfile with the same three values in the same order.
     QCoro::Task<responses::jira_user::JiraUser> updateUserInfo(std::optional<QString> emailAddress,
                                                                std::optional<QString> displayName,

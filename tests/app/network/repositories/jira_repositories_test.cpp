@@ -56,4 +56,22 @@ TEST_F(JiraRepositoriesForwardTest, forwardsToTheAreaCalls)
     EXPECT_EQ(QString::fromUtf8(sent.at(2).body), u"startAt=20&size=20&jiraUsername="_qs);
 }
 
+TEST_F(JiraRepositoriesForwardTest, issueTypesAndCommentsThroughTheFacade)
+{
+    useAccount(false);
+    jira.setRoutes({
+        Route::json("GET", "/rest/api/2/issuetype", 200,
+                    R"([{"id":"1","name":"Bug"},{"id":"2","name":"Task"},{"id":"3","name":"Bug"}])"),
+        Route::json("DELETE", "/rest/api/2/issue/KEY-1/comment/10", 204, ""),
+    });
+    JiraRepositories repositories;
+    const auto types = runTask(repositories.getAdvancedSearchType());
+    ASSERT_EQ(types.size(), 2); // one per name, in order
+    EXPECT_EQ(*types.at(1).id, u"2"_qs);
+    EXPECT_TRUE(runTask(repositories.deleteComment(u"KEY-1"_qs, u"10"_qs)));
+    const auto sent = jira.requests();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(1).method, u"DELETE"_qs);
+}
+
 } // namespace
