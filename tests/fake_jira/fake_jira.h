@@ -29,10 +29,11 @@
 
 namespace orvane::fake {
 
-// The server script lies beside this header.
+// The server script lies beside this header. (Not found through __FILE__: the
+// compiler cache rewrites source paths to relative ones.)
 inline QString fakeJiraScript()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fake_jira.py");
+    return QStringLiteral(ORVANE_SOURCE_DIR "/tests/fake_jira/fake_jira.py");
 }
 
 struct Route {
