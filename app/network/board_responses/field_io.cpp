@@ -4,6 +4,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::models::field_io {
 
+QString textForm(const json::Node &value)
+{
+    switch (value.kind()) {
+    case json::Kind::Text: return value.toText();
+    case json::Kind::Integer: return QString::number(value.toInt());
+    case json::Kind::Real: return QString::number(value.toReal(), 'g', 17);
+    default: return QString::fromUtf8(value.toValue().serialize());
+    }
+}
+
 std::optional<qint64> optIntOrText(const json::Node &n, std::string_view k)
 {
     return n.with(k, [](const json::Node &v) -> std::optional<qint64> {

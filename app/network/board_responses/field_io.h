@@ -158,6 +158,10 @@ void readFirst(const json::Node &n, std::initializer_list<std::string_view> keys
 // fails naming the member.
 std::optional<qint64> optIntOrText(const json::Node &n, std::string_view k);
 
+// The text form of any value: a text itself, an integer in decimal, a real
+// with 17 significant digits, anything else (null included) its JSON text.
+QString textForm(const json::Node &value);
+
 // --- writing one value ---------------------------------------------------
 
 inline json::JsonValue toValue(const QString &v) { return json::JsonValue::fromText(v); }

@@ -4,21 +4,6 @@ namespace orvane::models::service_desk {
 
 using field_io::readInto;
 
-namespace {
-
-// The text form of a column name: a text itself, a number in decimal, any
-// other value its JSON text.
-QString columnText(const json::Node &value)
-{
-    switch (value.kind()) {
-    case json::Kind::Text: return value.toText();
-    case json::Kind::Integer: return QString::number(value.toInt());
-    case json::Kind::Real: return QString::number(value.toReal(), 'g', 17);
-    default: return QString::fromUtf8(value.toValue().serialize());
-    }
-}
-
-} // namespace
 
 Queue Queue::fromJson(const json::Node &node)
 {
@@ -29,7 +14,7 @@ Queue Queue::fromJson(const json::Node &node)
     readInto(node, "jql", queue.jql);
     readInto(node, "completeJql", queue.completeJql);
     readInto(node, "order", queue.order);
-    queue.columns = node.optList("columns", columnText).value_or(QList<QString>{});
+    queue.columns = node.optList("columns", field_io::textForm).value_or(QList<QString>{});
     return queue;
 }
 
