@@ -2,6 +2,7 @@
 
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_service.h"
+#include "app/network/app_service/application_logger.h"
 #include "app/network/data_models/environment_type.h"
 #include "app/network/extensions/asset/asset_endpoints.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
@@ -43,10 +44,19 @@ QString communicationText(int status)
     return u"Error occurred while Communication with Server with StatusCode: "_s + QString::number(status);
 }
 
+// The failed reply's body as the error's text, its secret members masked.
 QString responseFailureText(const ApiResponse &response)
 {
     const QString body = response.toText();
-    return body.isEmpty() ? u"status "_s + QString::number(response.statusCode) : body;
+    if (body.isEmpty())
+        return u"status "_s + QString::number(response.statusCode);
+    auto parsed = json::JsonValue::parse(response.body);
+    if (parsed.isRight()) {
+        const json::JsonValue masked = ApplicationLogger::maskSecrets(parsed.rightValue());
+        if (!(masked == parsed.rightValue()))
+            return QString::fromUtf8(masked.serialize());
+    }
+    return body;
 }
 
 template <class T>
@@ -117,10 +127,12 @@ QCoro::Task<std::optional<T>> assetGet(QString url, std::optional<QString> class
 }
 
 template <class T>
-QCoro::Task<std::optional<T>> assetPost(json::JsonValue body, QString url, HeaderMap headers, Parser<T> parse)
+QCoro::Task<std::optional<T>> assetPost(json::JsonValue body, QString url, HeaderMap headers, Parser<T> parse,
+                                        std::optional<QString> className = std::nullopt)
 {
     auto state = std::make_shared<CallState<T>>();
     PostOptions options;
+    options.className = std::move(className);
     options.headers = std::move(headers);
     ResponseCallback onError = onErrorRethrowing<T>(state);
     ResponseCallback onSuccess = onSuccessReading<T>(state, std::move(parse));
@@ -376,7 +388,7 @@ AssetApiCalls::getObjectsByNavlist(QList<NavigationListFilter> filters, QString 
     json::JsonValue bodyValue = std::move(body).build();
     Parser<NavigationListResult> parse = &readNavigationList;
     QCoro::Task<std::optional<NavigationListResult>> call = assetPost<NavigationListResult>(
-        std::move(bodyValue), url, searchHeaders(account, true), std::move(parse));
+        std::move(bodyValue), url, searchHeaders(account, true), std::move(parse), u"ObjectsListBloc"_s);
     co_return co_await std::move(call);
 }
 

@@ -371,6 +371,21 @@ TEST_F(AssetApiCallsTest, failures)
     EXPECT_FALSE(failureOf(AssetApiCalls::editObject("88", parse("{}"), "ws-1")).text().isEmpty());
 }
 
+TEST_F(AssetApiCallsTest, callerNamesReachTheLog)
+{
+    serve({Route::json("GET", kWs + u"/v1/objectschema/list"_s, 200, R"({"values": []})"),
+           Route::json("POST", kWs + u"/v1/object/navlist"_s, 200, "{}"),
+           Route::json("GET", u"/rest/servicedeskapi/assets/workspace"_s, 200, "{}")});
+    runTask(AssetApiCalls::getListOfObjectSchemas("ObjectCreateBloc", "ws-1"));
+    runTask(AssetApiCalls::getObjectsByNavlist({}, "23", 1, "ws-1"));
+    runTask(AssetApiCalls::getAssetsWorkspace());
+    const QStringList records = logRecords();
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_TRUE(records[0].contains(u"\"functionName\": \"ObjectCreateBloc\""_s)) << records[0].toStdString();
+    EXPECT_TRUE(records[1].contains(u"\"functionName\": \"ObjectsListBloc\""_s)) << records[1].toStdString();
+    EXPECT_TRUE(records[2].contains(u"\"functionName\": \"ObjectSchemasListBloc\""_s)) << records[2].toStdString();
+}
+
 TEST_F(AssetApiCallsTest, onlyCloudAccountsSendAssetsRequests)
 {
     jira.setRoutes({Route::json("GET", u"/rest/servicedeskapi/assets/workspace"_s, 200, "{}")});
@@ -394,7 +409,10 @@ TEST_F(AssetApiCallsTest, mediaTokensNeverReachTheLog)
     // A failed search whose reply carries an avatar with its token.
     const QByteArray reply = "{\"errorMessages\": [\"partial\"], \"values\": [" + object + "]}";
     serve({Route::json("POST", kWs + u"/v1/object/aql"_s, 400, reply)});
-    EXPECT_EQ(failureOf(AssetApiCalls::getObjectsByAql("", std::nullopt, "ws-1")).statusCode(), 400);
+    const auto failure = failureOf(AssetApiCalls::getObjectsByAql("", std::nullopt, "ws-1"));
+    EXPECT_EQ(failure.statusCode(), 400);
+    EXPECT_FALSE(failure.text().contains(token));
+    EXPECT_TRUE(failure.text().contains(u"partial"_s));
     const QString log = logRecords().join(u'\n');
     EXPECT_TRUE(log.contains(u"/v1/object/aql"_s)) << log.toStdString();
     EXPECT_FALSE(log.contains(token));
