@@ -168,13 +168,15 @@ TEST_F(AssetApiCallsTest, requestsArePinned)
         EXPECT_EQ(r.header(u"origin"_s), crossSite ? std::optional(jira.httpUrl()) : std::nullopt);
         EXPECT_EQ(r.header(u"sec-fetch-mode"_s), crossSite ? std::optional(u"cors"_s) : std::nullopt);
         EXPECT_EQ(r.header(u"sec-fetch-site"_s), crossSite ? std::optional(u"cross-site"_s) : std::nullopt);
-        if (pin.headers == Headers::accept || pin.headers == Headers::acceptAndCrossSite)
+        if (pin.headers == Headers::accept || pin.headers == Headers::acceptAndCrossSite) {
             EXPECT_EQ(r.header(u"accept"_s), u"application/json"_s);
+        }
         EXPECT_EQ(r.header(u"content-type"_s), u"application/json"_s);
-        if (pin.cookie)
+        if (pin.cookie) {
             EXPECT_EQ(r.header(u"cookie"_s), u"tenant.session.token=abc"_s);
-        else
+        } else {
             EXPECT_EQ(r.header(u"authorization"_s), u"Basic dXNlcjpzM2NyZXQ="_s);
+        }
     }
 }
 
