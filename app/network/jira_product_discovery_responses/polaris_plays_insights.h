@@ -4,7 +4,8 @@
 // insights ("jira_polaris_GetProjectConfigInsightsQuery"). Read only: sorting
 // by a play and counting an idea's insights use them. Every member is
 // optional; a list that is missing or null stays absent; members the system
-// never reads are still checked for their type.
+// never reads are still checked for their type. The play models define
+// no equality.
 
 #include "app/core/json/json.h"
 #include "app/network/jira_product_discovery_responses/jpd_issue_insights.h"
@@ -30,7 +31,6 @@ struct PolarisVotesCommentContentContentItem {
     std::optional<QString> text;
 
     static PolarisVotesCommentContentContentItem fromJson(const json::Node &node);
-    bool operator==(const PolarisVotesCommentContentContentItem &) const = default;
     static auto members()
     {
         using I = PolarisVotesCommentContentContentItem;
@@ -45,7 +45,6 @@ struct PolarisPlaysItemCommentItemContent {
     std::optional<qint64> version;
 
     static PolarisPlaysItemCommentItemContent fromJson(const json::Node &node);
-    bool operator==(const PolarisPlaysItemCommentItemContent &) const = default;
     static auto members()
     {
         using I = PolarisPlaysItemCommentItemContent;
@@ -59,7 +58,6 @@ struct PolarisPlaysItemCommentItemAccount {
     std::optional<QString> picture;
 
     static PolarisPlaysItemCommentItemAccount fromJson(const json::Node &node);
-    bool operator==(const PolarisPlaysItemCommentItemAccount &) const = default;
     static auto members()
     {
         using I = PolarisPlaysItemCommentItemAccount;
@@ -76,7 +74,6 @@ struct PolarisPlaysItemComment {
     std::optional<PolarisPlaysItemCommentItemAccount> account;
 
     static PolarisPlaysItemComment fromJson(const json::Node &node);
-    bool operator==(const PolarisPlaysItemComment &) const = default;
     static auto members()
     {
         using I = PolarisPlaysItemComment;
@@ -94,7 +91,6 @@ struct PolarisPlaysItemContribution {
     std::optional<PolarisPlaysItemComment> comment;
 
     static PolarisPlaysItemContribution fromJson(const json::Node &node);
-    bool operator==(const PolarisPlaysItemContribution &) const = default;
     static auto members()
     {
         using I = PolarisPlaysItemContribution;
@@ -107,7 +103,6 @@ struct PolarisPlaysItemParameters {
     std::optional<qint64> maxSpend;
 
     static PolarisPlaysItemParameters fromJson(const json::Node &node);
-    bool operator==(const PolarisPlaysItemParameters &) const = default;
     static auto members() { return std::tuple{member("maxSpend", &PolarisPlaysItemParameters::maxSpend)}; }
 };
 
@@ -120,7 +115,6 @@ struct PolarisPlaysItem {
     std::optional<QList<PolarisPlaysItemContribution>> contributions;
 
     static PolarisPlaysItem fromJson(const json::Node &node);
-    bool operator==(const PolarisPlaysItem &) const = default;
     static auto members()
     {
         using I = PolarisPlaysItem;
@@ -134,7 +128,6 @@ struct PolarisPlaysDataProject {
     std::optional<QList<PolarisPlaysItem>> plays;
 
     static PolarisPlaysDataProject fromJson(const json::Node &node);
-    bool operator==(const PolarisPlaysDataProject &) const = default;
     static auto members()
     {
         return std::tuple{member("id", &PolarisPlaysDataProject::id), member("plays", &PolarisPlaysDataProject::plays)};
@@ -145,7 +138,6 @@ struct PolarisPlaysData {
     std::optional<PolarisPlaysDataProject> polarisProject;
 
     static PolarisPlaysData fromJson(const json::Node &node);
-    bool operator==(const PolarisPlaysData &) const = default;
     static auto members() { return std::tuple{member("polarisProject", &PolarisPlaysData::polarisProject)}; }
 };
 
@@ -155,7 +147,6 @@ struct PolarisPlays {
     std::optional<jpd_issue_insights::Extensions> extensions;
 
     static PolarisPlays fromJson(const json::Node &node);
-    bool operator==(const PolarisPlays &) const = default;
     static auto members()
     {
         return std::tuple{member("data", &PolarisPlays::data), member("extensions", &PolarisPlays::extensions)};
