@@ -401,3 +401,35 @@ TEST_F(JpdSiteTest, everyOperationIsAnsweredAndEachAnswerReadsAsItsModel)
 }
 
 } // namespace
+
+namespace {
+
+// A site whose certificate the client does not trust.
+class JpdTlsTest : public RestTest
+{
+protected:
+    static void SetUpTestSuite() { certificates = std::make_unique<fake::TestCertificates>(); }
+    static void TearDownTestSuite() { certificates.reset(); }
+    static inline std::unique_ptr<fake::TestCertificates> certificates;
+};
+
+TEST_F(JpdTlsTest, aFailedCertificateCheckReachesRawCallsAsA400)
+{
+    fake::FakeJira site({true, false, certificates.get(), false});
+    site.setRoutes({fake::Route::json("POST", "/gateway/api/graphql", 200, "{}"),
+                    fake::Route::json("GET", "/_edge/tenant_info", 200, "{}"),
+                    fake::Route::json("POST", "/rest/polaris/issues/get", 200, "{}")});
+    activate(basicAccount(site.httpsUrl()));
+
+    for (auto *call : {+[] { return JpdApiCalls::archiveJPDIssue(10042, kSite, 10001); },
+                       +[] { return JpdApiCalls::getJiraCloudInstanceTenantInfo(); }}) {
+        const auto raw = runTask(call());
+        ASSERT_TRUE(raw.has_value());
+        EXPECT_EQ(raw->statusCode, 400);
+        EXPECT_EQ(raw->body, QByteArray("No required SSL certificate was sent"));
+    }
+    EXPECT_FALSE(runTask(JpdApiCalls::getJPDIssue("IDEA-7", 10001)).has_value());
+    EXPECT_FALSE(runTask(JpdApiCalls::createJPDViewSet("vs-201")).has_value());
+}
+
+} // namespace
