@@ -41,12 +41,7 @@ JPDHistoryNode JPDHistoryNode::fromJson(const json::Node &node)
     return out;
 }
 
-JPDHistory JPDHistory::fromJson(const json::Node &node)
-{
-    JPDHistory out = readMembers<JPDHistory>(node);
-    out.nodes = node.list("nodes", [](const json::Node &item) { return jpd::detail::readItem<JPDHistoryNode>(item); });
-    return out;
-}
+JPDHistory JPDHistory::fromJson(const json::Node &node) { return readMembers<JPDHistory>(node); }
 
 JPDHistoryViewIssue JPDHistoryViewIssue::fromJson(const json::Node &node)
 {

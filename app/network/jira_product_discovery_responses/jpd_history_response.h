@@ -92,8 +92,8 @@ struct JPDHistory {
     bool operator==(const JPDHistory &) const = default;
     static auto members()
     {
-        return std::tuple{member("isLast", &JPDHistory::isLast), member("totalCount", &JPDHistory::totalCount),
-                          member("startIndex", &JPDHistory::startIndex)};
+        return std::tuple{member("nodes", &JPDHistory::nodes, jpd::Required), member("isLast", &JPDHistory::isLast),
+                          member("totalCount", &JPDHistory::totalCount), member("startIndex", &JPDHistory::startIndex)};
     }
 };
 

@@ -16,7 +16,8 @@
 //                                                    (`ObjectOnly`: it must be an object);
 //   std::optional<Model>                             a nested object, parsed when present;
 //   std::optional<QList<X>>                          a list, absent when missing or null;
-//   QList<X>                                         a list, empty when missing or null;
+//   QList<X>                                         a list, empty when missing or null
+//                                                    (`Required`: it must be there);
 //   Model                                            a nested object that is always built
 //                                                    (from nothing when missing or null).
 // A value of another JSON type fails the read with the member's path.
@@ -49,6 +50,7 @@ void traceJson(const char *label, const json::Node &node);
 enum MemberFlag : unsigned {
     Plain = 0,
     ObjectOnly = 1u << 0, // a raw member that must be a JSON object
+    Required = 1u << 1,   // a list that must be present and not null
 };
 
 template <class Owner, class Value>
@@ -63,6 +65,9 @@ constexpr Member<Owner, Value> member(std::string_view key, Value Owner::*field,
 {
     return {key, field, flags};
 }
+
+template <class Owner>
+json::JsonValue writeMembers(const Owner &owner);
 
 namespace detail {
 
@@ -164,6 +169,8 @@ void readMember(const json::Node &object, Owner &out, const Member<Owner, Value>
             else
                 target = readValue<typename OptionalOf<Value>::type>(child, m.flags);
         } else if constexpr (ListOf<Value>::value) {
+            if (child.isNull() && (m.flags & Required))
+                child.failMissing();
             if (child.isNull())
                 target.clear();
             else
@@ -201,8 +208,10 @@ json::JsonValue writeValue(const X &value)
         return json::JsonValue::fromFlag(value);
     } else if constexpr (std::is_same_v<X, json::JsonValue>) {
         return value;
-    } else if constexpr (Model<X>) {
+    } else if constexpr (requires { value.toJson(); }) {
         return value.toJson();
+    } else if constexpr (requires { X::members(); }) {
+        return writeMembers(value);
     } else if constexpr (ListOf<X>::value) {
         return json::writeList(value, [](const auto &item) { return writeValue(item); });
     } else {
@@ -244,7 +253,8 @@ Owner readMembers(const json::Node &node)
     return out;
 }
 
-// Writes the members of `owner` in table order.
+// Writes the members of `owner` in table order (nested models through their
+// own toJson, or their member table when they have none).
 template <class Owner>
 json::JsonValue writeMembers(const Owner &owner)
 {
