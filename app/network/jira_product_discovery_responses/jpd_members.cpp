@@ -6,7 +6,7 @@ namespace orvane::responses::jpd {
 
 void traceJson(const char *label, const json::Node &node)
 {
-    qCDebug(lcJpd).noquote() << label << QString::fromUtf8(node.toValue().serialize());
+    qCDebug(lcJpd).noquote().nospace() << label << QString::fromUtf8(node.toValue().serialize());
 }
 
 } // namespace orvane::responses::jpd

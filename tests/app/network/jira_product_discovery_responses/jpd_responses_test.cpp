@@ -325,3 +325,33 @@ TEST(JpdResponsesTest, viewDescriptionsWriteBackWhatTheyModelInOrder)
 }
 
 } // namespace
+
+namespace {
+
+QStringList traced;
+
+void recordTrace(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QByteArray(context.category) == "orvane.jpd")
+        traced << message;
+}
+
+TEST(JpdResponsesTraceTest, ideaInsightParsesAreTracedOnlyWhenTheCategoryIsOn)
+{
+    using jpd_issue_insights::JPDIssueInsights;
+    EXPECT_FALSE(lcJpd().isDebugEnabled()) << "off by default";
+    traced.clear();
+    const auto previous = qInstallMessageHandler(recordTrace);
+    (void)read<JPDIssueInsights>(R"({"data": {"polarisLabels": [{"label": "x"}]}})");
+    EXPECT_TRUE(traced.isEmpty());
+
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.jpd.debug=true"));
+    (void)read<JPDIssueInsights>(R"({"data": {"polarisLabels": [{"label": "x"}]}})");
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(traced.join(u"\n").toStdString(), (QStringList{R"(JPDIssueInsights json : {"data":{"polarisLabels":[{"label":"x"}]}})",
+                                   R"(Data json : {"polarisLabels":[{"label":"x"}]})",
+                                   R"(PolarisLabel json : {"label":"x"})"}).join(u"\n").toStdString());
+}
+
+} // namespace
