@@ -230,15 +230,19 @@ TEST_F(JpdApiCallsTest, eachKindOfCallResolvesByTheOutcome)
             answer("POST", path, c.status, c.body);
         answer("GET", "/rest/api/2/issue/IDEA-7", c.status, c.body);
         answer("GET", "/rest/api/3/issue/IDEA-7", c.status, c.body);
+        answer("GET", "/_edge/tenant_info", c.status, c.body);
 
         const auto raw = runTask(JpdApiCalls::getJiraPolarisProjectConfiguration(kSite, 10001));
         EXPECT_EQ(raw ? std::optional<int>(raw->statusCode) : std::nullopt, c.raw);
         if (raw && c.status != 204)
             EXPECT_EQ(raw->body, QByteArray(c.body));
+        const auto rawGet = runTask(JpdApiCalls::getJiraCloudInstanceTenantInfo());
+        EXPECT_EQ(rawGet ? std::optional<int>(rawGet->statusCode) : std::nullopt, c.raw);
         const auto created = runTask(JpdApiCalls::createJPDViewSet("vs-201"));
         EXPECT_EQ(created.has_value(), c.created);
         EXPECT_EQ(runTask(JpdApiCalls::getIssueInsights("10037", kSite, 10001)).has_value(), c.parsed);
         EXPECT_EQ(runTask(JpdApiCalls::getJPDIssue("IDEA-7", 10001)).has_value(), c.parsed);
+        EXPECT_EQ(runTask(JpdApiCalls::getJPDTicket("IDEA-7")).has_value(), c.parsed);
         EXPECT_EQ(runTask(JpdApiCalls::getJPDIssueDetails("IDEA-7", "label")).has_value(), c.response);
     }
     // A created view's body comes decoded; a text body as its text.
@@ -259,6 +263,17 @@ TEST_F(JpdApiCallsTest, theHistoryAndTheTicketNeedTheirWholeShape)
     const auto ticket = runTask(JpdApiCalls::getJPDTicket("IDEA-8"));
     ASSERT_TRUE(ticket.has_value());
     EXPECT_EQ(ticket->key, QStringLiteral("IDEA-8"));
+}
+
+TEST(JpdEndpointsTest, keysGoIntoPathsAsOneSegment)
+{
+    EXPECT_EQ(getStringPresentation(JpdEndpoints::getIssue, u"https://s"_qs, u"A/B?c"_qs),
+              u"https://s/rest/api/3/issue/A%2FB%3Fc"_qs);
+    EXPECT_EQ(getStringPresentation(JpdEndpoints::getProjectFields, QString(), std::nullopt, 10001),
+              u"/rest/polaris/v2/projects/10001/fields"_qs);
+    EXPECT_EQ(getStringPresentation(JpdEndpoints::getBulkUsers, u"https://s"_qs),
+              u"https://s/rest/api/3/user/bulk?maxResults=200"_qs);
+    EXPECT_EQ(toString(JpdEndpoints::unArchiveIdea), u"JpdEndpoints.unArchiveIdea"_qs);
 }
 
 TEST_F(JpdApiCallsTest, withoutAnAccountNothingIsSentAndNothingFails)
