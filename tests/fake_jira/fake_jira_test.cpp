@@ -49,8 +49,9 @@ TEST_F(FakeJiraBodyMatchTest, aRouteSetReadsItsBodiesBesideTheFile)
     const auto routes = fake::Route::loadSet(fixturePath("jpd/routes.json"));
     ASSERT_FALSE(routes.isEmpty());
     for (const auto &r : routes) {
-        if (!r.bodyFile.isEmpty())
+        if (!r.bodyFile.isEmpty()) {
             EXPECT_TRUE(QFileInfo::exists(r.bodyFile)) << r.bodyFile.toStdString();
+        }
     }
     EXPECT_THROW(fake::Route::loadSet(fixturePath("jpd/no_such_routes.json")), std::runtime_error);
 }

@@ -234,8 +234,9 @@ TEST_F(JpdApiCallsTest, eachKindOfCallResolvesByTheOutcome)
 
         const auto raw = runTask(JpdApiCalls::getJiraPolarisProjectConfiguration(kSite, 10001));
         EXPECT_EQ(raw ? std::optional<int>(raw->statusCode) : std::nullopt, c.raw);
-        if (raw && c.status != 204)
+        if (raw && c.status != 204) {
             EXPECT_EQ(raw->body, QByteArray(c.body));
+        }
         const auto rawGet = runTask(JpdApiCalls::getJiraCloudInstanceTenantInfo());
         EXPECT_EQ(rawGet ? std::optional<int>(rawGet->statusCode) : std::nullopt, c.raw);
         const auto created = runTask(JpdApiCalls::createJPDViewSet("vs-201"));
