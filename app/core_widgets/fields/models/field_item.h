@@ -10,6 +10,8 @@
 #include "app/network/responses/jira_tempo_user_data_response.h"
 #include "app/network/responses/jira_user.h"
 #include "app/network/responses/project_meta_data.h"
+#include "app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"
+#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
 
 #include <QList>
 
@@ -22,7 +24,9 @@ using FieldItem = std::variant<json::JsonValue,
                                responses::jira_user::JiraUser,
                                responses::jira_tempo_user_data_response::JiraTempoUser,
                                responses::project_meta_data::ProjectMetaData,
-                               responses::issue_link_types::IssueLinkTypeResponse>;
+                               responses::issue_link_types::IssueLinkTypeResponse,
+                               asset_management::object_model::AssetObject,
+                               asset_management::bitbucket_repo_model::BitbucketRepo>;
 
 using FieldItems = QList<FieldItem>;
 

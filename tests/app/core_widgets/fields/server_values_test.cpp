@@ -213,3 +213,21 @@ TEST(SelectionServerValueTest, ValueKinds)
             << "Data Center, items " << c.items;
     }
 }
+
+TEST(ChosenItemServerValueTest, AssetsObjects)
+{
+    const auto sel = FieldType::SelectField;
+    asset_management::object_model::AssetObject object;
+    object.id = u"88"_s;
+    object.objectKey = u"CMDB-88"_s;
+    object.label = u"Laptop"_s;
+    EXPECT_EQ(shown(chosenItemServerValue(object, VT::ObjectTypeAttributeObjRef, {}, sel, true)), R"("CMDB-88")");
+    EXPECT_EQ(shown(chosenItemServerValue(object, VT::Insight, {}, sel, true)), R"({"id":"88"})");
+    EXPECT_EQ(shown(chosenItemServerValue(object, VT::Insight, {}, sel, false)), R"({"key":"CMDB-88"})");
+    // The object itself, as the Assets reply described it.
+    const auto whole = chosenItemServerValue(object, VT::ObjectTypeAttribute, {}, sel, true);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(*whole, object.toJson());
+    EXPECT_EQ(FieldItem(object), FieldItem(object));
+    EXPECT_NE(FieldItem(object), FieldItem(JsonValue::fromText(u"CMDB-88"_s)));
+}
