@@ -26,7 +26,7 @@ Item {
             objectName: "caption"
             visible: detailsRow.label.length > 0
             height: visible ? implicitHeight : 0
-            width: Math.min(implicitWidth, ScreenUtil.sw(0.7))
+            width: Math.min(implicitWidth, ScreenUtil.sw(0.7), detailsRow.width)
             text: detailsRow.label
             textFormat: Text.PlainText
             color: Theme.color(ColorKey.SecondaryText)
