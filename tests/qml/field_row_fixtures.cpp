@@ -4,12 +4,15 @@
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 
+#include "app/network/app_service/active_account.h"
+
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QImage>
-#include <QMutex>
 #include <QQmlEngine>
-#include <QQuickImageProvider>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::fields;
@@ -18,27 +21,16 @@ namespace orvane::test {
 
 namespace {
 
-QMutex requestsLock;
-QStringList requests;
-
-class RecordingSiteProvider : public QQuickImageProvider
+QByteArray redDot()
 {
-public:
-    RecordingSiteProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
-
-    QImage requestImage(const QString &id, QSize *size, const QSize &requested) override
-    {
-        {
-            QMutexLocker lock(&requestsLock);
-            requests.append(id);
-        }
-        QImage image(requested.isValid() && !requested.isEmpty() ? requested : QSize(44, 44), QImage::Format_ARGB32);
-        image.fill(QColor(u"#E5484D"_s));
-        if (size)
-            *size = image.size();
-        return image;
-    }
-};
+    QImage image(44, 44, QImage::Format_ARGB32);
+    image.fill(QColor(u"#E5484D"_s));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
 
 std::optional<SelectFieldParam> paramOf(const QVariantMap &s)
 {
@@ -53,15 +45,72 @@ std::optional<SelectFieldParam> paramOf(const QVariantMap &s)
 
 void FieldRowFixtures::install(QQmlEngine *engine)
 {
-    engine->addImageProvider(u"site"_s, new RecordingSiteProvider());
-    static FieldRowFixtures *fixtures = new FieldRowFixtures();
+    Q_UNUSED(engine);
+    static FieldRowFixtures *fixtures = [] {
+        auto *f = new FieldRowFixtures();
+        f->startServers();
+        return f;
+    }();
     qmlRegisterSingletonInstance("OrvaneTest", 1, 0, "FieldFixtures", fixtures);
 }
 
-QStringList FieldRowFixtures::requestedImages() const
+void FieldRowFixtures::startServers()
 {
-    QMutexLocker lock(&requestsLock);
-    return requests;
+    m_site = new QTcpServer(this);
+    m_cdn = new QTcpServer(this);
+    m_site->listen(QHostAddress::LocalHost);
+    m_cdn->listen(QHostAddress::LocalHost);
+    serve(m_site, u"site"_s);
+    serve(m_cdn, u"cdn"_s);
+
+    network::ActiveAccount account;
+    account.baseUrl = siteUrl(QString());
+    account.authentication = u"Basic dGVzdGVyOnRva2Vu"_s;
+    account.authenticationType = u"Basic"_s;
+    network::CurrentAccount::set(account);
+}
+
+void FieldRowFixtures::serve(QTcpServer *server, const QString &name)
+{
+    connect(server, &QTcpServer::newConnection, this, [this, server, name] {
+        while (QTcpSocket *socket = server->nextPendingConnection()) {
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, name, buffer] {
+                *buffer += socket->readAll();
+                const qsizetype end = buffer->indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                const QList<QByteArray> lines = buffer->left(end).split('\n');
+                buffer->clear();
+                const QByteArray path = lines.value(0).split(' ').value(1);
+                bool credential = false;
+                for (const QByteArray &line : lines) {
+                    const QByteArray lower = line.trimmed().toLower();
+                    credential = credential || lower.startsWith("authorization:") || lower.startsWith("cookie:");
+                }
+                m_requests.append(name + u' ' + QString::fromUtf8(path) + u' '
+                                  + (credential ? u"credential"_s : u"anonymous"_s));
+                emit requestsChanged();
+                const QByteArray body = redDot();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: no-store\r\n"
+                              "Connection: close\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        }
+    });
+}
+
+QString FieldRowFixtures::siteUrl(const QString &path) const
+{
+    return u"http://127.0.0.1:"_s + QString::number(m_site->serverPort()) + path;
+}
+
+QString FieldRowFixtures::cdnUrl(const QString &path) const
+{
+    // Another port is another origin.
+    return u"http://127.0.0.1:"_s + QString::number(m_cdn->serverPort()) + path;
 }
 
 FieldModelHandle *FieldRowFixtures::wrap(std::shared_ptr<FieldModelBase> model, const QVariantMap &s)

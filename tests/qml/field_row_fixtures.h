@@ -1,7 +1,8 @@
 #pragma once
 
-// Field models for the row tests, made from QML, and a stand-in "site" image
-// provider that records which pictures the rows asked for.
+// Field models for the row tests, made from QML, and two picture servers on
+// 127.0.0.1: the signed-in account's site and a foreign host, each recording
+// what it was asked and whether the request carried a credential.
 
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 
@@ -10,6 +11,11 @@
 #include <QVariantMap>
 
 class QQmlEngine;
+class QTcpServer;
+
+namespace orvane::fields {
+class FieldModelBase;
+}
 
 namespace orvane::test {
 
@@ -17,7 +23,8 @@ class FieldRowFixtures : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int removeCalls READ removeCalls NOTIFY removeCallsChanged)
-    Q_PROPERTY(QStringList requestedImages READ requestedImages)
+    // "site /path credential" or "cdn /path anonymous", in arrival order.
+    Q_PROPERTY(QStringList requests READ requests NOTIFY requestsChanged)
 
 public:
     static void install(QQmlEngine *engine);
@@ -31,17 +38,27 @@ public:
     Q_INVOKABLE QString disabledFlag(orvane::fields::FieldModelHandle *handle) const;
     // Where a test may save a picture of a row; empty unless ORVANE_PNG_DIR is set.
     Q_INVOKABLE QString pngPath(const QString &name) const;
+    // A picture address on the account's site or on the foreign host.
+    Q_INVOKABLE QString siteUrl(const QString &path) const;
+    Q_INVOKABLE QString cdnUrl(const QString &path) const;
 
     int removeCalls() const { return m_removeCalls; }
-    QStringList requestedImages() const;
+    QStringList requests() const { return m_requests; }
 
 signals:
     void removeCallsChanged();
+    void requestsChanged();
 
 private:
     orvane::fields::FieldModelHandle *wrap(std::shared_ptr<orvane::fields::FieldModelBase> model,
                                            const QVariantMap &settings);
+    void startServers();
+    void serve(QTcpServer *server, const QString &name);
+
     int m_removeCalls = 0;
+    QStringList m_requests;
+    QTcpServer *m_site = nullptr;
+    QTcpServer *m_cdn = nullptr;
 };
 
 } // namespace orvane::test

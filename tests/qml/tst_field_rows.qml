@@ -31,7 +31,7 @@ Item {
                 BaseCreateWidget {
                     width: parent.width
                     model: FieldFixtures.select({ label: "Priority", required: true, description: "How urgent",
-                                                  text: "Highest", imageUrl: "https://cdn.example.org/p/high.png" })
+                                                  text: "Highest", imageUrl: FieldFixtures.siteUrl("/p/sheet-high.png") })
                 }
                 BaseCreateWidget {
                     width: parent.width
@@ -39,7 +39,7 @@ Item {
                 }
                 BaseCreateWidget {
                     width: parent.width
-                    model: FieldFixtures.multi({ label: "Labels", text: "ux", imageUrl: "https://x.example.org/a.png" })
+                    model: FieldFixtures.multi({ label: "Labels", text: "ux", imageUrl: FieldFixtures.cdnUrl("/a/sheet-ux.png") })
                 }
                 BaseCreateWidget {
                     width: parent.width
@@ -141,20 +141,25 @@ Item {
             compare(hint.color, Theme.color(ColorKey.Hint))
             verify(findChild(placeholder, "fieldRowTrailing").visible)
 
-            const chosen = make(FieldFixtures.select({ text: "Highest", imageUrl: "https://cdn.example.org/p/high.png" }))
+            const chosen = make(FieldFixtures.select({ text: "Highest", imageUrl: FieldFixtures.siteUrl("/p/high.png") }))
             const text = findChild(chosen, "fieldRowText")
             compare(text.shownText, "Highest")
             compare(text.color, Theme.color(ColorKey.GrayText))
             const leading = findChild(chosen, "fieldRowLeading")
             verify(leading.visible)
             compare(leading.width, 22 + 8)
-            tryVerify(function() { return findChild(chosen, "fieldRowPicture").ready })
-            verify(FieldFixtures.requestedImages.indexOf(encodeURIComponent("https://cdn.example.org/p/high.png")) >= 0,
-                   "pictures load through the site image provider")
+            const picture = findChild(chosen, "fieldRowPicture")
+            verify(String(picture.source).startsWith("image://site/circle/"), "pictures load through the site provider")
+            tryVerify(function() { return picture.ready })
+            verify(!findChild(chosen, "fieldRowPlaceholder").active)
 
-            const multi = make(FieldFixtures.multi({ text: "Bug", imageUrl: "https://x.example.org/a.png" }))
+            // A picture on another host loads without the account's credential.
+            const multi = make(FieldFixtures.multi({ text: "Bug", imageUrl: FieldFixtures.cdnUrl("/a/bug.png") }))
             compare(findChild(multi, "fieldRowLeading").width, 30 + 8)
             compare(findChild(multi, "fieldRowText").color, Theme.color(ColorKey.Hint))
+            tryVerify(function() { return findChild(multi, "fieldRowPicture").ready })
+            verify(FieldFixtures.requests.indexOf("site /p/high.png credential") >= 0, FieldFixtures.requests.join("; "))
+            verify(FieldFixtures.requests.indexOf("cdn /a/bug.png anonymous") >= 0, FieldFixtures.requests.join("; "))
         }
 
         function test_renderRows() {
@@ -163,6 +168,7 @@ Item {
                 skip("set ORVANE_PNG_DIR to keep a picture of the rows")
             const sheet = createTemporaryObject(rowSheet, suite)
             waitForRendering(sheet)
+            tryVerify(function() { return FieldFixtures.requests.indexOf("cdn /a/sheet-ux.png anonymous") >= 0 })
             tryVerify(function() { return findChild(sheet, "fieldRowPicture").ready })
             wait(50)
             grabImage(sheet).save(path)

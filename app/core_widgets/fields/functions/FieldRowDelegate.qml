@@ -17,10 +17,6 @@ Item {
 
     implicitHeight: Math.max(44, content.implicitHeight + 16)
 
-    function siteImage(url) {
-        return url && url.length ? "image://site/" + encodeURIComponent(url) : ""
-    }
-
     Row {
         id: content
         anchors.left: parent.left
@@ -40,45 +36,25 @@ Item {
 
             readonly property int side: root.model ? root.model.leadingSize : 0
 
-            // The picture, drawn round; the placeholder shows until it has loaded.
-            Canvas {
+            // The picture, cropped round; a bitmap that does not decode is
+            // fetched again as an SVG picture. The placeholder shows until
+            // one has loaded.
+            Image {
                 id: picture
                 objectName: "fieldRowPicture"
                 width: leading.side
                 height: leading.side
-                property string url: leading.visible ? root.siteImage(root.model.leadingImageUrl) : ""
-                property string loadedUrl: ""
-                readonly property bool ready: url.length > 0 && loadedUrl === url
-                function load() {
-                    loadedUrl = ""
-                    if (url.length) {
-                        if (isImageLoaded(url))
-                            loadedUrl = url
-                        else
-                            loadImage(url)
-                    }
-                    requestPaint()
-                }
-                onUrlChanged: load()
-                Component.onCompleted: load()
-                onImageLoaded: {
-                    if (isImageLoaded(url) && !isImageError(url))
-                        loadedUrl = url
-                    requestPaint()
-                }
-                onPaint: {
-                    const c = getContext("2d")
-                    c.reset()
-                    if (!ready)
-                        return
-                    c.save()
-                    c.beginPath()
-                    c.arc(width / 2, height / 2, width / 2, 0, 2 * Math.PI)
-                    c.closePath()
-                    c.clip()
-                    c.drawImage(url, 0, 0, width, height)
-                    c.restore()
-                }
+                property bool asSvg: false
+                readonly property string url: leading.visible ? root.model.leadingImageUrl : ""
+                readonly property bool ready: status === Image.Ready
+                onUrlChanged: asSvg = false
+                source: url.length ? SiteImages.source(url, { circle: true, cover: true, svg: asSvg, updateUrl: false }) : ""
+                sourceSize: Qt.size(Math.ceil(leading.side * Screen.devicePixelRatio),
+                                    Math.ceil(leading.side * Screen.devicePixelRatio))
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+                cache: true
+                onStatusChanged: if (status === Image.Error && !asSvg) asSvg = true
             }
             Loader {
                 objectName: "fieldRowPlaceholder"
