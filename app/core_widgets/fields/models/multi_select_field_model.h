@@ -82,12 +82,18 @@ public:
     std::optional<LeadingView> getLeadingWidget() const override;
     MiddleView getMiddleWidget() const override;
     std::optional<TrailingView> getTrailingWidget() const override;
+
+    // "MultiSelectFieldModel{fieldId: …, labelText: …, value:…, …}".
+    QString toString() const;
 };
 
 // One row of the multi-choice search sheet: a candidate and its tick.
 struct MultiSelectSearchModel {
     FieldItem object;
     bool isSelected = false;
+
+    // "MultiSelectSearchModel{object: …, isSelected: …}".
+    QString toString() const;
 
     bool operator==(const MultiSelectSearchModel &) const = default;
 };

@@ -6,6 +6,7 @@
 #include "app/core_widgets/fields/models/pending_field_items.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/core_widgets/fields/models/time_tracking_model.h"
+#include "app/core_widgets/seach_bottom_sheet/array_search_bottom_sheet_params.h"
 #include "app/network/app_service/active_account.h"
 #include "tests/support/test_support.h"
 
@@ -311,11 +312,14 @@ TEST(PendingFieldItemsTest, TheSameAnswerCanBeAwaitedAgain)
 
 TEST(TimeTrackingModelTest, EstimatesFollowTheSiteKind)
 {
-    network::CurrentAccount::set(network::ActiveAccount{.isCloud = true});
+    network::ActiveAccount account;
+    account.isCloud = true;
+    network::CurrentAccount::set(account);
     TimeTrackingModel cloud(std::nullopt, u"timetracking"_s, u"Time Tracking"_s);
     EXPECT_EQ(cloud.getServerValue(), parse(R"({"originalEstimate":""})"));
 
-    network::CurrentAccount::set(network::ActiveAccount{.isCloud = false});
+    account.isCloud = false;
+    network::CurrentAccount::set(account);
     TimeTrackingModel dataCenter(std::nullopt, u"timetracking"_s, u"Time Tracking"_s);
     EXPECT_EQ(dataCenter.getServerValue(), parse(R"({"originalEstimate":"","remainingEstimate":""})"));
     dataCenter.setEstimates(u"2h"_s, std::nullopt);
@@ -342,4 +346,35 @@ TEST(CreateTextFieldModelTest, DefaultsReadAsTheFieldsNumberKind)
     EXPECT_FALSE(empty.getServerValue());
     EXPECT_FALSE(empty.fieldType());
     EXPECT_EQ(empty.getDisplayValue()->value(), u"Start typing here"_s);
+}
+
+TEST(ArraySearchBottomSheetParamsTest, SharesTheModelsObjectsAndLeavesThemOutOfItsText)
+{
+    MultiSelectFieldModel model(u"customfield_5"_s, u"Objects"_s, FieldValueTypeEnum::Insight,
+                                {.apiParam = std::make_shared<QVariantMap>(),
+                                 .apiType = FieldApiTypeEnum::GetInsightCloud,
+                                 .isLocalSearch = false});
+    ArraySearchBottomSheetParams params{.hintText = u"Search"_s,
+                                        .selectedItem = model.selectedItems,
+                                        .url = u"https://site/rest/x?q="_s,
+                                        .apiType = model.apiType(),
+                                        .defaultValue = JsonValue::fromText(u"secret-default"_s),
+                                        .apiParam = model.apiParam,
+                                        .references = QStringList{u"customfield_9"_s}};
+    EXPECT_FALSE(params.searchesLocally()) << "no local-search flag means a remote lookup";
+
+    // What the sheet and its sources change, the model sees.
+    params.selectedItem->append(parse(R"({"id":"1"})"));
+    params.apiParam->insert(u"userInput"_s, u"lap"_s);
+    EXPECT_EQ(model.selectedItems->size(), 1);
+    EXPECT_EQ(model.apiParam->value(u"userInput"_s), u"lap"_s);
+
+    params.textEditingController = std::make_shared<TextEditingController>(u"lap"_s);
+    EXPECT_EQ(params.toString(),
+              uR"(ArraySearchBottomSheetParams{bottomSheetHeight: null, hintText: Search, textEditingController: TextEditingController(text: lap), searchArray: null, leftIcon: null, selectedItem: [{"id":"1"}], rightIcon: null, customBodyWidget: null, onRightIconClicked: null, onSearchFiledChanged: null, itemBuilder: null, isLocalSearch: null, url: https://site/rest/x?q=, apiType: FieldApiTypeEnum.GetInsightCloud, onClick: null})"_s);
+
+    const MultiSelectSearchModel row{JsonValue::fromText(u"a"_s), true};
+    EXPECT_EQ(row.toString(),
+              u"MultiSelectSearchModel{object: a, isSelected: true}"_s);
+    EXPECT_TRUE(model.toString().startsWith(u"MultiSelectFieldModel{fieldId: customfield_5, labelText: Objects, value:null, "_s));
 }
