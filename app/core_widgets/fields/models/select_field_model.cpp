@@ -94,7 +94,9 @@ MiddleView SelectFieldModel::getMiddleWidget() const
     MiddleView view;
     view.text = text.value_or(
         localization::AppLocalization::current()->text(u"selectValue"_s, u"Select a value"_s));
-    view.isHint = isHintText(text);
+    // The placeholder in the current language is a hint too, not only its English forms.
+    view.isHint = isHintText(text)
+                  || *text == localization::AppLocalization::current()->text(u"selectValue"_s, u"Select a Value"_s);
     if (m_fieldType == FieldType::CascadeField)
         view.maxWidthShare = 0.45;
     return view;

@@ -1,3 +1,5 @@
+#include "app/app_localization/app_localization.h"
+#include "app/app_localization/asset_bundle.h"
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_functions.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
@@ -93,6 +95,25 @@ TEST(SelectFieldModelTest, HintColourFollowsThePlaceholderTexts)
         SelectFieldModel model(u"f"_s, {.selectFieldParam = SelectFieldParam(c.text, QString())});
         EXPECT_EQ(model.getMiddleWidget().isHint, c.hint) << c.text.value_or(u"<absent>"_s).toStdString();
     }
+}
+
+TEST(SelectFieldModelTest, TranslatedPlaceholderIsAHintToo)
+{
+    using localization::AppLocalization;
+    using localization::LanguageSource;
+    AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+    AppLocalization::setLanguageSource([] { return LanguageSource{u"de"_s, std::nullopt}; });
+    AppLocalization::reload();
+
+    SelectFieldModel model(u"f"_s);
+    MultiSelectFieldModel multi(u"g"_s, std::nullopt, std::nullopt);
+    const MiddleView middle = model.getMiddleWidget();
+
+    AppLocalization::setLanguageSource({});
+    AppLocalization::reload();
+    EXPECT_EQ(middle.text, u"Wert auswählen"_s);
+    EXPECT_TRUE(middle.isHint);
+    EXPECT_EQ(multi.getDisplayValue()->value(), u"Wert auswählen"_s);
 }
 
 TEST(SelectFieldModelTest, GivenPlaceholdersAndViewsByKind)
