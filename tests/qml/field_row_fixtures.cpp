@@ -92,8 +92,13 @@ void FieldRowFixtures::serve(QTcpServer *server, const QString &name)
                 m_requests.append(name + u' ' + QString::fromUtf8(path) + u' '
                                   + (credential ? u"credential"_s : u"anonymous"_s));
                 emit requestsChanged();
-                const QByteArray body = redDot();
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nCache-Control: no-store\r\n"
+                const bool svg = path.endsWith(".svg");
+                const QByteArray body = svg ? QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" "
+                                                         "height=\"16\"><rect width=\"16\" height=\"16\" "
+                                                         "fill=\"#3A7BD5\"/></svg>")
+                                            : redDot();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + QByteArray(svg ? "image/svg+xml" : "image/png")
+                              + "\r\nCache-Control: no-store\r\n"
                               "Connection: close\r\nContent-Length: "
                               + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                 socket->disconnectFromHost();

@@ -162,6 +162,13 @@ Item {
             verify(FieldFixtures.requests.indexOf("cdn /a/bug.png anonymous") >= 0, FieldFixtures.requests.join("; "))
         }
 
+        function test_svgPictureIsFetchedAgainAsSvg() {
+            const r = make(FieldFixtures.select({ fieldId: "issueType", text: "Task", imageUrl: FieldFixtures.siteUrl("/i/task.svg") }))
+            const picture = findChild(r, "fieldRowPicture")
+            tryVerify(function() { return picture.ready })
+            verify(String(picture.source).startsWith("image://site/circle+svg/"))
+        }
+
         function test_renderRows() {
             const path = FieldFixtures.pngPath("field-rows.png")
             if (!path.length)
