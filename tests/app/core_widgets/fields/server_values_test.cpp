@@ -151,6 +151,15 @@ TEST(ChosenItemServerValueTest, TextsNumbersAndTypedItems)
     EXPECT_EQ(shown(chosenItemServerValue(project, VT::StringValue, {}, sel, true)), R"("10001")");
     EXPECT_EQ(shown(chosenItemServerValue(project, VT::NFeedStandard, {}, sel, true)), R"(["10001"])");
     EXPECT_EQ(shown(chosenItemServerValue(project, VT::IssuesLinks, {}, sel, true)), R"("DEMO")");
+    EXPECT_EQ(shown(chosenItemServerValue(project, VT::VLinkValue, {}, sel, true)), R"("DEMO")");
+    EXPECT_EQ(shown(chosenItemServerValue(project, VT::IntegerValue, {}, sel, true)), R"("10001")");
+    EXPECT_EQ(shown(chosenItemServerValue(project, VT::StringValue, Api::GetTeams, sel, true)), R"("Demo")");
+    EXPECT_EQ(shown(chosenItemServerValue(project, VT::NFeedString, Api::GetAccounts, sel, false)), R"("10001")");
+    project.id = u"customfield_10010"_s;
+    EXPECT_EQ(shown(chosenItemServerValue(project, VT::StringValue, {}, sel, true)), R"("Demo")");
+    // Kinds only maps know fall to the last row for objects.
+    EXPECT_EQ(shown(chosenItemServerValue(project, VT::ObjectTypeAttributeGroup, {}, sel, true)),
+              R"({"id":"customfield_10010"})");
 }
 
 TEST(SelectionServerValueTest, ValueKinds)
