@@ -543,8 +543,6 @@ struct HandleFieldsScreen::State : std::enable_shared_from_this<State> {
 
     void locationStringType(const SingleIssueField &field, const FieldBuildSettings &s)
     {
-        runDetached(requestPermission(handler(storingCallback(true))), u"location permission"_s);
-
         const QString id = idOf(field);
         const bool longitude = field.fieldId == locationSettings.value(u"longitudeFieldId"_s).toString();
         std::weak_ptr<State> weak = weak_from_this();
@@ -563,6 +561,10 @@ struct HandleFieldsScreen::State : std::enable_shared_from_this<State> {
                 runDetached(openMapScreen(self), u"map chooser"_s);
         };
         auto model = std::make_shared<CreateTextFieldModel>(id, std::move(settings));
+        model->onCurrentLocationTap = [weak] {
+            if (const auto self = weak.lock())
+                runDetached(setMyLocation(self, true), u"current location"_s);
+        };
         (longitude ? longitudeModel : latitudeModel) = model;
 
         if (const PrefillRecord *entry = prefill->record(id)) {
@@ -583,6 +585,9 @@ struct HandleFieldsScreen::State : std::enable_shared_from_this<State> {
             setTextFieldsValues(text, JsonValue::fromText(text), *model);
         }
         append(model);
+        // Not waited for; a granted permission brings the position (and the
+        // model is in place by then, however fast the answer comes).
+        runDetached(requestPermission(handler(storingCallback(true))), u"location permission"_s);
     }
 
     QList<std::shared_ptr<CreateTextFieldModel>> locationModels() const
@@ -839,10 +844,14 @@ struct HandleFieldsScreen::State : std::enable_shared_from_this<State> {
         if (self->elementConnectQuery.isEmpty())
             co_return;
         try {
-            auto fetch = self->services.elementConnectConfiguration;
-            const QList<ConfigurationModel> configs =
-                fetch ? co_await fetch(self->elementConnectQuery)
-                      : co_await network::ElementConnectApiCalls::getConfiguration(self->elementConnectQuery);
+            const QString query = self->elementConnectQuery;
+            QList<ConfigurationModel> configs;
+            if (self->services.elementConnectConfiguration) {
+                auto fetch = self->services.elementConnectConfiguration;
+                configs = co_await fetch(query);
+            } else {
+                configs = co_await network::ElementConnectApiCalls::getConfiguration(query);
+            }
             for (const auto &c : configs) {
                 if (c.customFieldId)
                     self->configurations->insert(*c.customFieldId, c);
