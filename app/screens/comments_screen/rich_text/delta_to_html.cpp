@@ -51,12 +51,12 @@ QString DeltaToHtml::cssColour(const QString &value)
 QString DeltaToHtml::convert(const Delta &delta) const
 {
     // A server-relative address is made absolute against the site.
-    auto siteAddress = [&](const QString &source) {
+    auto siteAddress = [&](const QString &source) -> QString {
         return source.startsWith(u'/') && !source.startsWith(u"//"_s) && !m_context.baseUrl.isEmpty()
             ? m_context.baseUrl + source
             : source;
     };
-    auto inlineHtml = [&](const QString &text, const QVariantMap &a) {
+    auto inlineHtml = [&](const QString &text, const QVariantMap &a) -> QString {
         QString s = escapeHtml(text);
         if (flag(a, u"code"_s))
             s = u"<code>"_s + s + u"</code>"_s;

@@ -260,7 +260,7 @@ private:
         qsizetype columns = 0;
         for (const QStringList &r : std::as_const(rows))
             columns = std::max(columns, r.size());
-        auto line = [&](QStringList cells) {
+        auto line = [&](QStringList cells) -> QString {
             while (cells.size() < columns)
                 cells.append(QString());
             return u"| "_s + cells.join(u" | "_s) + u" |"_s;

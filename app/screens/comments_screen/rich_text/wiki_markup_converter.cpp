@@ -225,7 +225,7 @@ QString WikiMarkupConverter::embedMarkup(const Embed &embed, const QVariantMap &
     const QString source = embed.dataText();
     const QString name = fileName(source);
     if (embed.type == embed_type::kImage) {
-        auto image = [&](const QString &file, bool attachment) {
+        auto image = [&](const QString &file, bool attachment) -> QString {
             if (comment)
                 return attachment ? u"\n!"_s + file + u"|thumbnail!\n"_s : u" !"_s + file + u"|thumbnail! "_s;
             return u"\n\n!"_s + file + u"|thumbnail!\n\n"_s;
