@@ -36,6 +36,19 @@ Delta &Delta::concat(const Delta &other)
     return *this;
 }
 
+void Delta::trimTrailingBlanks()
+{
+    if (m_ops.isEmpty() || !m_ops.last().isText())
+        return;
+    QString &text = std::get<QString>(m_ops.last().insert);
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
+        --end;
+    text.truncate(end);
+    if (text.isEmpty())
+        m_ops.removeLast();
+}
+
 qsizetype Delta::length() const
 {
     qsizetype n = 0;

@@ -72,6 +72,9 @@ public:
     Delta &insert(const Embed &embed, const QVariantMap &attributes = {});
     // Appends every operation of `other` by push, so the seam merges.
     Delta &concat(const Delta &other);
+    // Drops blanks and tabs at the end of the last operation when it is a
+    // text (and the operation when nothing is left of it).
+    void trimTrailingBlanks();
 
     qsizetype length() const;
     // Texts as they are, each embed as U+FFFC.

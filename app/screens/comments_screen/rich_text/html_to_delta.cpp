@@ -117,7 +117,14 @@ private:
             return;
         QString value = t;
         if (!scope.pre) {
+            // Outside pre-formatted text line feeds are dropped and blank
+            // runs read as one blank, as a browser shows them; a line does
+            // not begin with a blank.
+            static const QRegularExpression blanks(u"[ \\t\\f]+"_s);
             value.remove(u'\n').remove(u'\r');
+            value.replace(blanks, u" "_s);
+            if (value.startsWith(u' ') && (!m_lineHasText || m_lastWasBlank))
+                value.remove(0, 1);
         }
         if (value.isEmpty())
             return;
@@ -140,18 +147,23 @@ private:
             return;
         m_out.insert(t, styles);
         m_lineHasText = !t.endsWith(u'\n');
+        m_lastWasBlank = t.endsWith(u' ');
     }
 
     void insertEmbed(const Embed &embed, const QVariantMap &attributes)
     {
         m_out.insert(embed, attributes);
         m_lineHasText = true;
+        m_lastWasBlank = false;
     }
 
     void newline(const QVariantMap &line)
     {
+        if (!m_inPre)
+            m_out.trimTrailingBlanks();
         m_out.insert(u"\n"_s, line);
         m_lineHasText = false;
+        m_lastWasBlank = false;
     }
 
     void endLine(const Scope &scope)
@@ -396,7 +408,9 @@ private:
             if (std::any_of(classes.cbegin(), classes.cend(), [](const QString &c) { return c.startsWith(u"code-"_s); }))
                 inner.styles.insert(u"code"_s, true);
             addElementStyles(el, inner.styles, inner.line);
+            m_inPre = true;
             children(el, inner);
+            m_inPre = false;
             endLine(inner);
             return;
         }
@@ -415,6 +429,8 @@ private:
     const ConvertContext &m_context;
     Delta &m_out;
     bool m_lineHasText = false;
+    bool m_lastWasBlank = false;
+    bool m_inPre = false;
 };
 
 } // namespace

@@ -208,7 +208,12 @@ private:
                 continue;
             }
             QString marker = ordered ? QString::number(number++) + u". "_s : u"- "_s;
-            QString content = blocks(child, depth + 1).join(u"\n\n"_s);
+            // A nested list follows its item's text without a blank line.
+            static const QRegularExpression listStart(u"^(- |[0-9]+\\. )"_s);
+            const QStringList parts = blocks(child, depth + 1);
+            QString content;
+            for (qsizetype k = 0; k < parts.size(); ++k)
+                content += (k == 0 ? QString() : listStart.match(parts[k]).hasMatch() ? u"\n"_s : u"\n\n"_s) + parts[k];
             if (const HtmlNode box = child.selectFirst(u"input[type=\"checkbox\"]"))
                 content = (box.hasAttribute(u"checked") ? u"[x] "_s : u"[ ] "_s) + content;
             items.append(indentLines(content, marker, QString(marker.size(), u' ')));
@@ -319,6 +324,8 @@ private:
             return out + u')';
         }
         if (tag == u"img"_s) {
+            if (node.hasClass(u"rendericon"))
+                return QString();   // the attachment link's decoration
             const QString src = node.attribute(u"src").value_or(QString());
             if (src.isEmpty())
                 return QString();
