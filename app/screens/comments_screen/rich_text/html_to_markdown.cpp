@@ -146,11 +146,14 @@ private:
     {
         QString t = text;
         for (;;) {
-            const QString trimmed = t.trimmed();
-            if (trimmed.endsWith(u"\\\n"_s))
-                t = trimmed.chopped(2);
-            else if (trimmed.startsWith(u"\\\n"_s))
-                t = trimmed.mid(2);
+            while (t.endsWith(u' ') || t.endsWith(u'\t'))
+                t.chop(1);
+            while (t.startsWith(u' ') || t.startsWith(u'\t'))
+                t.remove(0, 1);
+            if (t.endsWith(u"\\\n"_s))
+                t.chop(2);
+            else if (t.startsWith(u"\\\n"_s))
+                t.remove(0, 2);
             else
                 break;
         }
