@@ -261,6 +261,17 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
     auto endLine = [&](const QVariantMap &a) {
         const bool isList = has(a, u"list"_s);
         const int level = headerLevel(a);
+        if ((isList || level > 0 || flag(a, u"blockquote"_s)) && !line.contains(u"{code:"_s)) {
+            // A marker covers one line: the line feeds that attachments and
+            // images bring along become blanks inside it.
+            qsizetype start = 0;
+            qsizetype end = line.size();
+            while (start < end && line[start] == u'\n')
+                ++start;
+            while (end > start && line[end - 1] == u'\n')
+                --end;
+            line = line.mid(start, end - start).replace(u'\n', u' ');
+        }
         QString rendered;
         if (isList) {
             if (lineHasText) {

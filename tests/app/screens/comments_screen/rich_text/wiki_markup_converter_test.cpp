@@ -65,6 +65,8 @@ TEST(WikiMarkupConverter, WritesLinesMarksAndEmbeds)
          u"* x{*}{color:#172b4d}y{color}{*}\n"_s},
         {"earlier lines stay before the item", Delta().insert(u"intro\nitem"_s).insert(u"\n"_s, kBullet),
          u"intro\n* item\n"_s},
+        {"attachment stays inside its item", Delta().insert(u"see "_s).insert(Embed{u"docx"_s, u"C:/d/a.pdf"_s}).insert(u"\n"_s, kBullet),
+         u"* see [^a.pdf]\n"_s},
         {"empty item keeps earlier text", Delta().insert(u"keep\n"_s).insert(u"\n"_s, kBullet), u"keep\n"_s},
         {"quote", Delta().insert(u"q"_s).insert(u"\n"_s, attrs({{u"blockquote"_s, true}})), u"{quote}q{quote}\n"_s},
         {"heading", Delta().insert(u"Title"_s).insert(u"\n"_s, attrs({{u"header"_s, 1}})),
