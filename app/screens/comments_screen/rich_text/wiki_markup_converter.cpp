@@ -270,7 +270,8 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                 ++start;
             while (end > start && line[end - 1] == u'\n')
                 --end;
-            line = line.mid(start, end - start).replace(u'\n', u' ');
+            static const QRegularExpression feeds(u" *\n+ *"_s);
+            line = line.mid(start, end - start).replace(feeds, u" "_s);
         }
         QString rendered;
         if (isList) {
