@@ -16,6 +16,7 @@
 #include "app/core_widgets/fields/models/time_tracking_model.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/extensions/element_connect/element_connect_api_calls.h"
+#include "app/screens/comments_screen/rich_text/html_to_delta.h"
 
 #include <QLoggingCategory>
 
@@ -479,10 +480,17 @@ struct HandleFieldsScreen::State : std::enable_shared_from_this<State> {
         settings.items = itemsOf(field.allowedValues);
         auto model = std::make_shared<fields::MarkdownFieldModel>(id, field.name, std::move(settings));
         if (const PrefillRecord *entry = prefill->record(id)) {
-            if (entry->value && entry->value->node().isText())
+            rich_text::ConvertContext convert;
+            convert.isCloud = context.isCloud;
+            convert.baseUrl = context.baseUrl;
+            const rich_text::HtmlToDelta toDelta(convert);
+            if (entry->value && entry->value->node().isText()) {
                 model->textEditingController->setText(entry->value->node().toText());
-            else if (entry->value && entry->value->node().isObject())
+                model->storedDelta = toDelta.convert(entry->value->node().toText()).toJson();
+            } else if (entry->value && entry->value->node().isObject()) {
                 model->textEditingController->setText(memberText(*entry->value, "message"));
+                model->storedDelta = toDelta.convert(memberText(*entry->value, "markdownValue")).toJson();
+            }
             model->setServerValue(entry->wantedValue);
         }
         append(model);

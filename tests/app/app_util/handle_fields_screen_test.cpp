@@ -8,6 +8,7 @@
 #include "app/core_widgets/fields/models/cascade_field_model.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/linked_issue_field_model.h"
+#include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/models/time_tracking_model.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -454,7 +455,8 @@ TEST_F(HandleFieldsScreenTest, textNumberLabelsTimeTrackingAndCascadeFromThePref
       "customfield_4":{"fieldId":"customfield_4","name":"Region","schema":{"custom":"com.atlassian.jira.plugin.system.customfieldtypes:cascadingselect"},
                        "hasDefaultValue":false,"defaultValue":{"value":"Europe","id":"1"}},
       "customfield_5":{"fieldId":"customfield_5","name":"Site","schema":{"custom":"com.atlassian.jira.plugin.system.customfieldtypes:cascadingselect"}},
-      "customfield_6":{"fieldId":"customfield_6","name":"Odd","schema":{"custom":"com.atlassian.jira.plugin.system.customfieldtypes:textfield"}}})j";
+      "customfield_6":{"fieldId":"customfield_6","name":"Odd","schema":{"custom":"com.atlassian.jira.plugin.system.customfieldtypes:textfield"}},
+      "description":{"fieldId":"description","name":"Description","schema":{"system":"description"}}})j";
     auto in = inputs(fields, ScreensEnum::EditScreen);
     const auto number = [](const char *value) {
         PrefillRecord r;
@@ -470,10 +472,21 @@ TEST_F(HandleFieldsScreenTest, textNumberLabelsTimeTrackingAndCascadeFromThePref
     in.prefill.insert(u"labels"_s, labels);
     in.prefill.insert(u"customfield_5"_s, parsed(R"j({"value":"Berlin","id":"9"})j"));
     in.prefill.insert(u"customfield_6"_s, number(R"j({"not":"text"})j"));
+    PrefillRecord description;
+    description.value = json::JsonValue::fromText(u"<p><b>Steps</b></p>"_s);
+    description.wantedValue = json::JsonValue::fromText(u"*Steps*"_s);
+    in.prefill.insert(u"description"_s, description);
     build(std::move(in));
 
     EXPECT_EQ(form.ids(), (QStringList{u"customfield_1"_s, u"customfield_2"_s, u"customfield_3"_s, u"labels"_s,
-                                       u"timetracking"_s, u"customfield_4"_s, u"customfield_5"_s}));
+                                       u"timetracking"_s, u"customfield_4"_s, u"customfield_5"_s, u"description"_s}));
+    // The rendering shown and edited, the wiki text sent until the editor writes back.
+    const auto markdown = form.model<MarkdownFieldModel>(u"description"_s);
+    EXPECT_EQ(markdown->textEditingController->text(), u"<p><b>Steps</b></p>"_s);
+    EXPECT_EQ(markdown->getServerValue(), json::JsonValue::fromText(u"*Steps*"_s));
+    ASSERT_TRUE(markdown->storedDelta);
+    EXPECT_TRUE(markdown->storedDelta->serialize().startsWith(R"j([{"insert":"Steps","attributes":{"bold":true}})j"))
+        << markdown->storedDelta->serialize().toStdString();
     EXPECT_EQ(form.model<CreateTextFieldModel>(u"customfield_1"_s)->textEditingController->text(), u"12"_s);
     EXPECT_EQ(form.model<CreateTextFieldModel>(u"customfield_1"_s)->getServerValue(), json::JsonValue::fromText(u"12"_s));
     EXPECT_EQ(form.model<CreateTextFieldModel>(u"customfield_2"_s)->textEditingController->text(), u"12.5"_s);
