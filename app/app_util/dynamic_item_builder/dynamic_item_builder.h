@@ -14,6 +14,8 @@
 #include "app/network/responses/jira_tempo_user_data_response.h"
 #include "app/network/responses/jira_user.h"
 #include "app/network/responses/project_meta_data.h"
+#include "app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"
+#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +34,7 @@ enum class RowFallbackImage {
     None,             // the row's own default
     Projects,         // the projects icon
     DefaultIssueType, // the default issue-type picture
+    DefaultItem,      // the generic default item picture
 };
 
 // One row of a picker list, as the image-and-text row draws it.
@@ -140,9 +143,17 @@ QString iconUrlOf(const T &m)
 }
 
 template <class T>
+QString objectTypeIcon(const T &m)
+{
+    return m.objectType && m.objectType->icon ? optText(m.objectType->icon->url48) : QString();
+}
+
+template <class T>
 QString modelImageUrl(const T &m)
 {
-    if constexpr (std::derived_from<T, responses::jira_user::JiraUser>) {
+    if constexpr (std::is_same_v<T, asset_management::object_model::AssetObject>) {
+        return objectTypeIcon(m);
+    } else if constexpr (std::derived_from<T, responses::jira_user::JiraUser>) {
         return avatar48(m);
     } else {
         const QString icon = iconUrlOf(m);
@@ -281,8 +292,11 @@ public:
             return avatar48(item);
         else if constexpr (std::is_same_v<T, responses::project_meta_data::Issuetypes>)
             return optText(item.iconUrl);
-        else if constexpr (std::is_same_v<T, responses::jira_tempo_user_data_response::JiraTempoUser>)
+        else if constexpr (std::is_same_v<T, responses::jira_tempo_user_data_response::JiraTempoUser> ||
+                           std::is_same_v<T, asset_management::bitbucket_repo_model::BitbucketRepo>)
             return optText(item.avatarUrl);
+        else if constexpr (std::is_same_v<T, asset_management::object_model::AssetObject>)
+            return objectTypeIcon(item);
         else
             return getImageURL(item);
     }
@@ -307,6 +321,11 @@ public:
                                         : RowFallbackImage::Projects;
                 row.maxLines = 1;
                 row.elide = true;
+            } else if constexpr (std::is_same_v<T, asset_management::object_model::AssetObject> ||
+                                 std::is_same_v<T, asset_management::bitbucket_repo_model::BitbucketRepo>) {
+                row.text = checkTypeAndReturnName(item, isLinkedIssue);
+                row.iconUrl = buildImageUrlBasedOnClassType(item);
+                row.fallbackImage = RowFallbackImage::DefaultItem;
             } else {
                 if constexpr (std::is_same_v<T, JsonValue>) {
                     if (recordDisabled(item)) {

@@ -22,8 +22,26 @@ using responses::jira_user::JiraUser;
 using responses::project_meta_data::Issuetypes;
 using responses::project_meta_data::ProjectMetaData;
 
+using asset_management::bitbucket_repo_model::BitbucketRepo;
+using asset_management::object_model::AssetObject;
+
 using Item = std::variant<std::monostate, json::JsonValue, QString, ProjectMetaData, Issuetypes, VisibleFieldNames,
-                          JiraUser, Assignee, JiraTempoUser>;
+                          JiraUser, Assignee, JiraTempoUser, AssetObject, BitbucketRepo>;
+
+AssetObject server()
+{
+    const auto body = R"j({"id":"41","label":"Server 1","objectKey":"IT-41","name":"Server &amp; rack",
+        "objectType":{"id":"3","name":"Host","icon":{"id":"1","name":"Server","url16":"https://x/s16.png","url48":"https://x/s48.png"}}})j";
+    return json::parseWith(QByteArray(body), AssetObject::fromJson).rightValue();
+}
+
+BitbucketRepo repository()
+{
+    BitbucketRepo r;
+    r.name = u"orvane-app"_s;
+    r.avatarUrl = u"https://bitbucket.example.org/orvane-app.png"_s;
+    return r;
+}
 
 json::JsonValue record(const char *text)
 {
@@ -215,6 +233,8 @@ TEST_F(DynamicItemBuilderTest, iconsByContentAndByKind)
         {"issue type", type, u"https://jira.example.org/images/icons/issuetypes/bug.svg"_s,
          u"https://jira.example.org/images/icons/issuetypes/bug.svg"_s},
         {"JQL field", jqlField, QString(), QString()},
+        {"Assets object", server(), u"https://x/s48.png"_s, u"https://x/s48.png"_s},
+        {"Bitbucket repository", repository(), QString(), u"https://bitbucket.example.org/orvane-app.png"_s},
         {"nothing", std::monostate{}, QString(), QString()},
     };
     for (const auto &c : cases) {
@@ -255,6 +275,9 @@ TEST_F(DynamicItemBuilderTest, rows)
         {"disabled null", record(R"j({"value":"Old","disabled":null})j"), {.hidden = true}},
         {"disabled false", record(R"j({"value":"Current","disabled":false})j"), {u"Current"_s}},
         {"text", u"Free text"_s, {u"Free text"_s}},
+        {"Assets object", server(), {u"Server & rack"_s, u"https://x/s48.png"_s, RowFallbackImage::DefaultItem}},
+        {"Bitbucket repository", repository(),
+         {u"orvane-app"_s, u"https://bitbucket.example.org/orvane-app.png"_s, RowFallbackImage::DefaultItem}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DynamicItemBuilder::rowOf(c.item, c.isLinkedIssue), c.expected) << c.name;
