@@ -1,8 +1,12 @@
 // The edit form of an issue with 200 fields: the prefill map made from the
 // issue's values (every kind that needs no request, the recorded Data Center
-// issue's fields repeated under new ids).
+// issue's fields repeated under new ids), and the form's model list built
+// from edit metadata of those 200 fields with that prefill.
 
+#include "app/app_util/handle_fields_screen/handle_fields_screen.h"
 #include "app/app_util/parse_issues_values/parse_issues_values.h"
+#include "app/bloc/app_bloc_values.h"
+#include "app/local_data/local_database/tables/user_table.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/responses/issues_details_response.h"
 
@@ -73,6 +77,90 @@ void prefillOfA200FieldEditForm(benchmark::State &state)
     orvane::network::CurrentAccount::set(std::nullopt);
 }
 BENCHMARK(prefillOfA200FieldEditForm)->Unit(benchmark::kMicrosecond);
+
+// Edit metadata for every field of the issue: its id, name and schema, with
+// four options for the choice kinds.
+QByteArray editMetadata(const QByteArray &issue)
+{
+    const boost::json::object body = boost::json::parse(std::string_view(issue.constData(), size_t(issue.size()))).as_object();
+    boost::json::object fields;
+    for (const auto &member : body.at("schema").as_object()) {
+        boost::json::object field{{"fieldId", member.key()}, {"name", "Field " + std::string(member.key())},
+                                  {"required", false}, {"schema", member.value()}};
+        boost::json::array options;
+        for (int i = 0; i < 4; ++i)
+            options.push_back(boost::json::object{{"id", std::to_string(10200 + i)}, {"value", "Option " + std::to_string(i)}});
+        field["allowedValues"] = std::move(options);
+        field["autoCompleteUrl"] = "https://jira.example.org/rest/api/2/user/picker?issueKey=null&query=";
+        fields[member.key()] = std::move(field);
+    }
+    return QByteArray::fromStdString(boost::json::serialize(fields));
+}
+
+// The Elements Connect fields' configurations, answered at once.
+QCoro::Task<QList<orvane::app_util::ConfigurationModel>> noConfigurations(QString)
+{
+    co_return QList<orvane::app_util::ConfigurationModel>{};
+}
+
+class CountingForm : public QObject, public orvane::fields::FieldForm, public orvane::app_util::FieldRulesSink
+{
+public:
+    qsizetype models = 0;
+    void buildFields(std::shared_ptr<orvane::fields::FieldModelList> fields,
+                     std::optional<QList<orvane::app_util::SortedTabs>>, std::function<void()>) override
+    {
+        models = fields->size();
+    }
+    void updateField(int, orvane::fields::FieldModelPtr) override {}
+    orvane::fields::FieldModelList fieldList() const override { return {}; }
+    std::optional<QString> projectId() const override { return std::nullopt; }
+    std::optional<QString> issueTypeId() const override { return std::nullopt; }
+    std::optional<QString> issueKey() const override { return std::nullopt; }
+    void relayout() override {}
+};
+
+void modelListOfA200FieldEditForm(benchmark::State &state)
+{
+    using namespace orvane;
+    auto user = std::make_shared<User>();
+    user->baseUrl = QStringLiteral("https://jira.example.org");
+    user->username = QStringLiteral("jsmith");
+    AppBlocValues::setCurrentUser(user);
+    network::ActiveAccount account;
+    account.baseUrl = *user->baseUrl;
+    network::CurrentAccount::set(account);
+
+    const QByteArray issue = editFormIssue(200);
+    const auto details = json::parseWith(issue, IssuesDetailsResponse::fromJson).rightValue();
+    const app_util::PrefillMap prefill =
+        QCoro::waitFor(app_util::ParseIssueValues(QStringLiteral("OPS-12"), details).parseValues());
+    const auto metadata = responses::create_meta_response::ScreenMetaResponse::wrap(
+        QStringLiteral("OPS"), QStringLiteral("10002"), json::JsonValue::parse(editMetadata(issue)).rightValue());
+
+    fields::FieldFormScope scope;
+    CountingForm form;
+    scope.setForm(ScreensEnum::EditScreen, &form);
+    for (auto _ : state) {
+        app_util::HandleFieldsInputs in;
+        in.scope = &scope;
+        in.screenMetadata = metadata;
+        in.prefill = prefill;
+        in.issueContextId = QStringLiteral("10400");
+        in.projectId = QStringLiteral("10000");
+        in.projectKey = QStringLiteral("OPS");
+        in.screenType = ScreensEnum::EditScreen;
+        app_util::HandleFieldsServices services;
+        services.elementConnectConfiguration = &noConfigurations;
+        app_util::HandleFieldsScreen screen(std::move(in), std::move(services));
+        QCoro::waitFor(screen.showScreenFields());
+        benchmark::DoNotOptimize(form.models);
+    }
+    state.counters["models"] = double(form.models);
+    AppBlocValues::setCurrentUser(nullptr);
+    network::CurrentAccount::set(std::nullopt);
+}
+BENCHMARK(modelListOfA200FieldEditForm)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

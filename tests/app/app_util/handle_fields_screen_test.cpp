@@ -246,6 +246,12 @@ TEST_F(HandleFieldsScreenTest, nothingToBuildPostsNothing)
     test::runTask(screen->showScreenFields());
     test::spin(20);
     EXPECT_TRUE(form.builds.isEmpty());
+
+    // A field order without metadata: the form gets an empty list.
+    auto in = inputs({});
+    in.fieldOrder = order(R"j({"fields":[{"id":"summary"}]})j");
+    build(std::move(in));
+    EXPECT_TRUE(form.builds.first().fields->isEmpty());
 }
 
 TEST_F(HandleFieldsScreenTest, fieldOrderDecidesWhichFieldsAndInWhatOrder)
