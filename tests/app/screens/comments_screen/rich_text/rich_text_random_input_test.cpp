@@ -28,7 +28,7 @@ Bytes bytesOf(const QString &text, std::uint8_t selector)
 
 // Tag soup: random nesting of the elements Jira writes, with stray and
 // unclosed tags, attributes and character references.
-QString tagSoup(std::mt19937 &random, int pieces)
+QString tagSoup(std::mt19937 &random, int tokens)
 {
     static const QStringList open = {
         u"<p>"_s, u"<div class=\"panel\">"_s, u"<ul>"_s, u"<ol>"_s, u"<li>"_s, u"<b>"_s, u"<em>"_s, u"<del>"_s,
@@ -43,7 +43,7 @@ QString tagSoup(std::mt19937 &random, int pieces)
     static const QStringList text = {u"word "_s, u"*x* "_s, u"{y}"_s, u"&amp;"_s, u"&#91;"_s, u"\n"_s, u"|"_s,
                                      u"\U0001F600"_s, u"  "_s, u"a.aac"_s};
     QString out;
-    for (int i = 0; i < pieces; ++i) {
+    for (int i = 0; i < tokens; ++i) {
         const int which = std::uniform_int_distribution<int>(0, 2)(random);
         const QStringList &from = which == 0 ? open : which == 1 ? close : text;
         out += from[std::uniform_int_distribution<qsizetype>(0, from.size() - 1)(random)];
