@@ -94,6 +94,13 @@ public:
     bool waitForItem(const QString &name) const { return waitUntil([&] { return item(name) != nullptr; }); }
     bool waitForNoItem(const QString &name) const { return waitUntil([&] { return item(name) == nullptr; }); }
 
+    // Waits until the page stack has no transition running (it takes no input during one).
+    bool waitIdle() const
+    {
+        QQuickItem *stack = root()->property("stack").value<QQuickItem *>();
+        return waitUntil([stack] { return !stack->property("busy").toBool(); });
+    }
+
     // Clicks the centre of the item (or the point given in its coordinates).
     void click(QQuickItem *target, std::optional<QPointF> at = std::nullopt) const
     {
