@@ -25,7 +25,7 @@ public slots:
         // Nothing a test writes may reach the user's folders.
         qputenv("HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
-        orvane::AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+        orvane::AssetBundle::setRoot(QStringLiteral(ORVANE_DATA_ASSETS_DIR));
         orvane::theme::ThemeManager::instance().configure(orvane::FlavorType::desktop);
         orvane::theme::AppFonts::load(orvane::AssetBundle::root());
         orvane::theme::ControlsStyle::apply();
