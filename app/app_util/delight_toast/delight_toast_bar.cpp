@@ -38,8 +38,10 @@ DelightToastBar::DelightToastBar(Options options, QObject *parent) : QObject(par
 
 DelightToastBar::~DelightToastBar()
 {
-    if (m_info && !m_removed)
-        DelightToastBarList::instance()->removeBar(this);
+    if (m_info && !m_removed) {
+        if (DelightToastBarList *list = DelightToastBarList::existing())
+            list->removeBar(this);
+    }
 }
 
 bool DelightToastBar::show(bool postFrameCallBack)
@@ -124,13 +126,22 @@ void DelightToastBar::setLaidOut(bool laidOut)
 
 DelightToastBarList::DelightToastBarList(QObject *parent) : QAbstractListModel(parent) {}
 
-DelightToastBarList *DelightToastBarList::instance()
+namespace {
+QPointer<DelightToastBarList> &theList()
 {
     static QPointer<DelightToastBarList> list;
-    if (!list)
-        list = new DelightToastBarList(QCoreApplication::instance());
     return list;
 }
+} // namespace
+
+DelightToastBarList *DelightToastBarList::instance()
+{
+    if (!theList())
+        theList() = new DelightToastBarList(QCoreApplication::instance());
+    return theList();
+}
+
+DelightToastBarList *DelightToastBarList::existing() { return theList(); }
 
 DelightToastBarList *DelightToastBarList::create(QQmlEngine *, QJSEngine *)
 {

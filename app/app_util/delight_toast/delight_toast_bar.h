@@ -123,6 +123,8 @@ class DelightToastBarList : public QAbstractListModel
 
 public:
     static DelightToastBarList *instance();
+    // The list when it exists (null while the application goes away).
+    static DelightToastBarList *existing();
     static DelightToastBarList *create(QQmlEngine *, QJSEngine *);
 
     int rowCount(const QModelIndex &parent = {}) const override;
