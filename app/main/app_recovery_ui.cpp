@@ -67,13 +67,6 @@ QString text(const QString &key, const QString &fallback)
     return localization::AppLocalization::current()->text(key, fallback);
 }
 
-updates::UpdatePresenterBridge *appUpdatePresenter()
-{
-    // Lives for the whole process: the update manager keeps a plain pointer to it.
-    static updates::UpdatePresenterBridge *bridge = new updates::UpdatePresenterBridge(QCoreApplication::instance());
-    return bridge;
-}
-
 void showUpdateToast(const QVariantMap &toast)
 {
     const QString message = text(toast.value(u"textKey"_s).toString(), toast.value(u"text"_s).toString());
@@ -88,6 +81,13 @@ void showUpdateToast(const QVariantMap &toast)
 }
 
 } // namespace
+
+updates::UpdatePresenterBridge *appUpdatePresenter()
+{
+    // Lives for the whole process: the update manager keeps a plain pointer to it.
+    static updates::UpdatePresenterBridge *bridge = new updates::UpdatePresenterBridge(QCoreApplication::instance());
+    return bridge;
+}
 
 QUrl AppRecoveryUi::defaultScreen(Screen screen)
 {

@@ -45,6 +45,14 @@ public:
     void pushTempoTokenScreen() override;
 };
 
+namespace updates {
+class UpdatePresenterBridge;
+}
+
+// The update manager's presenter for the whole process (its What's New
+// request, whatsNewRequested, is for the What's New page to answer).
+updates::UpdatePresenterBridge *appUpdatePresenter();
+
 // Installs AppRecoveryUi on the response router and shows the toasts of the
 // link launcher and the update manager with the toast bar, the update screen
 // with the navigator. Safe to call again.
