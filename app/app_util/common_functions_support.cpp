@@ -6,11 +6,13 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/main/app_navigator.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/application_logger.h"
 #include "app/network/extensions/server_info/server_info_api_calls.h"
 #include "app/update_manager/update_manager.h"
 #include "plugins/url_launcher_service.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSysInfo>
 
@@ -122,9 +124,10 @@ QCoro::Task<> CommonFunctions::contactSupportFunctionality(bool isLogin)
     }
     const QString appName = getAppName();
     const QString appInfo = co_await getAppInfo(isLogin);
-    QString logFolder;
-    if (const auto &provider = AppBlocValues::directoriesModel().cacheDirectory)
-        logFolder = co_await provider();
+    // The folder the log file is really written to (the application's cache
+    // folder of the log file, which the directories model names differently
+    // on this platform).
+    const QString logFolder = QFileInfo(network::ApplicationLogger::logFilePath()).absolutePath();
     const QVariantMap properties{{u"isLogin"_s, isLogin},
                                  {u"appName"_s, appName},
                                  {u"logFolder"_s, logFolder},

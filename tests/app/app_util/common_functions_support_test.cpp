@@ -3,6 +3,7 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/app_util/delight_toast/delight_toast_bar.h"
+#include "app/network/app_service/application_logger.h"
 #include "app/screens/settings_screen/view/desktop_contact_support/contact_support_controller.h"
 #include "app/update_manager/update_manager.h"
 #include "plugins/url_launcher_service.h"
@@ -120,7 +121,9 @@ TEST_F(SupportTest, aFailedServerRequestStillOpensTheSupportDialog)
     EXPECT_EQ(screen->property("mailBody").toString(), block(QString(), u"3.4.0_j8"_s));
     EXPECT_EQ(screen->property("appName").toString(), CommonFunctions::getAppName());
     EXPECT_FALSE(screen->property("isLogin").toBool());
-    EXPECT_FALSE(screen->property("logFolder").toString().isEmpty());
+    EXPECT_EQ(screen->property("logFolder").toString() + u'/' + screen->property("appName").toString() + u"_logs.txt"_s,
+              network::ApplicationLogger::logFilePath())
+        << "the folder that holds the log file";
     const QRectF rect = h.sceneRect(screen);
     EXPECT_EQ(rect.size(), QSizeF(640, 500));
     spin(200);
