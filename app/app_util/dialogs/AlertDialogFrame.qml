@@ -30,7 +30,9 @@ Item {
         id: box
         objectName: "dialogBox"
         anchors.centerIn: parent
-        width: Math.min(Math.max(280, column.implicitWidth + 48), 560, frame.width - 80)
+        // As wide as the texts want, between 280 and 560.
+        width: Math.min(Math.max(280, titleText.implicitWidth + 48, messageText.implicitWidth + 48,
+                                 buttons.implicitWidth + 48), 560, frame.width - 80)
         height: Math.min(column.implicitHeight + 48, frame.height - 48)
         radius: 12
         color: "white"
@@ -46,6 +48,7 @@ Item {
             spacing: 16
 
             Text {
+                id: titleText
                 objectName: "dialogTitle"
                 width: parent.width
                 text: frame.title
@@ -56,6 +59,7 @@ Item {
                 color: "black"
             }
             Text {
+                id: messageText
                 objectName: "dialogMessage"
                 width: parent.width
                 text: frame.message
@@ -66,6 +70,7 @@ Item {
                 color: "black"
             }
             Row {
+                id: buttons
                 anchors.right: parent.right
                 spacing: 8
                 visible: cancelButton.visible || submitButton.visible
