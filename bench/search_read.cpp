@@ -2,8 +2,8 @@
 // local Jira stand-in and read by IssuesApiCalls::getTasksList into an
 // IssueList, for a Cloud page (rich-text comment bodies, 30 custom fields) and
 // a Data Center page. Beside it, on the same bytes: the bare transfer on the
-// same client, the bare Boost.JSON parse, the kit's parse, and the model step
-// alone (the parsed page read into IssueList).
+// same client, the bare Boost.JSON parse, the bare simdjson parse, the kit's
+// parse, and the model step alone (the parsed page read into IssueList).
 //
 // Compare figures of one run only: FetchAndRead / BareParse is the ratio that
 // matters, and both move together when the machine is busy.
@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
+#include <simdjson.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -354,6 +355,22 @@ void KitParse(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
 }
 
+// The bare simdjson parse the kit builds on (its document kept by the parser).
+void TapeParse(benchmark::State &state)
+{
+    const Flavour &f = site().use(state.range(0));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        auto root = parser.parse(f.body.constData(), size_t(f.body.size()), true);
+        if (root.error()) {
+            state.SkipWithError("the page does not parse");
+            break;
+        }
+        benchmark::DoNotOptimize(root.value_unsafe());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
+}
+
 void ModelStep(benchmark::State &state)
 {
     const Flavour &f = site().use(state.range(0));
@@ -391,6 +408,7 @@ void flavours(benchmark::internal::Benchmark *b) { b->ArgName("cloud")->Arg(1)->
 
 BENCHMARK(BareTransfer)->Apply(flavours);
 BENCHMARK(BareParse)->Apply(flavours);
+BENCHMARK(TapeParse)->Apply(flavours);
 BENCHMARK(KitParse)->Apply(flavours);
 BENCHMARK(ModelStep)->Apply(flavours);
 BENCHMARK(FetchAndRead)->Apply(flavours);

@@ -24,13 +24,18 @@ namespace {
 // index just past its closing word and the number of its members; a text word
 // holds the offset of its length-prefixed bytes in the string buffer. The
 // document is never changed after parsing, so every value read from it can
-// share it. Objects of more than kLinearMembers members get a hash table of
-// their keys, whose offset in `tables` is kept in the object's closing word.
+// share it. After parsing, each key word also carries a 24-bit tag of its key
+// (see tagOf) above the 32-bit string offset, so that a
+// lookup compares bytes only for a likely match. Objects of more than
+// kLinearMembers members get a hash table of their keys, whose offset in
+// `tables` is kept in the object's closing word.
 
 constexpr uint64_t kPayload = 0x00FFFFFFFFFFFFFF;
 constexpr uint32_t kCountSaturated = 0xFFFFFF;
 constexpr qsizetype kLinearMembers = 8;
 constexpr size_t kMaxDepth = 512;
+// Larger documents go to Boost.JSON: string offsets must fit in 32 bits.
+constexpr qsizetype kMaxTapeDocument = qsizetype(1) << 30;
 
 struct Document : std::enable_shared_from_this<Document> {
     simdjson::dom::document dom;
@@ -64,7 +69,7 @@ const uint64_t *closing(const Document &d, const uint64_t *w) { return d.base() 
 
 std::string_view textOf(const Document &d, const uint64_t *w)
 {
-    const uint8_t *p = d.dom.string_buf.get() + (*w & kPayload);
+    const uint8_t *p = d.dom.string_buf.get() + uint32_t(*w);
     uint32_t len;
     std::memcpy(&len, p, sizeof len);
     return std::string_view(reinterpret_cast<const char *>(p + sizeof len), len);
@@ -112,6 +117,26 @@ uint64_t hashKey(std::string_view key)
     return h ^ (h >> 32);
 }
 
+// A key's length, first and last byte: cheap to make, and enough to tell apart
+// nearly all keys of one object.
+uint64_t tagOf(std::string_view key)
+{
+    if (key.empty())
+        return 0;
+    return ((uint64_t(key.size()) & 0xFF) << 16) | (uint64_t(uint8_t(key.front())) << 8) | uint8_t(key.back());
+}
+
+uint64_t tagOfWord(const uint64_t *w) { return (*w >> 32) & 0xFFFFFF; }
+
+// Stores the tag of a key in its word.
+uint64_t tagKey(const Document &d, uint64_t *k)
+{
+    const std::string_view key = textOf(d, k);
+    const uint64_t tag = tagOf(key);
+    *k = (uint64_t('"') << 56) | (tag << 32) | uint32_t(*k);
+    return tag;
+}
+
 size_t tableSize(qsizetype members)
 {
     size_t size = 16;
@@ -127,7 +152,7 @@ bool indexObjects(Document &d)
 {
     uint64_t *tape = d.dom.tape.get();
     const uint64_t *end = d.base() + d.used();
-    std::string_view keys[kLinearMembers];
+    const uint64_t *keys[kLinearMembers];
     for (uint64_t *w = tape + 1; w < end;) {
         const char type = typeOf(w);
         if (type == 'l' || type == 'u' || type == 'd') {
@@ -142,12 +167,12 @@ bool indexObjects(Document &d)
         const uint64_t *close = closing(d, w);
         if (n <= kLinearMembers) {
             qsizetype i = 0;
-            for (const uint64_t *k = w + 1; k < close; k = after(d, k + 1)) {
-                const std::string_view key = textOf(d, k);
+            for (uint64_t *k = w + 1; k < close; k = const_cast<uint64_t *>(after(d, k + 1))) {
+                const uint64_t tag = tagKey(d, k);
                 for (qsizetype j = 0; j < i; ++j)
-                    if (keys[j] == key)
+                    if (tagOfWord(keys[j]) == tag && textOf(d, keys[j]) == textOf(d, k))
                         return false;
-                keys[i++] = key;
+                keys[i++] = k;
             }
         } else {
             const size_t size = tableSize(n);
@@ -155,7 +180,8 @@ bool indexObjects(Document &d)
             d.tables.resize(offset + 1 + size, 0);
             uint32_t *table = d.tables.data() + offset + 1;
             table[-1] = uint32_t(size - 1);
-            for (const uint64_t *k = w + 1; k < close; k = after(d, k + 1)) {
+            for (uint64_t *k = w + 1; k < close; k = const_cast<uint64_t *>(after(d, k + 1))) {
+                tagKey(d, k);
                 const std::string_view key = textOf(d, k);
                 size_t slot = hashKey(key) & (size - 1);
                 while (table[slot]) {
@@ -177,9 +203,10 @@ const uint64_t *findMember(const Document &d, const uint64_t *object, std::strin
 {
     const qsizetype n = countOf(d, object);
     const uint64_t *close = closing(d, object);
+    const uint64_t tag = tagOf(key);
     if (n <= kLinearMembers) {
         for (const uint64_t *k = object + 1; k < close; k = after(d, k + 1)) {
-            if (textOf(d, k) == key)
+            if (tagOfWord(k) == tag && textOf(d, k) == key)
                 return k + 1;
         }
         return nullptr;
@@ -188,7 +215,7 @@ const uint64_t *findMember(const Document &d, const uint64_t *object, std::strin
     const size_t mask = table[-1];
     for (size_t slot = hashKey(key) & mask; table[slot]; slot = (slot + 1) & mask) {
         const uint64_t *k = d.base() + table[slot];
-        if (textOf(d, k) == key)
+        if (tagOfWord(k) == tag && textOf(d, k) == key)
             return k + 1;
     }
     return nullptr;
@@ -257,6 +284,8 @@ simdjson::dom::parser &threadParser()
 
 std::shared_ptr<Document> parseToTape(QByteArrayView bytes)
 {
+    if (bytes.size() > kMaxTapeDocument)
+        return nullptr;
     auto d = std::make_shared<Document>();
     auto root = threadParser().parse_into_document(d->dom, bytes.data(), size_t(bytes.size()), true);
     if (root.error() || !indexObjects(*d))
