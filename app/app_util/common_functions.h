@@ -11,7 +11,13 @@
 
 #include <optional>
 
+class QQuickItem;
+
 namespace orvane {
+
+namespace network {
+struct ActiveAccount;
+}
 
 class CommonFunctions
 {
@@ -51,6 +57,45 @@ public:
     // The connect headers of the AI assistant's web socket: "JIRA_URL" always,
     // "JIRA_AUTH_X" for API-token sign-ins, "JIRA_COOKIE_X" for web-view ones.
     static network::HeaderMap aiConnectionHeaders();
+
+    // ---- layout, time-spent text, language, form and platform utilities
+    // (implemented in common_functions_utils.cpp) ----
+
+    // createAuthHeaderFor's rule against a given account (the account list
+    // shows each row's avatar with that row's credential).
+    static network::HeaderMap createAuthHeaderFor(const QUrl &target, const network::ActiveAccount &account);
+
+    // The wide-window test: the shorter side is more than 600 logical pixels.
+    static bool isTablet(double width, double height);
+
+    // "1h 30m" and the like, with the units of the Tempo locale ("de_DE", …);
+    // "0h" for 0 seconds, the empty text below one minute.
+    static QString calculateTimeSpent(qint64 seconds, const QString &locale);
+    // The Tempo locale of the saved language ("de" → "de_DE"; unknown → "en_US").
+    static QString tempoLocaleForLanguage(const QString &languageCode);
+    static QString getLanguageSelected();
+    // The key's text in the current language, else the fallback; the fallback
+    // as well when the view is gone or no longer shown in a window.
+    static QString getTranslation(const QQuickItem *context, const QString &fallback, const QString &key);
+    // Takes the focus from any text input of the view's window.
+    static void closeKeyboard(QQuickItem *context);
+    // The value a field puts into a request body. A model that is not the text
+    // and number field model gives its own server value; that model gives its
+    // value, read as a real (decimal) or an integer (number) when the text is one.
+    static QVariant getOtherSeverValueData(bool isTextOrNumberModel, bool isNumber, bool isDecimal,
+                                           const QVariant &value, const QVariant &ownServerValue);
+    static QString getCommentWithSignature(const QString &comment) { return comment; }
+    static bool isHuaweiDevice() { return false; }
+    // Nothing to ask on this platform: files and notifications need no grant.
+    static void requestMainPermissions() {}
+};
+
+// What the settings screen shows of the client-certificate preferences.
+// "password" stays empty: a certificate password never reaches a view.
+class CertificateHelper
+{
+public:
+    static QVariantMap getCertificateInfo();
 };
 
 } // namespace orvane

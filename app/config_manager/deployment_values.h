@@ -19,4 +19,9 @@ inline constexpr QStringView kPellorJiraUrl = u"https://jira.pellor.example";
 inline constexpr QStringView kBrindleSupportEmail = u"support@brindle.example";
 inline constexpr QStringView kBrindleJiraUrl = u"https://brindle.example";
 
+// Atlassian's public cloud hosts: the Assets REST API (reached under
+// "/jsm/assets/workspace/") and the media store that takes Assets attachments.
+inline constexpr QStringView kAssetsCloudApiOrigin = u"https://api.atlassian.com";
+inline constexpr QStringView kMediaApiOrigin = u"https://api.media.atlassian.com";
+
 } // namespace orvane::deployment
