@@ -284,7 +284,8 @@ simdjson::dom::parser &threadParser()
 
 std::shared_ptr<Document> parseToTape(QByteArrayView bytes)
 {
-    if (bytes.size() > kMaxTapeDocument)
+    // An empty body is refused by Boost.JSON with its own message.
+    if (bytes.isEmpty() || bytes.size() > kMaxTapeDocument)
         return nullptr;
     auto d = std::make_shared<Document>();
     auto root = threadParser().parse_into_document(d->dom, bytes.data(), size_t(bytes.size()), true);
