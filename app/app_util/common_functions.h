@@ -5,6 +5,8 @@
 
 #include "app/network/app_service/api_types.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -88,6 +90,10 @@ public:
     static bool isHuaweiDevice() { return false; }
     // Nothing to ask on this platform: files and notifications need no grant.
     static void requestMainPermissions() {}
+
+    // The settings sheet of the sign-in screens, from the bottom of the
+    // context's window; completes when the sheet has closed.
+    static QCoro::Task<> showSimpleSettingsBottomsheet(QQuickItem *context);
 };
 
 // What the settings screen shows of the client-certificate preferences.

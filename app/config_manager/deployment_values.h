@@ -19,4 +19,7 @@ inline constexpr QStringView kPellorJiraUrl = u"https://jira.pellor.example";
 inline constexpr QStringView kBrindleSupportEmail = u"support@brindle.example";
 inline constexpr QStringView kBrindleJiraUrl = u"https://brindle.example";
 
+// The product documentation the about page links to.
+inline constexpr QStringView kDocumentationUrl = u"https://docs.orvane.example";
+
 } // namespace orvane::deployment

@@ -1,0 +1,31 @@
+import QtQuick
+import Orvane
+
+// The about row: on a wide settings page the about page opens in the second
+// pane (through `openInSecondPane(url, properties)`), otherwise it is pushed
+// on the root navigator.
+SingleSettingsRow {
+    id: row
+    objectName: "aboutRow"
+
+    property bool isTablet: false
+    property var openInSecondPane: null        // function(url, properties)
+    // Runs before the page is pushed (the sign-in sheet closes itself).
+    property var beforePush: null
+
+    SettingsIcons { id: icons }
+    icon: icons.information
+    title: L.text("about", "About")
+    onTap: () => {
+        const page = Qt.resolvedUrl("../AboutScreen.qml")
+        if (isTablet && typeof openInSecondPane === "function") {
+            openInSecondPane(page, { isSecondPane: true })
+            return
+        }
+        const navigator = CommonUtils.windowItem(row, "navigator")
+        if (typeof beforePush === "function")
+            beforePush()
+        if (navigator)
+            navigator.push(page, { isSecondPane: false })
+    }
+}
