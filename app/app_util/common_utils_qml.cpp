@@ -19,26 +19,9 @@ void CommonUtils::showSimpleSettingsBottomsheet(QQuickItem *context) const
     runDetached(CommonFunctions::showSimpleSettingsBottomsheet(context), u"settings sheet"_s);
 }
 
-void CommonUtils::contactSupport(QQuickItem *context, bool isLogin) const
+void CommonUtils::contactSupport(bool isLogin) const
 {
-    Q_UNUSED(context);
-    Q_UNUSED(isLogin);
-}
-
-QQuickItem *CommonUtils::windowItem(QQuickItem *context, const QString &objectName) const
-{
-    if (!context || !context->window())
-        return nullptr;
-    QQuickItem *root = context->window()->contentItem();
-    // Breadth first: the root's own navigator before any nested one.
-    QList<QQuickItem *> queue{root};
-    while (!queue.isEmpty()) {
-        QQuickItem *item = queue.takeFirst();
-        if (item->objectName() == objectName)
-            return item;
-        queue.append(item->childItems());
-    }
-    return nullptr;
+    runDetached(CommonFunctions::contactSupportFunctionality(isLogin), u"contact support"_s);
 }
 
 } // namespace orvane

@@ -21,13 +21,10 @@ public:
     Q_INVOKABLE bool isTablet(double width, double height) const;
     // Takes the focus from any text input of the item's window.
     Q_INVOKABLE void closeKeyboard(QQuickItem *context) const;
-    // The item of the context's window with that object name ("navigator",
-    // the root StackView; "toastBar"); null when there is none.
-    Q_INVOKABLE QQuickItem *windowItem(QQuickItem *context, const QString &objectName) const;
     // Opens the settings sheet of the sign-in screens over the context's window.
     Q_INVOKABLE void showSimpleSettingsBottomsheet(QQuickItem *context) const;
     // The contact-support entry behind every contact-support row.
-    Q_INVOKABLE void contactSupport(QQuickItem *context, bool isLogin) const;
+    Q_INVOKABLE void contactSupport(bool isLogin) const;
 };
 
 } // namespace orvane

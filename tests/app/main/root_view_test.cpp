@@ -220,7 +220,7 @@ TEST_F(RootViewTest, certificateFailureShowsTheFirstScreenWithAToast)
         [] { return std::make_shared<FailingCertificatesManager>(); });
     load();
     ASSERT_TRUE(waitFor([&] { return item(u"validateUrlScreen"_s) != nullptr; }));
-    QQuickItem *toast = view->rootObject()->findChild<QQuickItem *>(u"toastBar"_s);
-    ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->property("message").toString(), u"The client certificates could not be loaded"_s);
+    ASSERT_TRUE(waitFor([&] { return item(u"standardToast"_s) != nullptr; }));
+    EXPECT_EQ(item(u"standardToast"_s)->property("message").toString(),
+              u"The client certificates could not be loaded"_s);
 }

@@ -20,9 +20,7 @@ Rectangle {
                 closeSecondPane()
             return
         }
-        const navigator = CommonUtils.windowItem(page, "navigator")
-        if (navigator && navigator.depth > 1)
-            navigator.pop()
+        AppNavigator.popRoute(page)
     }
 
     Component.onCompleted: {
@@ -80,15 +78,9 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    // The documentation page: on this platform it hands the
-                    // address to the default browser and closes again.
-                    const navigator = CommonUtils.windowItem(page, "navigator")
-                    if (navigator)
-                        navigator.push(Qt.resolvedUrl("../../../core_widgets/web_view_utils/WebViewScreen.qml"), {
-                            title: documentation.text, url: AboutInfo.documentationUrl(),
-                            withAuthentication: false, isDocumentation: true })
-                }
+                // The documentation page: on this platform it hands the
+                // address to the default browser and closes again.
+                onClicked: CommonFunctions.navigateToDocumentation(documentation.text, AboutInfo.documentationUrl())
             }
         }
     }

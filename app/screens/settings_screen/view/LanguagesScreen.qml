@@ -17,31 +17,23 @@ Rectangle {
 
     color: "white"
 
-    function toast(text) {
-        const bar = CommonUtils.windowItem(page, "toastBar")
-        if (bar)
-            bar.show(text)
-    }
-
     function close() {
         if (isSecondPane) {
             if (typeof closeSecondPane === "function")
                 closeSecondPane()
             return
         }
-        const navigator = CommonUtils.windowItem(page, "navigator")
-        if (navigator && navigator.depth > 1)
-            navigator.pop()
+        AppNavigator.popRoute(page)
     }
 
     function update() {
         if (selectedId === -1) {
-            toast(L.text("noLanguageSelected", "No Language Selected"))
+            CommonFunctions.showToast(L.text("noLanguageSelected", "No Language Selected"))
             return
         }
         const name = bloc.nameForId(selectedId)
         bloc.loadLanguage(bloc.codeForId(selectedId))
-        toast(L.text("languageChangedTo", "Language changed to") + " " + name)
+        CommonFunctions.showToast(L.text("languageChangedTo", "Language changed to") + " " + name)
         close()
     }
 

@@ -5,6 +5,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/asset_bundle.h"
+#include "app/app_util/delight_toast/delight_toast_bar.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/certificates_manager/certificates_manager.h"
@@ -128,10 +129,11 @@ protected:
         QDir().mkpath(dir);
         view->grabWindow().save(dir + u'/' + name + u".png"_s);
     }
-    QString toastText() const
+    // The newest toast's message.
+    static QString toastText()
     {
-        QQuickItem *bar = findItem(view->contentItem(), u"toastBar"_s, false);
-        return bar ? bar->property("message").toString() : QString();
+        const auto bars = DelightToastBar::shownToastBars();
+        return bars.isEmpty() ? QString() : bars.last()->contentProperties().value(u"message"_s).toString();
     }
     QString text(const QString &name) const
     {
@@ -166,14 +168,15 @@ TEST_F(SettingsSheetTest, choosingDeutschSwitchesTheInterface)
     // Update with no choice.
     page->setProperty("selectedId", -1);
     press(item(u"pageAction"_s));
-    EXPECT_EQ(toastText(), u"No Language Selected"_s);
+    EXPECT_TRUE(waitUntil([&] { return toastText() == u"No Language Selected"_s; })) << toastText().toStdString();
     EXPECT_TRUE(item(u"languagesScreen"_s)) << "the page stays";
 
     press(waitFor(u"language_de"_s));
     EXPECT_EQ(page->property("selectedId").toInt(), 3);
     press(item(u"pageAction"_s));
     ASSERT_TRUE(waitUntil([&] { return Prefs::getLocale() == u"de"_s; }));
-    EXPECT_EQ(toastText(), u"Sprache geändert auf Deutsche"_s);
+    EXPECT_TRUE(waitUntil([&] { return toastText() == u"Sprache geändert auf Deutsche"_s; }))
+        << toastText().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !item(u"languagesScreen"_s); })) << "Update closes the page";
     // A label of the screen underneath now speaks German.
     EXPECT_TRUE(waitUntil([&] { return text(u"validateUrlTitle"_s) == u"Prüfung der Website-URL"_s; }))

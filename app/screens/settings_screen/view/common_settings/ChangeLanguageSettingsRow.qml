@@ -22,10 +22,8 @@ SingleSettingsRow {
             openInSecondPane(page, { isSecondPane: true })
             return
         }
-        const navigator = CommonUtils.windowItem(row, "navigator")
         if (typeof beforePush === "function")
             beforePush()
-        if (navigator)
-            navigator.push(page, { isSecondPane: false })
+        AppNavigator.pushPage(page, { isSecondPane: false })
     }
 }
