@@ -136,6 +136,8 @@ public:
     static QCoro::Task<> contactSupportFunctionality(bool isLogin = false);
     // The application's name from the package information.
     static QString getAppName();
+    // The support address of the running flavour.
+    static QString supportMailAddress();
     // The full support block; the Jira and add-on versions only when isLogin
     // is false and an account is current.
     static QCoro::Task<QString> getAppInfo(bool isLogin);

@@ -111,4 +111,13 @@ QCoro::QmlTask CommonFunctionsQml::switchToHalveryDialog(const QUrl &url)
     return CommonFunctions().switchToHalveryDialog(url);
 }
 
+QCoro::QmlTask CommonFunctionsQml::contactSupportFunctionality(bool isLogin)
+{
+    return CommonFunctions::contactSupportFunctionality(isLogin);
+}
+
+QString CommonFunctionsQml::getAppInfoForComment() const { return CommonFunctions::getAppInfoForComment(); }
+
+QString CommonFunctionsQml::getDeviceSpecs() const { return CommonFunctions::getDeviceSpecs(); }
+
 } // namespace orvane

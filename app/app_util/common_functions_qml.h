@@ -45,6 +45,9 @@ public:
     Q_INVOKABLE void showWebView(const QString &url, const QString &title, bool isDocumentation = true);
     Q_INVOKABLE void navigateToDocumentation(const QString &title, const QString &url);
     Q_INVOKABLE QCoro::QmlTask switchToHalveryDialog(const QUrl &url);
+    Q_INVOKABLE QCoro::QmlTask contactSupportFunctionality(bool isLogin = false);
+    Q_INVOKABLE QString getAppInfoForComment() const;
+    Q_INVOKABLE QString getDeviceSpecs() const;
 
 private:
     explicit CommonFunctionsQml(QObject *parent = nullptr) : QObject(parent) {}

@@ -19,9 +19,4 @@ void CommonUtils::showSimpleSettingsBottomsheet(QQuickItem *context) const
     runDetached(CommonFunctions::showSimpleSettingsBottomsheet(context), u"settings sheet"_s);
 }
 
-void CommonUtils::contactSupport(bool isLogin) const
-{
-    runDetached(CommonFunctions::contactSupportFunctionality(isLogin), u"contact support"_s);
-}
-
 } // namespace orvane

@@ -23,8 +23,6 @@ public:
     Q_INVOKABLE void closeKeyboard(QQuickItem *context) const;
     // Opens the settings sheet of the sign-in screens over the context's window.
     Q_INVOKABLE void showSimpleSettingsBottomsheet(QQuickItem *context) const;
-    // The contact-support entry behind every contact-support row.
-    Q_INVOKABLE void contactSupport(bool isLogin) const;
 };
 
 } // namespace orvane

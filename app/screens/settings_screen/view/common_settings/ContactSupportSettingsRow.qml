@@ -14,6 +14,6 @@ SingleSettingsRow {
     title: L.text("contactSupportViaEmail", "Contact support via e-mail")
     onTap: () => {
         AnalyticsManager.logEvent("contactSupportByEmailButton", { isLogin: row.isLogin })
-        CommonUtils.contactSupport(row.isLogin)
+        CommonFunctions.contactSupportFunctionality(row.isLogin)
     }
 }
