@@ -193,8 +193,8 @@ public:
     static void requestMainPermissions() {}
 
     // The settings sheet of the sign-in screens, from the bottom of the
-    // context's window; completes when the sheet has closed.
-    static QCoro::Task<> showSimpleSettingsBottomsheet(QQuickItem *context);
+    // window on the root navigator; completes when the sheet has closed.
+    static QCoro::Task<> showSimpleSettingsBottomsheet();
 };
 
 // What the settings screen shows of the client-certificate preferences.

@@ -14,9 +14,9 @@ bool CommonUtils::isTablet(double width, double height) const { return CommonFun
 
 void CommonUtils::closeKeyboard(QQuickItem *context) const { CommonFunctions::closeKeyboard(context); }
 
-void CommonUtils::showSimpleSettingsBottomsheet(QQuickItem *context) const
+void CommonUtils::showSimpleSettingsBottomsheet() const
 {
-    runDetached(CommonFunctions::showSimpleSettingsBottomsheet(context), u"settings sheet"_s);
+    runDetached(CommonFunctions::showSimpleSettingsBottomsheet(), u"settings sheet"_s);
 }
 
 } // namespace orvane

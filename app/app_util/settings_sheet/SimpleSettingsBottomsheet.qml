@@ -1,21 +1,50 @@
 import QtQuick
-import QtQuick.Controls
 import Orvane
 
 // The settings sheet of the sign-in screens: contact support, change language
-// and about, on a white sheet from the bottom of the window with a drag
-// handle. A row that opens a page closes the sheet first, so the page is not
-// covered by it.
-Drawer {
+// and about on a white sheet that slides up from the bottom of the window,
+// with a drag handle, over a dimmed barrier. It is a route of the navigator:
+// a page pushed from it covers it, and it shows again when that page is
+// popped. A tap on the barrier, or dragging the sheet down, closes it.
+Item {
     id: sheet
     objectName: "simpleSettingsSheet"
 
-    edge: Qt.BottomEdge
-    modal: true
-    width: parent ? parent.width : 0
-    height: content.implicitHeight
-    padding: 0
-    background: Rectangle {
+    anchors.fill: parent
+
+    // Shorter side of the sheet under 600 logical pixels.
+    readonly property bool narrow: Math.min(panel.width, panel.height) < 600
+    property bool closing: false
+
+    // How far the panel sits below its resting place: its height while it
+    // slides in or out, 0 at rest.
+    property real offset: panel.height
+
+    function close() {
+        if (closing)
+            return
+        closing = true
+        slide.to = panel.height
+        slide.restart()
+    }
+
+    Rectangle {
+        objectName: "sheetBarrier"
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.32 * Math.min(1, Math.max(0, 1 - sheet.offset / Math.max(1, panel.height)))
+        MouseArea {
+            anchors.fill: parent
+            onClicked: sheet.close()
+        }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "sheetPanel"
+        width: sheet.width
+        height: content.implicitHeight
+        y: sheet.height - height + sheet.offset
         color: "white"
         radius: 12
         // Square lower corners.
@@ -25,47 +54,78 @@ Drawer {
             height: parent.radius
             color: "white"
         }
-    }
+        // Taps inside the sheet stay in it.
+        MouseArea { anchors.fill: parent }
 
-    // Shorter side of the sheet under 600 logical pixels.
-    readonly property bool narrow: Math.min(width, height) < 600
-
-    Column {
-        id: content
-        width: sheet.width
-        topPadding: 10
-        bottomPadding: 16
-
-        Rectangle {
-            objectName: "dragHandle"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 32
-            height: 4
-            radius: 2
-            color: "#c4c4c4"
+        DragHandler {
+            id: drag
+            target: null
+            xAxis.enabled: false
+            property real startOffset: 0
+            onActiveChanged: {
+                if (active) {
+                    slide.stop()
+                    startOffset = sheet.offset
+                } else if (sheet.offset > panel.height / 3) {
+                    sheet.close()
+                } else {
+                    slide.to = 0
+                    slide.restart()
+                }
+            }
+            onTranslationChanged: if (active)
+                sheet.offset = Math.max(0, startOffset + translation.y)
         }
-
-        Item { width: 1; height: 16 }
 
         Column {
-            x: 16
-            width: parent.width - 32
-            spacing: 10
+            id: content
+            width: parent.width
+            topPadding: 10
+            bottomPadding: 16
 
-            ContactSupportSettingsRow {
-                width: parent.width
-                isLogin: true
+            Rectangle {
+                objectName: "dragHandle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 32
+                height: 4
+                radius: 2
+                color: "#c4c4c4"
             }
-            ChangeLanguageSettingsRow {
-                width: parent.width
-                wide: sheet.narrow
-                isLogin: true
-                beforePush: () => sheet.close()
-            }
-            AboutSettingsRow {
-                width: parent.width
-                beforePush: () => sheet.close()
+
+            Item { width: 1; height: 16 }
+
+            Column {
+                x: 16
+                width: parent.width - 32
+                spacing: 10
+
+                ContactSupportSettingsRow {
+                    width: parent.width
+                    isLogin: true
+                }
+                ChangeLanguageSettingsRow {
+                    width: parent.width
+                    wide: sheet.narrow
+                    isLogin: true
+                }
+                AboutSettingsRow {
+                    width: parent.width
+                }
             }
         }
+    }
+
+    NumberAnimation {
+        id: slide
+        target: sheet
+        property: "offset"
+        duration: 250
+        easing.type: Easing.OutCubic
+        onFinished: if (sheet.closing) AppNavigator.popRoute(sheet)
+    }
+
+    Component.onCompleted: {
+        slide.to = 0
+        slide.start()
     }
 }

@@ -5,6 +5,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/asset_bundle.h"
+#include "app/app_util/common_functions.h"
 #include "app/app_util/delight_toast/delight_toast_bar.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
@@ -22,6 +23,7 @@
 #include "app/screens/settings_screen/bloc/language_bloc.h"
 #include "app/theme_manager/theme_manager.h"
 #include "app/window_manager/desktop_window_manager.h"
+#include "plugins/url_launcher_service.h"
 #include "tests/app/local_data/database_test_support.h"
 
 #include <QDir>
@@ -53,6 +55,14 @@ QQuickItem *findItem(QQuickItem *item, const QString &name, bool visibleOnly = t
     return nullptr;
 }
 
+class MailLauncher final : public plugins::UrlLauncherService
+{
+public:
+    bool mailHandler = false;
+    bool canLaunch(const QUrl &url) const override { return url.scheme() != u"mailto"_s || mailHandler; }
+    bool launch(const QUrl &, plugins::LaunchMode) override { return true; }
+};
+
 class OpenCertificatesManager : public CertificatesManager
 {
 public:
@@ -76,10 +86,14 @@ protected:
         localization::AppLocalization::reload();
         MainAppController::setUpdateCheck([] {});
         QCoreApplication::setApplicationVersion(u"1.4.0+57"_s);
+        CommonFunctions::setUrlLauncher(&launcher);
     }
     void TearDown() override
     {
+        // Toasts are app-wide: none may reach the next test.
+        DelightToastBar::removeAll();
         view.reset();
+        CommonFunctions::setUrlLauncher(nullptr);
         BlocRegistry::instance()->resetForTests();
         MainAppController::setUpdateCheck({});
         ServiceLocator::instance().unregister<CertificatesManager>();
@@ -143,6 +157,7 @@ protected:
 
     std::unique_ptr<local_data::AppDatabase> database = openTestDatabase();
     std::unique_ptr<QQuickView> view;
+    MailLauncher launcher;
 };
 
 } // namespace
@@ -161,7 +176,7 @@ TEST_F(SettingsSheetTest, choosingDeutschSwitchesTheInterface)
     press(item(u"changeLanguageRow"_s));
     QQuickItem *page = waitFor(u"languagesScreen"_s);
     ASSERT_TRUE(page);
-    EXPECT_TRUE(waitUntil([&] { return !item(u"changeLanguageRow"_s); })) << "the sheet closes for the page";
+    EXPECT_TRUE(waitUntil([&] { return !item(u"changeLanguageRow"_s); })) << "the page covers the sheet";
     EXPECT_EQ(page->property("selectedId").toInt(), 1) << "English when nothing is stored";
     shoot(u"languages_page"_s);
 
@@ -178,6 +193,12 @@ TEST_F(SettingsSheetTest, choosingDeutschSwitchesTheInterface)
     EXPECT_TRUE(waitUntil([&] { return toastText() == u"Sprache geändert auf Deutsche"_s; }))
         << toastText().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !item(u"languagesScreen"_s); })) << "Update closes the page";
+    // Back on the sheet, now in German; a tap on the barrier closes it.
+    ASSERT_TRUE(waitFor(u"changeLanguageRow"_s));
+    EXPECT_EQ(item(u"changeLanguageRow"_s)->property("title").toString(), u"Sprache ändern"_s);
+    shoot(u"settings_sheet_german"_s);
+    press(item(u"sheetBarrier"_s));
+    EXPECT_TRUE(waitUntil([&] { return !item(u"simpleSettingsSheet"_s); }));
     // A label of the screen underneath now speaks German.
     EXPECT_TRUE(waitUntil([&] { return text(u"validateUrlTitle"_s) == u"Prüfung der Website-URL"_s; }))
         << text(u"validateUrlTitle"_s).toStdString();
@@ -204,6 +225,25 @@ TEST_F(SettingsSheetTest, aboutShowsTheVersionWithoutTheBuildNumber)
 
     press(item(u"backButton"_s));
     EXPECT_TRUE(waitUntil([&] { return !item(u"aboutScreen"_s); }));
+}
+
+TEST_F(SettingsSheetTest, contactSupportNeedsAMailHandler)
+{
+    load();
+    ASSERT_TRUE(waitFor(u"validateUrlScreen"_s));
+    spin(100);
+    press(waitFor(u"settingsButton"_s));
+    ASSERT_TRUE(waitFor(u"contactSupportRow"_s));
+    spin(600);
+    press(item(u"contactSupportRow"_s));
+    EXPECT_TRUE(waitUntil([&] { return toastText() == u"Email app is not installed on the device."_s; }))
+        << toastText().toStdString();
+    EXPECT_FALSE(item(u"contactSupportScreen"_s));
+
+    launcher.mailHandler = true;
+    press(item(u"contactSupportRow"_s));
+    EXPECT_TRUE(waitFor(u"contactSupportScreen"_s)) << "the support dialog opens";
+    shoot(u"contact_support_from_sheet"_s);
 }
 
 // ---- the language bloc ----

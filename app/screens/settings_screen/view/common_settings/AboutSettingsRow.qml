@@ -10,8 +10,6 @@ SingleSettingsRow {
 
     property bool isTablet: false
     property var openInSecondPane: null        // function(url, properties)
-    // Runs before the page is pushed (the sign-in sheet closes itself).
-    property var beforePush: null
 
     SettingsIcons { id: icons }
     icon: icons.information
@@ -22,8 +20,6 @@ SingleSettingsRow {
             openInSecondPane(page, { isSecondPane: true })
             return
         }
-        if (typeof beforePush === "function")
-            beforePush()
         AppNavigator.pushPage(page, { isSecondPane: false })
     }
 }

@@ -11,7 +11,6 @@ SingleSettingsRow {
     property bool wide: false
     property bool isLogin: false
     property var openInSecondPane: null        // function(url, properties)
-    property var beforePush: null
 
     SettingsIcons { id: icons }
     icon: icons.translation
@@ -22,8 +21,6 @@ SingleSettingsRow {
             openInSecondPane(page, { isSecondPane: true })
             return
         }
-        if (typeof beforePush === "function")
-            beforePush()
         AppNavigator.pushPage(page, { isSecondPane: false })
     }
 }
