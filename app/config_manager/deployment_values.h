@@ -22,4 +22,9 @@ inline constexpr QStringView kBrindleJiraUrl = u"https://brindle.example";
 // The product documentation the about page links to.
 inline constexpr QStringView kDocumentationUrl = u"https://docs.orvane.example";
 
+// Atlassian's public cloud hosts: the Assets REST API (reached under
+// "/jsm/assets/workspace/") and the media store that takes Assets attachments.
+inline constexpr QStringView kAssetsCloudApiOrigin = u"https://api.atlassian.com";
+inline constexpr QStringView kMediaApiOrigin = u"https://api.media.atlassian.com";
+
 } // namespace orvane::deployment

@@ -10,6 +10,7 @@
 // listed under version 2.
 
 #include "tests/app/network/app_service/rest_test_support.h"
+#include "tests/contract/prism_harness.h"
 
 #include "app/app_util/common_functions.h"
 #include "app/network/extensions/advanced_search/advanced_search_api_calls.h"
@@ -42,18 +43,6 @@ using namespace orvane::network;
 using namespace orvane::test;
 
 namespace {
-
-QString prismBinary() { return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/node/node_modules/.bin/prism"); }
-
-QString platformDocument()
-{
-    for (const QString &dir : {QStringLiteral(ORVANE_SHARED_DIR), QStringLiteral(ORVANE_SOURCE_DIR "/../../shared")}) {
-        const QString file = QDir::cleanPath(dir + "/openapi/jira-platform-v3.json");
-        if (QFileInfo::exists(file))
-            return file;
-    }
-    return QStringLiteral(ORVANE_SHARED_DIR "/openapi/jira-platform-v3.json");
-}
 
 // The document with every "/rest/api/3/" path also under "/rest/api/2/".
 bool writeWithVersion2Paths(const QString &from, const QString &to)

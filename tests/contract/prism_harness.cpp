@@ -12,15 +12,9 @@ namespace orvane::test {
 
 QString prismBinary() { return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/node/node_modules/.bin/prism"); }
 
-QString platformDocument()
-{
-    for (const QString &dir : {QStringLiteral(ORVANE_SHARED_DIR), QStringLiteral(ORVANE_SOURCE_DIR "/../../shared")}) {
-        const QString file = QDir::cleanPath(dir + "/openapi/jira-platform-v3.json");
-        if (QFileInfo::exists(file))
-            return file;
-    }
-    return QStringLiteral(ORVANE_SHARED_DIR "/openapi/jira-platform-v3.json");
-}
+QString platformDocument() { return QStringLiteral(ORVANE_SOURCE_DIR "/tests/contract/openapi/jira-platform-v3.json"); }
+
+QString agileDocument() { return QStringLiteral(ORVANE_SOURCE_DIR "/tests/contract/openapi/jira-software-agile.json"); }
 
 namespace {
 int freePort()

@@ -16,8 +16,9 @@ namespace orvane::test {
 
 // The Prism program installed by scripts/setup.
 QString prismBinary();
-// The platform API document in the shared folder beside the checkout.
+// The published API documents kept with the contract tests (tests/contract/openapi).
 QString platformDocument();
+QString agileDocument();
 
 class PrismContractTest : public RestTest
 {

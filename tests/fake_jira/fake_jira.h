@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QList>
 #include <QMap>
 #include <QProcess>
@@ -45,6 +46,8 @@ struct Route {
     QString bodyFile;
     int delayMs = 0;
     bool drop = false;
+    // Members the JSON request body must hold with equal values; empty: any body.
+    QJsonObject bodyMatch;
 
     static Route json(QString method, QString path, int status, QByteArray body)
     {
@@ -54,6 +57,39 @@ struct Route {
         r.status = status;
         r.body = std::move(body);
         return r;
+    }
+
+    // The routes of a route set file: {"routes": [{"method", "path", "status",
+    // "headers", "body" or "bodyFile", "bodyMatch"}, ...]}, each "bodyFile"
+    // relative to the file's folder. Throws when the file cannot be read.
+    static QList<Route> loadSet(const QString &file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read route set " + file.toStdString());
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+        if (error.error != QJsonParseError::NoError)
+            throw std::runtime_error("route set " + file.toStdString() + ": " + error.errorString().toStdString());
+        const QDir folder = QFileInfo(file).absoluteDir();
+        QList<Route> out;
+        for (const auto &entry : doc.object().value("routes").toArray()) {
+            const QJsonObject o = entry.toObject();
+            Route r;
+            r.method = o.value("method").toString(QStringLiteral("GET"));
+            r.path = o.value("path").toString();
+            r.status = o.value("status").toInt(200);
+            const QJsonObject headers = o.value("headers").toObject();
+            for (auto it = headers.begin(); it != headers.end(); ++it)
+                r.headers.insert(it.key(), it.value().toString());
+            if (o.contains("bodyFile"))
+                r.bodyFile = folder.absoluteFilePath(o.value("bodyFile").toString());
+            else
+                r.body = o.value("body").toString().toUtf8();
+            r.bodyMatch = o.value("bodyMatch").toObject();
+            out.push_back(r);
+        }
+        return out;
     }
 };
 
@@ -210,6 +246,8 @@ public:
             for (auto it = r.headers.cbegin(); it != r.headers.cend(); ++it)
                 headers.insert(it.key(), it.value());
             o.insert("headers", headers);
+            if (!r.bodyMatch.isEmpty())
+                o.insert("bodyMatch", r.bodyMatch);
             if (!r.bodyFile.isEmpty())
                 o.insert("bodyFile", r.bodyFile);
             else

@@ -12,8 +12,12 @@ Answers from a routes file that the test writes and may rewrite at any time:
                "body": "...", "bodyFile": "/abs/path", "delayMs": 0,
                "drop": false}]}
 
-A route matches on method ("*" for any) and path (without the query). A path
-with no route answers 404 with a Jira error body. Every request is appended,
+A route matches on method ("*" for any) and path (without the query), and,
+when it has "bodyMatch" (an object), on the request body too: the body must be
+a JSON object holding each of those members with an equal value, so one path
+can serve several GraphQL operations ("bodyMatch": {"operationName": "..."}).
+The first matching route wins. A path with no route answers 404 with a Jira
+error body. Every request is appended,
 before it is answered, as one JSON line to the requests file: method, path,
 query, headers (lower-case names), body (text) and the listener ("http" or
 "https").
@@ -40,6 +44,19 @@ def load_routes(path):
             return json.load(f).get("routes", [])
     except (OSError, ValueError):
         return []
+
+
+def body_matches(route, body):
+    wanted = route.get("bodyMatch")
+    if not wanted:
+        return True
+    try:
+        sent = json.loads(body.decode("utf-8"))
+    except (UnicodeDecodeError, ValueError):
+        return False
+    if not isinstance(sent, dict):
+        return False
+    return all(k in sent and sent[k] == v for k, v in wanted.items())
 
 
 def make_handler(routes_path, requests_path, listener):
@@ -81,7 +98,8 @@ def make_handler(routes_path, requests_path, listener):
 
             route = None
             for r in load_routes(routes_path):
-                if r.get("method", "GET") in ("*", self.command) and r.get("path") == parts.path:
+                if (r.get("method", "GET") in ("*", self.command) and r.get("path") == parts.path
+                        and body_matches(r, body)):
                     route = r
                     break
             if route is None:

@@ -4,6 +4,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/asset_bundle.h"
 #include "app/core_widgets/icons/icon_image_providers.h"
+#include "tests/qml/field_row_fixtures.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
@@ -25,7 +26,7 @@ public slots:
         // Nothing a test writes may reach the user's folders.
         qputenv("HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
-        orvane::AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+        orvane::AssetBundle::setRoot(QStringLiteral(ORVANE_DATA_ASSETS_DIR));
         orvane::theme::ThemeManager::instance().configure(orvane::FlavorType::desktop);
         orvane::theme::AppFonts::load(orvane::AssetBundle::root());
         orvane::theme::ControlsStyle::apply();
@@ -37,6 +38,7 @@ public slots:
         // The module's qmldir and QML files live at qrc:/Orvane.
         engine->addImportPath(QStringLiteral("qrc:/"));
         orvane::icons::registerIconProviders(engine);
+        orvane::test::FieldRowFixtures::install(engine);
     }
 
 private:

@@ -7,7 +7,8 @@ Makes a test CA, a server certificate for 127.0.0.1 and a client certificate
   other (http)   the same host on another port
   tls   (https)  a site that asks for a client certificate (optional)
 /page links an image and a frame on "other"; /redirect sends to other's
-/landing; /auth answers 401 (Basic) until a request carries authorization.
+/landing; /chain sends to other's /bounce, which sends back to site's /home;
+/auth answers 401 (Basic) until a request carries authorization.
 Prints one JSON line with the ports and the PKCS#12 path, then one JSON line
 per request received: server, path, headers (lower-case names) and, on tls,
 the common name of the client certificate presented.
@@ -88,9 +89,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(body)
             return
-        if self.path.startswith("/redirect"):
+        hops = {"/redirect": ("other", "/landing"), "/chain": ("other", "/bounce"), "/bounce": ("site", "/home")}
+        hop = hops.get(self.path.split("?")[0])
+        if hop:
+            query = self.path[len(self.path.split("?")[0]):]
             self.send_response(302)
-            self.send_header("Location", "http://127.0.0.1:%d/landing" % ports["other"])
+            self.send_header("Location", "http://127.0.0.1:%d%s%s" % (ports[hop[0]], hop[1], query))
             self.send_header("Content-Length", "0")
             self.end_headers()
             return

@@ -316,7 +316,6 @@ TEST_F(WebViewPageTest, CredentialGoesToTheSiteOriginOnly)
         {"web login cookie", "cookie", "JSESSIONID=4F2A; atlassian.xsrf.token=B7", false, u"/page"_s, false, true},
         {"cloud", "authorization", "Basic b3J2YW5lOnNlY3JldA==", true, u"/page"_s, false, false},
         {"page on another port", "authorization", "Basic b3J2YW5lOnNlY3JldA==", false, u"/page"_s, true, false},
-        {"redirect to another port", "authorization", "Basic b3J2YW5lOnNlY3JldA==", false, u"/redirect"_s, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,22 +334,56 @@ TEST_F(WebViewPageTest, CredentialGoesToTheSiteOriginOnly)
         const QJsonObject headers = received(first, c.path).front().value(u"headers"_s).toObject();
         EXPECT_EQ(headers.value(QString::fromLatin1(c.header)).toString(),
                   c.siteGetsCredential ? QString::fromLatin1(c.value) : QString());
-        if (c.path == u"/redirect"_s) {
-            ASSERT_TRUE(waitUntil([&] { return !received("other", u"/landing"_s).isEmpty(); }));
-            EXPECT_FALSE(received("other", u"/landing"_s).front().value(u"headers"_s).toObject().contains(
-                QString::fromLatin1(c.header)));
-        } else {
-            // The page's image and frame come from the other port: never with the credential.
-            ASSERT_TRUE(waitUntil([&] {
-                return !received("other", u"/pixel.png"_s).isEmpty() && !received("other", u"/frame"_s).isEmpty();
-            }));
-            for (const char *path : {"/pixel.png", "/frame"})
-                for (const QJsonObject &r : received("other", QString::fromLatin1(path)))
-                    EXPECT_FALSE(r.value(u"headers"_s).toObject().contains(QString::fromLatin1(c.header))) << path;
-        }
+        // The page's image and frame come from the other port: never with the credential.
+        ASSERT_TRUE(waitUntil([&] {
+            return !received("other", u"/pixel.png"_s).isEmpty() && !received("other", u"/frame"_s).isEmpty();
+        }));
+        for (const char *path : {"/pixel.png", "/frame"})
+            for (const QJsonObject &r : received("other", QString::fromLatin1(path)))
+                EXPECT_FALSE(r.value(u"headers"_s).toObject().contains(QString::fromLatin1(c.header))) << path;
         for (const QJsonObject &r : std::as_const(s_requests))
             EXPECT_EQ(r.value(u"headers"_s).toObject().value(u"user-agent"_s).toString(),
                       QLatin1String(WebViewWidgetController::kUserAgent));
+    }
+}
+
+// A redirect from the site to another origin is followed without the
+// credential, every time: the browser would otherwise repeat the headers of the
+// request it follows. Repeated, because a late check loses only some races.
+TEST_F(WebViewPageTest, CredentialNeverFollowsARedirectToAnotherOrigin)
+{
+    WebViewCredentials credentials;
+    credentials.siteBaseUrl = QUrl(siteUrl(s_site, u"/"_s));
+    credentials.headerName = "authorization";
+    credentials.headerValue = "Basic b3J2YW5lOnNlY3JldA==";
+    ProviderScope scope(credentials);
+
+    struct Hop {
+        const char *start;   // on the site
+        const char *server;  // where the chain ends
+        const char *end;
+    };
+    const Hop hops[] = {{"/redirect", "other", "/landing"}, {"/chain", "site", "/home"}};
+    for (int round = 0; round < 20; ++round) {
+        const Hop &hop = hops[round % 10 == 9 ? 1 : 0];
+        SCOPED_TRACE(std::string(hop.start) + " round " + std::to_string(round));
+        s_requests.clear();
+        auto view = show(siteUrl(s_site, QString::fromLatin1(hop.start) + u"?round="_s + QString::number(round)));
+        ASSERT_TRUE(controllerOf(*view));
+        ASSERT_TRUE(waitUntil([&] { return !received(hop.server, QString::fromLatin1(hop.end)).isEmpty(); }));
+        const QList<QJsonObject> first = received("site", QString::fromLatin1(hop.start));
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(first.front().value(u"headers"_s).toObject().value(u"authorization"_s).toString(),
+                  QString::fromLatin1(credentials.headerValue));
+        int toOther = 0;
+        for (const QJsonObject &r : std::as_const(s_requests)) {
+            if (r.value(u"server"_s).toString() != u"other"_s)
+                continue;
+            ++toOther;
+            EXPECT_FALSE(r.value(u"headers"_s).toObject().contains(u"authorization"_s))
+                << r.value(u"path"_s).toString().toStdString();
+        }
+        EXPECT_GT(toOther, 0);
     }
 }
 

@@ -60,6 +60,12 @@ Item {
         onLoadProgressChanged: state.handleLoadProgress(loadProgress)
         onUrlChanged: state.handleHistoryUpdated(url)
         onNavigationRequested: (request) => {
+            // Decided before the browser follows the redirect: the credential never goes to another origin.
+            if (request.navigationType === WebEngineNavigationRequest.RedirectNavigation
+                    && !state.acceptRedirect(request.url, request.isMainFrame)) {
+                request.reject()
+                return
+            }
             // The first load is the view's own; the page's later navigations are the caller's to decide.
             if (request.navigationType === WebEngineNavigationRequest.TypedNavigation)
                 return

@@ -12,12 +12,15 @@ Q_LOGGING_CATEGORY(lcWebView, "orvane.webview")
 
 namespace orvane::webview {
 
-// Adds the account's credential to the main-frame requests of the first load
-// that go to the account's own site (scheme, host and port); every other
-// request goes out without it. A redirect keeps the headers of the request it
-// follows, so once the credential went out, a main-frame request of that load
-// to another origin (a redirect away from the site) is stopped and its address
-// loaded afresh, without the credential. Called on the UI thread.
+// Adds the account's credential to each main-frame request of the first load
+// whose own address is on the account's site (scheme, host and port); every
+// other request goes out without it. The browser follows a redirect with the
+// headers of the request it follows, and calls this interceptor only after the
+// redirected request has gone out, so a redirect away from the site must be
+// stopped before it is followed: the view's navigation handler asks
+// acceptRedirect, which refuses it and loads the address afresh, without the
+// credential. Stopping the request here as well is the second line for a hop
+// the navigation handler did not see. Called on the UI thread.
 class WebViewCredentialInterceptor final : public QWebEngineUrlRequestInterceptor
 {
 public:
@@ -32,6 +35,9 @@ public:
         m_armed = on;
         m_sent = false;
     }
+
+    // Whether a request of the current load carried the credential.
+    bool credentialSent() const { return m_sent; }
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
@@ -138,6 +144,24 @@ QUrl WebViewWidgetController::start()
 {
     m_interceptor->arm(true);
     return QUrl(m_url);
+}
+
+bool WebViewWidgetController::acceptRedirect(const QUrl &url, bool mainFrame)
+{
+    if (!mainFrame || !m_interceptor->credentialSent() || isSameOrigin(url, m_credentials.siteBaseUrl))
+        return true;
+    qCInfo(lcWebView) << "a redirect leaves the site after the credential was sent; loading it afresh without it";
+    m_interceptor->arm(false);
+    QPointer<WebViewWidgetController> self(this);
+    // Later, once the browser has dropped the refused navigation.
+    QMetaObject::invokeMethod(
+        this,
+        [self, url] {
+            if (self)
+                emit self->reloadRequested(url);
+        },
+        Qt::QueuedConnection);
+    return false;
 }
 
 void WebViewWidgetController::setLoadState(bool loading, const QString &currentUrl, double progress)

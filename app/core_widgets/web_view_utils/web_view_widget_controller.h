@@ -63,6 +63,12 @@ public:
     // carry the credential until that load stops.
     Q_INVOKABLE QUrl start();
 
+    // Whether the browser may follow a redirect to this address. A main-frame
+    // redirect away from the account's site, once the credential went out in
+    // this load, is refused (the browser would repeat the credential to the
+    // other origin) and the address is loaded afresh without it.
+    Q_INVOKABLE bool acceptRedirect(const QUrl &url, bool mainFrame);
+
     Q_INVOKABLE void handleLoadStarted(const QUrl &url);
     Q_INVOKABLE void handleLoadProgress(int percent);
     Q_INVOKABLE void handleLoadStopped(const QUrl &url);

@@ -65,7 +65,7 @@ void writeCreationTime(const QString &text)
 
 bool isSecretKey(std::string_view key)
 {
-    return key == "password" || key == "currentPassword" || key == "token";
+    return key == "password" || key == "currentPassword" || key == "token" || key == "mediaJwtToken";
 }
 
 // Indents compact JSON text by two blanks per level, ": " after keys.

@@ -5,8 +5,8 @@
 // first event 24 whole hours or more after its creation time.
 //
 // Records never hold a credential: payload and response members named
-// "password", "currentPassword" or "token" are masked, and no request header
-// is ever written.
+// "password", "currentPassword", "token" or "mediaJwtToken" are masked, and no
+// request header is ever written.
 
 #include "app/network/app_service/api_types.h"
 

@@ -27,7 +27,8 @@ using namespace orvane;
 
 namespace {
 
-const QString kAssets = QStringLiteral(ORVANE_SOURCE_DIR "/assets");
+// The built data folder: the sources hold no fonts.
+const QString kAssets = QStringLiteral(ORVANE_DATA_ASSETS_DIR);
 
 QString outputDir()
 {

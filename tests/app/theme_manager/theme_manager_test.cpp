@@ -222,7 +222,7 @@ TEST_F(ThemeManagerTest, RightToLeftSwitchesTextStylesButNotDialogs)
 
 TEST_F(ThemeManagerTest, FontsLoadFromTheAssetFolder)
 {
-    const auto result = AppFonts::load(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+    const auto result = AppFonts::load(QStringLiteral(ORVANE_DATA_ASSETS_DIR));
     EXPECT_TRUE(result.ok()) << result.errors.join(u'\n').toStdString();
     EXPECT_TRUE(QFontDatabase::families().contains(kMontserratFamily));
     EXPECT_TRUE(QFontDatabase::families().contains(kArabicFamily));

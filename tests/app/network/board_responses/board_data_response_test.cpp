@@ -54,6 +54,8 @@ TEST(BoardDataResponse, FixtureReadsCardsColumnsAndKeepsTheBody)
         c.epicId.reset();
         c.flagged.reset();
         c.parentKey.reset();
+        if (!c.extraFields)
+            continue;
         for (auto &extra : *c.extraFields) {
             extra.html.reset();
             extra.text.reset();

@@ -1,0 +1,45 @@
+#include "app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"
+
+namespace orvane::asset_management::schema_objecttype_model {
+
+SchemaObjecttype SchemaObjecttype::fromJson(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    SchemaObjecttype t;
+    t.workspaceId = node.optText("workspaceId");
+    t.globalId = node.optText("globalId");
+    t.id = node.optText("id");
+    t.name = node.optText("name");
+    t.type = node.optInt("type");
+    t.icon = node.optObject("icon", &ObjecttypeIcon::fromJson);
+    t.position = node.optInt("position");
+    t.created = node.optText("created");
+    t.updated = node.optText("updated");
+    t.objectCount = node.optInt("objectCount");
+    t.objectSchemaId = node.optText("objectSchemaId");
+    t.inherited = node.optFlag("inherited");
+    t.abstractObjectType = node.optFlag("abstractObjectType");
+    t.parentObjectTypeInherited = node.optFlag("parentObjectTypeInherited");
+    t.parentObjectTypeId = node.optText("parentObjectTypeId");
+    return t;
+}
+
+json::JsonValue SchemaObjecttype::toJson() const
+{
+    json::ObjectWriter o;
+    o.add("workspaceId", workspaceId).add("globalId", globalId).add("id", id).add("name", name).add("type", type);
+    if (icon)
+        o.add("icon", icon->toJson());
+    o.add("position", position)
+        .add("created", created)
+        .add("updated", updated)
+        .add("objectCount", objectCount)
+        .add("objectSchemaId", objectSchemaId)
+        .add("inherited", inherited)
+        .add("abstractObjectType", abstractObjectType)
+        .add("parentObjectTypeInherited", parentObjectTypeInherited)
+        .add("parentObjectTypeId", parentObjectTypeId);
+    return std::move(o).build();
+}
+
+} // namespace orvane::asset_management::schema_objecttype_model
