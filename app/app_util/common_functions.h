@@ -191,6 +191,10 @@ public:
     static bool isHuaweiDevice() { return false; }
     // Nothing to ask on this platform: files and notifications need no grant.
     static void requestMainPermissions() {}
+
+    // The settings sheet of the sign-in screens, from the bottom of the
+    // window on the root navigator; completes when the sheet has closed.
+    static QCoro::Task<> showSimpleSettingsBottomsheet();
 };
 
 // What the settings screen shows of the client-certificate preferences.

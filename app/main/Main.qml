@@ -23,6 +23,9 @@ Item {
         savedLocale: mainApp.savedLocale
     }
 
+    // The interface language: read at start, switched by the languages page.
+    Component.onCompleted: BlocRegistry.languageBloc.initialLanguage()
+
     ScreenUtilInit {
         anchors.fill: parent
         designSize: Qt.size(375, 815)
