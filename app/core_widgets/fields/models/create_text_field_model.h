@@ -52,6 +52,8 @@ public:
     std::shared_ptr<TextEditingController> textEditingController;
     std::function<void()> clearLocationFields{};
     bool disableTextField = false;
+    // Location fields: the current-location button at the end of the row.
+    std::function<void()> onCurrentLocationTap{};
 
     using FieldModelBase::setIsRequired;
 
