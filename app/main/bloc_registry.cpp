@@ -2,6 +2,10 @@
 
 #include "app/bloc/app_bloc.h"
 #include "app/screens/settings_screen/bloc/language_bloc.h"
+#include "app/core/service_locator.h"
+#include "app/injections/log_work_injection_container.h"
+#include "app/injections/log_work_services.h"
+#include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
 
 #include <QJSEngine>
 
@@ -38,6 +42,25 @@ LanguageBloc *BlocRegistry::languageBloc()
     return m_languageBloc;
 }
 
+LogWorkBloc *BlocRegistry::logWorkBloc()
+{
+    if (!m_logWorkBloc) {
+        LogWorkInjectionContainer::registerLogWorkService();
+        m_logWorkBloc = ServiceLocator::instance().get<LogWorkBloc>();
+        QJSEngine::setObjectOwnership(m_logWorkBloc.get(), QJSEngine::CppOwnership);
+    }
+    return m_logWorkBloc.get();
+}
+
+LogWorkHistoryBloc *BlocRegistry::logWorkHistoryBloc()
+{
+    if (!m_logWorkHistoryBloc) {
+        m_logWorkHistoryBloc = new LogWorkHistoryBloc(this);
+        QJSEngine::setObjectOwnership(m_logWorkHistoryBloc, QJSEngine::CppOwnership);
+    }
+    return m_logWorkHistoryBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     if (m_languageBloc) {
@@ -45,6 +68,14 @@ void BlocRegistry::resetForTests()
         m_languageBloc->deleteLater();
     }
     m_languageBloc = nullptr;
+    if (m_logWorkBloc)
+        m_logWorkBloc->close();
+    m_logWorkBloc.reset();
+    if (m_logWorkHistoryBloc) {
+        m_logWorkHistoryBloc->close();
+        m_logWorkHistoryBloc->deleteLater();
+    }
+    m_logWorkHistoryBloc = nullptr;
     if (m_appBloc) {
         m_appBloc->close();
         m_appBloc->deleteLater();

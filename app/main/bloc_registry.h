@@ -3,9 +3,14 @@
 // The app-wide blocs the root view provides to every screen. Each is created
 // at its first look-up and then lives for the rest of the process.
 
+#include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
+#include "app/screens/log_work_screen/bloc/log_work_bloc.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 class QQmlEngine;
 class QJSEngine;
@@ -23,6 +28,8 @@ class BlocRegistry : public QObject
     Q_PROPERTY(orvane::AppBloc *appBloc READ appBloc CONSTANT)
     Q_PROPERTY(orvane::LanguageBloc *languageBloc READ languageBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/settings_screen/bloc/language_bloc.h")
+    Q_PROPERTY(orvane::LogWorkBloc *logWorkBloc READ logWorkBloc CONSTANT)
+    Q_PROPERTY(orvane::LogWorkHistoryBloc *logWorkHistoryBloc READ logWorkHistoryBloc CONSTANT)
 
 public:
     static BlocRegistry *instance();
@@ -31,7 +38,10 @@ public:
     AppBloc *appBloc();
     LanguageBloc *languageBloc();
     // Whether the app bloc has been looked up yet.
-    bool hasAppBloc() const { return m_appBloc != nullptr; }
+    bool hasAppBloc() const { return !m_appBloc.isNull(); }
+    // The one log-work bloc every log-work screen talks to (from the service locator).
+    LogWorkBloc *logWorkBloc();
+    LogWorkHistoryBloc *logWorkHistoryBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -40,6 +50,8 @@ private:
     explicit BlocRegistry(QObject *parent = nullptr) : QObject(parent) {}
     QPointer<AppBloc> m_appBloc;
     QPointer<LanguageBloc> m_languageBloc;
+    std::shared_ptr<LogWorkBloc> m_logWorkBloc;
+    QPointer<LogWorkHistoryBloc> m_logWorkHistoryBloc;
 };
 
 } // namespace orvane
