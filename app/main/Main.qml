@@ -28,7 +28,7 @@ Item {
         designSize: Qt.size(375, 815)
         builder: Component {
             DesktopWindowManagerWrapper {
-                StackView {
+                AppNavigatorView {
                     id: navigator
                     objectName: "navigator"
                     anchors.fill: parent
@@ -58,15 +58,6 @@ Item {
         id: appHome
         AppHome {
             appBloc: mainApp.appBloc
-            toast: toastBar
         }
-    }
-
-    ToastBar {
-        id: toastBar
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        z: 10
     }
 }
