@@ -20,7 +20,7 @@ Item {
 
     property bool _chosen: false
 
-    Component.onCompleted: menu.popup(frame, clickX, clickY)
+    Component.onCompleted: Qt.callLater(() => menu.popup(frame, clickX, clickY))
 
     Menu {
         id: menu

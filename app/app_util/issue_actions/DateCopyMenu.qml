@@ -13,7 +13,7 @@ Item {
     property real clickY: 0
     property bool _chosen: false
 
-    Component.onCompleted: menu.popup(frame, clickX, clickY)
+    Component.onCompleted: Qt.callLater(() => menu.popup(frame, clickX, clickY))
 
     Menu {
         id: menu

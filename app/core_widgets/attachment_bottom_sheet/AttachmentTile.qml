@@ -36,7 +36,7 @@ Rectangle {
         anchors.centerIn: parent
         width: 50; height: 50
         visible: !picture.visible && root.tile.icon.length > 0 && status === Image.Ready
-        source: root.tile.icon.length > 0 ? "file:" + Qt.resolvedUrl(root.tile.icon) : ""
+        source: root.tile.icon
         fillMode: Image.PreserveAspectFit
     }
     Text {

@@ -1,5 +1,8 @@
 #include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
 
+#include "app/app_localization/asset_bundle.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -42,6 +45,17 @@ bool AttachmentModel::isUploaded() const
     return number && uploadStatus.toInt() == 200;
 }
 
+namespace {
+// The asset's file URL; empty when this build has no such picture.
+QString iconUrl(const QString &asset)
+{
+    if (asset.isEmpty())
+        return {};
+    const QString path = AssetBundle::root() + asset.mid(asset.indexOf(u'/'));
+    return QFile::exists(path) ? QUrl::fromLocalFile(path).toString() : QString();
+}
+} // namespace
+
 quint64 AttachmentWidget::nextKey()
 {
     static std::atomic<quint64> counter{0};
@@ -69,7 +83,7 @@ QVariantMap AttachmentWidget::toViewMap() const
             {u"fileType"_s, a.fileType},
             {u"extension"_s, a.extension},
             {u"source"_s, showPicture ? QUrl::fromLocalFile(a.file).toString() : QString()},
-            {u"icon"_s, attachmentIconAsset(a.extension, a.fileType)},
+            {u"icon"_s, iconUrl(attachmentIconAsset(a.extension, a.fileType))},
             {u"isImage"_s, isImage},
             {u"uploading"_s, uploading},
             {u"uploaded"_s, uploaded},

@@ -44,6 +44,12 @@ QString toastText(const NavigatorHarness &h)
     return message ? message->property("text").toString() : QString();
 }
 
+// Menus are popups: they sit in the window's overlay, not under the root item.
+QQuickItem *popupItem(const NavigatorHarness &h, const QString &name)
+{
+    return findVisibleItem(h.view->contentItem(), name);
+}
+
 } // namespace
 
 TEST_F(IssueActionViews, cardMenuNearTheCornerStaysInTheWindowAndReturnsTheKey)
@@ -51,14 +57,14 @@ TEST_F(IssueActionViews, cardMenuNearTheCornerStaysInTheWindowAndReturnsTheKey)
     NavigatorHarness h;
     Pending<std::optional<QVariantMap>> chosen(
         CommonFunctions::issueBottomSheetActions(QPointF(1270, 710), false, u"PROJ-7"_s));
-    ASSERT_TRUE(h.waitForItem(u"actionMenuEntry0"_s));
+    ASSERT_TRUE(waitUntil([&] { return popupItem(h, u"actionMenuEntry0"_s) != nullptr; }));
     spin(300);
     h.save(u"card_menu"_s);
     for (const QString &name : {u"actionMenuEntry0"_s, u"actionMenuEntry5"_s}) {
-        const QRectF r = h.sceneRect(h.item(name));
+        const QRectF r = h.sceneRect(popupItem(h, name));
         EXPECT_TRUE(QRectF(0, 0, 1280, 720).contains(r)) << name.toStdString();
     }
-    h.click(h.item(u"actionMenuEntry0"_s));
+    h.click(popupItem(h, u"actionMenuEntry0"_s));
     ASSERT_TRUE(waitUntil([&] { return chosen.done(); }));
     ASSERT_TRUE(chosen.value());
     EXPECT_EQ(chosen.value()->value(u"result"_s), QVariant(u"addFlag"_s));
