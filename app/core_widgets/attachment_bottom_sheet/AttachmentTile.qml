@@ -39,16 +39,15 @@ Rectangle {
         source: root.tile.icon
         fillMode: Image.PreserveAspectFit
     }
-    Text {
+    SvgPicture {
         objectName: "attachmentDocumentMark"
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -12
+        width: 50; height: 50
         visible: !picture.visible && !icon.visible
-        text: "\u{1F4C4}"
-        font.pixelSize: 40
-        color: Theme.color(ColorKey.LightGrayText)
+        svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M14 2H6a2 2 0 0 0-2 2v16a2 2 0 0 0 2 2h12a2 2 0 0 0 2-2V8zm4 18H6V4h7v5h5zM8 12h8v2H8zm0 4h8v2H8z"/></svg>'
+        tint: Theme.color(ColorKey.LightGrayText)
     }
-
     Column {
         anchors.left: parent.left
         anchors.right: parent.right
