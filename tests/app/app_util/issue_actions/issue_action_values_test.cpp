@@ -144,10 +144,10 @@ TEST(IssueActionLists, boardCardMenuEntriesByFlagAndTempo)
     // One flag entry of the two, so 19 and 22 rows.
     ASSERT_EQ(plain.size(), 19);
     ASSERT_EQ(tempo.size(), 22);
-    EXPECT_EQ(resultKeys(tempo).mid(9, 3), (QStringList{u"logTimeTempo"_s, u"planTimeTempo"_s, u"-"_s}));
-    EXPECT_TRUE(tempo[11].dimmed);
-    EXPECT_FALSE(tempo[11].result) << "coming soon: no result";
-    EXPECT_EQ(tempo[11].title, u"Start Tracker (coming soon)"_s);
+    EXPECT_EQ(resultKeys(tempo).mid(8, 3), (QStringList{u"logTimeTempo"_s, u"planTimeTempo"_s, u"-"_s}));
+    EXPECT_TRUE(tempo[10].dimmed);
+    EXPECT_FALSE(tempo[10].result) << "coming soon: no result";
+    EXPECT_EQ(tempo[10].title, u"Start Tracker (coming soon)"_s);
 }
 
 TEST(IssueActionLists, qrTitleKeepsTheFallbacksTrailingBlankAndHeaderMenusHaveTheirKeys)
