@@ -57,7 +57,7 @@ std::optional<json::JsonValue> viewFilterEntry(Kind kind, const JiraProductDisco
     case Kind::multicheckboxes:
         entryKind = u"FIELD_IDENTITY"_qs;
         for (const auto &option : field.chosenOptions.value_or(QList<responses::jira_product_discovery_responses::Option>()))
-            values.push(textValue(option.id));
+            values.push(textValue(option.idText()));
         break;
     case Kind::labels:
         entryKind = u"FIELD_IDENTITY"_qs;
