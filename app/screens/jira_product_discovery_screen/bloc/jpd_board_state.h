@@ -1,0 +1,63 @@
+#pragma once
+
+// The working state of a Product Discovery board: the project, the current
+// view, its filtering, sorting and group-by fields, the ideas and their
+// lookup tables, and the card lists. The page's bloc owns one; the filter,
+// sort and utility modules read and write it by reference.
+
+#include "app/network/extensions/users/user_permissions.h"
+#include "app/network/jira_product_discovery_responses/jira_product_discovery_polaris_responses.h"
+#include "app/network/jira_product_discovery_responses/jira_product_discovery_responses.h"
+#include "app/network/jira_product_discovery_responses/polaris_plays_insights.h"
+#include "app/screens/jira_product_discovery_screen/field_widget/jpd_field_kinds.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace orvane::jpd_screen {
+
+namespace polaris = responses::jira_product_discovery_polaris_responses;
+namespace ideas = responses::jira_product_discovery_responses;
+
+// Cards are shared between the card lists.
+using CardPtr = std::shared_ptr<JpdCard>;
+
+struct JpdBoardState {
+    std::optional<qint64> projectId;
+    QString rankFieldKey;
+
+    std::optional<polaris::JiraPolarisProjectConfiguration> projectConfiguration;
+    std::shared_ptr<polaris::Views> currentView;
+
+    QList<ProjectField> projectFields;
+    QList<ProjectField> viewFields;     // the current view's fields, in its order
+    QList<ProjectField> filteringFields; // each with its chosen values
+    QList<ProjectField> sortingFields;  // most significant first
+    ProjectField groupByField;
+    ProjectField roadmapField;
+
+    QList<ideas::JiraProductDiscoveryIssues> allIdeas;
+    QList<ideas::JiraProductDiscoveryIssues> ideas; // the current view's ideas
+    QList<std::optional<ideas::JPDUsers>> users;     // the unassigned entry (absent) first
+    QList<ideas::JPDStatus> statuses;
+    QList<ideas::JPDIssueType> issueTypes;
+
+    std::optional<QList<responses::polaris_plays_insights::PolarisInsight>> insights;
+    std::optional<responses::polaris_plays_insights::PolarisPlays> plays;
+    QHash<QString, QList<double>> deliveryProgress; // by idea id
+
+    std::optional<network::UserPermission> createIssuesPermission;
+    std::optional<network::UserPermission> editIssuesPermission;
+    std::optional<network::UserPermission> manageViewsPermission;
+    std::optional<network::UserPermission> archiveIdeasPermission;
+
+    QList<CardPtr> allCards;      // one per idea of the view
+    QList<CardPtr> searchedCards; // those that pass the search text
+    QList<CardPtr> shownCards;    // after filtering and sorting
+};
+
+} // namespace orvane::jpd_screen
