@@ -26,6 +26,34 @@ namespace ideas = responses::jira_product_discovery_responses;
 // Cards are shared between the card lists.
 using CardPtr = std::shared_ptr<JpdCard>;
 
+// What the header bar of a group shows; the board screen draws it.
+struct GroupHeader {
+    enum class Type {
+        Label,      // emoji and text
+        StatusChip, // the status name on its category's colour
+        User,       // avatar and name
+        CheckBox,   // ticked or clear, read only
+        Count,      // a number in a white circle
+        RatingDots, // five dots, the first `filledDots` filled in `dotColour`
+    };
+    Type type = Type::Label;
+    QString emoji; // the emoji followed by a blank; "" when none
+    QString text;  // label, status name, user name or count
+    qint64 statusCategoryId = -1;
+    QString avatarUrl;
+    bool checked = false;
+    int filledDots = 0;
+    quint32 dotColour = 0; // ARGB
+};
+
+// One group of a grouped board.
+struct GroupByContainer {
+    std::optional<QString> title; // plain header text (slider groups)
+    std::optional<GroupHeader> header;
+    quint32 color = 0; // ARGB of the header bar
+    QList<CardPtr> cards;
+};
+
 struct JpdBoardState {
     std::optional<qint64> projectId;
     QString rankFieldKey;
@@ -58,6 +86,7 @@ struct JpdBoardState {
     QList<CardPtr> allCards;      // one per idea of the view
     QList<CardPtr> searchedCards; // those that pass the search text
     QList<CardPtr> shownCards;    // after filtering and sorting
+    QList<GroupByContainer> groupByContainers;
 };
 
 } // namespace orvane::jpd_screen
