@@ -1,6 +1,7 @@
 #include "app/main/bloc_registry.h"
 
 #include "app/bloc/app_bloc.h"
+#include "app/screens/settings_screen/bloc/language_bloc.h"
 
 #include <QJSEngine>
 
@@ -28,8 +29,22 @@ AppBloc *BlocRegistry::appBloc()
     return m_appBloc;
 }
 
+LanguageBloc *BlocRegistry::languageBloc()
+{
+    if (!m_languageBloc) {
+        m_languageBloc = new LanguageBloc(this);
+        QJSEngine::setObjectOwnership(m_languageBloc, QJSEngine::CppOwnership);
+    }
+    return m_languageBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
+    if (m_languageBloc) {
+        m_languageBloc->close();
+        m_languageBloc->deleteLater();
+    }
+    m_languageBloc = nullptr;
     if (m_appBloc) {
         m_appBloc->close();
         m_appBloc->deleteLater();

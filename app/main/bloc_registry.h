@@ -13,6 +13,7 @@ class QJSEngine;
 namespace orvane {
 
 class AppBloc;
+class LanguageBloc;
 
 class BlocRegistry : public QObject
 {
@@ -20,12 +21,15 @@ class BlocRegistry : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(orvane::AppBloc *appBloc READ appBloc CONSTANT)
+    Q_PROPERTY(orvane::LanguageBloc *languageBloc READ languageBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/settings_screen/bloc/language_bloc.h")
 
 public:
     static BlocRegistry *instance();
     static BlocRegistry *create(QQmlEngine *, QJSEngine *);
 
     AppBloc *appBloc();
+    LanguageBloc *languageBloc();
     // Whether the app bloc has been looked up yet.
     bool hasAppBloc() const { return m_appBloc != nullptr; }
 
@@ -35,6 +39,7 @@ public:
 private:
     explicit BlocRegistry(QObject *parent = nullptr) : QObject(parent) {}
     QPointer<AppBloc> m_appBloc;
+    QPointer<LanguageBloc> m_languageBloc;
 };
 
 } // namespace orvane

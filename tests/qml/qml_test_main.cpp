@@ -4,6 +4,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/asset_bundle.h"
 #include "app/core_widgets/icons/icon_image_providers.h"
+#include "tests/qml/field_row_fixtures.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
@@ -37,6 +38,7 @@ public slots:
         // The module's qmldir and QML files live at qrc:/Orvane.
         engine->addImportPath(QStringLiteral("qrc:/"));
         orvane::icons::registerIconProviders(engine);
+        orvane::test::FieldRowFixtures::install(engine);
     }
 
 private:

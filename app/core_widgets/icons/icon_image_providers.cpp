@@ -2,6 +2,8 @@
 
 #include "app/app_localization/asset_bundle.h"
 #include "app/core_widgets/icons/kestrona_svg_icons.h"
+#include "app/core_widgets/icons/svg_text_image_provider.h"
+#include "app/app_util/site_image_provider.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -115,6 +117,8 @@ void registerIconProviders(QQmlEngine *engine)
 {
     engine->addImageProvider(u"kestronasvg"_s, new KestronaSvgImageProvider);
     engine->addImageProvider(u"kestronaglyph"_s, new KestronaGlyphImageProvider);
+    engine->addImageProvider(u"svgtext"_s, new SvgTextImageProvider);
+    SiteImageProvider::install(engine);
 }
 
 } // namespace orvane::icons

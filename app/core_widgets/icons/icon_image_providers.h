@@ -4,8 +4,9 @@
 //   image://kestronasvg/<icon name>               the themed icons of KestronaSVGIcons
 //   image://kestronaglyph/<code point, hex>/<AARRGGBB>   the glyphs views name by the
 //                                                  code points of the icon font, in one colour
-// `registerIconProviders` adds both to an engine; the QML types
-// `KestronaSvgIcon` and `KestronaGlyph` build the addresses.
+// `registerIconProviders` adds both to an engine, with the inline-SVG provider
+// "svgtext" and the site-picture provider "site"; the QML types
+// `KestronaSvgIcon`, `KestronaGlyph`, `SvgPicture` and `SiteImages` build the addresses.
 
 #include <QByteArray>
 #include <QImage>

@@ -1,0 +1,28 @@
+#pragma once
+
+// The QML face of the shared layout and focus helpers of CommonFunctions.
+
+#include <QObject>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane {
+
+class CommonUtils : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit CommonUtils(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The wide-window test on a window's logical size.
+    Q_INVOKABLE bool isTablet(double width, double height) const;
+    // Takes the focus from any text input of the item's window.
+    Q_INVOKABLE void closeKeyboard(QQuickItem *context) const;
+    // Opens the settings sheet of the sign-in screens.
+    Q_INVOKABLE void showSimpleSettingsBottomsheet() const;
+};
+
+} // namespace orvane

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Layouts
+import Orvane
+
+// A row of pill-shaped tabs. The caller owns the selection: `currentIndex` is
+// its controller's index, and a tap only calls `onTap` with the tab's position
+// (a caller that ignores it keeps the old selection).
+Item {
+    id: bar
+
+    // Each tab: {label: text, badge: text or undefined} (see CustomTab).
+    property var tabs: []
+    property int currentIndex: 0
+    property var onTap: null                   // function(index)
+
+    implicitHeight: row.implicitHeight
+    implicitWidth: row.implicitWidth + 20
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 10
+        anchors.rightMargin: 10
+        spacing: 0
+
+        Repeater {
+            model: bar.tabs
+            TabWidget {
+                required property var modelData
+                required property int index
+                objectName: "tab" + index
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                Layout.minimumWidth: 50 + 12
+                tab: modelData
+                selected: index === bar.currentIndex
+                onClicked: () => {
+                    if (typeof bar.onTap === "function")
+                        bar.onTap(index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,69 @@
+#include "app/core_widgets/fields/models/create_text_field_model.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/core_widgets/fields/functions/server_values.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::fields {
+
+CreateTextFieldModel::CreateTextFieldModel(QString fieldId, CreateTextFieldSettings s)
+    : FieldModelBase(std::move(fieldId))
+{
+    m_labelText = std::move(s.labelText);
+    m_isRequired = s.isRequired.value_or(false);
+    isNumber = s.isNumber;
+    isFloat = s.isFloat;
+    m_fieldType = s.fieldType;
+    m_defaultValue = std::move(s.defaultValue);
+    m_description = std::move(s.description);
+    m_items = s.items.value_or(FieldItems{});
+    errorMessages = std::move(s.errorMessages);
+    disableTextField = s.disableTextField;
+    clearLocationFields = std::move(s.clearLocationFields);
+    onWidgetTap = std::move(s.onWidgetTap);
+    trailingWidget = std::move(s.trailingWidget);
+    middleWidget = std::move(s.middleWidget);
+    m_removeAnotherFieldFunction = std::move(s.removeAnotherFieldFunction);
+    textEditingController = std::make_shared<TextEditingController>();
+
+    keyboardKind = !isNumber ? TextKeyboardKind::MultilineText
+                             : (isFloat ? TextKeyboardKind::Decimal : TextKeyboardKind::Number);
+
+    const std::optional<QString> defaultText = m_defaultValue ? textForm(*m_defaultValue) : std::nullopt;
+    if (defaultText && !defaultText->isEmpty()) {
+        textEditingController->setText(*defaultText);
+        m_serverValue = m_defaultValue;
+        if (isNumber) {
+            // A default that does not read as a number is kept as it came.
+            bool ok = false;
+            if (isFloat) {
+                const double number = defaultText->toDouble(&ok);
+                if (ok)
+                    m_serverValue = json::JsonValue::fromReal(number);
+            } else {
+                const qint64 number = defaultText->toLongLong(&ok);
+                if (ok)
+                    m_serverValue = json::JsonValue::fromInt(number);
+            }
+        }
+    }
+
+    if (s.defaultSelectFieldParam) {
+        defaultSelectFieldParam = *s.defaultSelectFieldParam;
+    } else {
+        const QString text = textEditingController->text();
+        defaultSelectFieldParam = SelectFieldParam(
+            text.isEmpty() ? localization::AppLocalization::current()->text(u"startTypingHere"_s, u"Start typing here"_s)
+                           : text,
+            QString());
+    }
+}
+
+void CreateTextFieldModel::clearValue()
+{
+    textEditingController->setText(QString());
+    m_serverValue.reset();
+}
+
+} // namespace orvane::fields

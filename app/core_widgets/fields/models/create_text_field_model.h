@@ -1,0 +1,69 @@
+#pragma once
+
+// The model of text, number and location fields.
+
+#include "app/core_widgets/fields/models/main_fields_interface.h"
+#include "app/core_widgets/fields/models/text_editing_controller.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace orvane::fields {
+
+// What an on-screen keyboard should offer; nothing is filtered.
+enum class TextKeyboardKind { MultilineText, Decimal, Number };
+
+struct CreateTextFieldSettings {
+    std::optional<QString> labelText{};
+    std::optional<bool> isRequired{};
+    bool isNumber = false;
+    bool isFloat = false;
+    // Give std::nullopt explicitly for a model without a field kind.
+    std::optional<FieldType> fieldType = FieldType::SearchTextField;
+    ServerValue defaultValue{};
+    std::optional<SelectFieldParam> defaultSelectFieldParam{};
+    std::optional<QString> description{};
+    std::optional<FieldItems> items{};
+    std::optional<QStringList> errorMessages{};
+    bool disableTextField = false;
+    std::function<void()> clearLocationFields{};
+    std::function<void()> onWidgetTap{};
+    std::optional<TrailingView> trailingWidget{};
+    std::optional<MiddleView> middleWidget{};
+    std::function<void()> removeAnotherFieldFunction{};
+};
+
+class CreateTextFieldModel : public FieldModelBase
+{
+public:
+    explicit CreateTextFieldModel(QString fieldId, CreateTextFieldSettings settings = {});
+
+    bool isNumber = false;
+    bool isFloat = false;
+    TextKeyboardKind keyboardKind = TextKeyboardKind::MultilineText;
+    std::optional<QStringList> errorMessages;
+    SelectFieldParam defaultSelectFieldParam;
+    std::optional<MiddleView> middleWidget;
+    std::function<void()> onWidgetTap{};
+    std::optional<TrailingView> trailingWidget;
+    std::shared_ptr<TextEditingController> textEditingController;
+    std::function<void()> clearLocationFields{};
+    bool disableTextField = false;
+    // Location fields: the current-location button at the end of the row.
+    std::function<void()> onCurrentLocationTap{};
+
+    using FieldModelBase::setIsRequired;
+
+    // The model keeps no form: a screen type given is dropped.
+    std::optional<ScreensEnum> screensType() const override { return std::nullopt; }
+    void setScreensType(std::optional<ScreensEnum>) override {}
+    std::optional<SelectFieldParam> getDisplayValue() const override { return defaultSelectFieldParam; }
+    void clearValue() override;
+    MiddleView getMiddleWidget() const override { return middleWidget.value_or(MiddleView{}); }
+    std::optional<TrailingView> getTrailingWidget() const override { return trailingWidget; }
+};
+
+} // namespace orvane::fields

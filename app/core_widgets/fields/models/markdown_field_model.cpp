@@ -1,0 +1,34 @@
+#include "app/core_widgets/fields/models/markdown_field_model.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/core_widgets/fields/functions/server_values.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::fields {
+
+MarkdownFieldModel::MarkdownFieldModel(QString fieldId, std::optional<QString> labelText, MarkdownFieldSettings s)
+    : FieldModelBase(std::move(fieldId))
+{
+    m_labelText = std::move(labelText);
+    m_defaultValue = std::move(s.defaultValue);
+    m_isRequired = s.isRequired;
+    m_items = std::move(s.items);
+    textEditingController = std::make_shared<TextEditingController>();
+    if (m_defaultValue && !m_defaultValue->isNull()) {
+        textEditingController->setText(textForm(*m_defaultValue).value_or(QString()));
+        m_serverValue = m_defaultValue;
+    }
+    const QString text = textEditingController->text();
+    selectFieldParam = SelectFieldParam(
+        text.isEmpty() ? localization::AppLocalization::current()->text(u"startTypingHere"_s, u"Start typing here"_s)
+                       : text,
+        QString());
+}
+
+void MarkdownFieldModel::clearValue()
+{
+    textEditingController->setText(QString());
+}
+
+} // namespace orvane::fields

@@ -1,0 +1,41 @@
+#pragma once
+
+// The model of rich-text fields (description, environment, multi-line text,
+// the transition comment).
+
+#include "app/core_widgets/fields/models/main_fields_interface.h"
+#include "app/core_widgets/fields/models/text_editing_controller.h"
+
+#include <memory>
+#include <optional>
+
+namespace orvane::fields {
+
+struct MarkdownFieldSettings {
+    ServerValue defaultValue{};
+    bool isRequired = false;
+    FieldItems items{};
+};
+
+class MarkdownFieldModel : public FieldModelBase
+{
+public:
+    MarkdownFieldModel(QString fieldId, std::optional<QString> labelText, MarkdownFieldSettings settings = {});
+
+    SelectFieldParam selectFieldParam;
+    // The field's text as plain text; a caller may put its own controller in.
+    std::shared_ptr<TextEditingController> textEditingController;
+    // The document as last written back by the editor (or preset from the
+    // field's rendered page), in the editor's delta form.
+    std::optional<json::JsonValue> storedDelta;
+    // Service-management comments: saved as an internal note.
+    std::optional<bool> isInternal;
+    // The role or group the comment is limited to; empty for everybody.
+    std::optional<QString> visibility;
+
+    std::optional<SelectFieldParam> getDisplayValue() const override { return selectFieldParam; }
+    // Empties the plain text only; document and server value stay.
+    void clearValue() override;
+};
+
+} // namespace orvane::fields

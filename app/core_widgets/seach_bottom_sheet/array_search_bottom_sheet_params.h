@@ -1,0 +1,57 @@
+#pragma once
+
+// The record an opener hands to a search sheet (single or multiple choice).
+// Every field is optional. The chosen list and the request parameters are the
+// field model's own shared objects, so what the sheet and its sources change
+// the model sees.
+
+#include "app/core_widgets/fields/models/multi_select_field_model.h"
+#include "app/core_widgets/fields/models/select_field_model.h"
+#include "app/core_widgets/fields/models/text_editing_controller.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace orvane::fields {
+
+// What a sheet hands to onClick: the chosen candidate (single choice) or the
+// list of chosen candidates (multiple choice).
+using SheetChoice = std::variant<FieldItem, FieldItems>;
+
+struct ArraySearchBottomSheetParams {
+    std::optional<double> bottomSheetHeight{};
+    std::optional<QString> hintText{};
+    // The single-choice sheet stores the controller it creates here.
+    std::shared_ptr<TextEditingController> textEditingController{};
+    std::optional<FieldItems> searchArray{};
+    SharedFieldItems selectedItem{};
+    QVariant leftIcon{};
+    QVariant rightIcon{};
+    QVariant customBodyWidget{};
+    std::function<void()> onRightIconClicked{};
+    std::function<void(const QString &)> onSearchFiledChanged{};
+    // The data of the row for a candidate index, with the opener's tap inside.
+    std::function<QVariantMap(int)> itemBuilder{};
+    std::optional<bool> isLocalSearch{};
+    std::optional<QString> url{};
+    std::optional<FieldApiTypeEnum> apiType{};
+    ServerValue defaultValue{};
+    ApiParam apiParam{};
+    std::function<void(const SheetChoice &)> onClick{};
+    std::optional<QStringList> references{};
+
+    // A remote lookup unless local search is asked for.
+    bool searchesLocally() const { return isLocalSearch.value_or(false); }
+
+    // "ArraySearchBottomSheetParams{bottomSheetHeight: …, hintText: …, …}";
+    // the default value, request parameters and references are left out.
+    QString toString() const;
+};
+
+} // namespace orvane::fields

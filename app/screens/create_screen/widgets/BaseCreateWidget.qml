@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// The labelled row of every field editor. Above: the label on one line (the
+// full label in a tool tip), a red "*" for required fields, an information
+// icon with the description, and a close button for removable rows. Below:
+// the given body, else a light grey card with the model's views. A tap on the
+// card or the trailing icon calls `tapCallback` unless the model is disabled;
+// a row with its own body never calls it.
+Item {
+    id: root
+    objectName: "baseCreateWidget_" + (model ? model.fieldId : "")
+
+    property FieldModelHandle model
+    property var tapCallback: null
+    // At the end of the label line (a loading indicator).
+    property Component labelTrailing: null
+    // Between the value text and the trailing icon (a clear button).
+    property Component extraTrailing: null
+    // Replaces the card.
+    property Component body: null
+    // Replaces the model's label.
+    property var labelText: undefined
+    property real bottomSpacing: 16
+
+    readonly property string shownLabel: String(labelText !== undefined && labelText !== null
+                                                ? labelText : (model ? model.labelText : "")).replace(/\r/g, " ")
+    readonly property real labelMaxWidth: ScreenUtil.sw(model && model.isCascade ? 0.5 : 0.9)
+                                          - (model && model.hasDescription ? 16 : 0)
+
+    implicitWidth: ScreenUtil.sw(1)
+    implicitHeight: column.implicitHeight + bottomSpacing
+
+    Component.onCompleted: if (model) model.markShown()
+
+    function runTap(fromTrailing) {
+        if (fromTrailing || !(model && model.isTextModel))
+            Qt.inputMethod.hide()
+        if (root.body !== null || !model || model.isDisabled)
+            return
+        if (typeof root.tapCallback === "function")
+            root.tapCallback()
+    }
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 8
+
+        Row {
+            id: labelLine
+            spacing: 4
+
+            Text {
+                id: label
+                objectName: "fieldLabel"
+                text: root.shownLabel
+                width: Math.min(implicitWidth, Math.max(0, root.labelMaxWidth))
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                wrapMode: Text.NoWrap
+                textFormat: Text.PlainText
+                font.family: "Montserrat"
+                font.pixelSize: 14
+                font.weight: 500
+                color: Theme.color(ColorKey.PrimaryText)
+                anchors.verticalCenter: parent.verticalCenter
+
+                HoverHandler { id: labelHover }
+                ToolTip.visible: labelHover.hovered && label.text.length > 0
+                ToolTip.text: label.text
+            }
+            Text {
+                objectName: "fieldRequiredMark"
+                visible: root.model !== null && root.model.isRequired
+                text: "*"
+                color: Theme.color(ColorKey.RedColor)
+                font.pixelSize: 14
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Rectangle {
+                id: info
+                objectName: "fieldDescriptionIcon"
+                visible: root.model !== null && root.model.hasDescription
+                width: 14
+                height: 14
+                radius: 7
+                color: "transparent"
+                border.color: Theme.color(ColorKey.ActionsGray)
+                border.width: 1.5
+                anchors.verticalCenter: parent.verticalCenter
+                Rectangle { x: 6; y: 6; width: 2; height: 5; color: Theme.color(ColorKey.ActionsGray) }
+                Rectangle { x: 6; y: 3; width: 2; height: 2; color: Theme.color(ColorKey.ActionsGray) }
+
+                HoverHandler { id: infoHover }
+                ToolTip.visible: infoHover.hovered
+                ToolTip.text: root.model ? root.model.description : ""
+            }
+            Loader {
+                sourceComponent: root.labelTrailing
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            ClearWidget {
+                objectName: "fieldRemoveButton"
+                visible: root.model !== null && root.model.removable
+                anchors.verticalCenter: parent.verticalCenter
+                clearAction: function() { root.model.removeField() }
+            }
+        }
+
+        Loader {
+            objectName: "fieldBody"
+            active: root.body !== null
+            visible: active
+            width: parent.width
+            sourceComponent: root.body
+        }
+
+        Rectangle {
+            id: card
+            objectName: "fieldCard"
+            visible: root.body === null
+            width: parent.width
+            height: visible ? delegate.implicitHeight : 0
+            radius: 8
+            color: "#F4F5F7"
+
+            // Below the row's views, so that the trailing icon takes its own taps.
+            MouseArea {
+                objectName: "fieldCardTap"
+                anchors.fill: parent
+                onClicked: root.runTap(false)
+            }
+
+            FieldRowDelegate {
+                id: delegate
+                anchors.fill: parent
+                model: root.model
+                extraTrailing: root.extraTrailing
+                onTrailingTapped: root.runTap(true)
+            }
+        }
+    }
+}

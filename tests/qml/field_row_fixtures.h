@@ -1,0 +1,64 @@
+#pragma once
+
+// Field models for the row tests, made from QML, and two picture servers on
+// 127.0.0.1: the signed-in account's site and a foreign host, each recording
+// what it was asked and whether the request carried a credential.
+
+#include "app/core_widgets/fields/functions/field_model_handle.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+class QQmlEngine;
+class QTcpServer;
+
+namespace orvane::fields {
+class FieldModelBase;
+}
+
+namespace orvane::test {
+
+class FieldRowFixtures : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int removeCalls READ removeCalls NOTIFY removeCallsChanged)
+    // "site /path credential" or "cdn /path anonymous", in arrival order.
+    Q_PROPERTY(QStringList requests READ requests NOTIFY requestsChanged)
+
+public:
+    static void install(QQmlEngine *engine);
+
+    // Settings: fieldId, label, required, description, disabled, text,
+    // imageUrl, cascade, removable.
+    Q_INVOKABLE orvane::fields::FieldModelHandle *select(const QVariantMap &settings);
+    Q_INVOKABLE orvane::fields::FieldModelHandle *multi(const QVariantMap &settings);
+    Q_INVOKABLE orvane::fields::FieldModelHandle *text(const QVariantMap &settings);
+    // "absent", "false" or "true".
+    Q_INVOKABLE QString disabledFlag(orvane::fields::FieldModelHandle *handle) const;
+    // Where a test may save a picture of a row; empty unless ORVANE_PNG_DIR is set.
+    Q_INVOKABLE QString pngPath(const QString &name) const;
+    // A picture address on the account's site or on the foreign host.
+    Q_INVOKABLE QString siteUrl(const QString &path) const;
+    Q_INVOKABLE QString cdnUrl(const QString &path) const;
+
+    int removeCalls() const { return m_removeCalls; }
+    QStringList requests() const { return m_requests; }
+
+signals:
+    void removeCallsChanged();
+    void requestsChanged();
+
+private:
+    orvane::fields::FieldModelHandle *wrap(std::shared_ptr<orvane::fields::FieldModelBase> model,
+                                           const QVariantMap &settings);
+    void startServers();
+    void serve(QTcpServer *server, const QString &name);
+
+    int m_removeCalls = 0;
+    QStringList m_requests;
+    QTcpServer *m_site = nullptr;
+    QTcpServer *m_cdn = nullptr;
+};
+
+} // namespace orvane::test
