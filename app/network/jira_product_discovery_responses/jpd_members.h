@@ -19,7 +19,8 @@
 //   QList<X>                                         a list, empty when missing or null
 //                                                    (`Required`: it must be there);
 //   Model                                            a nested object that is always built
-//                                                    (from nothing when missing or null).
+//                                                    (from nothing when missing or null);
+//   std::shared_ptr<Model> as a list item            the item held as a shared object.
 // A value of another JSON type fails the read with the member's path.
 //
 // A model may declare
@@ -34,6 +35,7 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -51,6 +53,7 @@ enum MemberFlag : unsigned {
     Plain = 0,
     ObjectOnly = 1u << 0, // a raw member that must be a JSON object
     Required = 1u << 1,   // a list that must be present and not null
+    OneOrList = 1u << 2,  // a list that may also arrive as a single object (a one-item list)
 };
 
 template <class Owner, class Value>
@@ -77,6 +80,16 @@ struct OptionalOf {
 };
 template <class T>
 struct OptionalOf<std::optional<T>> {
+    static constexpr bool value = true;
+    using type = T;
+};
+
+template <class T>
+struct SharedOf {
+    static constexpr bool value = false;
+};
+template <class T>
+struct SharedOf<std::shared_ptr<T>> {
     static constexpr bool value = true;
     using type = T;
 };
@@ -123,7 +136,9 @@ X readValue(const json::Node &node, unsigned flags);
 template <class X>
 X readItem(const json::Node &node)
 {
-    if constexpr (Model<X>) {
+    if constexpr (SharedOf<X>::value) {
+        return std::make_shared<typename SharedOf<X>::type>(readItem<typename SharedOf<X>::type>(node));
+    } else if constexpr (Model<X>) {
         if (!(node.isNull() && buildsFromNull<X>()))
             node.expect(json::Kind::Object);
         return X::fromJson(node);
@@ -152,7 +167,10 @@ X readValue(const json::Node &node, unsigned flags)
         node.expect(json::Kind::Object);
         return X::fromJson(node);
     } else if constexpr (ListOf<X>::value) {
-        return node.items([](const json::Node &item) { return readItem<typename ListOf<X>::type>(item); });
+        using Item = typename ListOf<X>::type;
+        if ((flags & OneOrList) && node.isObject())
+            return X{readItem<Item>(node)};
+        return node.items([](const json::Node &item) { return readItem<Item>(item); });
     } else {
         static_assert(unsupported<X>, "no reader for this member type");
     }
@@ -212,6 +230,8 @@ json::JsonValue writeValue(const X &value)
         return value.toJson();
     } else if constexpr (requires { X::members(); }) {
         return writeMembers(value);
+    } else if constexpr (SharedOf<X>::value) {
+        return value ? writeValue(*value) : json::JsonValue();
     } else if constexpr (ListOf<X>::value) {
         return json::writeList(value, [](const auto &item) { return writeValue(item); });
     } else {

@@ -15,6 +15,32 @@ UserPermission UserPermission::fromJson(const json::Node &node)
     return p;
 }
 
+json::JsonValue UserPermission::toJson() const
+{
+    json::ObjectWriter out;
+    out.add("id", id);
+    out.add("key", key);
+    out.add("name", name);
+    out.add("type", type);
+    out.add("description", description);
+    out.add("havePermission", havePermission);
+    return std::move(out).build();
+}
+
+json::JsonValue UserPermissions::toJson() const
+{
+    json::ObjectWriter out;
+    if (!permissions) {
+        out.addNull("permissions");
+    } else {
+        json::ObjectWriter map;
+        for (const auto &[key, permission] : *permissions)
+            map.add(key.toStdString(), permission.toJson());
+        out.add("permissions", std::move(map));
+    }
+    return std::move(out).build();
+}
+
 UserPermissions UserPermissions::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);

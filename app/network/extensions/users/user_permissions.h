@@ -21,6 +21,8 @@ struct UserPermission {
     std::optional<bool> havePermission;
 
     static UserPermission fromJson(const json::Node &node);
+    // The six members in this order, absent ones as null.
+    json::JsonValue toJson() const;
     bool operator==(const UserPermission &) const = default;
 };
 
@@ -29,6 +31,8 @@ struct UserPermissions {
     std::optional<QList<std::pair<QString, UserPermission>>> permissions;
 
     static UserPermissions fromJson(const json::Node &node);
+    // {"permissions": {key: permission, ...}}, or {"permissions": null}.
+    json::JsonValue toJson() const;
     // True when the permission is listed and granted.
     bool has(const QString &key) const;
     bool operator==(const UserPermissions &) const = default;
