@@ -1,6 +1,7 @@
 #include "app/main/bloc_registry.h"
 
 #include "app/bloc/app_bloc.h"
+#include "app/screens/create_screen/bloc/create_screen_bloc.h"
 
 #include <QJSEngine>
 
@@ -28,8 +29,22 @@ AppBloc *BlocRegistry::appBloc()
     return m_appBloc;
 }
 
+create_screen::CreateScreenBloc *BlocRegistry::createScreenBloc()
+{
+    if (!m_createScreenBloc) {
+        m_createScreenBloc = new create_screen::CreateScreenBloc({}, this);
+        QJSEngine::setObjectOwnership(m_createScreenBloc, QJSEngine::CppOwnership);
+    }
+    return m_createScreenBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
+    if (m_createScreenBloc) {
+        m_createScreenBloc->close();
+        m_createScreenBloc->deleteLater();
+    }
+    m_createScreenBloc = nullptr;
     if (m_appBloc) {
         m_appBloc->close();
         m_appBloc->deleteLater();

@@ -13,6 +13,9 @@ class QJSEngine;
 namespace orvane {
 
 class AppBloc;
+namespace create_screen {
+class CreateScreenBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -26,6 +29,9 @@ public:
     static BlocRegistry *create(QQmlEngine *, QJSEngine *);
 
     AppBloc *appBloc();
+    // The create form of the home screen's create button; the issue and card
+    // actions make a fresh one per screen instead.
+    create_screen::CreateScreenBloc *createScreenBloc();
     // Whether the app bloc has been looked up yet.
     bool hasAppBloc() const { return m_appBloc != nullptr; }
 
@@ -35,6 +41,7 @@ public:
 private:
     explicit BlocRegistry(QObject *parent = nullptr) : QObject(parent) {}
     QPointer<AppBloc> m_appBloc;
+    QPointer<create_screen::CreateScreenBloc> m_createScreenBloc;
 };
 
 } // namespace orvane
