@@ -102,11 +102,21 @@ protected:
     QList<local_data::RecentlyViewed> recent;
     std::unique_ptr<CreateScreenBloc> bloc;
 
-    void SetUp() override { RestTest::SetUp(); }
+    void SetUp() override
+    {
+        RestTest::SetUp();
+        local_data::SharedPreferenceWrapper::Context context;
+        context.currentUser = []() -> std::optional<User> {
+            const auto &user = AppBlocValues::currentUser();
+            return user ? std::optional<User>(*user) : std::nullopt;
+        };
+        local_data::SharedPreferenceWrapper::setContext(context);
+    }
     void TearDown() override
     {
         bloc.reset();
         AppBlocValues::setCurrentUser(nullptr);
+        local_data::SharedPreferenceWrapper::setContext({});
         RestTest::TearDown();
     }
 
@@ -418,13 +428,14 @@ TEST_F(CreateRequestTest, createLinksUploadsAndRecordsTheIssue)
 
 TEST_F(CreateRequestTest, aRefusedLinkStillUploadsAndNamesTheLink)
 {
-    useSite(false, "[7,0,0]");
     auto links = std::make_shared<fields::SelectFieldModel>(u"issuelinks"_s);
     links->setFieldType(FieldType::LinkedIssues);
     links->setServerValue(parsed(R"({"id":"10100","inward":true,"issues":["OPS-1"]})"));
     openForm({text(u"summary"_s, QString(100, u'y')), links});
-    jira.setRoutes(routes << Route::json("POST", "/rest/api/2/issueLink", 404,
-                                         R"({"errorMessages":["No issue OPS-1"]})"));
+    for (auto &r : routes)
+        if (r.path == u"/rest/api/2/issueLink"_s)
+            r = Route::json("POST", "/rest/api/2/issueLink", 404, R"({"errorMessages":["No issue OPS-1"]})");
+    jira.setRoutes(routes);
     bloc->add(OnCreateIssue{});
     ASSERT_TRUE(waitUntil([&] { return outcomes->has(u"snack:"_s); }, std::chrono::seconds(10)));
     EXPECT_TRUE(outcomes->has(u"snack:issue OPS-7 issueCreatedSuccessfully, not linked with OPS-1"_s))
@@ -440,11 +451,15 @@ TEST_F(CreateRequestTest, successDialogActions)
     auto summary = text(u"summary"_s, u"One"_s, true);
     auto env = text(u"environment"_s, u"lab"_s);
     openForm({summary, description, env});
-    jira.setRoutes(routes << Route::json("GET", "/rest/api/2/issue/OPS-7", 404, "{}"));
+    for (auto &r : routes)
+        if (r.path == u"/rest/api/2/issue/OPS-7"_s)
+            r = Route::json("GET", "/rest/api/2/issue/OPS-7", 404, R"({"errorMessages":["gone"]})");
+    jira.setRoutes(routes);
     bloc->add(OnCreateIssue{});
-    ASSERT_TRUE(waitUntil([&] { return outcomes->has(u"success:issue issueCreatedSuccessfully"_s) ||
-                                       outcomes->has(u"success:"_s); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(waitUntil([&] { return outcomes->has(u"success:issue OPS-7 issueCreatedSuccessfully"_s); },
+                          std::chrono::seconds(10)))
         << "a failed icon read still reports the created issue";
+    EXPECT_EQ(recent.size(), 1);
     ASSERT_TRUE(outcomes->onAnother);
     outcomes->onAnother();
     EXPECT_FALSE(summary->getServerValue());
