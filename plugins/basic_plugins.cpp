@@ -4,9 +4,13 @@
 
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QScreen>
+
+using namespace Qt::Literals::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcPlugins, "orvane.plugins")
 
@@ -53,13 +57,55 @@ bool isLaunchableUrl(const QUrl &url)
     return false;
 }
 
-UrlLauncherPlugin::UrlLauncherPlugin(Opener opener) : m_opener(std::move(opener))
+UrlLauncherPlugin::UrlLauncherPlugin(Opener opener, HandlerQuery handlerQuery)
+    : m_opener(std::move(opener)), m_handlerQuery(std::move(handlerQuery))
 {
     if (!m_opener)
         m_opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    if (!m_handlerQuery)
+        m_handlerQuery = [](const QString &scheme) {
+            QProcess query;
+            query.start(u"xdg-mime"_s, {u"query"_s, u"default"_s, u"x-scheme-handler/"_s + scheme});
+            if (!query.waitForFinished(3000)) {
+                query.kill();
+                query.waitForFinished(1000);
+                return false;
+            }
+            return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0 &&
+                   !query.readAllStandardOutput().trimmed().isEmpty();
+        };
 }
 
-bool UrlLauncherPlugin::canLaunch(const QUrl &url) const { return isLaunchableUrl(url); }
+bool UrlLauncherPlugin::canLaunch(const QUrl &url) const
+{
+    if (!isLaunchableUrl(url))
+        return false;
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)
+        return m_handlerQuery(u"mailto"_s);
+    return true;
+}
+
+bool UrlLauncherPlugin::launchAppLink(const QUrl &url, const QString &scheme)
+{
+    static const QStringList kNeverAppSchemes{u"file"_s, u"http"_s, u"https"_s, u"mailto"_s, u"javascript"_s,
+                                              u"data"_s, u"ftp"_s, u"smb"_s};
+    const QString wanted = scheme.toLower();
+    if (!url.isValid() || wanted.isEmpty() || kNeverAppSchemes.contains(wanted) || url.scheme().toLower() != wanted) {
+        qCWarning(lcPlugins) << "refused to open an application link of scheme" << url.scheme();
+        return false;
+    }
+    return m_opener(url);
+}
+
+bool UrlLauncherPlugin::openFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isDir()) {
+        qCWarning(lcPlugins) << "no folder to open at" << path;
+        return false;
+    }
+    return m_opener(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
 
 bool UrlLauncherPlugin::launch(const QUrl &url, LaunchMode)
 {

@@ -5,16 +5,25 @@
 
 #include "app/network/app_service/api_types.h"
 
+#include <QCoro/QCoroTask>
+
+#include <QMarginsF>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QQuickItem;
 
 namespace orvane {
 
+class AppNavigator;
+namespace plugins {
+class UrlLauncherService;
+}
 namespace network {
 struct ActiveAccount;
 }
@@ -58,6 +67,100 @@ public:
     // "JIRA_AUTH_X" for API-token sign-ins, "JIRA_COOKIE_X" for web-view ones.
     static network::HeaderMap aiConnectionHeaders();
 
+    // ---- Toasts, dialogs, pages, the loading indicator and support information ----
+    // (implemented in common_functions_toasts.cpp, common_functions_dialogs.cpp
+    // and common_functions_support.cpp)
+
+    // The app-wide navigator once the root view has attached it, else null.
+    static AppNavigator *context();
+
+    // The standard toast: the message beside the app icon on light grey,
+    // gone by itself after four seconds. An absent message shows an empty
+    // card. Without a navigator nothing is shown (logged).
+    static void showToast(const std::optional<QString> &message);
+    // The standard toast's width on a window of the given width.
+    static qreal toastWidth(qreal windowWidth);
+
+    struct DialogOptions {
+        qreal dialogMinHeight = 300;
+        // The content fills the box and scrolls by itself; `padding` is not used.
+        bool isScrollable = false;
+        // The content's inset; absent: 20 on every side.
+        std::optional<QMarginsF> padding;
+        // Accepted for callers shared with tablets; a desktop always shows a dialog.
+        bool showDialogOnTablet = false;
+        bool showTitleBar = true;
+    };
+    // Shows `content` (the URL of a QML file, or a QQmlComponent) with its
+    // properties in the common dialog frame; completes with the value the
+    // dialog is popped with (nothing when closed).
+    static QCoro::Task<QVariant> showDialogOrBottomsheet(QVariant content, QVariantMap contentProperties,
+                                                         QString title, DialogOptions options);
+    // Whether a window of this size shows dialogs centred (else full-window).
+    static bool showsCentredDialog(QSizeF available);
+
+    struct ScreenOptions {
+        bool barrierDismissible = false;
+        QMarginsF contentPadding = QMarginsF(8, 8, 8, 8);
+        bool useAlertDialog = true;
+    };
+    // A whole screen, 640 wide, in a dialog; completes with the popped value.
+    static QCoro::Task<QVariant> openScreen(QVariant content, QVariantMap contentProperties, ScreenOptions options);
+
+    // A message with a cancel and a submit button. The buttons always read the
+    // translations of "cancel" and "ok"; an empty `cancelText` or `submitText`
+    // leaves that button out. Submit pops with `submitText`, then runs `onSubmit`.
+    static void alertDialog(const QString &title, const QString &message, std::function<void()> onSubmit,
+                            const QString &cancelText = QStringLiteral("cancel"),
+                            const QString &submitText = QStringLiteral("ok"));
+    // The same with one "Ok" button, which pops with "ok" and runs `callback`.
+    static void alertDialogForAdvanced(const QString &title, const QString &message, std::function<void()> callback);
+    // The blocking indicator; the caller closes it by popping the navigator.
+    static void showTransparentLoadingIndicator();
+
+    // A web page under its title, in a sheet.
+    void showWebView(const QString &url, const QString &title, bool isDocumentation = true);
+    // A documentation page pushed over the current page.
+    static void navigateToDocumentation(const QString &title, const QString &url);
+    // Opens the customer app's link; when that fails, pushes the page that
+    // recommends the app. Completes when the hand-off is done.
+    QCoro::Task<> switchToHalveryDialog(QUrl url);
+    // The scheme of the customer app's links.
+    static QString customerAppScheme();
+    // The URL launcher these helpers use; null: the host's plug-in.
+    static void setUrlLauncher(plugins::UrlLauncherService *launcher);
+    static plugins::UrlLauncherService *urlLauncher();
+
+    // Contact support: when a mail handler exists, the support dialog with the
+    // app name, the log folder and the support block; otherwise a toast.
+    static QCoro::Task<> contactSupportFunctionality(bool isLogin = false);
+    // The application's name from the package information.
+    static QString getAppName();
+    // The support address of the running flavour.
+    static QString supportMailAddress();
+    // The full support block; the Jira and add-on versions only when isLogin
+    // is false and an account is current.
+    static QCoro::Task<QString> getAppInfo(bool isLogin);
+    // "A: Device Specs", a line break and the device block.
+    static QString getAppInfoForComment();
+    // The device block: five lines, each ending with a line break.
+    static QString getDeviceSpecs();
+
+    // What the support block is built from; tests set their own.
+    struct SupportSources {
+        std::function<QString()> osName;          // "linux"
+        std::function<QString()> productName;     // the system's product name
+        std::function<QString()> displayVersion;  // the system's version
+        std::function<QSizeF()> windowSize;       // logical size of the window
+        std::function<QString()> appVersion;      // the package version
+        // The site's version numbers joined by "."; fails when the request fails.
+        std::function<QCoro::Task<QString>()> jiraVersion;
+        // The server add-on's version on the site, empty when unknown.
+        std::function<QCoro::Task<QString>()> addonVersion;
+    };
+    static void setSupportSources(SupportSources sources);
+    static SupportSources defaultSupportSources();
+
     // ---- layout, time-spent text, language, form and platform utilities
     // (implemented in common_functions_utils.cpp) ----
 
@@ -88,6 +191,10 @@ public:
     static bool isHuaweiDevice() { return false; }
     // Nothing to ask on this platform: files and notifications need no grant.
     static void requestMainPermissions() {}
+
+    // The settings sheet of the sign-in screens, from the bottom of the
+    // window on the root navigator; completes when the sheet has closed.
+    static QCoro::Task<> showSimpleSettingsBottomsheet();
 };
 
 // What the settings screen shows of the client-certificate preferences.

@@ -96,9 +96,11 @@ void CommonFunctions::closeKeyboard(QQuickItem *context)
     if (!context || !context->window())
         return;
     QQuickWindow *window = context->window();
-    // The window's root takes the focus: it is no input, so every text field
-    // loses it and the input method closes.
-    window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+    // The focused input gives its focus up; the focus goes to its scope, which
+    // is no input, and the input method closes.
+    QQuickItem *focused = window->activeFocusItem();
+    if (focused && focused != window->contentItem())
+        focused->setFocus(false, Qt::OtherFocusReason);
     if (auto *input = QGuiApplication::inputMethod())
         input->hide();
 }

@@ -21,6 +21,8 @@ public:
     Q_INVOKABLE bool isTablet(double width, double height) const;
     // Takes the focus from any text input of the item's window.
     Q_INVOKABLE void closeKeyboard(QQuickItem *context) const;
+    // Opens the settings sheet of the sign-in screens.
+    Q_INVOKABLE void showSimpleSettingsBottomsheet() const;
 };
 
 } // namespace orvane

@@ -19,6 +19,9 @@ inline constexpr QStringView kPellorJiraUrl = u"https://jira.pellor.example";
 inline constexpr QStringView kBrindleSupportEmail = u"support@brindle.example";
 inline constexpr QStringView kBrindleJiraUrl = u"https://brindle.example";
 
+// The product documentation the about page links to.
+inline constexpr QStringView kDocumentationUrl = u"https://docs.orvane.example";
+
 // Atlassian's public cloud hosts: the Assets REST API (reached under
 // "/jsm/assets/workspace/") and the media store that takes Assets attachments.
 inline constexpr QStringView kAssetsCloudApiOrigin = u"https://api.atlassian.com";

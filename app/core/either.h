@@ -8,8 +8,11 @@ namespace orvane {
 
 // The two-sided result: a failure on the left, a value on the right.
 // Build one with `Left(error)` or `Right(value)`; read it with `fold`.
+// (The constructors let compilers without parenthesised aggregate
+// initialisation, such as clang 14, build `Left(x)` and `Right(x)` too.)
 template <class L>
 struct Left {
+    Left(L v) : value(std::move(v)) {}
     L value;
 };
 template <class L>
@@ -17,6 +20,7 @@ Left(L) -> Left<L>;
 
 template <class R>
 struct Right {
+    Right(R v) : value(std::move(v)) {}
     R value;
 };
 template <class R>

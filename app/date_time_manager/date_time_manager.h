@@ -30,8 +30,15 @@ public:
     // used by the lookup.
     void configure(const std::optional<QString> &timeZoneName, const QString &locale);
 
+    // The language of relative times ("5 minutes ago"); "en" at start. A code
+    // without relative-time texts ("ch", "lv", …) throws std::invalid_argument
+    // and leaves the language as it was.
+    void setRelativeTimeLocale(const QString &code);
+    QString relativeTimeLocale() const { return m_relativeTimeLocale; }
+
 private:
     DateTimeManager() = default;
+    QString m_relativeTimeLocale = QStringLiteral("en");
 };
 
 } // namespace orvane

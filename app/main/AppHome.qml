@@ -7,7 +7,6 @@ Item {
     objectName: "appHome"
 
     property var appBloc
-    property var toast
 
     function build() {
         if (!appBloc)
@@ -15,8 +14,8 @@ Item {
         PlatformFlags.setIsDesktopOrTablet(true)
         const state = appBloc.state
         screen.setSource(state.firstScreen, state.firstScreenProperties)
-        if (state.certificateError && toast)
-            toast.show(L.text("certificatesNotLoaded", "The client certificates could not be loaded"))
+        if (state.certificateError)
+            CommonFunctions.showToast(L.text("certificatesNotLoaded", "The client certificates could not be loaded"))
     }
 
     Loader {

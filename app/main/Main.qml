@@ -23,12 +23,15 @@ Item {
         savedLocale: mainApp.savedLocale
     }
 
+    // The interface language: read at start, switched by the languages page.
+    Component.onCompleted: BlocRegistry.languageBloc.initialLanguage()
+
     ScreenUtilInit {
         anchors.fill: parent
         designSize: Qt.size(375, 815)
         builder: Component {
             DesktopWindowManagerWrapper {
-                StackView {
+                AppNavigatorView {
                     id: navigator
                     objectName: "navigator"
                     anchors.fill: parent
@@ -58,15 +61,6 @@ Item {
         id: appHome
         AppHome {
             appBloc: mainApp.appBloc
-            toast: toastBar
         }
-    }
-
-    ToastBar {
-        id: toastBar
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        z: 10
     }
 }

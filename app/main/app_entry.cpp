@@ -22,6 +22,7 @@ extern "C" Q_DECL_EXPORT int orvane_app_main(orvane::engine::Engine *engine, int
 
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
 
     orvane::runDetached(orvane::mainCommon(orvane::FlavorConfig{QStringLiteral("desktop")}),
                         QStringLiteral("starting the application"));

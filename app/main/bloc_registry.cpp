@@ -2,6 +2,7 @@
 
 #include "app/bloc/app_bloc.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
+#include "app/screens/settings_screen/bloc/language_bloc.h"
 
 #include <QJSEngine>
 
@@ -36,6 +37,13 @@ create_screen::CreateScreenBloc *BlocRegistry::createScreenBloc()
         QJSEngine::setObjectOwnership(m_createScreenBloc, QJSEngine::CppOwnership);
     }
     return m_createScreenBloc;
+LanguageBloc *BlocRegistry::languageBloc()
+{
+    if (!m_languageBloc) {
+        m_languageBloc = new LanguageBloc(this);
+        QJSEngine::setObjectOwnership(m_languageBloc, QJSEngine::CppOwnership);
+    }
+    return m_languageBloc;
 }
 
 void BlocRegistry::resetForTests()
@@ -45,6 +53,11 @@ void BlocRegistry::resetForTests()
         m_createScreenBloc->deleteLater();
     }
     m_createScreenBloc = nullptr;
+    if (m_languageBloc) {
+        m_languageBloc->close();
+        m_languageBloc->deleteLater();
+    }
+    m_languageBloc = nullptr;
     if (m_appBloc) {
         m_appBloc->close();
         m_appBloc->deleteLater();

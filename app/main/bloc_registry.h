@@ -16,6 +16,7 @@ class AppBloc;
 namespace create_screen {
 class CreateScreenBloc;
 }
+class LanguageBloc;
 
 class BlocRegistry : public QObject
 {
@@ -23,6 +24,8 @@ class BlocRegistry : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(orvane::AppBloc *appBloc READ appBloc CONSTANT)
+    Q_PROPERTY(orvane::LanguageBloc *languageBloc READ languageBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/settings_screen/bloc/language_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -32,6 +35,7 @@ public:
     // The create form of the home screen's create button; the issue and card
     // actions make a fresh one per screen instead.
     create_screen::CreateScreenBloc *createScreenBloc();
+    LanguageBloc *languageBloc();
     // Whether the app bloc has been looked up yet.
     bool hasAppBloc() const { return m_appBloc != nullptr; }
 
@@ -42,6 +46,7 @@ private:
     explicit BlocRegistry(QObject *parent = nullptr) : QObject(parent) {}
     QPointer<AppBloc> m_appBloc;
     QPointer<create_screen::CreateScreenBloc> m_createScreenBloc;
+    QPointer<LanguageBloc> m_languageBloc;
 };
 
 } // namespace orvane

@@ -11,6 +11,7 @@
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
+#include "app/main/app_recovery_ui.h"
 #include "app/main/platform_flags.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
@@ -75,6 +76,7 @@ void wireAppWideServices()
             savedLocaleOrNone(), config ? std::optional<QString>(config->defaultLanguage) : std::nullopt};
     });
     window_manager::DesktopWindowManager::setShutdownStep(&finishPendingWrites);
+    wireToastAndRecoverySeams();
 }
 
 QCoro::Task<> finishPendingWrites()

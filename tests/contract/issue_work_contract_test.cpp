@@ -134,10 +134,18 @@ protected:
     static QString baseUrl() { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
 
     // What Prism logged since the last call.
+    // On a loaded machine Prism's lines can lag behind its answer: wait for the
+    // request's line, then a moment for the verdict that follows it.
     QString drainLog()
     {
+        QByteArray out;
+        for (int i = 0; i < 100 && !out.contains("Request received"); ++i) {
+            spin(100);
+            out += prism->readAll();
+        }
         spin(300);
-        return QString::fromUtf8(prism->readAll());
+        out += prism->readAll();
+        return QString::fromUtf8(out);
     }
 
     static QProcess *prism;

@@ -84,7 +84,14 @@ QString PrismContractTest::baseUrl() { return QStringLiteral("http://127.0.0.1:%
 
 QStringList PrismContractTest::requestViolations()
 {
-    spin(300); // Prism writes its verdict right after answering
+    // Prism writes the request's line and then its verdict, right after
+    // answering; on a loaded machine the lines can lag behind the answer.
+    log += prism->readAll();
+    for (int i = 0; i < 100 && !log.contains("Request received"); ++i) {
+        spin(100);
+        log += prism->readAll();
+    }
+    spin(300);
     log += prism->readAll();
     QStringList out;
     for (const auto &line : QString::fromUtf8(log).split('\n')) {

@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QList>
+#include <stdexcept>
+#include <string>
 #include <QMap>
 #include <QProcess>
 #include <QSslCertificate>
@@ -267,6 +269,23 @@ public:
     {
         m_routes.push_back(route);
         setRoutes(m_routes);
+    }
+
+    // The one request a call sent. The HTTP client may send a request again
+    // when the server closed the kept-alive connection it went out on; such a
+    // repeat (same method, path, query and body) counts once. Throws when the
+    // site received none or different requests.
+    RecordedRequest onlyRequest() const
+    {
+        const auto all = requests();
+        if (all.isEmpty())
+            throw std::runtime_error("expected one request, got 0");
+        for (const auto &r : all) {
+            if (r.method != all.first().method || r.path != all.first().path || r.query != all.first().query ||
+                r.body != all.first().body)
+                throw std::runtime_error("expected one request, got " + std::to_string(all.size()));
+        }
+        return all.last();
     }
 
     QList<RecordedRequest> requests() const

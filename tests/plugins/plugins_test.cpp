@@ -17,10 +17,12 @@ using namespace orvane::plugins;
 TEST(UrlLauncher, OnlyWebAndMailAddressesAreHandedOn)
 {
     QList<QUrl> opened;
-    UrlLauncherPlugin launcher([&opened](const QUrl &u) {
-        opened << u;
-        return true;
-    });
+    UrlLauncherPlugin launcher(
+        [&opened](const QUrl &u) {
+            opened << u;
+            return true;
+        },
+        [](const QString &scheme) { return scheme == QLatin1String("mailto"); });
     struct Case {
         const char *url;
         bool allowed;
@@ -41,6 +43,39 @@ TEST(UrlLauncher, OnlyWebAndMailAddressesAreHandedOn)
         EXPECT_EQ(launcher.launch(url, LaunchMode::PlatformDefault), c.allowed) << c.url;
     }
     EXPECT_EQ(opened.size(), 3);
+}
+
+TEST(UrlLauncher, AMailAddressCanOnlyBeOpenedWhenTheDesktopHasAMailHandler)
+{
+    QStringList asked;
+    UrlLauncherPlugin launcher([](const QUrl &) { return true; }, [&asked](const QString &scheme) {
+        asked << scheme;
+        return false;
+    });
+    EXPECT_FALSE(launcher.canLaunch(QUrl(QStringLiteral("mailto:support@example.com"))));
+    EXPECT_TRUE(launcher.canLaunch(QUrl(QStringLiteral("https://example.com"))));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("mailto")});
+}
+
+TEST(UrlLauncher, AppLinksOnlyOfTheNamedSchemeAndFoldersOnlyAsTheirOwnFileUrl)
+{
+    QList<QUrl> opened;
+    UrlLauncherPlugin launcher([&opened](const QUrl &u) {
+        opened << u;
+        return true;
+    });
+    const QUrl link(QStringLiteral("halvery://hlv_url_scheme/login?baseurl=https%3A%2F%2Fa.example&username=ann"));
+    EXPECT_TRUE(launcher.launchAppLink(link, QStringLiteral("halvery")));
+    EXPECT_FALSE(launcher.launch(link, LaunchMode::PlatformDefault)) << "never through the links-from-content rule";
+    EXPECT_FALSE(launcher.launchAppLink(link, QStringLiteral("other")));
+    EXPECT_FALSE(launcher.launchAppLink(QUrl(QStringLiteral("file:///etc/passwd")), QStringLiteral("file")));
+    EXPECT_FALSE(launcher.launchAppLink(QUrl(QStringLiteral("https://a.example")), QStringLiteral("https")));
+
+    const QString folder = test::testRoot();
+    EXPECT_TRUE(launcher.openFolder(folder));
+    EXPECT_FALSE(launcher.openFolder(folder + QStringLiteral("/missing")));
+    EXPECT_FALSE(launcher.openFolder(QString()));
+    EXPECT_EQ(opened, (QList<QUrl>{link, QUrl::fromLocalFile(folder)}));
 }
 
 TEST(SqlCipherPlugin, ReportsTheCipherLibrary)

@@ -249,7 +249,7 @@ private:
             const QString cell = inlineText(line.mid(start, i - start));
             out += header ? u"<th class='confluenceTh'>"_s + cell + u"</th>\n"_s
                           : u"<td class='confluenceTd'>"_s + cell + u"</td>\n"_s;
-            if (i < n && line.mid(i) == u"||"_s || (i + 1 == n && line[i] == u'|'))
+            if ((i < n && line.mid(i) == u"||"_s) || (i + 1 == n && line[i] == u'|'))
                 break;
         }
         return out + u"</tr>\n"_s;

@@ -59,11 +59,11 @@ QString elementName(const GumboElement &el)
 {
     if (el.tag != GUMBO_TAG_UNKNOWN)
         return QString::fromLatin1(gumbo_normalized_tagname(el.tag));
-    GumboStringPiece piece = el.original_tag;
-    if (!piece.data || piece.length == 0)
+    GumboStringPiece original = el.original_tag;
+    if (!original.data || original.length == 0)
         return QString();
-    gumbo_tag_from_original_text(&piece);
-    return QString::fromUtf8(piece.data, qsizetype(piece.length)).toLower();
+    gumbo_tag_from_original_text(&original);
+    return QString::fromUtf8(original.data, qsizetype(original.length)).toLower();
 }
 
 // One simple selector: tag, classes, id and attribute tests.
@@ -327,7 +327,8 @@ std::optional<QString> HtmlNode::attribute(QStringView name) const
 
 QStringList HtmlNode::classList() const
 {
-    return attribute(u"class").value_or(QString()).split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    static const QRegularExpression blanks(u"\\s+"_s);
+    return attribute(u"class").value_or(QString()).split(blanks, Qt::SkipEmptyParts);
 }
 
 bool HtmlNode::hasClass(QStringView name) const

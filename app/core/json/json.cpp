@@ -1,18 +1,300 @@
 #include "app/core/json/json.h"
 
 #include <boost/json.hpp>
+#include <simdjson.h>
 
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace bj = boost::json;
 
 namespace orvane::json {
 
 namespace {
+
+// ---- parsed documents ----------------------------------------------------
+//
+// A document is parsed by simdjson onto its tape: one 64-bit word per value (two
+// for numbers), the type in the top byte. An object or list word holds the
+// index just past its closing word and the number of its members; a text word
+// holds the offset of its length-prefixed bytes in the string buffer. The
+// document is never changed after parsing, so every value read from it can
+// share it. After parsing, each key word also carries a 24-bit tag of its key
+// (see tagOf) above the 32-bit string offset, so that a
+// lookup compares bytes only for a likely match. Objects of more than
+// kLinearMembers members get a hash table of their keys, whose offset in
+// `tables` is kept in the object's closing word.
+
+constexpr uint64_t kPayload = 0x00FFFFFFFFFFFFFF;
+constexpr uint32_t kCountSaturated = 0xFFFFFF;
+constexpr qsizetype kLinearMembers = 8;
+constexpr size_t kMaxDepth = 512;
+// Larger documents go to Boost.JSON: string offsets must fit in 32 bits.
+constexpr qsizetype kMaxTapeDocument = qsizetype(1) << 30;
+
+struct Document : std::enable_shared_from_this<Document> {
+    simdjson::dom::document dom;
+    std::vector<uint32_t> tables;
+
+    const uint64_t *base() const { return dom.tape.get(); }
+    // Words in use: the root word holds the index just past the last one.
+    size_t used() const { return size_t(base()[0] & kPayload); }
+};
+
+const Document &docOf(const void *p) { return *static_cast<const Document *>(p); }
+const uint64_t *wordOf(const void *p) { return static_cast<const uint64_t *>(p); }
+
+char typeOf(const uint64_t *w) { return char(*w >> 56); }
+
+// The word just past a value.
+const uint64_t *after(const Document &d, const uint64_t *w)
+{
+    switch (typeOf(w)) {
+    case '[':
+    case '{': return d.base() + uint32_t(*w);
+    case 'l':
+    case 'u':
+    case 'd': return w + 2;
+    default: return w + 1;
+    }
+}
+
+// The closing word of an object or list.
+const uint64_t *closing(const Document &d, const uint64_t *w) { return d.base() + uint32_t(*w) - 1; }
+
+std::string_view textOf(const Document &d, const uint64_t *w)
+{
+    const uint8_t *p = d.dom.string_buf.get() + uint32_t(*w);
+    uint32_t len;
+    std::memcpy(&len, p, sizeof len);
+    return std::string_view(reinterpret_cast<const char *>(p + sizeof len), len);
+}
+
+template <class T>
+T numberOf(const uint64_t *w)
+{
+    T v;
+    std::memcpy(&v, w + 1, sizeof v);
+    return v;
+}
+
+qsizetype countOf(const Document &d, const uint64_t *w)
+{
+    const uint32_t n = uint32_t(*w >> 32) & kCountSaturated;
+    if (n < kCountSaturated)
+        return qsizetype(n);
+    // Saturated: count the hard way.
+    const bool object = typeOf(w) == '{';
+    const uint64_t *end = closing(d, w);
+    qsizetype count = 0;
+    for (const uint64_t *p = w + 1; p < end; ++count)
+        p = object ? after(d, p + 1) : after(d, p);
+    return count;
+}
+
+uint64_t hashKey(std::string_view key)
+{
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+    uint64_t h = uint64_t(key.size()) * k;
+    const char *p = key.data();
+    size_t n = key.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        h = (h ^ chunk) * k;
+        h ^= h >> 29;
+    }
+    if (n) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, p, n);
+        h = (h ^ chunk) * k;
+    }
+    return h ^ (h >> 32);
+}
+
+// A key's length, first and last byte: cheap to make, and enough to tell apart
+// nearly all keys of one object.
+uint64_t tagOf(std::string_view key)
+{
+    if (key.empty())
+        return 0;
+    return ((uint64_t(key.size()) & 0xFF) << 16) | (uint64_t(uint8_t(key.front())) << 8) | uint8_t(key.back());
+}
+
+uint64_t tagOfWord(const uint64_t *w) { return (*w >> 32) & 0xFFFFFF; }
+
+// Stores the tag of a key in its word.
+uint64_t tagKey(const Document &d, uint64_t *k)
+{
+    const std::string_view key = textOf(d, k);
+    const uint64_t tag = tagOf(key);
+    *k = (uint64_t('"') << 56) | (tag << 32) | uint32_t(*k);
+    return tag;
+}
+
+size_t tableSize(qsizetype members)
+{
+    size_t size = 16;
+    while (size < size_t(members) * 2)
+        size *= 2;
+    return size;
+}
+
+// Builds the key tables of the large objects and checks every object for
+// repeated keys; false when one has some (those documents are read the way
+// Boost.JSON reads them: the first position, the last value).
+bool indexObjects(Document &d)
+{
+    uint64_t *tape = d.dom.tape.get();
+    const uint64_t *end = d.base() + d.used();
+    const uint64_t *keys[kLinearMembers];
+    for (uint64_t *w = tape + 1; w < end;) {
+        const char type = typeOf(w);
+        if (type == 'l' || type == 'u' || type == 'd') {
+            w += 2;
+            continue;
+        }
+        if (type != '{') {
+            ++w;
+            continue;
+        }
+        const qsizetype n = countOf(d, w);
+        const uint64_t *close = closing(d, w);
+        if (n <= kLinearMembers) {
+            qsizetype i = 0;
+            for (uint64_t *k = w + 1; k < close; k = const_cast<uint64_t *>(after(d, k + 1))) {
+                const uint64_t tag = tagKey(d, k);
+                for (qsizetype j = 0; j < i; ++j)
+                    if (tagOfWord(keys[j]) == tag && textOf(d, keys[j]) == textOf(d, k))
+                        return false;
+                keys[i++] = k;
+            }
+        } else {
+            const size_t size = tableSize(n);
+            const size_t offset = d.tables.size();
+            d.tables.resize(offset + 1 + size, 0);
+            uint32_t *table = d.tables.data() + offset + 1;
+            table[-1] = uint32_t(size - 1);
+            for (uint64_t *k = w + 1; k < close; k = const_cast<uint64_t *>(after(d, k + 1))) {
+                tagKey(d, k);
+                const std::string_view key = textOf(d, k);
+                size_t slot = hashKey(key) & (size - 1);
+                while (table[slot]) {
+                    if (textOf(d, tape + table[slot]) == key)
+                        return false;
+                    slot = (slot + 1) & (size - 1);
+                }
+                table[slot] = uint32_t(k - tape);
+            }
+            tape[close - tape] = (uint64_t('}') << 56) | uint64_t(offset);
+        }
+        ++w;
+    }
+    return true;
+}
+
+// The value of a key in an object on the tape, or null.
+const uint64_t *findMember(const Document &d, const uint64_t *object, std::string_view key)
+{
+    const qsizetype n = countOf(d, object);
+    const uint64_t *close = closing(d, object);
+    const uint64_t tag = tagOf(key);
+    if (n <= kLinearMembers) {
+        for (const uint64_t *k = object + 1; k < close; k = after(d, k + 1)) {
+            if (tagOfWord(k) == tag && textOf(d, k) == key)
+                return k + 1;
+        }
+        return nullptr;
+    }
+    const uint32_t *table = d.tables.data() + (*close & kPayload) + 1;
+    const size_t mask = table[-1];
+    for (size_t slot = hashKey(key) & mask; table[slot]; slot = (slot + 1) & mask) {
+        const uint64_t *k = d.base() + table[slot];
+        if (tagOfWord(k) == tag && textOf(d, k) == key)
+            return k + 1;
+    }
+    return nullptr;
+}
+
+Kind tapeKind(const uint64_t *w)
+{
+    switch (typeOf(w)) {
+    case 't':
+    case 'f': return Kind::Flag;
+    case 'l':
+    case 'u': return Kind::Integer;
+    case 'd': return Kind::Real;
+    case '"': return Kind::Text;
+    case '[': return Kind::List;
+    case '{': return Kind::Object;
+    default: return Kind::Null;
+    }
+}
+
+bj::value tapeToBoost(const Document &d, const uint64_t *w)
+{
+    switch (typeOf(w)) {
+    case 't': return true;
+    case 'f': return false;
+    case 'l': return numberOf<std::int64_t>(w);
+    case 'u': return numberOf<std::uint64_t>(w);
+    case 'd': return numberOf<double>(w);
+    case '"': {
+        const auto s = textOf(d, w);
+        return bj::string(bj::string_view(s.data(), s.size()));
+    }
+    case '[': {
+        bj::array a;
+        a.reserve(size_t(countOf(d, w)));
+        const uint64_t *close = closing(d, w);
+        for (const uint64_t *p = w + 1; p < close; p = after(d, p))
+            a.push_back(tapeToBoost(d, p));
+        return a;
+    }
+    case '{': {
+        bj::object o;
+        o.reserve(size_t(countOf(d, w)));
+        const uint64_t *close = closing(d, w);
+        for (const uint64_t *k = w + 1; k < close; k = after(d, k + 1)) {
+            const auto key = textOf(d, k);
+            o.emplace(bj::string_view(key.data(), key.size()), tapeToBoost(d, k + 1));
+        }
+        return o;
+    }
+    default: return nullptr;
+    }
+}
+
+// One parser per thread keeps its buffers from one document to the next.
+simdjson::dom::parser &threadParser()
+{
+    thread_local simdjson::dom::parser parser = [] {
+        simdjson::dom::parser p;
+        // Deeper documents fail here and are left to Boost.JSON, which refuses them too.
+        [[maybe_unused]] const auto error = p.allocate(4096, kMaxDepth);
+        return p;
+    }();
+    return parser;
+}
+
+std::shared_ptr<Document> parseToTape(QByteArrayView bytes)
+{
+    // An empty body is refused by Boost.JSON with its own message.
+    if (bytes.isEmpty() || bytes.size() > kMaxTapeDocument)
+        return nullptr;
+    auto d = std::make_shared<Document>();
+    auto root = threadParser().parse_into_document(d->dom, bytes.data(), size_t(bytes.size()), true);
+    if (root.error() || !indexObjects(*d))
+        return nullptr;
+    return d;
+}
+
+// ---- Boost.JSON values ---------------------------------------------------
 
 const bj::value &val(const void *p) { return *static_cast<const bj::value *>(p); }
 
@@ -31,6 +313,7 @@ Kind kindOf(const bj::value &v)
     return Kind::Null;
 }
 
+QString textFrom(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 QString fromUtf8(bj::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 bj::string_view toUtf8View(const QByteArray &utf8) { return bj::string_view(utf8.constData(), size_t(utf8.size())); }
@@ -80,9 +363,41 @@ QString pathText(const PathSegment *segment)
     return out;
 }
 
+// ---- JsonValue: representation -------------------------------------------
+
+// Either a value of its own (built here, or read by Boost.JSON) or a value on
+// the tape of a shared parsed document.
+struct JsonValue::Impl {
+    bj::value value;
+    std::shared_ptr<const Document> document;
+    const uint64_t *word = nullptr;
+};
+
+namespace {
+
+// A value on the tape of a large document is kept on its own when it is small
+// beside the document, so that keeping a few members does not keep the whole
+// document alive.
+constexpr size_t kSmallDocumentWords = 1 << 14;
+
+bool sharesDocument(const Document &d, const uint64_t *w)
+{
+    const size_t used = d.used();
+    if (used <= kSmallDocumentWords)
+        return true;
+    return size_t(after(d, w) - w) * 4 >= used;
+}
+
+} // namespace
+
 // ---- Node ---------------------------------------------------------------
 
-Kind Node::kind() const { return m_value ? kindOf(val(m_value)) : Kind::Null; }
+Kind Node::kind() const
+{
+    if (!m_value)
+        return Kind::Null;
+    return m_document ? tapeKind(wordOf(m_value)) : kindOf(val(m_value));
+}
 
 void Node::fail(const QString &message) const { throw JsonError(path(), message); }
 
@@ -98,12 +413,19 @@ void Node::expect(Kind k) const
 QString Node::toText() const
 {
     expect(Kind::Text);
+    if (m_document)
+        return textFrom(textOf(docOf(m_document), wordOf(m_value)));
     return fromUtf8(val(m_value).get_string());
 }
 
 qint64 Node::toInt() const
 {
     expect(Kind::Integer);
+    if (m_document) {
+        if (typeOf(wordOf(m_value)) == 'u')
+            fail(QStringLiteral("integer out of range"));
+        return numberOf<std::int64_t>(wordOf(m_value));
+    }
     const auto &v = val(m_value);
     if (v.is_uint64())
         fail(QStringLiteral("integer out of range"));
@@ -112,6 +434,15 @@ qint64 Node::toInt() const
 
 double Node::toReal() const
 {
+    if (m_value && m_document) {
+        const uint64_t *w = wordOf(m_value);
+        switch (typeOf(w)) {
+        case 'l': return double(numberOf<std::int64_t>(w));
+        case 'u': return double(numberOf<std::uint64_t>(w));
+        case 'd': return numberOf<double>(w);
+        default: fail(QStringLiteral("expected real, found %1").arg(kindName(kind())));
+        }
+    }
     const auto &v = val(m_value);
     if (m_value && v.is_int64())
         return double(v.get_int64());
@@ -124,20 +455,37 @@ double Node::toReal() const
 bool Node::toFlag() const
 {
     expect(Kind::Flag);
+    if (m_document)
+        return typeOf(wordOf(m_value)) == 't';
     return val(m_value).get_bool();
 }
 
 JsonValue Node::toValue() const
 {
     JsonValue out;
-    if (m_value)
-        *static_cast<bj::value *>(out.rawValue()) = val(m_value);
+    if (!m_value)
+        return out;
+    if (!m_document) {
+        out.m_impl->value = val(m_value);
+        return out;
+    }
+    const Document &d = docOf(m_document);
+    const uint64_t *w = wordOf(m_value);
+    if (sharesDocument(d, w)) {
+        out.m_impl->document = d.shared_from_this();
+        out.m_impl->word = w;
+    } else {
+        out.m_impl->value = tapeToBoost(d, w);
+    }
     return out;
 }
 
 Node Node::member(std::string_view key, const PathSegment *seg) const
 {
     expect(Kind::Object);
+    if (m_document) {
+        return Node(m_document, findMember(docOf(m_document), wordOf(m_value), key), seg);
+    }
     const auto &obj = val(m_value).get_object();
     auto it = obj.find(bj::string_view(key.data(), key.size()));
     if (it == obj.end())
@@ -145,19 +493,83 @@ Node Node::member(std::string_view key, const PathSegment *seg) const
     return Node(&it->value(), seg);
 }
 
+Node::Cursor Node::first() const
+{
+    if (!m_value)
+        return {};
+    if (m_document)
+        return {wordOf(m_value) + 1};
+    const auto &v = val(m_value);
+    if (v.is_array())
+        return {v.get_array().data()};
+    if (v.is_object())
+        return {v.get_object().begin()};
+    return {};
+}
+
+Node Node::nextItem(Cursor &at, const PathSegment *seg) const
+{
+    if (m_document) {
+        const uint64_t *w = wordOf(at.at);
+        at.at = after(docOf(m_document), w);
+        return Node(m_document, w, seg);
+    }
+    const auto *v = static_cast<const bj::value *>(at.at);
+    at.at = v + 1;
+    return Node(v, seg);
+}
+
+std::string_view Node::keyAt(const Cursor &at) const
+{
+    if (m_document)
+        return textOf(docOf(m_document), wordOf(at.at));
+    const auto k = static_cast<const bj::key_value_pair *>(at.at)->key();
+    return std::string_view(k.data(), k.size());
+}
+
+Node Node::nextMember(Cursor &at, const PathSegment *seg) const
+{
+    if (m_document) {
+        const uint64_t *value = wordOf(at.at) + 1;
+        at.at = after(docOf(m_document), value);
+        return Node(m_document, value, seg);
+    }
+    const auto *kv = static_cast<const bj::key_value_pair *>(at.at);
+    at.at = kv + 1;
+    return Node(&kv->value(), seg);
+}
+
 Node Node::item(qsizetype i, const PathSegment *seg) const
 {
+    if (m_document) {
+        Cursor at = first();
+        for (qsizetype j = 0; j < i; ++j)
+            at.at = after(docOf(m_document), wordOf(at.at));
+        return Node(m_document, at.at, seg);
+    }
     return Node(&val(m_value).get_array()[size_t(i)], seg);
 }
 
 std::string_view Node::memberKey(qsizetype i) const
 {
+    if (m_document) {
+        Cursor at = first();
+        for (qsizetype j = 0; j < i; ++j)
+            at.at = after(docOf(m_document), wordOf(at.at) + 1);
+        return keyAt(at);
+    }
     auto k = (val(m_value).get_object().begin() + i)->key();
     return std::string_view(k.data(), k.size());
 }
 
 Node Node::memberAt(qsizetype i, const PathSegment *seg) const
 {
+    if (m_document) {
+        Cursor at = first();
+        for (qsizetype j = 0; j < i; ++j)
+            at.at = after(docOf(m_document), wordOf(at.at) + 1);
+        return nextMember(at, seg);
+    }
     return Node(&(val(m_value).get_object().begin() + i)->value(), seg);
 }
 
@@ -165,6 +577,11 @@ qsizetype Node::size() const
 {
     if (!m_value)
         return 0;
+    if (m_document) {
+        const uint64_t *w = wordOf(m_value);
+        const char type = typeOf(w);
+        return type == '[' || type == '{' ? countOf(docOf(m_document), w) : 0;
+    }
     const auto &v = val(m_value);
     if (v.is_array())
         return qsizetype(v.get_array().size());
@@ -176,6 +593,8 @@ qsizetype Node::size() const
 bool Node::has(std::string_view key) const
 {
     expect(Kind::Object);
+    if (m_document)
+        return findMember(docOf(m_document), wordOf(m_value), key) != nullptr;
     return val(m_value).get_object().contains(bj::string_view(key.data(), key.size()));
 }
 
@@ -220,11 +639,6 @@ ORVANE_REQ_READ(bool, flag, toFlag)
 
 // ---- JsonValue ----------------------------------------------------------
 
-struct JsonValue::Impl : bj::value {
-    using bj::value::value;
-    Impl() = default;
-};
-
 void JsonValue::ImplDeleter::operator()(Impl *p) const { delete p; }
 
 JsonValue::JsonValue() : m_impl(new Impl()) {}
@@ -237,7 +651,7 @@ JsonValue::JsonValue(JsonValue &&other) noexcept : m_impl(std::move(other.m_impl
 JsonValue &JsonValue::operator=(const JsonValue &other)
 {
     if (this != &other)
-        *static_cast<bj::value *>(m_impl.get()) = *other.m_impl;
+        *m_impl = *other.m_impl;
     return *this;
 }
 JsonValue &JsonValue::operator=(JsonValue &&other) noexcept
@@ -247,32 +661,75 @@ JsonValue &JsonValue::operator=(JsonValue &&other) noexcept
 }
 JsonValue::~JsonValue() = default;
 
+Node JsonValue::node() const
+{
+    if (m_impl->document)
+        return Node(m_impl->document.get(), m_impl->word, nullptr);
+    return Node(&m_impl->value, nullptr);
+}
+
+const void *JsonValue::rawValue() const { return m_impl->document ? nullptr : &m_impl->value; }
+
+void *JsonValue::rawValue()
+{
+    if (m_impl->document) {
+        m_impl->value = tapeToBoost(*m_impl->document, m_impl->word);
+        m_impl->document.reset();
+        m_impl->word = nullptr;
+    }
+    return &m_impl->value;
+}
+
+namespace {
+
+bj::value &valOf(JsonValue &v) { return *static_cast<bj::value *>(v.rawValue()); }
+
+// A Boost.JSON copy of any value.
+bj::value boostCopy(const JsonValue &v)
+{
+    if (const void *own = v.rawValue())
+        return val(own);
+    const Node n = v.node();
+    return tapeToBoost(docOf(n.document()), wordOf(n.raw()));
+}
+
+// The Boost.JSON form of a value: its own, or a copy made into `scratch`.
+const bj::value &boostForm(const JsonValue &v, bj::value &scratch)
+{
+    if (const void *own = v.rawValue())
+        return val(own);
+    scratch = boostCopy(v);
+    return scratch;
+}
+
+} // namespace
+
 JsonValue JsonValue::fromText(const QString &text)
 {
     JsonValue v;
     const QByteArray utf8 = text.toUtf8();
-    *static_cast<bj::value *>(v.rawValue()) = bj::string(toUtf8View(utf8));
+    valOf(v) = bj::string(toUtf8View(utf8));
     return v;
 }
 
 JsonValue JsonValue::fromInt(qint64 value)
 {
     JsonValue v;
-    *static_cast<bj::value *>(v.rawValue()) = std::int64_t(value);
+    valOf(v) = std::int64_t(value);
     return v;
 }
 
 JsonValue JsonValue::fromReal(double value)
 {
     JsonValue v;
-    *static_cast<bj::value *>(v.rawValue()) = value;
+    valOf(v) = value;
     return v;
 }
 
 JsonValue JsonValue::fromFlag(bool value)
 {
     JsonValue v;
-    *static_cast<bj::value *>(v.rawValue()) = value;
+    valOf(v) = value;
     return v;
 }
 
@@ -384,44 +841,54 @@ bool structurallyEqual(const bj::value &a, const bj::value &b)
 JsonValue JsonValue::fromVariant(const QVariant &value)
 {
     JsonValue v;
-    *static_cast<bj::value *>(v.rawValue()) = variantToBoost(value);
+    valOf(v) = variantToBoost(value);
     return v;
 }
 
 Either<JsonError, JsonValue> JsonValue::parse(QByteArrayView bytes)
 {
+    if (auto document = parseToTape(bytes)) {
+        JsonValue out;
+        out.m_impl->word = document->base() + 1;
+        out.m_impl->document = std::move(document);
+        return Right(std::move(out));
+    }
+    // What the tape parser refuses or reads differently (numbers out of its
+    // range, repeated keys) and every error go through Boost.JSON, whose reading
+    // and messages are the kit's own.
     boost::system::error_code ec;
     bj::parse_options opts;
-    opts.max_depth = 512;
+    opts.max_depth = kMaxDepth;
     bj::value parsed = bj::parse(bj::string_view(bytes.data(), size_t(bytes.size())), ec, {}, opts);
     if (ec)
         return Left(JsonError(QString(), QStringLiteral("invalid JSON: %1").arg(QString::fromStdString(ec.message()))));
     JsonValue out;
-    *static_cast<bj::value *>(out.rawValue()) = std::move(parsed);
+    valOf(out) = std::move(parsed);
     return Right(std::move(out));
 }
 
 namespace {
+
+void serializeReal(double d, std::string &out)
+{
+    if (!std::isfinite(d)) {
+        out += "null"; // JSON has no infinities or NaN
+        return;
+    }
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, d);
+    std::string_view text(buf, size_t(res.ptr - buf));
+    out += text;
+    if (text.find_first_of(".eE") == std::string_view::npos)
+        out += ".0";
+}
 
 // Reals in their shortest round-trip form ("2.5", "7.0", "1e+300"), always
 // readable back as reals; everything else as the library writes it.
 void serializeTo(const bj::value &v, std::string &out)
 {
     switch (v.kind()) {
-    case bj::kind::double_: {
-        const double d = v.get_double();
-        if (!std::isfinite(d)) {
-            out += "null"; // JSON has no infinities or NaN
-            return;
-        }
-        char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, d);
-        std::string_view text(buf, size_t(res.ptr - buf));
-        out += text;
-        if (text.find_first_of(".eE") == std::string_view::npos)
-            out += ".0";
-        return;
-    }
+    case bj::kind::double_: serializeReal(v.get_double(), out); return;
     case bj::kind::array: {
         out += '[';
         bool first = true;
@@ -454,26 +921,81 @@ void serializeTo(const bj::value &v, std::string &out)
     }
 }
 
+void serializeTo(const Document &d, const uint64_t *w, std::string &out)
+{
+    switch (typeOf(w)) {
+    case 't': out += "true"; return;
+    case 'f': out += "false"; return;
+    case 'n': out += "null"; return;
+    case 'l': out += std::to_string(numberOf<std::int64_t>(w)); return;
+    case 'u': out += std::to_string(numberOf<std::uint64_t>(w)); return;
+    case 'd': serializeReal(numberOf<double>(w), out); return;
+    case '"': {
+        const auto s = textOf(d, w);
+        out += bj::serialize(bj::string_view(s.data(), s.size()));
+        return;
+    }
+    case '[': {
+        out += '[';
+        const uint64_t *close = closing(d, w);
+        for (const uint64_t *p = w + 1; p < close; p = after(d, p)) {
+            if (p != w + 1)
+                out += ',';
+            serializeTo(d, p, out);
+        }
+        out += ']';
+        return;
+    }
+    case '{': {
+        out += '{';
+        const uint64_t *close = closing(d, w);
+        for (const uint64_t *k = w + 1; k < close; k = after(d, k + 1)) {
+            if (k != w + 1)
+                out += ',';
+            const auto key = textOf(d, k);
+            out += bj::serialize(bj::string_view(key.data(), key.size()));
+            out += ':';
+            serializeTo(d, k + 1, out);
+        }
+        out += '}';
+        return;
+    }
+    default: return;
+    }
+}
+
 } // namespace
 
 QByteArray JsonValue::serialize() const
 {
     std::string s;
-    serializeTo(*m_impl, s);
+    if (m_impl->document)
+        serializeTo(*m_impl->document, m_impl->word, s);
+    else
+        serializeTo(m_impl->value, s);
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
-QVariant JsonValue::toVariant() const { return boostToVariant(*m_impl); }
+QVariant JsonValue::toVariant() const
+{
+    bj::value scratch;
+    return boostToVariant(boostForm(*this, scratch));
+}
 
-bool operator==(const JsonValue &a, const JsonValue &b) { return structurallyEqual(*a.m_impl, *b.m_impl); }
+bool operator==(const JsonValue &a, const JsonValue &b)
+{
+    if (a.m_impl->document && a.m_impl->document == b.m_impl->document && a.m_impl->word == b.m_impl->word)
+        return true;
+    bj::value sa, sb;
+    return structurallyEqual(boostForm(a, sa), boostForm(b, sb));
+}
 
 // ---- writers ------------------------------------------------------------
 
 namespace {
-bj::object &objOf(JsonValue &v) { return static_cast<bj::value *>(v.rawValue())->as_object(); }
-bj::array &arrOf(JsonValue &v) { return static_cast<bj::value *>(v.rawValue())->as_array(); }
-bj::value &valOf(JsonValue &v) { return *static_cast<bj::value *>(v.rawValue()); }
-bj::value takeVal(JsonValue &&v) { return std::move(*static_cast<bj::value *>(v.rawValue())); }
+bj::object &objOf(JsonValue &v) { return valOf(v).as_object(); }
+bj::array &arrOf(JsonValue &v) { return valOf(v).as_array(); }
+bj::value takeVal(JsonValue &&v) { return std::move(valOf(v)); }
 
 void put(bj::object &obj, std::string_view key, bj::value v)
 {
@@ -510,7 +1032,7 @@ ObjectWriter &ObjectWriter::add(std::string_view key, bool value)
 }
 ObjectWriter &ObjectWriter::add(std::string_view key, const JsonValue &value)
 {
-    put(objOf(m_value), key, bj::value(*static_cast<const bj::value *>(value.rawValue())));
+    put(objOf(m_value), key, boostCopy(value));
     return *this;
 }
 ObjectWriter &ObjectWriter::add(std::string_view key, ObjectWriter &&value)
@@ -558,7 +1080,7 @@ ArrayWriter &ArrayWriter::push(bool value)
 }
 ArrayWriter &ArrayWriter::push(const JsonValue &value)
 {
-    arrOf(m_value).push_back(*static_cast<const bj::value *>(value.rawValue()));
+    arrOf(m_value).push_back(boostCopy(value));
     return *this;
 }
 ArrayWriter &ArrayWriter::push(ObjectWriter &&value)

@@ -171,9 +171,10 @@ public:
         const qsizetype n = size();
         QList<std::decay_t<std::invoke_result_t<F, const Node &>>> out;
         out.reserve(n);
+        Cursor at = first();
         for (qsizetype i = 0; i < n; ++i) {
             PathSegment seg{m_path, {}, i};
-            out.push_back(read(item(i, &seg)));
+            out.push_back(read(nextItem(at, &seg)));
         }
         return out;
     }
@@ -184,10 +185,11 @@ public:
     {
         expect(Kind::Object);
         const qsizetype n = size();
+        Cursor at = first();
         for (qsizetype i = 0; i < n; ++i) {
-            std::string_view key = memberKey(i);
+            std::string_view key = keyAt(at);
             PathSegment seg{m_path, key, -1};
-            f(key, memberAt(i, &seg));
+            f(key, nextMember(at, &seg));
         }
     }
 
@@ -202,20 +204,38 @@ public:
 
     // For the kit's own use.
     Node(const void *value, const PathSegment *path) : m_value(value), m_path(path) {}
+    Node(const void *document, const void *value, const PathSegment *path)
+        : m_value(value), m_document(document), m_path(path)
+    {
+    }
     Node member(std::string_view key, const PathSegment *seg) const;
     Node item(qsizetype i, const PathSegment *seg) const;
     std::string_view memberKey(qsizetype i) const;
     Node memberAt(qsizetype i, const PathSegment *seg) const;
     const void *raw() const { return m_value; }
+    const void *document() const { return m_document; }
+
+    // Walks the items of a list or the members of an object in document order.
+    struct Cursor {
+        const void *at = nullptr;
+    };
+    Cursor first() const;
+    Node nextItem(Cursor &at, const PathSegment *seg) const;
+    std::string_view keyAt(const Cursor &at) const;
+    Node nextMember(Cursor &at, const PathSegment *seg) const;
 
 private:
-    const void *m_value = nullptr; // a boost::json::value, or null for "missing"
+    // A boost::json::value, or a value on the tape of a parsed document when
+    // m_document is set; null for "missing".
+    const void *m_value = nullptr;
+    const void *m_document = nullptr;
     const PathSegment *m_path = nullptr;
 };
 
 // An owned JSON value: a parsed document, a raw member kept as JSON, or a value
-// built by a writer. Copies are deep; equality is structural (object members
-// compare in order).
+// built by a writer. Values are immutable, so a parsed document and the members
+// kept from it share one read-only copy of the document; equality is
+// structural (object members compare in order).
 class JsonValue
 {
 public:
@@ -237,7 +257,7 @@ public:
     // Parses a whole document; the left side names what is wrong and where.
     static Either<JsonError, JsonValue> parse(QByteArrayView bytes);
 
-    Node node() const { return Node(m_impl.get(), nullptr); }
+    Node node() const;
     Kind kind() const { return node().kind(); }
     bool isNull() const { return kind() == Kind::Null; }
 
@@ -248,11 +268,14 @@ public:
 
     friend bool operator==(const JsonValue &a, const JsonValue &b);
 
-    // For the kit's own use.
-    const void *rawValue() const { return m_impl.get(); }
-    void *rawValue() { return m_impl.get(); }
+    // For the kit's own use: the boost::json::value of a value built here. A
+    // value read from a parsed document has none (null); the non-const form
+    // copies it into one first.
+    const void *rawValue() const;
+    void *rawValue();
 
 private:
+    friend class Node;
     struct Impl;
     struct ImplDeleter {
         void operator()(Impl *p) const;

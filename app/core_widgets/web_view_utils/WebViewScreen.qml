@@ -23,6 +23,8 @@ Item {
         _shown = true
         WebLinkLauncher.openInBrowser(screen.url)
         screen.closeRequested()
+        if (AppNavigator.popRoute(screen))
+            return
         const stack = screen.StackView.view
         if (stack && stack.currentItem === screen)
             stack.pop()

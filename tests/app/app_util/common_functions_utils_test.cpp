@@ -11,6 +11,7 @@
 #include "tests/support/test_support.h"
 
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
@@ -132,4 +133,18 @@ TEST(CommonFunctionsUtilsTest, certificateInfoNeverCarriesThePassword)
     store.remove(u"cert_path"_s);
     store.remove(u"cert_password"_s);
     store.remove(u"cert_enabled"_s);
+}
+
+TEST(CommonFunctionsUtilsTest, closeKeyboardTakesTheFocusFromTheField)
+{
+    QQuickView view;
+    auto *field = new QQuickItem(view.contentItem());
+    field->setFlag(QQuickItem::ItemAcceptsInputMethod);
+    field->setActiveFocusOnTab(true);
+    view.show();
+    field->forceActiveFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return field->hasActiveFocus(); }));
+    CommonFunctions::closeKeyboard(field);
+    EXPECT_FALSE(field->hasActiveFocus());
+    CommonFunctions::closeKeyboard(nullptr); // no view: nothing happens
 }

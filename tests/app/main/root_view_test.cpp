@@ -3,6 +3,11 @@
 // every state other than FirstTime and on each activation.
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/delight_toast/delight_toast_bar.h"
+#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/main/app_recovery_ui.h"
+#include "app/network/app_service/response_router.h"
+#include "app/update_manager/update_manager.h"
 #include "app/app_localization/asset_bundle.h"
 #include "app/bloc/app_bloc.h"
 #include "app/certificates_manager/certificates_manager.h"
@@ -220,7 +225,40 @@ TEST_F(RootViewTest, certificateFailureShowsTheFirstScreenWithAToast)
         [] { return std::make_shared<FailingCertificatesManager>(); });
     load();
     ASSERT_TRUE(waitFor([&] { return item(u"validateUrlScreen"_s) != nullptr; }));
-    QQuickItem *toast = view->rootObject()->findChild<QQuickItem *>(u"toastBar"_s);
-    ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->property("message").toString(), u"The client certificates could not be loaded"_s);
+    ASSERT_TRUE(waitFor([&] { return item(u"standardToast"_s) != nullptr; }));
+    EXPECT_EQ(item(u"standardToast"_s)->property("message").toString(),
+              u"The client certificates could not be loaded"_s);
+}
+
+TEST_F(RootViewTest, theRunningTreeShowsRecoveryUpdateAndLinkToasts)
+{
+    certificates->open = true;
+    load();
+    ASSERT_TRUE(waitFor([&] { return item(u"validateUrlScreen"_s) != nullptr; }));
+    network::ResponseRouter::instance().reset();
+    wireAppWideServices();
+
+    // A refused client certificate on a request that is not a sign-in step.
+    network::ApiResponse refused;
+    refused.statusCode = 400;
+    refused.body = "<html><center>No required SSL certificate was sent</center></html>";
+    refused.requestUrl = u"https://a.example/rest/api/2/myself"_s;
+    const network::ResponseCallback pass = [](const QVariant &v) { return v; };
+    for (int i = 0; i < 2; ++i)
+        network::ResponseRouter::instance().route(pass, u"Test"_s, false, false, QVariant::fromValue(refused),
+                                                  refused.requestUrl);
+    ASSERT_TRUE(waitFor([&] { return item(u"noticeToast"_s) != nullptr; }));
+    EXPECT_EQ(DelightToastBar::shownToastBars().size(), 1) << "shown once";
+    EXPECT_EQ(item(u"noticeToast"_s)->property("message").toString(), AppRecoveryUi::certificateErrorText());
+
+    // An update notice replaces it; a refused link adds its toast.
+    updates::UpdateManager::instance()->showUpdateToast(u"newUpdateAvailable"_s, u"New update available!"_s);
+    ASSERT_EQ(DelightToastBar::shownToastBars().size(), 1);
+    EXPECT_EQ(DelightToastBar::shownToastBars()[0]->contentProperties().value(u"message"_s).toString(),
+              u"New update available!"_s);
+    webview::WebLinkLauncher::instance()->openInBrowser(u"javascript:alert(1)"_s);
+    ASSERT_TRUE(waitFor([&] { return item(u"standardToast"_s) != nullptr; }));
+    EXPECT_EQ(item(u"standardToast"_s)->property("message").toString(), u"This link cannot be opened."_s);
+    DelightToastBar::removeAll();
+    network::ResponseRouter::instance().reset();
 }

@@ -84,11 +84,11 @@ QString replaceStyleStringWithSize(const QString &style, double width, double he
         }
         entries.append({key, value});
     };
-    for (const QString &piece : style.split(u';')) {
-        const qsizetype colon = piece.indexOf(u':');
+    for (const QString &declaration : style.split(u';')) {
+        const qsizetype colon = declaration.indexOf(u':');
         if (colon < 0)
             continue;
-        set(piece.left(colon).trimmed(), piece.mid(colon + 1).trimmed());
+        set(declaration.left(colon).trimmed(), declaration.mid(colon + 1).trimmed());
     }
     set(u"width"_s, cssNumber(width));
     set(u"height"_s, cssNumber(height));

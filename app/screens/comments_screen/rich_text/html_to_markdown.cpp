@@ -89,6 +89,10 @@ QString guardLineStart(const QString &line)
     return u'\\' + line;
 }
 
+// Lists and quotes nested deeper than this are written at this depth, so the
+// indentation of hostile input cannot grow with the square of its size.
+constexpr int kMaxIndentDepth = 16;
+
 class Writer
 {
 public:
@@ -178,7 +182,11 @@ private:
         if (tag == u"ul"_s || tag == u"ol"_s)
             return list(el, depth);
         if (tag == u"blockquote"_s) {
+            ++m_quoteDepth;
             const QString inner = blocks(el, depth).join(u"\n\n"_s);
+            --m_quoteDepth;
+            if (m_quoteDepth >= kMaxIndentDepth)
+                return inner;
             if (inner.isEmpty())
                 return QString();
             QString out;
@@ -198,6 +206,8 @@ private:
 
     QString list(const HtmlNode &el, int depth)
     {
+        ++m_listDepth;
+        const bool indent = m_listDepth <= kMaxIndentDepth;
         const bool ordered = el.is(u"ol");
         int number = el.attribute(u"start").value_or(u"1"_s).toInt();
         QStringList items;
@@ -219,8 +229,9 @@ private:
                 content += (k == 0 ? QString() : listStart.match(parts[k]).hasMatch() ? u"\n"_s : u"\n\n"_s) + parts[k];
             if (const HtmlNode box = child.selectFirst(u"input[type=\"checkbox\"]"))
                 content = (box.hasAttribute(u"checked") ? u"[x] "_s : u"[ ] "_s) + content;
-            items.append(indentLines(content, marker, QString(marker.size(), u' ')));
+            items.append(indentLines(content, marker, indent ? QString(marker.size(), u' ') : QString()));
         }
+        --m_listDepth;
         return items.join(u'\n');
     }
 
@@ -340,6 +351,8 @@ private:
     }
 
     const ConvertContext &m_context;
+    int m_listDepth = 0;
+    int m_quoteDepth = 0;
 };
 
 } // namespace

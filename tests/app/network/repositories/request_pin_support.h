@@ -76,10 +76,7 @@ protected:
         jira.setRoutes({route});
         useAccount(pin.cloud);
         runTask(pin.start(), std::chrono::seconds(20));
-        const auto requests = jira.requests();
-        if (requests.size() != 1)
-            throw std::runtime_error("expected one request, got " + std::to_string(requests.size()));
-        return requests.first();
+        return jira.onlyRequest();
     }
 
     void checkPins(const QList<RequestPin> &pins)

@@ -61,10 +61,7 @@ protected:
         jira.setRoutes({Route::json(QString::fromUtf8(pin.method), pin.path, 200, "{}")});
         activate(cloudAccount(pin.cookie));
         runTask(pin.start(), std::chrono::seconds(20));
-        const auto requests = jira.requests();
-        if (requests.size() != 1)
-            throw std::runtime_error("expected one request, got " + std::to_string(requests.size()));
-        return requests.first();
+        return jira.onlyRequest();
     }
 
     void serve(QList<Route> routes, bool cookie = false)

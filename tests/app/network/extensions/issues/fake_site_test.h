@@ -52,10 +52,7 @@ protected:
     {
         jira.clearRequests();
         runTask(std::move(call), std::chrono::seconds(20));
-        const auto requests = jira.requests();
-        if (requests.size() != 1)
-            throw std::runtime_error("expected one request, got " + std::to_string(requests.size()));
-        return requests.first();
+        return jira.onlyRequest();
     }
 
     static bool sameJson(const QByteArray &a, const QByteArray &b)

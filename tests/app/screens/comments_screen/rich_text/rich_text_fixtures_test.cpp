@@ -41,8 +41,9 @@ TEST_F(RichTextFixtures, EveryFileNamesItsReferenceAndHoldsItsSections)
 TEST_F(RichTextFixtures, TheNotationRendererReproducesTheRecordedHtml)
 {
     for (const RichTextFixture &f : std::as_const(s_fixtures)) {
-        if (f.has(u"wiki"_s))
+        if (f.has(u"wiki"_s)) {
             EXPECT_EQ(str(renderJiraWiki(f.section(u"wiki"_s), f.site)), str(f.section(u"html"_s))) << f.file.toStdString();
+        }
     }
 }
 

@@ -45,7 +45,7 @@ public:
                     d.insert(Embed{u"image"_s, u"https://s.example/secure/thumbnail/10002/_thumb_10002.png"_s},
                              {{u"name"_s, u"cat.png"_s}, {u"style"_s, u"width: 200.0; height: 200.0; "_s}});
                 } else if (what == 2 && kind <= 2) {
-                    d.insert(Embed{u"docx"_s, u"C:/docs/spec%20v2.pdf"_s});
+                    d.insert(Embed{u"docx"_s, u"C:/docs/plan%20v2.pdf"_s});
                 } else {
                     d.insert(text(), marks());
                 }
@@ -72,7 +72,7 @@ public:
         s.isCloud = m_cloud;
         s.baseUrl = u"https://s.example"_s;
         s.users = {{u"jdoe"_s, u"John Doe"_s}, {u"712020:d72c"_s, u"Ann Lee"_s}};
-        s.attachments = {{u"cat.png"_s, u"10002/9f1c"_s}, {u"spec v2.pdf"_s, u"10010/77aa"_s}};
+        s.attachments = {{u"cat.png"_s, u"10002/9f1c"_s}, {u"plan v2.pdf"_s, u"10010/77aa"_s}};
         s.issueKey = u"ABC-1"_s;
         return s;
     }

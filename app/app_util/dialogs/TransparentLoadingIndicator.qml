@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Shapes
+import Orvane
+
+// The blocking indicator shown while a request runs: a barrier of black at
+// 12 % that taps do not pass, and a round progress mark in the primary
+// colour. Whoever showed it pops the navigator when the work ends.
+Item {
+    id: frame
+    objectName: "loadingIndicator"
+    anchors.fill: parent
+
+    Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.12) }
+    MouseArea { anchors.fill: parent; hoverEnabled: true }
+
+    Item {
+        x: ScreenUtil.w(150)
+        width: Math.max(0, parent.width - 2 * ScreenUtil.w(150))
+        height: parent.height
+
+        Item {
+            objectName: "loadingIndicatorBox"
+            anchors.centerIn: parent
+            width: ScreenUtil.w(40)
+            height: ScreenUtil.w(40)
+
+            Shape {
+                id: arc
+                anchors.fill: parent
+                readonly property real line: Math.max(2, width / 10)
+                ShapePath {
+                    strokeColor: Theme.color(ColorKey.PrimaryColor)
+                    strokeWidth: arc.line
+                    fillColor: "transparent"
+                    capStyle: ShapePath.RoundCap
+                    PathAngleArc {
+                        centerX: arc.width / 2
+                        centerY: arc.height / 2
+                        radiusX: arc.width / 2 - arc.line
+                        radiusY: arc.height / 2 - arc.line
+                        startAngle: 0
+                        sweepAngle: 270
+                    }
+                }
+                RotationAnimator on rotation {
+                    from: 0; to: 360; duration: 1000
+                    loops: Animation.Infinite
+                    running: arc.visible
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,345 @@
+#include "app/main/app_navigator.h"
+
+#include <QCoro/QCoroQml>
+#include <QCoro/QCoroSignal>
+
+#include <QJSEngine>
+#include <QLoggingCategory>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcNavigator, "orvane.navigator")
+
+namespace orvane {
+
+NavigatorRoute::NavigatorRoute(Kind kind, QUrl source, QObject *parent)
+    : QObject(parent), m_kind(kind), m_source(std::move(source))
+{
+}
+
+void NavigatorRoute::complete(const QVariant &result)
+{
+    if (m_completed)
+        return;
+    m_completed = true;
+    m_result = result;
+    Q_EMIT finished(result);
+    deleteLater();
+}
+
+QCoro::Task<QVariant> NavigatorRoute::awaitResult(QPointer<NavigatorRoute> route)
+{
+    if (!route)
+        co_return QVariant();
+    if (route->isCompleted())
+        co_return route->result();
+    const QVariant value = co_await qCoro(route.data(), &NavigatorRoute::finished);
+    co_return value;
+}
+
+AppNavigator::AppNavigator(QObject *parent) : QObject(parent) {}
+
+AppNavigator *AppNavigator::instance()
+{
+    static QPointer<AppNavigator> navigator;
+    if (!navigator)
+        navigator = new AppNavigator(QCoreApplication::instance());
+    return navigator;
+}
+
+AppNavigator *AppNavigator::create(QQmlEngine *, QJSEngine *)
+{
+    QCoro::Qml::registerTypes();
+    AppNavigator *navigator = instance();
+    QJSEngine::setObjectOwnership(navigator, QJSEngine::CppOwnership);
+    return navigator;
+}
+
+void AppNavigator::attach(QQuickItem *stackView, QQuickItem *overlayLayer)
+{
+    if (m_stack && m_stack != stackView)
+        detach(m_stack);
+    m_stack = stackView;
+    m_overlayLayer = overlayLayer;
+    Q_EMIT attachedChanged();
+}
+
+void AppNavigator::detach(QQuickItem *stackView)
+{
+    if (!stackView || stackView != m_stack)
+        return;
+    const auto routes = m_routes;
+    m_routes.clear();
+    m_stack = nullptr;
+    m_overlayLayer = nullptr;
+    for (const auto &route : routes) {
+        if (route)
+            route->complete(QVariant());
+    }
+    Q_EMIT routesChanged();
+    Q_EMIT attachedChanged();
+}
+
+bool AppNavigator::isAttached() const { return m_stack && m_overlayLayer; }
+
+QQmlEngine *AppNavigator::engine() const { return m_stack ? qmlEngine(m_stack) : nullptr; }
+
+QSizeF AppNavigator::size() const
+{
+    if (m_overlayLayer)
+        return m_overlayLayer->size();
+    return m_stack ? m_stack->size() : QSizeF();
+}
+
+QQmlComponent *AppNavigator::buildComponent(const QUrl &source, QObject *owner)
+{
+    QQmlEngine *qml = engine();
+    if (!qml) {
+        qCWarning(lcNavigator).noquote() << "no navigator to show" << source.toString() << "on";
+        return nullptr;
+    }
+    auto *component = new QQmlComponent(qml, source, QQmlComponent::PreferSynchronous, owner);
+    if (component->isError() || !component->isReady()) {
+        qCWarning(lcNavigator).noquote() << "cannot build" << source.toString() << ":"
+                                         << component->errorString().trimmed();
+        delete component;
+        return nullptr;
+    }
+    return component;
+}
+
+NavigatorRoute *AppNavigator::placePage(const QUrl &page, const QVariantMap &properties, bool removeAll)
+{
+    if (!isAttached()) {
+        qCWarning(lcNavigator).noquote() << "no navigator to show" << page.toString() << "on";
+        return nullptr;
+    }
+    QQmlComponent *component = buildComponent(page, this);
+    if (!component)
+        return nullptr;
+
+    QVariant created;
+    const char *method = removeAll ? "orvaneReplaceAll" : "orvanePush";
+    const bool invoked =
+        QMetaObject::invokeMethod(m_stack, method, Q_RETURN_ARG(QVariant, created),
+                                  Q_ARG(QVariant, QVariant::fromValue<QObject *>(component)),
+                                  Q_ARG(QVariant, QVariant(properties)));
+    auto *item = qobject_cast<QQuickItem *>(created.value<QObject *>());
+    if (!invoked || !item) {
+        qCWarning(lcNavigator).noquote() << "the navigator did not show" << page.toString();
+        delete component;
+        return nullptr;
+    }
+    // The stack owns the page; its component goes with it.
+    connect(item, &QObject::destroyed, component, &QObject::deleteLater);
+
+    if (removeAll) {
+        const auto removed = m_routes;
+        m_routes.clear();
+        for (const auto &route : removed) {
+            if (!route)
+                continue;
+            if (route->m_kind == NavigatorRoute::Kind::Overlay && route->m_item)
+                route->m_item->deleteLater();
+            route->complete(QVariant());
+        }
+    }
+
+    auto *route = new NavigatorRoute(NavigatorRoute::Kind::Page, page, this);
+    route->m_item = item;
+    route->m_component = component;
+    // A page that leaves the stack some other way still completes its route.
+    connect(item, &QObject::destroyed, route, [this, route] {
+        if (m_routes.removeAll(route) > 0) {
+            restack();
+            Q_EMIT routesChanged();
+        }
+        route->complete(QVariant());
+    });
+    m_routes.append(route);
+    restack();
+    Q_EMIT routesChanged();
+    return route;
+}
+
+NavigatorRoute *AppNavigator::pushRoute(const QUrl &page, const QVariantMap &properties)
+{
+    return placePage(page, properties, false);
+}
+
+NavigatorRoute *AppNavigator::pushAndRemoveAllRoute(const QUrl &page, const QVariantMap &properties)
+{
+    return placePage(page, properties, true);
+}
+
+NavigatorRoute *AppNavigator::showOverlayRoute(const QUrl &overlay, const QVariantMap &properties)
+{
+    if (!isAttached()) {
+        qCWarning(lcNavigator).noquote() << "no navigator to show" << overlay.toString() << "on";
+        return nullptr;
+    }
+    auto *route = new NavigatorRoute(NavigatorRoute::Kind::Overlay, overlay, this);
+    QQmlComponent *component = buildComponent(overlay, route);
+    if (!component) {
+        delete route;
+        return nullptr;
+    }
+    QQmlContext *context = qmlContext(m_overlayLayer);
+    QObject *object = component->createWithInitialProperties(properties, context);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        qCWarning(lcNavigator).noquote() << overlay.toString() << "is not a visual item"
+                                         << component->errorString().trimmed();
+        delete object;
+        delete route;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    item->setParentItem(m_overlayLayer);
+    item->setParent(m_overlayLayer);
+    route->m_item = item;
+    route->m_component = component;
+    connect(item, &QObject::destroyed, route, [this, route] {
+        if (m_routes.removeAll(route) > 0) {
+            restack();
+            Q_EMIT routesChanged();
+        }
+        route->complete(QVariant());
+    });
+    m_routes.append(route);
+    restack();
+    Q_EMIT routesChanged();
+    return route;
+}
+
+QCoro::Task<QVariant> AppNavigator::push(QUrl page, QVariantMap properties)
+{
+    return NavigatorRoute::awaitResult(pushRoute(page, properties));
+}
+
+QCoro::Task<QVariant> AppNavigator::pushAndRemoveAll(QUrl page, QVariantMap properties)
+{
+    return NavigatorRoute::awaitResult(pushAndRemoveAllRoute(page, properties));
+}
+
+QCoro::Task<QVariant> AppNavigator::showOverlay(QUrl overlay, QVariantMap properties)
+{
+    return NavigatorRoute::awaitResult(showOverlayRoute(overlay, properties));
+}
+
+QCoro::QmlTask AppNavigator::pushPage(const QUrl &page, const QVariantMap &properties)
+{
+    return push(page, properties);
+}
+
+QCoro::QmlTask AppNavigator::pushPageAndRemoveAll(const QUrl &page, const QVariantMap &properties)
+{
+    return pushAndRemoveAll(page, properties);
+}
+
+QList<NavigatorRoute *> AppNavigator::routes() const
+{
+    QList<NavigatorRoute *> out;
+    for (const auto &route : m_routes) {
+        if (route)
+            out.append(route);
+    }
+    return out;
+}
+
+NavigatorRoute *AppNavigator::topRoute() const
+{
+    for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it) {
+        if (*it)
+            return *it;
+    }
+    return nullptr;
+}
+
+NavigatorRoute *AppNavigator::routeOf(QObject *object) const
+{
+    if (auto *route = qobject_cast<NavigatorRoute *>(object))
+        return m_routes.contains(route) ? route : nullptr;
+    for (auto *item = qobject_cast<QQuickItem *>(object); item; item = item->parentItem()) {
+        for (const auto &route : m_routes) {
+            if (route && route->m_item == item)
+                return route;
+        }
+    }
+    return nullptr;
+}
+
+bool AppNavigator::canPop() const
+{
+    NavigatorRoute *top = topRoute();
+    if (!top)
+        return false;
+    if (top->m_kind == NavigatorRoute::Kind::Overlay)
+        return true;
+    return m_stack && m_stack->property("depth").toInt() > 1;
+}
+
+bool AppNavigator::pop(const QVariant &value)
+{
+    if (!canPop())
+        return false;
+    removeRoute(topRoute(), value);
+    return true;
+}
+
+bool AppNavigator::popRoute(QObject *routeOrItem, const QVariant &value)
+{
+    NavigatorRoute *route = routeOf(routeOrItem);
+    if (!route)
+        return false;
+    if (route->m_kind == NavigatorRoute::Kind::Page) {
+        // Only the page on top of the stack can leave it.
+        if (!m_stack || m_stack->property("currentItem").value<QQuickItem *>() != route->m_item.data() ||
+            m_stack->property("depth").toInt() <= 1) {
+            qCWarning(lcNavigator).noquote() << "cannot pop" << route->m_source.toString()
+                                             << ": it is not the top page above another";
+            return false;
+        }
+    }
+    removeRoute(route, value);
+    return true;
+}
+
+void AppNavigator::removeRoute(NavigatorRoute *route, const QVariant &value)
+{
+    m_routes.removeAll(route);
+    if (route->m_item) {
+        // The route is done: a late destruction of its item changes nothing.
+        disconnect(route->m_item, &QObject::destroyed, route, nullptr);
+        if (route->m_kind == NavigatorRoute::Kind::Overlay) {
+            route->m_item->setVisible(false);
+            route->m_item->deleteLater();
+        } else if (m_stack) {
+            QVariant ignored;
+            QMetaObject::invokeMethod(m_stack, "orvanePop", Q_RETURN_ARG(QVariant, ignored));
+        }
+    }
+    restack();
+    Q_EMIT routesChanged();
+    route->complete(value);
+}
+
+void AppNavigator::restack()
+{
+    // An overlay shows while no page has been pushed above it.
+    bool pageAbove = false;
+    for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it) {
+        NavigatorRoute *route = *it;
+        if (!route)
+            continue;
+        if (route->m_kind == NavigatorRoute::Kind::Page)
+            pageAbove = true;
+        else if (route->m_item)
+            route->m_item->setVisible(!pageAbove);
+    }
+}
+
+} // namespace orvane

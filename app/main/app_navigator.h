@@ -1,0 +1,138 @@
+#pragma once
+
+// The app-wide navigator. C++ owns the route stack: pages shown by the root
+// view's StackView and overlays (dialog frames, the loading indicator) placed
+// on a layer above every page. Each route completes once, with the value it
+// is popped with, or with nothing when it is removed without one; a pushed
+// route is awaited as a task. Views reach the same navigator as the QML
+// singleton `AppNavigator`.
+
+#include <QCoro/QCoroQmlTask>
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QSizeF>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace orvane {
+
+class AppNavigator;
+
+class NavigatorRoute : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("routes are made by AppNavigator")
+    Q_PROPERTY(bool completed READ isCompleted NOTIFY finished)
+    Q_PROPERTY(QQuickItem *item READ item CONSTANT)
+
+public:
+    enum class Kind { Page, Overlay };
+
+    Kind kind() const { return m_kind; }
+    QQuickItem *item() const { return m_item; }
+    QUrl source() const { return m_source; }
+    bool isCompleted() const { return m_completed; }
+    QVariant result() const { return m_result; }
+
+    // Completes with the value the route is popped with.
+    static QCoro::Task<QVariant> awaitResult(QPointer<NavigatorRoute> route);
+
+Q_SIGNALS:
+    // Once, when the route is popped or removed.
+    void finished(const QVariant &result);
+
+private:
+    friend class AppNavigator;
+    NavigatorRoute(Kind kind, QUrl source, QObject *parent);
+    void complete(const QVariant &result);
+
+    Kind m_kind;
+    QUrl m_source;
+    QPointer<QQuickItem> m_item;
+    QPointer<QQmlComponent> m_component;
+    bool m_completed = false;
+    QVariant m_result;
+};
+
+class AppNavigator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int depth READ depth NOTIFY routesChanged)
+    Q_PROPERTY(bool attached READ isAttached NOTIFY attachedChanged)
+
+public:
+    static AppNavigator *instance();
+    static AppNavigator *create(QQmlEngine *, QJSEngine *);
+
+    // The root view hands over its StackView (an AppNavigatorView's `stack`)
+    // and the layer overlays are placed on. A second attach replaces the first.
+    Q_INVOKABLE void attach(QQuickItem *stackView, QQuickItem *overlayLayer);
+    // The view goes away: every route completes without a value.
+    Q_INVOKABLE void detach(QQuickItem *stackView);
+    bool isAttached() const;
+
+    QQmlEngine *engine() const;
+    QQuickItem *overlayLayer() const { return m_overlayLayer; }
+    // The space the navigator's routes have (the window's logical size).
+    QSizeF size() const;
+
+    // Pushes the page built from a QML file with the given properties.
+    // Null (and logged) when there is no navigator or the file cannot be built.
+    NavigatorRoute *pushRoute(const QUrl &page, const QVariantMap &properties = {});
+    // Pushes the page and removes every other page and overlay.
+    NavigatorRoute *pushAndRemoveAllRoute(const QUrl &page, const QVariantMap &properties = {});
+    // Places an item built from a QML file above every page, parented to the
+    // overlay layer.
+    NavigatorRoute *showOverlayRoute(const QUrl &overlay, const QVariantMap &properties = {});
+
+    // The same, completing with the popped value (nothing when the route
+    // could not be shown).
+    QCoro::Task<QVariant> push(QUrl page, QVariantMap properties = {});
+    QCoro::Task<QVariant> pushAndRemoveAll(QUrl page, QVariantMap properties = {});
+    QCoro::Task<QVariant> showOverlay(QUrl overlay, QVariantMap properties = {});
+
+    // Pops the top route with the value; false when only the first page is left.
+    Q_INVOKABLE bool pop(const QVariant &value = {});
+    // Pops the route that is `routeOrItem` or shows that item, wherever it is.
+    Q_INVOKABLE bool popRoute(QObject *routeOrItem, const QVariant &value = {});
+    Q_INVOKABLE bool canPop() const;
+
+    // For views: the same as the tasks above, as QML tasks (`.then(value => …)`).
+    Q_INVOKABLE QCoro::QmlTask pushPage(const QUrl &page, const QVariantMap &properties = {});
+    Q_INVOKABLE QCoro::QmlTask pushPageAndRemoveAll(const QUrl &page, const QVariantMap &properties = {});
+
+    int depth() const { return int(m_routes.size()); }
+    QList<NavigatorRoute *> routes() const;
+    NavigatorRoute *topRoute() const;
+    // The route that shows the item (or an item inside it).
+    NavigatorRoute *routeOf(QObject *item) const;
+
+Q_SIGNALS:
+    void routesChanged();
+    void attachedChanged();
+
+private:
+    explicit AppNavigator(QObject *parent = nullptr);
+    QQmlComponent *buildComponent(const QUrl &source, QObject *owner);
+    NavigatorRoute *placePage(const QUrl &page, const QVariantMap &properties, bool removeAll);
+    void removeRoute(NavigatorRoute *route, const QVariant &value);
+    void restack();
+
+    QPointer<QQuickItem> m_stack;
+    QPointer<QQuickItem> m_overlayLayer;
+    QList<QPointer<NavigatorRoute>> m_routes; // bottom to top
+};
+
+} // namespace orvane

@@ -1,0 +1,204 @@
+#include "app/main/app_recovery_ui.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
+#include "app/app_util/delight_toast/delight_toast_bar.h"
+#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/main/app_navigator.h"
+#include "app/network/app_service/active_account.h"
+#include "app/update_manager/update_manager.h"
+#include "app/update_manager/update_presenter_bridge.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMap>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcRecovery, "orvane.recovery")
+
+namespace orvane {
+
+namespace {
+
+QMap<AppRecoveryUi::Screen, QUrl> &registered()
+{
+    static QMap<AppRecoveryUi::Screen, QUrl> screens;
+    return screens;
+}
+
+bool fileExists(const QUrl &url)
+{
+    if (url.scheme() == u"qrc"_s)
+        return QFileInfo::exists(u':' + url.path());
+    return url.isLocalFile() && QFileInfo::exists(url.toLocalFile());
+}
+
+// The screen's file when it is there; logged otherwise.
+std::optional<QUrl> available(AppRecoveryUi::Screen screen, const char *what)
+{
+    const QUrl url = AppRecoveryUi::screen(screen);
+    if (!fileExists(url)) {
+        qCWarning(lcRecovery).noquote() << "no" << what << "screen to show at" << url.toString();
+        return std::nullopt;
+    }
+    return url;
+}
+
+void replaceAll(AppRecoveryUi::Screen screen, const char *what, const QVariantMap &properties,
+                std::function<void()> finished)
+{
+    const std::optional<QUrl> url = available(screen, what);
+    NavigatorRoute *route = url ? AppNavigator::instance()->pushAndRemoveAllRoute(*url, properties) : nullptr;
+    if (!route) {
+        // Nothing on screen to wait for: the recovery is over.
+        if (finished)
+            finished();
+        return;
+    }
+    QObject::connect(route, &NavigatorRoute::finished, route, [finished = std::move(finished)] {
+        if (finished)
+            finished();
+    });
+}
+
+QString text(const QString &key, const QString &fallback)
+{
+    return localization::AppLocalization::current()->text(key, fallback);
+}
+
+void showUpdateToast(const QVariantMap &toast)
+{
+    const QString message = text(toast.value(u"textKey"_s).toString(), toast.value(u"text"_s).toString());
+    const bool withAction = toast.value(u"showActionButton"_s).toBool();
+    const QString action =
+        withAction ? text(toast.value(u"actionKey"_s).toString(), toast.value(u"actionText"_s).toString()) : QString();
+    DelightToastBar *bar = showNoticeToast(message, action);
+    if (!bar)
+        return;
+    const int id = toast.value(u"id"_s).toInt();
+    QObject::connect(bar, &DelightToastBar::actionTriggered, bar, [id] { appUpdatePresenter()->triggerToastAction(id); });
+}
+
+} // namespace
+
+updates::UpdatePresenterBridge *appUpdatePresenter()
+{
+    // Lives for the whole process: the update manager keeps a plain pointer to it.
+    static updates::UpdatePresenterBridge *bridge = new updates::UpdatePresenterBridge(QCoreApplication::instance());
+    return bridge;
+}
+
+QUrl AppRecoveryUi::defaultScreen(Screen screen)
+{
+    switch (screen) {
+    case Screen::LoginWebView:
+        return QUrl(u"qrc:/Orvane/screens/login/view/LoginWebViewScreen.qml"_s);
+    case Screen::GenerateToken:
+        return QUrl(u"qrc:/Orvane/screens/login/view/GenerateTokenScreen.qml"_s);
+    case Screen::CertificatePicker:
+        return QUrl(u"qrc:/Orvane/certificates_manager/view/CertificatesListPicker.qml"_s);
+    case Screen::TempoToken:
+        return QUrl(u"qrc:/Orvane/screens/tempo/view/TempoCloudAuthenticateScreen.qml"_s);
+    }
+    return {};
+}
+
+void AppRecoveryUi::registerScreen(Screen screen, const QUrl &file)
+{
+    if (file.isEmpty())
+        registered().remove(screen);
+    else
+        registered().insert(screen, file);
+}
+
+QUrl AppRecoveryUi::screen(Screen screen) { return registered().value(screen, defaultScreen(screen)); }
+
+QString AppRecoveryUi::certificateErrorText()
+{
+    return u"The app failed to connect to the server due to an SSL certificate validation error."_s;
+}
+
+QString AppRecoveryUi::translate(const QString &key)
+{
+    return localization::AppLocalization::current()->getTranslatedValues(key).value_or(QString());
+}
+
+void AppRecoveryUi::showToast(const QString &text) { CommonFunctions::showToast(text); }
+
+void AppRecoveryUi::removeAllToastBars() { DelightToastBar::removeAll(); }
+
+void AppRecoveryUi::showCertificateToast(std::function<void()> closed)
+{
+    DelightToastBar *bar = showNoticeToast(certificateErrorText(), u"Configure"_s);
+    if (!bar) {
+        if (closed)
+            closed();
+        return;
+    }
+    QObject::connect(bar, &DelightToastBar::removed, bar, [closed = std::move(closed)] {
+        if (closed)
+            closed();
+    });
+    QObject::connect(bar, &DelightToastBar::actionTriggered, bar, [] {
+        if (const std::optional<QUrl> url = available(Screen::CertificatePicker, "certificate picker"))
+            AppNavigator::instance()->pushRoute(*url);
+    });
+}
+
+void AppRecoveryUi::replaceWithLoginWebView(const QString &baseUrl, const QString &title,
+                                            std::function<void()> finished)
+{
+    const QVariantMap properties{{u"baseUrl"_s, baseUrl},
+                                 {u"title"_s, title},
+                                 {u"customDomain"_s, QString()},
+                                 {u"isApiService"_s, true}};
+    replaceAll(Screen::LoginWebView, "web-view sign-in", properties, std::move(finished));
+}
+
+void AppRecoveryUi::replaceWithGenerateToken(const QString &baseUrl, std::function<void()> finished)
+{
+    const std::optional<network::ActiveAccount> account = network::CurrentAccount::get();
+    const QVariantMap properties{{u"baseUrl"_s, baseUrl},
+                                 {u"username"_s, account ? account->username : QString()},
+                                 {u"accountId"_s, account ? account->accountId : QString()},
+                                 {u"personalAccessToken"_s, true},
+                                 {u"customDomain"_s, QString()}};
+    replaceAll(Screen::GenerateToken, "token", properties, std::move(finished));
+}
+
+void AppRecoveryUi::pushTempoTokenScreen()
+{
+    if (const std::optional<QUrl> url = available(Screen::TempoToken, "Tempo token"))
+        AppNavigator::instance()->pushRoute(*url);
+}
+
+void wireToastAndRecoverySeams()
+{
+    network::ResponseRouter::instance().setRecoveryUi(std::make_shared<AppRecoveryUi>());
+
+    static bool connected = false;
+    if (connected)
+        return;
+    connected = true;
+
+    QObject::connect(webview::WebLinkLauncher::instance(), &webview::WebLinkLauncher::toastRequested,
+                     AppNavigator::instance(),
+                     [](const QString &key, const QString &fallback) { CommonFunctions::showToast(text(key, fallback)); });
+
+    updates::UpdatePresenterBridge *bridge = appUpdatePresenter();
+    updates::UpdateManager::instance()->environment().presenter = bridge;
+    QObject::connect(bridge, &updates::UpdatePresenterBridge::toastsCleared, bridge, [] { DelightToastBar::removeAll(); });
+    QObject::connect(bridge, &updates::UpdatePresenterBridge::toastRequested, bridge, &showUpdateToast);
+    QObject::connect(bridge, &updates::UpdatePresenterBridge::updateScreenRequested, bridge,
+                     [](const QVariantMap &screen, bool replaceAllPages) {
+                         const QUrl page(u"qrc:/Orvane/screens/update_screen/view/UpdateScreenPage.qml"_s);
+                         QVariantMap properties{{u"screen"_s, screen}, {u"canGoBack"_s, !replaceAllPages}};
+                         if (replaceAllPages)
+                             AppNavigator::instance()->pushAndRemoveAllRoute(page, properties);
+                         else
+                             AppNavigator::instance()->pushRoute(page, properties);
+                     });
+}
+
+} // namespace orvane

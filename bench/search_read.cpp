@@ -1,0 +1,427 @@
+// The search read as the app does it: a 1,000-issue search page served by the
+// local Jira stand-in and read by IssuesApiCalls::getTasksList into an
+// IssueList, for a Cloud page (rich-text comment bodies, 30 custom fields) and
+// a Data Center page. Beside it, on the same bytes: the bare transfer on the
+// same client, the bare Boost.JSON parse, the bare simdjson parse, the kit's
+// parse, and the model step alone (the parsed page read into IssueList).
+//
+// Compare figures of one run only: FetchAndRead / BareParse is the ratio that
+// matters, and both move together when the machine is busy.
+
+#include "app/bloc/app_bloc_values.h"
+#include "app/config_manager/types/desktop_config_type.h"
+#include "app/core/json/json.h"
+#include "app/network/app_service/active_account.h"
+#include "app/network/app_service/api_service.h"
+#include "app/network/extensions/issues/issues_api_calls.h"
+#include "app/network/responses/issue.h"
+#include "tests/fake_jira/fake_jira.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/json.hpp>
+#include <simdjson.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+using namespace orvane;
+using namespace orvane::network;
+
+namespace {
+
+constexpr int kIssues = 1000;
+
+std::string num(long long v) { return std::to_string(v); }
+
+// ---- the Cloud page ----------------------------------------------------
+
+std::string cloudUser(const char *who, int i)
+{
+    const std::string id = "5b10ac8d82e05b22cc7d4e" + num(1000 + i % 23) + who;
+    const std::string a = "https://avatars.atl-paas.net/" + id;
+    return R"({"self":"https://orvane-test.atlassian.net/rest/api/3/user?accountId=)" + id + R"(","accountId":")" +
+           id + R"(","emailAddress":")" + who + num(i % 23) + R"(@example.com","avatarUrls":{"48x48":")" + a +
+           R"(/48.png","24x24":")" + a + R"(/24.png","16x16":")" + a + R"(/16.png","32x32":")" + a +
+           R"(/32.png"},"displayName":"Person )" + who + " " + num(i % 23) +
+           R"(","active":true,"timeZone":"Europe/Berlin","accountType":"atlassian"})";
+}
+
+std::string adf(const std::string &words, int i)
+{
+    return R"({"type":"doc","version":1,"content":[{"type":"paragraph","content":[{"type":"text","text":")" + words +
+           R"( "},{"type":"text","text":"important","marks":[{"type":"strong"}]},{"type":"text","text":" see "},)"
+           R"({"type":"inlineCard","attrs":{"url":"https://orvane-test.atlassian.net/browse/PRJ-)" +
+           num(i) + R"("}}]},{"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph",)"
+           R"("content":[{"type":"text","text":"first point of the list"}]}]},{"type":"listItem","content":)"
+           R"([{"type":"paragraph","content":[{"type":"text","text":"second point, with "},{"type":"text","text":)"
+           R"("code","marks":[{"type":"code"}]}]}]}]}]})";
+}
+
+std::string cloudComment(int i, int c)
+{
+    const std::string id = num(20000 + i * 3 + c);
+    return R"({"self":"https://orvane-test.atlassian.net/rest/api/3/issue/)" + num(10000 + i) + "/comment/" + id +
+           R"(","id":")" + id + R"(","author":)" + cloudUser("a", i + c) +
+           R"(,"body":)" + adf("Comment " + std::to_string(c) + " on the issue: the build fails on the release branch", i) +
+           R"(,"updateAuthor":)" + cloudUser("a", i + c) +
+           R"(,"created":"2026-03-02T10:11:12.345+0100","updated":"2026-03-02T10:11:12.345+0100","jsdPublic":true})";
+}
+
+std::string cloudCustomFields(int i)
+{
+    std::string f;
+    for (int c = 0; c < 30; ++c) {
+        const std::string key = ",\"customfield_" + num(10010 + c) + "\":";
+        switch (c % 6) {
+        case 0: f += key + "null"; break;
+        case 1: f += key + "\"Text value " + num(c) + " of issue " + num(i) + "\""; break;
+        case 2: f += key + num(c * 7 + i) + ".5"; break;
+        case 3:
+            f += key + R"({"self":"https://orvane-test.atlassian.net/rest/api/3/customFieldOption/)" + num(c) +
+                 R"(","value":"Option )" + num(c) + R"(","id":")" + num(c) + R"("})";
+            break;
+        case 4:
+            if (c != 4) {
+                f += key + "\"Sprint " + num(c) + "\"";
+                break;
+            }
+            f += key + R"([{"self":"https://orvane-test.atlassian.net/rest/api/3/customFieldOption/1","value":"A","id":"1"},)"
+                       R"({"self":"https://orvane-test.atlassian.net/rest/api/3/customFieldOption/2","value":"B","id":"2"}])";
+            break;
+        default:
+            f += key + "\"2026-0" + num(c % 9 + 1) + "-15\"";
+            break;
+        }
+    }
+    return f;
+}
+
+std::string cloudIssue(int i)
+{
+    const std::string id = num(10000 + i);
+    const std::string base = "https://orvane-test.atlassian.net/rest/api/3/";
+    std::string f;
+    f += R"("summary":"Search results keep their order when the page is reloaded )" + num(i) + "\"";
+    f += R"(,"status":{"self":")" + base + R"(status/3","description":"This issue is being actively worked on.",)"
+         R"("iconUrl":"https://orvane-test.atlassian.net/images/icons/statuses/inprogress.png","name":"In Progress",)"
+         R"("id":"3","statusCategory":{"self":")" + base + R"(statuscategory/4","id":4,"key":"indeterminate",)"
+         R"("colorName":"yellow","name":"In Progress"}})";
+    f += R"(,"priority":{"self":")" + base + R"(priority/3","iconUrl":"https://orvane-test.atlassian.net/images/icons/)"
+         R"(priorities/medium.svg","name":"Medium","id":"3"})";
+    f += R"(,"issuetype":{"self":")" + base + R"(issuetype/10001","id":"10001","description":"A small, distinct piece )"
+         R"(of work.","iconUrl":"https://orvane-test.atlassian.net/rest/api/2/universal_avatar/view/type/issuetype/avatar/)"
+         R"(10318?size=medium","name":"Task","subtask":false,"avatarId":10318,"entityId":"2f3b2c6e","hierarchyLevel":0})";
+    f += R"(,"project":{"self":")" + base + R"(project/10000","id":"10000","key":"PRJ","name":"Project",)"
+         R"("projectTypeKey":"software","simplified":false,"avatarUrls":{"48x48":"https://orvane-test.atlassian.net/)"
+         R"(pa/48","24x24":"https://orvane-test.atlassian.net/pa/24","16x16":"https://orvane-test.atlassian.net/pa/16",)"
+         R"("32x32":"https://orvane-test.atlassian.net/pa/32"}})";
+    f += ",\"assignee\":" + cloudUser("d", i);
+    f += ",\"reporter\":" + cloudUser("r", i);
+    f += R"(,"votes":{"self":")" + base + "issue/PRJ-" + num(i) + R"(/votes","votes":2,"hasVoted":false})";
+    f += R"(,"watches":{"self":")" + base + "issue/PRJ-" + num(i) + R"(/watchers","watchCount":3,"isWatching":true})";
+    f += R"(,"resolution":null,"duedate":"2026-04-30","created":"2026-03-01T09:00:00.000+0100")";
+    f += R"(,"comment":{"comments":[)" + cloudComment(i, 0) + R"(],"self":")" + base + "issue/" + id +
+         R"(/comment","maxResults":1,"total":1,"startAt":0})";
+    f += R"(,"attachment":[{"self":")" + base + "attachment/" + id + R"(","id":")" + id +
+         R"(","filename":"build-log.txt","author":)" + cloudUser("d", i) +
+         R"(,"created":"2026-03-02T10:00:00.000+0100","size":20480,"mimeType":"text/plain","content":")" + base +
+         "attachment/content/" + id + R"("}])";
+    f += cloudCustomFields(i);
+    return R"({"expand":"operations,versionedRepresentations,editmeta,changelog,customfield_10010.properties,renderedFields",)"
+           R"("id":")" + id + R"(","self":")" + base + "issue/" + id + R"(","key":"PRJ-)" + num(i) +
+           R"(","fields":{)" + f + "}}";
+}
+
+std::string cloudPage()
+{
+    std::string b = R"({"issues":[)";
+    for (int i = 0; i < kIssues; ++i)
+        b += (i ? "," : "") + cloudIssue(i);
+    return b + R"(],"nextPageToken":"Ch0jU3RyaW5nJlVGSk8lNDBhYmMmSW50JlRVRmg=","isLast":false})";
+}
+
+// ---- the Data Center page ----------------------------------------------
+
+std::string dcUser(const char *who, int i)
+{
+    const std::string n = std::string(who) + num(i % 23);
+    return R"({"self":"https://jira.example.org/rest/api/2/user?username=)" + n + R"(","name":")" + n +
+           R"(","key":"JIRAUSER)" + num(10000 + i % 23) + R"(","emailAddress":")" + n +
+           R"(@example.org","avatarUrls":{"48x48":"https://jira.example.org/secure/useravatar?ownerId=)" + n +
+           R"(&avatarId=10341","24x24":"https://jira.example.org/secure/useravatar?size=small&ownerId=)" + n +
+           R"(&avatarId=10341","16x16":"https://jira.example.org/secure/useravatar?size=xsmall&ownerId=)" + n +
+           R"(&avatarId=10341","32x32":"https://jira.example.org/secure/useravatar?size=medium&ownerId=)" + n +
+           R"(&avatarId=10341"},"displayName":"Person )" + n + R"(","active":true,"timeZone":"Europe/Berlin"})";
+}
+
+std::string dcIssue(int i)
+{
+    const std::string id = num(10000 + i);
+    const std::string base = "https://jira.example.org/rest/api/2/";
+    std::string f;
+    f += R"("summary":"Search results keep their order when the page is reloaded )" + num(i) + "\"";
+    f += R"(,"status":{"self":")" + base + R"(status/3","description":"This issue is being actively worked on.",)"
+         R"("iconUrl":"https://jira.example.org/images/icons/statuses/inprogress.png","name":"In Progress","id":"3",)"
+         R"("statusCategory":{"self":")" + base + R"(statuscategory/4","id":4,"key":"indeterminate","colorName":)"
+         R"("yellow","name":"In Progress"}})";
+    f += R"(,"priority":{"self":")" + base + R"(priority/3","iconUrl":"https://jira.example.org/images/icons/)"
+         R"(priorities/major.svg","name":"Major","id":"3"})";
+    f += R"(,"issuetype":{"self":")" + base + R"(issuetype/1","id":"1","description":"A problem which impairs or )"
+         R"(prevents the functions of the product.","iconUrl":"https://jira.example.org/secure/viewavatar?size=xsmall&)"
+         R"(avatarId=10303&avatarType=issuetype","name":"Bug","subtask":false,"avatarId":10303})";
+    f += R"(,"project":{"self":")" + base + R"(project/10000","id":"10000","key":"PRJ","name":"Project",)"
+         R"("projectTypeKey":"software","avatarUrls":{"48x48":"https://jira.example.org/secure/projectavatar?avatarId=1",)"
+         R"("24x24":"https://jira.example.org/secure/projectavatar?size=small&avatarId=1","16x16":"https://jira.)"
+         R"(example.org/secure/projectavatar?size=xsmall&avatarId=1","32x32":"https://jira.example.org/secure/)"
+         R"(projectavatar?size=medium&avatarId=1"}})";
+    f += ",\"assignee\":" + dcUser("dev", i);
+    f += ",\"reporter\":" + dcUser("rep", i);
+    f += R"(,"votes":{"self":")" + base + "issue/PRJ-" + num(i) + R"(/votes","votes":2,"hasVoted":false})";
+    f += R"(,"watches":{"self":")" + base + "issue/PRJ-" + num(i) + R"(/watchers","watchCount":3,"isWatching":true})";
+    f += R"(,"resolution":null,"duedate":"2026-04-30","created":"2026-03-01T09:00:00.000+0100")";
+    std::string comments;
+    for (int c = 0; c < 1; ++c) {
+        const std::string cid = num(20000 + i * 3 + c);
+        comments += std::string(c ? "," : "") + R"({"self":")" + base + "issue/" + id + "/comment/" + cid +
+                    R"(","id":")" + cid + R"(","author":)" + dcUser("dev", i + c) +
+                    R"(,"body":"Comment )" + num(c) + R"( on the issue: the build fails on the *release* branch.\n)"
+                    R"(* first point of the list\n* second point, with {{code}}\nSee [PRJ-)" + num(i) +
+                    R"(|https://jira.example.org/browse/PRJ-)" + num(i) + R"(]","updateAuthor":)" +
+                    dcUser("dev", i + c) +
+                    R"(,"created":"2026-03-02T10:11:12.345+0100","updated":"2026-03-02T10:11:12.345+0100"})";
+    }
+    f += R"(,"comment":{"comments":[)" + comments + R"(],"maxResults":1,"total":1,"startAt":0})";
+    f += R"(,"attachment":[{"self":")" + base + "attachment/" + id + R"(","id":")" + id +
+         R"(","filename":"build-log.txt","author":)" + dcUser("dev", i) +
+         R"(,"created":"2026-03-02T10:00:00.000+0100","size":20480,"mimeType":"text/plain","content":")"
+         R"(https://jira.example.org/secure/attachment/)" + id + R"(/build-log.txt"}])";
+    for (int c = 0; c < 30; ++c) {
+        const std::string key = ",\"customfield_" + num(10100 + c) + "\":";
+        switch (c % 5) {
+        case 0: f += key + "null"; break;
+        case 1: f += key + "\"Text value " + num(c) + " of issue " + num(i) + "\""; break;
+        case 2: f += key + num(c * 7 + i) + ".0"; break;
+        case 3:
+            f += key + R"({"self":"https://jira.example.org/rest/api/2/customFieldOption/)" + num(c) +
+                 R"(","value":"Option )" + num(c) + R"(","id":")" + num(c) + R"(","disabled":false})";
+            break;
+        default:
+            f += key + R"(["com.atlassian.greenhopper.service.sprint.Sprint@1a2b3c[id=)" + num(c) +
+                 R"(,rapidViewId=1,state=ACTIVE,name=Sprint )" + num(c) + R"(,startDate=2026-03-01T09:00:00.000+01:00]"])";
+            break;
+        }
+    }
+    return R"({"expand":"operations,versionedRepresentations,editmeta,changelog,renderedFields","id":")" + id +
+           R"(","self":")" + base + "issue/" + id + R"(","key":"PRJ-)" + num(i) + R"(","fields":{)" + f + "}}";
+}
+
+std::string dcPage()
+{
+    std::string b = R"({"expand":"schema,names","startAt":0,"maxResults":1000,"total":3000,"issues":[)";
+    for (int i = 0; i < kIssues; ++i)
+        b += (i ? "," : "") + dcIssue(i);
+    return b + "]}";
+}
+
+// ---- the site ----------------------------------------------------------
+
+template <class T>
+QCoro::Task<> store(QCoro::Task<T> task, std::optional<T> *out, QEventLoop *loop)
+{
+    *out = co_await std::move(task);
+    loop->quit();
+}
+
+template <class T>
+T drive(QCoro::Task<T> task)
+{
+    QEventLoop loop;
+    std::optional<T> out;
+    store(std::move(task), &out, &loop);
+    if (!out)
+        loop.exec();
+    return std::move(*out);
+}
+
+struct Flavour {
+    bool cloud = false;
+    QByteArray body;
+    QString path;
+};
+
+struct Site {
+    QTemporaryDir dir;
+    std::unique_ptr<fake::FakeJira> jira;
+    Flavour cloud, dataCenter;
+
+    Site()
+    {
+        cloud = {true, QByteArray::fromStdString(cloudPage()), QStringLiteral("/rest/api/3/search/jql")};
+        dataCenter = {false, QByteArray::fromStdString(dcPage()), QStringLiteral("/rest/api/2/search")};
+        jira = std::make_unique<fake::FakeJira>();
+        QList<fake::Route> routes;
+        for (const Flavour *f : {&cloud, &dataCenter}) {
+            const QString file = dir.path() + (f->cloud ? "/cloud.json" : "/dc.json");
+            QFile out(file);
+            out.open(QIODevice::WriteOnly);
+            out.write(f->body);
+            out.close();
+            fake::Route r;
+            r.method = QStringLiteral("POST");
+            r.path = f->path;
+            r.bodyFile = file;
+            routes << r;
+        }
+        jira->setRoutes(routes);
+        AppBlocValues::setActiveConfig(DesktopConfigType::instance().getConfiguration());
+    }
+
+    const Flavour &use(bool isCloud)
+    {
+        ActiveAccount account;
+        account.baseUrl = jira->httpUrl();
+        account.authenticationType = QStringLiteral("PAT");
+        account.authentication = QStringLiteral("Bearer bench");
+        account.isCloud = isCloud;
+        account.jiraVersion = QStringLiteral("9.12.0");
+        CurrentAccount::set(account);
+        ApiService service(account.baseUrl);
+        return isCloud ? cloud : dataCenter;
+    }
+};
+
+std::unique_ptr<Site> g_site;
+
+Site &site()
+{
+    if (!g_site)
+        g_site = std::make_unique<Site>();
+    return *g_site;
+}
+
+// The page must read to all its issues, or the figures mean nothing.
+bool readsWhole(const responses::issue::IssueList &list)
+{
+    return list.issues.size() == kIssues && list.issues.last().fields && list.issues.last().fields->comment &&
+           list.issues.last().fields->comment->comments && list.issues.last().fields->comment->comments->size() == 1 &&
+           list.issues.last().fields->attachment.size() == 1;
+}
+
+void BareTransfer(benchmark::State &state)
+{
+    const Flavour &f = site().use(state.range(0));
+    // The same client without interceptors: only the transfer is measured.
+    HttpClient client = ApiService::sharedClient();
+    client.interceptors.clear();
+    for (auto _ : state) {
+        RequestOptions request;
+        request.method = QStringLiteral("POST");
+        request.url = site().jira->httpUrl() + f.path;
+        request.contentType = QStringLiteral("application/json");
+        const SendResult result = drive(ApiService::send(client, request));
+        if (!std::holds_alternative<ApiResponse>(result) || std::get<ApiResponse>(result).body.size() != f.body.size()) {
+            state.SkipWithError("request failed");
+            break;
+        }
+        benchmark::DoNotOptimize(std::get<ApiResponse>(result).body.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
+}
+
+void BareParse(benchmark::State &state)
+{
+    const Flavour &f = site().use(state.range(0));
+    for (auto _ : state) {
+        auto v = boost::json::parse(boost::json::string_view(f.body.constData(), size_t(f.body.size())));
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
+    state.counters["page_MB"] = double(f.body.size()) / 1e6;
+}
+
+void KitParse(benchmark::State &state)
+{
+    const Flavour &f = site().use(state.range(0));
+    for (auto _ : state) {
+        auto v = json::JsonValue::parse(f.body);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
+}
+
+// The bare simdjson parse the kit builds on (its document kept by the parser).
+void TapeParse(benchmark::State &state)
+{
+    const Flavour &f = site().use(state.range(0));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        auto root = parser.parse(f.body.constData(), size_t(f.body.size()), true);
+        if (root.error()) {
+            state.SkipWithError("the page does not parse");
+            break;
+        }
+        benchmark::DoNotOptimize(root.value_unsafe());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
+}
+
+void ModelStep(benchmark::State &state)
+{
+    const Flavour &f = site().use(state.range(0));
+    const auto doc = json::JsonValue::parse(f.body);
+    if (doc.isLeft() || !readsWhole(responses::issue::IssueList::fromJson(doc.rightValue().node()))) {
+        state.SkipWithError("the page reads wrongly");
+        return;
+    }
+    for (auto _ : state) {
+        auto list = responses::issue::IssueList::fromJson(doc.rightValue().node());
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
+}
+
+void FetchAndRead(benchmark::State &state)
+{
+    const Flavour &f = site().use(state.range(0));
+    for (auto _ : state) {
+        const auto outcome = drive(IssuesApiCalls::getTasksList(QStringLiteral("IssueList"), QStringLiteral("project = PRJ")));
+        const auto *list = outcome ? std::get_if<responses::issue::IssueList>(&*outcome) : nullptr;
+        if (!list || !readsWhole(*list)) {
+            state.SkipWithError("the page was not read");
+            break;
+        }
+        benchmark::DoNotOptimize(list->issues.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
+}
+
+// Argument 1: the Cloud page; 0: the Data Center page.
+void flavours(benchmark::internal::Benchmark *b) { b->ArgName("cloud")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond); }
+
+} // namespace
+
+BENCHMARK(BareTransfer)->Apply(flavours);
+BENCHMARK(BareParse)->Apply(flavours);
+BENCHMARK(TapeParse)->Apply(flavours);
+BENCHMARK(KitParse)->Apply(flavours);
+BENCHMARK(ModelStep)->Apply(flavours);
+BENCHMARK(FetchAndRead)->Apply(flavours);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // The interceptors' console lines would drown the report.
+    QLoggingCategory::setFilterRules(QStringLiteral("orvane.http.info=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_site.reset(); // the server goes while the application object still exists
+    AppBlocValues::setActiveConfig(std::nullopt);
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include "app/core/json/json.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane::json;
+
+namespace {
+
+JsonValue parsed(const QByteArray &body)
+{
+    auto r = JsonValue::parse(body);
+    if (r.isLeft())
+        throw std::runtime_error(r.leftValue().toString().toStdString());
+    return r.rightValue();
+}
+
+QByteArray nested(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
+
+// An object of `members` integer members "k0", "k1", ... with a list of them.
+QByteArray wideObject(int members)
+{
+    QByteArray b = "{";
+    for (int i = 0; i < members; ++i)
+        b += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":" + QByteArray::number(i * 10);
+    return b + "}";
+}
+
+} // namespace
+
+TEST(JsonDocument, ReadsEveryBodyAsBefore)
+{
+    struct Case {
+        QByteArray body;
+        const char *serialized; // null: the body is refused
+    };
+    const Case cases[] = {
+        // A repeated key keeps its first place and its last value.
+        {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+        {R"({"k0":0,"k1":1,"k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k1":"x"})",
+         R"({"k0":0,"k1":"x","k2":2,"k3":3,"k4":4,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9})"},
+        {R"([{"id":1},{"id":2,"id":null}])", R"([{"id":1},{"id":null}])"},
+        // Integers past the 64-bit range read as reals; the largest unsigned stays an integer.
+        {"[123456789012345678901234567890,-9223372036854775809]", "[1.2345678901234568e+29,-9223372036854775808.0]"},
+        {"[18446744073709551615,-9223372036854775808,7.0,-0,1E2]", "[18446744073709551615,-9223372036854775808,7.0,0,100.0]"},
+        {"[1e400]", "[null]"},
+        {R"( {"t":"a\"\\\/\b\f\n\r\t\u0001\u00e9\ud83d\ude00"} )", "{\"t\":\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\xc3\xa9\xf0\x9f\x98\x80\"}"},
+        {"\"top\"", "\"top\""},
+        {nested(512), nullptr /* checked below */},
+        {nested(513), nullptr},
+        {R"({"a":1,})", nullptr},
+        {R"(["\ud800"])", nullptr},
+        {"\xef\xbb\xbf[1]", nullptr},
+        {"[\"\xff\"]", nullptr},
+        {"", nullptr},
+        {"[1] x", nullptr},
+    };
+    for (const auto &c : cases) {
+        const auto r = JsonValue::parse(c.body);
+        if (c.body == nested(512)) {
+            EXPECT_TRUE(r.isRight());
+            continue;
+        }
+        if (!c.serialized) {
+            ASSERT_TRUE(r.isLeft()) << c.body.constData();
+            EXPECT_TRUE(r.leftValue().toString().startsWith(QStringLiteral("invalid JSON: "))) << c.body.constData();
+            continue;
+        }
+        ASSERT_TRUE(r.isRight()) << c.body.constData() << ": " << qPrintable(r.leftValue().toString());
+        EXPECT_EQ(r.rightValue().serialize(), QByteArray(c.serialized)) << c.body.constData();
+    }
+
+    // Kinds as read: an out-of-range integer is a real, the largest unsigned an integer out of range.
+    const JsonValue kinds = parsed(R"({"big":123456789012345678901234567890,"u":18446744073709551615,"r":1.0,"i":-0})");
+    EXPECT_EQ(kinds.node().optReal("big"), 1.2345678901234568e+29);
+    EXPECT_EQ(kinds.node().with("big", [](const Node &n) { return n.kind(); }), Kind::Real);
+    EXPECT_EQ(readWith(kinds.node(), [](const Node &n) { return n.integer("u"); }).leftValue().toString(),
+              QStringLiteral("u: integer out of range"));
+    EXPECT_EQ(kinds.node().optReal("u"), 18446744073709551615.0);
+    EXPECT_EQ(kinds.node().with("r", [](const Node &n) { return n.kind(); }), Kind::Real);
+    EXPECT_EQ(kinds.node().optInt("i"), 0);
+}
+
+TEST(JsonDocument, WideObjectsFindEveryMember)
+{
+    for (int members : {9, 40, 300}) {
+        const JsonValue v = parsed(R"({"list":[)" + wideObject(members) + "]}");
+        const auto read = parseWith(v.serialize(), [&](const Node &root) {
+            return root.list("list", [&](const Node &o) {
+                EXPECT_EQ(o.size(), members);
+                for (int i = 0; i < members; ++i) {
+                    const std::string key = "k" + std::to_string(i);
+                    EXPECT_EQ(o.integer(key), i * 10) << key;
+                    EXPECT_TRUE(o.has(key));
+                }
+                EXPECT_FALSE(o.has("k" + std::to_string(members)));
+                EXPECT_FALSE(o.has("k"));
+                EXPECT_FALSE(o.optInt("missing"));
+                QList<std::string> keys;
+                o.forEachMember([&](std::string_view k, const Node &n) {
+                    EXPECT_EQ(n.path(), QStringLiteral("list[0].") + QString::fromUtf8(k.data(), qsizetype(k.size())));
+                    keys << std::string(k);
+                });
+                EXPECT_EQ(keys.size(), members);
+                EXPECT_EQ(keys.last(), "k" + std::to_string(members - 1));
+                return o.text("k7");
+            });
+        });
+        ASSERT_TRUE(read.isLeft());
+        EXPECT_EQ(read.leftValue().toString(), QStringLiteral("list[0].k7: expected text, found integer"));
+    }
+}
+
+TEST(JsonDocument, KeptValuesStandAlone)
+{
+    // A small body, and one large enough that a small member is kept on its own.
+    QByteArray large = R"({"small":{"a":[1,2.5,"t",null,true]},"list":[)";
+    for (int i = 0; i < 3000; ++i)
+        large += (i ? "," : "") + wideObject(4);
+    large += "]}";
+    for (const QByteArray &body : {QByteArray(R"({"small":{"a":[1,2.5,"t",null,true]},"list":[{"k0":0}]})"), large}) {
+        std::optional<JsonValue> small, list;
+        {
+            const JsonValue doc = parsed(body);
+            small = doc.node().optValue("small");
+            list = doc.node().optValue("list");
+        } // the document goes; what was kept of it stays readable
+        ASSERT_TRUE(small && list);
+        EXPECT_EQ(*small, parsed(R"({"a":[1,2.5,"t",null,true]})"));
+        EXPECT_EQ(small->serialize(), QByteArray(R"({"a":[1,2.5,"t",null,true]})"));
+        EXPECT_EQ(small->toVariant().toMap().value("a").toList().size(), 5);
+        EXPECT_EQ(list->node().size(), body == large ? 3000 : 1);
+        const JsonValue copy = *list;
+        EXPECT_EQ(copy, *list);
+        EXPECT_EQ(copy.node().items([](const Node &n) { return n.integer("k0"); }).first(), 0);
+
+        // Written into new bodies, kept values are copied whole.
+        ObjectWriter w;
+        w.add("kept", *small).add("n", 1);
+        ArrayWriter a;
+        a.push(*small);
+        EXPECT_EQ(std::move(w).build().serialize(), QByteArray(R"({"kept":{"a":[1,2.5,"t",null,true]},"n":1})"));
+        EXPECT_EQ(std::move(a).build().serialize(), QByteArray(R"([{"a":[1,2.5,"t",null,true]}])"));
+    }
+}

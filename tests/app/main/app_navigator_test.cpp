@@ -1,0 +1,123 @@
+// The app-wide navigator over its view: pages pushed as tasks that complete
+// with the popped value, overlays above the pages, removing every page, and
+// what happens to routes that go away without a value.
+
+#include "tests/app/main/navigator_harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString label(QQuickItem *page) { return page ? page->property("label").toString() : QString(); }
+
+QQuickItem *currentPage(const NavigatorHarness &h)
+{
+    return h.root()->property("stack").value<QQuickItem *>()->property("currentItem").value<QQuickItem *>();
+}
+
+} // namespace
+
+TEST(AppNavigator, aPushedPageCompletesWithThePoppedValue)
+{
+    NavigatorHarness h;
+    ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
+    ASSERT_TRUE(h.navigator()->isAttached());
+    EXPECT_FALSE(h.navigator()->canPop()) << "the first page stays";
+    EXPECT_FALSE(h.navigator()->pop());
+
+    Pending<QVariant> second(h.navigator()->push(testPage(u"TestPage.qml"_s), {{u"label"_s, u"second"_s}}));
+    Pending<QVariant> third(h.navigator()->push(testPage(u"TestPage.qml"_s), {{u"label"_s, u"third"_s}}));
+    EXPECT_EQ(h.navigator()->depth(), 2);
+    EXPECT_EQ(label(currentPage(h)), u"third"_s);
+
+    ASSERT_TRUE(h.navigator()->pop(u"from third"_s));
+    ASSERT_TRUE(waitUntil([&] { return third.done(); }));
+    EXPECT_EQ(third.value(), QVariant(u"from third"_s));
+    EXPECT_FALSE(second.done());
+    EXPECT_EQ(label(currentPage(h)), u"second"_s);
+
+    const QVariantMap map{{u"result"_s, 204}};
+    ASSERT_TRUE(h.navigator()->pop(map));
+    ASSERT_TRUE(waitUntil([&] { return second.done(); }));
+    EXPECT_EQ(second.value().toMap(), map);
+    EXPECT_EQ(label(currentPage(h)), u"first"_s);
+    EXPECT_EQ(h.navigator()->depth(), 0);
+}
+
+TEST(AppNavigator, overlaysSitAbovePagesAndPopFirst)
+{
+    NavigatorHarness h;
+    Pending<QVariant> page(h.navigator()->push(testPage(u"TestPage.qml"_s), {{u"label"_s, u"under"_s}}));
+    Pending<QVariant> overlay(h.navigator()->showOverlay(testPage(u"AnswerContent.qml"_s), {{u"answer"_s, u"A"_s}, {u"width"_s, 300}}));
+    ASSERT_TRUE(h.waitForItem(u"answerContent"_s));
+
+    // A page pushed over an overlay hides it until that page goes.
+    Pending<QVariant> above(h.navigator()->push(testPage(u"TestPage.qml"_s), {{u"label"_s, u"above"_s}}));
+    EXPECT_TRUE(h.waitForNoItem(u"answerContent"_s));
+    ASSERT_TRUE(h.navigator()->pop());
+    ASSERT_TRUE(waitUntil([&] { return above.done(); }));
+    EXPECT_FALSE(above.value().isValid());
+    ASSERT_TRUE(h.waitForItem(u"answerContent"_s));
+
+    h.click(h.item(u"answerButton"_s));
+    ASSERT_TRUE(waitUntil([&] { return overlay.done(); }));
+    EXPECT_EQ(overlay.value(), QVariant(u"A"_s));
+    EXPECT_TRUE(h.waitForNoItem(u"answerContent"_s));
+    EXPECT_FALSE(page.done());
+    EXPECT_EQ(label(currentPage(h)), u"under"_s);
+}
+
+TEST(AppNavigator, pushAndRemoveAllCompletesEveryEarlierRouteAndBecomesTheFirstPage)
+{
+    NavigatorHarness h;
+    Pending<QVariant> a(h.navigator()->push(testPage(u"TestPage.qml"_s), {{u"label"_s, u"a"_s}}));
+    Pending<QVariant> overlay(h.navigator()->showOverlay(testPage(u"AnswerContent.qml"_s)));
+    int finished = 0;
+    NavigatorRoute *only = h.navigator()->pushAndRemoveAllRoute(testPage(u"TestPage.qml"_s), {{u"label"_s, u"only"_s}});
+    ASSERT_NE(only, nullptr);
+    QObject::connect(only, &NavigatorRoute::finished, [&] { ++finished; });
+
+    ASSERT_TRUE(waitUntil([&] { return a.done() && overlay.done(); }));
+    EXPECT_FALSE(a.value().isValid());
+    EXPECT_FALSE(overlay.value().isValid());
+    EXPECT_TRUE(h.waitForNoItem(u"answerContent"_s));
+    ASSERT_TRUE(waitUntil([&] { return label(currentPage(h)) == u"only"_s; }));
+    EXPECT_EQ(h.root()->property("stack").value<QQuickItem *>()->property("depth").toInt(), 1);
+    EXPECT_FALSE(h.navigator()->canPop()) << "nothing is left below the new page";
+    EXPECT_FALSE(h.navigator()->pop());
+    EXPECT_EQ(finished, 0);
+}
+
+TEST(AppNavigator, routesThatCannotBeShownCompleteAtOnceWithNothing)
+{
+    NavigatorHarness h;
+    EXPECT_EQ(h.navigator()->pushRoute(testPage(u"NoSuchPage.qml"_s)), nullptr);
+    Pending<QVariant> missing(h.navigator()->push(testPage(u"NoSuchPage.qml"_s)));
+    EXPECT_TRUE(missing.done());
+    EXPECT_FALSE(missing.value().isValid());
+    EXPECT_EQ(h.navigator()->depth(), 0);
+
+    // A middle page cannot be popped out from under the one above it.
+    NavigatorRoute *middle = h.navigator()->pushRoute(testPage(u"TestPage.qml"_s), {{u"label"_s, u"middle"_s}});
+    h.navigator()->pushRoute(testPage(u"TestPage.qml"_s), {{u"label"_s, u"top"_s}});
+    EXPECT_FALSE(h.navigator()->popRoute(middle));
+    EXPECT_EQ(h.navigator()->depth(), 2);
+}
+
+TEST(AppNavigator, withoutAViewNothingIsShownAndTheViewGoingAwayEndsEveryRoute)
+{
+    Pending<QVariant> early(AppNavigator::instance()->push(testPage(u"TestPage.qml"_s)));
+    EXPECT_TRUE(early.done()) << "no navigator is attached yet";
+
+    auto h = std::make_unique<NavigatorHarness>();
+    Pending<QVariant> page(h->navigator()->push(testPage(u"TestPage.qml"_s)));
+    Pending<QVariant> overlay(h->navigator()->showOverlay(testPage(u"AnswerContent.qml"_s)));
+    h.reset();
+    ASSERT_TRUE(waitUntil([&] { return page.done() && overlay.done(); }));
+    EXPECT_FALSE(AppNavigator::instance()->isAttached());
+    EXPECT_EQ(AppNavigator::instance()->depth(), 0);
+}

@@ -1,0 +1,83 @@
+// The customer-app recommendation page: its three layouts, the Install Now
+// toast and Skip leaving it together with the page beneath.
+
+#include "app/app_util/delight_toast/delight_toast_bar.h"
+#include "tests/app/main/navigator_harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QUrl kPage(u"qrc:/Orvane/screens/vlm_to_hlv_screen/view/SwitchToHlvScreen.qml"_s);
+
+QString fileName(QQuickItem *image)
+{
+    return image->property("source").toUrl().fileName();
+}
+
+} // namespace
+
+TEST(SwitchToHlvScreen, theLayoutFollowsTheWindowsShorterSideAndOrientation)
+{
+    struct Case {
+        QSize window;
+        const char *layout, *background, *picture;
+        QSizeF button;
+        qreal textBoxShare, heading;
+    };
+    const Case cases[] = {
+        {{1024, 768}, "tabletLandscape", "bgTabletL.png", "vlmToHlv3.png", {380, 60}, 0.35, 33},
+        {{700, 1000}, "tabletPortrait", "bgTabletP.png", "vlmToHlv2.png", {444, 75}, 0.31, 33},
+        {{600, 900}, "phone", "bg.png", "vlmToHlv1.png", {289, 40}, 0.32, 22}, // the shorter side must exceed 600
+        {{900, 500}, "phone", "bg.png", "vlmToHlv1.png", {289, 40}, 0.32, 22},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout);
+        NavigatorHarness h(c.window);
+        ASSERT_NE(h.navigator()->pushRoute(kPage), nullptr);
+        ASSERT_TRUE(h.waitForItem(u"switchToHlvScreen"_s));
+        h.waitIdle();
+        QQuickItem *screen = h.item(u"switchToHlvScreen"_s);
+        EXPECT_EQ(screen->property("layoutClass").toString(), QString::fromLatin1(c.layout));
+        EXPECT_EQ(fileName(h.item(u"hlvBackground"_s)), QString::fromLatin1(c.background));
+        EXPECT_EQ(fileName(h.item(u"hlvPicture"_s)), QString::fromLatin1(c.picture));
+        EXPECT_EQ(h.item(u"hlvInstallNow"_s)->size(), c.button);
+        EXPECT_DOUBLE_EQ(h.item(u"hlvTextBox"_s)->height(), c.window.height() * c.textBoxShare);
+        QQuickItem *heading = h.item(u"hlvHeading"_s);
+        EXPECT_EQ(heading->property("font").value<QFont>().pixelSize(), int(c.heading));
+        EXPECT_EQ(heading->property("text").toString(), u"You\u2019re logged in as a customer!"_s);
+        EXPECT_EQ(h.item(u"hlvPicture"_s)->height(), c.window.height() * 0.5);
+        if (c.window == QSize(1024, 768)) {
+            spin(200);
+            h.save(u"customer_app_page"_s);
+        }
+    }
+}
+
+TEST(SwitchToHlvScreen, installNowOnlyShowsTheStoreToastAndSkipLeavesWithThePageBeneath)
+{
+    NavigatorHarness h(QSize(1024, 768));
+    h.navigator()->pushRoute(testPage(u"TestPage.qml"_s), {{u"label"_s, u"login"_s}});
+    h.navigator()->pushRoute(kPage);
+    ASSERT_TRUE(h.waitForItem(u"hlvInstallNow"_s));
+    h.waitIdle();
+    for (int press = 1; press <= 2; ++press) {
+        h.click(h.item(u"hlvInstallNow"_s));
+        ASSERT_TRUE(waitUntil([&] { return DelightToastBar::shownToastBars().size() == press; }));
+        EXPECT_EQ(DelightToastBar::shownToastBars().last()->contentProperties().value(u"message"_s).toString(),
+                  u"Oops! We're Having Trouble Accessing the Store"_s);
+        EXPECT_EQ(h.navigator()->depth(), 2) << "the page stays";
+    }
+    DelightToastBar::removeAll();
+
+    EXPECT_EQ(h.item(u"hlvSkip"_s)->property("contentItem").value<QQuickItem *>()->property("text").toString(), u"SKIP"_s);
+    h.click(h.item(u"hlvSkip"_s));
+    EXPECT_EQ(h.navigator()->depth(), 0) << "both pages closed";
+    h.waitIdle();
+    EXPECT_EQ(h.item(u"switchToHlvScreen"_s), nullptr);
+    EXPECT_EQ(h.item(u"testPageLabel"_s)->property("text").toString(), u"first"_s);
+}
