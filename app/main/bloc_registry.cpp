@@ -37,6 +37,8 @@ create_screen::CreateScreenBloc *BlocRegistry::createScreenBloc()
         QJSEngine::setObjectOwnership(m_createScreenBloc, QJSEngine::CppOwnership);
     }
     return m_createScreenBloc;
+}
+
 LanguageBloc *BlocRegistry::languageBloc()
 {
     if (!m_languageBloc) {
