@@ -1,6 +1,7 @@
 #include "app/main/bloc_registry.h"
 
 #include "app/bloc/app_bloc.h"
+#include "app/screens/create_screen/bloc/create_screen_bloc.h"
 #include "app/screens/settings_screen/bloc/language_bloc.h"
 #include "app/core/service_locator.h"
 #include "app/injections/log_work_injection_container.h"
@@ -33,6 +34,15 @@ AppBloc *BlocRegistry::appBloc()
     return m_appBloc;
 }
 
+create_screen::CreateScreenBloc *BlocRegistry::createScreenBloc()
+{
+    if (!m_createScreenBloc) {
+        m_createScreenBloc = new create_screen::CreateScreenBloc({}, this);
+        QJSEngine::setObjectOwnership(m_createScreenBloc, QJSEngine::CppOwnership);
+    }
+    return m_createScreenBloc;
+}
+
 LanguageBloc *BlocRegistry::languageBloc()
 {
     if (!m_languageBloc) {
@@ -63,6 +73,11 @@ LogWorkHistoryBloc *BlocRegistry::logWorkHistoryBloc()
 
 void BlocRegistry::resetForTests()
 {
+    if (m_createScreenBloc) {
+        m_createScreenBloc->close();
+        m_createScreenBloc->deleteLater();
+    }
+    m_createScreenBloc = nullptr;
     if (m_languageBloc) {
         m_languageBloc->close();
         m_languageBloc->deleteLater();

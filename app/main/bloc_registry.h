@@ -18,6 +18,9 @@ class QJSEngine;
 namespace orvane {
 
 class AppBloc;
+namespace create_screen {
+class CreateScreenBloc;
+}
 class LanguageBloc;
 
 class BlocRegistry : public QObject
@@ -36,6 +39,9 @@ public:
     static BlocRegistry *create(QQmlEngine *, QJSEngine *);
 
     AppBloc *appBloc();
+    // The create form of the home screen's create button; the issue and card
+    // actions make a fresh one per screen instead.
+    create_screen::CreateScreenBloc *createScreenBloc();
     LanguageBloc *languageBloc();
     // Whether the app bloc has been looked up yet.
     bool hasAppBloc() const { return !m_appBloc.isNull(); }
@@ -49,6 +55,7 @@ public:
 private:
     explicit BlocRegistry(QObject *parent = nullptr) : QObject(parent) {}
     QPointer<AppBloc> m_appBloc;
+    QPointer<create_screen::CreateScreenBloc> m_createScreenBloc;
     QPointer<LanguageBloc> m_languageBloc;
     std::shared_ptr<LogWorkBloc> m_logWorkBloc;
     QPointer<LogWorkHistoryBloc> m_logWorkHistoryBloc;

@@ -139,6 +139,64 @@ QCoro::Task<std::optional<QList<sd::RequestType>>> RequestTypesApiCalls::getClou
     co_return readRequestTypePage(body.node(), true);
 }
 
+QCoro::Task<std::optional<QList<json::JsonValue>>> RequestTypesApiCalls::getCloudRequestTypeMaps()
+{
+    GetOptions options;
+    options.className = u"CreateScreenBloc"_s;
+    options.headers.insert(u"x-experimentalapi"_s, u"opt-in"_s);
+    options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
+    const QVariant result = co_await ApiService::get(
+        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), passOn, options);
+    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+        co_return std::nullopt;
+    try {
+        const auto body = parsedBody(result.value<ApiResponse>());
+        const json::Node page = body.node();
+        page.expect(json::Kind::Object);
+        co_return page.optList("values", [](const json::Node &item) {
+                          item.expect(json::Kind::Object);
+                          return item.toValue();
+                      })
+            .value_or(QList<json::JsonValue>{});
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<QList<RequestTypesApiCalls::ServiceDesk>>> RequestTypesApiCalls::getCloudServiceDesks()
+{
+    GetOptions options;
+    options.className = u"CreateScreenBloc"_s;
+    options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
+    const QVariant result = co_await ApiService::get(
+        getStringPresentation(RequestTypesEndpoints::getServiceDesks, currentBaseUrl()), passOn, options);
+    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+        co_return std::nullopt;
+    // Ids arrive as texts; a number is taken as well.
+    auto idText = [](const json::Node &n, std::string_view key) {
+        QString out;
+        n.with(key, [&out](const json::Node &v) {
+            if (v.isText())
+                out = v.toText();
+            else if (v.isInteger())
+                out = QString::number(v.toInt());
+        });
+        return out;
+    };
+    try {
+        const auto body = parsedBody(result.value<ApiResponse>());
+        const json::Node page = body.node();
+        page.expect(json::Kind::Object);
+        co_return page.optList("values", [&idText](const json::Node &item) {
+                          item.expect(json::Kind::Object);
+                          return ServiceDesk{idText(item, "id"), idText(item, "projectId")};
+                      })
+            .value_or(QList<ServiceDesk>{});
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<responses::create_meta_response::ScreenMetaResponse>
 RequestTypesApiCalls::getRequestFields(QString projectKey, QString issueTypeId, QString serviceDeskId,
                                        QString requestTypeId)

@@ -49,6 +49,16 @@ public:
     static ServiceDeskResult<QList<RequestType>> getCloudRequestTypesNew();
     // The page's "values"; nothing when the request fails.
     static QCoro::Task<std::optional<QList<RequestType>>> getCloudRequestTypes();
+    // The same page's "values" as the server sent them; nothing when the request fails.
+    static QCoro::Task<std::optional<QList<json::JsonValue>>> getCloudRequestTypeMaps();
+    // Cloud: the service desks of the first page, each its id and its
+    // project's id; nothing when the request fails.
+    struct ServiceDesk {
+        QString id;
+        QString projectId;
+        bool operator==(const ServiceDesk &) const = default;
+    };
+    static QCoro::Task<std::optional<QList<ServiceDesk>>> getCloudServiceDesks();
     // The request type's fields as create metadata (the "raise on behalf of"
     // field first when allowed). A failed request fails with its text.
     static QCoro::Task<responses::create_meta_response::ScreenMetaResponse>

@@ -15,7 +15,7 @@ QString toString(QueuesEndpoints value)
 QString toString(RequestTypesEndpoints value)
 {
     static const char16_t *const names[] = {u"getRequestTypes", u"addRequestType", u"getCloudRequestTypes",
-                                            u"getRequestTypeFields", u"createRequestType"};
+                                            u"getRequestTypeFields", u"createRequestType", u"getServiceDesks"};
     return endpointName(u"RequestTypesEndpoints", names[static_cast<int>(value)]);
 }
 
@@ -59,6 +59,8 @@ QString getStringPresentation(RequestTypesEndpoints value, const QString &baseUr
                            {pathArg(args.serviceDeskId), pathArg(args.requestTypeId)});
     case RequestTypesEndpoints::createRequestType:
         return endpointUrl(baseUrl, u"/rest/servicedeskapi/request"_s);
+    case RequestTypesEndpoints::getServiceDesks:
+        return endpointUrl(baseUrl, u"/rest/servicedeskapi/servicedesk"_s);
     }
     return baseUrl;
 }

@@ -12,7 +12,7 @@
 namespace orvane::network {
 
 enum class QueuesEndpoints { getQueues, getDCQueuesCount, getCloudQueuesCount };
-enum class RequestTypesEndpoints { getRequestTypes, addRequestType, getCloudRequestTypes, getRequestTypeFields, createRequestType };
+enum class RequestTypesEndpoints { getRequestTypes, addRequestType, getCloudRequestTypes, getRequestTypeFields, createRequestType, getServiceDesks };
 enum class SlasEndpoints { getSlas };
 enum class RelatedArticlesEndpoints { getRelatedArticles };
 
