@@ -14,6 +14,8 @@ namespace orvane {
 
 class AppBloc;
 class LanguageBloc;
+class ValidateUrlBloc;
+class GenerateTokenBloc;
 
 class BlocRegistry : public QObject
 {
@@ -22,7 +24,11 @@ class BlocRegistry : public QObject
     QML_SINGLETON
     Q_PROPERTY(orvane::AppBloc *appBloc READ appBloc CONSTANT)
     Q_PROPERTY(orvane::LanguageBloc *languageBloc READ languageBloc CONSTANT)
+    Q_PROPERTY(orvane::ValidateUrlBloc *validateUrlBloc READ validateUrlBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/settings_screen/bloc/language_bloc.h")
+    Q_PROPERTY(orvane::GenerateTokenBloc *generateTokenBloc READ generateTokenBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/login/bloc/validate_url_bloc.h")
+    Q_MOC_INCLUDE("app/screens/login/bloc/generate_token_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -30,6 +36,8 @@ public:
 
     AppBloc *appBloc();
     LanguageBloc *languageBloc();
+    ValidateUrlBloc *validateUrlBloc();
+    GenerateTokenBloc *generateTokenBloc();
     // Whether the app bloc has been looked up yet.
     bool hasAppBloc() const { return m_appBloc != nullptr; }
 
@@ -40,6 +48,8 @@ private:
     explicit BlocRegistry(QObject *parent = nullptr) : QObject(parent) {}
     QPointer<AppBloc> m_appBloc;
     QPointer<LanguageBloc> m_languageBloc;
+    QPointer<ValidateUrlBloc> m_validateUrlBloc;
+    QPointer<GenerateTokenBloc> m_generateTokenBloc;
 };
 
 } // namespace orvane
