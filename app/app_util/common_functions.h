@@ -7,7 +7,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QColor>
+#include <QDateTime>
+#include <QList>
 #include <QMarginsF>
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
@@ -19,6 +25,10 @@
 class QQuickItem;
 
 namespace orvane {
+
+struct SingleIssueAction;
+struct AttachmentWidget;
+struct AttachmentSheetOptions;
 
 class AppNavigator;
 namespace plugins {
@@ -195,6 +205,51 @@ public:
     // The settings sheet of the sign-in screens, from the bottom of the
     // window on the root navigator; completes when the sheet has closed.
     static QCoro::Task<> showSimpleSettingsBottomsheet();
+
+    // ---- Issue actions: status colours, the action and header menus, the
+    // date copy menu, deletion, transitions and the attachment sheet
+    // (implemented in app/app_util/issue_actions/) ----
+
+    // The fill and text colours of a status lozenge by status category id
+    // (2 to do, 3 done, anything else, -1 included, in progress).
+    static QColor getStatusColorBackground(int statusCategoryId);
+    static QColor getStatusColorForeground(int statusCategoryId);
+
+    // The actions menu of a board card at the click's window position;
+    // completes with the chosen entry's {"result": key}, nothing when
+    // dismissed or an entry without a result was chosen.
+    static QCoro::Task<std::optional<QVariantMap>> issueBottomSheetActions(QPointF globalPosition, bool flagged,
+                                                                           QString issueKey);
+    // The three-dots menus of a board header and of a JQL issue list.
+    static QCoro::Task<std::optional<QVariantMap>> boardThreeDotsHeader(QPointF globalPosition);
+    static QCoro::Task<std::optional<QVariantMap>> issueListThreeDotsHeader(QPointF globalPosition);
+    // Any list of entries as a menu at the point; "wrap" or "line" titles.
+    static QCoro::Task<std::optional<QVariantMap>> showActionMenu(QList<SingleIssueAction> entries,
+                                                                  QPointF globalPosition, QString titleStyle);
+    // The one-entry menu behind a date: "Copy" puts the date as MM-dd-yyyy
+    // on the clipboard and shows the toast.
+    static QCoro::Task<> createEventFromDate(QDateTime value, QPointF globalPosition);
+    static QString dateCopyText(const QDateTime &value);
+    // The component of the drop-down marker beside a screen title.
+    static QUrl showHomeBottomSheetIcon();
+
+    // Asks before deleting the issue; nothing when declined or dismissed,
+    // else {"result": the raw response of the delete request}.
+    static QCoro::Task<std::optional<QVariantMap>> deleteIssue(QString issueKey);
+    // The transitions of an issue in a sheet; completes with the new status
+    // ({"name", "id", "iconUrl", "statusCategory"} and "result", the HTTP
+    // status, or "value" after the transition screen of an idea), nothing
+    // when closed. Callers take the status as applied only for a 2xx "result".
+    static QCoro::Task<std::optional<QVariantMap>> issueTransition(
+        qint64 issueId, QString issueKey, std::function<void()> callback, QString projectTypeKey, bool isJPD = false,
+        QPointer<QQuickItem> issueDetailsScreenContext = nullptr);
+    // The sheet that gathers local files for the issue and uploads them one
+    // after another; in the hand-back mode (options.returnAttachments) it
+    // completes with the tiles and sends nothing. Always completes: empty on
+    // Cancel, on closing, and in the upload mode.
+    static QCoro::Task<QList<AttachmentWidget>> attachmentBottomSheet(QString issueKey,
+                                                                      AttachmentSheetOptions options);
+    // ---- end of the issue actions ----
 };
 
 // What the settings screen shows of the client-certificate preferences.

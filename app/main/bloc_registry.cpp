@@ -4,6 +4,10 @@
 #include "app/screens/login/bloc/generate_token_bloc.h"
 #include "app/screens/login/bloc/validate_url_bloc.h"
 #include "app/screens/settings_screen/bloc/language_bloc.h"
+#include "app/core/service_locator.h"
+#include "app/injections/log_work_injection_container.h"
+#include "app/injections/log_work_services.h"
+#include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
 
 #include <QJSEngine>
 
@@ -58,6 +62,25 @@ GenerateTokenBloc *BlocRegistry::generateTokenBloc()
     return m_generateTokenBloc;
 }
 
+LogWorkBloc *BlocRegistry::logWorkBloc()
+{
+    if (!m_logWorkBloc) {
+        LogWorkInjectionContainer::registerLogWorkService();
+        m_logWorkBloc = ServiceLocator::instance().get<LogWorkBloc>();
+        QJSEngine::setObjectOwnership(m_logWorkBloc.get(), QJSEngine::CppOwnership);
+    }
+    return m_logWorkBloc.get();
+}
+
+LogWorkHistoryBloc *BlocRegistry::logWorkHistoryBloc()
+{
+    if (!m_logWorkHistoryBloc) {
+        m_logWorkHistoryBloc = new LogWorkHistoryBloc(this);
+        QJSEngine::setObjectOwnership(m_logWorkHistoryBloc, QJSEngine::CppOwnership);
+    }
+    return m_logWorkHistoryBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     if (m_generateTokenBloc) {
@@ -75,6 +98,14 @@ void BlocRegistry::resetForTests()
         m_languageBloc->deleteLater();
     }
     m_languageBloc = nullptr;
+    if (m_logWorkBloc)
+        m_logWorkBloc->close();
+    m_logWorkBloc.reset();
+    if (m_logWorkHistoryBloc) {
+        m_logWorkHistoryBloc->close();
+        m_logWorkHistoryBloc->deleteLater();
+    }
+    m_logWorkHistoryBloc = nullptr;
     if (m_appBloc) {
         m_appBloc->close();
         m_appBloc->deleteLater();

@@ -3,9 +3,14 @@
 // The app-wide blocs the root view provides to every screen. Each is created
 // at its first look-up and then lives for the rest of the process.
 
+#include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
+#include "app/screens/log_work_screen/bloc/log_work_bloc.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 class QQmlEngine;
 class QJSEngine;
@@ -29,6 +34,8 @@ class BlocRegistry : public QObject
     Q_PROPERTY(orvane::GenerateTokenBloc *generateTokenBloc READ generateTokenBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/login/bloc/validate_url_bloc.h")
     Q_MOC_INCLUDE("app/screens/login/bloc/generate_token_bloc.h")
+    Q_PROPERTY(orvane::LogWorkBloc *logWorkBloc READ logWorkBloc CONSTANT)
+    Q_PROPERTY(orvane::LogWorkHistoryBloc *logWorkHistoryBloc READ logWorkHistoryBloc CONSTANT)
 
 public:
     static BlocRegistry *instance();
@@ -39,7 +46,10 @@ public:
     ValidateUrlBloc *validateUrlBloc();
     GenerateTokenBloc *generateTokenBloc();
     // Whether the app bloc has been looked up yet.
-    bool hasAppBloc() const { return m_appBloc != nullptr; }
+    bool hasAppBloc() const { return !m_appBloc.isNull(); }
+    // The one log-work bloc every log-work screen talks to (from the service locator).
+    LogWorkBloc *logWorkBloc();
+    LogWorkHistoryBloc *logWorkHistoryBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -50,6 +60,8 @@ private:
     QPointer<LanguageBloc> m_languageBloc;
     QPointer<ValidateUrlBloc> m_validateUrlBloc;
     QPointer<GenerateTokenBloc> m_generateTokenBloc;
+    std::shared_ptr<LogWorkBloc> m_logWorkBloc;
+    QPointer<LogWorkHistoryBloc> m_logWorkHistoryBloc;
 };
 
 } // namespace orvane

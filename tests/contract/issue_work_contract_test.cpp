@@ -25,6 +25,7 @@
 #include "app/network/extensions/users/users_api_calls.h"
 #include "app/network/extensions/votes/votes_api_calls.h"
 #include "app/network/extensions/watches/watches_api_calls.h"
+#include "app/screens/log_work_screen/data/log_work_data_repo.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,6 +249,12 @@ TEST_F(IssueWorkContractTest, everyDescribedCloudRequestKeepsTheContract)
         {"filters: delete", [] { send(FiltersApiCalls::deleteFilter("10042")); }},
         {"dashboards: all", [] { send(DashboardsApiCalls::getDashboards()); }},
         {"dashboards: favourites", [] { send(DashboardsApiCalls::getFavDashboards()); }},
+        {"log work: time tracking", [] { send(LogWorkDataRepo().getTimeTrackingData("OPS-7")); }},
+        {"log work: post",
+         [] {
+             send(LogWorkDataRepo().logWork(QStringLiteral("Fixed the printer"), true, "OPS-7", QStringLiteral("1d 2h"),
+                                            QDateTime::currentDateTime(), 5400));
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 #include "tests/qml/field_row_fixtures.h"
 
+#include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
+#include "app/core_widgets/fields/models/date_time_field_model.h"
+#include "app/core_widgets/fields/models/time_tracking_model.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 
@@ -159,7 +162,72 @@ FieldModelHandle *FieldRowFixtures::multi(const QVariantMap &s)
 
 FieldModelHandle *FieldRowFixtures::text(const QVariantMap &s)
 {
-    return wrap(std::make_shared<CreateTextFieldModel>(s.value(u"fieldId"_s, u"summary"_s).toString()), s);
+    CreateTextFieldSettings settings;
+    settings.isNumber = s.value(u"number"_s).toBool();
+    settings.isFloat = s.value(u"float"_s).toBool();
+    settings.disableTextField = s.value(u"disableTextField"_s).toBool();
+    if (s.contains(u"errors"_s))
+        settings.errorMessages = s.value(u"errors"_s).toStringList();
+    if (s.contains(u"defaultValue"_s))
+        settings.defaultValue = json::JsonValue::fromVariant(s.value(u"defaultValue"_s));
+    if (s.contains(u"trailingIcon"_s))
+        settings.trailingWidget = TrailingView{s.value(u"trailingIcon"_s).toString()};
+    if (s.value(u"widgetTap"_s).toBool()) {
+        settings.onWidgetTap = [this] {
+            ++m_widgetTaps;
+            emit widgetTapsChanged();
+        };
+    }
+    return wrap(std::make_shared<CreateTextFieldModel>(s.value(u"fieldId"_s, u"summary"_s).toString(),
+                                                       std::move(settings)),
+                s);
+}
+
+FieldModelHandle *FieldRowFixtures::date(const QVariantMap &s)
+{
+    DateTimeFieldSettings settings;
+    if (s.contains(u"defaultValue"_s))
+        settings.defaultValue = json::JsonValue::fromVariant(s.value(u"defaultValue"_s));
+    return wrap(std::make_shared<DateTimeFieldModel>(s.value(u"fieldId"_s, u"duedate"_s).toString(),
+                                                     s.value(u"dateTime"_s).toBool(), false, std::move(settings)),
+                s);
+}
+
+FieldModelHandle *FieldRowFixtures::timeTracking(const QVariantMap &s)
+{
+    ServerValue defaults;
+    if (s.contains(u"defaultValue"_s))
+        defaults = json::JsonValue::fromVariant(s.value(u"defaultValue"_s));
+    auto model = std::make_shared<TimeTrackingModel>(std::move(defaults), u"timetracking"_s, u"Time Tracking"_s);
+    auto *handle = new FieldModelHandle(std::move(model));
+    QQmlEngine::setObjectOwnership(handle, QQmlEngine::JavaScriptOwnership);
+    return handle;
+}
+
+QString FieldRowFixtures::serverValue(FieldModelHandle *handle) const
+{
+    if (!handle)
+        return QString();
+    const ServerValue value = handle->model()->getServerValue();
+    return value ? QString::fromUtf8(value->serialize()) : u"absent"_s;
+}
+
+void FieldRowFixtures::setControllerText(FieldModelHandle *handle, const QString &text)
+{
+    if (auto text_model = handle ? std::dynamic_pointer_cast<CreateTextFieldModel>(handle->model()) : nullptr)
+        text_model->textEditingController->setText(text);
+}
+
+void FieldRowFixtures::setRightToLeft(bool rightToLeft)
+{
+    AppBlocValues::setIsRightToLeft(rightToLeft);
+}
+
+void FieldRowFixtures::setCloud(bool cloud)
+{
+    auto account = network::CurrentAccount::get().value_or(network::ActiveAccount{});
+    account.isCloud = cloud;
+    network::CurrentAccount::set(account);
 }
 
 QString FieldRowFixtures::disabledFlag(FieldModelHandle *handle) const

@@ -23,6 +23,7 @@ class FieldRowFixtures : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int removeCalls READ removeCalls NOTIFY removeCallsChanged)
+    Q_PROPERTY(int widgetTaps READ widgetTaps NOTIFY widgetTapsChanged)
     // "site /path credential" or "cdn /path anonymous", in arrival order.
     Q_PROPERTY(QStringList requests READ requests NOTIFY requestsChanged)
 
@@ -33,7 +34,19 @@ public:
     // imageUrl, cascade, removable.
     Q_INVOKABLE orvane::fields::FieldModelHandle *select(const QVariantMap &settings);
     Q_INVOKABLE orvane::fields::FieldModelHandle *multi(const QVariantMap &settings);
+    // Text settings also: number, float, errors (list), disableTextField,
+    // widgetTap (counts taps), trailingIcon, defaultValue.
     Q_INVOKABLE orvane::fields::FieldModelHandle *text(const QVariantMap &settings);
+    // fieldId, label, dateTime, defaultValue.
+    Q_INVOKABLE orvane::fields::FieldModelHandle *date(const QVariantMap &settings);
+    // defaultValue (a map), label; the site kind comes from setCloud.
+    Q_INVOKABLE orvane::fields::FieldModelHandle *timeTracking(const QVariantMap &settings);
+    // The model's server value as compact JSON, or "absent".
+    Q_INVOKABLE QString serverValue(orvane::fields::FieldModelHandle *handle) const;
+    // Sets the text of a text model's input as code does (not as the user types).
+    Q_INVOKABLE void setControllerText(orvane::fields::FieldModelHandle *handle, const QString &text);
+    Q_INVOKABLE void setRightToLeft(bool rightToLeft);
+    Q_INVOKABLE void setCloud(bool cloud);
     // "absent", "false" or "true".
     Q_INVOKABLE QString disabledFlag(orvane::fields::FieldModelHandle *handle) const;
     // Where a test may save a picture of a row; empty unless ORVANE_PNG_DIR is set.
@@ -43,10 +56,12 @@ public:
     Q_INVOKABLE QString cdnUrl(const QString &path) const;
 
     int removeCalls() const { return m_removeCalls; }
+    int widgetTaps() const { return m_widgetTaps; }
     QStringList requests() const { return m_requests; }
 
 signals:
     void removeCallsChanged();
+    void widgetTapsChanged();
     void requestsChanged();
 
 private:
@@ -56,6 +71,7 @@ private:
     void serve(QTcpServer *server, const QString &name);
 
     int m_removeCalls = 0;
+    int m_widgetTaps = 0;
     QStringList m_requests;
     QTcpServer *m_site = nullptr;
     QTcpServer *m_cdn = nullptr;

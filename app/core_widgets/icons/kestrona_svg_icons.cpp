@@ -52,6 +52,7 @@ ORVANE_ICON(dashboardSVG)
 ORVANE_ICON(allIssuesFilterSVGIcon)
 ORVANE_ICON(eyeSVGIcon)
 ORVANE_ICON(actionBarArrowSVG)
+ORVANE_ICON(defaultClock)
 ORVANE_ICON(oneToFivePercentClock)
 ORVANE_ICON(fiveToTenPercentClock)
 ORVANE_ICON(tenToFifteenPercentClock)
@@ -77,6 +78,7 @@ const QStringList &KestronaSVGIcons::names()
         u"allIssuesFilterSVGIcon"_s,
         u"eyeSVGIcon"_s,
         u"actionBarArrowSVG"_s,
+        u"defaultClock"_s,
         u"oneToFivePercentClock"_s,
         u"fiveToTenPercentClock"_s,
         u"tenToFifteenPercentClock"_s,

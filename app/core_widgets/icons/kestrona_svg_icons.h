@@ -25,6 +25,7 @@ public:
     static const QString &allIssuesFilterSVGIcon();
     static const QString &eyeSVGIcon();
     static const QString &actionBarArrowSVG();
+    static const QString &defaultClock();
     static const QString &oneToFivePercentClock();
     static const QString &fiveToTenPercentClock();
     static const QString &tenToFifteenPercentClock();

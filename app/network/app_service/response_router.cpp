@@ -122,13 +122,16 @@ QVariant ResponseRouter::route(const ResponseCallback &callback, const std::opti
     }
 
     const int status = response->statusCode;
-    const QString text = response->toText();
 
-    // 3: success.
+    // 3: success. Only an HTML answer is read as text (a sign-in page in place
+    // of the data); a JSON page of several megabytes is not converted.
     if (status >= 200 && status <= 299) {
-        ApplicationLogger::getLogger(functionName, url, postData, status).info(text);
-        if (!isLogin && status == 200 && isHtml(*response) && htmlTagPattern().match(text).hasMatch() &&
-            text.contains(u"Microsoft"_s) && !m_sessionExpiredShown && m_ui) {
+        ApplicationLogger::getLogger(functionName, url, postData, status).info(QString());
+        if (!isLogin && status == 200 && isHtml(*response) && !m_sessionExpiredShown && m_ui &&
+            [&] {
+                const QString page = response->toText();
+                return htmlTagPattern().match(page).hasMatch() && page.contains(u"Microsoft"_s);
+            }()) {
             m_ui->showToast(u" "_s + m_ui->translate(u"sessionTimeout"_s));
             m_sessionExpiredShown = true;
             openLoginWebView();
@@ -136,6 +139,7 @@ QVariant ResponseRouter::route(const ResponseCallback &callback, const std::opti
         return call(*response);
     }
 
+    const QString text = response->toText();
     ApplicationLogger::getLogger(functionName, url, payloadWhenRequired, status, response).error(text);
 
     // 4: a redirect to the sign-in page.

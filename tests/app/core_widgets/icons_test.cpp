@@ -49,7 +49,7 @@ TEST_F(IconsTest, EveryIconIsACompleteDrawableDocumentOfItsSize)
                           {"boardSVG", 20, 20},           {"dashboardSVG", 20, 20},
                           {"allIssuesFilterSVGIcon", 25, 25}, {"eyeSVGIcon", 25, 16},
                           {"actionBarArrowSVG", 23, 23},  {"eightyFiveToHundredPercentClock", 72, 84}};
-    ASSERT_EQ(KestronaSVGIcons::names().size(), 20);
+    ASSERT_EQ(KestronaSVGIcons::names().size(), 21);
     for (const QString &name : KestronaSVGIcons::names()) {
         const QString text = KestronaSVGIcons::byName(name);
         SCOPED_TRACE(name.toStdString());

@@ -12,6 +12,8 @@ Item {
     property FieldModelHandle model
     // An extra view between the value text and the trailing icon.
     property Component extraTrailing: null
+    // A drawn leading view (the calendar of date rows) before the model's picture.
+    property Component leadingComponent: null
 
     signal trailingTapped()
 
@@ -25,6 +27,15 @@ Item {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         spacing: 0
+
+        Loader {
+            id: drawnLeading
+            objectName: "fieldRowDrawnLeading"
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: root.leadingComponent
+            width: item ? item.implicitWidth + 8 : 0
+            height: item ? item.implicitHeight : 0
+        }
 
         Item {
             id: leading
@@ -76,7 +87,7 @@ Item {
         // Fills the width; a cascade row's text stops at its share of the screen.
         Item {
             id: middleBox
-            readonly property real room: Math.max(0, content.width - leading.width - extra.width - trailing.width)
+            readonly property real room: Math.max(0, content.width - drawnLeading.width - leading.width - extra.width - trailing.width)
             width: room
             height: middle.implicitHeight
             anchors.verticalCenter: parent.verticalCenter

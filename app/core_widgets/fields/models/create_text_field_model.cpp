@@ -3,6 +3,8 @@
 #include "app/app_localization/app_localization.h"
 #include "app/core_widgets/fields/functions/server_values.h"
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::fields {
@@ -36,16 +38,8 @@ CreateTextFieldModel::CreateTextFieldModel(QString fieldId, CreateTextFieldSetti
         m_serverValue = m_defaultValue;
         if (isNumber) {
             // A default that does not read as a number is kept as it came.
-            bool ok = false;
-            if (isFloat) {
-                const double number = defaultText->toDouble(&ok);
-                if (ok)
-                    m_serverValue = json::JsonValue::fromReal(number);
-            } else {
-                const qint64 number = defaultText->toLongLong(&ok);
-                if (ok)
-                    m_serverValue = json::JsonValue::fromInt(number);
-            }
+            if (ServerValue number = readNumberText(*defaultText, isFloat))
+                m_serverValue = std::move(number);
         }
     }
 
@@ -58,6 +52,49 @@ CreateTextFieldModel::CreateTextFieldModel(QString fieldId, CreateTextFieldSetti
                            : text,
             QString());
     }
+}
+
+ServerValue readNumberText(const QString &text, bool isFloat)
+{
+    bool ok = false;
+    if (isFloat) {
+        const double number = text.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            return std::nullopt;
+        return json::JsonValue::fromReal(number);
+    }
+    const qint64 number = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return json::JsonValue::fromInt(number);
+}
+
+void CreateTextFieldModel::takeTypedText(const QString &text)
+{
+    if (!isNumber) {
+        m_serverValue = json::JsonValue::fromText(text);
+        return;
+    }
+    // A text that is no number of the field's kind leaves nothing to send,
+    // rather than the number typed before it.
+    m_serverValue = readNumberText(text, isFloat);
+}
+
+void CreateTextFieldModel::takeEmptiedText()
+{
+    if (isNumber)
+        m_serverValue.reset();
+    else
+        m_serverValue = json::JsonValue::fromText(QString());
+}
+
+void CreateTextFieldModel::clearTyped()
+{
+    textEditingController->setText(QString());
+    setTextEditingControllerValue();
+    m_serverValue.reset();
+    if (clearLocationFields)
+        clearLocationFields();
 }
 
 void CreateTextFieldModel::clearValue()

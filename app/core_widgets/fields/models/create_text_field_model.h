@@ -62,8 +62,24 @@ public:
     void setScreensType(std::optional<ScreensEnum>) override {}
     std::optional<SelectFieldParam> getDisplayValue() const override { return defaultSelectFieldParam; }
     void clearValue() override;
+    // Empties the input and leaves the server value alone.
+    void setTextEditingControllerValue() { textEditingController->setText(QString()); }
+
+    // What the user's edits store: the text for a text field, else the text
+    // read strictly as the field's kind of number (absent when it is none).
+    void takeTypedText(const QString &text);
+    // The input was emptied by typing: "" for a text field, absent for a number.
+    void takeEmptiedText();
+    // The clear control: the input empty, no value, and the location forgotten.
+    void clearTyped();
+
     MiddleView getMiddleWidget() const override { return middleWidget.value_or(MiddleView{}); }
     std::optional<TrailingView> getTrailingWidget() const override { return trailingWidget; }
 };
+
+// `text` read as a JSON integer (`isFloat` false) or real; absent when the
+// whole text is not such a number. A real must be finite: JSON has no
+// infinities.
+ServerValue readNumberText(const QString &text, bool isFloat);
 
 } // namespace orvane::fields

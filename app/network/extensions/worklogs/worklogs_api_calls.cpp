@@ -10,6 +10,34 @@ namespace orvane::network {
 
 namespace {
 QVariant passOn(const QVariant &value) { return value; }
+
+QCoro::Task<int> deleteAt(QString url)
+{
+    DeleteOptions options;
+    options.className = u"DeleteWorkLogHistoryScreen"_s;
+    options.onSuccessCallbackFunction = [](const QVariant &v) {
+        return v.metaType() == QMetaType::fromType<ApiResponse>() ? QVariant(v.value<ApiResponse>().statusCode)
+                                                                  : QVariant();
+    };
+    const QVariant result = co_await ApiService::del(url, options);
+    if (result.metaType() != QMetaType::fromType<int>())
+        throw CallbackError(u"Error "_s + valueText(result));
+    co_return result.toInt();
+}
+
+QCoro::Task<std::optional<ApiResponse>> updateAt(QString url, json::JsonValue body)
+{
+    PutOptions options;
+    options.className = u"UpdateWorkLogHistoryScreen"_s;
+    options.data = std::move(body);
+    options.onSuccessCallbackFunction = passOn;
+    options.onErrorCallbackFunction = passOn;
+    const QVariant result = co_await ApiService::put(url, options);
+    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+        co_return std::nullopt;
+    co_return result.value<ApiResponse>();
+}
+
 } // namespace
 
 QCoro::Task<Either<ErrorDataModel, models::WorkLog>> WorklogApiCalls::getIssueLogWorkHistory(QString issueKey)
@@ -21,32 +49,30 @@ QCoro::Task<Either<ErrorDataModel, models::WorkLog>> WorklogApiCalls::getIssueLo
 
 QCoro::Task<int> WorklogApiCalls::deleteLogWork(QString workLogId, QString issueKey, QString param)
 {
-    DeleteOptions options;
-    options.className = u"DeleteWorkLogHistoryScreen"_s;
-    options.onSuccessCallbackFunction = [](const QVariant &v) {
-        return v.metaType() == QMetaType::fromType<ApiResponse>() ? QVariant(v.value<ApiResponse>().statusCode)
-                                                                  : QVariant();
-    };
-    const QVariant result = co_await ApiService::del(
-        getStringPresentation(WorkLogEndpoints::deleteWorkLog, currentBaseUrl(), issueKey, workLogId, param), options);
-    if (result.metaType() != QMetaType::fromType<int>())
-        throw CallbackError(u"Error "_s + valueText(result));
-    co_return result.toInt();
+    co_return co_await deleteAt(
+        getStringPresentation(WorkLogEndpoints::deleteWorkLog, currentBaseUrl(), issueKey, workLogId, param));
+}
+
+QCoro::Task<int> WorklogApiCalls::deleteLogWork(QString workLogId, QString issueKey, EstimateParams params)
+{
+    co_return co_await deleteAt(
+        getStringPresentation(WorkLogEndpoints::deleteWorkLog, currentBaseUrl(), issueKey, workLogId, params));
 }
 
 QCoro::Task<std::optional<ApiResponse>> WorklogApiCalls::updateLogWork(QString workLogId, QString issueKey,
                                                                        QString param, json::JsonValue body)
 {
-    PutOptions options;
-    options.className = u"UpdateWorkLogHistoryScreen"_s;
-    options.data = std::move(body);
-    options.onSuccessCallbackFunction = passOn;
-    options.onErrorCallbackFunction = passOn;
-    const QVariant result = co_await ApiService::put(
-        getStringPresentation(WorkLogEndpoints::updateWorkLog, currentBaseUrl(), issueKey, workLogId, param), options);
-    if (result.metaType() != QMetaType::fromType<ApiResponse>())
-        co_return std::nullopt;
-    co_return result.value<ApiResponse>();
+    co_return co_await updateAt(
+        getStringPresentation(WorkLogEndpoints::updateWorkLog, currentBaseUrl(), issueKey, workLogId, param),
+        std::move(body));
+}
+
+QCoro::Task<std::optional<ApiResponse>> WorklogApiCalls::updateLogWork(QString workLogId, QString issueKey,
+                                                                       EstimateParams params, json::JsonValue body)
+{
+    co_return co_await updateAt(
+        getStringPresentation(WorkLogEndpoints::updateWorkLog, currentBaseUrl(), issueKey, workLogId, params),
+        std::move(body));
 }
 
 } // namespace orvane::network

@@ -7,6 +7,7 @@
 #include "app/core/json/json.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/data_models/error_data_model.h"
+#include "app/network/extensions/worklogs/worklogs_endpoints.h"
 #include "app/network/worklog_responses/worklog_response.h"
 
 #include <QCoro/QCoroTask>
@@ -29,6 +30,10 @@ public:
     // its status, nothing without one.
     static QCoro::Task<std::optional<ApiResponse>> updateLogWork(QString workLogId, QString issueKey, QString param,
                                                                  json::JsonValue body);
+    // The same two calls with the parameters as name-value pairs.
+    static QCoro::Task<int> deleteLogWork(QString workLogId, QString issueKey, EstimateParams params);
+    static QCoro::Task<std::optional<ApiResponse>> updateLogWork(QString workLogId, QString issueKey,
+                                                                 EstimateParams params, json::JsonValue body);
 };
 
 } // namespace orvane::network

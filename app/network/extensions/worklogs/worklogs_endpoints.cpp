@@ -41,4 +41,13 @@ QString getStringPresentation(WorkLogEndpoints value, const QString &baseUrl, co
            encodedParam(param.value_or(QString()));
 }
 
+QString getStringPresentation(WorkLogEndpoints value, const QString &baseUrl, const QString &issueKey,
+                              const QString &workLogId, const EstimateParams &params)
+{
+    if (value == WorkLogEndpoints::getWorkLogHistory)
+        return getStringPresentation(value, baseUrl, issueKey);
+    return withQuery(endpointUrl(baseUrl, u"/rest/api/2/issue/{0}/worklog/{1}"_s, {pathArg(issueKey), pathArg(workLogId)}),
+                     params);
+}
+
 } // namespace orvane::network

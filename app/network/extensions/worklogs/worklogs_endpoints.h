@@ -3,6 +3,8 @@
 // Paths of an issue's Jira worklogs (platform API version 2, Cloud and Data
 // Center alike).
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -21,5 +23,14 @@ QString toString(WorkLogEndpoints value);
 QString getStringPresentation(WorkLogEndpoints value, const QString &baseUrl, const QString &issueKey,
                               const std::optional<QString> &workLogId = std::nullopt,
                               const std::optional<QString> &param = std::nullopt);
+
+// The estimate parameters as name-value pairs ("adjustEstimate" = "new",
+// "newEstimate" = "2h"): each value is encoded whole, so a typed "&" or "="
+// stays inside it.
+using EstimateParams = QList<QPair<QString, QString>>;
+
+// Update and delete with the parameters as pairs; no "?" without any.
+QString getStringPresentation(WorkLogEndpoints value, const QString &baseUrl, const QString &issueKey,
+                              const QString &workLogId, const EstimateParams &params);
 
 } // namespace orvane::network

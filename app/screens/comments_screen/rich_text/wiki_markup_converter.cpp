@@ -84,9 +84,21 @@ bool isPhraseMark(QChar c)
 
 } // namespace
 
-WikiMarkupConverter::WikiMarkupConverter(ConvertContext context, Flavour flavour)
-    : m_context(std::move(context)), m_flavour(flavour)
+WikiMarkupConverter::Profile WikiMarkupConverter::profileOf(Flavour flavour)
 {
+    if (flavour == Flavour::Field)
+        return Profile{.commentEmbeds = false, .listSeparator = false, .escapeText = false};
+    return Profile{};
+}
+
+WikiMarkupConverter::WikiMarkupConverter(ConvertContext context, Flavour flavour)
+    : m_context(std::move(context)), m_profile(profileOf(flavour))
+{
+}
+
+QString WikiMarkupConverter::plainText(const QString &text, bool lineStart, bool lineEnd) const
+{
+    return m_profile.escapeText ? escapeText(text, lineStart, lineEnd) : text;
 }
 
 QString WikiMarkupConverter::applyDefaultColour(const QString &text)
@@ -207,7 +219,7 @@ QString WikiMarkupConverter::escapeText(const QString &text, bool lineStart, boo
 
 QString WikiMarkupConverter::embedMarkup(const Embed &embed, const QVariantMap &a) const
 {
-    const bool comment = m_flavour == Flavour::Comment;
+    const bool comment = m_profile.commentEmbeds;
     if (embed.type == embed_type::kMention) {
         if (!embed.dataIsMap())
             return u"[~"_s + embed.dataText() + u']';
@@ -280,7 +292,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                 rendered = (kind == u"ordered"_s ? u"# "_s : u"* "_s) + line + u'\n';
             }
         } else {
-            if (previousWasList && lineHasText && m_flavour == Flavour::Comment)
+            if (previousWasList && lineHasText && m_profile.listSeparator)
                 rendered += u'\n';
             if (!lineHasText)
                 rendered += u'\n';
@@ -348,13 +360,9 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                     endsLine = true;
                 if (!endsLine && k + 1 == ops.size())
                     endsLine = true;
-                QString escaped;
-                if (tableRow) {
-                    escaped = escapeText(segment, !lineHasText, endsLine);
+                QString escaped = plainText(segment, !lineHasText, endsLine);
+                if (tableRow && m_profile.escapeText)
                     escaped.replace(u"\\|"_s, u"|"_s);
-                } else {
-                    escaped = escapeText(segment, !lineHasText, endsLine);
-                }
                 line += applyAttributes(op.attributes, escaped);
                 lineHasText = true;
             }
@@ -365,7 +373,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
         }
     }
     if (lineHasText)
-        out += (previousWasList && m_flavour == Flavour::Comment ? u"\n"_s : QString()) + line;
+        out += (previousWasList && m_profile.listSeparator ? u"\n"_s : QString()) + line;
     return out;
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
 // Delta document → Jira wiki markup. One line renderer serves the comment
-// editor and the rich-text fields; the two flavours differ only in how
-// images are spaced and in the blank line that sets a list off from the text
-// after it.
+// editor and the rich-text fields; each flavour is a profile of three
+// settings (below): how embeds are written, the blank line that sets a list
+// off from the text after it, and whether plain text is escaped.
 //
 // Line attributes sit on the "\n" that ends a line and wrap the whole line:
 // "list" ("bullet" / "ordered"; other values are written as bullets),
 // "blockquote", "header" (1–6) and "table" (a row already written in table
 // notation). Character attributes: "code", "color", "bold", "italic",
-// "underline", "strike", "link", "videoData", "file". Plain text that would
-// read as markup is escaped, so text keeps its meaning through an edit.
+// "underline", "strike", "link", "videoData", "file". In a comment, plain
+// text that would read as markup is escaped, so text keeps its meaning
+// through an edit; a field writes its text as typed, so markup typed into a
+// description works as markup there.
 
 #include "app/screens/comments_screen/rich_text/delta.h"
 #include "app/screens/comments_screen/rich_text/editor_embeds.h"
@@ -24,6 +26,18 @@ class WikiMarkupConverter
 {
 public:
     enum class Flavour { Comment, Field };
+
+    struct Profile {
+        // Images with the comment's spacing, icons of link attachments kept;
+        // otherwise every picture stands in a paragraph of its own and the
+        // link-attachment icon is left out.
+        bool commentEmbeds = true;
+        // A blank line after a list that text follows.
+        bool listSeparator = true;
+        // Plain text that reads as markup is escaped.
+        bool escapeText = true;
+    };
+    static Profile profileOf(Flavour flavour);
 
     explicit WikiMarkupConverter(ConvertContext context, Flavour flavour = Flavour::Comment);
 
@@ -46,8 +60,11 @@ public:
     static inline const QString kDefaultColour = QStringLiteral("#172b4d");
 
 private:
+    // Plain text as the profile writes it.
+    QString plainText(const QString &text, bool lineStart, bool lineEnd) const;
+
     ConvertContext m_context;
-    Flavour m_flavour;
+    Profile m_profile;
 };
 
 } // namespace orvane::rich_text

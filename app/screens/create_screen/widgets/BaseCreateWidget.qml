@@ -18,6 +18,8 @@ Item {
     property Component labelTrailing: null
     // Between the value text and the trailing icon (a clear button).
     property Component extraTrailing: null
+    // A drawn picture at the start of the card (the calendar of date rows).
+    property Component leading: null
     // Replaces the card.
     property Component body: null
     // Replaces the model's label.
@@ -138,6 +140,7 @@ Item {
                 anchors.fill: parent
                 model: root.model
                 extraTrailing: root.extraTrailing
+                leadingComponent: root.leading
                 onTrailingTapped: root.runTap(true)
             }
         }

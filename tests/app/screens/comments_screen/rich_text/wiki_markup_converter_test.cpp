@@ -93,6 +93,25 @@ TEST(WikiMarkupConverter, WritesLinesMarksAndEmbeds)
         {"video", Delta().insert(Embed{u"video"_s, u"/tmp/clip.mov"_s}).insert(u"\n"_s), u"\n\n[^clip.mov]\n\n"_s},
         {"table row", Delta().insert(u"||h|| a*b ||"_s).insert(u"\n"_s, attrs({{u"table"_s, true}})),
          u"||h|| a*b ||\n"_s},
+        {"only the final line break", Delta().insert(u"\n"_s), u"\n"_s},
+        {"item of three runs", Delta().insert(u"a "_s).insert(u"b"_s, kBold).insert(u" c"_s).insert(u"\n"_s, kBullet),
+         u"* a {*}{color:#172b4d}b{color}{*} c\n"_s},
+        {"bold text naming color", Delta().insert(u"color me"_s, kBold).insert(u"\n"_s), u"{*}color me{*}\n"_s},
+        {"linked file", Delta().insert(u"f"_s, attrs({{u"link"_s, u"U"_s}, {u"file"_s, u"f.pdf"_s}})).insert(u"\n"_s),
+         u"\n\n[^f.pdf]\n\n"_s},
+        {"attachment image id cut", Delta().insert(Embed{u"image"_s, u"https://s/secure/attachment/10010/10010_photo.png"_s}).insert(u"\n"_s),
+         u"\n!photo.png|thumbnail!\n\n"_s, u"\n\n!photo.png|thumbnail!\n\n\n"_s},
+        {"attachment image without an id", Delta().insert(Embed{u"image"_s, u"https://s/secure/attachment/10010/my_photo.png"_s}).insert(u"\n"_s),
+         u"\n!my_photo.png|thumbnail!\n\n"_s, u"\n\n!my_photo.png|thumbnail!\n\n\n"_s},
+        // A comment keeps typed text as text; a field writes it as typed, markup and all.
+        {"text reading as markup", Delta().insert(u"*x* [y] {color:red}z{color}\n"_s),
+         u"\\*x\\* \\[y\\] \\{color:red\\}z\\{color\\}\n"_s, u"*x* [y] {color:red}z{color}\n"_s},
+        {"list marker typed as text", Delta().insert(u"* not a list\nh1. no heading\n"_s),
+         u"\\* not a list\nh1\\. no heading\n"_s, u"* not a list\nh1. no heading\n"_s},
+        {"marked text is not escaped in a field", Delta().insert(u"a_b_"_s, kBold).insert(u"\n"_s),
+         u"{*}{color:#172b4d}a_b\\_{color}{*}\n"_s, u"{*}{color:#172b4d}a_b_{color}{*}\n"_s},
+        {"table row in a field", Delta().insert(u"|a|b|"_s).insert(u"\n"_s, attrs({{u"table"_s, true}})),
+         u"|a|b|\n"_s},
     };
     for (const Case &c : cases) {
         const WikiMarkupConverter comment(ConvertContext{false, {}}, WikiMarkupConverter::Flavour::Comment);

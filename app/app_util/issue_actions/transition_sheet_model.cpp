@@ -1,0 +1,343 @@
+#include "app/app_util/issue_actions/transition_sheet_model.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
+#include "app/core/coro.h"
+#include "app/core/json/json.h"
+#include "app/main/app_navigator.h"
+#include "app/network/app_service/active_account.h"
+#include "app/network/extensions/transitions/transitions_api_calls.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+#include <exception>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcTransitionSheet, "orvane.transitions")
+
+namespace orvane {
+
+namespace {
+
+const QUrl kTransitionSheet(u"qrc:/Orvane/app_util/issue_actions/TransitionSheet.qml"_s);
+QUrl g_transitionScreen(u"qrc:/Orvane/screens/transition_screen/view/TransitionScreen.qml"_s);
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status < 300;
+}
+
+// Jira's own words for a refused request: its "errorMessages", then the
+// texts of its "errors".
+QString jiraErrorText(const QByteArray &body)
+{
+    auto parsed = json::JsonValue::parse(body);
+    if (!parsed.isRight())
+        return {};
+    const QVariantMap map = parsed.fold([](const auto &) { return QVariantMap(); },
+                                        [](const json::JsonValue &v) { return v.toVariant().toMap(); });
+    QStringList parts;
+    for (const QVariant &message : map.value(u"errorMessages"_s).toList())
+        parts.append(message.toString());
+    const QVariantMap errors = map.value(u"errors"_s).toMap();
+    for (auto it = errors.cbegin(); it != errors.cend(); ++it)
+        parts.append(it.value().toString());
+    parts.removeAll(QString());
+    return parts.join(u'\n');
+}
+
+} // namespace
+
+TransitionSheetModel::TransitionSheetModel(qint64 issueId, QString issueKey, std::function<void()> callback,
+                                           QString projectTypeKey, bool isJpd,
+                                           QPointer<QQuickItem> issueDetailsScreenContext, QObject *parent)
+    : QObject(parent), m_issueId(issueId), m_issueKey(std::move(issueKey)), m_callback(std::move(callback)),
+      m_projectTypeKey(std::move(projectTypeKey)), m_isJpd(isJpd),
+      m_issueDetailsContext(std::move(issueDetailsScreenContext))
+{
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+}
+
+QUrl TransitionSheetModel::transitionScreen()
+{
+    return g_transitionScreen;
+}
+
+void TransitionSheetModel::setTransitionScreen(QUrl page)
+{
+    g_transitionScreen = std::move(page);
+}
+
+QString TransitionSheetModel::unbreakable(const QString &text)
+{
+    QString out = text;
+    out.replace(u' ', QChar(0x00A0));
+    return out;
+}
+
+QVariantMap TransitionSheetModel::statusMap(const Transitions &transition, const QString &baseUrl)
+{
+    using responses::transition_destination_response::TransitionTo;
+    const TransitionTo to = transition.to.value_or(TransitionTo{});
+    bool numeric = false;
+    const qint64 statusId = to.id ? to.id->toLongLong(&numeric) : 0;
+    const auto &category = to.statusCategory;
+    const qint64 categoryId = category && category->id ? *category->id : 0;
+    const QVariantMap categoryMap{
+        {u"self"_s, QString(baseUrl + u"/rest/api/2/statuscategory/"_s + QString::number(categoryId))},
+        {u"id"_s, categoryId},
+        {u"key"_s, category ? category->key.value_or(QString()) : QString()},
+        {u"colorName"_s, category ? category->colorName.value_or(QString()) : QString()},
+        {u"name"_s, category ? category->name.value_or(QString()) : QString()},
+    };
+    QVariantMap map{{u"name"_s, to.name.value_or(QString())},
+                    {u"id"_s, numeric ? statusId : qint64(0)},
+                    {u"statusCategory"_s, categoryMap}};
+    if (to.iconUrl)
+        map.insert(u"iconUrl"_s, *to.iconUrl);
+    return map;
+}
+
+void TransitionSheetModel::attachView(QQuickItem *view)
+{
+    m_view = view;
+    if (m_pendingClose) {
+        const QVariant result = *m_pendingClose;
+        m_pendingClose.reset();
+        close(result);
+    }
+}
+
+void TransitionSheetModel::start()
+{
+    runDetached(load(), u"loading the transitions"_s);
+}
+
+void TransitionSheetModel::close(const QVariant &result)
+{
+    if (!m_view) {
+        m_pendingClose = result;
+        return;
+    }
+    AppNavigator::instance()->popRoute(m_view, result);
+}
+
+void TransitionSheetModel::closeLoadingIndicator()
+{
+    if (AppNavigator *navigator = CommonFunctions::context())
+        navigator->pop();
+}
+
+void TransitionSheetModel::transitionDone()
+{
+    if (m_callback)
+        m_callback();
+}
+
+void TransitionSheetModel::sheetClosed()
+{
+    m_sheetClosed = true;
+    releaseWhenDone();
+}
+
+void TransitionSheetModel::releaseWhenDone()
+{
+    if (m_sheetClosed && !m_screenOpen && !m_applying)
+        deleteLater();
+}
+
+QCoro::Task<> TransitionSheetModel::load()
+{
+    std::optional<QList<Transitions>> loaded;
+    auto self = guard(this);
+    try {
+        loaded = co_await network::TransitionsApiCalls::getTransitionsIssueDestinations(m_issueId < 0 ? 0 : m_issueId);
+    } catch (const std::exception &e) {
+        qCWarning(lcTransitionSheet) << "the transitions did not load:" << e.what();
+    }
+    if (!self)
+        co_return;
+    if (!loaded) {
+        m_phase = u"failed"_s;
+        emit changed();
+        co_return;
+    }
+    if (loaded->isEmpty()) {
+        close(QVariant());
+        CommonFunctions::showToast(
+            localization::AppLocalization::current()->text(u"noTransitionsFound"_s, u"No transitions found."_s));
+        co_return;
+    }
+    m_transitions = *loaded;
+    m_rows.clear();
+    for (const Transitions &t : std::as_const(m_transitions)) {
+        const auto &to = t.to;
+        const qint64 category = to && to->statusCategory && to->statusCategory->id ? *to->statusCategory->id : -1;
+        const QString statusName = to && to->name ? *to->name : QString();
+        m_rows.append(QVariantMap{
+            {u"transitionName"_s, unbreakable(t.name.value_or(QString()))},
+            {u"statusName"_s, unbreakable(statusName.toUpper())},
+            {u"background"_s, CommonFunctions::getStatusColorBackground(int(category))},
+            {u"foreground"_s, CommonFunctions::getStatusColorForeground(int(category))},
+        });
+    }
+    m_phase = u"list"_s;
+    emit changed();
+}
+
+void TransitionSheetModel::choose(int index)
+{
+    if (m_applying || m_sheetClosed || index < 0 || index >= m_transitions.size())
+        return;
+    m_applying = true;
+    runDetached(apply(m_transitions.at(index)), u"applying a transition"_s);
+}
+
+QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
+{
+    const auto account = network::CurrentAccount::get();
+    const bool cloud = account && account->isCloud;
+    const QVariantMap status = statusMap(transition, account ? account->baseUrl : QString());
+    CommonFunctions::showTransparentLoadingIndicator();
+
+    const bool hasScreenFields = transition.fields && transition.fields->fields.node().size() > 0;
+    if (hasScreenFields) {
+        closeLoadingIndicator();
+        auto self = guard(this);
+        co_await openTransitionScreen(transition, false, true);
+        if (!self)
+            co_return;
+        m_applying = false;
+        releaseWhenDone();
+        co_return;
+    }
+
+    std::optional<network::ApiResponse> response;
+    auto self = guard(this);
+    try {
+        response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(
+            m_issueKey, transition.id, u"CommonFunctions"_s);
+    } catch (const std::exception &e) {
+        qCWarning(lcTransitionSheet) << "the transition request failed:" << e.what();
+    }
+    if (!self)
+        co_return;
+    if (!response) {
+        closeLoadingIndicator();
+        close(QVariant());
+        CommonFunctions::showToast(CommonFunctions::checkApiError(QVariant()));
+        m_applying = false;
+        releaseWhenDone();
+        co_return;
+    }
+
+    bool screenNeeded = false;
+    if (response->statusCode == 400) {
+        if (cloud) {
+            screenNeeded = co_await network::TransitionsApiCalls::transitionHasScreen(m_issueKey, transition.id);
+        } else {
+            // Whatever the lookup answers, and also when it fails (a site
+            // without the workflow app), the screen asks for what is missing.
+            try {
+                co_await network::TransitionsApiCalls::getJSURequiredFields(m_issueId, transition.id);
+            } catch (const std::exception &e) {
+                qCInfo(lcTransitionSheet) << "no required-field lookup:" << e.what();
+            }
+            screenNeeded = true;
+        }
+        if (!self)
+            co_return;
+    }
+
+    closeLoadingIndicator();
+    QVariantMap result = status;
+    result.insert(u"result"_s, response->statusCode);
+    close(result);
+    if (!isSuccess(response->statusCode) && !screenNeeded) {
+        const QString text = jiraErrorText(response->body);
+        CommonFunctions::showToast(text.isEmpty() ? CommonFunctions::checkApiError(response->toText()) : text);
+    }
+    if (screenNeeded)
+        co_await openTransitionScreen(transition, true, false);
+    if (!self)
+        co_return;
+    m_applying = false;
+    releaseWhenDone();
+}
+
+QCoro::Task<> TransitionSheetModel::openTransitionScreen(Transitions transition, bool refused, bool passResult)
+{
+    const QUrl page = g_transitionScreen;
+    const QString resourcePath = page.scheme() == u"qrc"_s ? u":"_s + page.path() : page.toLocalFile();
+    if (!QFile::exists(resourcePath)) {
+        qCWarning(lcTransitionSheet) << "the transition screen is missing from this build:" << page;
+        if (passResult)
+            close(QVariant());
+        co_return;
+    }
+    const QVariantMap properties{
+        {u"transitionName"_s, transition.name.value_or(QString())},
+        {u"transitionFields"_s,
+         transition.fields ? QVariant(QString::fromUtf8(transition.fields->fields.serialize())) : QVariant()},
+        {u"isCommentRequired"_s, refused},
+        {u"issueDetailsScreenContext"_s, QVariant::fromValue<QObject *>(m_issueDetailsContext.data())},
+        {u"issueId"_s, QString::number(m_issueId)},
+        {u"issueKey"_s, m_issueKey},
+        {u"targetStatusName"_s, transition.to && transition.to->name ? *transition.to->name : QString()},
+        {u"projectTypeKey"_s, m_projectTypeKey},
+        {u"transitionId"_s, transition.id},
+        {u"onTransitionDone"_s, QVariant::fromValue<QObject *>(this)},
+    };
+    m_screenOpen = true;
+    auto self = guard(this);
+    CommonFunctions::ScreenOptions options;
+    const QVariant r = co_await CommonFunctions::openScreen(QVariant(page), properties, options);
+    if (!self)
+        co_return;
+    m_screenOpen = false;
+    if (!passResult)
+        co_return;
+    const auto account = network::CurrentAccount::get();
+    QVariantMap status = statusMap(transition, account ? account->baseUrl : QString());
+    if (m_isJpd) {
+        status.remove(u"iconUrl"_s);
+        status.insert(u"value"_s, r);
+        close(status);
+    } else if (!r.isValid() || r.isNull()) {
+        close(QVariant());
+    } else {
+        status.insert(u"result"_s, r.toMap().value(u"result"_s));
+        close(status);
+    }
+}
+
+QCoro::Task<std::optional<QVariantMap>> CommonFunctions::issueTransition(qint64 issueId, QString issueKey,
+                                                                         std::function<void()> callback,
+                                                                         QString projectTypeKey, bool isJPD,
+                                                                         QPointer<QQuickItem> issueDetailsScreenContext)
+{
+    if (!context()) {
+        qCWarning(lcTransitionSheet) << "no navigator yet to show the transitions on";
+        co_return std::nullopt;
+    }
+    auto *model = new TransitionSheetModel(issueId, issueKey, std::move(callback), projectTypeKey, isJPD,
+                                           issueDetailsScreenContext);
+    QPointer<TransitionSheetModel> guarded(model);
+    model->start();
+    DialogOptions options;
+    options.dialogMinHeight = 150;
+    const QString title =
+        issueKey + u" - "_s + localization::AppLocalization::current()->text(u"transition"_s, u"Issue Transition"_s);
+    const QVariantMap properties{{u"model"_s, QVariant::fromValue<QObject *>(model)}};
+    const QVariant result = co_await showDialogOrBottomsheet(QVariant(kTransitionSheet), properties, title, options);
+    if (guarded)
+        guarded->sheetClosed();
+    if (result.typeId() != QMetaType::QVariantMap)
+        co_return std::nullopt;
+    co_return result.toMap();
+}
+
+} // namespace orvane

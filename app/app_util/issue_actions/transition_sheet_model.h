@@ -1,0 +1,90 @@
+#pragma once
+
+// The transition chooser of one issue: loads the issue's transitions, lists
+// them with their target statuses, and on a choice either performs the
+// transition or opens the transition screen. It closes its sheet with the
+// new status in the shape of a Jira status.
+
+#include "app/network/responses/transition_destination_response.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+class TransitionSheetModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by CommonFunctions::issueTransition")
+    // "loading", "list" or "failed" (an empty list closes the sheet).
+    Q_PROPERTY(QString phase READ phase NOTIFY changed)
+    // {transitionName, statusName, background, foreground}, names with no-break spaces.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+public:
+    using Transitions = responses::transition_destination_response::Transitions;
+
+    TransitionSheetModel(qint64 issueId, QString issueKey, std::function<void()> callback, QString projectTypeKey,
+                         bool isJpd, QPointer<QQuickItem> issueDetailsScreenContext, QObject *parent = nullptr);
+
+    QString phase() const { return m_phase; }
+    QVariantList rows() const { return m_rows; }
+
+    // The sheet's content item, which the model pops with its result.
+    Q_INVOKABLE void attachView(QQuickItem *view);
+    Q_INVOKABLE void choose(int index);
+    // Handed to the transition screen: runs the caller's callback.
+    Q_INVOKABLE void transitionDone();
+
+    void start();
+    // The sheet has closed; the model goes once no screen it opened is left.
+    void sheetClosed();
+
+    // The new-status map of a target (without "result" or "value").
+    static QVariantMap statusMap(const Transitions &transition, const QString &baseUrl);
+    // Blanks become no-break spaces.
+    static QString unbreakable(const QString &text);
+
+    // The page opened for transitions that need input; tests point it at their own.
+    static QUrl transitionScreen();
+    static void setTransitionScreen(QUrl page);
+
+signals:
+    void changed();
+
+private:
+    QCoro::Task<> load();
+    QCoro::Task<> apply(Transitions transition);
+    QCoro::Task<> openTransitionScreen(Transitions transition, bool refused, bool passResult);
+    void close(const QVariant &result);
+    void closeLoadingIndicator();
+    void releaseWhenDone();
+
+    qint64 m_issueId;
+    QString m_issueKey;
+    std::function<void()> m_callback;
+    QString m_projectTypeKey;
+    bool m_isJpd;
+    QPointer<QQuickItem> m_issueDetailsContext;
+
+    QString m_phase = QStringLiteral("loading");
+    QVariantList m_rows;
+    QList<Transitions> m_transitions;
+    QPointer<QQuickItem> m_view;
+    std::optional<QVariant> m_pendingClose;
+    bool m_applying = false;
+    bool m_screenOpen = false;
+    bool m_sheetClosed = false;
+};
+
+} // namespace orvane

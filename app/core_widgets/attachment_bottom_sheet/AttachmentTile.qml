@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// One picked file: a preview (the picture, an icon, or a document mark), its
+// name and size, and the delete, edit and failure controls. `tile` is a row
+// of AttachmentWidget::toViewMap; `formLayout` selects the form look.
+Rectangle {
+    id: root
+    property var tile: ({})
+    property bool formLayout: false
+    property int index: -1
+    signal deleteRequested()
+    signal editRequested()
+
+    width: 128
+    height: 128
+    radius: 10
+    color: formLayout ? "transparent" : "white"
+    border.width: formLayout ? 1 : 0
+    border.color: Theme.color(ColorKey.BreachedSlaText)
+    clip: true
+
+    readonly property bool media: tile.fileType === "image" || tile.fileType === "video"
+
+    Image {
+        id: picture
+        anchors.fill: parent
+        visible: root.tile.source.length > 0
+        source: root.tile.source
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+    }
+    Image {
+        id: icon
+        anchors.centerIn: parent
+        width: 50; height: 50
+        visible: !picture.visible && root.tile.icon.length > 0 && status === Image.Ready
+        source: root.tile.icon
+        fillMode: Image.PreserveAspectFit
+    }
+    SvgPicture {
+        objectName: "attachmentDocumentMark"
+        anchors.centerIn: parent
+        anchors.verticalCenterOffset: -12
+        width: 50; height: 50
+        visible: !picture.visible && !icon.visible
+        svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M14 2H6a2 2 0 0 0-2 2v16a2 2 0 0 0 2 2h12a2 2 0 0 0 2-2V8zm4 18H6V4h7v5h5zM8 12h8v2H8zm0 4h8v2H8z"/></svg>'
+        tint: Theme.color(ColorKey.LightGrayText)
+    }
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 6
+        Text {
+            objectName: "attachmentName"
+            width: parent.width
+            text: root.tile.name
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+            color: root.media ? "white" : Theme.color(ColorKey.LightGrayText)
+            style: Text.Raised
+            styleColor: "#40000000"
+        }
+        Text {
+            objectName: "attachmentSize"
+            text: root.tile.sizeText
+            font.family: Theme.fontFamily
+            font.pixelSize: 10
+            color: root.media ? "white" : Theme.color(ColorKey.LightGrayText)
+            style: Text.Raised
+            styleColor: "#40000000"
+        }
+    }
+
+    component Badge: Rectangle {
+        width: 24; height: 24; radius: 12
+        color: "white"
+        border.color: "#22000000"
+        property alias glyph: glyphText.text
+        signal tapped()
+        Text { id: glyphText; anchors.centerIn: parent; color: "#666666"; font.pixelSize: 13 }
+        MouseArea { anchors.fill: parent; onClicked: parent.tapped() }
+    }
+
+    Badge {
+        objectName: "attachmentEdit" + root.index
+        x: 4; y: 4
+        visible: root.tile.isImage && !root.tile.uploading && !root.tile.succeeded
+        glyph: "\u270E"
+        onTapped: root.editRequested()
+    }
+    Badge {
+        objectName: "attachmentDelete" + root.index
+        x: root.width - width - 4; y: 4
+        visible: !root.tile.uploading && !root.tile.succeeded
+        glyph: "\u2715"
+        onTapped: root.deleteRequested()
+    }
+    Text {
+        objectName: "attachmentUploaded" + root.index
+        anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.margins: 6
+        visible: root.tile.uploaded && root.tile.succeeded
+        text: "\u2714"
+        color: "#2E7D32"
+        font.pixelSize: 18
+    }
+    Rectangle {
+        objectName: "attachmentFailed" + root.index
+        anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.margins: 6
+        width: 20; height: 20; radius: 10
+        visible: root.tile.uploaded && !root.tile.succeeded
+        color: root.formLayout ? "#D32F2F" : "#9E9E9E"
+        Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true; font.pixelSize: 13 }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: CommonFunctions.alertDialog(L.text("alert", "alert"), root.tile.failureText, null)
+        }
+    }
+    ProgressBar {
+        anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom
+        visible: root.tile.uploading
+        indeterminate: true
+    }
+}

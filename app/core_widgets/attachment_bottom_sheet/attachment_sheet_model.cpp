@@ -1,0 +1,318 @@
+#include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
+
+#include "app/analytics/analytics_manager.h"
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
+#include "app/core/coro.h"
+#include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
+#include "app/main/app_navigator.h"
+#include "app/network/extensions/attachments/attachments_api_calls.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QUrl>
+
+#include <exception>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcAttachmentSheet, "orvane.attachments")
+
+namespace orvane {
+
+namespace {
+
+const QUrl kAttachmentSheet(u"qrc:/Orvane/core_widgets/attachment_bottom_sheet/AttachmentSheet.qml"_s);
+const QUrl kImageEditor(u"qrc:/Orvane/screens/image_editor/view/ImageEditorPage.qml"_s);
+
+AttachmentSheetModel::ImageEditor g_editor;
+
+// The editor page pushed over the current page; its popped value is the JPEG.
+QCoro::Task<std::optional<QByteArray>> editorPage(QByteArray bytes)
+{
+    AppNavigator *navigator = CommonFunctions::context();
+    if (!navigator)
+        co_return std::nullopt;
+    const QVariantMap properties{{u"imageBytes"_s, bytes}};
+    const QVariant value = co_await navigator->push(kImageEditor, properties);
+    if (value.typeId() != QMetaType::QByteArray || value.toByteArray().isEmpty())
+        co_return std::nullopt;
+    co_return value.toByteArray();
+}
+
+void logEvent(AnalyticsEventKey key)
+{
+    if (AnalyticsManager *manager = AnalyticsManager::instance())
+        manager->logEvent(key);
+}
+
+QVariant uploadAnswer(const QVariant &answer)
+{
+    // Jira answers 200; a 201 is the same success.
+    const int type = answer.typeId();
+    if (type != QMetaType::Bool && type != QMetaType::QString && answer.toInt() == 201)
+        return 200;
+    if (type != QMetaType::Bool && type != QMetaType::QString)
+        return answer.toInt();
+    return answer;
+}
+
+} // namespace
+
+void AttachmentSheetModel::setImageEditor(ImageEditor editor)
+{
+    g_editor = std::move(editor);
+}
+
+AttachmentSheetModel::AttachmentSheetModel(QString issueKey, AttachmentSheetOptions options, QObject *parent)
+    : QObject(parent), m_issueKey(std::move(issueKey)), m_options(std::move(options))
+{
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+}
+
+QVariantList AttachmentSheetModel::tiles() const
+{
+    QVariantList out;
+    for (const AttachmentWidget &tile : m_attachments)
+        out.append(tile.toViewMap());
+    return out;
+}
+
+void AttachmentSheetModel::attachView(QQuickItem *view)
+{
+    m_view = view;
+}
+
+qsizetype AttachmentSheetModel::indexOfKey(quint64 key) const
+{
+    for (qsizetype i = 0; i < m_attachments.size(); ++i) {
+        if (m_attachments[i].key == key)
+            return i;
+    }
+    return -1;
+}
+
+void AttachmentSheetModel::close(const QVariant &value)
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_view)
+        AppNavigator::instance()->popRoute(m_view, value);
+}
+
+void AttachmentSheetModel::attachFiles()
+{
+    logEvent(AnalyticsEventKey::attachmentAttachFile);
+    runDetached(pick(), u"picking files"_s);
+}
+
+QCoro::Task<> AttachmentSheetModel::pick()
+{
+    m_batch.clear();
+    auto self = guard(this);
+    const std::optional<QStringList> chosen = co_await FilePicker::current().pickFiles();
+    if (!self || !chosen)
+        co_return;
+    for (const QString &path : *chosen)
+        m_batch.append(AttachmentWidget::forFile(path));
+    m_attachments.append(m_batch);
+    emit changed();
+}
+
+void AttachmentSheetModel::setDragHover(bool hover)
+{
+    if (m_dragHover == hover)
+        return;
+    m_dragHover = hover;
+    emit changed();
+}
+
+void AttachmentSheetModel::dropFiles(const QVariantList &urls)
+{
+    m_dragHover = false;
+    for (const QVariant &entry : urls) {
+        const QUrl url = entry.typeId() == QMetaType::QUrl ? entry.toUrl() : QUrl(entry.toString());
+        const QString path = url.isLocalFile() ? url.toLocalFile() : entry.toString();
+        if (!path.isEmpty())
+            m_attachments.append(AttachmentWidget::forFile(path));
+    }
+    emit changed();
+}
+
+void AttachmentSheetModel::deleteTile(int index)
+{
+    if (index < 0 || index >= m_attachments.size() || m_attachments[index].uploading)
+        return;
+    m_attachments.removeAt(index);
+    emit changed();
+}
+
+void AttachmentSheetModel::editTile(int index)
+{
+    if (index < 0 || index >= m_attachments.size())
+        return;
+    const AttachmentModel &a = *m_attachments[index].attachment;
+    if (a.isUploaded() || m_attachments[index].uploading)
+        return;
+    if (a.extension != u"image"_s && a.fileType != u"image"_s)
+        return;
+    runDetached(edit(m_attachments[index].key), u"editing an image"_s);
+}
+
+QCoro::Task<> AttachmentSheetModel::edit(quint64 key)
+{
+    qsizetype index = indexOfKey(key);
+    if (index < 0)
+        co_return;
+    std::shared_ptr<AttachmentModel> record = m_attachments[index].attachment;
+    QFile file(record->file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcAttachmentSheet) << "cannot read the image to edit";
+        co_return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    auto self = guard(this);
+    const std::optional<QByteArray> edited = co_await (g_editor ? g_editor(bytes) : editorPage(bytes));
+    if (!self || !edited)
+        co_return;
+    const QString stored = storeEditedImage(*edited);
+    if (stored.isEmpty())
+        co_return;
+    index = indexOfKey(key);
+    if (index < 0)
+        co_return;
+    record->file = stored;
+    AttachmentWidget tile;
+    tile.attachment = record;
+    tile.name = m_attachments[index].name;
+    m_attachments[index] = tile;
+    emit changed();
+}
+
+void AttachmentSheetModel::upload()
+{
+    logEvent(AnalyticsEventKey::attachmentUpload);
+    startRun(true);
+}
+
+void AttachmentSheetModel::retry()
+{
+    startRun(false);
+}
+
+void AttachmentSheetModel::startRun(bool)
+{
+    // A run already going sends every waiting file; a second press sends nothing twice.
+    if (m_running || m_closed || m_attachments.isEmpty())
+        return;
+    m_failedCount = 0;
+    if (m_options.returnAttachments) {
+        close(u"handBack"_s);
+        return;
+    }
+    m_running = true;
+    emit changed();
+    runDetached(run(), u"uploading attachments"_s);
+}
+
+QCoro::Task<> AttachmentSheetModel::run()
+{
+    auto self = guard(this);
+    for (qsizetype i = 0; i < m_attachments.size(); ++i) {
+        if (m_attachments[i].attachment->isUploaded())
+            continue;
+        m_attachments[i].uploading = true;
+        m_attachments[i].uploaded = false;
+        const quint64 key = m_attachments[i].key;
+        const qsizetype position = i;
+        std::shared_ptr<AttachmentModel> record = m_attachments[i].attachment;
+        emit changed();
+
+        QVariant answer = false;
+        try {
+            const QVariantMap file{{u"data"_s, record->file}};
+            answer = co_await network::AttachmentsApiCalls::uploadAttachments(file, m_issueKey);
+        } catch (const std::exception &e) {
+            qCWarning(lcAttachmentSheet) << "an upload did not start:" << e.what();
+            answer = QString::fromUtf8(e.what());
+        }
+        if (!self)
+            co_return;
+        record->uploadStatus = uploadAnswer(answer);
+        i = indexOfKey(key);
+        if (record->isUploaded()) {
+            if (i >= 0 && m_options.updateToolbar)
+                m_options.updateToolbar(m_attachments[i]);
+            if (!m_uploadedBySheet.contains(key))
+                m_uploadedBySheet.append(key);
+            if (m_uploadedBySheet.size() >= m_attachments.size()) {
+                m_batch.clear();
+                close(QVariant());
+            }
+        } else {
+            ++m_failedCount;
+            m_showRetry = true;
+        }
+        if (i >= 0) {
+            m_attachments[i].uploading = false;
+            m_attachments[i].uploaded = true;
+        } else {
+            i = position - 1; // the tile went away while its upload ran
+        }
+        m_showRetry = m_failedCount > 0;
+        emit changed();
+    }
+    const qsizetype listed = m_attachments.size();
+    CommonFunctions::showToast(QString::number(listed - m_failedCount) + u" / "_s + QString::number(listed) + u' ' +
+                               localization::AppLocalization::current()->text(u"attachmentsToast"_s,
+                                                                              u"attachmentsToast"_s));
+    m_running = false;
+    emit changed();
+    if (m_options.updateSingleIssueCard)
+        m_options.updateSingleIssueCard();
+    if (m_options.updateAttachmentFiled)
+        m_options.updateAttachmentFiled();
+}
+
+void AttachmentSheetModel::cancel()
+{
+    logEvent(AnalyticsEventKey::attachmentCancel);
+    m_attachments.clear();
+    emit changed();
+    close(QVariant());
+}
+
+QCoro::Task<QList<AttachmentWidget>> CommonFunctions::attachmentBottomSheet(QString issueKey,
+                                                                            AttachmentSheetOptions options)
+{
+    if (!context()) {
+        qCWarning(lcAttachmentSheet) << "no navigator yet to show the attachment sheet on";
+        co_return QList<AttachmentWidget>();
+    }
+    auto *model = new AttachmentSheetModel(issueKey, std::move(options));
+    QPointer<AttachmentSheetModel> guarded(model);
+    const QVariantMap properties{{u"model"_s, QVariant::fromValue<QObject *>(model)}};
+    DialogOptions dialog;
+    dialog.dialogMinHeight = 200;
+    const QVariant value = co_await showDialogOrBottomsheet(QVariant(kAttachmentSheet), properties,
+                                                            u"Attachments"_s, dialog);
+    QList<AttachmentWidget> result;
+    if (guarded) {
+        if (value.toString() == u"handBack"_s)
+            result = guarded->attachments();
+        // A run still going finishes (toast, callbacks) before the model goes.
+        if (guarded->running())
+            QObject::connect(guarded.data(), &AttachmentSheetModel::changed, guarded.data(), [m = guarded.data()] {
+                if (!m->running())
+                    m->deleteLater();
+            });
+        else
+            guarded->deleteLater();
+    }
+    co_return result;
+}
+
+} // namespace orvane

@@ -1,0 +1,131 @@
+#include "app/core_widgets/fields/widgets/text_input_field_editor.h"
+
+#include "app/core_widgets/fields/models/create_text_field_model.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::fields {
+
+TextInputFieldEditor::TextInputFieldEditor(QObject *parent) : QObject(parent) {}
+
+void TextInputFieldEditor::setModel(FieldModelHandle *handle)
+{
+    if (handle == m_handle)
+        return;
+    QObject::disconnect(m_follow);
+    m_handle = handle;
+    m_model = handle ? std::dynamic_pointer_cast<CreateTextFieldModel>(handle->model()) : nullptr;
+    setShowClear(m_model && !m_model->textEditingController->text().isEmpty());
+    followController();
+    emit modelChanged();
+}
+
+void TextInputFieldEditor::followController()
+{
+    // Typing is off: whatever sets the text (the map chooser) sets the value.
+    if (!m_model || !m_model->disableTextField)
+        return;
+    TextEditingController *controller = m_model->textEditingController.get();
+    m_follow = connect(controller, &TextEditingController::textChanged, this, [this] {
+        if (!m_model)
+            return;
+        const QString text = m_model->textEditingController->text();
+        m_model->takeTypedText(text);
+        setShowClear(!text.isEmpty());
+    });
+}
+
+TextEditingController *TextInputFieldEditor::controller() const
+{
+    return m_model ? m_model->textEditingController.get() : nullptr;
+}
+
+QString TextInputFieldEditor::placeholder() const
+{
+    return m_model ? m_model->defaultSelectFieldParam.value().value_or(QString()) : QString();
+}
+
+int TextInputFieldEditor::maxLines() const
+{
+    return m_model && m_model->fieldId() == u"summary"_s ? 1 : 5;
+}
+
+int TextInputFieldEditor::inputMethodHints() const
+{
+    if (!m_model)
+        return Qt::ImhNone;
+    switch (m_model->keyboardKind) {
+    case TextKeyboardKind::MultilineText:
+        return Qt::ImhNone;
+    case TextKeyboardKind::Decimal:
+        return Qt::ImhFormattedNumbersOnly;
+    case TextKeyboardKind::Number:
+        return Qt::ImhDigitsOnly;
+    }
+    return Qt::ImhNone;
+}
+
+bool TextInputFieldEditor::disableTextField() const
+{
+    return m_model && m_model->disableTextField;
+}
+
+bool TextInputFieldEditor::hasWidgetTap() const
+{
+    return m_model && bool(m_model->onWidgetTap);
+}
+
+QString TextInputFieldEditor::trailingIcon() const
+{
+    return m_model && m_model->trailingWidget ? m_model->trailingWidget->icon : QString();
+}
+
+bool TextInputFieldEditor::hasError() const
+{
+    return m_model && m_model->errorMessages && !m_model->errorMessages->isEmpty();
+}
+
+QString TextInputFieldEditor::errorText() const
+{
+    return hasError() ? m_model->errorMessages->first() : QString();
+}
+
+void TextInputFieldEditor::textEdited(const QString &text)
+{
+    if (!m_model)
+        return;
+    setShowClear(true);
+    m_model->takeTypedText(text);
+}
+
+void TextInputFieldEditor::textEmptied()
+{
+    if (!m_model)
+        return;
+    setShowClear(false);
+    m_model->takeEmptiedText();
+}
+
+void TextInputFieldEditor::clearTapped()
+{
+    if (!m_model)
+        return;
+    m_model->clearTyped();
+    setShowClear(false);
+}
+
+void TextInputFieldEditor::widgetTapped()
+{
+    if (m_model && m_model->onWidgetTap)
+        m_model->onWidgetTap();
+}
+
+void TextInputFieldEditor::setShowClear(bool show)
+{
+    if (show == m_showClear)
+        return;
+    m_showClear = show;
+    emit showClearChanged();
+}
+
+} // namespace orvane::fields

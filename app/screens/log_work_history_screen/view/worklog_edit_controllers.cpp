@@ -1,0 +1,237 @@
+#include "app/screens/log_work_history_screen/view/worklog_edit_controllers.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
+#include "app/core/coro.h"
+#include "app/core/json/json.h"
+#include "app/network/extensions/worklogs/worklogs_api_calls.h"
+#include "app/screens/log_work_screen/utils/date_formatter_handler.h"
+
+#include <QStringList>
+
+#include <chrono>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane {
+
+namespace {
+
+constexpr std::chrono::milliseconds kRequestTimeout{90000};
+
+QString textOf(const QString &key, const QString &fallback) { return localization::AppLocalization::current()->text(key, fallback); }
+
+} // namespace
+
+QString worklogErrorText(const network::ApiResponse &response)
+{
+    try {
+        const auto doc = json::JsonValue::parse(response.body);
+        if (doc.isRight() && doc.rightValue().kind() == json::Kind::Object) {
+            const json::Node root = doc.rightValue().node();
+            QStringList parts;
+            const auto errors = root.optValue("errors");
+            if (errors && errors->kind() == json::Kind::Object) {
+                const json::Node node = errors->node();
+                if (const auto timeLogged = node.optText("timeLogged"))
+                    return *timeLogged;
+                node.forEachMember([&parts](std::string_view, const json::Node &value) {
+                    if (value.kind() == json::Kind::Text)
+                        parts << value.toValue().toVariant().toString();
+                });
+            }
+            if (const auto messages = root.optList("errorMessages", [](const json::Node &n) {
+                    return n.kind() == json::Kind::Text ? n.toValue().toVariant().toString() : QString();
+                }))
+                parts << *messages;
+            parts.removeAll(QString());
+            if (!parts.isEmpty())
+                return parts.join(u"\n"_s);
+        }
+    } catch (const std::exception &) {
+        // fall through to the status
+    }
+    return u"Error "_s + QString::number(response.statusCode);
+}
+
+// ---- edit ----
+
+void UpdateWorkLogHistoryController::setTimeSpentText(const QString &text)
+{
+    m_typedTimeSpent = text;
+    Q_EMIT changed();
+}
+
+void UpdateWorkLogHistoryController::setPickedStart(const QDateTime &start)
+{
+    m_pickedStart = start;
+    Q_EMIT changed();
+}
+
+QDateTime UpdateWorkLogHistoryController::startValue() const
+{
+    if (m_pickedStart.isValid())
+        return m_pickedStart;
+    return QDateTime::fromString(m_started, Qt::ISODateWithMs);
+}
+
+void UpdateWorkLogHistoryController::toggleAdjustAutomatically()
+{
+    if (m_useExisting)
+        return;
+    m_adjust = !m_adjust;
+    Q_EMIT changed();
+}
+
+void UpdateWorkLogHistoryController::toggleUseExistingEstimate()
+{
+    if (m_adjust)
+        return;
+    m_useExisting = !m_useExisting;
+    Q_EMIT changed();
+}
+
+network::EstimateParams UpdateWorkLogHistoryController::params() const
+{
+    if (m_adjust)
+        return {{u"adjustEstimate"_s, u"auto"_s}};
+    if (m_useExisting)
+        return {{u"adjustEstimate"_s, u"leave"_s}};
+    if (!m_newEstimate.isEmpty())
+        return {{u"adjustEstimate"_s, u"new"_s}, {u"newEstimate"_s, m_newEstimate}};
+    return {};
+}
+
+std::optional<json::JsonValue> UpdateWorkLogHistoryController::body() const
+{
+    const QString spent = timeSpentText();
+    if (!log_work::isValidDuration(spent))
+        return std::nullopt;
+    // Without a new pick the start goes back exactly as Jira sent it, so
+    // neither its time of day nor its offset moves.
+    const bool fullStamp = m_started.contains(u'T');
+    const QString started = m_pickedStart.isValid() || !fullStamp
+                                ? log_work::DateFormatterHandler::formatISOTime(startValue())
+                                : m_started;
+    json::ObjectWriter body;
+    body.add("comment", m_description)
+        .add("started", started)
+        .add("timeSpentSeconds", static_cast<qint64>(std::trunc(log_work::convertTimeStringToSeconds(spent))));
+    return std::move(body).build();
+}
+
+void UpdateWorkLogHistoryController::save()
+{
+    if (m_saving)
+        return;
+    auto payload = body();
+    if (!payload) {
+        Q_EMIT warning(textOf(u"warning"_s, u"Warning"_s),
+                       textOf(u"invalidTimeSpentLogWorkWarning"_s,
+                          u"Please enter the time spent as a duration, for example 3w 4d 12h"_s));
+        return;
+    }
+    m_saving = true;
+    Q_EMIT changed();
+    runDetached(runSave(std::move(*payload), params()), u"worklog edit"_s);
+}
+
+QCoro::Task<> UpdateWorkLogHistoryController::runSave(json::JsonValue body, network::EstimateParams params)
+{
+    auto self = guard(this);
+    std::optional<std::optional<network::ApiResponse>> reply;
+    QString failure;
+    try {
+        auto call = network::WorklogApiCalls::updateLogWork(m_worklogId, m_issueKey, std::move(params), std::move(body));
+        reply = co_await withTimeout(std::move(call), kRequestTimeout);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    Q_EMIT changed();
+    if (reply && *reply && (*reply)->statusCode == 200) {
+        Q_EMIT toast(textOf(u"workLogEditedSuccessfully"_s, u"Work log edited successfully"_s));
+        co_return;
+    }
+    if (reply && *reply)
+        failure = worklogErrorText(**reply);
+    else if (failure.isEmpty())
+        failure = textOf(u"errorPleaseTryAgain"_s, u"Error! Please try again."_s);
+    Q_EMIT toast(failure);
+}
+
+// ---- delete ----
+
+void DeleteWorkLogHistoryController::toggleAdjustAutomatically()
+{
+    if (m_useExisting)
+        return;
+    m_adjust = !m_adjust;
+    Q_EMIT changed();
+}
+
+void DeleteWorkLogHistoryController::toggleUseExistingEstimate()
+{
+    if (m_adjust)
+        return;
+    m_useExisting = !m_useExisting;
+    Q_EMIT changed();
+}
+
+network::EstimateParams DeleteWorkLogHistoryController::params() const
+{
+    if (m_adjust)
+        return {{u"adjustEstimate"_s, u"auto"_s}};
+    if (m_useExisting)
+        return {{u"adjustEstimate"_s, u"leave"_s}};
+    if (!m_setTo.isEmpty())
+        return {{u"adjustEstimate"_s, u"new"_s}, {u"newEstimate"_s, m_setTo}};
+    if (!m_increaseBy.isEmpty())
+        return {{u"adjustEstimate"_s, u"manual"_s}, {u"increaseBy"_s, m_increaseBy}};
+    return {};
+}
+
+void DeleteWorkLogHistoryController::deleteWorklog()
+{
+    if (m_deleting)
+        return;
+    const auto chosen = params();
+    if (chosen.isEmpty()) {
+        Q_EMIT toast(textOf(u"fillAtLeastOneField"_s, u"fill at least one field"_s));
+        return;
+    }
+    m_deleting = true;
+    Q_EMIT changed();
+    runDetached(runDelete(chosen), u"worklog delete"_s);
+}
+
+QCoro::Task<> DeleteWorkLogHistoryController::runDelete(network::EstimateParams params)
+{
+    auto self = guard(this);
+    std::optional<int> status;
+    QString failure;
+    try {
+        auto call = network::WorklogApiCalls::deleteLogWork(m_worklogId, m_issueKey, std::move(params));
+        status = co_await withTimeout(std::move(call), kRequestTimeout);
+    } catch (const std::exception &e) {
+        failure = CommonFunctions::checkApiError(QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    m_deleting = false;
+    Q_EMIT changed();
+    if (status && *status == 204) {
+        Q_EMIT toast(textOf(u"workLogDeletedSuccessfully"_s, u"Work log deleted successfully"_s));
+        Q_EMIT closeRequested();
+        co_return;
+    }
+    // A refused delete says why and keeps the Delete action for another try.
+    if (failure.isEmpty())
+        failure = status ? u"Error "_s + QString::number(*status) : textOf(u"errorPleaseTryAgain"_s, u"Error! Please try again."_s);
+    Q_EMIT toast(failure);
+}
+
+} // namespace orvane

@@ -1,0 +1,148 @@
+#include "app/screens/log_work_screen/bloc/log_work_bloc.h"
+
+#include "app/main/bloc_registry.h"
+#include "app/screens/log_work_screen/utils/date_formatter_handler.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane {
+
+using log_work::DateFormatterHandler;
+
+LogWorkBloc::LogWorkBloc(std::shared_ptr<GetTimeTrackingDataUsecase> getTimeTrackingData,
+                         std::shared_ptr<LogTimeUsecase> logTime)
+    : Bloc(LogWorkInitial{}), m_getTimeTrackingData(std::move(getTimeTrackingData)), m_logTime(std::move(logTime))
+{
+    on<InitializeLogWorkEvent>(&LogWorkBloc::onInitialize, bloc::Transformer::Restartable);
+    on<AddLogWorkEvent>(&LogWorkBloc::onAdd, bloc::Transformer::Droppable);
+    publishInitial();
+}
+
+void LogWorkBloc::initialize(const QString &issueKey, bool animate)
+{
+    InitializeLogWorkEvent event;
+    if (!issueKey.isEmpty())
+        event.issueKey = issueKey;
+    event.animate = animate;
+    add(event);
+}
+
+std::shared_ptr<const models::TimeTracking> LogWorkBloc::currentTracking() const { return m_shared; }
+
+QCoro::Task<> LogWorkBloc::onInitialize(InitializeLogWorkEvent event, bloc::Emitter<LogWorkState> emitter)
+{
+    emitter(LogWorkLoading{});
+    if (event.issueKey)
+        m_issueKey = *event.issueKey;
+    auto usecase = m_getTimeTrackingData;
+    auto self = guard(this);
+    const auto result = co_await usecase->call(m_issueKey);
+    if (!self || emitter.isDone())
+        co_return;
+    if (result.isLeft()) {
+        emitter(ErrorState{});
+        co_return;
+    }
+    m_timeTracking = result.rightValue();
+    m_shared = std::make_shared<const models::TimeTracking>(*m_timeTracking);
+    LogWorkLoaded loaded;
+    loaded.timeTracking = m_shared;
+    loaded.animate = event.animate;
+    emitter(loaded);
+}
+
+QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkState> emitter)
+{
+    LogWorkLoaded submitting;
+    submitting.timeTracking = m_shared;
+    submitting.isSubmitting = true;
+    emitter(submitting);
+    const bool adjust = event.newEstimate.has_value();
+    auto usecase = m_logTime;
+    auto self = guard(this);
+    const auto result = co_await usecase->call(event.comment, adjust, m_issueKey, event.newEstimate, event.started,
+                                               event.timeSpentSeconds);
+    if (!self)
+        co_return;
+    LogWorkLoaded outcome;
+    if (result.isLeft()) {
+        outcome.timeTracking = m_shared;
+        outcome.isFailed = true;
+        emitter(outcome);
+        co_return;
+    }
+    if (m_timeTracking) {
+        const models::TimeTracking &old = *m_timeTracking;
+        const qint64 spent = old.timeSpentSeconds.value_or(0) + event.timeSpentSeconds;
+        std::optional<QString> remainingText;
+        std::optional<qint64> remainingSeconds;
+        if (event.newEstimate) {
+            remainingText = *event.newEstimate;
+            const qint64 parsed = DateFormatterHandler::convertToSeconds(*event.newEstimate);
+            if (parsed >= 0)
+                remainingSeconds = parsed;
+        } else {
+            remainingSeconds = old.remainingEstimateSeconds.value_or(0) - event.timeSpentSeconds;
+            remainingText = DateFormatterHandler::convertToReadableTime(*remainingSeconds);
+        }
+        m_timeTracking = old.copyWith(remainingText, remainingSeconds, DateFormatterHandler::convertToReadableTime(spent),
+                                      spent);
+        m_shared = std::make_shared<const models::TimeTracking>(*m_timeTracking);
+    }
+    outcome.timeTracking = m_shared;
+    outcome.isLogged = true;
+    emitter(outcome);
+}
+
+QVariantMap LogWorkBloc::timeTrackingMap(const std::optional<models::TimeTracking> &t)
+{
+    if (!t)
+        return {};
+    QVariantMap map;
+    const auto put = [&map](const QString &key, const auto &value) {
+        if (value)
+            map.insert(key, QVariant::fromValue(*value));
+    };
+    put(u"originalEstimate"_s, t->originalEstimate);
+    put(u"remainingEstimate"_s, t->remainingEstimate);
+    put(u"timeSpent"_s, t->timeSpent);
+    put(u"originalEstimateSeconds"_s, t->originalEstimateSeconds);
+    put(u"remainingEstimateSeconds"_s, t->remainingEstimateSeconds);
+    put(u"timeSpentSeconds"_s, t->timeSpentSeconds);
+    return map;
+}
+
+QVariantMap LogWorkBloc::toMap(const LogWorkState &state) const
+{
+    return std::visit(
+        [](const auto &s) -> QVariantMap {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, LogWorkInitial>) {
+                return {{u"kind"_s, u"initial"_s}};
+            } else if constexpr (std::is_same_v<S, LogWorkLoading>) {
+                return {{u"kind"_s, u"loading"_s}};
+            } else if constexpr (std::is_same_v<S, ErrorState>) {
+                return {{u"kind"_s, u"error"_s}};
+            } else {
+                std::optional<models::TimeTracking> tracking;
+                if (s.timeTracking)
+                    tracking = *s.timeTracking;
+                return {{u"kind"_s, u"loaded"_s},
+                        {u"hasTimeTracking"_s, s.timeTracking != nullptr},
+                        {u"timeTracking"_s, timeTrackingMap(tracking)},
+                        {u"isSubmitting"_s, s.isSubmitting},
+                        {u"isLogged"_s, s.isLogged},
+                        {u"isFailed"_s, s.isFailed},
+                        {u"animate"_s, s.animate}};
+            }
+        },
+        state);
+}
+
+void addLogWorkEvent(LogWorkEvent event)
+{
+    if (auto *bloc = BlocRegistry::instance()->logWorkBloc())
+        bloc->add(std::move(event));
+}
+
+} // namespace orvane

@@ -1,0 +1,100 @@
+#pragma once
+
+// The native log-work bloc: reads an issue's time tracking, logs work on it
+// and keeps the shown figures up to date without reading them back.
+
+#include "app/core/bloc/bloc.h"
+#include "app/screens/log_work_screen/domain/log_work_repo.h"
+
+#include <QDateTime>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace orvane {
+
+// Without a key the bloc reloads the issue it loaded last. `animate` asks the
+// form to slide in when it appears.
+struct InitializeLogWorkEvent {
+    std::optional<QString> issueKey;
+    bool animate = false;
+};
+// `newEstimate` is present only when the user changed the remaining estimate.
+struct AddLogWorkEvent {
+    QDateTime started;
+    qint64 timeSpentSeconds = 0;
+    std::optional<QString> newEstimate;
+    std::optional<QString> comment;
+};
+using LogWorkEvent = std::variant<InitializeLogWorkEvent, AddLogWorkEvent>;
+
+struct LogWorkInitial {
+    friend bool operator==(const LogWorkInitial &, const LogWorkInitial &) = default;
+};
+struct LogWorkLoading {
+    friend bool operator==(const LogWorkLoading &, const LogWorkLoading &) = default;
+};
+// Two loaded states are equal when they hold the same time tracking object and
+// the same submitting flag; the outcome flags take no part.
+struct LogWorkLoaded {
+    std::shared_ptr<const models::TimeTracking> timeTracking;
+    bool isSubmitting = false;
+    bool isLogged = false;
+    bool isFailed = false;
+    bool animate = false;
+    friend bool operator==(const LogWorkLoaded &a, const LogWorkLoaded &b)
+    {
+        return a.timeTracking == b.timeTracking && a.isSubmitting == b.isSubmitting;
+    }
+};
+struct ErrorState {
+    friend bool operator==(const ErrorState &, const ErrorState &) = default;
+};
+using LogWorkState = std::variant<LogWorkInitial, LogWorkLoading, LogWorkLoaded, ErrorState>;
+
+class LogWorkBloc : public bloc::Bloc<LogWorkEvent, LogWorkState>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("LogWorkBloc comes from the bloc registry")
+
+public:
+    LogWorkBloc(std::shared_ptr<GetTimeTrackingDataUsecase> getTimeTrackingData,
+                std::shared_ptr<LogTimeUsecase> logTime);
+
+    const std::shared_ptr<GetTimeTrackingDataUsecase> &getTimeTrackingDataUsecase() const
+    {
+        return m_getTimeTrackingData;
+    }
+    const std::shared_ptr<LogTimeUsecase> &logTimeUsecase() const { return m_logTime; }
+
+    const QString &issueKey() const { return m_issueKey; }
+    const std::optional<models::TimeTracking> &timeTracking() const { return m_timeTracking; }
+
+    // For views: InitializeLogWorkEvent with the key (an empty key reloads the last issue).
+    Q_INVOKABLE void initialize(const QString &issueKey, bool animate = false);
+
+    // The state map's time tracking, as QML reads it.
+    static QVariantMap timeTrackingMap(const std::optional<models::TimeTracking> &timeTracking);
+
+protected:
+    QVariantMap toMap(const LogWorkState &state) const override;
+
+private:
+    QCoro::Task<> onInitialize(InitializeLogWorkEvent event, bloc::Emitter<LogWorkState> emitter);
+    QCoro::Task<> onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkState> emitter);
+    std::shared_ptr<const models::TimeTracking> currentTracking() const;
+
+    std::shared_ptr<GetTimeTrackingDataUsecase> m_getTimeTrackingData;
+    std::shared_ptr<LogTimeUsecase> m_logTime;
+    QString m_issueKey;
+    std::optional<models::TimeTracking> m_timeTracking;
+    std::shared_ptr<const models::TimeTracking> m_shared; // the object the loaded states hold
+};
+
+// Adds an event to the app-wide log-work bloc.
+void addLogWorkEvent(LogWorkEvent event);
+
+} // namespace orvane

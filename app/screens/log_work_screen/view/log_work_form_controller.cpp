@@ -1,0 +1,107 @@
+#include "app/screens/log_work_screen/view/log_work_form_controller.h"
+
+#include "app/screens/log_work_screen/utils/date_formatter_handler.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane {
+
+using log_work::DateFormatterHandler;
+
+namespace {
+
+std::optional<QString> textOf(const QVariantMap &map, const QString &key)
+{
+    const auto it = map.constFind(key);
+    if (it == map.cend())
+        return std::nullopt;
+    return it->toString();
+}
+
+std::optional<qint64> secondsOf(const QVariantMap &map, const QString &key)
+{
+    const auto it = map.constFind(key);
+    if (it == map.cend())
+        return std::nullopt;
+    return it->toLongLong();
+}
+
+} // namespace
+
+LogWorkFormController::LogWorkFormController(QObject *parent)
+    : QObject(parent), m_date(QDateTime::currentDateTime()), m_sink([](AddLogWorkEvent e) { addLogWorkEvent(e); })
+{
+}
+
+void LogWorkFormController::setTimeTracking(const QVariantMap &map)
+{
+    m_timeTrackingMap = map;
+    if (map.isEmpty()) {
+        m_timeTracking.reset();
+    } else {
+        models::TimeTracking t;
+        t.originalEstimate = textOf(map, u"originalEstimate"_s);
+        t.remainingEstimate = textOf(map, u"remainingEstimate"_s);
+        t.timeSpent = textOf(map, u"timeSpent"_s);
+        t.originalEstimateSeconds = secondsOf(map, u"originalEstimateSeconds"_s);
+        t.remainingEstimateSeconds = secondsOf(map, u"remainingEstimateSeconds"_s);
+        t.timeSpentSeconds = secondsOf(map, u"timeSpentSeconds"_s);
+        m_timeTracking = t;
+    }
+    // The form starts over from the time tracking it was given.
+    m_remainingEstimate = m_timeTracking ? m_timeTracking->remainingEstimate.value_or(QString()) : QString();
+    m_remainingEstimateChanged = false;
+    Q_EMIT changed();
+}
+
+void LogWorkFormController::setRemainingEstimate(const QString &text)
+{
+    m_remainingEstimate = text;
+    const std::optional<QString> shown = m_timeTracking ? m_timeTracking->remainingEstimate : std::nullopt;
+    m_remainingEstimateChanged = !shown || text.trimmed() != shown->trimmed();
+    Q_EMIT changed();
+}
+
+QString LogWorkFormController::loggedText() const
+{
+    const qint64 spent = m_timeTracking ? m_timeTracking->timeSpentSeconds.value_or(0) : 0;
+    return log_work::convertSecondsToReadableTime(spent);
+}
+
+QString LogWorkFormController::originalEstimateText() const
+{
+    return m_timeTracking ? m_timeTracking->originalEstimate.value_or(QString()) : QString();
+}
+
+QString LogWorkFormController::clockIcon() const { return log_work::clockIconName(m_timeTracking); }
+
+std::optional<AddLogWorkEvent> LogWorkFormController::submission() const
+{
+    // The whole text must be the duration: "30m 2h" would log less than typed.
+    const qint64 spent = DateFormatterHandler::convertWholeToSeconds(m_timeSpent);
+    if (spent < 0)
+        return std::nullopt;
+    const QString estimate = m_remainingEstimate.trimmed();
+    if (!estimate.isEmpty() && DateFormatterHandler::convertWholeToSeconds(estimate) < 0)
+        return std::nullopt;
+    AddLogWorkEvent event;
+    event.started = m_date;
+    event.timeSpentSeconds = spent;
+    if (m_remainingEstimateChanged)
+        event.newEstimate = estimate;
+    if (!m_description.isEmpty())
+        event.comment = m_description.trimmed();
+    return event;
+}
+
+void LogWorkFormController::submit()
+{
+    const auto event = submission();
+    if (!event) {
+        Q_EMIT invalidData();
+        return;
+    }
+    m_sink(*event);
+}
+
+} // namespace orvane

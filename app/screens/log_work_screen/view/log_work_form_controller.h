@@ -1,0 +1,68 @@
+#pragma once
+
+// The C++ side of the log-work form: built afresh from each loaded state, it
+// checks the typed durations, tracks whether the remaining estimate changed
+// and sends the worklog through the app-wide log-work bloc.
+
+#include "app/screens/log_work_screen/bloc/log_work_bloc.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+class LogWorkFormController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // The loaded state's time tracking map, as the bloc publishes it.
+    Q_PROPERTY(QVariantMap timeTracking READ timeTracking WRITE setTimeTracking NOTIFY changed)
+    Q_PROPERTY(QString timeSpent MEMBER m_timeSpent NOTIFY changed)
+    Q_PROPERTY(QString remainingEstimate READ remainingEstimate WRITE setRemainingEstimate NOTIFY changed)
+    Q_PROPERTY(QString description MEMBER m_description NOTIFY changed)
+    Q_PROPERTY(QDateTime date MEMBER m_date NOTIFY changed)
+    Q_PROPERTY(bool remainingEstimateChanged READ remainingEstimateChanged NOTIFY changed)
+    Q_PROPERTY(QString loggedText READ loggedText NOTIFY changed)
+    Q_PROPERTY(QString originalEstimateText READ originalEstimateText NOTIFY changed)
+    Q_PROPERTY(QString clockIcon READ clockIcon NOTIFY changed)
+
+public:
+    explicit LogWorkFormController(QObject *parent = nullptr);
+
+    QVariantMap timeTracking() const { return m_timeTrackingMap; }
+    void setTimeTracking(const QVariantMap &map);
+    QString remainingEstimate() const { return m_remainingEstimate; }
+    void setRemainingEstimate(const QString &text);
+    bool remainingEstimateChanged() const { return m_remainingEstimateChanged; }
+    QString loggedText() const;
+    QString originalEstimateText() const;
+    QString clockIcon() const;
+
+    // The event Log Time would send, or absent when a duration is not valid.
+    std::optional<AddLogWorkEvent> submission() const;
+    // Sends the submission, or tells the view the input is invalid.
+    Q_INVOKABLE void submit();
+    // Where submissions go (the app-wide bloc unless a test sets another).
+    void setSink(std::function<void(AddLogWorkEvent)> sink) { m_sink = std::move(sink); }
+
+Q_SIGNALS:
+    void changed();
+    void invalidData();
+
+private:
+    QVariantMap m_timeTrackingMap;
+    std::optional<models::TimeTracking> m_timeTracking;
+    QString m_timeSpent;
+    QString m_remainingEstimate;
+    QString m_description;
+    QDateTime m_date;
+    bool m_remainingEstimateChanged = false;
+    std::function<void(AddLogWorkEvent)> m_sink;
+};
+
+} // namespace orvane

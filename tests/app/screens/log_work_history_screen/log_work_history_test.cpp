@@ -1,0 +1,202 @@
+// Worklog history against the local fake Jira: grouping by start day, the
+// one-time tip, and the edit and delete dialogs' parameters, bodies and outcomes.
+
+#include "tests/app/network/repositories/request_pin_support.h"
+
+#include "app/local_data/shared_preference_wrapper.h"
+#include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
+#include "app/screens/log_work_history_screen/view/worklog_edit_controllers.h"
+
+#include <QSignalSpy>
+
+using namespace orvane;
+using namespace orvane::test;
+using orvane::fake::Route;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString queryText(const network::EstimateParams &params)
+{
+    QStringList out;
+    for (const auto &[name, value] : params)
+        out << name + u'=' + value;
+    return out.join(u'&');
+}
+
+class LogWorkHistoryTest : public RequestPinTest
+{
+protected:
+    static QString kind(const LogWorkHistoryBloc &bloc) { return bloc.stateMap().value(u"kind"_s).toString(); }
+};
+
+TEST_F(LogWorkHistoryTest, groupsByStartDayInReplyOrderAndShowsTheTipOnce)
+{
+    useAccount(false);
+    jira.setRoutes({
+        Route::json("GET", "/rest/api/2/issue/ABC-1/worklog", 200, R"({"worklogs":[
+            {"id":"1","started":"2026-05-03T09:00:00.000+0000","timeSpentSeconds":3600,"timeSpent":"1h",
+             "author":{"displayName":"Mia","emailAddress":"mia@example.com","avatarUrls":{"48x48":"https://a.test/xsmall/m.png"}}},
+            {"id":"2","started":"2026-05-04T09:00:00.000+0000","timeSpentSeconds":60},
+            {"id":"3","started":"2026-05-03T17:30:00.000+0000","timeSpentSeconds":1800}]})"),
+        Route::json("GET", "/rest/api/2/issue/ABC-2/worklog", 200, R"({"worklogs":[{"id":"9","started":"2026-05-05T09:00:00.000+0000"}]})"),
+        Route::json("GET", "/rest/api/2/issue/ABC-3/worklog", 500, R"({"errorMessages":["down"]})"),
+    });
+    LogWorkHistoryBloc bloc;
+    bloc.initialize(u"ABC-1"_s);
+    ASSERT_TRUE(waitUntil([&] { return kind(bloc) == u"loaded"_s; }));
+    const auto &loaded = std::get<LogWorkHistoryLoaded>(bloc.state());
+    ASSERT_EQ(loaded.worklogGroups.size(), 2);
+    EXPECT_EQ(loaded.worklogGroups[0].size(), 2);
+    EXPECT_EQ(loaded.worklogGroups[0][0].id, u"1"_s);
+    EXPECT_EQ(loaded.worklogGroups[0][1].id, u"3"_s);
+    EXPECT_EQ(loaded.worklogGroups[1][0].id, u"2"_s);
+    EXPECT_TRUE(loaded.showOnboardingTips);
+    const auto groups = bloc.stateMap().value(u"groups"_s).toList();
+    const auto first = groups[0].toMap();
+    EXPECT_EQ(first.value(u"totalText"_s).toString(), u"1h 30m"_s);
+    const auto row = first.value(u"worklogs"_s).toList()[0].toMap();
+    EXPECT_EQ(row.value(u"authorName"_s).toString(), u"Mia"_s);
+    EXPECT_EQ(row.value(u"avatarUrl"_s).toString(), u"https://a.test/xxxlarge/m.png"_s);
+    EXPECT_EQ(groups[1].toMap().value(u"worklogs"_s).toList()[0].toMap().value(u"authorEmail"_s), u""_s);
+
+    // Once shown, the tip stays off; a group without seconds shows no total.
+    bloc.onboardingTipShown();
+    bloc.initialize(u"ABC-2"_s);
+    ASSERT_TRUE(waitUntil([&] {
+        return kind(bloc) == u"loaded"_s && std::get<LogWorkHistoryLoaded>(bloc.state()).worklogGroups[0][0].id == u"9"_s;
+    }));
+    EXPECT_FALSE(bloc.stateMap().value(u"showOnboardingTips"_s).toBool());
+    EXPECT_FALSE(local_data::SharedPreferenceWrapper::getShowWorkLogOnboardingTips());
+    EXPECT_EQ(bloc.stateMap().value(u"groups"_s).toList()[0].toMap().value(u"totalText"_s).toString(), u""_s);
+
+    bloc.initialize(u"ABC-3"_s);
+    ASSERT_TRUE(waitUntil([&] { return kind(bloc) == u"error"_s; }));
+    EXPECT_FALSE(bloc.stateMap().value(u"message"_s).toString().isEmpty());
+}
+
+TEST_F(LogWorkHistoryTest, editChoosesParametersAndKeepsTheOriginalStart)
+{
+    UpdateWorkLogHistoryController edit;
+    edit.setProperty("worklogId", u"10001"_s);
+    edit.setProperty("issueKey", u"ABC-1"_s);
+    edit.setProperty("originalTimeSpent", u"1d 2h"_s);
+    edit.setProperty("started", u"2026-05-03T10:15:30.250+0530"_s);
+    edit.setProperty("comment", u"Wrote the report"_s);
+
+    EXPECT_EQ(queryText(edit.params()), u""_s);
+    edit.setProperty("newEstimate", u"3h & more"_s);
+    EXPECT_EQ(queryText(edit.params()), u"adjustEstimate=new&newEstimate=3h & more"_s);
+    edit.toggleUseExistingEstimate();
+    EXPECT_EQ(queryText(edit.params()), u"adjustEstimate=leave"_s);
+    edit.toggleAdjustAutomatically(); // refused while the other box is ticked
+    EXPECT_FALSE(edit.adjustAutomatically());
+    edit.toggleUseExistingEstimate();
+    edit.toggleAdjustAutomatically();
+    EXPECT_EQ(queryText(edit.params()), u"adjustEstimate=auto"_s);
+
+    // Untouched: the worklog's own time spent by the token sum, its start unchanged.
+    auto body = edit.body();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->serialize(), QByteArray(R"({"comment":"Wrote the report","started":"2026-05-03T10:15:30.250+0530","timeSpentSeconds":36000})"));
+    const std::pair<const char *, std::optional<qint64>> spent[] = {
+        {"1.5h", 5400}, {"2h 30m", 9000}, {"1,5h", std::nullopt}, {"90", std::nullopt}, {"", std::nullopt}};
+    for (const auto &[text, seconds] : spent) {
+        edit.setTimeSpentText(QString::fromUtf8(text));
+        const auto b = edit.body();
+        EXPECT_EQ(b.has_value(), seconds.has_value()) << text;
+        if (b && seconds)
+            EXPECT_EQ(b->node().integer("timeSpentSeconds"), *seconds) << text;
+    }
+    // A new pick is written in the local zone's form.
+    edit.setTimeSpentText(u"1h"_s);
+    const QDateTime picked(QDate(2026, 5, 4), QTime(8, 0), Qt::UTC);
+    edit.setPickedStart(picked);
+    EXPECT_EQ(edit.body()->node().text("started"), u"2026-05-04T08:00:00.000+0000"_s);
+}
+
+TEST_F(LogWorkHistoryTest, editSucceedsOnlyOn200AndRefusesBadTimeBeforeSending)
+{
+    useAccount(true);
+    UpdateWorkLogHistoryController edit;
+    edit.setProperty("worklogId", u"10001"_s);
+    edit.setProperty("issueKey", u"ABC-1"_s);
+    edit.setProperty("originalTimeSpent", u"1h"_s);
+    edit.setProperty("started", u"2026-05-03T10:15:30.000-0300"_s);
+    edit.setProperty("newEstimate", u"2h"_s);
+    QSignalSpy toasts(&edit, &UpdateWorkLogHistoryController::toast);
+    QSignalSpy warnings(&edit, &UpdateWorkLogHistoryController::warning);
+
+    edit.setTimeSpentText(u"90"_s);
+    edit.save();
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_FALSE(edit.saving());
+    EXPECT_TRUE(jira.requests().isEmpty());
+
+    edit.setTimeSpentText(u"1.5h"_s);
+    const std::tuple<int, QByteArray, QString> replies[] = {
+        {200, R"({"id":"10001"})", u"Work log edited successfully"_s},
+        {201, R"({"id":"10001"})", u"Error 201"_s},
+        {400, R"({"errors":{"timeLogged":"Worklog must not be null."}})", u"Worklog must not be null."_s},
+        {400, R"({"errorMessages":["You do not have the permission"],"errors":{}})", u"You do not have the permission"_s},
+    };
+    for (const auto &[status, reply, text] : replies) {
+        SCOPED_TRACE(status);
+        toasts.clear();
+        jira.clearRequests();
+        jira.setRoutes({Route::json("PUT", "/rest/api/2/issue/ABC-1/worklog/10001", status, reply)});
+        edit.save();
+        EXPECT_TRUE(edit.saving());
+        ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+        EXPECT_FALSE(edit.saving());
+        EXPECT_EQ(toasts.first().first().toString(), text);
+    }
+    const auto sent = jira.requests().first();
+    EXPECT_EQ(decodedQuery(sent.query), u"adjustEstimate=new&newEstimate=2h"_s);
+    EXPECT_EQ(sent.body, QByteArray(R"({"comment":"","started":"2026-05-03T10:15:30.000-0300","timeSpentSeconds":5400})"));
+}
+
+TEST_F(LogWorkHistoryTest, deleteParametersAndOutcomes)
+{
+    DeleteWorkLogHistoryController del;
+    EXPECT_TRUE(del.params().isEmpty());
+    del.setProperty("increaseBy", u"2h"_s);
+    EXPECT_EQ(queryText(del.params()), u"adjustEstimate=manual&increaseBy=2h"_s);
+    del.setProperty("setTo", u"1d"_s);
+    EXPECT_EQ(queryText(del.params()), u"adjustEstimate=new&newEstimate=1d"_s);
+    del.toggleUseExistingEstimate();
+    EXPECT_EQ(queryText(del.params()), u"adjustEstimate=leave"_s);
+    del.toggleUseExistingEstimate();
+    del.toggleAdjustAutomatically();
+    EXPECT_EQ(queryText(del.params()), u"adjustEstimate=auto"_s) << "the typed texts are ignored";
+
+    useAccount(false);
+    DeleteWorkLogHistoryController empty;
+    empty.setProperty("worklogId", u"10001"_s);
+    empty.setProperty("issueKey", u"ABC-1"_s);
+    QSignalSpy emptyToasts(&empty, &DeleteWorkLogHistoryController::toast);
+    empty.deleteWorklog();
+    ASSERT_EQ(emptyToasts.size(), 1);
+    EXPECT_EQ(emptyToasts.first().first().toString(), u"fill at least one field"_s);
+    EXPECT_TRUE(jira.requests().isEmpty());
+
+    del.setProperty("worklogId", u"10001"_s);
+    del.setProperty("issueKey", u"ABC-1"_s);
+    QSignalSpy toasts(&del, &DeleteWorkLogHistoryController::toast);
+    QSignalSpy closed(&del, &DeleteWorkLogHistoryController::closeRequested);
+    jira.setRoutes({Route::json("DELETE", "/rest/api/2/issue/ABC-1/worklog/10001", 403, R"({"errorMessages":["No"]})")});
+    del.deleteWorklog();
+    ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+    EXPECT_TRUE(closed.isEmpty());
+    EXPECT_TRUE(del.labelVisible()) << "a refused delete keeps the action";
+    EXPECT_FALSE(del.deleting());
+
+    toasts.clear();
+    jira.setRoutes({Route::json("DELETE", "/rest/api/2/issue/ABC-1/worklog/10001", 204, "")});
+    del.deleteWorklog();
+    ASSERT_TRUE(waitUntil([&] { return !closed.isEmpty(); }));
+    EXPECT_EQ(toasts.first().first().toString(), u"Work log deleted successfully"_s);
+    EXPECT_EQ(decodedQuery(jira.requests().last().query), u"adjustEstimate=auto"_s);
+}
+
+} // namespace
