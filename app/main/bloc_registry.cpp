@@ -2,6 +2,8 @@
 
 #include "app/bloc/app_bloc.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
+#include "app/screens/login/bloc/generate_token_bloc.h"
+#include "app/screens/login/bloc/validate_url_bloc.h"
 #include "app/screens/settings_screen/bloc/language_bloc.h"
 #include "app/core/service_locator.h"
 #include "app/injections/log_work_injection_container.h"
@@ -52,6 +54,24 @@ LanguageBloc *BlocRegistry::languageBloc()
     return m_languageBloc;
 }
 
+ValidateUrlBloc *BlocRegistry::validateUrlBloc()
+{
+    if (!m_validateUrlBloc) {
+        m_validateUrlBloc = new ValidateUrlBloc(this);
+        QJSEngine::setObjectOwnership(m_validateUrlBloc, QJSEngine::CppOwnership);
+    }
+    return m_validateUrlBloc;
+}
+
+GenerateTokenBloc *BlocRegistry::generateTokenBloc()
+{
+    if (!m_generateTokenBloc) {
+        m_generateTokenBloc = new GenerateTokenBloc(nullptr, this);
+        QJSEngine::setObjectOwnership(m_generateTokenBloc, QJSEngine::CppOwnership);
+    }
+    return m_generateTokenBloc;
+}
+
 LogWorkBloc *BlocRegistry::logWorkBloc()
 {
     if (!m_logWorkBloc) {
@@ -78,6 +98,16 @@ void BlocRegistry::resetForTests()
         m_createScreenBloc->deleteLater();
     }
     m_createScreenBloc = nullptr;
+    if (m_generateTokenBloc) {
+        m_generateTokenBloc->close();
+        m_generateTokenBloc->deleteLater();
+    }
+    m_generateTokenBloc = nullptr;
+    if (m_validateUrlBloc) {
+        m_validateUrlBloc->close();
+        m_validateUrlBloc->deleteLater();
+    }
+    m_validateUrlBloc = nullptr;
     if (m_languageBloc) {
         m_languageBloc->close();
         m_languageBloc->deleteLater();

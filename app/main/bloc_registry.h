@@ -22,6 +22,8 @@ namespace create_screen {
 class CreateScreenBloc;
 }
 class LanguageBloc;
+class ValidateUrlBloc;
+class GenerateTokenBloc;
 
 class BlocRegistry : public QObject
 {
@@ -30,7 +32,11 @@ class BlocRegistry : public QObject
     QML_SINGLETON
     Q_PROPERTY(orvane::AppBloc *appBloc READ appBloc CONSTANT)
     Q_PROPERTY(orvane::LanguageBloc *languageBloc READ languageBloc CONSTANT)
+    Q_PROPERTY(orvane::ValidateUrlBloc *validateUrlBloc READ validateUrlBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/settings_screen/bloc/language_bloc.h")
+    Q_PROPERTY(orvane::GenerateTokenBloc *generateTokenBloc READ generateTokenBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/login/bloc/validate_url_bloc.h")
+    Q_MOC_INCLUDE("app/screens/login/bloc/generate_token_bloc.h")
     Q_PROPERTY(orvane::LogWorkBloc *logWorkBloc READ logWorkBloc CONSTANT)
     Q_PROPERTY(orvane::LogWorkHistoryBloc *logWorkHistoryBloc READ logWorkHistoryBloc CONSTANT)
 
@@ -43,6 +49,8 @@ public:
     // actions make a fresh one per screen instead.
     create_screen::CreateScreenBloc *createScreenBloc();
     LanguageBloc *languageBloc();
+    ValidateUrlBloc *validateUrlBloc();
+    GenerateTokenBloc *generateTokenBloc();
     // Whether the app bloc has been looked up yet.
     bool hasAppBloc() const { return !m_appBloc.isNull(); }
     // The one log-work bloc every log-work screen talks to (from the service locator).
@@ -57,6 +65,8 @@ private:
     QPointer<AppBloc> m_appBloc;
     QPointer<create_screen::CreateScreenBloc> m_createScreenBloc;
     QPointer<LanguageBloc> m_languageBloc;
+    QPointer<ValidateUrlBloc> m_validateUrlBloc;
+    QPointer<GenerateTokenBloc> m_generateTokenBloc;
     std::shared_ptr<LogWorkBloc> m_logWorkBloc;
     QPointer<LogWorkHistoryBloc> m_logWorkHistoryBloc;
 };

@@ -1,0 +1,169 @@
+#include "app/screens/login/bloc/generate_token_bloc.h"
+
+#include "app/app_util/common_functions.h"
+#include "app/bloc/app_bloc.h"
+#include "app/main/bloc_registry.h"
+#include "app/network/app_service/application_logger.h"
+#include "app/network/extensions/authentication/authentication_api_calls.h"
+#include "app/network/extensions/notifications/notifications_api_calls.h"
+#include "app/network/responses/jira_user.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcGenerateToken, "orvane.login.token")
+
+namespace orvane {
+
+using network::AuthenticateUser;
+using responses::jira_user::JiraUser;
+
+namespace {
+
+// How long storing the account may take before the sign-in counts as failed.
+constexpr std::chrono::seconds kStoreTimeout{30};
+
+// Posts the account to AppBloc and waits for the stored row.
+QCoro::Task<std::optional<User>> storeAccount(QPointer<AppBloc> appBloc, NewAccountValues values)
+{
+    auto race = std::make_shared<detail::TimeoutRace<User>>();
+    if (!appBloc)
+        co_return std::nullopt;
+    std::weak_ptr<detail::TimeoutRace<User>> weak = race;
+    AddUserToDatabase event{std::move(values), [weak](const User &stored) {
+                                if (auto r = weak.lock(); r && !r->finished) {
+                                    r->result = stored;
+                                    r->finish();
+                                }
+                            }};
+    appBloc->add(std::move(event));
+    co_await detail::awaitRace(race, kStoreTimeout);
+    co_return std::move(race->result);
+}
+
+} // namespace
+
+GenerateTokenBloc::GenerateTokenBloc(AppBloc *appBloc, QObject *parent)
+    : Bloc(GenerateTokenInitial{}, parent), m_appBloc(appBloc)
+{
+    on(&GenerateTokenBloc::onLogin);
+    on(&GenerateTokenBloc::onGenerateToken);
+    publishInitial();
+}
+
+QString GenerateTokenBloc::invalidDataMessage() { return u"Invalid email or token."_s; }
+
+bool GenerateTokenBloc::isValidEmail(const QString &text)
+{
+    static const QRegularExpression pattern(
+        u"^[a-zA-Z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,253}[a-zA-Z0-9])?"
+        u"(?:\\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,253}[a-zA-Z0-9])?)*$"_s);
+    return pattern.match(text).hasMatch();
+}
+
+AppBloc *GenerateTokenBloc::appBloc() const { return m_appBloc ? m_appBloc.data() : BlocRegistry::instance()->appBloc(); }
+
+QCoro::Task<> GenerateTokenBloc::onLogin(LoginOnPressed event, bloc::Emitter<GenerateTokenState> emitter)
+{
+    emitter(GenerateTokenLoading{});
+    const bool valid = !event.email.isEmpty() && !event.token.isEmpty() && (event.isPAT || isValidEmail(event.email));
+    if (!valid) {
+        // The token itself never reaches the log: only whether one was given.
+        const QString payload = u"Email : "_s + event.email + u" , Token : "_s +
+                                (event.token.isEmpty() ? u"empty"_s : u"not empty"_s);
+        network::ApplicationLogger::getLogger(u"GenerateTokenBloc"_s, u"Validation Error"_s, payload, 400)
+            .error(u"Validation Error"_s);
+        emitter(GenerateTokenInvalidData{invalidDataMessage()});
+        co_return;
+    }
+
+    const QString authorization =
+        event.isPAT ? u"Bearer "_s + event.token
+                    : CommonFunctions::buildBasicWithEncodedString(event.email + u':' + event.token);
+    network::HeaderMap headers;
+    headers.insert(event.isPAT ? u"Authorization"_s : u"authorization"_s, authorization);
+
+    JiraUser user;
+    try {
+        auto self = guard(this);
+        const network::CurrentUserInfo current = co_await AuthenticateUser::getUserViaAccountId(event.url, headers);
+        if (!self)
+            co_return;
+        QString checked = event.email;
+        if (!event.isPAT) {
+            checked = current.accountId;
+            checked.remove(u'[').remove(u']');
+        }
+        const auto validity = co_await AuthenticateUser::checkUserValidity(event.url, checked, headers);
+        if (!self)
+            co_return;
+        // A sign-in page carries no user to store.
+        if (!std::holds_alternative<JiraUser>(validity)) {
+            emitter(GenerateTokenError{});
+            co_return;
+        }
+        user = std::get<JiraUser>(validity);
+        co_await network::NotificationsApiCalls::unregisterFromNotification(QString());
+        if (!self)
+            co_return;
+    } catch (const std::exception &) {
+        qCDebug(lcGenerateToken) << "the site refused the token sign-in";
+        emitter(GenerateTokenError{});
+        co_return;
+    }
+
+    NewAccountValues values;
+    values.baseUrl = event.url;
+    values.username = event.isPAT ? event.email : user.accountId.value_or(QString());
+    // The Cloud credential is the one just verified: the typed address and the token.
+    values.authentication = authorization;
+    values.authenticationType = event.isPAT ? AccountAuthenticationType::PAT : AccountAuthenticationType::Token;
+    values.emailAddress = user.emailAddress.value_or(QString());
+    values.accountId = user.accountId.value_or(QString());
+    values.displayName = user.displayName.value_or(QString());
+    values.timeZone = user.timeZone.value_or(QString());
+    values.avatarURL = user.avatarUrls ? user.avatarUrls->avatar48.value_or(QString()) : QString();
+    values.isCloud = !event.isPAT;
+    values.cloudCustomDomainUrl = event.customDomain;
+
+    auto self = guard(this);
+    const std::optional<User> stored = co_await storeAccount(appBloc(), std::move(values));
+    if (!self)
+        co_return;
+    if (!stored) {
+        emitter(GenerateTokenError{});
+        co_return;
+    }
+    emitter(GenerateTokenSuccess{user.displayName.value_or(QString())});
+}
+
+QCoro::Task<> GenerateTokenBloc::onGenerateToken(GenerateTokenOnPress, bloc::Emitter<GenerateTokenState> emitter)
+{
+    emitter(GenerateTokenGoToWebView{});
+    co_return;
+}
+
+QVariantMap GenerateTokenBloc::toMap(const GenerateTokenState &state) const
+{
+    return std::visit(
+        [](const auto &s) -> QVariantMap {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, GenerateTokenInitial>)
+                return {{u"kind"_s, u"initial"_s}};
+            else if constexpr (std::is_same_v<S, GenerateTokenLoading>)
+                return {{u"kind"_s, u"loading"_s}};
+            else if constexpr (std::is_same_v<S, GenerateTokenInvalidData>)
+                return {{u"kind"_s, u"invalidData"_s}, {u"message"_s, s.message}};
+            else if constexpr (std::is_same_v<S, GenerateTokenError>)
+                return {{u"kind"_s, u"error"_s}};
+            else if constexpr (std::is_same_v<S, GenerateTokenSuccess>)
+                return {{u"kind"_s, u"success"_s}, {u"displayName"_s, s.displayName}};
+            else
+                return {{u"kind"_s, u"goToWebView"_s}};
+        },
+        state);
+}
+
+} // namespace orvane

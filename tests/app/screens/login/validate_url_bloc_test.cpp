@@ -1,0 +1,319 @@
+// Site URL validation against the fake site: how a typed, pasted or preset
+// address is cleaned, probed and turned into the next sign-in step, which
+// texts go out without a request, and how the site's answers end as errors.
+// The current account is signed in to the fake site throughout, and no probe
+// may carry its credential.
+
+#include "tests/app/network/extensions/issues/fake_site_test.h"
+
+#include "app/screens/login/bloc/validate_url_bloc.h"
+
+using namespace orvane;
+using namespace orvane::test;
+using network::AuthenticateUser;
+
+namespace {
+
+QByteArray serverInfo(const QString &baseUrl, const QString &version, const QString &displayUrl = {})
+{
+    QString body = u"{\"baseUrl\":\""_qs + baseUrl + u"\",\"version\":\""_qs + version + u"\""_qs;
+    if (!displayUrl.isEmpty())
+        body += u",\"displayUrl\":\""_qs + displayUrl + u"\""_qs;
+    return (body + u"}"_qs).toUtf8();
+}
+
+bool isLoading(const ValidateUrlState &s)
+{
+    return std::holds_alternative<ValidateUrlInitial>(s) || std::holds_alternative<ValidateUrlBasicLoading>(s) ||
+           std::holds_alternative<ValidateUrlSSOLoading>(s);
+}
+
+std::string describe(const ValidateUrlState &s)
+{
+    return std::visit(
+        [](const auto &v) -> std::string {
+            using S = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<S, ValidateUrlError>)
+                return "Error(" + v.message.toStdString() + ")";
+            else if constexpr (std::is_same_v<S, ValidateUrlGoToGenerateToken>)
+                return "GenerateToken(" + v.url.toStdString() + ", " + (v.isPAT ? "PAT" : "Cloud") + ", " +
+                       v.customDomain.toStdString() + ")";
+            else if constexpr (std::is_same_v<S, ValidateUrlGoToCredentials>)
+                return "Credentials(" + v.url.toStdString() + ")";
+            else if constexpr (std::is_same_v<S, ValidateUrlGoToWebView>)
+                return "WebView(" + v.url.toStdString() + ")";
+            else if constexpr (std::is_same_v<S, ValidateBrandUrl>)
+                return "Brand(" + v.url.toStdString() + ", " + (v.isCloud ? "cloud" : "dc") + ")";
+            else if constexpr (std::is_same_v<S, ValidateUrlEmpty>)
+                return "Empty";
+            else
+                return "loading";
+        },
+        s);
+}
+
+class ValidateUrlBlocTest : public FakeSiteTest
+{
+protected:
+    void SetUp() override
+    {
+        FakeSiteTest::SetUp();
+        AuthenticateUser::resetClient();
+        port = QString::number(QUrl(jira.httpUrl()).port());
+        fake::Route redirect = fake::Route::json("GET", "/old/rest/api/2/serverInfo", 302, "");
+        redirect.headers.insert("Location", "http://localhost:" + port + "/rest/api/2/serverInfo");
+        fake::Route html = fake::Route::json("GET", "/sso/rest/api/2/serverInfo", 200, "<html><body>Sign in</body></html>");
+        html.headers["Content-Type"] = "text/html";
+        const QString base = jira.httpUrl();
+        jira.setRoutes({
+            redirect,
+            html,
+            fake::Route::json("GET", "/rest/api/2/serverInfo", 200, serverInfo(base, "9.12.2")),
+            fake::Route::json("GET", "/v8140/rest/api/2/serverInfo", 200, serverInfo(base, "8.14.0")),
+            fake::Route::json("GET", "/v8139/rest/api/2/serverInfo", 200, serverInfo(base, "8.13.9")),
+            fake::Route::json("GET", "/Upper/rest/api/2/serverInfo", 200, serverInfo(base, "8.13.9")),
+            fake::Route::json("GET", "/twoparts/rest/api/2/serverInfo", 200, serverInfo(base, "8.14")),
+            fake::Route::json("GET", "/v10/rest/api/2/serverInfo", 200, serverInfo(base, "10.3.1")),
+            fake::Route::json("GET", "/cloud/rest/api/2/serverInfo", 200,
+                              serverInfo("https://acme.atlassian.net", "1001.0.0-SNAPSHOT", "https://jira.acme.com")),
+            fake::Route::json("GET", "/noinfo/rest/api/2/serverInfo", 200, R"({"serverTitle":"Jira"})"),
+            fake::Route::json("GET", "/denied/rest/api/2/serverInfo", 401, R"({"errorMessages":["no"]})"),
+            fake::Route::json("GET", "/gone/rest/api/2/serverInfo", 404, R"({"errorMessages":["no"]})"),
+            fake::Route::json("GET", "/broken/rest/api/2/serverInfo", 500, "oops"),
+            fake::Route::json("GET", "/cert/rest/api/2/serverInfo", 400, "No required SSL certificate was sent"),
+            fake::Route::json("GET", "/bad/rest/api/2/serverInfo", 400, R"({"errorMessages":["bad"]})"),
+        });
+    }
+    void TearDown() override
+    {
+        AuthenticateUser::resetClient();
+        FakeSiteTest::TearDown();
+    }
+
+    // Adds the event, waits for the outcome and returns it; `kinds` records
+    // every state passed on the way.
+    ValidateUrlState run(ValidateUrlBloc &bloc, ValidateUrlEvent event)
+    {
+        kinds.clear();
+        QObject::connect(&bloc, &bloc::BlocBase::stateChanged, &bloc,
+                         [this, &bloc] { kinds << bloc.stateMap().value("kind").toString(); });
+        bloc.add(std::move(event));
+        EXPECT_TRUE(waitUntil([&] { return !isLoading(bloc.state()); }, std::chrono::seconds(20)));
+        QObject::disconnect(&bloc, &bloc::BlocBase::stateChanged, &bloc, nullptr);
+        return bloc.state();
+    }
+
+    // No probe carries a credential, whatever account is current.
+    void expectNoCredentialSent()
+    {
+        for (const auto &r : jira.requests()) {
+            EXPECT_FALSE(r.hasHeader("authorization")) << r.path.toStdString();
+            EXPECT_FALSE(r.hasHeader("cookie")) << r.path.toStdString();
+        }
+    }
+
+    QString port;
+    QStringList kinds;
+};
+
+struct BasicCase {
+    const char *name;
+    QString typed;           // "{base}" stands for the fake site's http address
+    QString firstPath;       // the first request's path; empty: no request at all
+    ValidateUrlState outcome; // "{base}" and "{port}" are filled in by the test
+};
+
+QString fill(QString text, const QString &base, const QString &port)
+{
+    return text.replace("{base}", base).replace("{port}", port);
+}
+
+ValidateUrlState fill(ValidateUrlState s, const QString &base, const QString &port)
+{
+    std::visit(
+        [&](auto &v) {
+            if constexpr (requires { v.url; })
+                v.url = fill(v.url, base, port);
+        },
+        s);
+    return s;
+}
+
+const QString kServerInfoPath = u"/rest/api/2/serverInfo"_qs;
+
+TEST_F(ValidateUrlBlocTest, basicSignInCleansProbesAndChoosesTheNextStep)
+{
+    const QString general = ValidateUrlBloc::generalMessage();
+    const BasicCase cases[] = {
+        {"empty", "", "", ValidateUrlEmpty{}},
+        {"issueAddressIsCutBeforeBrowse", " HTTP://127.0.0.1:{port}/browse/ABC-12", kServerInfoPath,
+         ValidateUrlGoToGenerateToken{"{base}", true, ""}},
+        {"boardAddressIsCutBeforeSecure", "{base}/secure/RapidBoard.jspa?rapidView=3", kServerInfoPath,
+         ValidateUrlGoToGenerateToken{"{base}", true, ""}},
+        {"oneTrailingSlashGoes", "{base}/v8140/", "/v8140" + kServerInfoPath,
+         ValidateUrlGoToGenerateToken{"{base}/v8140", true, ""}},
+        {"plainTextIsProbedAsTyped", "{base}/Upper", "/Upper" + kServerInfoPath,
+         ValidateUrlGoToCredentials{"{base}/Upper"}},
+        {"onlyAFragmentStaysAndFails", "/browse", "", ValidateUrlError{general}},
+        {"bareIpv4NeedsNoRequest", "10.0.0.7", "", ValidateUrlGoToCredentials{"10.0.0.7"}},
+        {"bareIpv6NeedsNoRequest", "fe80::1", "", ValidateUrlGoToCredentials{"fe80::1"}},
+        {"ipWithSchemeIsProbed", "{base}", kServerInfoPath, ValidateUrlGoToGenerateToken{"{base}", true, ""}},
+        {"version8_14_0UsesAToken", "{base}/v8140", "/v8140" + kServerInfoPath,
+         ValidateUrlGoToGenerateToken{"{base}/v8140", true, ""}},
+        {"version10UsesAToken", "{base}/v10", "/v10" + kServerInfoPath,
+         ValidateUrlGoToGenerateToken{"{base}/v10", true, ""}},
+        {"version8_13_9UsesAPassword", "{base}/v8139", "/v8139" + kServerInfoPath,
+         ValidateUrlGoToCredentials{"{base}/v8139"}},
+        {"twoPartVersionUsesAPassword", "{base}/twoparts", "/twoparts" + kServerInfoPath,
+         ValidateUrlGoToCredentials{"{base}/twoparts"}},
+        {"cloudGoesOnAtItsBaseUrlWithTheDisplayUrl", "{base}/cloud", "/cloud" + kServerInfoPath,
+         ValidateUrlGoToGenerateToken{"https://acme.atlassian.net", false, "https://jira.acme.com"}},
+        {"redirectOriginWins", "{base}/old", "/old" + kServerInfoPath,
+         ValidateUrlGoToGenerateToken{"http://localhost:{port}", true, ""}},
+        // A sign-in page in place of the server information points to single sign-on.
+        {"signInPageMeansSso", "{base}/sso", "/sso" + kServerInfoPath, ValidateUrlError{"loginThroughSSO"}},
+        {"replyWithoutBaseUrlMeansSso", "{base}/noinfo", "/noinfo" + kServerInfoPath,
+         ValidateUrlError{"loginThroughSSO"}},
+        {"unauthorized", "{base}/denied", "/denied" + kServerInfoPath, ValidateUrlError{general}},
+        {"notFound", "{base}/gone", "/gone" + kServerInfoPath, ValidateUrlError{general}},
+        {"serverError", "{base}/broken", "/broken" + kServerInfoPath, ValidateUrlError{general}},
+        {"missingClientCertificate", "{base}/cert", "/cert" + kServerInfoPath, ValidateUrlError{"sslCertError"}},
+        {"otherBadRequest", "{base}/bad", "/bad" + kServerInfoPath, ValidateUrlError{general}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.clearRequests();
+        ValidateUrlBloc bloc;
+        const auto outcome = run(bloc, BasicLoginButtonPressed{fill(c.typed, jira.httpUrl(), port), std::nullopt});
+        EXPECT_EQ(describe(outcome), describe(fill(c.outcome, jira.httpUrl(), port)));
+        EXPECT_EQ(kinds.value(0), "basicLoading");
+        const auto sent = jira.requests();
+        if (c.firstPath.isEmpty()) {
+            EXPECT_TRUE(sent.isEmpty());
+        } else {
+            EXPECT_FALSE(sent.isEmpty());
+            EXPECT_EQ(sent.isEmpty() ? QString() : sent.first().path, c.firstPath);
+        }
+        expectNoCredentialSent();
+    }
+}
+
+TEST_F(ValidateUrlBlocTest, cleanUpCutsPastedAddressesBackToTheSite)
+{
+    struct Case {
+        QString typed;
+        QString cleaned;
+    } cases[] = {
+        {"https://jira.example.com/secure/Dashboard.jspa", "https://jira.example.com"},
+        {"https://Jira.Example.com/plugins/servlet/ac/x", "https://jira.example.com"},
+        {"https://ACME.atlassian.net/jira/your-work", "https://acme.atlassian.net"},
+        // A page fragment is cut first, wherever it stands.
+        {"https://acme.atlassian.net/jira/software/projects/ABC/boards/1", "https://acme.atlassian.net/jira/software"},
+        {"acme.atlassian.net/jira/your-work", "acme.atlassian.net"},
+        {"https://acme.atlassian.net:8443/wiki", "https://acme.atlassian.net:8443"},
+        // The Cloud test reads the host, not the text.
+        {"https://evil.example.com/?next=.atlassian.net/", "https://evil.example.com/?next=.atlassian.net"},
+        {"Jira.Example.com\\", "jira.example.com"},
+        {"  Jira.Example.COM ", "  Jira.Example.COM "},
+        {"/browse", "/browse"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ValidateUrlBloc::cleanUrl(c.typed), c.cleaned) << c.typed.toStdString();
+    for (const char *ip : {"10.0.0.7", "255.255.255.255", "::1"})
+        EXPECT_TRUE(ValidateUrlBloc::isBareIpAddress(ip)) << ip;
+    for (const char *notIp : {"256.1.1.1", "10.0.0.7:8080", "10.0.0.7/jira", "http://10.0.0.7", "[::1]:8080", "10.0.0"})
+        EXPECT_FALSE(ValidateUrlBloc::isBareIpAddress(notIp)) << notIp;
+}
+
+TEST_F(ValidateUrlBlocTest, singleSignOnHandsTheAddressToTheWebView)
+{
+    struct Case {
+        const char *name;
+        QString typed;
+        bool sendsRequest;
+        ValidateUrlState outcome;
+    } cases[] = {
+        {"empty", "", false, ValidateUrlEmpty{}},
+        {"withSchemeUnchanged", "https://Sso.Example.com/login", false, ValidateUrlGoToWebView{"https://Sso.Example.com/login"}},
+        {"cloudGetsHttps", "acme.atlassian.net", false, ValidateUrlGoToWebView{"https://acme.atlassian.net"}},
+        // Probed over https only: the plain-http site does not answer that.
+        {"noHttpFallback", "127.0.0.1:{port}", true, ValidateUrlError{}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.clearRequests();
+        ValidateUrlBloc bloc;
+        const auto outcome = run(bloc, SsoLoginButtonPressed{fill(c.typed, jira.httpUrl(), port), std::nullopt});
+        if (c.sendsRequest)
+            EXPECT_TRUE(std::holds_alternative<ValidateUrlError>(outcome)) << describe(outcome);
+        else
+            EXPECT_EQ(describe(outcome), describe(fill(c.outcome, jira.httpUrl(), port)));
+        EXPECT_EQ(kinds.value(0), "ssoLoading");
+        // No request reaches the plain-http site either: there is no second attempt over http.
+        EXPECT_TRUE(jira.requests().isEmpty());
+        EXPECT_EQ(bloc.redirectedURL(), QString());
+    }
+}
+
+TEST_F(ValidateUrlBlocTest, presetAddressIsProbedUnchanged)
+{
+    ValidateUrlBloc bloc;
+    EXPECT_EQ(describe(run(bloc, ValidateGivenUrl{jira.httpUrl(), std::nullopt})),
+              describe(ValidateBrandUrl{jira.httpUrl(), false}));
+    EXPECT_EQ(kinds.value(0), "basicLoading");
+    EXPECT_EQ(describe(run(bloc, ValidateGivenUrl{jira.httpUrl() + "/old", std::nullopt})),
+              describe(ValidateBrandUrl{"http://localhost:" + port, false}));
+    for (const char *failing : {"/gone", "/noinfo", "/secure/Dashboard.jspa"})
+        EXPECT_EQ(describe(run(bloc, ValidateGivenUrl{jira.httpUrl() + failing, std::nullopt})),
+                  describe(ValidateUrlError{""}))
+            << failing;
+    expectNoCredentialSent();
+    bloc.reset();
+    EXPECT_TRUE(std::holds_alternative<ValidateUrlInitial>(bloc.state()));
+    EXPECT_EQ(bloc.stateMap().value("kind"), "initial");
+}
+
+// A text without a scheme is probed over https; the address then goes on as
+// typed behind "https://", whatever the reply's base URL says.
+class ValidateUrlOverHttpsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { AuthenticateUser::resetClient(); }
+    fake::TestCertificates certificates;
+    fake::FakeJira site{fake::FakeJira::Options{.https = true, .certificates = &certificates}};
+    QString hostPort() const { return "127.0.0.1:" + QString::number(QUrl(site.httpsUrl()).port()); }
+    network::SignInCertificate trustingTheSite() const
+    {
+        return network::SignInCertificate{network::HttpClientAdapter::trusting({certificates.ca()}), {}};
+    }
+};
+
+TEST_F(ValidateUrlOverHttpsTest, schemeLessTextGoesOnOverHttps)
+{
+    site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200,
+                                      serverInfo("https://jira.internal.example", "9.12.2"))});
+    ValidateUrlBloc bloc;
+    bloc.add(BasicLoginButtonPressed{hostPort(), trustingTheSite()});
+    ASSERT_TRUE(waitUntil([&] { return !isLoading(bloc.state()); }, std::chrono::seconds(20)));
+    EXPECT_EQ(describe(bloc.state()), describe(ValidateUrlGoToGenerateToken{"https://" + hostPort(), true, ""}));
+
+    bloc.add(SsoLoginButtonPressed{hostPort(), trustingTheSite()});
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<ValidateUrlGoToWebView>(bloc.state()); },
+                          std::chrono::seconds(20)));
+    EXPECT_EQ(describe(bloc.state()), describe(ValidateUrlGoToWebView{"https://" + hostPort()}));
+    EXPECT_EQ(bloc.redirectedURL(), "https://" + hostPort());
+    bloc.reset();
+    EXPECT_EQ(bloc.redirectedURL(), QString());
+}
+
+TEST_F(ValidateUrlOverHttpsTest, anUntrustedSiteCertificateIsACertificateError)
+{
+    site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, serverInfo(site.httpsUrl(), "9.12.2"))});
+    ValidateUrlBloc bloc;
+    bloc.add(BasicLoginButtonPressed{hostPort(), std::nullopt});
+    ASSERT_TRUE(waitUntil([&] { return !isLoading(bloc.state()); }, std::chrono::seconds(20)));
+    EXPECT_EQ(describe(bloc.state()), describe(ValidateUrlError{"sslCertError"}));
+    EXPECT_TRUE(site.requests().isEmpty());
+}
+
+} // namespace
