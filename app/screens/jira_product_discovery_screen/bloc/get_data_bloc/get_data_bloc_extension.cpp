@@ -120,7 +120,46 @@ bool belongsToCurrentView(const JpdBoardState &state, const ideas::JiraProductDi
     return archived == archivedView;
 }
 
+namespace {
+
+// What every card of one build looks up: each key's kind and project field,
+// and each field's position in the view.
+struct CardLookups {
+    struct Field {
+        JiraProductDiscoveryFieldFactoryType kind;
+        ProjectField field;
+    };
+    QHash<QString, Field> byKey;
+    QHash<const JiraProductDiscoveryField *, qsizetype> positions;
+
+    explicit CardLookups(const JpdBoardState &state)
+    {
+        for (qsizetype i = state.viewFields.size() - 1; i >= 0; --i)
+            if (state.viewFields.at(i))
+                positions.insert(state.viewFields.at(i).get(), i);
+    }
+    const Field &of(const JpdBoardState &state, const QString &key)
+    {
+        auto it = byKey.find(key);
+        if (it == byKey.end())
+            it = byKey.insert(key, Field{jpdFieldfromStringToEnum(getField(state, key)), projectFieldOf(state, key)});
+        return it.value();
+    }
+};
+
+CardPtr buildCardWith(const JpdBoardState &state, const ideas::JiraProductDiscoveryIssues &idea, CardLookups &lookups);
+
+} // namespace
+
 CardPtr buildCard(const JpdBoardState &state, const ideas::JiraProductDiscoveryIssues &idea)
+{
+    CardLookups lookups(state);
+    return buildCardWith(state, idea, lookups);
+}
+
+namespace {
+
+CardPtr buildCardWith(const JpdBoardState &state, const ideas::JiraProductDiscoveryIssues &idea, CardLookups &lookups)
 {
     if (!idea.fields)
         throw std::runtime_error("the idea has no fields object");
@@ -134,7 +173,8 @@ CardPtr buildCard(const JpdBoardState &state, const ideas::JiraProductDiscoveryI
     idea.fields->node().forEachMember([&](std::string_view keyView, const json::Node &raw) {
         const QString key = QString::fromUtf8(keyView.data(), qsizetype(keyView.size()));
         JpdFieldEntry entry;
-        entry.fieldKind = jpdFieldfromStringToEnum(getField(state, key));
+        const CardLookups::Field &known = lookups.of(state, key);
+        entry.fieldKind = known.kind;
         entry.ideaKey = idea.key;
         std::optional<json::JsonValue> value;
         if (!raw.isNull())
@@ -172,18 +212,13 @@ CardPtr buildCard(const JpdBoardState &state, const ideas::JiraProductDiscoveryI
             entry.value = value;
             break;
         }
-        entry.field = projectFieldOf(state, key);
+        entry.field = known.field;
         if (!entry.field) {
             entry.field = std::make_shared<JiraProductDiscoveryField>();
             entry.field->key = key;
             entry.field->type = u"null"_qs;
         }
-        qsizetype position = -1;
-        for (qsizetype i = 0; i < state.viewFields.size(); ++i)
-            if (state.viewFields.at(i) == entry.field || (state.viewFields.at(i)->key && *state.viewFields.at(i) == *entry.field)) {
-                position = i;
-                break;
-            }
+        const qsizetype position = lookups.positions.value(entry.field.get(), -1);
         placed.push_back({position, std::move(entry)});
     });
     std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) { return a.position < b.position; });
@@ -201,6 +236,8 @@ CardPtr buildCard(const JpdBoardState &state, const ideas::JiraProductDiscoveryI
     return card;
 }
 
+} // namespace
+
 void configIssues(JpdBoardState &state)
 {
     state.searchedCards = {};
@@ -208,9 +245,10 @@ void configIssues(JpdBoardState &state)
     for (const auto &idea : std::as_const(state.allIdeas))
         if (belongsToCurrentView(state, idea))
             state.ideas.push_back(idea);
+    CardLookups lookups(state);
     for (const auto &idea : std::as_const(state.ideas)) {
         try {
-            state.searchedCards.push_back(buildCard(state, idea));
+            state.searchedCards.push_back(buildCardWith(state, idea, lookups));
         } catch (const std::exception &e) {
             qCWarning(lcJpd).noquote() << "skipped the card of" << idea.key.value_or(u"an idea without a key"_qs)
                                        << ":" << e.what();
