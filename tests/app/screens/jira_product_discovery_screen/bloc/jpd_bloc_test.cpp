@@ -692,7 +692,7 @@ TEST_F(JpdBlocTest, archiveFailuresShowJirasTextAndNothingIsSentForAnUnknownIdea
         int requests;
         bool stays; // the card stays on the board
     } cases[] = {
-        {"a refused issue update", "IDEA-2", {"Error customfield_10120: Bad date"}, 1, true},
+        {"a refused issue update", "IDEA-2", {"Error customfield_10120 : Bad date"}, 1, true},
         {"the gateway refuses: the idea is marked already", "IDEA-7", {"Not allowed to archive"}, 2, false},
         {"an idea not on the board", "IDEA-99", {}, 0, false},
     };
@@ -706,15 +706,7 @@ TEST_F(JpdBlocTest, archiveFailuresShowJirasTextAndNothingIsSentForAnUnknownIdea
         bloc->add(e);
         ASSERT_TRUE(waitUntil([&] { return loadedCount() > loads || (!toasts.isEmpty() && loadedCount() >= loads); }));
         settle(200);
-        QStringList expected;
-        for (const auto &t : c.toasts)
-            expected << t;
-        if (!c.toasts.isEmpty()) {
-            ASSERT_EQ(toasts.size(), 1);
-            EXPECT_TRUE(toasts.first().contains(u"Bad date"_s) || toasts.first() == expected.first()) << toasts.first().toStdString();
-        } else {
-            EXPECT_TRUE(toasts.isEmpty());
-        }
+        EXPECT_EQ(toasts, c.toasts);
         EXPECT_EQ(jira.requests().size(), c.requests);
         EXPECT_EQ(shownKeys().contains(QString::fromUtf8(c.key)), c.stays);
     }
