@@ -189,3 +189,54 @@ TEST(JpdViewsTest, filterEntriesSetTheChosenStateOfTheirFields)
     EXPECT_EQ(s.filteringFields, before);
     EXPECT_TRUE(s.viewFilters.isEmpty());
 }
+
+namespace {
+
+network::ApiResponse response(int status, const QByteArray &body)
+{
+    network::ApiResponse r;
+    r.statusCode = status;
+    r.body = body;
+    return r;
+}
+
+} // namespace
+
+TEST(JpdViewsTest, projectFieldRepliesByStatusAndEntry)
+{
+    const QByteArray body = R"({"fields": [
+        {"key": "a", "type": "com.atlassian.jira.plugin.system.customfieldtypes:select", "clauseNames": ["Roadmap"]},
+        {"key": "b", "type": 7},
+        {"key": "c", "type": "labels", "clauseNames": ["Roadmap"]},
+        {"key": "d", "type": "priority"}]})";
+    JpdBoardState s;
+    readProjectFieldList(s, response(200, body));
+    QStringList keys;
+    for (const auto &f : s.projectFields)
+        keys << *f->key;
+    EXPECT_EQ(keys, (QStringList{u"a"_qs, u"c"_qs})) << "a broken entry is skipped, a dropped kind removed";
+    EXPECT_EQ(s.roadmapField->key, u"c"_qs) << "the later Roadmap field";
+
+    readProjectFieldList(s, response(201, body));
+    EXPECT_TRUE(s.projectFields.isEmpty());
+}
+
+TEST(JpdViewsTest, theIdeaSearchIsReadFromTheBodyOrItsDataObject)
+{
+    const QByteArray tables = R"({"statuses": {"1": {"id": "1", "name": "Open"}}, "issueTypes": {}, "users": {},
+                                  "issues": [{"id": 5, "key": "I-5", "fields": {}}]})";
+    const QByteArray wrapped = QByteArray(R"({"data": )") + tables + '}';
+    for (const QByteArray &body : {tables, wrapped}) {
+        SCOPED_TRACE(body.left(10).toStdString());
+        JpdBoardState s;
+        ASSERT_TRUE(readIdeaSearch(s, response(200, body)));
+        EXPECT_EQ(s.statuses.size(), 1);
+        EXPECT_EQ(s.users.size(), 1) << "only the unassigned entry";
+        EXPECT_EQ(s.allIdeas.size(), 1);
+        EXPECT_EQ(s.ideas.size(), 1);
+    }
+    JpdBoardState s;
+    s.allIdeas = {ideas_ns::JiraProductDiscoveryIssues::fromJson(doc(R"({"id": 1, "key": "K-1"})").node())};
+    EXPECT_FALSE(readIdeaSearch(s, response(403, tables)));
+    EXPECT_EQ(s.allIdeas.size(), 1) << "a refused search keeps what was there";
+}
