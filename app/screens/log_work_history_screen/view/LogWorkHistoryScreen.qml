@@ -63,7 +63,7 @@ Rectangle {
             id: shimmer
             objectName: "worklogHistoryLoading"
             visible: page.blocState.kind === "initial"
-            width: parent.width
+            width: scaffold.width - 36
             topPadding: 16
             spacing: 12
             Repeater {
@@ -75,7 +75,7 @@ Rectangle {
         Column {
             objectName: "worklogGroups"
             visible: page.groups.length > 0
-            width: parent.width
+            width: scaffold.width - 36
             topPadding: 8
             spacing: 12
             Repeater {
@@ -100,7 +100,7 @@ Rectangle {
         }
     }
 
-    RoundButton {
+    Rectangle {
         id: fab
         objectName: "logWorkFab"
         anchors.right: parent.right
@@ -108,11 +108,19 @@ Rectangle {
         anchors.margins: 20
         width: 44
         height: 44
-        text: "+"
-        font.pixelSize: 22
-        palette.button: Theme.color(ColorKey.AccentColor)
-        palette.buttonText: "white"
-        onClicked: page.logWork()
+        radius: 22
+        color: Theme.color(ColorKey.AccentColor)
+        Text {
+            anchors.centerIn: parent
+            text: "+"
+            color: "white"
+            font.pixelSize: 26
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: page.logWork()
+        }
     }
 
     // The one-time tip: everything dimmed but the plus button.
@@ -122,9 +130,11 @@ Rectangle {
         anchors.fill: parent
         visible: false
         z: 5
-        readonly property point centre: fab.mapToItem(spotlight, fab.width / 2, fab.height / 2)
+        // The button and the tip share the page, so its position is the button's own.
+        readonly property point centre: Qt.point(fab.x + fab.width / 2, fab.y + fab.height / 2)
 
         Canvas {
+            id: dim
             anchors.fill: parent
             onPaint: {
                 const ctx = getContext("2d")
@@ -139,6 +149,10 @@ Rectangle {
             onWidthChanged: requestPaint()
             onHeightChanged: requestPaint()
             onVisibleChanged: requestPaint()
+            Connections {
+                target: spotlight
+                function onCentreChanged() { dim.requestPaint() }
+            }
         }
         Text {
             objectName: "worklogSpotlightTip"

@@ -52,7 +52,8 @@ AppScaffold {
 
     Column {
         id: fields
-        width: parent.width
+        // The page's own width: in a dialog it is narrower than the window.
+        width: form.width - 36
         topPadding: 20
         spacing: 18
 

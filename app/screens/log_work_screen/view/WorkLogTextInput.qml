@@ -47,6 +47,7 @@ Column {
             id: input
             objectName: root.inputName
             anchors.left: parent.left
+            anchors.leftMargin: 12
             anchors.right: clear.visible ? clear.left : parent.right
             anchors.verticalCenter: parent.verticalCenter
             placeholderText: root.hint

@@ -129,6 +129,7 @@ Item {
                 id: editor
                 objectName: "logTimeFieldEditor"
                 anchors.left: parent.left
+                anchors.leftMargin: 10
                 anchors.right: clearButton.visible ? clearButton.left : parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 placeholderText: root.hint

@@ -150,6 +150,7 @@ TEST_F(LogWorkViewsTest, cloudLogWorkSendsADocumentCommentAndShowsTheNewFigures)
     click(u"pageAction"_s);
     EXPECT_EQ(textOf(u"invalidDataTitle"_s), u"Invalid Data"_s);
     EXPECT_EQ(textOf(u"invalidDataMessage"_s), u"(eg. 3w 4d 12h)"_s);
+    spin(400); // it slides in
     harness->save(u"log_work_invalid_duration"_s);
     EXPECT_TRUE(requestsTo(u"POST"_s, u"/rest/api/3/issue/ABC-1/worklog"_s).isEmpty());
     EXPECT_TRUE(waitUntil([&] { return item(u"invalidDataTitle"_s) == nullptr; }, std::chrono::seconds(6)))
