@@ -21,6 +21,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+volatile std::sig_atomic_t g_stop = 0;
+
+void onStopSignal(int) { g_stop = 1; }
+
 void say(const QString &line)
 {
     std::fputs(qPrintable(line + u'\n'), stdout);
@@ -35,6 +39,9 @@ int main(int argc, char **argv)
     orvane::setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
     // Ctrl+C reaches orvane too; the demo waits for it to end, then stops the sites.
     std::signal(SIGINT, SIG_IGN);
+    // Asked to stop: orvane is asked too, then the sites stop and the profile goes.
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGHUP, onStopSignal);
     try {
         AppProfile profile;
         profile.apply();
@@ -62,7 +69,16 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "demo: orvane did not start: %s\n", qPrintable(orvane.errorString()));
             return 1;
         }
-        orvane.waitForFinished(-1);
+        while (!orvane.waitForFinished(200)) {
+            if (g_stop) {
+                orvane.terminate();
+                if (!orvane.waitForFinished(5000)) {
+                    orvane.kill();
+                    orvane.waitForFinished(2000);
+                }
+                break;
+            }
+        }
         say(u"orvane ended; stopping the demo sites."_s);
         return orvane.exitStatus() == QProcess::NormalExit ? orvane.exitCode() : 1;
     } catch (const std::exception &e) {
