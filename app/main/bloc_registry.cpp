@@ -9,6 +9,7 @@
 #include "app/injections/log_work_injection_container.h"
 #include "app/injections/log_work_services.h"
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
+#include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 
 #include <QJSEngine>
 
@@ -91,8 +92,22 @@ LogWorkHistoryBloc *BlocRegistry::logWorkHistoryBloc()
     return m_logWorkHistoryBloc;
 }
 
+issue_details::IssueDetailsScreenBloc *BlocRegistry::issueDetailsScreenBloc()
+{
+    if (!m_issueDetailsScreenBloc) {
+        m_issueDetailsScreenBloc = new issue_details::IssueDetailsScreenBloc(this);
+        QJSEngine::setObjectOwnership(m_issueDetailsScreenBloc, QJSEngine::CppOwnership);
+    }
+    return m_issueDetailsScreenBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
+    if (m_issueDetailsScreenBloc) {
+        m_issueDetailsScreenBloc->close();
+        m_issueDetailsScreenBloc->deleteLater();
+    }
+    m_issueDetailsScreenBloc = nullptr;
     if (m_createScreenBloc) {
         m_createScreenBloc->close();
         m_createScreenBloc->deleteLater();

@@ -24,6 +24,9 @@ class CreateScreenBloc;
 class LanguageBloc;
 class ValidateUrlBloc;
 class GenerateTokenBloc;
+namespace issue_details {
+class IssueDetailsScreenBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -39,6 +42,8 @@ class BlocRegistry : public QObject
     Q_MOC_INCLUDE("app/screens/login/bloc/generate_token_bloc.h")
     Q_PROPERTY(orvane::LogWorkBloc *logWorkBloc READ logWorkBloc CONSTANT)
     Q_PROPERTY(orvane::LogWorkHistoryBloc *logWorkHistoryBloc READ logWorkHistoryBloc CONSTANT)
+    Q_PROPERTY(orvane::issue_details::IssueDetailsScreenBloc *issueDetailsScreenBloc READ issueDetailsScreenBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -56,6 +61,9 @@ public:
     // The one log-work bloc every log-work screen talks to (from the service locator).
     LogWorkBloc *logWorkBloc();
     LogWorkHistoryBloc *logWorkHistoryBloc();
+    // The app-wide issue-details bloc; pages and panes that show an issue may
+    // make a fresh one instead.
+    issue_details::IssueDetailsScreenBloc *issueDetailsScreenBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -69,6 +77,7 @@ private:
     QPointer<GenerateTokenBloc> m_generateTokenBloc;
     std::shared_ptr<LogWorkBloc> m_logWorkBloc;
     QPointer<LogWorkHistoryBloc> m_logWorkHistoryBloc;
+    QPointer<issue_details::IssueDetailsScreenBloc> m_issueDetailsScreenBloc;
 };
 
 } // namespace orvane

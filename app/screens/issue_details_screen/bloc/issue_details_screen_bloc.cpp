@@ -1,0 +1,962 @@
+#include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
+
+#include "app/bloc/app_bloc.h"
+#include "app/bloc/app_bloc_values.h"
+#include "app/local_data/local_database/tables/recently_viewed_table.h"
+#include "app/local_data/local_database/tables/user_table.h"
+#include "app/local_data/shared_preference_wrapper.h"
+#include "app/network/app_service/active_account.h"
+#include "app/network/extensions/attachments/attachments_api_calls.h"
+#include "app/network/extensions/issue_details/issue_details_api_calls.h"
+#include "app/network/extensions/issue_links/issue_links_api_calls.h"
+#include "app/network/extensions/users/users_api_calls.h"
+#include "app/network/extensions/votes/votes_api_calls.h"
+#include "app/network/extensions/watches/watches_api_calls.h"
+#include "app/network/responses/issue_links.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcIssueDetails, "orvane.issue_details")
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::issue_details {
+
+using network::ErrorDataModel;
+using responses::issue::Fields;
+using responses::issue_parts::Attachment;
+using responses::issue_parts::Status;
+using responses::jira_user::JiraUser;
+using responses::jira_user::Voter;
+using responses::jira_user::Watcher;
+using responses::votes::Votes;
+using responses::votes::VotersResponse;
+using responses::watchers::Watches;
+using responses::watchers::WatchersResponse;
+
+namespace {
+
+bool isCloudAccount()
+{
+    const auto account = network::CurrentAccount::get();
+    return account && account->isCloud;
+}
+
+QString baseUrl()
+{
+    const auto account = network::CurrentAccount::get();
+    return account ? account->baseUrl : QString();
+}
+
+InstanceField syntheticField(const QString &id, const QString &name)
+{
+    InstanceField f;
+    f.id = id;
+    f.name = name;
+    f.schema.type = id;
+    return f;
+}
+
+// Reads a model from a field value; absent when there is no value or it does
+// not read as one.
+template <class T, class F>
+std::optional<T> readValue(const std::optional<json::JsonValue> &value, F &&read)
+{
+    if (!value || value->isNull())
+        return std::nullopt;
+    try {
+        return read(value->node());
+    } catch (const json::JsonError &e) {
+        qCWarning(lcIssueDetails) << "unreadable field value:" << e.toString();
+        return std::nullopt;
+    }
+}
+
+template <class T>
+std::optional<QList<T>> readList(const std::optional<json::JsonValue> &value)
+{
+    return readValue<QList<T>>(value, [](const json::Node &n) { return n.items(T::fromJson); });
+}
+
+// Who the current account is on its issues.
+struct AccountUser {
+    QString key, username, accountId, displayName, avatarUrl, email, baseUrl;
+    bool cloud = false;
+};
+
+AccountUser currentAccountUser()
+{
+    AccountUser u;
+    if (const auto account = network::CurrentAccount::get()) {
+        u.baseUrl = account->baseUrl;
+        u.cloud = account->isCloud;
+        u.username = account->username;
+        u.accountId = account->accountId;
+    }
+    if (const auto &row = AppBlocValues::currentUser()) {
+        u.key = row->key.value_or(QString());
+        if (u.username.isEmpty())
+            u.username = row->username.value_or(QString());
+        if (u.accountId.isEmpty())
+            u.accountId = row->accountId.value_or(QString());
+        u.displayName = row->displayName.value_or(QString());
+        u.avatarUrl = row->avatarURL.value_or(QString());
+        u.email = row->emailAddress.value_or(QString());
+    }
+    return u;
+}
+
+template <class U>
+U userFromAccount(const AccountUser &a)
+{
+    U u;
+    u.key = a.key;
+    u.name = a.username;
+    u.accountId = a.accountId;
+    u.displayName = a.displayName;
+    responses::jira_user::AvatarUrls avatars;
+    avatars.avatar48 = a.avatarUrl;
+    u.avatarUrls = avatars;
+    return u;
+}
+
+Watcher watcherFromAccount(const AccountUser &a)
+{
+    Watcher w = userFromAccount<Watcher>(a);
+    w.self = a.baseUrl + u"/rest/api/2/user?"_s +
+             (a.cloud ? u"accountId="_s + a.accountId : u"username="_s + a.username);
+    w.emailAddress = a.email;
+    return w;
+}
+
+// The current user is matched by account id on Cloud and by user name on Data
+// Center, and only by a non-empty one: Cloud bodies carry no keys or names.
+bool isCurrentUser(const JiraUser &user, const AccountUser &a)
+{
+    if (a.cloud)
+        return !a.accountId.isEmpty() && user.accountId.value_or(QString()) == a.accountId;
+    return !a.username.isEmpty() && user.name.value_or(QString()) == a.username;
+}
+
+// The REST client hands a refused request on as "Bad response: status N: body";
+// the user sees Jira's own message from the body and the status it came with.
+ErrorDataModel jiraError(const ErrorDataModel &error)
+{
+    static const QRegularExpression wrapped(uR"re(^Bad response: status (\d+): (.*)$)re"_s,
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const auto m = wrapped.match(error.message);
+    if (!m.hasMatch())
+        return error;
+    ErrorDataModel out;
+    out.statusCode = m.captured(1).toInt();
+    out.message = m.captured(2);
+    const auto body = json::JsonValue::parse(m.captured(2).toUtf8());
+    if (body.isRight() && body.rightValue().node().isObject()) {
+        try {
+            const auto read = ErrorDataModel::fromJson(body.rightValue().node());
+            out.message = read.message;
+        } catch (const json::JsonError &) {
+        }
+    }
+    return out;
+}
+
+QString errorText(const ErrorDataModel &error)
+{
+    const ErrorDataModel readable = jiraError(error);
+    return readable.message.isEmpty() ? QString::number(readable.statusCode) : readable.message;
+}
+
+json::JsonValue attachmentsJson(const QList<Attachment> &list)
+{
+    return json::writeList(list, [](const Attachment &a) { return a.toJson(); });
+}
+
+IssueDetailsScreenBloc::RecentSink &recentSink()
+{
+    static IssueDetailsScreenBloc::RecentSink sink;
+    return sink;
+}
+
+} // namespace
+
+void IssueDetailsScreenBloc::setRecentSinkForTests(RecentSink sink)
+{
+    recentSink() = std::move(sink);
+}
+
+IssueDetailsScreenBloc::IssueDetailsScreenBloc(QObject *parent)
+    : Bloc(IssueDetailsScreenLoading{}, parent), m_fieldsOrder(defaultFieldsOrder()), m_sections(this)
+{
+    m_issue.fields = Fields();
+    using bloc::Transformer;
+    on(&IssueDetailsScreenBloc::onLoadDetails, Transformer::Restartable);
+    on(&IssueDetailsScreenBloc::onVote);
+    on(&IssueDetailsScreenBloc::onDeleteIssueLink);
+    on(&IssueDetailsScreenBloc::onUpdateIssueLinkStatus);
+    on(&IssueDetailsScreenBloc::onUpdateEpicIssueLinkStatus);
+    on(&IssueDetailsScreenBloc::onUpdateParentStatus);
+    on(&IssueDetailsScreenBloc::onUpdateAssignee);
+    on(&IssueDetailsScreenBloc::onUpdateWatch);
+    on(&IssueDetailsScreenBloc::onUpdateLogwork);
+    on(&IssueDetailsScreenBloc::onUpdateWatchers);
+    on(&IssueDetailsScreenBloc::onUpdateStatus);
+    on(&IssueDetailsScreenBloc::onDeleteAttachment);
+    on(&IssueDetailsScreenBloc::onUpdateAttachment);
+    on(&IssueDetailsScreenBloc::onUpdateAttachments);
+    on(&IssueDetailsScreenBloc::onUpdateIssue);
+    on(&IssueDetailsScreenBloc::onUpdateComments);
+    connect(this, &BlocBase::stateChanged, this, &IssueDetailsScreenBloc::syncLoadingRow);
+    publishInitial();
+}
+
+const QStringList &IssueDetailsScreenBloc::defaultFieldsOrder()
+{
+    static const QStringList order{
+        u"summary"_s,   u"decision"_s,      u"status"_s,         u"description"_s,      u"parent"_s,
+        u"slas"_s,      u"project"_s,       u"issuetype"_s,      u"priority"_s,         u"assignee"_s,
+        u"reporter"_s,  u"duedate"_s,       u"attachment"_s,     u"subtasks"_s,         u"watches"_s,
+        u"votes"_s,     u"related_articles"_s, u"timetracking"_s, u"issuelinks"_s,      u"created"_s,
+        u"updated"_s,   u"resolutiondate"_s, u"resolution"_s,    u"issues_in_epic"_s,
+    };
+    return order;
+}
+
+QStringList IssueDetailsScreenBloc::mergeFieldOrder(const QStringList &serverOrder)
+{
+    QStringList out = defaultFieldsOrder();
+    for (const QString &id : serverOrder)
+        if (!out.contains(id))
+            out.push_back(id);
+    return out;
+}
+
+local_data::RecentlyViewed IssueDetailsScreenBloc::recentEntry(const Issue &issue, const QString &base,
+                                                               std::optional<qint64> userId, qint64 nowMs)
+{
+    local_data::RecentlyViewed r;
+    const Fields fields = issue.fields.value_or(Fields());
+    r.currentClickTimesStamp = nowMs;
+    r.itemURL = base + u"/browse/"_s + issue.key.value_or(QString());
+    r.itemIconURL = fields.issuetype ? fields.issuetype->iconUrl : std::nullopt;
+    r.itemType = u"issue"_s;
+    r.itemKeys = issue.key.value_or(QString());
+    r.itemName = local_data::RecentlyViewed::issueName(fields.summary.value_or(QString()));
+    r.projectType = fields.project ? fields.project->projectTypeKey : std::nullopt;
+    r.userID = userId;
+    return r;
+}
+
+// --- views ---
+
+std::optional<Issue> IssueDetailsScreenBloc::issueFromMap(const QVariantMap &map)
+{
+    const json::JsonValue value = json::JsonValue::fromVariant(map);
+    try {
+        return Issue::fromJson(value.node());
+    } catch (const json::JsonError &e) {
+        qCWarning(lcIssueDetails) << "the issue to show does not read:" << e.toString();
+    }
+    // Keep what identifies the issue, so the load can still ask for it.
+    if (!map.value(u"key"_s).toString().isEmpty() || !map.value(u"id"_s).toString().isEmpty()) {
+        Issue issue;
+        if (const QString key = map.value(u"key"_s).toString(); !key.isEmpty())
+            issue.key = key;
+        if (const QString id = map.value(u"id"_s).toString(); !id.isEmpty())
+            issue.id = id;
+        return issue;
+    }
+    return std::nullopt;
+}
+
+QVariantMap IssueDetailsScreenBloc::issueMap(const Issue &issue)
+{
+    return issue.toJson().toVariant().toMap();
+}
+
+void IssueDetailsScreenBloc::loadDetails(const QVariantMap &issue, bool isRefresh)
+{
+    if (auto read = issueFromMap(issue))
+        add(LoadDetails{std::move(*read), isRefresh});
+}
+
+void IssueDetailsScreenBloc::updateIssue(const QVariantMap &issue)
+{
+    if (auto read = issueFromMap(issue))
+        add(UpdateIssue{std::move(*read)});
+}
+
+void IssueDetailsScreenBloc::updateComments(int commentsCount)
+{
+    add(UpdateComments{commentsCount});
+}
+
+QVariant IssueDetailsScreenBloc::fieldValue(const QString &fieldId) const
+{
+    if (!m_details)
+        return {};
+    for (const auto &f : std::as_const(m_details->instanceFields))
+        if (f.id == fieldId)
+            return f.value ? f.value->toVariant() : QVariant();
+    return {};
+}
+
+QVariantMap IssueDetailsScreenBloc::toMap(const IssueDetailsState &state) const
+{
+    if (std::holds_alternative<IssueDetailsScreenLoading>(state))
+        return {{u"kind"_s, u"loading"_s}};
+    if (const auto *error = std::get_if<IssueDetailsError>(&state))
+        return {{u"kind"_s, u"error"_s}, {u"statusCode"_s, error->statusCode}, {u"message"_s, error->message}};
+    const auto &s = std::get<IssueDetailsLoaded>(state);
+    const Fields fields = s.issue.fields.value_or(Fields());
+    const auto text = [](const std::optional<QString> &t) { return t.value_or(QString()); };
+    return {
+        {u"kind"_s, u"loaded"_s},
+        {u"commentsCount"_s, s.commentsCount},
+        {u"fieldLoadingId"_s, s.fieldLoading ? QVariant(text(s.fieldLoading->id)) : QVariant()},
+        {u"issue"_s, issueMap(s.issue)},
+        {u"issueKey"_s, text(s.issue.key)},
+        {u"issueTypeId"_s, fields.issuetype ? text(fields.issuetype->id) : QString()},
+        {u"projectId"_s, fields.project ? text(fields.project->id) : QString()},
+        {u"projectTypeKey"_s, fields.project ? text(fields.project->projectTypeKey) : QString()},
+        {u"isIssueUpdated"_s, s.isIssueUpdated},
+        {u"errorMessage"_s, s.errorMessage ? QVariant(*s.errorMessage) : QVariant()},
+        {u"showLoader"_s, s.showLoader},
+        {u"showOnboardingTips"_s, s.showOnboardingTips},
+        {u"isServiceDesk"_s, s.isServiceDesk},
+    };
+}
+
+bool IssueDetailsScreenBloc::hasLoaded() const
+{
+    return std::holds_alternative<IssueDetailsLoaded>(state());
+}
+
+void IssueDetailsScreenBloc::syncLoadingRow()
+{
+    const auto *loaded = std::get_if<IssueDetailsLoaded>(&state());
+    m_sections.setFieldLoading(loaded ? loaded->fieldLoading : std::nullopt);
+}
+
+// --- load ---
+
+QCoro::Task<> IssueDetailsScreenBloc::onLoadDetails(LoadDetails event, Emitter emitter)
+{
+    m_showOnboardingTips = local_data::SharedPreferenceWrapper::getShowQuorrelOnboardingTips();
+    emitter(IssueDetailsScreenLoading{});
+    m_sections.reset({});
+    ++m_sectionsList;
+    m_details.reset();
+    m_issue = std::move(event.issue);
+    if (!m_issue.fields)
+        m_issue.fields = Fields();
+    const QString key = m_issue.key.value_or(QString());
+
+    // The four calls run side by side; their answers are applied in this order.
+    auto sortingCall = network::IssueDetailsApiCalls::getIssueSorting(key);
+    auto issueCall = network::IssueDetailsApiCalls::getIssueDetails(key);
+    auto watchersCall = network::WatchesApiCalls::fetchWatchers(key);
+    auto votersCall = network::VotesApiCalls::getIssueVoters(key);
+
+    auto self = guard(this);
+    auto sorting = co_await std::move(sortingCall);
+    if (!self)
+        co_return;
+    auto details = co_await std::move(issueCall);
+    if (!self)
+        co_return;
+    auto watchers = co_await std::move(watchersCall);
+    if (!self)
+        co_return;
+    auto voters = co_await std::move(votersCall);
+    if (!self || emitter.isDone())
+        co_return; // superseded: a later load owns the data now
+
+    m_fieldsOrder = sorting.isRight() ? mergeFieldOrder(sorting.rightValue().data) : defaultFieldsOrder();
+    m_votersResponse = voters.isRight() ? std::optional(voters.rightValue()) : std::nullopt;
+    m_watchersResponse = watchers.isRight() ? std::optional(watchers.rightValue()) : std::nullopt;
+
+    if (details.isLeft()) {
+        const ErrorDataModel error = jiraError(details.leftValue());
+        IssueDetailsError failed;
+        failed.statusCode = error.statusCode;
+        failed.message = error.message;
+        emitter(failed);
+        co_return;
+    }
+    m_details = std::make_shared<IssuesDetailsResponse>(details.rightValue());
+    buildSections();
+    emitter(loadedState());
+
+    // Recorded only for a first load that showed the issue.
+    if (!event.isRefresh) {
+        auto entry = recentEntry(m_issue, baseUrl(), AppBlocValues::currentUserId(), QDateTime::currentMSecsSinceEpoch());
+        if (recentSink())
+            recentSink()(std::move(entry));
+        else
+            AppBloc::addRecentItemToDatabase(std::move(entry));
+    }
+}
+
+void IssueDetailsScreenBloc::buildSections()
+{
+    m_sections.reset(buildSectionList(m_details, m_fieldsOrder, isCloudAccount(), *m_issue.fields, m_votersResponse,
+                                      m_watchersResponse, m_commentsCount));
+}
+
+QList<IssueFieldsWidget> IssueDetailsScreenBloc::buildSectionList(
+    const std::shared_ptr<IssuesDetailsResponse> &detailsResponse, QStringList &fieldsOrder, bool cloud, Fields &fields,
+    const std::optional<VotersResponse> &votersResponse, const std::optional<WatchersResponse> &watchersResponse,
+    int &commentsCount)
+{
+    IssuesDetailsResponse &details = *detailsResponse;
+    const auto firstBySystem = [&](const char *system) -> std::optional<json::JsonValue> {
+        for (const auto &f : std::as_const(details.instanceFields))
+            if (f.schema.system == QLatin1String(system))
+                return f.value;
+        return std::nullopt;
+    };
+
+    fields.issuetype = readValue<responses::issue_parts::IssueType>(firstBySystem("issuetype"),
+                                                                   responses::issue_parts::IssueType::fromJson)
+                           .value_or(responses::issue_parts::IssueType());
+    if (fields.issuetype->name.value_or(QString()).toLower() == u"epic"_s)
+        details.instanceFields.push_back(syntheticField(u"issues_in_epic"_s, u"Issues in Epic"_s));
+    fields.project = readValue<responses::issue_parts::Project>(firstBySystem("project"),
+                                                               responses::issue_parts::Project::fromJson)
+                         .value_or(responses::issue_parts::Project());
+    if (fields.project->projectTypeKey == u"service_desk"_s) {
+        details.instanceFields.insert(0, syntheticField(u"related_articles"_s, u"Related Articles"_s));
+        details.instanceFields.insert(0, syntheticField(u"slas"_s, u"SLAs"_s));
+    }
+
+    const auto shared = std::shared_ptr<const IssuesDetailsResponse>(detailsResponse);
+    QList<IssueFieldsWidget> sections;
+    for (const auto &entry : std::as_const(details.instanceFields)) {
+        InstanceField field = entry;
+        if (field.schema.type == u"sd-customerrequesttype"_s)
+            fieldsOrder.push_back(u"customfield_"_s + QString::number(field.schema.customId.value_or(0)));
+        const QString system = field.schema.system.value_or(QString());
+        if (system == u"assignee"_s) {
+            fields.assignee = readValue<responses::jira_user::Assignee>(field.value, responses::jira_user::Assignee::fromJson);
+            if (!fields.assignee) {
+                responses::jira_user::Assignee unassigned;
+                static_cast<JiraUser &>(unassigned) = JiraUser::empty();
+                fields.assignee = unassigned;
+            }
+        } else if (system == u"summary"_s) {
+            fields.summary = field.value && field.value->node().isText() ? std::optional(field.value->node().toText())
+                                                                         : std::nullopt;
+        } else if (system == u"comment"_s) {
+            const auto count = readValue<qsizetype>(field.value, [](const json::Node &n) {
+                return n.optList("comments", [](const json::Node &) { return 0; }).value_or(QList<int>()).size();
+            });
+            commentsCount = int(count.value_or(0));
+        } else if (system == u"votes"_s) {
+            if (votersResponse)
+                field.value = votersResponse->toJson();
+            fields.votes = readValue<Votes>(field.value, Votes::fromJson);
+        } else if (system == u"reporter"_s) {
+            fields.reporter = readValue<responses::jira_user::Reporter>(field.value, responses::jira_user::Reporter::fromJson);
+        } else if (system == u"watches"_s) {
+            if (watchersResponse)
+                field.value = watchersResponse->toJson();
+            fields.watches = readValue<Watches>(field.value, Watches::fromJson);
+        }
+
+        const qsizetype at = fieldsOrder.indexOf(field.id.value_or(QString()));
+        qint64 position = at;
+        if (at < 0) {
+            if (!cloud)
+                continue; // Data Center shows only the configured fields
+            position = fieldsOrder.size();
+        }
+        field.order = position;
+        sections.push_back(IssueFieldsWidget::forField(std::move(field), shared));
+    }
+    std::stable_sort(sections.begin(), sections.end(), [](const IssueFieldsWidget &a, const IssueFieldsWidget &b) {
+        return a.field.order.value_or(0) < b.field.order.value_or(0);
+    });
+    return sections;
+}
+
+IssueDetailsLoaded IssueDetailsScreenBloc::loadedState(std::optional<InstanceField> fieldLoading, bool isIssueUpdated,
+                                                       std::optional<QString> errorMessage, bool showLoader) const
+{
+    IssueDetailsLoaded s;
+    s.sectionsList = m_sectionsList;
+    s.commentsCount = m_commentsCount;
+    s.fieldLoading = std::move(fieldLoading);
+    s.issue = m_issue;
+    s.issueDetailsResponse = m_details;
+    s.isIssueUpdated = isIssueUpdated;
+    s.errorMessage = std::move(errorMessage);
+    s.showLoader = showLoader;
+    s.showOnboardingTips = m_showOnboardingTips;
+    const auto &project = m_issue.fields ? m_issue.fields->project : std::nullopt;
+    s.isServiceDesk = project && project->projectTypeKey == u"service_desk"_s;
+    return s;
+}
+
+// --- helpers of the changes ---
+
+qsizetype IssueDetailsScreenBloc::detailsIndex(const QString &systemKey) const
+{
+    if (!m_details)
+        return -1;
+    for (qsizetype i = 0; i < m_details->instanceFields.size(); ++i)
+        if (m_details->instanceFields.at(i).schema.system == systemKey)
+            return i;
+    return -1;
+}
+
+qsizetype IssueDetailsScreenBloc::detailsIndexOf(const InstanceField &field) const
+{
+    return m_details ? m_details->instanceFields.indexOf(field) : -1;
+}
+
+std::optional<InstanceField> IssueDetailsScreenBloc::detailsField(const QString &systemKey) const
+{
+    const qsizetype i = detailsIndex(systemKey);
+    return i < 0 ? std::nullopt : std::optional(m_details->instanceFields.at(i));
+}
+
+qsizetype IssueDetailsScreenBloc::sectionIndex(const QString &systemKey) const
+{
+    const auto &list = m_sections.sections();
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i).field.schema.system == systemKey)
+            return i;
+    return -1;
+}
+
+qsizetype IssueDetailsScreenBloc::sectionIndexOf(const InstanceField &field) const
+{
+    const auto &list = m_sections.sections();
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i).field == field)
+            return i;
+    return -1;
+}
+
+std::optional<InstanceField> IssueDetailsScreenBloc::replaceDetailsValue(qsizetype index, json::JsonValue value)
+{
+    if (!m_details || index < 0 || index >= m_details->instanceFields.size())
+        return std::nullopt;
+    InstanceField &entry = m_details->instanceFields[index];
+    entry.value = std::move(value);
+    return entry;
+}
+
+void IssueDetailsScreenBloc::replaceSectionOf(const InstanceField &oldField, const InstanceField &newField)
+{
+    const qsizetype row = sectionIndexOf(oldField);
+    if (row < 0)
+        return;
+    InstanceField field = newField;
+    field.order = m_sections.sections().at(row).field.order;
+    m_sections.replace(row, IssueFieldsWidget::forField(std::move(field)));
+}
+
+void IssueDetailsScreenBloc::replaceSectionBySystem(const QString &systemKey, const InstanceField &newField)
+{
+    const qsizetype row = sectionIndex(systemKey);
+    if (row < 0)
+        return;
+    InstanceField field = newField;
+    field.order = m_sections.sections().at(row).field.order;
+    m_sections.replace(row, IssueFieldsWidget::forField(std::move(field)));
+}
+
+bool IssueDetailsScreenBloc::replaceFieldAndSection(const InstanceField &field, json::JsonValue value)
+{
+    const qsizetype at = detailsIndexOf(field);
+    if (at < 0)
+        return false;
+    const auto copy = replaceDetailsValue(at, std::move(value));
+    replaceSectionOf(field, *copy);
+    return true;
+}
+
+// --- changes ---
+
+QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    const auto votesField = detailsField(u"votes"_s);
+    emitter(loadedState(votesField));
+    const bool hasVoted = m_votersResponse && m_votersResponse->hasVoted.value_or(false);
+    const QString key = m_issue.key.value_or(QString());
+    auto self = guard(this);
+    auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(hasVoted, key);
+    if (!self || !hasLoaded())
+        co_return;
+    if (result.isLeft()) {
+        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        co_return;
+    }
+    const AccountUser me = currentAccountUser();
+    QList<Voter> voters = m_votersResponse ? m_votersResponse->voters : QList<Voter>();
+    if (hasVoted)
+        voters.removeIf([&](const Voter &v) { return isCurrentUser(v, me); });
+    else
+        voters.push_back(userFromAccount<Voter>(me));
+    const Votes old = m_issue.fields->votes.value_or(Votes());
+    const qint64 count = old.votes.value_or(0) + (hasVoted ? -1 : 1);
+    m_issue.fields->votes = old.copyWith(!hasVoted, voters, count);
+    if (m_votersResponse)
+        m_votersResponse = m_votersResponse->copyWith(!hasVoted, voters, count);
+    const auto current = detailsField(u"votes"_s);
+    if (current) {
+        const json::JsonValue value = m_votersResponse ? m_votersResponse->toJson() : m_issue.fields->votes->toJson();
+        const auto copy = replaceDetailsValue(detailsIndex(u"votes"_s), value);
+        replaceSectionOf(*current, *copy);
+    }
+    emitter(loadedState(std::nullopt, true));
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    emitter(loadedState(event.field));
+    auto self = guard(this);
+    auto result = co_await network::IssueLinksApiCalls::deleteIssueLink(event.linkId);
+    if (!self || !hasLoaded())
+        co_return;
+    if (result.isLeft()) {
+        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        co_return;
+    }
+    const qsizetype at = detailsIndexOf(event.field);
+    if (at >= 0) {
+        using responses::issue_links::IssueLinks;
+        auto links = readList<IssueLinks>(m_details->instanceFields.at(at).value).value_or(QList<IssueLinks>());
+        links.removeIf([&](const IssueLinks &l) { return l.id.value_or(QString()) == event.linkId; });
+        replaceFieldAndSection(event.field, json::writeList(links, [](const IssueLinks &l) { return l.toJson(); }));
+    }
+    emitter(loadedState());
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateIssueLinkStatus(UpdateIssueLinkStatus event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    emitter(loadedState(event.field));
+    const qsizetype at = detailsIndexOf(event.field);
+    if (at >= 0) {
+        using responses::issue_links::IssueLinks;
+        auto links = readList<IssueLinks>(m_details->instanceFields.at(at).value).value_or(QList<IssueLinks>());
+        bool found = false;
+        for (auto &l : links) {
+            if (l.id.value_or(QString()) != event.linkId)
+                continue;
+            if (l.inwardIssue)
+                l.inwardIssue->fields.status = event.status;
+            else if (l.outwardIssue)
+                l.outwardIssue->fields.status = event.status;
+            found = l.inwardIssue || l.outwardIssue;
+            break;
+        }
+        if (found)
+            replaceFieldAndSection(event.field, json::writeList(links, [](const IssueLinks &l) { return l.toJson(); }));
+    }
+    emitter(loadedState());
+    co_return;
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateEpicIssueLinkStatus(UpdateEpicIssueLinkStatus event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    emitter(loadedState(event.field));
+    const qsizetype at = detailsIndexOf(event.field);
+    if (at >= 0) {
+        auto issues = readList<Issue>(m_details->instanceFields.at(at).value).value_or(QList<Issue>());
+        const auto child = std::find_if(issues.begin(), issues.end(),
+                                        [&](const Issue &i) { return i.id.value_or(u"0"_s) == event.issueId; });
+        if (child != issues.end()) {
+            if (!child->fields)
+                child->fields = Fields();
+            child->fields->status = event.status;
+            replaceFieldAndSection(event.field, json::writeList(issues, [](const Issue &i) { return i.toJson(); }));
+        }
+    }
+    emitter(loadedState());
+    co_return;
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateParentStatus(UpdateParentStatus event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    emitter(loadedState(event.field));
+    const qsizetype at = detailsIndexOf(event.field);
+    if (at >= 0) {
+        if (auto parent = readValue<Issue>(m_details->instanceFields.at(at).value, Issue::fromJson)) {
+            if (!parent->fields)
+                parent->fields = Fields();
+            parent->fields->status = event.status;
+            replaceFieldAndSection(event.field, parent->toJson());
+        }
+    }
+    emitter(loadedState());
+    co_return;
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    emitter(loadedState(detailsField(u"assignee"_s)));
+    auto self = guard(this);
+    auto result = co_await network::UsersApiCalls::setIssueAssignee(event.assignee, m_issue.key.value_or(QString()));
+    if (!self || !hasLoaded())
+        co_return;
+    if (result.isLeft()) {
+        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        co_return;
+    }
+    if (const auto old = detailsField(u"assignee"_s)) {
+        const auto copy = replaceDetailsValue(detailsIndex(u"assignee"_s), event.assignee.toJson());
+        replaceSectionOf(*old, *copy);
+    }
+    responses::jira_user::Assignee assignee;
+    static_cast<JiraUser &>(assignee) = event.assignee;
+    m_issue.fields->assignee = assignee;
+    emitter(loadedState(std::nullopt, true));
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    const auto busy = detailsField(u"watches"_s);
+    emitter(loadedState(busy));
+    if (!m_watchersResponse || !busy) {
+        emitter(loadedState(std::nullopt, true));
+        co_return;
+    }
+    const AccountUser me = currentAccountUser();
+    const bool watching = m_watchersResponse->isWatching.value_or(false);
+    const QString userId = me.cloud ? me.accountId : me.username;
+    const QString key = m_issue.key.value_or(QString());
+    auto self = guard(this);
+    Either<ErrorDataModel, network::ApiService::NoValue> result = Right(network::ApiService::NoValue{});
+    if (watching)
+        result = co_await network::WatchesApiCalls::removeWatcher(key, userId);
+    else
+        result = co_await network::WatchesApiCalls::addWatcher(key, userId);
+    if (!self || !hasLoaded())
+        co_return;
+    if (result.isLeft()) {
+        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        co_return;
+    }
+    if (!m_watchersResponse || detailsIndex(u"watches"_s) < 0) {
+        emitter(loadedState(std::nullopt, true)); // a reload came in between
+        co_return;
+    }
+    QList<Watcher> list = m_watchersResponse->watchers;
+    if (watching) {
+        const auto mine = std::find_if(list.begin(), list.end(), [&](const Watcher &w) { return isCurrentUser(w, me); });
+        if (mine != list.end())
+            list.erase(mine);
+    } else {
+        list.push_back(watcherFromAccount(me));
+    }
+    const qint64 count = m_watchersResponse->watchCount.value_or(0) + (watching ? -1 : 1);
+    m_watchersResponse = m_watchersResponse->copyWith(!watching, list, std::optional<qint64>(std::max<qint64>(0, count)));
+    const Watches watches = readValue<Watches>(detailsField(u"watches"_s)->value, Watches::fromJson).value_or(Watches());
+    const auto copy = replaceDetailsValue(detailsIndex(u"watches"_s), m_watchersResponse->toJson());
+    replaceSectionOf(*busy, *copy);
+    m_issue.fields->watches = watches.copyWith(!watching, m_watchersResponse->watchCount);
+    emitter(loadedState(std::nullopt, true));
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateLogwork(UpdateLogwork event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    if (!event.timeTracking)
+        co_return;
+    const qsizetype at = detailsIndex(u"timetracking"_s);
+    if (at < 0)
+        co_return;
+    const InstanceField old = m_details->instanceFields.at(at);
+    const auto current = readValue<models::TimeTracking>(old.value, models::TimeTracking::fromJson);
+    if (!current)
+        co_return;
+    const auto &n = *event.timeTracking;
+    if (current->originalEstimateSeconds == n.originalEstimateSeconds &&
+        current->remainingEstimateSeconds == n.remainingEstimateSeconds && current->timeSpentSeconds == n.timeSpentSeconds)
+        co_return;
+    const auto copy = replaceDetailsValue(at, n.toJson());
+    if (sectionIndexOf(old) < 0)
+        co_return;
+    emitter(loadedState(old));
+    replaceSectionOf(old, *copy);
+    emitter(loadedState());
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatchers(UpdateWatchers event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    const auto busy = detailsField(u"watches"_s);
+    emitter(loadedState(busy));
+    if (busy) {
+        const AccountUser me = currentAccountUser();
+        const bool watching = std::any_of(event.watchers.cbegin(), event.watchers.cend(),
+                                          [&](const Watcher &w) { return isCurrentUser(w, me); });
+        const WatchersResponse base = m_watchersResponse.value_or(
+            readValue<WatchersResponse>(busy->value, WatchersResponse::fromJson).value_or(WatchersResponse()));
+        m_watchersResponse = base.copyWith(watching, event.watchers, std::optional<qint64>(event.watchers.size()));
+        const Watches watches = readValue<Watches>(busy->value, Watches::fromJson).value_or(Watches());
+        m_issue.fields->watches = watches.copyWith(watching, qint64(event.watchers.size()));
+        const auto copy = replaceDetailsValue(detailsIndex(u"watches"_s), m_watchersResponse->toJson());
+        replaceSectionOf(*busy, *copy);
+    }
+    emitter(loadedState(std::nullopt, true));
+    co_return;
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateStatus(UpdateStatus event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    const auto busy = detailsField(u"status"_s);
+    emitter(loadedState(busy));
+    if (busy) {
+        const auto copy = replaceDetailsValue(detailsIndex(u"status"_s), event.status.toJson());
+        replaceSectionOf(*busy, *copy);
+        m_issue.fields->status = event.status;
+    }
+    emitter(loadedState(std::nullopt, busy.has_value()));
+    co_return;
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    emitter(loadedState(event.field));
+    auto self = guard(this);
+    auto result = co_await network::AttachmentsApiCalls::deleteAttachment(event.attachment.id);
+    if (!self || !hasLoaded())
+        co_return;
+    if (result.isLeft()) {
+        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        co_return;
+    }
+    if (const auto old = detailsField(u"attachment"_s)) {
+        auto list = readList<Attachment>(old->value).value_or(QList<Attachment>());
+        list.removeAll(event.attachment);
+        const auto copy = replaceDetailsValue(detailsIndex(u"attachment"_s), attachmentsJson(list));
+        replaceSectionOf(*old, *copy);
+        m_issue.fields->attachment = list;
+    }
+    emitter(loadedState(std::nullopt, true));
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateAttachment(UpdateAttachment, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    emitter(loadedState(detailsField(u"attachment"_s)));
+    QString query = network::IssueDetailsApiCalls::defaultExpand();
+    query.replace(u"fields=*all"_s, u"fields=attachment"_s);
+    auto self = guard(this);
+    auto result = co_await network::IssueDetailsApiCalls::getIssueDetails(m_issue.key.value_or(QString()), query);
+    if (!self || !hasLoaded())
+        co_return;
+    if (result.isLeft()) {
+        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        co_return;
+    }
+    const auto &answer = result.rightValue().instanceFields;
+    const auto old = detailsField(u"attachment"_s);
+    if (old && !answer.isEmpty()) {
+        const json::JsonValue value = answer.first().value.value_or(json::JsonValue());
+        const auto copy = replaceDetailsValue(detailsIndex(u"attachment"_s), value);
+        replaceSectionOf(*old, *copy);
+        m_issue.fields->attachment = readList<Attachment>(value).value_or(QList<Attachment>());
+    }
+    emitter(loadedState(std::nullopt, true));
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateAttachments(UpdateAttachments event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    emitter(loadedState(event.field));
+    if (const auto old = detailsField(u"attachment"_s)) {
+        const auto copy = replaceDetailsValue(detailsIndex(u"attachment"_s), attachmentsJson(event.attachments));
+        replaceSectionOf(*old, *copy);
+    }
+    m_issue.fields->attachment = event.attachments;
+    emitter(loadedState(std::nullopt, true));
+    co_return;
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateIssue(UpdateIssue event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    emitter(loadedState(std::nullopt, false, std::nullopt, true));
+    m_issue = std::move(event.issue);
+    if (!m_issue.fields)
+        m_issue.fields = Fields();
+    const Fields &fields = *m_issue.fields;
+    if (m_details) {
+        for (const InstanceField &entry : std::as_const(m_details->instanceFields)) {
+            const QString system = entry.schema.system.value_or(QString());
+            std::optional<json::JsonValue> value;
+            if (system == u"comment"_s) {
+                if (fields.comment)
+                    m_commentsCount = int(fields.comment->comments ? fields.comment->comments->size() : 0);
+            } else if (system == u"assignee"_s) {
+                value = fields.assignee ? std::optional(fields.assignee->toJson()) : entry.value;
+            } else if (system == u"votes"_s) {
+                value = fields.votes ? std::optional(fields.votes->toJson()) : entry.value;
+            } else if (system == u"status"_s) {
+                value = fields.status ? std::optional(fields.status->toJson()) : entry.value;
+            } else if (system == u"reporter"_s) {
+                value = fields.reporter ? std::optional(fields.reporter->toJson()) : entry.value;
+            } else if (system == u"watches"_s) {
+                value = fields.watches ? std::optional(fields.watches->toJson()) : entry.value;
+            } else if (system == u"attachment"_s) {
+                value = attachmentsJson(fields.attachment);
+            }
+            if (value) {
+                InstanceField copy = entry;
+                copy.value = *value;
+                replaceSectionBySystem(system, copy);
+            }
+            emitter(loadedState());
+        }
+    }
+    emitter(loadedState());
+    co_return;
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateComments(UpdateComments event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    emitter(loadedState());
+    m_commentsCount = event.commentsCount;
+    if (m_issue.fields && m_issue.fields->comment) {
+        // Placeholders that carry only the count.
+        m_issue.fields->comment->comments = QList<responses::comment::Comments>(std::max(0, event.commentsCount));
+    }
+    emitter(loadedState(std::nullopt, true));
+    co_return;
+}
+
+} // namespace orvane::issue_details

@@ -1,0 +1,280 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// The view of one issue: the key as title, the Details and Comments tabs and
+// the refresh action. Pushed as a page it closes with the issue as loaded here
+// (nothing before the first load); it is also the details pane of the
+// two-pane list, which hands it its own bloc.
+Rectangle {
+    id: screen
+    objectName: "issueDetailsScreen"
+    color: "white"
+
+    // The issue to show: a map holding at least "key".
+    property var issue: ({})
+    // The bloc to render; when none is given the screen makes and owns one.
+    property IssueDetailsScreenBloc detailsBloc: null
+    // The chat pane holder; when none is given the screen makes and owns one.
+    property DesktopAiChatCubitCubit chatCubit: null
+
+    readonly property IssueDetailsScreenBloc bloc: detailsBloc ? detailsBloc : internal.ownBloc
+    readonly property DesktopAiChatCubitCubit chat: chatCubit ? chatCubit : internal.ownChat
+    readonly property var blocState: bloc ? bloc.state : ({ kind: "loading" })
+    readonly property bool loaded: blocState.kind === "loaded"
+    property int currentTab: 0
+
+    readonly property real shortestSide: Window.window ? Math.min(Window.window.width, Window.window.height)
+                                                        : Math.min(width, height)
+    readonly property bool showBack: shortestSide < 600 || (issue && issue.isCreateScreen === true)
+    readonly property bool wideLayout: width > 600
+    readonly property string issueKey: issue && issue.key !== undefined && issue.key !== null ? String(issue.key) : ""
+
+    // Leaves the page with the loaded issue, or nothing before the first load.
+    function close() {
+        AppNavigator.popRoute(screen, loaded ? blocState.issue : undefined)
+    }
+    function refresh() {
+        bloc.loadDetails(screen.issue, true)
+    }
+
+    QtObject {
+        id: internal
+        property IssueDetailsScreenBloc ownBloc: null
+        property DesktopAiChatCubitCubit ownChat: null
+    }
+    // 1: the narrow tab bar shows in full; 0: hidden by scrolling down.
+    property real tabBarShown: 1
+    Behavior on tabBarShown { NumberAnimation { duration: 100 } }
+    Component { id: blocFactory; IssueDetailsScreenBloc {} }
+    Component { id: chatFactory; DesktopAiChatCubitCubit {} }
+
+
+    Component.onCompleted: {
+        if (!detailsBloc)
+            internal.ownBloc = blocFactory.createObject(screen)
+        if (!chatCubit)
+            internal.ownChat = chatFactory.createObject(screen)
+        bloc.loadDetails(screen.issue, false)
+    }
+    Component.onDestruction: {
+        if (internal.ownBloc)
+            internal.ownBloc.close()
+    }
+
+    Keys.onEscapePressed: screen.close()
+    Keys.onBackPressed: screen.close()
+
+    Connections {
+        target: screen.bloc
+        function onStateChanged() {
+            const s = screen.bloc.state
+            if (s.kind === "loaded" && s.errorMessage !== undefined && s.errorMessage !== null && s.errorMessage.length > 0)
+                CommonFunctions.showToast(s.errorMessage)
+        }
+    }
+
+    CustomTwoPane {
+        id: panes
+        anchors.fill: parent
+        startPane: detailsPane
+        endPane: screen.chat && screen.chat.kind === "open" ? chatPane : null
+    }
+
+    Component {
+        id: chatPane
+        Loader {
+            sourceComponent: screen.chat && screen.chat.chatScreen instanceof Component ? screen.chat.chatScreen : null
+        }
+    }
+
+    Component {
+        id: tabBarComponent
+        CustomTabBar {
+            objectName: "issueTabBar"
+            tabs: [
+                { label: L.text("details", "Details") },
+                { label: L.text("comments", "Comments"),
+                  badge: screen.loaded ? String(screen.blocState.commentsCount) : "" }
+            ]
+            currentIndex: screen.currentTab
+            onTap: index => screen.currentTab = index
+        }
+    }
+
+    Component {
+        id: detailsPane
+        Item {
+            id: pane
+
+            // App bar.
+            Item {
+                id: appBar
+                objectName: "issueAppBar"
+                width: parent.width
+                height: 56
+
+                Row {
+                    id: leading
+                    anchors.left: parent.left
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+
+                    SVGButton {
+                        objectName: "backButton"
+                        visible: screen.showBack
+                        anchors.verticalCenter: parent.verticalCenter
+                        svgWidth: 20
+                        svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#172b4d" d="M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z"/></svg>'
+                        onTap: () => screen.close()
+                    }
+                    Text {
+                        objectName: "issueTitle"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: screen.issueKey
+                        textFormat: Text.PlainText
+                        color: Theme.color(ColorKey.ScreenTitle)
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 20
+                        font.weight: Font.DemiBold
+                    }
+                    Loader {
+                        objectName: "wideTabs"
+                        active: screen.wideLayout
+                        visible: active
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: active && item ? Math.min(item.implicitWidth + 24, (Window.window ? Window.window.width : screen.width) / 4) : 0
+                        sourceComponent: tabBarComponent
+                    }
+                }
+
+                Row {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: screen.loaded
+                    SVGButton {
+                        objectName: "refreshButton"
+                        svgWidth: 20
+                        svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#172b4d" d="M17.65 6.35A7.95 7.95 0 0 0 12 4a8 8 0 1 0 7.73 10h-2.08A6 6 0 1 1 12 6c1.66 0 3.14.69 4.22 1.78L13 11h7V4l-2.35 2.35z"/></svg>'
+                        onTap: () => screen.refresh()
+                    }
+                }
+            }
+
+            // The narrow layout's tab bar, under the app bar.
+            Item {
+                id: narrowTabs
+                objectName: "narrowTabs"
+                anchors.top: appBar.bottom
+                width: parent.width
+                visible: !screen.wideLayout
+                height: visible ? 40 * (screen.currentTab === 1 ? 1 : screen.tabBarShown) : 0
+                clip: true
+                Loader {
+                    active: !screen.wideLayout
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    width: item ? Math.min(item.implicitWidth + 24, parent.width) : 0
+                    height: 40
+                    sourceComponent: tabBarComponent
+                }
+            }
+
+            SwipeView {
+                id: tabs
+                objectName: "issueTabs"
+                anchors.top: narrowTabs.bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                clip: true
+                currentIndex: screen.currentTab
+                onCurrentIndexChanged: screen.currentTab = currentIndex
+
+                // Details.
+                Item {
+                    id: detailsPage
+                    objectName: "detailsPage"
+
+                    DetailsLoading {
+                        anchors.fill: parent
+                        anchors.margins: 20
+                        visible: screen.blocState.kind === "loading"
+                    }
+
+                    DetailsError {
+                        anchors.fill: parent
+                        visible: screen.blocState.kind === "error"
+                        message: visible ? screen.blocState.message : ""
+                        onRetry: () => screen.bloc.loadDetails(screen.issue, false)
+                    }
+
+                    ListView {
+                        id: sectionList
+                        objectName: "sectionList"
+                        anchors.fill: parent
+                        visible: screen.loaded
+                        model: screen.loaded ? screen.bloc.sections : null
+                        leftMargin: 20
+                        topMargin: 20
+                        rightMargin: 16
+                        bottomMargin: screen.shortestSide > 600 ? 16 : 120
+                        boundsBehavior: Flickable.DragOverBounds
+                        cacheBuffer: 2000
+                        property real lastY: 0
+
+                        onDragEnded: if (contentY < -topMargin - 64) screen.refresh()
+                        onContentYChanged: {
+                            const delta = contentY - lastY
+                            lastY = contentY
+                            if (atYBeginning)
+                                screen.tabBarShown = 1
+                            else if (atYEnd || delta > 0)
+                                screen.tabBarShown = 0
+                            else if (delta < 0)
+                                screen.tabBarShown = 1
+                        }
+
+                        delegate: Loader {
+                            id: sectionLoader
+                            required property int index
+                            required property var field
+                            required property bool loading
+                            required property string viewUrl
+                            required property string fieldId
+                            objectName: "section_" + fieldId
+                            width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                            height: item ? item.implicitHeight : 0
+                            source: viewUrl
+                            onLoaded: {
+                                item.width = Qt.binding(() => sectionLoader.width)
+                                item.field = Qt.binding(() => sectionLoader.field)
+                                item.loading = Qt.binding(() => sectionLoader.loading)
+                                item.issue = Qt.binding(() => screen.blocState.issue)
+                                item.detailsBloc = screen.bloc
+                            }
+                        }
+                    }
+
+                    Rectangle {
+                        objectName: "detailsLoader"
+                        anchors.fill: parent
+                        visible: screen.loaded && screen.blocState.showLoader === true
+                        color: Qt.rgba(0, 0, 0, 0.2)
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            running: parent.visible
+                        }
+                        MouseArea { anchors.fill: parent }
+                    }
+                }
+
+                // Comments: the comment list takes this page once it exists.
+                Item {
+                    objectName: "commentsPage"
+                }
+            }
+        }
+    }
+}

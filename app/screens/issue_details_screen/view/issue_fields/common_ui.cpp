@@ -1,0 +1,123 @@
+#include "app/screens/issue_details_screen/view/issue_fields/common_ui.h"
+
+#include <QJSEngine>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::issue_details {
+
+namespace {
+
+struct ParsedDate {
+    QDateTime value;
+    bool dateOnly = false;
+};
+
+// ISO-8601 as Jira writes it: "2026-05-03", "2026-05-03T10:15:30.250+0530",
+// "...Z", "...+05:30" or without any zone (local time).
+std::optional<ParsedDate> parseIso(const QString &text)
+{
+    static const QRegularExpression re(
+        uR"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?\s*(Z|[+-]\d{2}(?::?\d{2})?)?)?$)"_s);
+    const auto m = re.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    if (m.captured(4).isEmpty())
+        return ParsedDate{QDateTime(date, QTime(0, 0)), true};
+    const int ms = m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, u'0').toInt();
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
+    if (!time.isValid())
+        return std::nullopt;
+    const QString zone = m.captured(8);
+    if (zone.isEmpty())
+        return ParsedDate{QDateTime(date, time)};
+    int offset = 0;
+    if (zone != u"Z"_s) {
+        QString digits = zone.mid(1);
+        digits.remove(u':');
+        offset = digits.left(2).toInt() * 3600 + digits.mid(2, 2).toInt() * 60;
+        if (zone.startsWith(u'-'))
+            offset = -offset;
+    }
+    // An instant, shown in the user's own zone.
+    return ParsedDate{QDateTime(date, time, QTimeZone(offset)).toLocalTime()};
+}
+
+} // namespace
+
+CommonUi *CommonUi::create(QQmlEngine *, QJSEngine *)
+{
+    static CommonUi *instance = new CommonUi;
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+
+QString CommonUi::qtPattern(const QString &pattern)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\'') {
+            quoted = !quoted;
+            out += c;
+        } else if (!quoted && c == u'a') {
+            while (i + 1 < pattern.size() && pattern.at(i + 1) == u'a')
+                ++i;
+            out += u"AP"_s;
+        } else if (!quoted && c == u'E') {
+            qsizetype n = 1;
+            while (i + 1 < pattern.size() && pattern.at(i + 1) == u'E') {
+                ++i;
+                ++n;
+            }
+            out += n >= 4 ? u"dddd"_s : u"ddd"_s;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString CommonUi::relativePhrase(qint64 elapsedMs)
+{
+    const double seconds = std::max<qint64>(0, elapsedMs) / 1000.0;
+    const double minutes = seconds / 60, hours = minutes / 60, days = hours / 24;
+    QString phrase;
+    if (seconds < 45)
+        phrase = u"a moment"_s;
+    else if (seconds < 90)
+        phrase = u"a minute"_s;
+    else if (minutes < 45)
+        phrase = QString::number(qRound(minutes)) + u" minutes"_s;
+    else if (minutes < 90)
+        phrase = u"about an hour"_s;
+    else if (hours < 24)
+        phrase = QString::number(qRound(hours)) + u" hours"_s;
+    else if (hours < 48)
+        phrase = u"a day"_s;
+    else
+        phrase = QString::number(qRound(days)) + u" days"_s;
+    return phrase + u" ago"_s;
+}
+
+QString CommonUi::formatDateAt(const QString &pattern, bool relative, const QString &text, const QDateTime &now)
+{
+    QString cleaned = text;
+    cleaned.replace(u"\\T\\"_s, u"T"_s);
+    const auto parsed = parseIso(cleaned);
+    if (!parsed)
+        return text;
+    const qint64 elapsed = parsed->value.msecsTo(now);
+    if (relative && elapsed / 86'400'000 < 2)
+        return relativePhrase(elapsed);
+    return QLocale::c().toString(parsed->value, qtPattern(pattern));
+}
+
+} // namespace orvane::issue_details

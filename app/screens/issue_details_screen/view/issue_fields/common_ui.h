@@ -1,0 +1,45 @@
+#pragma once
+
+// What every section view of the issue view shares on the C++ side: the date
+// rule of the date and date-time sections. The QML pieces (header, body,
+// chips) lie beside this file.
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace orvane::issue_details {
+
+class CommonUi : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static CommonUi *create(QQmlEngine *, QJSEngine *);
+
+    // A Jira date or date-time in the date-format pattern language
+    // ("yyyy-MM-dd hh:mm a"). With `relative`, a time less than two whole days
+    // old (or in the future) reads as an English phrase ending in "ago".
+    // Times with an offset show in the user's zone. A text that is not a date
+    // comes back unchanged.
+    Q_INVOKABLE QString formatDate(const QString &pattern, bool relative, const QString &text) const
+    {
+        return formatDateAt(pattern, relative, text, QDateTime::currentDateTime());
+    }
+    static QString formatDateAt(const QString &pattern, bool relative, const QString &text, const QDateTime &now);
+    // "a moment ago", "5 minutes ago", "about an hour ago", "a day ago", …
+    static QString relativePhrase(qint64 elapsedMs);
+    // The pattern in Qt's format language (the day period "a" becomes "AP").
+    static QString qtPattern(const QString &pattern);
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace orvane::issue_details
