@@ -1,7 +1,8 @@
 #include "app/app_util/common_functions.h"
 
-#include "app/local_data/preference_store.h"
 #include "app/network/app_service/active_account.h"
+
+#include <QSettings>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,14 +58,9 @@ QString CommonFunctions::encodeStringBase64(const QString &text)
 
 QString CommonFunctions::cloudDomainSuffix()
 {
-    try {
-        const auto configured = local_data::PreferenceStore::instance().textValue(cloudDomainSuffixKey());
-        if (configured && !configured->trimmed().isEmpty())
-            return configured->trimmed();
-    } catch (const local_data::PreferenceError &) {
-        // A value of another kind counts as none.
-    }
-    return u".atlassian.net"_s;
+    // The deployment's setting "signIn/cloudDomainSuffix", else Atlassian's.
+    const QString configured = QSettings().value(u"signIn/cloudDomainSuffix"_s).toString().trimmed();
+    return configured.isEmpty() ? u".atlassian.net"_s : configured;
 }
 
 bool CommonFunctions::isCloud(const std::optional<QString> &url)

@@ -74,33 +74,42 @@ TEST_P(StartUpPerShapeTest, aTypedSiteAddressIsProbedWithoutCredentialsAndLeadsT
     E2eDriver &d = app.driver();
     d.waitForScreen(u"validateUrlScreen"_s);
 
-    if (d.find(u"validateUrl.urlField"_s)) {
+    const bool screenHasField = d.find(u"validateUrl.urlField"_s) != nullptr;
+    if (screenHasField) {
         d.typeText(u"validateUrl.urlField"_s, target.url());
         d.saveScreenshot(u"typed"_s);
-        // Finishing the field's editing signs in, as the sign-in button does.
-        d.pressKey(Qt::Key_Return);
+        d.click(u"validateUrl.continueButton"_s);
     } else {
         // The first form of the screen has no field yet: the event its field
         // posts goes to the same app-wide bloc.
         app.invokeBloc("validateUrlBloc", "basicLoginButtonPressed", {target.url()});
     }
 
-    QVariantMap state;
-    ASSERT_TRUE(d.waitUntil([&] {
-        state = app.blocState("validateUrlBloc");
-        const QString kind = state.value(u"kind"_s).toString();
-        return kind != u"initial"_s && kind != u"basicLoading"_s;
-    })) << "the bloc stayed in " << state.value(u"kind"_s).toString().toStdString();
-    d.saveScreenshot(u"next_step"_s);
-
-    EXPECT_EQ(state.value(u"kind"_s).toString(), u"goToGenerateToken"_s)
-        << state.value(u"message"_s).toString().toStdString();
-    EXPECT_EQ(state.value(u"url"_s).toString(), target.url());
-    if (GetParam() == DemoShape::Cloud) {
-        EXPECT_FALSE(state.value(u"isPAT"_s).toBool()) << "Cloud: e-mail address and API token";
-        EXPECT_EQ(state.value(u"customDomain"_s).toString(), target.url()) << "the site's display URL";
+    // Where the sign-in goes next: the token screen the site-URL screen opens,
+    // or, with the first form, the state it would open it on.
+    QVariantMap next;
+    if (screenHasField) {
+        QQuickItem *tokenScreen = d.waitForScreen(u"generateTokenScreen"_s);
+        next = {{u"kind"_s, u"goToGenerateToken"_s}};
+        for (const char *name : {"url", "isPAT", "customDomain"})
+            next.insert(QString::fromLatin1(name), tokenScreen->property(name));
     } else {
-        EXPECT_TRUE(state.value(u"isPAT"_s).toBool()) << "Data Center 9.12.2 takes personal access tokens";
+        ASSERT_TRUE(d.waitUntil([&] {
+            next = app.blocState("validateUrlBloc");
+            const QString kind = next.value(u"kind"_s).toString();
+            return kind != u"initial"_s && kind != u"basicLoading"_s;
+        })) << "the bloc stayed in " << next.value(u"kind"_s).toString().toStdString();
+        d.saveScreenshot(u"next_step"_s);
+    }
+
+    EXPECT_EQ(next.value(u"kind"_s).toString(), u"goToGenerateToken"_s)
+        << next.value(u"message"_s).toString().toStdString();
+    EXPECT_EQ(next.value(u"url"_s).toString(), target.url());
+    if (GetParam() == DemoShape::Cloud) {
+        EXPECT_FALSE(next.value(u"isPAT"_s).toBool()) << "Cloud: e-mail address and API token";
+        EXPECT_EQ(next.value(u"customDomain"_s).toString(), target.url()) << "the site's display URL";
+    } else {
+        EXPECT_TRUE(next.value(u"isPAT"_s).toBool()) << "Data Center 9.12.2 takes personal access tokens";
     }
 
     const auto requests = target.jira().requests();

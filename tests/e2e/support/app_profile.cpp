@@ -1,6 +1,5 @@
 #include "tests/e2e/support/app_profile.h"
 
-#include "app/app_util/common_functions.h"
 #include "app/local_data/preference_store.h"
 #include "app/main/main_common.h"
 
@@ -98,11 +97,14 @@ void AppProfile::apply() const
 
 void AppProfile::setCloudDomainSuffix(const QString &suffix) const
 {
-    auto &store = local_data::PreferenceStore::instance();
-    if (!store.filePath().startsWith(root()))
-        throw std::runtime_error("the preference store is not the profile's: " + store.filePath().toStdString());
-    store.setText(CommonFunctions::cloudDomainSuffixKey(), suffix);
-    store.flush();
+    // The application's settings file, where the sign-in reads the suffix.
+    QSettings settings;
+    if (!settings.fileName().startsWith(root()))
+        throw std::runtime_error("the settings file is not the profile's: " + settings.fileName().toStdString());
+    settings.setValue(u"signIn/cloudDomainSuffix"_s, suffix);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw std::runtime_error("cannot write " + settings.fileName().toStdString());
 }
 
 void AppProfile::seedAccount(const QString &program, const NewAccountValues &values) const

@@ -5,10 +5,10 @@
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
 #include "app/app_util/common_functions.h"
-#include "app/local_data/preference_store.h"
 #include "app/network/extensions/authentication/authentication_api_calls.h"
 
 #include <QNetworkProxy>
+#include <QSettings>
 
 using namespace orvane;
 using namespace orvane::network;
@@ -105,10 +105,10 @@ TEST_F(AuthenticateUserTest, theCloudTestLooksAtTheHostOnly)
         EXPECT_EQ(AuthenticateUser::isCloudSite(c.url), c.cloud) << c.url;
 }
 
-TEST_F(AuthenticateUserTest, theCloudSuffixPreferenceNamesTheCloudHosts)
+TEST_F(AuthenticateUserTest, theCloudSuffixSettingNamesTheCloudHosts)
 {
-    auto &store = local_data::PreferenceStore::instance();
-    const QString key = CommonFunctions::cloudDomainSuffixKey();
+    QSettings settings;
+    const QString key = "signIn/cloudDomainSuffix";
     struct Case {
         const char *url;
         bool cloud;
@@ -116,18 +116,16 @@ TEST_F(AuthenticateUserTest, theCloudSuffixPreferenceNamesTheCloudHosts)
         {"http://localhost:8123", true}, {"http://LOCALHOST:8123/jira", true}, {"http://127.0.0.1:8123", false},
         {"https://acme.atlassian.net", false}, {"http://notlocalhost:80", false},
     };
-    store.setText(key, " localhost ");
+    settings.setValue(key, " localhost ");
     EXPECT_EQ(CommonFunctions::cloudDomainSuffix(), "localhost");
     for (const auto &c : cases)
         EXPECT_EQ(AuthenticateUser::isCloudSite(c.url), c.cloud) << c.url;
 
-    // An empty value or one of another kind leaves the public suffix.
-    store.setText(key, "  ");
-    EXPECT_EQ(CommonFunctions::cloudDomainSuffix(), ".atlassian.net");
-    store.setBool(key, true);
+    // An empty value leaves Atlassian's suffix.
+    settings.setValue(key, "  ");
     EXPECT_EQ(CommonFunctions::cloudDomainSuffix(), ".atlassian.net");
     EXPECT_TRUE(AuthenticateUser::isCloudSite("https://acme.atlassian.net"));
-    store.remove(key);
+    settings.remove(key);
 }
 
 TEST_F(AuthenticateUserTest, theUserCheckOnACloudSiteAsksByAccountId)
