@@ -1,5 +1,7 @@
 #include "app/app_util/common_functions.h"
 
+#include "app/config_manager/sign_in_settings.h"
+#include "app/network/extensions/authentication/authentication_api_calls.h"
 #include "app/network/app_service/active_account.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,11 +56,12 @@ QString CommonFunctions::encodeStringBase64(const QString &text)
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
-QString CommonFunctions::cloudDomainSuffix() { return u".atlassian.net"_s; }
+QString CommonFunctions::cloudDomainSuffix() { return SignInSettings::cloudDomainSuffix(); }
 
 bool CommonFunctions::isCloud(const std::optional<QString> &url)
 {
-    return url && url->contains(cloudDomainSuffix());
+    // The site's host decides, as for the sign-in.
+    return url && network::AuthenticateUser::isCloudSite(*url);
 }
 
 QString CommonFunctions::getImageUrl(const std::optional<QString> &url)
