@@ -247,7 +247,7 @@ FirstScreen AppBloc::loadData(std::optional<LocalUserState> state)
     if (state == LocalUserState::MultiAccount)
         return FirstScreen{QUrl(kScreens + u"manage_accounts/view/ManageAccountsScreen.qml"_s),
                            {{u"fromSettings"_s, false}}};
-    return FirstScreen{QUrl(kScreens + u"login/view/ValidateURLScreen.qml"_s), {{u"addAccount"_s, false}}};
+    return FirstScreen{QUrl(kScreens + u"login/view/ValidateURLScreen.qml"_s), {{u"showBack"_s, false}, {u"user"_s, QVariant()}}};
 }
 
 QCoro::Task<User> AppBloc::addUserToDatabase(NewAccountValues values)
