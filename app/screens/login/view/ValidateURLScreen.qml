@@ -20,7 +20,6 @@ Rectangle {
     readonly property string kind: bloc ? bloc.state.kind : "initial"
     readonly property bool presetFixed: config.defaultJiraUrl !== "" && !config.canEditSiteUrl
     readonly property string firstUrl: user && user.baseUrl ? user.baseUrl : config.defaultJiraUrl
-    property string urlText: firstUrl
 
     color: "white"
 
@@ -29,7 +28,7 @@ Rectangle {
     function signIn() {
         if (kind === "basicLoading")
             return
-        bloc.basicLoginButtonPressed(urlText)
+        bloc.basicLoginButtonPressed(urlField.text)
     }
 
     function showHelp() {
@@ -44,7 +43,7 @@ Rectangle {
         const state = bloc.state
         switch (state.kind) {
         case "brandUrl":
-            screen.urlText = state.url
+            urlField.text = state.url
             if (state.isCloud)
                 AppNavigator.pushPageAndRemoveAll(pageUrl("GenerateTokenScreen.qml"),
                     { url: state.url, user: screen.user, isPAT: false, fromUrlScreen: true, customDomain: "" })
@@ -139,7 +138,6 @@ Rectangle {
                 enabled: !(screen.kind !== "error" && screen.presetFixed)
                 icon: 59397
                 iconSize: 25
-                onEdited: (text) => { screen.urlText = text }
                 onIconPressed: screen.showHelp()
                 onEditingComplete: {
                     CommonUtils.closeKeyboard(screen)
@@ -163,7 +161,7 @@ Rectangle {
                 visible: screen.config.loginType !== LoginType.BASIC
                 text: L.text("ssoLoginUsingWeb", "Sign in using the web")
                 loading: screen.kind === "ssoLoading"
-                pressAction: function() { screen.bloc.ssoLoginButtonPressed(screen.urlText) }
+                pressAction: function() { screen.bloc.ssoLoginButtonPressed(urlField.text) }
             }
 
             LoginLinkButton {
