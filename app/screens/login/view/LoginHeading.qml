@@ -6,10 +6,11 @@ Column {
     id: heading
     property string title
     property string subtitle
+    property string titleName: "loginTitle"
     spacing: 8
 
     Text {
-        objectName: "loginTitle"
+        objectName: heading.titleName
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap

@@ -124,6 +124,7 @@ Rectangle {
 
             LoginHeading {
                 width: parent.width
+                titleName: "validateUrlTitle"
                 title: L.text("login", "Login")
                 subtitle: L.text("selectLoginMethod", "Enter your Jira site URL and select a login method")
             }

@@ -199,8 +199,9 @@ protected:
         capture(u"greeting"_s);
         click(u"greeting.skipButton"_s);
         ASSERT_TRUE(waitFor(u"homeScreen"_s));
+        EXPECT_TRUE(waitUntil([&] { return item(u"greetingScreen"_s) == nullptr; }));
         capture(u"home_after_sign_in"_s);
-        EXPECT_EQ(item(u"greetingScreen"_s), nullptr);
+        EXPECT_TRUE(waitUntil([&] { return item(u"greetingScreen"_s) == nullptr; }));
         const auto home = Prefs::getHomePageSelection();
         EXPECT_EQ(home.homePageSelection, u"assignedToMe"_s);
         EXPECT_EQ(home.title, u"assignedToMe"_s);
