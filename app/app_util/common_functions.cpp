@@ -1,5 +1,7 @@
 #include "app/app_util/common_functions.h"
 
+#include "app/config_manager/sign_in_settings.h"
+#include "app/network/extensions/authentication/authentication_api_calls.h"
 #include "app/network/app_service/active_account.h"
 
 #include <QSettings>
@@ -56,16 +58,12 @@ QString CommonFunctions::encodeStringBase64(const QString &text)
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
-QString CommonFunctions::cloudDomainSuffix()
-{
-    // The deployment's setting "signIn/cloudDomainSuffix", else Atlassian's.
-    const QString configured = QSettings().value(u"signIn/cloudDomainSuffix"_s).toString().trimmed();
-    return configured.isEmpty() ? u".atlassian.net"_s : configured;
-}
+QString CommonFunctions::cloudDomainSuffix() { return SignInSettings::cloudDomainSuffix(); }
 
 bool CommonFunctions::isCloud(const std::optional<QString> &url)
 {
-    return url && url->contains(cloudDomainSuffix());
+    // The site's host decides, as for the sign-in.
+    return url && network::AuthenticateUser::isCloudSite(*url);
 }
 
 QString CommonFunctions::getImageUrl(const std::optional<QString> &url)

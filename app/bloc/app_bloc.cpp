@@ -8,6 +8,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_service.h"
+#include "app/network/extensions/users/users_api_calls.h"
 #include "app/network/responses/jira_user.h"
 #include "app/theme_manager/theme_manager.h"
 
@@ -64,14 +65,26 @@ void followCurrentUser() { network::CurrentAccount::setProvider(&currentActiveAc
 
 QCoro::Task<CurrentUserAnswer> fetchCurrentUserOverRest()
 {
-    const auto account = network::CurrentAccount::get();
-    if (!account)
+    if (!network::CurrentAccount::get())
         co_return CurrentUserAnswer{};
-    auto result = co_await network::ApiService::getRequest<std::optional<QString>>(
-        account->baseUrl + u"/rest/api/2/myself"_s,
-        [](const json::Node &body) { return body.optText("timeZone"); });
-    co_return result.fold([](const network::ErrorDataModel &error) { return CurrentUserAnswer{error.statusCode, {}}; },
-                          [](const std::optional<QString> &zone) { return CurrentUserAnswer{200, zone}; });
+    std::optional<QString> className = u"AppBloc"_s;
+    const std::optional<network::ApiResponse> response =
+        co_await network::UsersApiCalls::getCurrentUserData(std::move(className));
+    if (!response)
+        co_return CurrentUserAnswer{};
+    CurrentUserAnswer answer;
+    answer.statusCode = response->statusCode;
+    if (answer.statusCode == 200) {
+        auto parsed = json::JsonValue::parse(response->body);
+        if (parsed.isLeft() || !parsed.rightValue().node().isObject())
+            co_return CurrentUserAnswer{};
+        try {
+            answer.timeZone = parsed.rightValue().node().optText("timeZone");
+        } catch (const json::JsonError &) {
+            co_return CurrentUserAnswer{};
+        }
+    }
+    co_return answer;
 }
 
 QCoro::Task<> updateUserRow(User row)
@@ -234,7 +247,7 @@ FirstScreen AppBloc::loadData(std::optional<LocalUserState> state)
     if (state == LocalUserState::MultiAccount)
         return FirstScreen{QUrl(kScreens + u"manage_accounts/view/ManageAccountsScreen.qml"_s),
                            {{u"fromSettings"_s, false}}};
-    return FirstScreen{QUrl(kScreens + u"login/view/ValidateURLScreen.qml"_s), {{u"addAccount"_s, false}}};
+    return FirstScreen{QUrl(kScreens + u"login/view/ValidateURLScreen.qml"_s), {{u"showBack"_s, false}, {u"user"_s, QVariant()}}};
 }
 
 QCoro::Task<User> AppBloc::addUserToDatabase(NewAccountValues values)

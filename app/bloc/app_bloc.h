@@ -151,8 +151,9 @@ public:
     static void updateTimezone();
     static QCoro::Task<bool> appIsRtl();
 
-    // How the current user is asked of the site; the default GETs
-    // "/rest/api/2/myself" under the current account's base URL.
+    // How the current user is asked of the site; the default is
+    // UsersApiCalls::getCurrentUserData ("/rest/api/2/myself" of the current
+    // account, through the response router).
     using CurrentUserFetcher = std::function<QCoro::Task<CurrentUserAnswer>()>;
     static void setCurrentUserFetcher(CurrentUserFetcher fetcher);
 

@@ -6,6 +6,7 @@
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/main/app_navigator.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/extensions/authentication/authentication_api_calls.h"
 #include "app/update_manager/update_manager.h"
 #include "app/update_manager/update_presenter_bridge.h"
 
@@ -159,10 +160,13 @@ void AppRecoveryUi::replaceWithLoginWebView(const QString &baseUrl, const QStrin
 void AppRecoveryUi::replaceWithGenerateToken(const QString &baseUrl, std::function<void()> finished)
 {
     const std::optional<network::ActiveAccount> account = network::CurrentAccount::get();
-    const QVariantMap properties{{u"baseUrl"_s, baseUrl},
-                                 {u"username"_s, account ? account->username : QString()},
-                                 {u"accountId"_s, account ? account->accountId : QString()},
-                                 {u"personalAccessToken"_s, true},
+    const QVariantMap user{{u"baseUrl"_s, baseUrl},
+                           {u"username"_s, account ? account->username : QString()},
+                           {u"accountId"_s, account ? account->accountId : QString()}};
+    const QVariantMap properties{{u"url"_s, baseUrl},
+                                 {u"user"_s, user},
+                                 {u"isPAT"_s, true},
+                                 {u"fromUrlScreen"_s, false},
                                  {u"customDomain"_s, QString()}};
     replaceAll(Screen::GenerateToken, "token", properties, std::move(finished));
 }
@@ -181,9 +185,20 @@ void AppRecoveryUi::pushTempoTokenScreen()
     AppNavigator::instance()->pushRoute(*url);
 }
 
+QCoro::Task<bool> checkStoredToken(QString baseUrl, network::HeaderMap headers)
+{
+    try {
+        co_await network::AuthenticateUser::getUserViaAccountId(std::move(baseUrl), std::move(headers));
+    } catch (const std::exception &) {
+        co_return false;
+    }
+    co_return true;
+}
+
 void wireToastAndRecoverySeams()
 {
     network::ResponseRouter::instance().setRecoveryUi(std::make_shared<AppRecoveryUi>());
+    network::ResponseRouter::instance().setTokenCheck(&checkStoredToken);
 
     static bool connected = false;
     if (connected)

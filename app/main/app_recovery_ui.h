@@ -10,7 +10,8 @@
 //
 // Properties the screens are given:
 //   LoginWebView       baseUrl, title, customDomain (""), isApiService (true)
-//   GenerateToken      baseUrl, username, accountId, personalAccessToken (true), customDomain ("")
+//   GenerateToken      url, user ({baseUrl, username, accountId} of the current account),
+//                      isPAT (true), fromUrlScreen (false), customDomain ("")
 //   CertificatePicker  none (pushed over the current page)
 //   TempoToken         none (pushed over the current page)
 
@@ -53,7 +54,11 @@ class UpdatePresenterBridge;
 // request, whatsNewRequested, is for the What's New page to answer).
 updates::UpdatePresenterBridge *appUpdatePresenter();
 
-// Installs AppRecoveryUi on the response router and shows the toasts of the
+// Re-checks the stored personal access token: the current user with the
+// stored header; true when the site answers.
+QCoro::Task<bool> checkStoredToken(QString baseUrl, network::HeaderMap headers);
+
+// Installs AppRecoveryUi and the stored-token check on the response router, and shows the toasts of the
 // link launcher and the update manager with the toast bar, the update screen
 // with the navigator. Safe to call again.
 void wireToastAndRecoverySeams();

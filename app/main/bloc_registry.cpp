@@ -2,6 +2,7 @@
 
 #include "app/bloc/app_bloc.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
+#include "app/screens/login/bloc/credentials_bloc.h"
 #include "app/screens/login/bloc/generate_token_bloc.h"
 #include "app/screens/login/bloc/validate_url_bloc.h"
 #include "app/screens/settings_screen/bloc/language_bloc.h"
@@ -64,6 +65,15 @@ ValidateUrlBloc *BlocRegistry::validateUrlBloc()
     return m_validateUrlBloc;
 }
 
+CredentialsBloc *BlocRegistry::credentialsBloc()
+{
+    if (!m_credentialsBloc) {
+        m_credentialsBloc = new CredentialsBloc(nullptr, this);
+        QJSEngine::setObjectOwnership(m_credentialsBloc, QJSEngine::CppOwnership);
+    }
+    return m_credentialsBloc;
+}
+
 GenerateTokenBloc *BlocRegistry::generateTokenBloc()
 {
     if (!m_generateTokenBloc) {
@@ -113,6 +123,11 @@ void BlocRegistry::resetForTests()
         m_createScreenBloc->deleteLater();
     }
     m_createScreenBloc = nullptr;
+    if (m_credentialsBloc) {
+        m_credentialsBloc->close();
+        m_credentialsBloc->deleteLater();
+    }
+    m_credentialsBloc = nullptr;
     if (m_generateTokenBloc) {
         m_generateTokenBloc->close();
         m_generateTokenBloc->deleteLater();

@@ -27,6 +27,7 @@ class GenerateTokenBloc;
 namespace issue_details {
 class IssueDetailsScreenBloc;
 }
+class CredentialsBloc;
 
 class BlocRegistry : public QObject
 {
@@ -40,6 +41,8 @@ class BlocRegistry : public QObject
     Q_PROPERTY(orvane::GenerateTokenBloc *generateTokenBloc READ generateTokenBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/login/bloc/validate_url_bloc.h")
     Q_MOC_INCLUDE("app/screens/login/bloc/generate_token_bloc.h")
+    Q_PROPERTY(orvane::CredentialsBloc *credentialsBloc READ credentialsBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/login/bloc/credentials_bloc.h")
     Q_PROPERTY(orvane::LogWorkBloc *logWorkBloc READ logWorkBloc CONSTANT)
     Q_PROPERTY(orvane::LogWorkHistoryBloc *logWorkHistoryBloc READ logWorkHistoryBloc CONSTANT)
     Q_PROPERTY(orvane::issue_details::IssueDetailsScreenBloc *issueDetailsScreenBloc READ issueDetailsScreenBloc CONSTANT)
@@ -56,6 +59,7 @@ public:
     LanguageBloc *languageBloc();
     ValidateUrlBloc *validateUrlBloc();
     GenerateTokenBloc *generateTokenBloc();
+    CredentialsBloc *credentialsBloc();
     // Whether the app bloc has been looked up yet.
     bool hasAppBloc() const { return !m_appBloc.isNull(); }
     // The one log-work bloc every log-work screen talks to (from the service locator).
@@ -75,6 +79,7 @@ private:
     QPointer<LanguageBloc> m_languageBloc;
     QPointer<ValidateUrlBloc> m_validateUrlBloc;
     QPointer<GenerateTokenBloc> m_generateTokenBloc;
+    QPointer<CredentialsBloc> m_credentialsBloc;
     std::shared_ptr<LogWorkBloc> m_logWorkBloc;
     QPointer<LogWorkHistoryBloc> m_logWorkHistoryBloc;
     QPointer<issue_details::IssueDetailsScreenBloc> m_issueDetailsScreenBloc;

@@ -50,6 +50,7 @@ bool KestronaIcons::isKnown(uint codePoint)
     case kPictureLoading:
     case kSvgAvatarLoading:
     case kFilter:
+    case kLoginHelp:
         return true;
     default:
         return false;

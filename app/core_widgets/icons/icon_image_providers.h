@@ -35,6 +35,7 @@ public:
     static constexpr uint kPictureLoading = 0xE915;  // a picture in a circle
     static constexpr uint kSvgAvatarLoading = 0xE964; // a person in a circle
     static constexpr uint kFilter = 0xEBBB;          // a funnel
+    static constexpr uint kLoginHelp = 0xE805;       // a question mark in a circle (site-URL field)
 
     static bool isKnown(uint codePoint);
     // The glyph's SVG with its slot filled with the colour's red, green and

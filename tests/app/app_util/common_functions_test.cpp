@@ -77,10 +77,13 @@ TEST_F(CommonFunctionsTest, base64AndBasicCredentials)
     EXPECT_EQ(CommonFunctions::buildBasicWithEncodedString("user:pass"), QStringLiteral("Basic dXNlcjpwYXNz"));
 }
 
-TEST_F(CommonFunctionsTest, isCloudIsASubstringTest)
+TEST_F(CommonFunctionsTest, isCloudLooksAtTheSiteHost)
 {
     EXPECT_TRUE(CommonFunctions::isCloud(QStringLiteral("https://acme.atlassian.net")));
-    EXPECT_FALSE(CommonFunctions::isCloud(QStringLiteral("https://ACME.ATLASSIAN.NET")));
+    EXPECT_TRUE(CommonFunctions::isCloud(QStringLiteral("https://ACME.ATLASSIAN.NET")));
+    // The suffix elsewhere in the address does not make a site a Cloud one.
+    EXPECT_FALSE(CommonFunctions::isCloud(QStringLiteral("https://jira.acme.com/wiki/x.atlassian.net")));
+    EXPECT_FALSE(CommonFunctions::isCloud(QStringLiteral("https://acme.atlassian.net.evil.example")));
     EXPECT_FALSE(CommonFunctions::isCloud(QStringLiteral("https://jira.acme.com")));
     EXPECT_FALSE(CommonFunctions::isCloud(std::nullopt));
 }

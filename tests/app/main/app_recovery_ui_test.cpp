@@ -136,10 +136,12 @@ TEST_F(RecoveryUiTest, anExpiredPersonalAccessTokenOpensTheTokenScreen)
     get(u"/rest/api/2/issue/A-1"_s);
     ASSERT_TRUE(waitUntil([&] { return currentPage() && currentPage()->objectName() == u"recoveryPage"_s; }));
     QQuickItem *page = currentPage();
-    EXPECT_EQ(page->property("baseUrl").toString(), jira.httpUrl());
-    EXPECT_EQ(page->property("username").toString(), u"ann"_s);
-    EXPECT_TRUE(page->property("personalAccessToken").toBool());
+    EXPECT_EQ(page->property("url").toString(), jira.httpUrl());
+    EXPECT_EQ(page->property("user").toMap().value(u"username"_s).toString(), u"ann"_s);
+    EXPECT_TRUE(page->property("isPAT").toBool());
+    EXPECT_FALSE(page->property("fromUrlScreen").toBool());
     EXPECT_EQ(page->property("customDomain").toString(), QString());
+    EXPECT_EQ(harness->navigator()->depth(), 1);
     ASSERT_TRUE(waitUntil([&] { return !toastTexts().isEmpty(); }));
     EXPECT_EQ(toastTexts(), QStringList{u"Session Expired! Generate a new token."_s});
 }

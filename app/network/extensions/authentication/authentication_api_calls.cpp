@@ -158,9 +158,15 @@ QCoro::Task<ServerInfoValidation> AuthenticateUser::validateURLServerInfo(QStrin
     const auto link = certificate ? certificate->link : std::function<void(const QString &)>();
     auto onSuccess = [outcome, url, link](const QVariant &value) -> QVariant {
         const ApiResponse response = asResponse(value);
+        // No data, or Jira's JSON without a base URL: the site signs in through
+        // its own login page. Anything that is not a JSON object (an HTML page)
+        // is not Jira's answer at all.
+        if (response.body.trimmed().isEmpty())
+            throw CallbackError(u"loginThroughSSO"_s);
         auto parsed = json::JsonValue::parse(response.body);
-        if (parsed.isLeft() || !parsed.rightValue().node().isObject() ||
-            !parsed.rightValue().node().present("baseUrl"))
+        if (parsed.isLeft() || !parsed.rightValue().node().isObject())
+            throw CallbackError(u"not a server information reply"_s);
+        if (!parsed.rightValue().node().present("baseUrl"))
             throw CallbackError(u"loginThroughSSO"_s);
         if (link)
             link(url);

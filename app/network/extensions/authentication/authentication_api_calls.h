@@ -72,8 +72,9 @@ public:
 
     // GET url + "/rest/api/2/serverInfo" without any account credential, with
     // "Cookie" when `cookie` is not empty. Replaces the sign-in client by one
-    // presenting `certificate` (a plain one without). A reply without a JSON
-    // object holding "baseUrl" fails with "loginThroughSSO".
+    // presenting `certificate` (a plain one without). A success without data,
+    // or a JSON object without "baseUrl", fails with "loginThroughSSO"; a body
+    // that is not a JSON object (an HTML page) fails with another text.
     static QCoro::Task<ServerInfoValidation> validateURLServerInfo(QString url, QString cookie,
                                                                   std::optional<SignInCertificate> certificate = {});
 

@@ -7,6 +7,7 @@
 #include "app/network/extensions/authentication/authentication_api_calls.h"
 #include "app/network/extensions/notifications/notifications_api_calls.h"
 #include "app/network/responses/jira_user.h"
+#include "app/screens/login/bloc/login_account_store.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -20,30 +21,6 @@ namespace orvane {
 using network::AuthenticateUser;
 using responses::jira_user::JiraUser;
 
-namespace {
-
-// How long storing the account may take before the sign-in counts as failed.
-constexpr std::chrono::seconds kStoreTimeout{30};
-
-// Posts the account to AppBloc and waits for the stored row.
-QCoro::Task<std::optional<User>> storeAccount(QPointer<AppBloc> appBloc, NewAccountValues values)
-{
-    auto race = std::make_shared<detail::TimeoutRace<User>>();
-    if (!appBloc)
-        co_return std::nullopt;
-    std::weak_ptr<detail::TimeoutRace<User>> weak = race;
-    AddUserToDatabase event{std::move(values), [weak](const User &stored) {
-                                if (auto r = weak.lock(); r && !r->finished) {
-                                    r->result = stored;
-                                    r->finish();
-                                }
-                            }};
-    appBloc->add(std::move(event));
-    co_await detail::awaitRace(race, kStoreTimeout);
-    co_return std::move(race->result);
-}
-
-} // namespace
 
 GenerateTokenBloc::GenerateTokenBloc(AppBloc *appBloc, QObject *parent)
     : Bloc(GenerateTokenInitial{}, parent), m_appBloc(appBloc)
@@ -129,7 +106,7 @@ QCoro::Task<> GenerateTokenBloc::onLogin(LoginOnPressed event, bloc::Emitter<Gen
     values.cloudCustomDomainUrl = event.customDomain;
 
     auto self = guard(this);
-    const std::optional<User> stored = co_await storeAccount(appBloc(), std::move(values));
+    const std::optional<User> stored = co_await login::storeAccount(appBloc(), std::move(values));
     if (!self)
         co_return;
     if (!stored) {

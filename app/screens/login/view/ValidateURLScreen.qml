@@ -1,38 +1,179 @@
 import QtQuick
+import QtQuick.Controls
 import Orvane
 
-// The site-URL validation screen, first form: it names itself until the
-// sign-in flow takes its place.
+// The first sign-in screen: the user types the address of a Jira site and
+// chooses to sign in. ValidateUrlBloc checks the site; on its answer this
+// screen opens the token, password or web-view sign-in.
 Rectangle {
     id: screen
     objectName: "validateUrlScreen"
-    // Adding a further account from the account list (false for a first sign-in).
-    property bool addAccount: false
-    color: Theme.color(ColorKey.LoginScreenMain)
 
-    Text {
-        objectName: "validateUrlTitle"
-        anchors.centerIn: parent
-        width: parent.width - ScreenUtil.w(32)
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        text: L.text("validateUrlScreenTitle", "Site URL validation")
-        font.family: Theme.fontFamily
-        font.pixelSize: ScreenUtil.sp(20)
-        font.weight: Font.DemiBold
-        color: Theme.color(ColorKey.Background)
+    // A back arrow (the account list opens this screen to add an account or
+    // to sign a stored one in again).
+    property bool showBack: false
+    // A stored account to sign in again ({baseUrl, username, emailAddress, …}); null for none.
+    property var user: null
+
+    readonly property var bloc: BlocRegistry.validateUrlBloc
+    readonly property var config: AppBlocValues.activeConfig
+    readonly property string kind: bloc ? bloc.state.kind : "initial"
+    readonly property bool presetFixed: config.defaultJiraUrl !== "" && !config.canEditSiteUrl
+    readonly property string firstUrl: user && user.baseUrl ? user.baseUrl : config.defaultJiraUrl
+
+    color: "white"
+
+    function pageUrl(file) { return Qt.resolvedUrl(file) }
+
+    function signIn() {
+        if (kind === "basicLoading")
+            return
+        bloc.basicLoginButtonPressed(urlField.text)
     }
 
-    // The sign-in settings: support mail, language and about.
-    CustomIconButton {
-        objectName: "settingsButton"
-        anchors.top: parent.top
+    function showHelp() {
+        CommonUtils.closeKeyboard(screen)
+        LoginCommonFunctions.showLoginStepsWebView()
+    }
+
+    function react() {
+        // Only the screen on top answers the app-wide bloc.
+        if (!screen.visible)
+            return
+        const state = bloc.state
+        switch (state.kind) {
+        case "brandUrl":
+            urlField.text = state.url
+            if (state.isCloud)
+                AppNavigator.pushPageAndRemoveAll(pageUrl("GenerateTokenScreen.qml"),
+                    { url: state.url, user: screen.user, isPAT: false, fromUrlScreen: true, customDomain: "" })
+            else
+                AppNavigator.pushPageAndRemoveAll(pageUrl("CredentialsScreen.qml"), { url: state.url, user: screen.user })
+            break
+        case "goToCredentials":
+            AppNavigator.pushPage(pageUrl("CredentialsScreen.qml"), { url: state.url, user: screen.user })
+            break
+        case "goToGenerateToken":
+            AppNavigator.pushPage(pageUrl("GenerateTokenScreen.qml"),
+                { url: state.url, user: screen.user, isPAT: state.isPAT, fromUrlScreen: true,
+                  customDomain: state.customDomain })
+            break
+        case "goToWebView":
+            AppNavigator.pushPage(pageUrl("LoginWebViewScreen.qml"),
+                { title: L.text("ssoLoginUsingWeb", "Sign in using the web"), url: state.url, isApiService: false })
+            break
+        case "empty":
+            CommonFunctions.showToast(L.text("pleaseEnterUrl", "Please enter a URL"))
+            break
+        case "error":
+            if (state.message === "sslCertError") {
+                DelightToastBars.removeAll()
+                CommonFunctions.showToast(L.text("sslCertificateError",
+                    "The app failed to connect to the server due to an SSL certificate validation error."))
+            } else {
+                const text = state.message === "loginThroughSSO"
+                    ? L.text("trySSOSolution", "This site signs in through its own login page. Please sign in using the web.")
+                    : L.text("wrongURL", "The URL you entered is not correct, please double check and make sure it is exactly the same URL you see in your browser.")
+                CommonFunctions.alertDialog(L.text("invalidURL", "Invalid URL"), text, function() {
+                    AnalyticsManager.logEvent("howToLogin")
+                    LoginCommonFunctions.showLoginStepsWebView()
+                }, "ok", "help")
+            }
+            break
+        }
+    }
+
+    Connections {
+        target: screen.bloc
+        function onStateChanged() { screen.react() }
+    }
+
+    Component.onCompleted: {
+        Qt.callLater(function() {
+            screen.bloc.reset()
+            if (screen.presetFixed)
+                screen.bloc.validateGivenUrl(screen.config.defaultJiraUrl)
+        })
+    }
+
+    LoginAppBar {
+        id: appBar
+        anchors.left: parent.left
         anchors.right: parent.right
-        anchors.margins: 8
-        onTapDown: CommonUtils.showSimpleSettingsBottomsheet()
-        SvgPicture {
-            anchors.fill: parent
-            svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" width="24" height="24"><path fill="#ffffff" d="M19.14 12.94a7.1 7.1 0 0 0 .05-.94 7.1 7.1 0 0 0-.05-.94l2.03-1.58a.5.5 0 0 0 .12-.61l-1.92-3.32a.5.5 0 0 0-.59-.22l-2.39.96a7 7 0 0 0-1.62-.94l-.36-2.54a.48.48 0 0 0-.48-.41h-3.84a.48.48 0 0 0-.47.41l-.36 2.54a7.4 7.4 0 0 0-1.62.94l-2.39-.96a.48.48 0 0 0-.59.22L2.74 8.87a.48.48 0 0 0 .12.61l2.03 1.58a7.3 7.3 0 0 0 0 1.88l-2.03 1.58a.5.5 0 0 0-.12.61l1.92 3.32c.12.22.37.29.59.22l2.39-.96c.5.38 1.03.7 1.62.94l.36 2.54c.05.24.24.41.48.41h3.84c.24 0 .44-.17.47-.41l.36-2.54a7 7 0 0 0 1.62-.94l2.39.96c.22.08.47 0 .59-.22l1.92-3.32a.48.48 0 0 0-.12-.61l-2.01-1.58zM12 15.6A3.6 3.6 0 1 1 12 8.4a3.6 3.6 0 0 1 0 7.2z"/></svg>'
+        anchors.top: parent.top
+        showBack: screen.showBack
+        backName: "validateUrl.backButton"
+        onBack: AppNavigator.pop()
+    }
+
+    Flickable {
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentWidth: width
+        contentHeight: Math.max(height, form.implicitHeight + 48)
+        clip: true
+
+        Column {
+            id: form
+            width: Math.min(600, parent.width - 48)
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Math.max(24, (parent.height - implicitHeight) / 3)
+            spacing: 16
+
+            LoginHeading {
+                width: parent.width
+                titleName: "validateUrlTitle"
+                title: L.text("login", "Login")
+                subtitle: L.text("selectLoginMethod", "Enter your Jira site URL and select a login method")
+            }
+
+            AppFormField {
+                id: urlField
+                objectName: "validateUrl.urlField"
+                width: parent.width
+                initialValue: screen.firstUrl
+                hintText: L.text("yourWebsiteUrl", "Your Jira site URL")
+                keyboardType: Qt.ImhUrlCharactersOnly
+                enabled: !(screen.kind !== "error" && screen.presetFixed)
+                icon: 59397
+                iconSize: 25
+                onIconPressed: screen.showHelp()
+                onEditingComplete: {
+                    CommonUtils.closeKeyboard(screen)
+                    screen.signIn()
+                }
+            }
+
+            SubmitButton {
+                objectName: "validateUrl.continueButton"
+                width: parent.width
+                visible: screen.config.loginType !== LoginType.SSO
+                text: L.text("login", "Login")
+                textSize: 14
+                loading: screen.kind === "basicLoading"
+                pressAction: function() { screen.signIn() }
+            }
+
+            SubmitButton {
+                objectName: "validateUrl.ssoButton"
+                width: parent.width
+                visible: screen.config.loginType !== LoginType.BASIC
+                text: L.text("ssoLoginUsingWeb", "Sign in using the web")
+                loading: screen.kind === "ssoLoading"
+                pressAction: function() { screen.bloc.ssoLoginButtonPressed(urlField.text) }
+            }
+
+            LoginLinkButton {
+                objectName: "validateUrl.notAbleToLogin"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: L.text("notAbleToLogin", "Not able to login?")
+                onClicked: {
+                    AnalyticsManager.logEvent("notAbleToLogin")
+                    CommonFunctions.contactSupportFunctionality(true)
+                }
+            }
         }
     }
 }

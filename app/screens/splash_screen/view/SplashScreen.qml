@@ -2,34 +2,29 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
-// Shown while the stored accounts are read.
+// Shown while the stored accounts are read: the application icon on light
+// grey, and a progress indicator at the bottom.
 Rectangle {
     id: screen
     objectName: "splashScreen"
-    color: Theme.color(ColorKey.Background)
+    color: "#EEEEEE"
 
-    Column {
+    Image {
+        objectName: "splashIcon"
         anchors.centerIn: parent
-        spacing: ScreenUtil.h(16)
+        width: 256
+        height: 256
+        fillMode: Image.PreserveAspectCrop
+        source: PageElements.assetUrl("assets/Icons/desktop_app_icon.png")
+        sourceSize: Qt.size(512, 512)
+        smooth: true
+    }
 
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Orvane"
-            font.family: Theme.fontFamily
-            font.pixelSize: ScreenUtil.sp(32)
-            font.weight: Font.DemiBold
-            color: Theme.color(ColorKey.PrimaryText)
-        }
-        BusyIndicator {
-            anchors.horizontalCenter: parent.horizontalCenter
-            running: true
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: L.text("splashLoading", "Loading…")
-            font.family: Theme.fontFamily
-            font.pixelSize: ScreenUtil.sp(14)
-            color: Theme.color(ColorKey.SecondaryText)
-        }
+    BusyIndicator {
+        objectName: "splashProgress"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 10
+        running: true
     }
 }

@@ -77,6 +77,7 @@ protected:
             fake::Route::json("GET", "/cloud/rest/api/2/serverInfo", 200,
                               serverInfo("https://acme.atlassian.net", "1001.0.0-SNAPSHOT", "https://jira.acme.com")),
             fake::Route::json("GET", "/noinfo/rest/api/2/serverInfo", 200, R"({"serverTitle":"Jira"})"),
+            fake::Route::json("GET", "/nodata/rest/api/2/serverInfo", 200, ""),
             fake::Route::json("GET", "/denied/rest/api/2/serverInfo", 401, R"({"errorMessages":["no"]})"),
             fake::Route::json("GET", "/gone/rest/api/2/serverInfo", 404, R"({"errorMessages":["no"]})"),
             fake::Route::json("GET", "/broken/rest/api/2/serverInfo", 500, "oops"),
@@ -170,8 +171,11 @@ TEST_F(ValidateUrlBlocTest, basicSignInCleansProbesAndChoosesTheNextStep)
          ValidateUrlGoToGenerateToken{"https://acme.atlassian.net", false, "https://jira.acme.com"}},
         {"redirectOriginWins", "{base}/old", "/old" + kServerInfoPath,
          ValidateUrlGoToGenerateToken{"http://localhost:{port}", true, ""}},
-        // A sign-in page in place of the server information points to single sign-on.
-        {"signInPageMeansSso", "{base}/sso", "/sso" + kServerInfoPath, ValidateUrlError{"loginThroughSSO"}},
+        // An HTML page is not Jira's answer: the address is wrong. A reply
+        // without data, or Jira's JSON without a base URL, points to single sign-on.
+        {"htmlPageIsNotJira", "{base}/sso", "/sso" + kServerInfoPath, ValidateUrlError{general}},
+        {"replyWithoutDataMeansSso", "{base}/nodata", "/nodata" + kServerInfoPath,
+         ValidateUrlError{"loginThroughSSO"}},
         {"replyWithoutBaseUrlMeansSso", "{base}/noinfo", "/noinfo" + kServerInfoPath,
          ValidateUrlError{"loginThroughSSO"}},
         {"unauthorized", "{base}/denied", "/denied" + kServerInfoPath, ValidateUrlError{general}},

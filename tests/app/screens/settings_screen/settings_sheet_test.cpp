@@ -200,7 +200,7 @@ TEST_F(SettingsSheetTest, choosingDeutschSwitchesTheInterface)
     press(item(u"sheetBarrier"_s));
     EXPECT_TRUE(waitUntil([&] { return !item(u"simpleSettingsSheet"_s); }));
     // A label of the screen underneath now speaks German.
-    EXPECT_TRUE(waitUntil([&] { return text(u"validateUrlTitle"_s) == u"Prüfung der Website-URL"_s; }))
+    EXPECT_TRUE(waitUntil([&] { return text(u"validateUrlTitle"_s) == u"Anmelden"_s; }))
         << text(u"validateUrlTitle"_s).toStdString();
     EXPECT_EQ(BlocRegistry::instance()->languageBloc()->stateMap().value(u"locale"_s), u"de"_s);
     shoot(u"site_url_screen_german"_s);

@@ -164,7 +164,8 @@ TEST_F(AuthenticateUserTest, validationGivesTheRedirectOriginOrFailsForASignInPa
         runTask(AuthenticateUser::validateURLServerInfo(jira.httpUrl() + "/sso", "", certificate));
         ADD_FAILURE() << "a sign-in page passed as Jira";
     } catch (const SignInFailure &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("loginThroughSSO"));
+        // An HTML page is not the server information, and not a sign-on hint either.
+        EXPECT_NE(e.text(), QStringLiteral("loginThroughSSO"));
     }
     EXPECT_EQ(linked.size(), 1); // a failed probe links nothing
 
