@@ -9,6 +9,7 @@
 #include "app/injections/log_work_injection_container.h"
 #include "app/injections/log_work_services.h"
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
+#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 
 #include <QJSEngine>
 
@@ -91,8 +92,26 @@ LogWorkHistoryBloc *BlocRegistry::logWorkHistoryBloc()
     return m_logWorkHistoryBloc;
 }
 
+// ---- the home shell ----
+home::HomeScreenBloc *BlocRegistry::homeScreenBloc()
+{
+    if (!m_homeScreenBloc) {
+        m_homeScreenBloc = new home::HomeScreenBloc(this);
+        QJSEngine::setObjectOwnership(m_homeScreenBloc, QJSEngine::CppOwnership);
+    }
+    return m_homeScreenBloc;
+}
+// ---- end of the home shell ----
+
 void BlocRegistry::resetForTests()
 {
+    // ---- the home shell ----
+    if (m_homeScreenBloc) {
+        m_homeScreenBloc->close();
+        m_homeScreenBloc->deleteLater();
+    }
+    m_homeScreenBloc = nullptr;
+    // ---- end of the home shell ----
     if (m_createScreenBloc) {
         m_createScreenBloc->close();
         m_createScreenBloc->deleteLater();

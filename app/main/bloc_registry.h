@@ -23,6 +23,9 @@ class CreateScreenBloc;
 }
 class LanguageBloc;
 class ValidateUrlBloc;
+namespace home {
+class HomeScreenBloc;
+}
 class GenerateTokenBloc;
 
 class BlocRegistry : public QObject
@@ -39,6 +42,10 @@ class BlocRegistry : public QObject
     Q_MOC_INCLUDE("app/screens/login/bloc/generate_token_bloc.h")
     Q_PROPERTY(orvane::LogWorkBloc *logWorkBloc READ logWorkBloc CONSTANT)
     Q_PROPERTY(orvane::LogWorkHistoryBloc *logWorkHistoryBloc READ logWorkHistoryBloc CONSTANT)
+    // ---- the home shell ----
+    Q_PROPERTY(orvane::home::HomeScreenBloc *homeScreenBloc READ homeScreenBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/home_screen/bloc/home_screen_bloc.h")
+    // ---- end of the home shell ----
 
 public:
     static BlocRegistry *instance();
@@ -56,6 +63,10 @@ public:
     // The one log-work bloc every log-work screen talks to (from the service locator).
     LogWorkBloc *logWorkBloc();
     LogWorkHistoryBloc *logWorkHistoryBloc();
+    // ---- the home shell ----
+    // The home tab's page and the Tempo trackers; survives account switches.
+    home::HomeScreenBloc *homeScreenBloc();
+    // ---- end of the home shell ----
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -69,6 +80,7 @@ private:
     QPointer<GenerateTokenBloc> m_generateTokenBloc;
     std::shared_ptr<LogWorkBloc> m_logWorkBloc;
     QPointer<LogWorkHistoryBloc> m_logWorkHistoryBloc;
+    QPointer<home::HomeScreenBloc> m_homeScreenBloc; // the home shell
 };
 
 } // namespace orvane
