@@ -12,14 +12,14 @@ Rectangle {
     property string title
     property bool skipHomePageSave: false
     // The list's bloc; the screen makes its own when none is given.
-    property var issuesBloc: null
+    property IssuesBloc issuesBloc: null
 
     // The chips ask for their sheets; the list sheets connect here.
     signal queuesSheetRequested(var queues)
     signal sortersSheetRequested(var sorters)
     signal createFilterSheetRequested()
 
-    readonly property var bloc: controller.bloc
+    readonly property var bloc: listController.bloc
     readonly property var st: bloc ? bloc.state : ({})
     readonly property bool loaded: st.kind === "IssuesLoaded"
     readonly property bool wide: HomeShell.isWide(Window.width, Window.height)
@@ -27,7 +27,7 @@ Rectangle {
     color: Theme.color(ColorKey.Background)
 
     IssueListScreenController {
-        id: controller
+        id: listController
         bloc: screen.issuesBloc
         jql: screen.jql
         title: screen.title
@@ -95,7 +95,7 @@ Rectangle {
             width: 40
             height: 40
             contentItem: SvgPicture { svg: ShellIcons.svg("refresh"); tint: Theme.color(ColorKey.PrimaryText) }
-            onClicked: controller.refresh()
+            onClicked: listController.refresh()
         }
     }
 
@@ -192,8 +192,8 @@ Rectangle {
                 height: 40
                 maxLines: 1
                 hintText: L.text("search", "Search")
-                onChanged: text => controller.searchTextChanged(text)
-                onEmptyValue: controller.searchTextChanged("")
+                onChanged: text => listController.searchTextChanged(text)
+                onEmptyValue: listController.searchTextChanged("")
             }
         }
     }
@@ -243,7 +243,7 @@ Rectangle {
             delegate: SingleIssueCard {
                 width: ListView.view.width
                 wide: screen.wide
-                controller: controller
+                controller: listController
             }
             footer: Item {
                 width: list.width
@@ -277,14 +277,14 @@ Rectangle {
                 let index = indexAt(10, contentY + height - 1)
                 if (index < 0)
                     index = count - 1
-                controller.setLastVisibleIndex(Math.max(0, index))
+                listController.setLastVisibleIndex(Math.max(0, index))
             }
             onContentYChanged: {
-                controller.listMoved(contentY, contentHeight, height, originY)
+                listController.listMoved(contentY, contentHeight, height, originY)
                 updateLastVisible()
             }
             onContentHeightChanged: updateLastVisible()
-            onDragEnded: if (contentY < originY - 80) controller.refresh()
+            onDragEnded: if (contentY < originY - 80) listController.refresh()
         }
 
         NoResults {
@@ -293,7 +293,7 @@ Rectangle {
             anchors.fill: parent
             message: L.text("noIssues", "No issues")
             boundsBehavior: Flickable.DragOverBounds
-            onDragEnded: if (contentY < originY - 80) controller.refresh()
+            onDragEnded: if (contentY < originY - 80) listController.refresh()
         }
 
         NoResults {
@@ -317,7 +317,7 @@ Rectangle {
             spacing: 8
             RoundButton {
                 objectName: "issueListUpArrow"
-                visible: controller.showUpArrow
+                visible: listController.showUpArrow
                 width: 36
                 height: 36
                 contentItem: SvgPicture { svg: ShellIcons.svg("arrowUp"); tint: "white" }
@@ -334,7 +334,7 @@ Rectangle {
                     id: counterText
                     objectName: "issueListCounterText"
                     anchors.centerIn: parent
-                    text: controller.lastVisibleIndex + " " + L.text("of", "") + " " + st.total
+                    text: listController.lastVisibleIndex + " " + L.text("of", "") + " " + st.total
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     color: "white"
@@ -352,5 +352,5 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: controller.start()
+    Component.onCompleted: listController.start()
 }

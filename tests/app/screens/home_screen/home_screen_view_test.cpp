@@ -151,12 +151,8 @@ TEST_F(HomeViews, aBurstOfTypingSendsOneSearchAndTheCounterReadsTheTotal)
     ASSERT_TRUE(list);
     EXPECT_FALSE(h->item(u"issueListUpArrow"_s));
     // Scroll until the fifteenth issue is the last one in view.
-    for (int i = 0; i < 50 && h->item(u"issueListCounterText"_s) &&
-                    !h->item(u"issueListCounterText"_s)->property("text").toString().startsWith(u"14 "_s);
-         ++i) {
-        list->setProperty("contentY", list->property("contentY").toReal() + 20);
-        spin(10);
-    }
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 14), Q_ARG(int, 2 /* ListView.End */));
+    spin(100);
     ASSERT_TRUE(h->item(u"issueListCounterText"_s));
     EXPECT_EQ(h->item(u"issueListCounterText"_s)->property("text").toString(), u"14 of 45"_s);
     EXPECT_TRUE(h->item(u"issueListUpArrow"_s));
