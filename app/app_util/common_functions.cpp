@@ -1,5 +1,6 @@
 #include "app/app_util/common_functions.h"
 
+#include "app/local_data/preference_store.h"
 #include "app/network/app_service/active_account.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,7 +55,17 @@ QString CommonFunctions::encodeStringBase64(const QString &text)
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
-QString CommonFunctions::cloudDomainSuffix() { return u".atlassian.net"_s; }
+QString CommonFunctions::cloudDomainSuffix()
+{
+    try {
+        const auto configured = local_data::PreferenceStore::instance().textValue(cloudDomainSuffixKey());
+        if (configured && !configured->trimmed().isEmpty())
+            return configured->trimmed();
+    } catch (const local_data::PreferenceError &) {
+        // A value of another kind counts as none.
+    }
+    return u".atlassian.net"_s;
+}
 
 bool CommonFunctions::isCloud(const std::optional<QString> &url)
 {

@@ -60,8 +60,10 @@ public:
     // Standard Base64 (RFC 4648, with padding) of the text's UTF-8 bytes.
     static QString encodeStringBase64(const QString &text);
 
-    // The domain suffix of Jira Cloud sites.
+    // The domain suffix of Jira Cloud sites: the preference
+    // cloudDomainSuffixKey() when it holds a text, else ".atlassian.net".
     static QString cloudDomainSuffix();
+    static QString cloudDomainSuffixKey() { return QStringLiteral("cloudDomainSuffix"); }
     // True when the URL holds the Cloud domain suffix (case-sensitive).
     static bool isCloud(const std::optional<QString> &url);
 

@@ -20,11 +20,10 @@ extern "C" Q_DECL_EXPORT int orvane_app_main(orvane::engine::Engine *engine, int
         return 1;
     orvane::setHostEngine(engine);
 
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Orvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
+    orvane::setApplicationIdentity(QStringLiteral(ORVANE_VERSION));
 
-    orvane::runDetached(orvane::mainCommon(orvane::FlavorConfig{QStringLiteral("desktop")}),
+    orvane::runDetached(orvane::mainCommon(orvane::FlavorConfig{QStringLiteral("desktop")},
+                                           orvane::defaultStartupSteps(engine->view())),
                         QStringLiteral("starting the application"));
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "app/window_manager/desktop_window_manager.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickView>
 
@@ -93,6 +94,13 @@ QCoro::Task<> finishPendingWrites()
     }
 }
 
+void setApplicationIdentity(const QString &version)
+{
+    QCoreApplication::setOrganizationName(u"Orvane"_s);
+    QCoreApplication::setApplicationName(u"Orvane"_s);
+    QCoreApplication::setApplicationVersion(version);
+}
+
 bool runRootView(const FlavorConfig &config, const QString &savedLocale)
 {
     engine::Engine *host = hostEngine();
@@ -101,6 +109,13 @@ bool runRootView(const FlavorConfig &config, const QString &savedLocale)
         qCCritical(lcStartup) << "the host has no view to run the root view in";
         return false;
     }
+    return runRootView(view, config, savedLocale);
+}
+
+bool runRootView(QQuickView *view, const FlavorConfig &config, const QString &savedLocale)
+{
+    if (!view)
+        return false;
     QQmlEngine *engine = view->engine();
     // The module's qmldir and QML files live at qrc:/Orvane.
     engine->addImportPath(u"qrc:/"_s);
@@ -121,7 +136,7 @@ bool runRootView(const FlavorConfig &config, const QString &savedLocale)
     return true;
 }
 
-StartupSteps defaultStartupSteps()
+StartupSteps defaultStartupSteps(QQuickView *view)
 {
     StartupSteps steps;
     steps.ensureBinding = [] {
@@ -139,7 +154,16 @@ StartupSteps defaultStartupSteps()
     steps.allowOrientations = [] {};
     // Qt's locale data is built in: nothing to load before dates are formatted.
     steps.initDateFormatting = [] {};
-    steps.runRootView = [](const FlavorConfig &config, const QString &locale) { runRootView(config, locale); };
+    if (view) {
+        steps.runRootView = [target = QPointer<QQuickView>(view)](const FlavorConfig &config, const QString &locale) {
+            if (!target)
+                qCCritical(lcStartup) << "the view for the root view tree is gone";
+            else
+                runRootView(target.data(), config, locale);
+        };
+    } else {
+        steps.runRootView = [](const FlavorConfig &config, const QString &locale) { runRootView(config, locale); };
+    }
     return steps;
 }
 

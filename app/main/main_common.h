@@ -19,6 +19,8 @@
 
 #include <functional>
 
+class QQuickView;
+
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 namespace orvane {
@@ -37,8 +39,13 @@ struct StartupSteps {
     std::function<void(const FlavorConfig &, const QString &savedLocale)> runRootView;
 };
 
-// The real steps, over the host engine.
-StartupSteps defaultStartupSteps();
+// The real steps. The root view tree goes into `view`, or into the host
+// engine's view when it is null.
+StartupSteps defaultStartupSteps(QQuickView *view = nullptr);
+
+// The organisation, application name and version the configuration, data and
+// cache folders are named after.
+void setApplicationIdentity(const QString &version);
 
 QCoro::Task<> mainCommon(FlavorConfig config, StartupSteps steps = defaultStartupSteps());
 
@@ -51,9 +58,11 @@ void wireAppWideServices();
 // The work the close path awaits before the process ends.
 QCoro::Task<> finishPendingWrites();
 
-// The root view tree in the host engine's view: the QML import path, fonts,
-// controls style, icon providers and translations, then Main.qml with the
-// flavour and the saved locale. False when the view could not be loaded.
+// The root view tree in `view`: the QML import path, fonts, controls style,
+// icon providers and translations, then Main.qml with the flavour and the
+// saved locale. False when the view could not be loaded.
+bool runRootView(QQuickView *view, const FlavorConfig &config, const QString &savedLocale);
+// The same in the host engine's view.
 bool runRootView(const FlavorConfig &config, const QString &savedLocale);
 
 // The root view's QML file.

@@ -50,6 +50,9 @@ struct Route {
     bool drop = false;
     // Members the JSON request body must hold with equal values; empty: any body.
     QJsonObject bodyMatch;
+    // Query parameters the request must carry with these decoded values
+    // (others may be there too); empty: any query.
+    QMap<QString, QString> queryMatch;
 
     static Route json(QString method, QString path, int status, QByteArray body)
     {
@@ -62,7 +65,7 @@ struct Route {
     }
 
     // The routes of a route set file: {"routes": [{"method", "path", "status",
-    // "headers", "body" or "bodyFile", "bodyMatch"}, ...]}, each "bodyFile"
+    // "headers", "body" or "bodyFile", "bodyMatch", "queryMatch"}, ...]}, each "bodyFile"
     // relative to the file's folder. Throws when the file cannot be read.
     static QList<Route> loadSet(const QString &file)
     {
@@ -89,6 +92,9 @@ struct Route {
             else
                 r.body = o.value("body").toString().toUtf8();
             r.bodyMatch = o.value("bodyMatch").toObject();
+            const QJsonObject query = o.value("queryMatch").toObject();
+            for (auto it = query.begin(); it != query.end(); ++it)
+                r.queryMatch.insert(it.key(), it.value().toString());
             out.push_back(r);
         }
         return out;
@@ -250,6 +256,12 @@ public:
             o.insert("headers", headers);
             if (!r.bodyMatch.isEmpty())
                 o.insert("bodyMatch", r.bodyMatch);
+            if (!r.queryMatch.isEmpty()) {
+                QJsonObject query;
+                for (auto it = r.queryMatch.cbegin(); it != r.queryMatch.cend(); ++it)
+                    query.insert(it.key(), it.value());
+                o.insert("queryMatch", query);
+            }
             if (!r.bodyFile.isEmpty())
                 o.insert("bodyFile", r.bodyFile);
             else

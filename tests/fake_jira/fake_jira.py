@@ -15,8 +15,10 @@ Answers from a routes file that the test writes and may rewrite at any time:
 A route matches on method ("*" for any) and path (without the query), and,
 when it has "bodyMatch" (an object), on the request body too: the body must be
 a JSON object holding each of those members with an equal value, so one path
-can serve several GraphQL operations ("bodyMatch": {"operationName": "..."}).
-The first matching route wins. A path with no route answers 404 with a Jira
+can serve several GraphQL operations ("bodyMatch": {"operationName": "..."}),
+and, when it has "queryMatch" (an object of texts), on the query: each named
+parameter must be present with that decoded value ("queryMatch": {"username":
+"ann"}); other parameters may be there too. The first matching route wins. A path with no route answers 404 with a Jira
 error body. Every request is appended,
 before it is answered, as one JSON line to the requests file: method, path,
 query, headers (lower-case names), body (text) and the listener ("http" or
@@ -33,7 +35,7 @@ import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import urlsplit
+from urllib.parse import parse_qs, urlsplit
 
 LOCK = threading.Lock()
 
@@ -57,6 +59,14 @@ def body_matches(route, body):
     if not isinstance(sent, dict):
         return False
     return all(k in sent and sent[k] == v for k, v in wanted.items())
+
+
+def query_matches(route, query):
+    wanted = route.get("queryMatch")
+    if not wanted:
+        return True
+    sent = parse_qs(query, keep_blank_values=True)
+    return all(k in sent and str(v) in sent[k] for k, v in wanted.items())
 
 
 def make_handler(routes_path, requests_path, listener):
@@ -99,7 +109,7 @@ def make_handler(routes_path, requests_path, listener):
             route = None
             for r in load_routes(routes_path):
                 if (r.get("method", "GET") in ("*", self.command) and r.get("path") == parts.path
-                        and body_matches(r, body)):
+                        and query_matches(r, parts.query) and body_matches(r, body)):
                     route = r
                     break
             if route is None:

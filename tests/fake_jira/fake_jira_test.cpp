@@ -44,6 +44,28 @@ TEST_F(FakeJiraBodyMatchTest, oneGatewayPathServesEachOperationItsOwnAnswer)
     EXPECT_TRUE(answerTo(R"({"operationName": "other"})").contains("No route for /gateway/api/graphql"));
 }
 
+TEST_F(FakeJiraBodyMatchTest, aRouteWithAQueryConditionAnswersOnlyThoseQueries)
+{
+    activate(basicAccount(jira.httpUrl()));
+    auto ann = fake::Route::json("GET", "/rest/api/2/user", 200, "ann");
+    ann.queryMatch = {{"username", "ann.lee"}};
+    auto both = fake::Route::json("GET", "/rest/api/2/user", 200, "both");
+    both.queryMatch = {{"username", "bob"}, {"expand", "groups"}};
+    jira.setRoutes({ann, both, fake::Route::json("GET", "/rest/api/2/user", 404, "other")});
+
+    const auto answer = [&](const QString &query) {
+        const auto r = runTask(mapping::getResponse(jira.httpUrl() + "/rest/api/2/user?" + query, std::nullopt));
+        return r ? r->body : QByteArray("no response");
+    };
+    EXPECT_EQ(answer("username=ann.lee"), "ann");
+    EXPECT_EQ(answer("expand=groups&username=ann.lee"), "ann") << "other parameters may be there";
+    EXPECT_EQ(answer("username=ann%2Elee"), "ann") << "values compare decoded";
+    EXPECT_EQ(answer("expand=groups&username=bob"), "both");
+    EXPECT_EQ(answer("username=bob"), "other") << "every listed parameter must be there";
+    EXPECT_EQ(answer("username=ann.leex"), "other");
+    EXPECT_EQ(answer(""), "other");
+}
+
 TEST_F(FakeJiraBodyMatchTest, aRouteSetReadsItsBodiesBesideTheFile)
 {
     const auto routes = fake::Route::loadSet(fixturePath("jpd/routes.json"));

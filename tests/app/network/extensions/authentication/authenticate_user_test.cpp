@@ -5,6 +5,7 @@
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/local_data/preference_store.h"
 #include "app/network/extensions/authentication/authentication_api_calls.h"
 
 #include <QNetworkProxy>
@@ -102,6 +103,31 @@ TEST_F(AuthenticateUserTest, theCloudTestLooksAtTheHostOnly)
     };
     for (const auto &c : cases)
         EXPECT_EQ(AuthenticateUser::isCloudSite(c.url), c.cloud) << c.url;
+}
+
+TEST_F(AuthenticateUserTest, theCloudSuffixPreferenceNamesTheCloudHosts)
+{
+    auto &store = local_data::PreferenceStore::instance();
+    const QString key = CommonFunctions::cloudDomainSuffixKey();
+    struct Case {
+        const char *url;
+        bool cloud;
+    } cases[] = {
+        {"http://localhost:8123", true}, {"http://LOCALHOST:8123/jira", true}, {"http://127.0.0.1:8123", false},
+        {"https://acme.atlassian.net", false}, {"http://notlocalhost:80", false},
+    };
+    store.setText(key, " localhost ");
+    EXPECT_EQ(CommonFunctions::cloudDomainSuffix(), "localhost");
+    for (const auto &c : cases)
+        EXPECT_EQ(AuthenticateUser::isCloudSite(c.url), c.cloud) << c.url;
+
+    // An empty value or one of another kind leaves the public suffix.
+    store.setText(key, "  ");
+    EXPECT_EQ(CommonFunctions::cloudDomainSuffix(), ".atlassian.net");
+    store.setBool(key, true);
+    EXPECT_EQ(CommonFunctions::cloudDomainSuffix(), ".atlassian.net");
+    EXPECT_TRUE(AuthenticateUser::isCloudSite("https://acme.atlassian.net"));
+    store.remove(key);
 }
 
 TEST_F(AuthenticateUserTest, theUserCheckOnACloudSiteAsksByAccountId)

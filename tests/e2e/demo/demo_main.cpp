@@ -1,0 +1,88 @@
+// The demo: both demo sites on 127.0.0.1, then orvane on a throwaway profile
+// (its own configuration, data and cache folders, with the Cloud domain suffix
+// naming the Cloud site's host), so a person can sign in to both kinds of site
+// without touching their own accounts. The sites stop when orvane ends.
+//
+//   orvane_demo [arguments for orvane]
+
+#include "app/main/main_common.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void onStopSignal(int) { g_stop = 1; }
+
+void say(const QString &line)
+{
+    std::fputs(qPrintable(line + u'\n'), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    orvane::setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
+    // Ctrl+C reaches orvane too; the demo waits for it to end, then stops the sites.
+    std::signal(SIGINT, SIG_IGN);
+    // Asked to stop: orvane is asked too, then the sites stop and the profile goes.
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGHUP, onStopSignal);
+    try {
+        AppProfile profile;
+        profile.apply();
+        PictureOrigin pictures;
+        DemoSite dataCenter(DemoShape::DataCenter, pictures);
+        DemoSite cloud(DemoShape::Cloud, pictures);
+        profile.setCloudDomainSuffix(cloud.host());
+        const DemoCredentials c = demoCredentials();
+
+        say(u"Demo sites (they stop when orvane ends):"_s);
+        say(u"  Data Center 9.12.2: "_s + dataCenter.url());
+        say(u"      user name "_s + c.dataCenterUser + u", personal access token "_s + c.dataCenterToken +
+            u", password "_s + c.dataCenterPassword);
+        say(u"  Cloud:              "_s + cloud.url());
+        say(u"      e-mail "_s + c.cloudEmail + u", API token "_s + c.cloudApiToken);
+        say(u"  Type the address with its http:// in front. Throwaway profile: "_s + profile.root());
+        say(u"  (The demo sites answer any credential; the ones above are what a sign-in would use.)"_s);
+
+        QProcess orvane;
+        orvane.setProcessEnvironment(profile.environment());
+        orvane.setProcessChannelMode(QProcess::ForwardedChannels);
+        orvane.setInputChannelMode(QProcess::ForwardedInputChannel);
+        orvane.start(QStringLiteral(ORVANE_BINARY), app.arguments().mid(1));
+        if (!orvane.waitForStarted(30000)) {
+            std::fprintf(stderr, "demo: orvane did not start: %s\n", qPrintable(orvane.errorString()));
+            return 1;
+        }
+        while (!orvane.waitForFinished(200)) {
+            if (g_stop) {
+                orvane.terminate();
+                if (!orvane.waitForFinished(5000)) {
+                    orvane.kill();
+                    orvane.waitForFinished(2000);
+                }
+                break;
+            }
+        }
+        say(u"orvane ended; stopping the demo sites."_s);
+        return orvane.exitStatus() == QProcess::NormalExit ? orvane.exitCode() : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "demo: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,158 @@
+// The application started as a person starts it, against the demo sites: a
+// first run shows the site-URL screen and asks no site anything; a typed site
+// address is probed without credentials and leads to the token step of its
+// kind; an account stored by an earlier run starts at home, and the app's
+// first requests carry that account's credential and reach only its site.
+
+#include "app/bloc/app_bloc.h"
+#include "app/bloc/app_bloc_values.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class StartUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        // The update check asks the picture origin, which knows no updates,
+        // rather than the public update host.
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    DemoSite &site(DemoShape shape) { return shape == DemoShape::Cloud ? cloud : dataCenter; }
+    DemoSite &otherSite(DemoShape shape) { return shape == DemoShape::Cloud ? dataCenter : cloud; }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+class StartUpPerShapeTest : public StartUpTest, public ::testing::WithParamInterface<DemoShape>
+{
+};
+
+std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
+
+} // namespace
+
+TEST_F(StartUpTest, aFirstRunShowsTheSiteUrlScreenAndAsksNoSite)
+{
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"validateUrlScreen"_s);
+    EXPECT_EQ(app.appStateKind(), u"FirstTime"_s);
+    EXPECT_EQ(d.find(u"splashScreen"_s), nullptr);
+    EXPECT_EQ(d.find(u"homeScreen"_s), nullptr);
+    EXPECT_TRUE(dataCenter.jira().requests().isEmpty());
+    EXPECT_TRUE(cloud.jira().requests().isEmpty());
+}
+
+TEST_P(StartUpPerShapeTest, aTypedSiteAddressIsProbedWithoutCredentialsAndLeadsToItsTokenStep)
+{
+    DemoSite &target = site(GetParam());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"validateUrlScreen"_s);
+
+    if (d.find(u"validateUrl.urlField"_s)) {
+        d.typeText(u"validateUrl.urlField"_s, target.url());
+        d.saveScreenshot(u"typed"_s);
+        // Finishing the field's editing signs in, as the sign-in button does.
+        d.pressKey(Qt::Key_Return);
+    } else {
+        // The first form of the screen has no field yet: the event its field
+        // posts goes to the same app-wide bloc.
+        app.invokeBloc("validateUrlBloc", "basicLoginButtonPressed", {target.url()});
+    }
+
+    QVariantMap state;
+    ASSERT_TRUE(d.waitUntil([&] {
+        state = app.blocState("validateUrlBloc");
+        const QString kind = state.value(u"kind"_s).toString();
+        return kind != u"initial"_s && kind != u"basicLoading"_s;
+    })) << "the bloc stayed in " << state.value(u"kind"_s).toString().toStdString();
+    d.saveScreenshot(u"next_step"_s);
+
+    EXPECT_EQ(state.value(u"kind"_s).toString(), u"goToGenerateToken"_s)
+        << state.value(u"message"_s).toString().toStdString();
+    EXPECT_EQ(state.value(u"url"_s).toString(), target.url());
+    if (GetParam() == DemoShape::Cloud) {
+        EXPECT_FALSE(state.value(u"isPAT"_s).toBool()) << "Cloud: e-mail address and API token";
+        EXPECT_EQ(state.value(u"customDomain"_s).toString(), target.url()) << "the site's display URL";
+    } else {
+        EXPECT_TRUE(state.value(u"isPAT"_s).toBool()) << "Data Center 9.12.2 takes personal access tokens";
+    }
+
+    const auto requests = target.jira().requests();
+    ASSERT_FALSE(requests.isEmpty());
+    for (const auto &r : requests) {
+        EXPECT_EQ(r.path, u"/rest/api/2/serverInfo"_s) << r.path.toStdString();
+        EXPECT_FALSE(r.hasHeader(u"authorization"_s)) << "the probe carries no credential";
+        EXPECT_FALSE(r.hasHeader(u"cookie"_s));
+    }
+    EXPECT_TRUE(otherSite(GetParam()).jira().requests().isEmpty());
+}
+
+TEST_P(StartUpPerShapeTest, aStoredAccountStartsAtHomeAndItsRequestsCarryItsCredential)
+{
+    DemoSite &own = site(GetParam());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own.signedInAccount());
+
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    EXPECT_EQ(app.appStateKind(), u"LoggedIn"_s);
+    EXPECT_EQ(d.find(u"validateUrlScreen"_s), nullptr);
+
+    // The current-user check the signed-in screens run, through the REST
+    // client the stored account set up: the site's time zone reaches the app.
+    QCoro::waitFor(AppBloc::checkTimezoneAndUpdateValue());
+    EXPECT_EQ(AppBlocValues::jiraTimeZone().value_or(QString()), own.signedInAccount().timeZone);
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : own.jira().requests()) {
+            if (r.path == u"/rest/api/2/myself"_s)
+                return true;
+        }
+        return false;
+    })) << "no request for the current user";
+    d.waitUntil([] { return false; }, 300); // requests the screen sends alongside arrive too
+
+    const QString expected = own.authorization();
+    int authenticated = 0;
+    for (const auto &r : own.jira().requests()) {
+        SCOPED_TRACE(r.method.toStdString() + " " + r.path.toStdString());
+        const auto header = r.header(u"authorization"_s);
+        if (header) {
+            ++authenticated;
+            EXPECT_EQ(*header, expected);
+        }
+        if (r.path.startsWith(u"/rest/api/"_s)) {
+            EXPECT_TRUE(header.has_value()) << "a REST call of the signed-in account without its credential";
+        }
+    }
+    EXPECT_GE(authenticated, 1);
+    EXPECT_TRUE(otherSite(GetParam()).jira().requests().isEmpty()) << "nothing reaches the other site";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StartUpPerShapeTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
+                         shapeName);

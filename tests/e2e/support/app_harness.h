@@ -1,0 +1,96 @@
+#pragma once
+
+// Runs the application's real start-up (mainCommon with its default steps) in
+// this process, with the root view tree in an offscreen QQuickView of its own,
+// and drives it: E2eDriver finds items by objectName, types, clicks, reads
+// texts, waits for screens, and saves a PNG of each screen it waits for.
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace orvane::e2e {
+
+class E2eDriver
+{
+public:
+    // PNGs go to `renderFolder` (created when needed).
+    E2eDriver(QQuickView *view, QString renderFolder);
+
+    // The visible item with this objectName (the first found, depth first),
+    // or null.
+    QQuickItem *find(const QString &objectName) const;
+    // Waits until such an item is visible; throws when none is after `ms`.
+    QQuickItem *waitFor(const QString &objectName, int ms = 15000) const;
+    // Waits until no such item is visible; false when one still is after `ms`.
+    bool waitGone(const QString &objectName, int ms = 15000) const;
+    // Waits until `condition` holds, the event loop running; false on time-out.
+    bool waitUntil(const std::function<bool()> &condition, int ms = 15000) const;
+
+    // Waits for the screen's root item, lets it settle, and saves a PNG named
+    // after the screen (numbered in the order they were passed).
+    QQuickItem *waitForScreen(const QString &objectName, int ms = 15000);
+    // Saves a PNG of the window now; returns its path.
+    QString saveScreenshot(const QString &name);
+
+    // Gives the text input of the item (the item itself or its first text
+    // input descendant) the focus and types `text` with key events. Throws
+    // when there is no input or the text did not arrive.
+    void typeText(const QString &objectName, const QString &text);
+    // A key press and release sent to the focused item.
+    void pressKey(Qt::Key key);
+    // A left-button click at the item's centre; throws when it is not visible
+    // and enabled.
+    void click(const QString &objectName);
+    // The item's "text" property.
+    QString text(const QString &objectName) const;
+    QVariant property(const QString &objectName, const char *name) const;
+
+    QString renderFolder() const { return m_renderFolder; }
+
+private:
+    QQuickItem *require(const QString &objectName) const;
+
+    QPointer<QQuickView> m_view;
+    QString m_renderFolder;
+    int m_screens = 0;
+};
+
+class AppHarness
+{
+public:
+    AppHarness();
+    ~AppHarness();
+
+    // Starts the application as its entry point does, with the root view tree
+    // in this harness's view; returns once Main.qml is loaded (throws when it
+    // is not within `ms`).
+    void start(int ms = 20000);
+
+    QQuickView *view() const { return m_view.get(); }
+    E2eDriver &driver() { return *m_driver; }
+
+    // The root item's "appStateKind" ("AppStateInitial", "FirstTime",
+    // "LoggedIn", ...).
+    QString appStateKind() const;
+    // The state map of an app-wide bloc of the registry ("validateUrlBloc", ...).
+    QVariantMap blocState(const char *blocProperty) const;
+    // Calls an invokable of an app-wide bloc, as a screen does.
+    void invokeBloc(const char *blocProperty, const char *method, const QVariantList &arguments) const;
+
+    // Where the PNGs of the running test go: $ORVANE_RENDER_DIR, else the
+    // test's build folder, then the test's name.
+    static QString renderFolderForCurrentTest();
+
+private:
+    std::unique_ptr<QQuickView> m_view;
+    std::unique_ptr<E2eDriver> m_driver;
+};
+
+} // namespace orvane::e2e

@@ -1,0 +1,86 @@
+#pragma once
+
+// The demo Jira sites of the end-to-end tests and of scripts/demo: the fake
+// Jira server (tests/fake_jira) answering from the route sets in
+// tests/e2e/demo_site/. Two shapes: Data Center (REST version 2, user names,
+// version 9.12.2) reached at 127.0.0.1, and Cloud (REST version 3, account
+// ids, "x-aaccountid") reached at localhost, so that a profile whose Cloud
+// domain suffix is "localhost" tells them apart. Pictures the issues embed are
+// served by a second origin.
+//
+// Bodies name their own site as {{site}} and the picture origin as
+// {{pictures}}; both are filled in when a site starts, since its port is only
+// known then.
+
+#include "app/bloc/app_bloc.h"
+#include "tests/fake_jira/fake_jira.h"
+
+#include <QString>
+
+#include <memory>
+#include <ostream>
+
+namespace orvane::e2e {
+
+enum class DemoShape { DataCenter, Cloud };
+inline void PrintTo(DemoShape shape, std::ostream *out) { *out << (shape == DemoShape::Cloud ? "Cloud" : "DataCenter"); }
+
+// The folder holding the route sets, the bodies and credentials.json.
+QString demoSiteFolder();
+
+// What a person signs in with, from credentials.json.
+struct DemoCredentials {
+    QString dataCenterUser;
+    QString dataCenterPassword;
+    QString dataCenterToken; // a personal access token
+    QString cloudEmail;
+    QString cloudApiToken;
+};
+DemoCredentials demoCredentials();
+
+// Serves the pictures the issues of both shapes embed.
+class PictureOrigin
+{
+public:
+    PictureOrigin();
+    QString url() const { return m_jira.httpUrl(); }
+    fake::FakeJira &jira() { return m_jira; }
+
+private:
+    fake::FakeJira m_jira;
+};
+
+class DemoSite
+{
+public:
+    DemoSite(DemoShape shape, const PictureOrigin &pictures);
+
+    DemoShape shape() const { return m_shape; }
+    // "http://127.0.0.1:PORT" (Data Center) or "http://localhost:PORT" (Cloud).
+    QString url() const;
+    // The host part of url(): what the Cloud domain suffix must name.
+    QString host() const;
+    fake::FakeJira &jira() { return *m_jira; }
+    const fake::FakeJira &jira() const { return *m_jira; }
+
+    // The routes the site answers with (the placeholders filled in); a test
+    // may add its own in front with jira().setRoutes(...).
+    const QList<fake::Route> &routes() const { return m_routes; }
+
+    // The account a sign-in with the demo credentials stores: the values
+    // GenerateTokenBloc hands to AppBloc (personal access token on Data
+    // Center, e-mail address and API token on Cloud).
+    NewAccountValues signedInAccount() const;
+    // The Authorization header that account sends.
+    QString authorization() const;
+
+    // The route set of a shape, bodies read and placeholders filled in.
+    static QList<fake::Route> loadRoutes(DemoShape shape, const QString &siteUrl, const QString &picturesUrl);
+
+private:
+    DemoShape m_shape;
+    std::unique_ptr<fake::FakeJira> m_jira;
+    QList<fake::Route> m_routes;
+};
+
+} // namespace orvane::e2e
