@@ -11,6 +11,7 @@
 #include "app/injections/log_work_services.h"
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
+#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 
 #include <QJSEngine>
 
@@ -111,6 +112,17 @@ issue_details::IssueDetailsScreenBloc *BlocRegistry::issueDetailsScreenBloc()
     return m_issueDetailsScreenBloc;
 }
 
+// ---- the home shell ----
+home::HomeScreenBloc *BlocRegistry::homeScreenBloc()
+{
+    if (!m_homeScreenBloc) {
+        m_homeScreenBloc = new home::HomeScreenBloc(this);
+        QJSEngine::setObjectOwnership(m_homeScreenBloc, QJSEngine::CppOwnership);
+    }
+    return m_homeScreenBloc;
+}
+// ---- end of the home shell ----
+
 void BlocRegistry::resetForTests()
 {
     if (m_issueDetailsScreenBloc) {
@@ -118,6 +130,13 @@ void BlocRegistry::resetForTests()
         m_issueDetailsScreenBloc->deleteLater();
     }
     m_issueDetailsScreenBloc = nullptr;
+    // ---- the home shell ----
+    if (m_homeScreenBloc) {
+        m_homeScreenBloc->close();
+        m_homeScreenBloc->deleteLater();
+    }
+    m_homeScreenBloc = nullptr;
+    // ---- end of the home shell ----
     if (m_createScreenBloc) {
         m_createScreenBloc->close();
         m_createScreenBloc->deleteLater();

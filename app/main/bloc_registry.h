@@ -23,6 +23,9 @@ class CreateScreenBloc;
 }
 class LanguageBloc;
 class ValidateUrlBloc;
+namespace home {
+class HomeScreenBloc;
+}
 class GenerateTokenBloc;
 namespace issue_details {
 class IssueDetailsScreenBloc;
@@ -47,6 +50,10 @@ class BlocRegistry : public QObject
     Q_PROPERTY(orvane::LogWorkHistoryBloc *logWorkHistoryBloc READ logWorkHistoryBloc CONSTANT)
     Q_PROPERTY(orvane::issue_details::IssueDetailsScreenBloc *issueDetailsScreenBloc READ issueDetailsScreenBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h")
+    // ---- the home shell ----
+    Q_PROPERTY(orvane::home::HomeScreenBloc *homeScreenBloc READ homeScreenBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/home_screen/bloc/home_screen_bloc.h")
+    // ---- end of the home shell ----
 
 public:
     static BlocRegistry *instance();
@@ -68,6 +75,10 @@ public:
     // The app-wide issue-details bloc; pages and panes that show an issue may
     // make a fresh one instead.
     issue_details::IssueDetailsScreenBloc *issueDetailsScreenBloc();
+    // ---- the home shell ----
+    // The home tab's page and the Tempo trackers; survives account switches.
+    home::HomeScreenBloc *homeScreenBloc();
+    // ---- end of the home shell ----
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -83,6 +94,7 @@ private:
     std::shared_ptr<LogWorkBloc> m_logWorkBloc;
     QPointer<LogWorkHistoryBloc> m_logWorkHistoryBloc;
     QPointer<issue_details::IssueDetailsScreenBloc> m_issueDetailsScreenBloc;
+    QPointer<home::HomeScreenBloc> m_homeScreenBloc; // the home shell
 };
 
 } // namespace orvane

@@ -132,18 +132,9 @@ QCoro::Task<std::optional<int>> IssuesApiCalls::updateIssue(QString issueKey, js
     co_return result.toInt();
 }
 
-QCoro::Task<std::optional<IssueSearchOutcome>> IssuesApiCalls::getTasksList(QString className, QString jql,
-                                                                           std::optional<QStringList> fields,
-                                                                           std::optional<qint64> startAt,
-                                                                           std::optional<QString> nextPageToken)
+json::JsonValue IssuesApiCalls::searchBody(const QString &jql, const std::optional<QStringList> &fields, bool cloud,
+                                           std::optional<qint64> startAt, const std::optional<QString> &nextPageToken)
 {
-    struct State {
-        std::optional<IssueSearchOutcome> outcome;
-        bool gone = false;
-    };
-    auto state = std::make_shared<State>();
-    const bool cloud = currentEnvironmentType() == EnvironmentType::cloud;
-
     const QStringList asked = fields ? *fields : defaultTaskFields();
     json::ArrayWriter fieldList;
     for (const auto &f : asked)
@@ -157,6 +148,22 @@ QCoro::Task<std::optional<IssueSearchOutcome>> IssuesApiCalls::getTasksList(QStr
     } else {
         body.add("startAt", startAt ? *startAt : qint64(0));
     }
+    return std::move(body).build();
+}
+
+QCoro::Task<std::optional<IssueSearchOutcome>> IssuesApiCalls::getTasksList(QString className, QString jql,
+                                                                           std::optional<QStringList> fields,
+                                                                           std::optional<qint64> startAt,
+                                                                           std::optional<QString> nextPageToken)
+{
+    struct State {
+        std::optional<IssueSearchOutcome> outcome;
+        bool gone = false;
+    };
+    auto state = std::make_shared<State>();
+    const bool cloud = currentEnvironmentType() == EnvironmentType::cloud;
+
+    json::JsonValue bodyValue = searchBody(jql, fields, cloud, startAt, nextPageToken);
 
     auto onSuccess = [state](const QVariant &value) -> QVariant {
         const auto response = responseIn(value);
@@ -188,7 +195,6 @@ QCoro::Task<std::optional<IssueSearchOutcome>> IssuesApiCalls::getTasksList(QStr
             state->gone = true;
         return value;
     };
-    json::JsonValue bodyValue = std::move(body).build();
     const QString url = searchPath(cloud);
     PostOptions options;
     options.className = className;

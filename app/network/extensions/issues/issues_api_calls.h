@@ -54,6 +54,14 @@ public:
     // when no reply came.
     static QCoro::Task<std::optional<int>> updateIssue(QString issueKey, json::JsonValue fields, QString className);
 
+    // The body of a JQL search of 20 issues: "jql", "maxResults", "fields"
+    // (the default list when none is given), then on Cloud "fieldsByKeys"
+    // false and "nextPageToken" only when one is given, on Data Center
+    // "startAt" (0 when not given).
+    static json::JsonValue searchBody(const QString &jql, const std::optional<QStringList> &fields, bool cloud,
+                                      std::optional<qint64> startAt = std::nullopt,
+                                      const std::optional<QString> &nextPageToken = std::nullopt);
+
     // POST a JQL search of 20 issues. Cloud pages with `nextPageToken` (sent
     // only when given), Data Center with `startAt` (0 when not given).
     static QCoro::Task<std::optional<IssueSearchOutcome>>

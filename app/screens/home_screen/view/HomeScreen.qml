@@ -1,18 +1,168 @@
 import QtQuick
+import QtQuick.Controls
 import Orvane
 
-// The home screen, first form: it names itself until the issue lists take its place.
+// The shell a signed-in user lives in: the home tab (whatever page the home
+// bloc holds), the search page and the settings page, switched by a side
+// rail on wide windows and a bottom bar on narrow ones.
 Rectangle {
-    id: screen
+    id: shell
     objectName: "homeScreen"
-    color: Theme.color(ColorKey.Background)
 
-    Text {
-        anchors.centerIn: parent
-        text: L.text("homeScreenTitle", "Home")
-        font.family: Theme.fontFamily
-        font.pixelSize: ScreenUtil.sp(20)
-        font.weight: Font.DemiBold
-        color: Theme.color(ColorKey.PrimaryText)
+    // The page shown first (HomeShell.Home, AdvancedSearch or Settings).
+    property int page: HomeShell.Home
+    // Run once after the first frame.
+    property var onFirstFrame: null
+
+    property int currentPage: HomeShell.Home
+    readonly property var homeBloc: BlocRegistry.homeScreenBloc
+    readonly property var homeState: homeBloc.state
+    readonly property bool wide: HomeShell.isWide(width, height)
+
+    // The tracker of the last loaded state, kept while the bloc loads.
+    property var tracker: null
+    property bool isTrackerRunning: false
+    property string trackerIssueKey: ""
+    property string trackerDescription: ""
+
+    color: Theme.color(ColorKey.Background)
+    focus: true
+
+    function onItemTapped(position) {
+        currentPage = HomeShell.fromIndexToPage(position)
+    }
+
+    function goBack() {
+        currentPage = HomeShell.back(currentPage)
+    }
+
+    function copyTracker() {
+        const s = homeState
+        if (s.kind !== "HomeScreenLoadedState")
+            return
+        tracker = s.tracker || null
+        isTrackerRunning = s.isTrackerRunning === true
+        trackerIssueKey = s.trackerIssueKey || ""
+        trackerDescription = s.trackerDescription || ""
+    }
+
+    Keys.onBackPressed: event => { goBack(); event.accepted = true }
+    Keys.onEscapePressed: event => { goBack(); event.accepted = true }
+
+    // The rail slides in over 400 ms when the window becomes wide.
+    property real railProgress: wide ? 1 : 0
+    Behavior on railProgress { NumberAnimation { duration: 400; easing.type: Easing.InOutQuad } }
+
+    HomeRail {
+        id: rail
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        progress: shell.railProgress
+        currentPage: shell.currentPage
+        onTapped: position => shell.onItemTapped(position)
+        onCreateClicked: HomeShell.openCreateForm()
+    }
+
+    Rectangle {
+        id: surface
+        objectName: "homeSurface"
+        anchors.left: rail.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: bottomBar.top
+        color: Theme.color(ColorKey.Background)
+
+        // The home tab.
+        Item {
+            id: homeTab
+            objectName: "homeTab"
+            anchors.fill: parent
+            visible: HomeShell.fromPageToIndex(shell.currentPage) === 0
+
+            BusyIndicator {
+                objectName: "homeTabLoading"
+                anchors.centerIn: parent
+                visible: shell.homeState.kind !== "HomeScreenLoadedState"
+                running: visible
+            }
+
+            Loader {
+                id: homePage
+                objectName: "homePage"
+                anchors.fill: parent
+                property string loadedKey: ""
+
+                function build() {
+                    const s = shell.homeState
+                    if (s.kind !== "HomeScreenLoadedState") {
+                        loadedKey = ""
+                        setSource("")
+                        return
+                    }
+                    const page = s.homePage
+                    let source = page.source
+                    let properties = page.properties
+                    if (page.kind === "issueList") {
+                        const opened = IssueListOpener.open(page.properties, shell.wide)
+                        source = opened.source
+                        properties = opened.properties
+                    }
+                    const key = page.kind + "|" + source + "|" + page.key
+                    if (key === loadedKey)
+                        return
+                    loadedKey = key
+                    setSource("")
+                    setSource(source, properties)
+                }
+            }
+        }
+
+        Loader {
+            objectName: "searchPage"
+            anchors.fill: parent
+            visible: HomeShell.fromPageToIndex(shell.currentPage) === 1
+            source: HomeShell.pageExists(HomeShell.advancedSearchPage()) ? HomeShell.advancedSearchPage() : ""
+        }
+
+        Loader {
+            objectName: "settingsPage"
+            anchors.fill: parent
+            visible: HomeShell.fromPageToIndex(shell.currentPage) === 2
+            source: HomeShell.pageExists(HomeShell.settingsPage()) ? HomeShell.settingsPage() : ""
+        }
+    }
+
+    KestronaBottomBar {
+        id: bottomBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        isVisible: !shell.wide
+        tracker: shell.tracker
+        isTrackerRunning: shell.isTrackerRunning
+        trackerIssueKey: shell.trackerIssueKey
+        trackerDescription: shell.trackerDescription
+        currentIndex: HomeShell.fromPageToIndex(shell.currentPage)
+        onTapped: position => shell.onItemTapped(position)
+        onCreateClicked: HomeShell.openCreateForm()
+        onPauseClicked: shell.homeBloc.pauseIssueTracking(shell.trackerIssueKey, shell.trackerDescription)
+        onTrackerStripClicked: HomeShell.openTrackers()
+    }
+
+    Connections {
+        target: shell.homeBloc
+        function onStateChanged() {
+            shell.copyTracker()
+            homePage.build()
+        }
+    }
+    onWideChanged: homePage.build()
+
+    Component.onCompleted: {
+        currentPage = page
+        homeBloc.getHomePageSelection(false)
+        forceActiveFocus()
+        if (onFirstFrame)
+            Qt.callLater(onFirstFrame)
     }
 }

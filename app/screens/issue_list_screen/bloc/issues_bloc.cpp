@@ -1,0 +1,837 @@
+#include "app/screens/issue_list_screen/bloc/issues_bloc.h"
+
+#include "app/bloc/app_bloc_values.h"
+#include "app/local_data/shared_preference_wrapper.h"
+#include "app/network/app_service/active_account.h"
+#include "app/network/extensions/fields/fields_api_calls.h"
+#include "app/network/extensions/filters/filters_api_calls.h"
+#include "app/network/extensions/issues/issues_api_calls.h"
+#include "app/network/extensions/jql/jql.h"
+#include "app/network/extensions/projects/projects_api_calls.h"
+#include "app/network/extensions/service_desk/service_desk_api_calls.h"
+#include "app/network/extensions/users/users_api_calls.h"
+#include "app/network/extensions/votes/votes_api_calls.h"
+#include "app/network/extensions/watches/watches_api_calls.h"
+#include "app/screens/issue_list_screen/data/issue_list_screen_remote_service.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcIssueList, "orvane.issuelist")
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::issue_list {
+
+using network::ErrorDataModel;
+using responses::issue::IssueList;
+using responses::jira_user::Voter;
+using responses::jira_user::Watcher;
+using Service = IssueListScreenRemoteService;
+
+QString defaultJql() { return u"assignee = currentUser() order by created"_s; }
+
+namespace {
+
+constexpr int kPageSize = IssueListScreenRemoteService::pageSize;
+
+bool isCloud()
+{
+    const auto account = network::CurrentAccount::get();
+    return account && account->isCloud;
+}
+
+// The current account as a user of its site (for watcher and voter lists).
+JiraUser currentSiteUser()
+{
+    JiraUser u;
+    const auto account = network::CurrentAccount::get();
+    const auto &row = AppBlocValues::currentUser();
+    const QString base = account ? account->baseUrl : QString();
+    const QString name = account ? account->username : QString();
+    const QString accountId = account ? account->accountId : QString();
+    u.self = account && account->isCloud ? base + u"/rest/api/2/user?accountId="_s + accountId
+                                         : base + u"/rest/api/2/user?username="_s + name;
+    u.key = row && row->key ? row->key : std::optional<QString>(name);
+    u.name = name;
+    u.accountId = accountId;
+    if (row) {
+        u.displayName = row->displayName;
+        u.emailAddress = row->emailAddress;
+        if (row->avatarURL) {
+            responses::jira_user::AvatarUrls urls;
+            urls.avatar48 = row->avatarURL;
+            u.avatarUrls = urls;
+        }
+    }
+    return u;
+}
+
+QString currentUserId()
+{
+    const auto account = network::CurrentAccount::get();
+    if (!account)
+        return QString();
+    return account->isCloud ? account->accountId : account->username;
+}
+
+QVariantMap queueMap(const Queue &q)
+{
+    return {{u"id"_s, q.id ? QVariant(q.id.value()) : QVariant()},
+            {u"name"_s, q.name.value_or(QString())},
+            {u"count"_s, q.count ? QVariant(q.count.value()) : QVariant()},
+            {u"isSelected"_s, q.isSelected.value_or(false)},
+            {u"completeJql"_s, q.completeJql.value_or(QString())}};
+}
+
+QVariantList queueList(const QList<Queue> &queues)
+{
+    QVariantList out;
+    for (const auto &q : queues)
+        out.push_back(queueMap(q));
+    return out;
+}
+
+QVariant optionalText(const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); }
+
+// Views hand maps back through JavaScript, where every number is a real: whole
+// numbers become integers again, as Jira sent them.
+QVariant withIntegers(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && std::floor(d) == d && std::abs(d) < 9.0e15)
+            return QVariant(qlonglong(d));
+        return value;
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap out = value.toMap();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = withIntegers(it.value());
+        return out;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList out = value.toList();
+        for (auto &v : out)
+            v = withIntegers(v);
+        return out;
+    }
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+IssuesBloc::IssuesBloc(QObject *parent)
+    : Bloc(IssuesInitial{}, parent), m_model(new IssueListModel(this)),
+      m_fields(network::IssuesApiCalls::defaultTaskFields())
+{
+    on<GetIssues>(&IssuesBloc::onGetIssues);
+    on<SelectIssue>(&IssuesBloc::onSelectIssue);
+    on<GetMoreIssues>(&IssuesBloc::onGetMoreIssues);
+    on<WatchIssue>(&IssuesBloc::onWatchIssue);
+    on<VoteForAnIssue>(&IssuesBloc::onVoteForAnIssue);
+    on<UpdateAssignee>(&IssuesBloc::onUpdateAssignee);
+    on<DeleteIssue>(&IssuesBloc::onDeleteIssue);
+    on<EditIssue>(&IssuesBloc::onEditIssue);
+    on<UpdateStatus>(&IssuesBloc::onUpdateStatus);
+    on<UpdateIssueDetails>(&IssuesBloc::onUpdateIssueDetails);
+    on<CreateFilter>(&IssuesBloc::onCreateFilter);
+    on<UpdateIssue>(&IssuesBloc::onUpdateIssue);
+    on<SortIssues>(&IssuesBloc::onSortIssues);
+    on<SearchForIssues>(&IssuesBloc::onSearchForIssues);
+    // The model follows every delivered list before the views hear of it.
+    connect(this, &BlocBase::stateChanged, this, &IssuesBloc::syncModel);
+    connect(m_model, &IssueListModel::fetchMoreRequested, this, &IssuesBloc::getMoreIssues);
+    publishInitial();
+}
+
+void IssuesBloc::syncModel()
+{
+    const auto *loaded = std::get_if<IssuesLoaded>(&state());
+    if (loaded)
+        m_model->setIssues(loaded->issues, loaded->selectedIssue, loaded->changedIssue);
+    // Only a list on screen can grow by a page.
+    m_model->setPaging(loaded && m_hasMore, m_pageInFlight);
+}
+
+IssuesLoaded IssuesBloc::snapshot() const
+{
+    IssuesLoaded s;
+    s.issues = m_issues;
+    s.sorters = m_sorters;
+    s.selectedIssue = m_selectedIssue;
+    s.queues = m_queues;
+    s.hasMore = m_hasMore;
+    s.total = m_total;
+    s.jql = m_jql;
+    return s;
+}
+
+void IssuesBloc::applyFirstPage(const IssueList &page)
+{
+    const bool cloud = isCloud();
+    m_total = cloud ? std::nullopt : page.total;
+    m_nextPageToken = page.nextPageToken;
+    m_issues = page.issues;
+    m_selectedIssue = m_issues.isEmpty() ? std::nullopt : std::optional<Issue>(m_issues.first());
+    m_hasMore = !(page.issues.size() < kPageSize || (cloud && !page.nextPageToken));
+}
+
+void IssuesBloc::applyNextPage(const IssueList &page)
+{
+    const bool cloud = isCloud();
+    if (!cloud)
+        m_total = page.total;
+    m_nextPageToken = page.nextPageToken;
+    if (page.issues.size() < kPageSize || (cloud && !page.nextPageToken))
+        m_hasMore = false;
+    m_issues = m_issues + page.issues;
+}
+
+bool IssuesBloc::replaceEntry(const Issue &issue)
+{
+    const qsizetype at = m_issues.indexOf(issue);
+    if (at < 0)
+        return false;
+    m_issues[at] = issue;
+    return true;
+}
+
+std::optional<Issue> IssuesBloc::rowIssue(int row) const
+{
+    if (row < 0 || row >= m_issues.size())
+        return std::nullopt;
+    return m_issues.at(row);
+}
+
+// ---- GetIssues ----
+
+QCoro::Task<> IssuesBloc::onGetIssues(GetIssues event, Emit emitter)
+{
+    const quint64 generation = ++m_generation;
+    m_pageInFlight = false;
+
+    const bool isServiceDesk = m_project && m_project->projectTypeKey == u"service_desk"_s;
+    Queue currentQueue;
+    for (const auto &q : std::as_const(m_queues)) {
+        if (q.isSelected.value_or(false)) {
+            currentQueue = q;
+            break;
+        }
+    }
+    emitter(IssuesInitial{isServiceDesk, currentQueue});
+
+    if (!event.skipHomePageSave) {
+        local_data::HomePageSelectionArgs args;
+        args.title = event.title;
+        args.jql = event.isRefresh ? m_jql : event.jql;
+        try {
+            local_data::SharedPreferenceWrapper::setHomePageSelections(u"SingleProject"_s, args);
+        } catch (const std::exception &e) {
+            qCWarning(lcIssueList) << "the list could not be stored as the home page:" << e.what();
+        }
+    }
+    if (!event.isRefresh) {
+        m_jql = event.jql ? event.jql : std::optional<QString>(defaultJql());
+        m_queues.clear();
+    }
+    const std::optional<QString> projectKey = extractProject(event.jql ? *event.jql : m_jql.value_or(QString()));
+    m_startAt = 0;
+
+    // The three requests go out together.
+    const QString query = m_jql.value_or(QString());
+    auto pageTask = Service::getIssues(query, m_fields, std::nullopt, 0);
+    std::optional<QCoro::Task<Either<ErrorDataModel, QList<InstanceField>>>> sortersTask;
+    if (!event.isRefresh)
+        sortersTask.emplace(network::FieldsApiCalls::fetchSorters());
+    const bool wantProject = projectKey && !event.isRefresh;
+    std::optional<QCoro::Task<Either<ErrorDataModel, responses::issue_parts::Project>>> projectTask;
+    if (wantProject)
+        projectTask.emplace(network::ProjectsApiCalls::getProjectUsingNewApiService(*projectKey));
+
+    auto self = guard(this);
+    auto page = co_await std::move(pageTask);
+    std::optional<Either<ErrorDataModel, QList<InstanceField>>> sorters;
+    if (sortersTask)
+        sorters = co_await std::move(*sortersTask);
+    std::optional<Either<ErrorDataModel, responses::issue_parts::Project>> project;
+    if (projectTask)
+        project = co_await std::move(*projectTask);
+    if (!self || generation != m_generation)
+        co_return;
+
+    bool failed = false;
+    if (page.isRight()) {
+        applyFirstPage(page.rightValue());
+        if (event.isRefresh)
+            emitter(snapshot());
+    } else {
+        failed = true;
+        emitter(IssuesError{page.leftValue().message});
+    }
+
+    if (project) {
+        m_project = project->isRight() ? std::optional(project->rightValue()) : std::nullopt;
+        if (m_project && m_project->projectTypeKey == u"service_desk"_s) {
+            co_await loadQueues(event.queue, generation);
+            if (!self || generation != m_generation)
+                co_return;
+        }
+    }
+
+    if (!event.isRefresh) {
+        if (sorters && sorters->isRight())
+            m_sorters = sorters->rightValue();
+        // A failed first load keeps its error in view.
+        if (!failed)
+            emitter(snapshot());
+    }
+}
+
+QCoro::Task<> IssuesBloc::loadQueues(std::optional<Queue> chosen, quint64 generation)
+{
+    const QString key = m_project->key.value_or(QString());
+    const QString jql = m_jql.value_or(QString());
+    auto self = guard(this);
+    if (isCloud()) {
+        auto listed = co_await network::QueuesApiCalls::getCloudQueues(key);
+        if (!self || generation != m_generation || listed.isLeft())
+            co_return;
+        const auto &categories = listed.rightValue().categories;
+        m_queues = categories.isEmpty() ? QList<Queue>() : categories.first().queues;
+        if (m_queues.isEmpty())
+            co_return;
+        QList<QString> ids;
+        for (const auto &q : std::as_const(m_queues))
+            ids.push_back(q.idText());
+        auto counts = co_await network::QueuesApiCalls::getCloudQueuesCount(key, ids);
+        if (!self || generation != m_generation || counts.isLeft())
+            co_return;
+        for (const auto &c : counts.rightValue().issueCounts) {
+            for (auto &q : m_queues)
+                if (q.idText() == c.queueId)
+                    q = q.copyWith(c.issueCount);
+        }
+        if (!chosen) {
+            bool any = false;
+            for (auto &q : m_queues) {
+                if (q.completeJql.value_or(QString()) == jql) {
+                    q = q.copyWith(std::nullopt, true);
+                    any = true;
+                }
+            }
+            if (!any)
+                m_queues.first() = m_queues.first().copyWith(std::nullopt, true);
+        } else {
+            for (auto &q : m_queues)
+                if (q == *chosen)
+                    q = q.copyWith(std::nullopt, true);
+        }
+        co_return;
+    }
+
+    auto listed = co_await network::QueuesApiCalls::getDCQueues(key);
+    if (!self || generation != m_generation || listed.isLeft())
+        co_return;
+    m_queues = listed.rightValue().queues;
+    if (!m_queues.isEmpty()) {
+        auto counts = co_await network::QueuesApiCalls::getDCQueuesCount(key);
+        if (!self || generation != m_generation)
+            co_return;
+        if (counts.isRight() && !counts.rightValue().counts.isEmpty()) {
+            for (const auto &item : counts.rightValue().counts.first().items) {
+                for (auto &q : m_queues) {
+                    if (q.idText() != item.params.entityId.value_or(QString()))
+                        continue;
+                    bool ok = false;
+                    const qint64 n = item.params.count.value_or(u"-1"_s).toLongLong(&ok);
+                    const bool selected = !chosen && jql == q.completeJql.value_or(QString());
+                    q = q.copyWith(ok ? n : -1, selected);
+                }
+            }
+        }
+        Queue all;
+        all.id = -1;
+        all.name = u"allTicketsQueue"_s;
+        all.completeJql = u"project = "_s + network::Jql::quote(key);
+        const bool allMatches = jql == u"project = "_s + key || jql == *all.completeJql ||
+                                jql == u"project = '"_s + key + u"'"_s;
+        all.isSelected = (!chosen || chosen->id == -1) ? allMatches : false;
+        m_queues.insert(0, all);
+        if (chosen && m_queues.contains(*chosen)) {
+            for (auto &q : m_queues)
+                if (q == *chosen)
+                    q = q.copyWith(std::nullopt, true);
+        }
+    }
+}
+
+// ---- selection and paging ----
+
+QCoro::Task<> IssuesBloc::onSelectIssue(SelectIssue event, Emit emitter)
+{
+    emitter(IssuesInitial{});
+    m_selectedIssue = event.issue;
+    emitter(snapshot());
+    co_return;
+}
+
+QCoro::Task<> IssuesBloc::onGetMoreIssues(GetMoreIssues, Emit emitter)
+{
+    // A page follows the list on screen, never a list still loading.
+    if (!m_hasMore || m_pageInFlight || !std::holds_alternative<IssuesLoaded>(state()))
+        co_return;
+    const quint64 generation = m_generation;
+    m_pageInFlight = true;
+    m_model->setPaging(m_hasMore, true);
+    m_startAt += kPageSize;
+
+    QString query = m_jql.value_or(defaultJql());
+    for (const auto &s : std::as_const(m_sorters)) {
+        if (s.chosen) {
+            query = network::Jql::withSort(query, s.name.value_or(QString()), s.asc);
+            break;
+        }
+    }
+    auto self = guard(this);
+    auto page = co_await Service::getIssues(query, m_fields, m_nextPageToken, m_startAt);
+    if (!self || generation != m_generation)
+        co_return;
+    m_pageInFlight = false;
+    if (page.isRight()) {
+        applyNextPage(page.rightValue());
+    } else {
+        // The page was not loaded: the next attempt asks for it again.
+        m_startAt -= kPageSize;
+    }
+    emitter(snapshot());
+    syncModel();
+}
+
+// ---- quick actions ----
+
+QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
+{
+    IssuesLoaded busy = snapshot();
+    busy.changedIssue = event.issue;
+    emitter(busy);
+
+    const QString key = event.issue.key.value_or(QString());
+    const bool watching =
+        event.issue.fields && event.issue.fields->watches && event.issue.fields->watches->isWatching.value_or(false);
+    auto self = guard(this);
+    const QString userId = currentUserId();
+    std::optional<Either<ErrorDataModel, network::ApiService::NoValue>> outcome;
+    if (watching)
+        outcome = co_await network::WatchesApiCalls::removeWatcher(key, userId);
+    else
+        outcome = co_await network::WatchesApiCalls::addWatcher(key, userId);
+    const auto &result = *outcome;
+    if (!self)
+        co_return;
+    if (result.isLeft()) {
+        IssuesLoaded failed = snapshot();
+        failed.message = result.leftValue().message;
+        emitter(failed);
+        co_return;
+    }
+    const qsizetype at = m_issues.indexOf(event.issue);
+    if (at >= 0 && m_issues[at].fields) {
+        const responses::watchers::Watches old =
+            event.issue.fields && event.issue.fields->watches ? *event.issue.fields->watches
+                                                              : responses::watchers::Watches{};
+        Watcher me;
+        static_cast<JiraUser &>(me) = currentSiteUser();
+        QList<Watcher> list = old.watchers;
+        const qint64 count = old.watchCount.value_or(0);
+        if (watching) {
+            list.removeIf([&](const Watcher &w) { return w == me; });
+            m_issues[at].fields->watches = old.copyWith(false, count - 1, list);
+        } else {
+            list.push_back(me);
+            m_issues[at].fields->watches = old.copyWith(true, count + 1, list);
+        }
+    }
+    IssuesLoaded done = snapshot();
+    done.selectedIssueUpdated = m_selectedIssue == event.issue;
+    done.message = watching ? u"removedSuccessfully"_s : u"addedSuccessfully"_s;
+    emitter(done);
+}
+
+QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
+{
+    IssuesLoaded busy = snapshot();
+    busy.changedIssue = event.issue;
+    emitter(busy);
+
+    const bool voted =
+        event.issue.fields && event.issue.fields->votes && event.issue.fields->votes->hasVoted.value_or(false);
+    auto self = guard(this);
+    auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(voted, event.issue.key.value_or(QString()));
+    if (!self)
+        co_return;
+    if (result.isLeft()) {
+        IssuesLoaded failed = snapshot();
+        failed.message = result.leftValue().message;
+        emitter(failed);
+        co_return;
+    }
+    const qsizetype at = m_issues.indexOf(event.issue);
+    if (at >= 0 && m_issues[at].fields) {
+        const responses::votes::Votes old =
+            event.issue.fields && event.issue.fields->votes ? *event.issue.fields->votes : responses::votes::Votes{};
+        Voter me;
+        static_cast<JiraUser &>(me) = currentSiteUser();
+        QList<Voter> list = old.voters;
+        const qint64 count = old.votes.value_or(0);
+        if (voted) {
+            list.removeIf([&](const Voter &v) { return v == me; });
+            m_issues[at].fields->votes = old.copyWith(false, list, count - 1);
+        } else {
+            list.push_back(me);
+            m_issues[at].fields->votes = old.copyWith(true, list, count + 1);
+        }
+    }
+    IssuesLoaded done = snapshot();
+    done.selectedIssueUpdated = m_selectedIssue == event.issue;
+    done.message = voted ? u"voteRemovedToast"_s : u"successfulVoteToast"_s;
+    emitter(done);
+}
+
+QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
+{
+    IssuesLoaded busy = snapshot();
+    busy.changedIssue = event.issue;
+    emitter(busy);
+    auto self = guard(this);
+    auto result = co_await network::UsersApiCalls::setIssueAssignee(event.user, event.issue.key.value_or(QString()));
+    if (!self)
+        co_return;
+    if (result.isLeft()) {
+        IssuesLoaded failed = snapshot();
+        failed.message = result.leftValue().message;
+        emitter(failed);
+        co_return;
+    }
+    const qsizetype at = m_issues.indexOf(event.issue);
+    if (at >= 0 && m_issues[at].fields) {
+        responses::jira_user::Assignee assignee;
+        static_cast<JiraUser &>(assignee) = event.user;
+        m_issues[at].fields->assignee = assignee;
+    }
+    IssuesLoaded done = snapshot();
+    done.selectedIssueUpdated = m_selectedIssue == event.issue;
+    emitter(done);
+}
+
+QCoro::Task<> IssuesBloc::onDeleteIssue(DeleteIssue event, Emit emitter)
+{
+    IssuesLoaded busy = snapshot();
+    busy.changedIssue = event.issue;
+    emitter(busy);
+    auto self = guard(this);
+    auto result = co_await Service::deleteIssue(event.issue.key.value_or(QString()));
+    if (!self)
+        co_return;
+    if (result.isLeft()) {
+        IssuesLoaded failed = snapshot();
+        failed.message = result.leftValue().message;
+        emitter(failed);
+        co_return;
+    }
+    const qsizetype at = m_issues.indexOf(event.issue);
+    if (at >= 0) {
+        m_issues.removeAt(at);
+        // The details pane must not keep showing the deleted issue.
+        if (m_selectedIssue == event.issue) {
+            if (m_issues.isEmpty())
+                m_selectedIssue.reset();
+            else
+                m_selectedIssue = m_issues.at(std::min(at, m_issues.size() - 1));
+        }
+    }
+    IssuesLoaded done = snapshot();
+    done.message = u"ticketDeletedSuccessfully"_s;
+    emitter(done);
+}
+
+QCoro::Task<> IssuesBloc::onEditIssue(EditIssue event, Emit emitter)
+{
+    IssuesLoaded busy = snapshot();
+    busy.changedIssue = event.issue;
+    emitter(busy);
+    const QString query = u"key in ("_s + network::Jql::quote(event.issue.key.value_or(QString())) + u")"_s;
+    auto self = guard(this);
+    auto page = co_await Service::getIssues(query, m_fields, std::nullopt, 0);
+    if (!self)
+        co_return;
+    if (page.isRight() && !page.rightValue().issues.isEmpty()) {
+        const Issue fresh = page.rightValue().issues.first();
+        const qsizetype at = m_issues.indexOf(event.issue);
+        if (at >= 0)
+            m_issues[at] = fresh;
+        if (m_selectedIssue == fresh)
+            m_selectedIssue = fresh;
+    }
+    IssuesLoaded done = snapshot();
+    done.selectedIssueUpdated = m_selectedIssue == event.issue;
+    emitter(done);
+}
+
+QCoro::Task<> IssuesBloc::onUpdateStatus(UpdateStatus event, Emit emitter)
+{
+    IssuesLoaded busy = snapshot();
+    busy.changedIssue = event.issue;
+    emitter(busy);
+    const qsizetype at = m_issues.indexOf(event.issue);
+    if (at >= 0 && m_issues[at].fields)
+        m_issues[at].fields->status = event.status;
+    IssuesLoaded done = snapshot();
+    done.selectedIssueUpdated = m_selectedIssue == event.issue;
+    emitter(done);
+    co_return;
+}
+
+QCoro::Task<> IssuesBloc::onUpdateIssueDetails(UpdateIssueDetails event, Emit emitter)
+{
+    IssuesLoaded busy = snapshot();
+    busy.changedIssue = event.issue;
+    emitter(busy);
+    replaceEntry(event.issue);
+    emitter(snapshot());
+    co_return;
+}
+
+QCoro::Task<> IssuesBloc::onUpdateIssue(UpdateIssue event, Emit emitter)
+{
+    UpdateIssueDetails same{event.issue};
+    co_await onUpdateIssueDetails(same, emitter);
+}
+
+QCoro::Task<> IssuesBloc::onCreateFilter(CreateFilter event, Emit emitter)
+{
+    IssuesLoaded busy = snapshot();
+    busy.isCreatingFilter = true;
+    emitter(busy);
+    auto self = guard(this);
+    auto result = co_await network::FiltersApiCalls::createFilter(event.filterName, m_jql.value_or(QString()));
+    if (!self)
+        co_return;
+    IssuesLoaded done = snapshot();
+    done.message = result.isRight() ? u"filterCreatedSuccessfully"_s : u"filterFailedToBeCreated"_s;
+    emitter(done);
+}
+
+// ---- new queries ----
+
+QCoro::Task<> IssuesBloc::onSortIssues(SortIssues event, Emit emitter)
+{
+    const quint64 generation = ++m_generation;
+    m_pageInFlight = false;
+    emitter(IssuesInitial{});
+    m_startAt = 0;
+    const QString query =
+        network::Jql::withSort(m_jql.value_or(defaultJql()), event.sorter.name.value_or(QString()), event.sorter.asc);
+    auto self = guard(this);
+    auto page = co_await Service::getIssues(query, m_fields, std::nullopt, 0);
+    if (!self || generation != m_generation)
+        co_return;
+    if (page.isLeft()) {
+        IssuesLoaded failed = snapshot();
+        failed.message = page.leftValue().message;
+        emitter(failed);
+        co_return;
+    }
+    for (auto &s : m_sorters) {
+        if (s == event.sorter)
+            s = s.copyWith(event.sorter.asc, event.sorter.chosen);
+        else
+            s = s.copyWith(std::nullopt, false);
+    }
+    applyFirstPage(page.rightValue());
+    emitter(snapshot());
+}
+
+QCoro::Task<> IssuesBloc::onSearchForIssues(SearchForIssues event, Emit emitter)
+{
+    const quint64 generation = ++m_generation;
+    m_pageInFlight = false;
+    emitter(IssuesInitial{});
+    const QString plain = network::Jql::withoutClause(m_jql.value_or(QString()), m_searchClause);
+    m_searchClause = network::Jql::keyClause(event.text);
+    m_jql = network::Jql::withClause(plain, m_searchClause);
+    m_startAt = 0;
+    auto self = guard(this);
+    auto page = co_await Service::getIssues(*m_jql, m_fields, std::nullopt, 0);
+    if (!self || generation != m_generation)
+        co_return;
+    if (page.isRight()) {
+        applyFirstPage(page.rightValue());
+        emitter(snapshot());
+        co_return;
+    }
+    // Not a key: search the text instead.
+    m_jql = network::Jql::withoutClause(*m_jql, m_searchClause);
+    m_searchClause = network::Jql::textClause(event.text);
+    m_jql = network::Jql::withClause(*m_jql, m_searchClause);
+    auto second = co_await Service::getIssues(*m_jql, m_fields, std::nullopt, m_startAt);
+    if (!self || generation != m_generation)
+        co_return;
+    if (second.isRight())
+        applyFirstPage(second.rightValue());
+    emitter(snapshot());
+}
+
+// ---- the QML side ----
+
+std::optional<Issue> IssuesBloc::issueFromMap(const QVariantMap &map)
+{
+    if (map.isEmpty())
+        return std::nullopt;
+    try {
+        const json::JsonValue value = json::JsonValue::fromVariant(withIntegers(map));
+        return Issue::fromJson(value.node());
+    } catch (const std::exception &e) {
+        qCWarning(lcIssueList) << "an issue from the view could not be read:" << e.what();
+        return std::nullopt;
+    }
+}
+
+void IssuesBloc::getIssues(const QVariant &jql, const QString &title, bool isRefresh, bool skipHomePageSave)
+{
+    GetIssues e;
+    if (jql.isValid() && !jql.isNull())
+        e.jql = jql.toString();
+    e.title = title;
+    e.isRefresh = isRefresh;
+    e.skipHomePageSave = skipHomePageSave;
+    add(e);
+}
+
+void IssuesBloc::chooseQueue(int queueIndex, const QString &title)
+{
+    if (queueIndex < 0 || queueIndex >= m_queues.size())
+        return;
+    const Queue q = m_queues.at(queueIndex);
+    GetIssues e;
+    e.jql = q.completeJql;
+    e.queue = q;
+    e.title = title;
+    add(e);
+}
+
+void IssuesBloc::selectIssue(int row)
+{
+    if (auto issue = rowIssue(row))
+        add(SelectIssue{*issue});
+}
+
+void IssuesBloc::watchIssue(int row)
+{
+    if (auto issue = rowIssue(row))
+        add(WatchIssue{*issue});
+}
+
+void IssuesBloc::voteForAnIssue(int row)
+{
+    if (auto issue = rowIssue(row))
+        add(VoteForAnIssue{*issue});
+}
+
+void IssuesBloc::updateAssignee(int row, const QVariantMap &user)
+{
+    auto issue = rowIssue(row);
+    if (!issue)
+        return;
+    try {
+        const json::JsonValue value = json::JsonValue::fromVariant(withIntegers(user));
+        add(UpdateAssignee{*issue, JiraUser::fromJson(value.node())});
+    } catch (const std::exception &e) {
+        qCWarning(lcIssueList) << "a user from the view could not be read:" << e.what();
+    }
+}
+
+void IssuesBloc::deleteIssue(int row)
+{
+    if (auto issue = rowIssue(row))
+        add(DeleteIssue{*issue});
+}
+
+void IssuesBloc::editIssue(int row)
+{
+    if (auto issue = rowIssue(row))
+        add(EditIssue{*issue});
+}
+
+void IssuesBloc::updateStatus(int row, const QVariantMap &status)
+{
+    auto issue = rowIssue(row);
+    if (!issue)
+        return;
+    try {
+        const json::JsonValue value = json::JsonValue::fromVariant(withIntegers(status));
+        add(UpdateStatus{*issue, Status::fromJson(value.node())});
+    } catch (const std::exception &e) {
+        qCWarning(lcIssueList) << "a status from the view could not be read:" << e.what();
+    }
+}
+
+void IssuesBloc::updateIssueDetails(const QVariantMap &issue)
+{
+    if (auto i = issueFromMap(issue))
+        add(UpdateIssueDetails{*i});
+}
+
+void IssuesBloc::updateIssue(const QVariantMap &issue)
+{
+    if (auto i = issueFromMap(issue))
+        add(UpdateIssue{*i});
+}
+
+void IssuesBloc::sortIssues(int sorterIndex, bool ascending)
+{
+    if (sorterIndex < 0 || sorterIndex >= m_sorters.size())
+        return;
+    add(SortIssues{m_sorters.at(sorterIndex).copyWith(ascending, true)});
+}
+
+QVariantMap IssuesBloc::toMap(const IssuesState &state) const
+{
+    return std::visit(
+        [](const auto &s) -> QVariantMap {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, IssuesInitial>) {
+                return {{u"kind"_s, u"IssuesInitial"_s},
+                        {u"isServiceDesk"_s, s.isServiceDesk.value_or(false)},
+                        {u"selectedQueue"_s, s.selectedQueue ? QVariant(queueMap(*s.selectedQueue)) : QVariant()}};
+            } else if constexpr (std::is_same_v<S, IssuesLoaded>) {
+                QVariantList sorters;
+                for (const auto &f : s.sorters)
+                    sorters.push_back(QVariantMap{{u"id"_s, f.id.value_or(QString())},
+                                                  {u"name"_s, f.name.value_or(QString())},
+                                                  {u"chosen"_s, f.chosen},
+                                                  {u"asc"_s, f.asc}});
+                return {{u"kind"_s, u"IssuesLoaded"_s},
+                        {u"issueCount"_s, int(s.issues.size())},
+                        {u"selectedKey"_s, s.selectedIssue ? optionalText(s.selectedIssue->key) : QVariant()},
+                        {u"changedKey"_s, s.changedIssue ? optionalText(s.changedIssue->key) : QVariant()},
+                        {u"message"_s, optionalText(s.message)},
+                        {u"queues"_s, queueList(s.queues)},
+                        {u"sorters"_s, sorters},
+                        {u"isCreatingFilter"_s, s.isCreatingFilter},
+                        {u"selectedIssueUpdated"_s, s.selectedIssueUpdated},
+                        {u"hasMore"_s, s.hasMore},
+                        {u"total"_s, s.total ? QVariant(*s.total) : QVariant()},
+                        {u"jql"_s, optionalText(s.jql)}};
+            } else {
+                return {{u"kind"_s, u"IssuesError"_s}, {u"message"_s, optionalText(s.message)}};
+            }
+        },
+        state);
+}
+
+} // namespace orvane::issue_list

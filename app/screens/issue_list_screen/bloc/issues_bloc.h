@@ -1,0 +1,204 @@
+#pragma once
+
+// One issue list: its JQL, the pages loaded so far, the issue selected in the
+// two-pane layout, the fields it can be sorted by and, for a service-desk
+// project, the project's queues with their counts.
+//
+// Every new query (a load, a sort, a quick search) takes a new generation;
+// the answers of an older one (further pages included) are dropped, never
+// shown over the newer list.
+
+#include "app/core/bloc/bloc.h"
+#include "app/network/responses/issue.h"
+#include "app/network/responses/issues_details_response.h"
+#include "app/network/responses/jira_user.h"
+#include "app/network/service_desk_responses/queue_response.h"
+#include "app/screens/issue_list_screen/bloc/issue_list_model.h"
+
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <variant>
+
+namespace orvane::issue_list {
+
+using responses::issue::Issue;
+using InstanceField = responses::issues_details_response::InstanceField;
+using Queue = models::service_desk::Queue;
+using Status = responses::issue_parts::Status;
+using JiraUser = responses::jira_user::JiraUser;
+
+// The JQL a list shows when it was given none.
+QString defaultJql();
+
+struct GetIssues {
+    std::optional<QString> jql;
+    QString title;
+    std::optional<Queue> queue;
+    bool isRefresh = false;
+    bool skipHomePageSave = false;
+};
+struct SelectIssue {
+    Issue issue;
+};
+struct GetMoreIssues {};
+struct WatchIssue {
+    Issue issue;
+};
+struct VoteForAnIssue {
+    Issue issue;
+};
+struct UpdateAssignee {
+    Issue issue;
+    JiraUser user;
+};
+struct DeleteIssue {
+    Issue issue;
+};
+struct EditIssue {
+    Issue issue;
+};
+struct UpdateStatus {
+    Issue issue;
+    Status status;
+};
+struct UpdateIssueDetails {
+    Issue issue;
+};
+struct CreateFilter {
+    QString filterName;
+};
+struct UpdateIssue {
+    Issue issue;
+};
+struct SortIssues {
+    InstanceField sorter;
+};
+struct SearchForIssues {
+    QString text;
+};
+using IssuesEvent = std::variant<GetIssues, SelectIssue, GetMoreIssues, WatchIssue, VoteForAnIssue, UpdateAssignee,
+                                 DeleteIssue, EditIssue, UpdateStatus, UpdateIssueDetails, CreateFilter, UpdateIssue,
+                                 SortIssues, SearchForIssues>;
+
+// The initial and the loading state.
+struct IssuesInitial {
+    std::optional<bool> isServiceDesk;
+    std::optional<Queue> selectedQueue;
+    friend bool operator==(const IssuesInitial &, const IssuesInitial &) = default;
+};
+struct IssuesLoaded {
+    QList<Issue> issues;
+    QList<InstanceField> sorters;
+    std::optional<Issue> selectedIssue;
+    std::optional<QString> message; // a translation key or Jira's text, shown once
+    QList<Queue> queues;
+    std::optional<Issue> changedIssue; // its change is in flight
+    bool selectedIssueUpdated = false;
+    bool isCreatingFilter = false;
+    bool hasMore = false;
+    std::optional<qint64> total; // Data Center only
+    std::optional<QString> jql;
+
+    friend bool operator==(const IssuesLoaded &a, const IssuesLoaded &b)
+    {
+        return a.issues == b.issues && a.selectedIssue == b.selectedIssue && a.message == b.message &&
+               a.queues == b.queues && a.changedIssue == b.changedIssue && a.isCreatingFilter == b.isCreatingFilter;
+    }
+};
+struct IssuesError {
+    std::optional<QString> message;
+    friend bool operator==(const IssuesError &, const IssuesError &) = default;
+};
+using IssuesState = std::variant<IssuesInitial, IssuesLoaded, IssuesError>;
+
+class IssuesBloc : public bloc::Bloc<IssuesEvent, IssuesState>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::issue_list::IssueListModel *issues READ issues CONSTANT)
+
+public:
+    explicit IssuesBloc(QObject *parent = nullptr);
+
+    IssueListModel *issues() const { return m_model; }
+
+    // For views. Rows are positions in `issues`; a row that is gone does nothing.
+    Q_INVOKABLE void getIssues(const QVariant &jql, const QString &title, bool isRefresh, bool skipHomePageSave);
+    Q_INVOKABLE void chooseQueue(int queueIndex, const QString &title);
+    Q_INVOKABLE void getMoreIssues() { add(GetMoreIssues{}); }
+    Q_INVOKABLE void selectIssue(int row);
+    Q_INVOKABLE void watchIssue(int row);
+    Q_INVOKABLE void voteForAnIssue(int row);
+    Q_INVOKABLE void updateAssignee(int row, const QVariantMap &user);
+    Q_INVOKABLE void deleteIssue(int row);
+    Q_INVOKABLE void editIssue(int row);
+    Q_INVOKABLE void updateStatus(int row, const QVariantMap &status);
+    // The issue as the details page closed with it (a map as issueAt gives).
+    Q_INVOKABLE void updateIssueDetails(const QVariantMap &issue);
+    Q_INVOKABLE void updateIssue(const QVariantMap &issue);
+    Q_INVOKABLE void createFilter(const QString &filterName) { add(CreateFilter{filterName}); }
+    Q_INVOKABLE void sortIssues(int sorterIndex, bool ascending);
+    Q_INVOKABLE void searchForIssues(const QString &text) { add(SearchForIssues{text}); }
+
+    // What the handlers share (for tests and the two-pane layout).
+    const std::optional<QString> &jql() const { return m_jql; }
+    const QList<Issue> &issueList() const { return m_issues; }
+    const std::optional<Issue> &selectedIssue() const { return m_selectedIssue; }
+    const QList<InstanceField> &sorters() const { return m_sorters; }
+    const QList<Queue> &queues() const { return m_queues; }
+    bool hasMore() const { return m_hasMore; }
+    qint64 startAt() const { return m_startAt; }
+
+    static std::optional<Issue> issueFromMap(const QVariantMap &map);
+
+protected:
+    QVariantMap toMap(const IssuesState &state) const override;
+
+private:
+    using Emit = bloc::Emitter<IssuesState>;
+
+    QCoro::Task<> onGetIssues(GetIssues event, Emit emitter);
+    QCoro::Task<> onSelectIssue(SelectIssue event, Emit emitter);
+    QCoro::Task<> onGetMoreIssues(GetMoreIssues event, Emit emitter);
+    QCoro::Task<> onWatchIssue(WatchIssue event, Emit emitter);
+    QCoro::Task<> onVoteForAnIssue(VoteForAnIssue event, Emit emitter);
+    QCoro::Task<> onUpdateAssignee(UpdateAssignee event, Emit emitter);
+    QCoro::Task<> onDeleteIssue(DeleteIssue event, Emit emitter);
+    QCoro::Task<> onEditIssue(EditIssue event, Emit emitter);
+    QCoro::Task<> onUpdateStatus(UpdateStatus event, Emit emitter);
+    QCoro::Task<> onUpdateIssueDetails(UpdateIssueDetails event, Emit emitter);
+    QCoro::Task<> onCreateFilter(CreateFilter event, Emit emitter);
+    QCoro::Task<> onUpdateIssue(UpdateIssue event, Emit emitter);
+    QCoro::Task<> onSortIssues(SortIssues event, Emit emitter);
+    QCoro::Task<> onSearchForIssues(SearchForIssues event, Emit emitter);
+
+    QCoro::Task<> loadQueues(std::optional<Queue> chosen, quint64 generation);
+
+    IssuesLoaded snapshot() const;
+    void applyFirstPage(const responses::issue::IssueList &page);
+    void applyNextPage(const responses::issue::IssueList &page);
+    // Replaces the list's entry equal to `issue`; false when it is not there.
+    bool replaceEntry(const Issue &issue);
+    std::optional<Issue> rowIssue(int row) const;
+    void syncModel();
+
+    IssueListModel *m_model = nullptr;
+    QStringList m_fields;
+    QList<InstanceField> m_sorters;
+    qint64 m_startAt = 0;
+    QList<Queue> m_queues;
+    std::optional<responses::issue_parts::Project> m_project;
+    std::optional<QString> m_jql;
+    std::optional<QString> m_nextPageToken;
+    QString m_searchClause;
+    QList<Issue> m_issues;
+    std::optional<Issue> m_selectedIssue;
+    bool m_hasMore = true;
+    std::optional<qint64> m_total;
+    quint64 m_generation = 0;
+    bool m_pageInFlight = false;
+};
+
+} // namespace orvane::issue_list

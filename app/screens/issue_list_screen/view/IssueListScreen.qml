@@ -1,0 +1,356 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// One issue list: the title (opens the home sheet), refresh, the chips and
+// the search field, and the issues page by page.
+Rectangle {
+    id: screen
+    objectName: "issueListScreen"
+
+    property var jql
+    property string title
+    property bool skipHomePageSave: false
+    // The list's bloc; the screen makes its own when none is given.
+    property IssuesBloc issuesBloc: null
+
+    // The chips ask for their sheets; the list sheets connect here.
+    signal queuesSheetRequested(var queues)
+    signal sortersSheetRequested(var sorters)
+    signal createFilterSheetRequested()
+
+    readonly property var bloc: listController.bloc
+    readonly property var st: bloc ? bloc.state : ({})
+    readonly property bool loaded: st.kind === "IssuesLoaded"
+    readonly property bool wide: HomeShell.isWide(Window.width, Window.height)
+
+    color: Theme.color(ColorKey.Background)
+
+    IssueListScreenController {
+        id: listController
+        bloc: screen.issuesBloc
+        jql: screen.jql
+        title: screen.title
+        skipHomePageSave: screen.skipHomePageSave
+        wide: screen.wide
+    }
+
+    function titleText() {
+        if (!screen.title)
+            return ""
+        return L.text(screen.title, screen.title)
+    }
+
+    function currentQueue() {
+        if (screen.loaded) {
+            const queues = st.queues || []
+            for (let i = 0; i < queues.length; ++i)
+                if (queues[i].isSelected)
+                    return queues[i]
+            return null
+        }
+        return st.selectedQueue || null
+    }
+
+    // The top bar.
+    Item {
+        id: topBar
+        width: parent.width
+        height: 52
+        Item {
+            id: titleRow
+            objectName: "issueListTitle"
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.right: refreshButton.left
+            height: parent.height
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6
+                Text {
+                    id: titleLabel
+                    width: Math.min(implicitWidth, titleRow.width - 30)
+                    text: screen.titleText()
+                    elide: Text.ElideRight
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                    color: Theme.color(ColorKey.PrimaryText)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                HomeBottomSheetIcon { anchors.verticalCenter: parent.verticalCenter }
+            }
+            MouseArea {
+                objectName: "issueListTitleTap"
+                anchors.fill: parent
+                onClicked: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen)
+            }
+        }
+        ToolButton {
+            id: refreshButton
+            objectName: "issueListRefresh"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            contentItem: SvgPicture { svg: ShellIcons.svg("refresh"); tint: Theme.color(ColorKey.PrimaryText) }
+            onClicked: listController.refresh()
+        }
+    }
+
+    // The chips and the search field.
+    Flickable {
+        id: chips
+        objectName: "issueListChips"
+        anchors.top: topBar.bottom
+        x: 12
+        width: parent.width - 24
+        height: 40
+        contentWidth: chipRow.implicitWidth
+        flickableDirection: Flickable.HorizontalFlick
+        clip: true
+        Row {
+            id: chipRow
+            spacing: 8
+            height: 40
+
+            component Chip: Rectangle {
+                id: chip
+                property string label
+                property string count: ""
+                property bool busy: false
+                signal tapped()
+                height: 32
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                width: chipContent.implicitWidth + 20
+                radius: 16
+                color: Theme.color(ColorKey.ShadowGrey)
+                Row {
+                    id: chipContent
+                    anchors.centerIn: parent
+                    spacing: 4
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: chip.label + (chip.count.length ? " " + chip.count : "")
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        color: Theme.color(ColorKey.PrimaryText)
+                    }
+                    BusyIndicator {
+                        visible: chip.busy
+                        running: visible
+                        width: 16
+                        height: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    SvgPicture {
+                        visible: !chip.busy
+                        width: 16
+                        height: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        svg: IssueActionIcons.expandMore
+                        tint: Theme.color(ColorKey.PrimaryText)
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: chip.tapped()
+                }
+            }
+
+            Chip {
+                id: queueChip
+                objectName: "issueListQueueChip"
+                readonly property var queue: screen.currentQueue()
+                visible: (screen.loaded && (st.queues || []).length > 0) || (st.kind === "IssuesInitial" && st.isServiceDesk)
+                label: queue && queue.name ? L.text(queue.name, queue.name) : ""
+                count: {
+                    if (screen.loaded)
+                        return queue && queue.count !== undefined && queue.count !== null ? String(queue.count) : ""
+                    if (st.selectedQueue)
+                        return st.selectedQueue.count !== undefined && st.selectedQueue.count !== null ? String(st.selectedQueue.count) : "0"
+                    return ""
+                }
+                onTapped: if (screen.loaded) screen.queuesSheetRequested(st.queues)
+            }
+            Chip {
+                objectName: "issueListSortChip"
+                label: L.text("sortBy", "Sort by")
+                onTapped: screen.sortersSheetRequested(screen.loaded ? st.sorters : [])
+            }
+            Chip {
+                objectName: "issueListSaveFilterChip"
+                label: L.text("saveFilter", "Save Filter")
+                busy: screen.loaded && st.isCreatingFilter
+                onTapped: screen.createFilterSheetRequested()
+            }
+            CreateTextInput {
+                id: search
+                objectName: "issueListSearch"
+                width: 200
+                height: 40
+                maxLines: 1
+                hintText: L.text("search", "Search")
+                onChanged: text => listController.searchTextChanged(text)
+                onEmptyValue: listController.searchTextChanged("")
+            }
+        }
+    }
+
+    // The body.
+    Item {
+        id: body
+        anchors.top: chips.bottom
+        anchors.topMargin: 6
+        anchors.bottom: parent.bottom
+        width: parent.width
+
+        Column {
+            objectName: "issueListShimmer"
+            visible: st.kind === "IssuesInitial"
+            x: 12
+            width: parent.width - 24
+            spacing: 10
+            Repeater {
+                model: 6
+                Rectangle {
+                    width: parent.width
+                    height: 100
+                    radius: 8
+                    color: "#E6E6E6"
+                    SequentialAnimation on opacity {
+                        running: parent.visible
+                        loops: Animation.Infinite
+                        NumberAnimation { from: 1; to: 0.45; duration: 700 }
+                        NumberAnimation { from: 0.45; to: 1; duration: 700 }
+                    }
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "issueList"
+            visible: screen.loaded && st.issueCount > 0
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            spacing: 10
+            clip: true
+            model: screen.bloc ? screen.bloc.issues : null
+            boundsBehavior: Flickable.DragOverBounds
+            delegate: SingleIssueCard {
+                width: ListView.view.width
+                wide: screen.wide
+                controller: listController
+            }
+            footer: Item {
+                width: list.width
+                height: screen.loaded && st.hasMore ? 40 : 0
+                Row {
+                    objectName: "issueListMoreSpinner"
+                    visible: parent.height > 0
+                    anchors.centerIn: parent
+                    spacing: 4
+                    Repeater {
+                        model: 3
+                        Rectangle {
+                            required property int index
+                            width: 6
+                            height: 6
+                            radius: 3
+                            color: Theme.color(ColorKey.AccentColor)
+                            SequentialAnimation on scale {
+                                running: list.visible
+                                loops: Animation.Infinite
+                                PauseAnimation { duration: index * 200 }
+                                NumberAnimation { from: 0.4; to: 1; duration: 350 }
+                                NumberAnimation { from: 1; to: 0.4; duration: 350 }
+                                PauseAnimation { duration: 500 - index * 200 }
+                            }
+                        }
+                    }
+                }
+            }
+            function updateLastVisible() {
+                let index = indexAt(10, contentY + height - 1)
+                if (index < 0)
+                    index = count - 1
+                listController.setLastVisibleIndex(Math.max(0, index))
+            }
+            onContentYChanged: {
+                listController.listMoved(contentY, contentHeight, height, originY)
+                updateLastVisible()
+            }
+            onContentHeightChanged: updateLastVisible()
+            onDragEnded: if (contentY < originY - 80) listController.refresh()
+        }
+
+        NoResults {
+            objectName: "issueListEmpty"
+            visible: screen.loaded && st.issueCount === 0
+            anchors.fill: parent
+            message: L.text("noIssues", "No issues")
+            boundsBehavior: Flickable.DragOverBounds
+            onDragEnded: if (contentY < originY - 80) listController.refresh()
+        }
+
+        NoResults {
+            objectName: "issueListError"
+            visible: st.kind === "IssuesError"
+            anchors.fill: parent
+            interactive: false
+            message: st.message || ""
+        }
+
+        // The floating counter (Data Center lists carry a total).
+        Row {
+            objectName: "issueListCounter"
+            visible: list.visible && st.total !== undefined && st.total !== null
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 16
+            anchors.right: AppBlocValues.isRightToLeft ? undefined : parent.right
+            anchors.left: AppBlocValues.isRightToLeft ? parent.left : undefined
+            anchors.rightMargin: 20
+            anchors.leftMargin: 20
+            spacing: 8
+            RoundButton {
+                objectName: "issueListUpArrow"
+                visible: listController.showUpArrow
+                width: 36
+                height: 36
+                contentItem: SvgPicture { svg: ShellIcons.svg("arrowUp"); tint: "white" }
+                background: Rectangle { radius: 18; color: Theme.color(ColorKey.AccentColor) }
+                onClicked: list.positionViewAtBeginning()
+            }
+            Rectangle {
+                height: 30
+                width: counterText.implicitWidth + 20
+                radius: 15
+                color: Theme.color(ColorKey.AccentColor)
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    id: counterText
+                    objectName: "issueListCounterText"
+                    anchors.centerIn: parent
+                    text: listController.lastVisibleIndex + " " + L.text("of", "") + " " + st.total
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    color: "white"
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: screen.bloc
+        function onStateChanged() {
+            const s = screen.bloc.state
+            if (s.kind === "IssuesLoaded" && s.message)
+                CommonFunctions.alertDialog(L.text(s.message, s.message), "", function() {})
+        }
+    }
+
+    Component.onCompleted: listController.start()
+}

@@ -1,0 +1,256 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// One issue of a list: summary, type, key, priority and due date, the status
+// chip, the reporter's and assignee's avatars, attachments and comments.
+Rectangle {
+    id: card
+
+    required property int index
+    required property string issueKey
+    required property string summary
+    required property string issueTypeIcon
+    required property string priorityIcon
+    required property string dueDate
+    required property string statusName
+    required property color statusBackground
+    required property color statusForeground
+    required property string reporterAvatar
+    required property string assigneeAvatar
+    required property int attachmentCount
+    required property int commentCount
+    required property bool isSelected
+    required property bool isChanged
+
+    property bool wide: false
+    property var controller
+
+    objectName: "issueCard_" + issueKey
+    height: column.implicitHeight + 20
+    radius: 8
+    color: wide && isSelected ? Theme.color(ColorKey.SelectedIssueTablet) : Theme.color(ColorKey.Background)
+    border.color: Theme.color(ColorKey.ShadowGrey)
+    border.width: 1
+
+    function iconSource(url, options) {
+        if (!url.length)
+            return ""
+        const svg = url.indexOf(".svg") >= 0 || url.indexOf("format=svg") >= 0
+        return SiteImages.source(url, Object.assign({ svg: svg }, options || {}))
+    }
+
+    MouseArea {
+        objectName: "issueCardTap_" + card.issueKey
+        anchors.fill: parent
+        onClicked: card.controller.cardTapped(card.index)
+    }
+
+    Column {
+        id: column
+        x: 12
+        y: 10
+        width: card.width - 24
+        spacing: 8
+
+        Item {
+            width: parent.width
+            height: Math.max(summaryText.implicitHeight, 20)
+            Text {
+                id: summaryText
+                objectName: "issueSummary"
+                width: parent.width - 28
+                text: card.summary
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.family: Theme.fontFamily
+                font.pixelSize: card.wide ? 15 : 14
+                font.weight: Font.DemiBold
+                color: Theme.color(ColorKey.PrimaryText)
+            }
+            BusyIndicator {
+                objectName: "issueChangeSpinner"
+                visible: card.isChanged
+                running: visible
+                anchors.right: parent.right
+                width: 20
+                height: 20
+            }
+        }
+
+        Row {
+            spacing: 6
+            height: 20
+            Item {
+                width: card.wide ? 17 : 15
+                height: width
+                anchors.verticalCenter: parent.verticalCenter
+                Image {
+                    id: typeIcon
+                    anchors.fill: parent
+                    source: card.iconSource(card.issueTypeIcon)
+                    sourceSize: Qt.size(34, 34)
+                }
+                SvgPicture {
+                    anchors.fill: parent
+                    visible: typeIcon.status === Image.Error
+                    svg: ShellIcons.svg("warning")
+                    tint: "#E9A23B"
+                }
+            }
+            Text {
+                objectName: "issueKey"
+                anchors.verticalCenter: parent.verticalCenter
+                text: card.issueKey
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                color: Theme.color(ColorKey.PrimaryText)
+            }
+            Item {
+                width: card.wide ? 17 : 15
+                height: width
+                anchors.verticalCenter: parent.verticalCenter
+                Image {
+                    id: priorityIcon
+                    anchors.fill: parent
+                    source: card.iconSource(card.priorityIcon)
+                    sourceSize: Qt.size(34, 34)
+                }
+                SvgPicture {
+                    anchors.fill: parent
+                    visible: priorityIcon.status === Image.Error
+                    svg: ShellIcons.svg("warning")
+                    tint: "#E9A23B"
+                }
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: card.dueDate
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                color: Theme.color(ColorKey.PrimaryText)
+            }
+        }
+
+        Rectangle {
+            objectName: "issueStatusChip"
+            width: Math.min(statusRow.implicitWidth + 12, 300)
+            height: 24
+            radius: 4
+            color: card.statusBackground
+            Row {
+                id: statusRow
+                x: 6
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+                Text {
+                    width: Math.min(implicitWidth, 270)
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.statusName.toUpperCase()
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: card.statusForeground
+                }
+                SvgPicture {
+                    width: 16
+                    height: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    svg: IssueActionIcons.expandMore
+                    tint: card.statusForeground
+                }
+            }
+            MouseArea {
+                objectName: "issueStatusChipTap"
+                anchors.fill: parent
+                onClicked: card.controller.statusTapped(card.index)
+            }
+        }
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.color(ColorKey.ShadowGrey)
+        }
+
+        Item {
+            width: parent.width
+            height: 30
+            Item {
+                id: avatars
+                width: 45
+                height: 30
+                LayoutMirroring.enabled: AppBlocValues.isRightToLeft
+                LayoutMirroring.childrenInherit: true
+                Repeater {
+                    model: [card.reporterAvatar, card.assigneeAvatar]
+                    delegate: Rectangle {
+                        required property int index
+                        required property string modelData
+                        anchors.left: index === 0 ? parent.left : undefined
+                        anchors.right: index === 1 ? parent.right : undefined
+                        z: index
+                        width: 30
+                        height: 30
+                        radius: 15
+                        color: "white"
+                        Image {
+                            id: avatar
+                            anchors.fill: parent
+                            anchors.margins: 1
+                            source: modelData.length ? SiteImages.source(modelData, { circle: true, cover: true }) : ""
+                            sourceSize: Qt.size(56, 56)
+                        }
+                        SvgPicture {
+                            anchors.fill: parent
+                            anchors.margins: 3
+                            visible: !modelData.length || avatar.status === Image.Error
+                            svg: ShellIcons.svg("person")
+                            tint: "#9E9E9E"
+                        }
+                    }
+                }
+            }
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 24
+                Item {
+                    objectName: "issueAttachments"
+                    width: attachmentRow.implicitWidth
+                    height: 20
+                    Row {
+                        id: attachmentRow
+                        spacing: 2
+                        SvgPicture { width: 18; height: 18; svg: ShellIcons.svg("attach"); tint: "#6B778C" }
+                        Text {
+                            text: card.attachmentCount
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                            color: Theme.color(ColorKey.PrimaryText)
+                        }
+                    }
+                    MouseArea {
+                        objectName: "issueAttachmentsTap"
+                        anchors.fill: parent
+                        onClicked: card.controller.attachmentsTapped(card.index)
+                    }
+                }
+                Row {
+                    objectName: "issueComments"
+                    spacing: 2
+                    SvgPicture { width: 18; height: 18; svg: ShellIcons.svg("comment"); tint: "#6B778C" }
+                    Text {
+                        text: card.commentCount
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        color: Theme.color(ColorKey.PrimaryText)
+                    }
+                }
+            }
+        }
+    }
+}

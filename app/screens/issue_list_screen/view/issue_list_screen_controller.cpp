@@ -1,0 +1,225 @@
+#include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"
+
+#include "app/app_util/common_functions.h"
+#include "app/core/coro.h"
+#include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
+#include "app/main/app_navigator.h"
+
+#include <QJSEngine>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::issue_list {
+
+namespace {
+
+QUrl &detailsPageSlot()
+{
+    static QUrl page(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+    return page;
+}
+
+IssueListOpener::WideOpener &wideOpenerSlot()
+{
+    static IssueListOpener::WideOpener opener;
+    return opener;
+}
+
+} // namespace
+
+IssueListScreenController::IssueListScreenController(QObject *parent) : QObject(parent) {}
+
+void IssueListScreenController::componentComplete()
+{
+    m_complete = true;
+    if (!m_bloc) {
+        m_ownBloc = new IssuesBloc(this);
+        QJSEngine::setObjectOwnership(m_ownBloc, QJSEngine::CppOwnership);
+        setBloc(m_ownBloc);
+    }
+}
+
+void IssueListScreenController::setBloc(IssuesBloc *bloc)
+{
+    if (m_bloc == bloc)
+        return;
+    if (m_stateConnection)
+        disconnect(m_stateConnection);
+    m_bloc = bloc;
+    if (m_bloc)
+        m_stateConnection = connect(m_bloc, &bloc::BlocBase::stateChanged, this, [this] { m_pagingArmed = true; });
+    Q_EMIT blocChanged();
+}
+
+void IssueListScreenController::setJql(const QVariant &jql)
+{
+    m_jql = jql;
+    Q_EMIT paramsChanged();
+}
+
+void IssueListScreenController::setTitle(const QString &title)
+{
+    m_title = title;
+    Q_EMIT paramsChanged();
+}
+
+QVariant IssueListScreenController::effectiveJql() const
+{
+    if (!m_jql.isValid() || m_jql.isNull())
+        return u"assignee = currentUser()"_s;
+    return m_jql;
+}
+
+void IssueListScreenController::start()
+{
+    if (!m_bloc)
+        return;
+    m_bloc->getIssues(effectiveJql(), m_title.isEmpty() ? u"assignedToMe"_s : m_title, false, m_skipHomePageSave);
+}
+
+void IssueListScreenController::refresh()
+{
+    m_search.cancel();
+    if (m_bloc)
+        m_bloc->getIssues(m_jql, m_title, true, false);
+}
+
+void IssueListScreenController::searchTextChanged(const QString &text)
+{
+    if (!m_bloc)
+        return;
+    if (text.isEmpty()) {
+        m_search.cancel();
+        m_bloc->getIssues(m_jql, m_title, false, false);
+        return;
+    }
+    QPointer<IssuesBloc> target = m_bloc;
+    m_search.run([target, text] {
+        if (target)
+            target->searchForIssues(text);
+    });
+}
+
+void IssueListScreenController::listMoved(qreal contentY, qreal contentHeight, qreal viewHeight, qreal originY)
+{
+    if (!m_bloc || !m_pagingArmed || !m_bloc->issues()->canFetchMore(QModelIndex()))
+        return;
+    const qreal toEnd = (originY + contentHeight) - (contentY + viewHeight);
+    if (toEnd > pagingDistance)
+        return;
+    m_pagingArmed = false;
+    m_bloc->getMoreIssues();
+}
+
+void IssueListScreenController::setLastVisibleIndex(int index)
+{
+    if (index == m_lastVisibleIndex)
+        return;
+    m_lastVisibleIndex = index;
+    Q_EMIT lastVisibleIndexChanged();
+}
+
+void IssueListScreenController::cardTapped(int row)
+{
+    if (!m_bloc || row < 0 || row >= m_bloc->issues()->count())
+        return;
+    m_bloc->selectIssue(row);
+    if (!m_wide)
+        runDetached(openDetails(row), u"issue details page"_s);
+}
+
+QCoro::Task<> IssueListScreenController::openDetails(int row)
+{
+    QVariantMap properties{{u"issue"_s, m_bloc->issues()->issueAt(row)}};
+    QUrl page = detailsPage();
+    auto self = guard(this);
+    const QVariant result = co_await AppNavigator::instance()->push(page, properties);
+    if (!self || !m_bloc)
+        co_return;
+    const QVariantMap changed = result.toMap();
+    if (!changed.isEmpty())
+        m_bloc->updateIssueDetails(changed);
+}
+
+void IssueListScreenController::statusTapped(int row)
+{
+    if (m_bloc && row >= 0 && row < m_bloc->issues()->count())
+        runDetached(chooseTransition(row), u"transition sheet"_s);
+}
+
+QCoro::Task<> IssueListScreenController::chooseTransition(int row)
+{
+    const QModelIndex at = m_bloc->issues()->index(row);
+    bool ok = false;
+    qint64 id = at.data(IssueListModel::IssueIdRole).toString().toLongLong(&ok);
+    if (!ok)
+        id = -1;
+    const QString key = at.data(IssueListModel::IssueKeyRole).toString();
+    const QString projectTypeKey = at.data(IssueListModel::ProjectTypeKeyRole).toString();
+    std::function<void()> noCallback;
+    auto self = guard(this);
+    const auto chosen = co_await CommonFunctions::issueTransition(id, key, noCallback, projectTypeKey);
+    if (!self || !m_bloc || !chosen)
+        co_return;
+    const int status = chosen->value(u"result"_s).toInt();
+    if (status < 200 || status > 299)
+        co_return;
+    // The row may have moved while the sheet was open.
+    for (int r = 0; r < m_bloc->issues()->count(); ++r) {
+        if (m_bloc->issues()->index(r).data(IssueListModel::IssueKeyRole).toString() == key) {
+            QVariantMap statusMap = *chosen;
+            statusMap.remove(u"result"_s);
+            m_bloc->updateStatus(r, statusMap);
+            break;
+        }
+    }
+}
+
+void IssueListScreenController::attachmentsTapped(int row)
+{
+    if (m_bloc && row >= 0 && row < m_bloc->issues()->count())
+        runDetached(showAttachments(row), u"attachment sheet"_s);
+}
+
+QCoro::Task<> IssueListScreenController::showAttachments(int row)
+{
+    const QString key = m_bloc->issues()->index(row).data(IssueListModel::IssueKeyRole).toString();
+    auto changed = std::make_shared<bool>(false);
+    AttachmentSheetOptions options;
+    options.updateSingleIssueCard = [changed] { *changed = true; };
+    auto self = guard(this);
+    co_await CommonFunctions::attachmentBottomSheet(key, options);
+    if (!self || !m_bloc || !*changed)
+        co_return;
+    for (int r = 0; r < m_bloc->issues()->count(); ++r) {
+        if (m_bloc->issues()->index(r).data(IssueListModel::IssueKeyRole).toString() == key) {
+            m_bloc->editIssue(r);
+            break;
+        }
+    }
+}
+
+QUrl IssueListScreenController::detailsPage() { return detailsPageSlot(); }
+
+void IssueListScreenController::setDetailsPageForTests(const QUrl &page) { detailsPageSlot() = page; }
+
+// ---- IssueListOpener ----
+
+IssueListOpener *IssueListOpener::create(QQmlEngine *, QJSEngine *)
+{
+    auto *opener = new IssueListOpener;
+    return opener;
+}
+
+QUrl IssueListOpener::listPage() { return QUrl(u"qrc:/Orvane/screens/issue_list_screen/view/IssueListScreen.qml"_s); }
+
+QVariantMap IssueListOpener::open(const QVariantMap &listProperties, bool wide)
+{
+    if (wide && wideOpenerSlot())
+        return wideOpenerSlot()(listProperties);
+    return {{u"source"_s, listPage()}, {u"properties"_s, listProperties}};
+}
+
+void IssueListOpener::setWideOpener(WideOpener opener) { wideOpenerSlot() = std::move(opener); }
+
+} // namespace orvane::issue_list

@@ -1,0 +1,307 @@
+// IssuesBloc against the fake site, with its list model under
+// QAbstractItemModelTester: paging on both kinds of site, a superseded
+// query, the sort and quick-search JQL, the queues of a service desk, the
+// quick actions and the home-page save.
+
+#include "app/bloc/app_bloc_values.h"
+#include "app/local_data/preference_store.h"
+#include "app/local_data/shared_preference_wrapper.h"
+#include "app/screens/issue_list_screen/bloc/issues_bloc.h"
+#include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/app/screens/issue_list_screen/issue_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace orvane::issue_list;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QByteArray kSorters = R"([{"id":"duedate","name":"Due date","orderable":true},
+                                 {"id":"created","name":"Created","orderable":true}])";
+
+class IssuesBlocTest : public FakeSiteTest
+{
+protected:
+    void SetUp() override
+    {
+        FakeSiteTest::SetUp();
+        local_data::PreferenceStore::reload();
+        local_data::SharedPreferenceWrapper::Context context;
+        context.currentUser = [this]() -> std::optional<User> { return user; };
+        local_data::SharedPreferenceWrapper::setContext(context);
+        user.baseUrl = jira.httpUrl();
+        user.username = u"user"_s;
+    }
+    void TearDown() override
+    {
+        tester.reset();
+        bloc.reset();
+        local_data::SharedPreferenceWrapper::setContext({});
+        FakeSiteTest::TearDown();
+    }
+
+    void makeBloc()
+    {
+        bloc = std::make_unique<IssuesBloc>();
+        tester = std::make_unique<QAbstractItemModelTester>(bloc->issues(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        connect();
+    }
+    void connect()
+    {
+        QObject::connect(bloc.get(), &bloc::BlocBase::stateChanged, [this] { kinds << bloc->stateMap()["kind"].toString(); });
+    }
+
+    void serve(QList<fake::Route> routes)
+    {
+        routes.push_back(fake::Route::json(u"GET"_s, u"/rest/api/2/field"_s, 200, kSorters));
+        jira.setRoutes(routes);
+    }
+
+    void load(const QString &jql, bool skipHomePageSave = true)
+    {
+        GetIssues e;
+        e.jql = jql;
+        e.title = u"Demo"_s;
+        e.skipHomePageSave = skipHomePageSave;
+        bloc->add(e);
+        ASSERT_TRUE(waitUntil([&] { return !std::holds_alternative<IssuesInitial>(bloc->state()); }));
+    }
+    bool settled() { return waitUntil([&] { return std::holds_alternative<IssuesLoaded>(bloc->state()); }); }
+    const IssuesLoaded &loaded() { return std::get<IssuesLoaded>(bloc->state()); }
+    int searches() { return int(searchBodies(jira).size()); }
+    void more(int expectedRows)
+    {
+        bloc->add(GetMoreIssues{});
+        ASSERT_TRUE(waitUntil([&] { return bloc->issues()->rowCount() == expectedRows && !bloc->issues()->loading(); }))
+            << bloc->issues()->rowCount();
+    }
+
+    User user;
+    std::unique_ptr<IssuesBloc> bloc;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    QStringList kinds;
+};
+
+} // namespace
+
+TEST_F(IssuesBlocTest, dataCenterLoadsFortyFiveIssuesInThreePagesAsInsertions)
+{
+    serve(dcSearch(45, u"project = DEMO"_s));
+    makeBloc();
+    QSignalSpy inserted(bloc->issues(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(bloc->issues(), &QAbstractItemModel::modelReset);
+    load(u"project = DEMO"_s);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(loaded().total, 45);
+    EXPECT_TRUE(loaded().hasMore);
+    EXPECT_EQ(loaded().selectedIssue->key, u"DEMO-1"_s);
+    EXPECT_TRUE(bloc->issues()->canFetchMore({}));
+
+    more(40);
+    more(45);
+    EXPECT_FALSE(bloc->hasMore());
+    EXPECT_FALSE(bloc->issues()->canFetchMore({}));
+    const int before = searches();
+    bloc->add(GetMoreIssues{});
+    spin(200);
+    EXPECT_EQ(searches(), before);
+
+    QList<int> starts;
+    for (const auto &b : searchBodies(jira))
+        starts << b.value("startAt").toInt();
+    EXPECT_EQ(starts, (QList<int>{0, 20, 40}));
+    EXPECT_EQ(inserted.size(), 3);
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(bloc->issues()->index(44).data(IssueListModel::IssueKeyRole).toString(), u"DEMO-45"_s);
+}
+
+TEST_F(IssuesBlocTest, cloudStopsAtALastFullPageWithoutTokenAndRefreshReArms)
+{
+    useSite(true);
+    serve(cloudSearch(40, u"project = DEMO"_s));
+    makeBloc();
+    load(u"project = DEMO"_s);
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(loaded().total);
+    more(40);
+    EXPECT_FALSE(bloc->hasMore());
+    const auto bodies = searchBodies(jira);
+    ASSERT_EQ(bodies.size(), 2);
+    EXPECT_EQ(bodies[1].value("nextPageToken").toString(), u"t1"_s);
+
+    // A refresh starts paging again from the first page.
+    bloc->add(GetIssues{u"project = DEMO"_s, u"Demo"_s, std::nullopt, true, true});
+    ASSERT_TRUE(waitUntil([&] { return searches() == 3 && std::holds_alternative<IssuesLoaded>(bloc->state()); }));
+    EXPECT_TRUE(bloc->hasMore());
+    EXPECT_EQ(bloc->issues()->rowCount(), 20);
+    more(40);
+}
+
+TEST_F(IssuesBlocTest, aSlowPageOfTheOldQueryNeverReachesTheNewList)
+{
+    auto routes = dcSearch(45, u"project = OLD"_s, 1, 1500);
+    routes += dcSearch(3, u"project = NEW"_s);
+    serve(routes);
+    makeBloc();
+    load(u"project = OLD"_s);
+    ASSERT_TRUE(settled());
+    bloc->add(GetMoreIssues{});
+    spin(100);
+    load(u"project = NEW"_s);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(bloc->issues()->rowCount(), 3);
+    spin(1800);
+    EXPECT_EQ(bloc->issues()->rowCount(), 3);
+    EXPECT_EQ(bloc->issueList().size(), 3);
+    EXPECT_FALSE(bloc->hasMore());
+}
+
+TEST_F(IssuesBlocTest, sortAndQuickSearchSendQuotedLiteralsAndKeepTheListJql)
+{
+    const QString jql = u"project = DEMO ORDER BY created DESC"_s;
+    auto sorted = fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200, issuePage(1, 20, 45));
+    sorted.bodyMatch = QJsonObject{{"jql", u"project = DEMO  ORDER BY \"Due date\" ASC"_s}};
+    auto keyHit = fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200, issuePage(7, 1, 1));
+    keyHit.bodyMatch = QJsonObject{{"jql", u"project = DEMO  AND key = \"DEMO-7\" ORDER BY created DESC"_s}};
+    auto keyMiss = fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 400,
+                                     R"({"errorMessages":["The issue key is not valid."]})");
+    keyMiss.bodyMatch = QJsonObject{{"jql", u"project = DEMO  AND key = \"it's\\\\\\t\" ORDER BY created DESC"_s}};
+    auto textHit = fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200, issuePage(3, 2, 2));
+    textHit.bodyMatch = QJsonObject{{"jql", u"project = DEMO  AND text ~ \"it's\\\\\\t\" ORDER BY created DESC"_s}};
+    QList<fake::Route> routes{sorted, keyHit, keyMiss, textHit};
+    routes += dcSearch(45, jql);
+    serve(routes);
+    makeBloc();
+    load(jql);
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(bloc->sorters().size(), 2);
+
+    bloc->sortIssues(0, true);
+    ASSERT_TRUE(waitUntil([&] { return searches() == 2 && std::holds_alternative<IssuesLoaded>(bloc->state()); }));
+    EXPECT_EQ(bloc->jql(), jql);
+    EXPECT_TRUE(bloc->sorters().at(0).chosen);
+    EXPECT_FALSE(loaded().message) << loaded().message->toStdString();
+    jira.clearRequests();
+    bloc->add(GetMoreIssues{});
+    ASSERT_TRUE(waitUntil([&] { return searches() == 1; }));
+    EXPECT_EQ(searchBodies(jira).at(0).value("jql").toString(), u"project = DEMO  ORDER BY \"Due date\" ASC"_s);
+    EXPECT_EQ(searchBodies(jira).at(0).value("startAt").toInt(), 20);
+
+    bloc->searchForIssues(u"DEMO-7"_s);
+    ASSERT_TRUE(waitUntil([&] { return bloc->issues()->rowCount() == 1; }));
+    // A second search replaces the first one's clause; a key that fails turns into a text search.
+    jira.clearRequests();
+    bloc->searchForIssues(u"it's\\\t"_s);
+    ASSERT_TRUE(waitUntil([&] { return bloc->issues()->rowCount() == 2; }));
+    const auto bodies = searchBodies(jira);
+    ASSERT_EQ(bodies.size(), 2);
+    EXPECT_EQ(bodies[0].value("jql").toString(), u"project = DEMO  AND key = \"it's\\\\\\t\" ORDER BY created DESC"_s);
+    EXPECT_EQ(bodies[1].value("jql").toString(), u"project = DEMO  AND text ~ \"it's\\\\\\t\" ORDER BY created DESC"_s);
+}
+
+TEST_F(IssuesBlocTest, aFailedFirstLoadStaysAnErrorWithJirasMessage)
+{
+    serve({fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 400,
+                             R"({"errorMessages":["Field 'nope' does not exist."]})")});
+    makeBloc();
+    load(u"nope = 1"_s);
+    ASSERT_TRUE(waitUntil([&] { return jira.requests().size() >= 2; }));
+    spin(200);
+    ASSERT_TRUE(std::holds_alternative<IssuesError>(bloc->state()));
+    EXPECT_EQ(std::get<IssuesError>(bloc->state()).message, u"Field 'nope' does not exist."_s);
+}
+
+TEST_F(IssuesBlocTest, serviceDeskQueuesStartWithAllTicketsMatchedByTheProjectJql)
+{
+    const QString jql = u"project = \"SUP\""_s;
+    auto routes = dcSearch(3, jql);
+    routes.push_back(fake::Route::json(
+        u"GET"_s, u"/rest/api/2/project/SUP"_s, 200,
+        R"({"id":"10100","key":"SUP","name":"Support","projectTypeKey":"service_desk"})"));
+    auto queues = fake::Route::json(u"GET"_s, u"/rest/servicedesk/1/servicedesk/SUP/queues/page"_s, 200, {});
+    queues.bodyFile = fixturePath(u"service_desk_responses/dc_queues.json"_s);
+    routes.push_back(queues);
+    auto counts = fake::Route::json(
+        u"POST"_s,
+        u"/rest/servicedesk/1/SUP/webfragments/sections/sd-queues-nav,servicedesk.agent.queues,servicedesk.agent.queues.ungrouped"_s,
+        200, {});
+    counts.bodyFile = fixturePath(u"service_desk_responses/dc_queue_counts.json"_s);
+    routes.push_back(counts);
+    routes += dcSearch(2, u"project = SUP AND resolution = EMPTY"_s);
+    serve(routes);
+    makeBloc();
+    load(jql);
+    ASSERT_TRUE(settled());
+    const auto &q = loaded().queues;
+    ASSERT_EQ(q.size(), 2);
+    EXPECT_EQ(q[0].name, u"allTicketsQueue"_s);
+    EXPECT_EQ(q[0].id, -1);
+    EXPECT_EQ(q[0].completeJql, jql);
+    EXPECT_TRUE(q[0].isSelected.value_or(false));
+    EXPECT_EQ(q[1].count, 12);
+    EXPECT_FALSE(q[1].isSelected.value_or(false));
+
+    // Choosing a queue loads its JQL, shows the service-desk chip while loading, and marks only it.
+    kinds.clear();
+    bloc->chooseQueue(1, u"Demo"_s);
+    ASSERT_TRUE(waitUntil([&] { return bloc->issues()->rowCount() == 2; }));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(kinds.contains(u"IssuesInitial"_s));
+    EXPECT_FALSE(loaded().queues[0].isSelected.value_or(false));
+    EXPECT_TRUE(loaded().queues[1].isSelected.value_or(false));
+}
+
+TEST_F(IssuesBlocTest, quickActionsUpdateTheirRowAndSayHowItWent)
+{
+    auto routes = dcSearch(3, u"project = DEMO"_s);
+    routes.push_back(fake::Route::json(u"POST"_s, u"/rest/api/2/issue/DEMO-1/watchers"_s, 204, ""));
+    routes.push_back(fake::Route::json(u"DELETE"_s, u"/rest/api/2/issue/DEMO-2/votes"_s, 204, ""));
+    routes.push_back(fake::Route::json(u"DELETE"_s, u"/rest/api/2/issue/DEMO-1"_s, 204, ""));
+    serve(routes);
+    makeBloc();
+    load(u"project = DEMO"_s);
+    ASSERT_TRUE(settled());
+    QSignalSpy changed(bloc->issues(), &QAbstractItemModel::dataChanged);
+
+    bloc->watchIssue(0);
+    ASSERT_TRUE(waitUntil([&] { return loaded().message.has_value(); }));
+    EXPECT_EQ(loaded().message, u"addedSuccessfully"_s);
+    EXPECT_EQ(bloc->issueList()[0].fields->watches->watchCount, 1);
+    EXPECT_TRUE(bloc->issueList()[0].fields->watches->isWatching.value_or(false));
+    EXPECT_FALSE(changed.isEmpty());
+
+    bloc->voteForAnIssue(1);
+    ASSERT_TRUE(waitUntil([&] { return loaded().message == u"voteRemovedToast"_s; }));
+    EXPECT_EQ(bloc->issueList()[1].fields->votes->votes, 0);
+
+    QSignalSpy removed(bloc->issues(), &QAbstractItemModel::rowsRemoved);
+    bloc->deleteIssue(0);
+    ASSERT_TRUE(waitUntil([&] { return loaded().message == u"ticketDeletedSuccessfully"_s; }));
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(bloc->issues()->rowCount(), 2);
+    // The deleted issue was selected: the next one takes its place.
+    EXPECT_EQ(loaded().selectedIssue->key, u"DEMO-2"_s);
+}
+
+TEST_F(IssuesBlocTest, aListIsStoredAsTheHomePageUnlessItSkipsTheSave)
+{
+    serve(dcSearch(3, u"project = DEMO"_s) + dcSearch(3, u"project = SKIP"_s));
+    makeBloc();
+    load(u"project = DEMO"_s, false);
+    ASSERT_TRUE(settled());
+    auto stored = local_data::SharedPreferenceWrapper::getHomePageSelection();
+    EXPECT_EQ(stored.homePageSelection, u"SingleProject"_s);
+    EXPECT_EQ(stored.title, u"Demo"_s);
+    EXPECT_EQ(stored.jql, u"project = DEMO"_s);
+
+    load(u"project = SKIP"_s, true);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(local_data::SharedPreferenceWrapper::getHomePageSelection().jql, u"project = DEMO"_s);
+}

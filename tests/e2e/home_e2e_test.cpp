@@ -1,0 +1,92 @@
+// A signed-in start lands on the home list of the demo site's issues; the
+// list pages on as it is scrolled. Pages of 45 issues go in front of the
+// site's own search route: by "startAt" on Data Center, by token on Cloud.
+
+#include "tests/app/screens/issue_list_screen/issue_pages.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "app/update_manager/update_manager.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class HomeListTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+    DemoSite &own() { return GetParam() == DemoShape::Cloud ? cloud : dataCenter; }
+
+    // 45 issues for any JQL, in pages of 20.
+    QList<fake::Route> pagedSearch()
+    {
+        const bool isCloud = GetParam() == DemoShape::Cloud;
+        QList<fake::Route> out;
+        for (int p = 2; p >= 0; --p) {
+            const int count = std::min(20, 45 - p * 20);
+            auto r = fake::Route::json(u"POST"_s, isCloud ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s,
+                                       200,
+                                       isCloud ? test::issuePage(p * 20 + 1, count, std::nullopt,
+                                                                 p < 2 ? std::optional(u"t%1"_s.arg(p + 1)) : std::nullopt)
+                                               : test::issuePage(p * 20 + 1, count, 45, std::nullopt, p * 20));
+            if (isCloud && p > 0)
+                r.bodyMatch = QJsonObject{{"nextPageToken", u"t%1"_s.arg(p)}};
+            if (!isCloud)
+                r.bodyMatch = QJsonObject{{"startAt", p * 20}};
+            out.push_back(r);
+        }
+        return out;
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
+
+} // namespace
+
+TEST_P(HomeListTest, aSignedInStartShowsTheListAndScrollingLoadsTheNextPage)
+{
+    own().jira().setRoutes(pagedSearch() + own().routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"issueCard_DEMO-1"_s, 20000);
+    d.saveScreenshot(u"home_list"_s);
+
+    auto *list = qobject_cast<QQuickItem *>(d.find(u"issueList"_s));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("count").toInt(), 20);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(d.waitUntil([&] { return list->property("count").toInt() == 40; }, 20000));
+    d.saveScreenshot(u"home_list_page_two"_s);
+
+    int searches = 0;
+    for (const auto &r : own().jira().requests())
+        searches += r.method == u"POST"_s && r.path.contains(u"/search"_s);
+    EXPECT_EQ(searches, 2);
+    EXPECT_EQ(d.find(u"issueListCounter"_s) != nullptr, GetParam() == DemoShape::DataCenter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HomeListTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
