@@ -50,6 +50,8 @@ struct Route {
     bool drop = false;
     // Members the JSON request body must hold with equal values; empty: any body.
     QJsonObject bodyMatch;
+    // The raw query string the request must carry; absent: any query.
+    std::optional<QString> query;
 
     static Route json(QString method, QString path, int status, QByteArray body)
     {
@@ -250,6 +252,8 @@ public:
             o.insert("headers", headers);
             if (!r.bodyMatch.isEmpty())
                 o.insert("bodyMatch", r.bodyMatch);
+            if (r.query)
+                o.insert("query", *r.query);
             if (!r.bodyFile.isEmpty())
                 o.insert("bodyFile", r.bodyFile);
             else

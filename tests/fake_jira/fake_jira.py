@@ -15,7 +15,8 @@ Answers from a routes file that the test writes and may rewrite at any time:
 A route matches on method ("*" for any) and path (without the query), and,
 when it has "bodyMatch" (an object), on the request body too: the body must be
 a JSON object holding each of those members with an equal value, so one path
-can serve several GraphQL operations ("bodyMatch": {"operationName": "..."}).
+can serve several GraphQL operations ("bodyMatch": {"operationName": "..."}),
+and, when it has "query" (a text), on the raw query string too.
 The first matching route wins. A path with no route answers 404 with a Jira
 error body. Every request is appended,
 before it is answered, as one JSON line to the requests file: method, path,
@@ -99,6 +100,7 @@ def make_handler(routes_path, requests_path, listener):
             route = None
             for r in load_routes(routes_path):
                 if (r.get("method", "GET") in ("*", self.command) and r.get("path") == parts.path
+                        and ("query" not in r or r["query"] == parts.query)
                         and body_matches(r, body)):
                     route = r
                     break
