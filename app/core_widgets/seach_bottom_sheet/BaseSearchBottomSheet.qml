@@ -37,7 +37,8 @@ Item {
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             size: 20
-            KestronaSvgIcon { anchors.fill: parent; name: "actionBarArrowSVG" }
+            // The arrow glyph points down; turned, it points back.
+            KestronaSvgIcon { anchors.fill: parent; name: "actionBarArrowSVG"; rotation: 90 }
             onTapDown: sheet.controller.back()
         }
 

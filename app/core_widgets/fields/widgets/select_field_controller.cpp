@@ -143,8 +143,12 @@ void SelectFieldController::setModel(FieldModelHandle *handle)
 {
     if (handle == m_handle)
         return;
+    QObject::disconnect(m_follow);
     m_handle = handle;
     m_model = handle ? std::dynamic_pointer_cast<SelectFieldModel>(handle->model()) : nullptr;
+    // A pick handed over by the sheet refreshes the handle: the clear button follows.
+    if (handle)
+        m_follow = connect(handle, &FieldModelHandle::changed, this, &SelectFieldController::stateChanged);
     m_loadedItems.reset();
     m_loading = false;
     m_started = false;

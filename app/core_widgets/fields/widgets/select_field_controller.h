@@ -102,6 +102,7 @@ private:
     // The lookup's list once the wait is over (absent while waiting or without one).
     std::optional<FieldItems> m_loadedItems;
     bool m_started = false;
+    QMetaObject::Connection m_follow;
 };
 
 } // namespace orvane::fields
