@@ -298,3 +298,26 @@ TEST(SearchSheetLocalFilterTest, matchesNamesAndProjectKeysOnceEachInOrder)
 }
 
 } // namespace
+
+#include "app/core_widgets/seach_bottom_sheet/sources/multi_choice_rows.h"
+
+namespace {
+
+TEST(MultiChoiceRowsTest, sectionsGiveOneRowPerIssueAndChosenNamesAreTicked)
+{
+    auto map = [](const char *text) { return FieldItem(json::JsonValue::parse(QByteArray(text)).rightValue()); };
+    const FieldItems answer{map(R"({"label":"History","issues":[{"key":"OR-1","summaryText":"A"},{"key":"OR-2"}]})"),
+                            map(R"({"label":"Current","issues":[{"key":"OR-1","summaryText":"A"}]})"),
+                            map(R"({"name":"backend","id":"7"})")};
+    const FieldItems chosen{map(R"({"key":"OR-2"})"), map(R"({"name":"backend"})")};
+    const MultiChoiceRows rows = buildASearchListFromRawData(answer, chosen);
+    ASSERT_EQ(rows.searchList.size(), 4) << "both sections, duplicates kept";
+    EXPECT_EQ(rows.searchList.at(0).object, map(R"({"key":"OR-1","summaryText":"A"})"));
+    const QList<bool> ticks{rows.searchList.at(0).isSelected, rows.searchList.at(1).isSelected,
+                            rows.searchList.at(2).isSelected, rows.searchList.at(3).isSelected};
+    EXPECT_EQ(ticks, (QList<bool>{false, true, false, true})) << "same text form, or same name";
+    ASSERT_EQ(rows.mainList.size(), 2);
+    EXPECT_TRUE(rows.mainList.at(0).isSelected && rows.mainList.at(1).isSelected);
+}
+
+} // namespace
