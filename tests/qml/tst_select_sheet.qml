@@ -166,7 +166,8 @@ Item {
                                  url: "/rest/api/2/project/OR/versions?query=" })
             const sheet = openSheet(field)
             tryCompare(sheet.controller, "isLoading", false)
-            compare(rowTexts(sheet), ["# Unreleased versions", "2.0", "# Released versions", "1.1", "1.0"])
+            compare(rowTexts(sheet), ["# " + L.text("unreleasedVersions", "Unreleased versions"), "2.0",
+                                      "# " + L.text("releasedVersions", "Released versions"), "1.1", "1.0"])
             save(find(root, "dialogBox"), "select-sheet-versions.png")
             mouseClick(find(sheet.list.contentItem, "searchSheetRow_1"))
             tryVerify(() => find(root, "baseSearchBottomSheet") === null)
@@ -182,7 +183,9 @@ Item {
                                  url: "/rest/greenhopper/1.0/sprint/picker?excludeCompleted=false&query=" })
             const sheet = openSheet(field)
             tryVerify(() => sheet.controller.rows.rowCount() > 0)
-            compare(rowTexts(sheet), ["# Active sprints", "OR Sprint 10", "# Future sprints", "OR Sprint 11", "OR Sprint 12"])
+            // Titles by their keys, "Sprints" where the table has none.
+            compare(rowTexts(sheet), ["# " + L.text("activeSprints", "Sprints"), "OR Sprint 10",
+                                      "# " + L.text("futureSprints", "Sprints"), "OR Sprint 11", "OR Sprint 12"])
             compare(SheetFixtures.requests(), ["/rest/greenhopper/1.0/sprint/picker?excludeCompleted=false&query="])
             save(find(root, "dialogBox"), "select-sheet-sprints.png")
             mouseClick(find(sheet.list.contentItem, "searchSheetRow_3"))
@@ -207,7 +210,7 @@ Item {
             verify(find(root, "searchSheetClear") !== null)
             mouseClick(find(root, "searchSheetBack"))
             tryVerify(() => find(root, "baseSearchBottomSheet") === null)
-            compare(SheetFixtures.displayText(field.model), "Select a Value")
+            compare(SheetFixtures.displayText(field.model), L.text("selectValue", "Select a Value"))
             compare(SheetFixtures.posts, [])
         }
 
@@ -234,7 +237,7 @@ Item {
             waitForRendering(field) // the cross has just been laid out
             mouseClick(find(field, "selectFieldClearTap"))
             compare(SheetFixtures.posts, ["0 schema"])
-            compare(field.model.middleText, "Select a Value")
+            compare(field.model.middleText, L.text("selectValue", "Select a value"))
         }
 
         function test_anAssetsDefaultPickClearsItsDependants() {
