@@ -53,6 +53,8 @@ struct Route {
     // Query parameters the request must carry with these decoded values
     // (others may be there too); empty: any query.
     QMap<QString, QString> queryMatch;
+    // The raw query string the request must carry; absent: any query.
+    std::optional<QString> query;
 
     static Route json(QString method, QString path, int status, QByteArray body)
     {
@@ -246,6 +248,9 @@ public:
 
     void setRoutes(const QList<Route> &routes)
     {
+        // What addRoute adds to next.
+        if (&routes != &m_routes)
+            m_routes = routes;
         QJsonArray list;
         for (const auto &r : routes) {
             QJsonObject o{{"method", r.method}, {"path", r.path}, {"status", r.status}, {"delayMs", r.delayMs},
@@ -262,6 +267,8 @@ public:
                     query.insert(it.key(), it.value());
                 o.insert("queryMatch", query);
             }
+            if (r.query)
+                o.insert("query", *r.query);
             if (!r.bodyFile.isEmpty())
                 o.insert("bodyFile", r.bodyFile);
             else

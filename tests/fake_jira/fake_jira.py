@@ -18,7 +18,8 @@ a JSON object holding each of those members with an equal value, so one path
 can serve several GraphQL operations ("bodyMatch": {"operationName": "..."}),
 and, when it has "queryMatch" (an object of texts), on the query: each named
 parameter must be present with that decoded value ("queryMatch": {"username":
-"ann"}); other parameters may be there too. The first matching route wins. A path with no route answers 404 with a Jira
+"ann"}); other parameters may be there too; and, when it has "query" (a text),
+on the raw query string. The first matching route wins. A path with no route answers 404 with a Jira
 error body. Every request is appended,
 before it is answered, as one JSON line to the requests file: method, path,
 query, headers (lower-case names), body (text) and the listener ("http" or
@@ -109,7 +110,9 @@ def make_handler(routes_path, requests_path, listener):
             route = None
             for r in load_routes(routes_path):
                 if (r.get("method", "GET") in ("*", self.command) and r.get("path") == parts.path
-                        and query_matches(r, parts.query) and body_matches(r, body)):
+                        and query_matches(r, parts.query)
+                        and ("query" not in r or r["query"] == parts.query)
+                        and body_matches(r, body)):
                     route = r
                     break
             if route is None:

@@ -5,6 +5,7 @@
 #include "app/app_localization/asset_bundle.h"
 #include "app/core_widgets/icons/icon_image_providers.h"
 #include "tests/qml/field_row_fixtures.h"
+#include "tests/qml/search_sheet_fixtures.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
@@ -39,6 +40,7 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/"));
         orvane::icons::registerIconProviders(engine);
         orvane::test::FieldRowFixtures::install(engine);
+        orvane::test::SearchSheetFixtures::install(engine);
     }
 
 private:

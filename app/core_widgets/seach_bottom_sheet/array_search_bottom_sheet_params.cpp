@@ -47,7 +47,7 @@ QString ArraySearchBottomSheetParams::toString() const
            + u", rightIcon: "_s + variantText(rightIcon) + u", customBodyWidget: "_s + variantText(customBodyWidget)
            + u", onRightIconClicked: "_s + setOrNull(bool(onRightIconClicked), u"Closure"_s)
            + u", onSearchFiledChanged: "_s + setOrNull(bool(onSearchFiledChanged), u"Closure"_s)
-           + u", itemBuilder: "_s + setOrNull(bool(itemBuilder), u"Closure"_s) + u", isLocalSearch: "_s
+           + u", itemBuilder: "_s + setOrNull(itemBuilder.has_value(), u"Closure"_s) + u", isLocalSearch: "_s
            + (isLocalSearch ? (*isLocalSearch ? u"true"_s : u"false"_s) : kNull) + u", url: "_s + url.value_or(kNull)
            + u", apiType: "_s + apiTypeText + u", onClick: "_s + setOrNull(bool(onClick), u"Closure"_s) + u'}';
 }

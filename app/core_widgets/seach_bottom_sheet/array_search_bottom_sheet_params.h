@@ -5,6 +5,7 @@
 // field model's own shared objects, so what the sheet and its sources change
 // the model sees.
 
+#include "app/app_util/dynamic_item_builder/dynamic_item_builder.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/core_widgets/fields/models/text_editing_controller.h"
@@ -24,6 +25,9 @@ namespace orvane::fields {
 // list of chosen candidates (multiple choice).
 using SheetChoice = std::variant<FieldItem, FieldItems>;
 
+// The opener's rows for its own candidates, with its tap action inside.
+using SheetRowBuilder = app_util::DynamicItemBuilder::RowBuilder<FieldItem>;
+
 struct ArraySearchBottomSheetParams {
     std::optional<double> bottomSheetHeight{};
     std::optional<QString> hintText{};
@@ -36,8 +40,8 @@ struct ArraySearchBottomSheetParams {
     QVariant customBodyWidget{};
     std::function<void()> onRightIconClicked{};
     std::function<void(const QString &)> onSearchFiledChanged{};
-    // The data of the row for a candidate index, with the opener's tap inside.
-    std::function<QVariantMap(int)> itemBuilder{};
+    // The row of a candidate of searchArray by index, with the opener's tap inside.
+    std::optional<SheetRowBuilder> itemBuilder{};
     std::optional<bool> isLocalSearch{};
     std::optional<QString> url{};
     std::optional<FieldApiTypeEnum> apiType{};

@@ -1,0 +1,52 @@
+#include "app/core_widgets/seach_bottom_sheet/array_search_bottom_sheet.h"
+
+#include "app/app_util/common_functions.h"
+#include "app/core/coro.h"
+#include "app/core_widgets/seach_bottom_sheet/base_search_sheet_controller.h"
+
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::fields {
+
+namespace {
+
+const QUrl kSheet(u"qrc:/Orvane/core_widgets/seach_bottom_sheet/BaseSearchBottomSheet.qml"_s);
+
+std::function<void(BaseSearchSheetController *)> &openedObserver()
+{
+    static std::function<void(BaseSearchSheetController *)> observer;
+    return observer;
+}
+
+} // namespace
+
+void ArraySearchBottomSheet::setOpenedObserver(std::function<void(BaseSearchSheetController *)> observer)
+{
+    openedObserver() = std::move(observer);
+}
+
+QCoro::Task<> ArraySearchBottomSheet::showSearchArrayBottomSheet(std::shared_ptr<ArraySearchBottomSheetParams> params,
+                                                                 QPointer<FieldFormScope> bodyContext,
+                                                                 FieldModelPtr fieldData)
+{
+    auto *controller = new BaseSearchSheetController(std::move(params), std::move(fieldData), bodyContext);
+    QPointer<BaseSearchSheetController> guarded(controller);
+    if (openedObserver())
+        openedObserver()(controller);
+    const QVariantMap properties{{u"controller"_s, QVariant::fromValue<QObject *>(controller)}};
+    CommonFunctions::DialogOptions options;
+    options.showTitleBar = false;
+    options.dialogMinHeight = 0;
+    options.padding = QMarginsF();
+    // The opening search starts once the sheet is on screen.
+    controller->open();
+    co_await CommonFunctions::showDialogOrBottomsheet(QVariant(kSheet), properties, QString(), options);
+    if (guarded) {
+        guarded->markClosed();
+        guarded->deleteLater();
+    }
+}
+
+} // namespace orvane::fields
