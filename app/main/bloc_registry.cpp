@@ -9,6 +9,9 @@
 #include "app/injections/log_work_injection_container.h"
 #include "app/injections/log_work_services.h"
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
+#include "app/screens/comments_screen/bloc/assignee_bloc.h"
+#include "app/screens/comments_screen/bloc/canned_bloc.h"
+#include "app/screens/comments_screen/bloc/visibility_bloc.h"
 
 #include <QJSEngine>
 
@@ -91,8 +94,44 @@ LogWorkHistoryBloc *BlocRegistry::logWorkHistoryBloc()
     return m_logWorkHistoryBloc;
 }
 
+comments::AssigneeBloc *BlocRegistry::assigneeBloc()
+{
+    if (!m_assigneeBloc) {
+        m_assigneeBloc = new comments::AssigneeBloc({}, this);
+        QJSEngine::setObjectOwnership(m_assigneeBloc, QJSEngine::CppOwnership);
+    }
+    return m_assigneeBloc;
+}
+
+comments::CannedBloc *BlocRegistry::cannedBloc()
+{
+    if (!m_cannedBloc) {
+        m_cannedBloc = new comments::CannedBloc({}, this);
+        QJSEngine::setObjectOwnership(m_cannedBloc, QJSEngine::CppOwnership);
+    }
+    return m_cannedBloc;
+}
+
+comments::VisibilityBloc *BlocRegistry::visibilityBloc()
+{
+    if (!m_visibilityBloc) {
+        m_visibilityBloc = new comments::VisibilityBloc({}, this);
+        QJSEngine::setObjectOwnership(m_visibilityBloc, QJSEngine::CppOwnership);
+    }
+    return m_visibilityBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
+    for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_assigneeBloc, m_cannedBloc, m_visibilityBloc}) {
+        if (b) {
+            b->close();
+            b->deleteLater();
+        }
+    }
+    m_assigneeBloc = nullptr;
+    m_cannedBloc = nullptr;
+    m_visibilityBloc = nullptr;
     if (m_createScreenBloc) {
         m_createScreenBloc->close();
         m_createScreenBloc->deleteLater();

@@ -22,6 +22,11 @@ namespace create_screen {
 class CreateScreenBloc;
 }
 class LanguageBloc;
+namespace comments {
+class AssigneeBloc;
+class CannedBloc;
+class VisibilityBloc;
+} // namespace comments
 class ValidateUrlBloc;
 class GenerateTokenBloc;
 
@@ -39,6 +44,13 @@ class BlocRegistry : public QObject
     Q_MOC_INCLUDE("app/screens/login/bloc/generate_token_bloc.h")
     Q_PROPERTY(orvane::LogWorkBloc *logWorkBloc READ logWorkBloc CONSTANT)
     Q_PROPERTY(orvane::LogWorkHistoryBloc *logWorkHistoryBloc READ logWorkHistoryBloc CONSTANT)
+    // The comment editor's mention, canned-response and visibility blocs.
+    Q_PROPERTY(orvane::comments::AssigneeBloc *assigneeBloc READ assigneeBloc CONSTANT)
+    Q_PROPERTY(orvane::comments::CannedBloc *cannedBloc READ cannedBloc CONSTANT)
+    Q_PROPERTY(orvane::comments::VisibilityBloc *visibilityBloc READ visibilityBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/comments_screen/bloc/assignee_bloc.h")
+    Q_MOC_INCLUDE("app/screens/comments_screen/bloc/canned_bloc.h")
+    Q_MOC_INCLUDE("app/screens/comments_screen/bloc/visibility_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -56,6 +68,9 @@ public:
     // The one log-work bloc every log-work screen talks to (from the service locator).
     LogWorkBloc *logWorkBloc();
     LogWorkHistoryBloc *logWorkHistoryBloc();
+    comments::AssigneeBloc *assigneeBloc();
+    comments::CannedBloc *cannedBloc();
+    comments::VisibilityBloc *visibilityBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -69,6 +84,9 @@ private:
     QPointer<GenerateTokenBloc> m_generateTokenBloc;
     std::shared_ptr<LogWorkBloc> m_logWorkBloc;
     QPointer<LogWorkHistoryBloc> m_logWorkHistoryBloc;
+    QPointer<comments::AssigneeBloc> m_assigneeBloc;
+    QPointer<comments::CannedBloc> m_cannedBloc;
+    QPointer<comments::VisibilityBloc> m_visibilityBloc;
 };
 
 } // namespace orvane
