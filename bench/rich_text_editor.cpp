@@ -2,6 +2,7 @@
 // into delta operations, then the mention trigger run at the caret, as the
 // editor does for every key typed.
 
+#include "app/screens/comments_screen/bloc/assignee_bloc.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/my_quill_editor_state.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 

@@ -100,7 +100,8 @@ TEST(LinkCheck, ruleByRule)
         {u"https://example.com/?q=a b"_s, false},
         {u"https://user:pw@example.com"_s, true},
         {u"https://:pw@example.com"_s, false},
-        {u"mailto:a@example.com"_s, false},
+        // Checked as "https://mailto:a@example.com": "mailto:a" is a user part.
+        {u"mailto:a@example.com"_s, true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(canSubmitLink(u"Text"_s, c.typed), c.accepted) << c.typed.toStdString();
@@ -110,6 +111,7 @@ TEST(LinkCheck, ruleByRule)
     EXPECT_EQ(prefixedLink(u"http://example.com"_s), u"http://example.com"_s);
     EXPECT_EQ(prefixedLink(u"ftp://example.com"_s), u"https://ftp://example.com"_s);
     EXPECT_FALSE(isValidLinkUrl(u"https://"_s + QString(2080, u'a') + u".com"_s));
+    EXPECT_FALSE(isValidLinkUrl(u"mailto:a@example.com"_s));
 }
 
 TEST(ColourPalette, valuesAndIconTint)

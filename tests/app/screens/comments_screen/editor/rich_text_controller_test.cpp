@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 
@@ -126,22 +127,32 @@ TEST(RichTextController, viewEditsComeBackAsDeltaOperations)
     EXPECT_EQ(controller.plainText(), u"aXc\nd\n"_s) << show(controller.document());
     EXPECT_TRUE(controller.embeds().isEmpty());
 
-    // Undo and redo of all that keep both equal.
-    for (int i = 0; i < 2; ++i)
+    // Undo and redo of all that keep both equal, step by step.
+    const Delta edited = controller.document();
+    auto fresh = [&] {
+        RichTextController reread;
+        reread.setDocument(controller.document());
+        return reread.document();
+    };
+    int steps = 0;
+    while (controller.qtDocument()->isUndoAvailable() && steps < 20) {
         controller.undo();
-    settle();
-    EXPECT_EQ(controller.plainText(), u"aXb\uFFFCc\nd\n"_s) << show(controller.document());
-    controller.undo();
-    settle();
-    EXPECT_EQ(controller.document(), parse(R"([{"insert":"aXb","attributes":{"bold":true}},{"insert":{"docx":"/tmp/a.pdf"}},{"insert":"cd"},{"insert":"\n","attributes":{"header":2}}])"))
+        settle();
+        ++steps;
+        QString docText = controller.qtDocument()->toRawText();
+        docText.replace(QChar::ParagraphSeparator, u'\n');
+        EXPECT_EQ(docText + u"\n"_s, controller.plainText()) << "undo " << steps;
+    }
+    EXPECT_GE(steps, 3);
+    EXPECT_EQ(controller.document(), parse(R"([{"insert":"ab","attributes":{"bold":true}},{"insert":{"docx":"/tmp/a.pdf"}},{"insert":"cd"},{"insert":"\n","attributes":{"header":2}}])"))
         << show(controller.document());
-    controller.redo();
-    settle();
-    EXPECT_EQ(controller.plainText(), u"aXb\uFFFCc\nd\n"_s);
-    // Whatever happened, reading the whole document again gives the same delta.
-    RichTextController fresh;
-    fresh.setDocument(controller.document());
-    EXPECT_EQ(fresh.document(), controller.document());
+    while (controller.qtDocument()->isRedoAvailable() && steps-- > 0) {
+        controller.redo();
+        settle();
+    }
+    EXPECT_EQ(controller.document(), edited) << show(controller.document());
+    // Whatever happened, writing the delta anew and reading it back gives the same delta.
+    EXPECT_EQ(fresh(), controller.document());
 }
 
 TEST(RichTextController, toggledAttributesApplyToTheNextInsert)
@@ -326,7 +337,9 @@ TEST(RichTextController, embedRectanglesFollowTheLayout)
     EXPECT_EQ(chip.value(u"position"_s), 3);
     EXPECT_GT(chip.value(u"x"_s).toDouble(), 10);
     EXPECT_EQ(tile.value(u"width"_s).toDouble(), 160);
-    EXPECT_GE(tile.value(u"y"_s).toDouble(), chip.value(u"y"_s).toDouble() + chip.value(u"height"_s).toDouble() - 1);
+    EXPECT_GE(tile.value(u"y"_s).toDouble(), chip.value(u"y"_s).toDouble() + chip.value(u"height"_s).toDouble() - 1)
+        << QVariant(embeds).toJsonValue().toVariant().toString().toStdString() << " caret " << controller.caretRect(5).y() << " "
+        << controller.caretRect(5).height() << " chip caret " << controller.caretRect(3).y() << " " << controller.caretRect(3).height();
     EXPECT_EQ(tile.value(u"x"_s).toDouble(), 0);
 }
 

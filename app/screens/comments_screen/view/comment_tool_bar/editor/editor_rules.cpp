@@ -239,19 +239,19 @@ QList<VisibilityRow> visibilityMenuRows(const QList<VisibilityRole> &roles)
         if (!role.hasUsers)
             continue;
         if (!heading)
-            rows.append({VisibilityRow::Heading, u"projectRoles"_s});
+            rows.append(VisibilityRow{VisibilityRow::Heading, u"projectRoles"_s});
         heading = true;
-        rows.append({VisibilityRow::Role, role.name});
+        rows.append(VisibilityRow{VisibilityRow::Role, role.name});
     }
-    rows.append({VisibilityRow::Divider, {}});
+    rows.append(VisibilityRow{VisibilityRow::Divider, {}});
     heading = false;
     for (const VisibilityRole &role : roles) {
         if (!role.hasGroups)
             continue;
         if (!heading)
-            rows.append({VisibilityRow::Heading, u"groups"_s});
+            rows.append(VisibilityRow{VisibilityRow::Heading, u"groups"_s});
         heading = true;
-        rows.append({VisibilityRow::Role, role.name});
+        rows.append(VisibilityRow{VisibilityRow::Role, role.name});
     }
     return rows;
 }

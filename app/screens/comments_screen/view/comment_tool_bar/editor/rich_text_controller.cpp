@@ -229,14 +229,14 @@ Delta RichTextController::readRange(int from, int to)
             const QString text = fragment.text().mid(a - fs, b - a);
             const QTextCharFormat format = fragment.charFormat();
             if (format.objectType() == kEmbedObjectType) {
-                // Embeds are single characters; text typed next to one may
-                // have taken its format and is plain text.
+                // Embeds are single characters; text typed right after one
+                // takes its format, which draws as plain text, and is read as
+                // plain text.
                 int runStart = -1;
                 for (int i = 0; i < text.size(); ++i) {
                     if (text[i] == QChar::ObjectReplacementCharacter) {
                         if (runStart >= 0) {
                             out.insert(text.mid(runStart, i - runStart));
-                            m_pendingRestyle.append({a + runStart, a + i, {}});
                             runStart = -1;
                         }
                         const Embed embed{format.property(kEmbedType).toString(), format.property(kEmbedData)};
@@ -245,10 +245,8 @@ Delta RichTextController::readRange(int from, int to)
                         runStart = i;
                     }
                 }
-                if (runStart >= 0) {
+                if (runStart >= 0)
                     out.insert(text.mid(runStart));
-                    m_pendingRestyle.append({a + runStart, b, {}});
-                }
             } else if (format.hasProperty(kOwnFormat)) {
                 out.insert(text, format.property(kInlineAttributes).toMap());
             } else {
@@ -321,7 +319,13 @@ void RichTextController::flushPending()
     m_flushQueued = false;
     if (m_pendingRestyle.isEmpty())
         return;
-    const auto ranges = std::exchange(m_pendingRestyle, {});
+    auto ranges = std::exchange(m_pendingRestyle, {});
+    // Text that came back through undo keeps its format for now: restyling
+    // it would be a new edit and drop the redo history.
+    if (m_doc->availableRedoSteps() > 0)
+        ranges.removeIf([](const PendingRestyle &p) { return p.overrides.isEmpty(); });
+    if (ranges.isEmpty())
+        return;
     QTextCursor cursor(m_doc);
     cursor.joinPreviousEditBlock();
     const int length = m_doc->characterCount();
@@ -597,7 +601,7 @@ void RichTextController::replaceText(int index, int length, const QString &text,
 {
     // Typed text takes the inline attributes of the text before it, as typing does.
     QVariantMap attributes;
-    if (index > 0 && plainText().value(index - 1) != u'\n') {
+    if (index > 0 && plainText().at(index - 1) != u'\n') {
         if (const DeltaOp *op = opAt(m_delta, index - 1); op && op->isText()) {
             for (auto it = op->attributes.begin(); it != op->attributes.end(); ++it) {
                 if (!isLineAttribute(it.key()))
@@ -1011,8 +1015,9 @@ void RichTextController::computeLayout() const
                 if (line.isValid()) {
                     const QPointF origin = layout->position();
                     const qreal x = origin.x() + line.cursorToX(position - block.position());
-                    const qreal baseline = origin.y() + line.y() + line.ascent();
-                    rect = QRectF(x, baseline - size.height(), size.width(), size.height());
+                    // The object sits at the bottom of its line's box.
+                    const qreal top = origin.y() + line.y() + std::max<qreal>(0, line.height() - size.height());
+                    rect = QRectF(x, top, size.width(), size.height());
                 }
             }
             embeds.append(QVariantMap{{u"position"_s, position},
