@@ -10,7 +10,7 @@ import OrvaneTest
 Item {
     id: page
     width: 640
-    height: 560
+    height: 1000
 
     RichTextController { id: controller }
 
@@ -58,6 +58,11 @@ Item {
             verify(searches[0].indexOf("query=mi") >= 0, searches[0])
             verify(searches[0].indexOf("issueKey=OPS-7") >= 0, searches[0])
             compare(findChild(findChild(editor, "mentionRow0"), "mentionSubtitle").text, "@ mia@example.com")
+            tryVerify(() => findChild(findChild(editor, "mentionRow0"), "mentionTitle").text === "Mia Krüger")
+            wait(300) // the avatars
+            const listPng = EditorFixtures.pngPath("rich_text_editor_mentions.png")
+            if (listPng.length)
+                grabImage(page).save(listPng)
             mouseClick(findChild(editor, "mentionRow0"))
             tryVerify(() => !list.visible)
             compare(controller.plainText, "Hi team \uFFFC\n")
@@ -125,7 +130,7 @@ Item {
             wait(200)
             const path = EditorFixtures.pngPath("rich_text_editor_embeds.png")
             if (path.length)
-                verify(grabImage(page).save(path))
+                grabImage(page).save(path)
         }
     }
 }

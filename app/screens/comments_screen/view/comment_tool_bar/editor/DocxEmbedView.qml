@@ -15,8 +15,6 @@ Item {
         height: 150
         radius: 10
         color: "transparent"
-        border.width: 1
-        border.color: Theme.color(ColorKey.BreachedSlaText)
         clip: true
         Image {
             anchors.fill: parent
@@ -44,6 +42,14 @@ Item {
                 ctx.moveTo(17, 40); ctx.lineTo(29, 40)
                 ctx.stroke()
             }
+        }
+        // The border, over the picture.
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: "transparent"
+            border.width: 1
+            border.color: Theme.color(ColorKey.BreachedSlaText)
         }
     }
 }

@@ -8,6 +8,7 @@ Loader {
     property var embed
     property bool isCloud: false
     property var voicePlayer
+    property bool videoPlayers: false
     x: embed.x
     y: embed.y
     width: embed.width
@@ -21,5 +22,5 @@ Loader {
     Component { id: docx; DocxEmbedView { embed: root.embed } }
     Component { id: voice; VoiceNoteEmbedView { embed: root.embed; player: root.voicePlayer } }
     Component { id: image; ImageEmbedView { embed: root.embed } }
-    Component { id: video; VideoEmbedView { embed: root.embed } }
+    Component { id: video; VideoEmbedView { embed: root.embed; webEngineAvailable: root.videoPlayers } }
 }

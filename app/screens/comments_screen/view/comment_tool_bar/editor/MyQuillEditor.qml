@@ -17,7 +17,7 @@ Item {
     property bool inCreate: false
     // The create form the mention search takes its project from.
     property QtObject createForm: null
-    property var assigneeBloc: BlocRegistry.assigneeBloc
+    property AssigneeBloc assigneeBloc: BlocRegistry.assigneeBloc
     property bool useMetaKey: false
     readonly property alias textEdit: edit
     readonly property alias editorState: logic
@@ -36,7 +36,7 @@ Item {
 
     // The one player the voice notes of this editor share.
     QtObject {
-        id: voicePlayer
+        id: editorVoicePlayer
         property string state: "stopped"
         property var backend: null
         function play(path) {
@@ -84,6 +84,7 @@ Item {
             selectedTextColor: "#212121"
 
             Component.onCompleted: {
+                root.controller.videoPlayers = Qt.platform.pluginName !== "offscreen" && Qt.platform.pluginName !== "minimal"
                 root.controller.embedAreaWidth = width
                 root.controller.textDocument = edit.textDocument
             }
@@ -127,7 +128,8 @@ Item {
                     required property var modelData
                     embed: modelData
                     isCloud: root.controller.isCloud
-                    voicePlayer: voicePlayer
+                    voicePlayer: editorVoicePlayer
+                    videoPlayers: root.controller.videoPlayers
                 }
             }
         }

@@ -8,7 +8,7 @@ Item {
     id: root
     objectName: "videoEmbed"
     property var embed
-    property bool webEngineAvailable: Qt.platform.pluginName !== "offscreen" && Qt.platform.pluginName !== "minimal"
+    property bool webEngineAvailable: false
     readonly property string source: embed ? String(embed.data) : ""
     readonly property bool youTube: EditorRules.isYouTubeUrl(source)
     readonly property string videoId: EditorRules.youTubeVideoId(source)

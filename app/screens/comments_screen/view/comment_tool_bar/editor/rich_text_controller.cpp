@@ -66,12 +66,14 @@ QTextBlockFormat blockFormatFor(const QVariantMap &line)
 {
     QTextBlockFormat f;
     f.setProperty(kLineAttributes, line);
-    f.setLineHeight(150, QTextBlockFormat::ProportionalHeight);
+    // Half a line of 16 between lines; a fixed distance, so that tall
+    // embeds do not stretch it.
+    f.setLineHeight(8, QTextBlockFormat::LineDistanceHeight);
     f.setTopMargin(0);
     f.setBottomMargin(8);
     if (const int level = headerLevel(line)) {
         f.setHeadingLevel(level);
-        f.setLineHeight(125, QTextBlockFormat::ProportionalHeight);
+        f.setLineHeight(kHeadingSizes[level - 1] / 4, QTextBlockFormat::LineDistanceHeight);
         f.setTopMargin(kHeadingTop[level - 1]);
         f.setBottomMargin(8);
     }
@@ -902,6 +904,18 @@ void RichTextController::setEmbedAreaWidth(qreal width)
     afterChange();
 }
 
+void RichTextController::setVideoPlayers(bool available)
+{
+    if (m_videoPlayers == available)
+        return;
+    m_videoPlayers = available;
+    m_writing = true;
+    m_doc->markContentsDirty(0, m_doc->characterCount());
+    m_writing = false;
+    emit videoPlayersChanged();
+    afterChange();
+}
+
 bool RichTextController::isCloud() const
 {
     if (m_isCloud)
@@ -943,7 +957,7 @@ QSizeF RichTextController::embedSize(const QTextFormat &format) const
     }
     if (type == embed_type::kVideo) {
         const QString source = data.toString();
-        if (!youTubeVideoId(source).isEmpty()) {
+        if (m_videoPlayers && !youTubeVideoId(source).isEmpty()) {
             const qreal width = std::min<qreal>(area, 480);
             return {width, width * 9 / 16 + 16};
         }

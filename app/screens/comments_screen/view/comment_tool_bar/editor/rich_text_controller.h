@@ -70,6 +70,9 @@ class RichTextController : public QObject
     Q_PROPERTY(qreal embedAreaWidth READ embedAreaWidth WRITE setEmbedAreaWidth NOTIFY embedAreaWidthChanged)
     // Whether mention chips and plain texts follow the Cloud form; read from
     // the current account unless set.
+    // Whether YouTube videos play in an embedded player (a web engine runs);
+    // without one they show as links.
+    Q_PROPERTY(bool videoPlayers READ videoPlayers WRITE setVideoPlayers NOTIFY videoPlayersChanged)
     Q_PROPERTY(bool isCloud READ isCloud WRITE setIsCloud NOTIFY isCloudChanged)
 
 public:
@@ -174,6 +177,8 @@ public:
     void setEmbedAreaWidth(qreal width);
     bool isCloud() const;
     void setIsCloud(bool cloud);
+    bool videoPlayers() const { return m_videoPlayers; }
+    void setVideoPlayers(bool available);
     QVariantList embeds() const;
     QVariantList quoteBars() const;
     // Lays the document out and recomputes the embeds' rectangles.
@@ -193,6 +198,7 @@ Q_SIGNALS:
     void skipRequestKeyboardChanged();
     void embedAreaWidthChanged();
     void isCloudChanged();
+    void videoPlayersChanged();
 
 private:
     void attachDocument(QTextDocument *doc);
@@ -226,6 +232,7 @@ private:
     bool m_skipRequestKeyboard = false;
     qreal m_embedAreaWidth = 400;
     std::optional<bool> m_isCloud;
+    bool m_videoPlayers = false;
     mutable QVariantList m_embeds;
     mutable QVariantList m_quoteBars;
     mutable bool m_layoutDirty = true;
