@@ -169,8 +169,16 @@ void AppRecoveryUi::replaceWithGenerateToken(const QString &baseUrl, std::functi
 
 void AppRecoveryUi::pushTempoTokenScreen()
 {
-    if (const std::optional<QUrl> url = available(Screen::TempoToken, "Tempo token"))
-        AppNavigator::instance()->pushRoute(*url);
+    const std::optional<QUrl> url = available(Screen::TempoToken, "Tempo token");
+    if (!url)
+        return;
+    // Several Tempo requests refused at once, or a refusal while the token
+    // pages are open, still show the page only once.
+    for (NavigatorRoute *route : AppNavigator::instance()->routes()) {
+        if (route && !route->isCompleted() && route->source() == *url)
+            return;
+    }
+    AppNavigator::instance()->pushRoute(*url);
 }
 
 void wireToastAndRecoverySeams()

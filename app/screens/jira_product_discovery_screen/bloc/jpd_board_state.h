@@ -9,6 +9,7 @@
 #include "app/network/jira_product_discovery_responses/jira_product_discovery_polaris_responses.h"
 #include "app/network/jira_product_discovery_responses/jira_product_discovery_responses.h"
 #include "app/network/jira_product_discovery_responses/polaris_plays_insights.h"
+#include "app/network/responses/issue_parts.h"
 #include "app/screens/jira_product_discovery_screen/field_widget/jpd_field_kinds.h"
 
 #include <QHash>
@@ -57,9 +58,28 @@ struct GroupByContainer {
 struct JpdBoardState {
     std::optional<qint64> projectId;
     QString rankFieldKey;
+    QString siteAri; // "ari:cloud:jira:" and the site's cloud id; "" until known
 
+    // The configuration owns the view sets; `viewSets()` are the ones the
+    // picker offers (the idea-view set is taken out of them).
     std::optional<polaris::JiraPolarisProjectConfiguration> projectConfiguration;
     std::shared_ptr<polaris::Views> currentView;
+    std::shared_ptr<polaris::Views> ideaView;
+    QString viewTitle;
+    QString viewEmoji; // code points as lower-case hexadecimal text
+    QList<polaris::PolarisField> viewPolarisFields;   // the current view's "fields" entries
+    QList<polaris::PolarisFilteringField> viewFilters; // its "filter" entries
+    QList<polaris::PolarisSortingField> viewSorts;     // its "sort" entries
+    std::optional<polaris::PolarisField> verticalGroupBy;
+
+    QString archivedFieldKey;   // "Idea archived"
+    QString archivedByFieldKey; // "Idea archived by"
+    QString archivedOnFieldKey; // "Idea archived on"
+    ProjectField archivedField;
+    QList<ProjectField> ideaViewFields;
+    QList<responses::issue_parts::StatusCategory> statusCategories;
+    std::optional<network::UserPermissions> userPermissions;
+    int numberOfPinnedFields = 3;
 
     QList<ProjectField> projectFields;
     QList<ProjectField> viewFields;     // the current view's fields, in its order
@@ -87,6 +107,15 @@ struct JpdBoardState {
     QList<CardPtr> searchedCards; // those that pass the search text
     QList<CardPtr> shownCards;    // after filtering and sorting
     QList<GroupByContainer> groupByContainers;
+
+    // The view sets of the configuration; null when it has none.
+    QList<polaris::Viewsets> *viewSets()
+    {
+        if (projectConfiguration && projectConfiguration->data && projectConfiguration->data->polarisProject &&
+            projectConfiguration->data->polarisProject->viewsets)
+            return &*projectConfiguration->data->polarisProject->viewsets;
+        return nullptr;
+    }
 };
 
 } // namespace orvane::jpd_screen

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace orvane;
@@ -189,6 +190,18 @@ TEST(AttachmentRecords, kindAndExtensionComeFromTheName)
         EXPECT_EQ(model->fileType, c.type);
         EXPECT_EQ(model->uploadStatus, QVariant(false));
     }
+}
+
+TEST(AttachmentRecords, documentTilesShowTheirKindsPicture)
+{
+    AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+    for (const QString &name : {u"a.pdf"_s, u"a.docx"_s, u"a.doc"_s, u"a.pptx"_s, u"a.xlsx"_s, u"a.mp3"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const QUrl icon(AttachmentWidget::forFile(u"/tmp/picked/"_s + name).toViewMap().value(u"icon"_s).toString());
+        ASSERT_TRUE(icon.isLocalFile());
+        EXPECT_FALSE(QImage(icon.toLocalFile()).isNull());
+    }
+    EXPECT_TRUE(AttachmentWidget::forFile(u"/tmp/picked/a.txt"_s).toViewMap().value(u"icon"_s).toString().isEmpty());
 }
 
 TEST(AttachmentRecords, sizesAndFailureTexts)

@@ -307,9 +307,12 @@ TEST_F(LanguageBlocTest, languagesWithoutRelativeTimeTextsStillSwitch)
         EXPECT_EQ(Prefs::getLocale(), code);
         EXPECT_EQ(localization::AppLocalization::current()->languageCode(), code);
         EXPECT_EQ(DateTimeManager::instance().relativeTimeLocale(), u"en"_s);
-        // No image-editor table ships for it: the switch goes on regardless.
-        EXPECT_TRUE(ImageEditorTranslations::current().isEmpty());
+        EXPECT_FALSE(ImageEditorTranslations::current().value(u"done"_s).toString().isEmpty());
     }
+    // A language without an image-editor table keeps the texts it had.
+    const QVariantMap before = ImageEditorTranslations::current();
+    EXPECT_FALSE(ImageEditorTranslations::load(u"xx"_s));
+    EXPECT_EQ(ImageEditorTranslations::current(), before);
 }
 
 TEST_F(LanguageBlocTest, theLanguagesPageRows)

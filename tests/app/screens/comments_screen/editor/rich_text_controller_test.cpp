@@ -54,7 +54,7 @@ const char *const kDocuments[] = {
     R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":1}},{"insert":"Sub"},{"insert":"\n","attributes":{"header":6}},{"insert":"body\n"}])",
     R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"two"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"first"},{"insert":"\n","attributes":{"list":"ordered"}},{"insert":"second"},{"insert":"\n","attributes":{"list":"ordered"}}])",
     R"([{"insert":"quoted"},{"insert":"\n","attributes":{"blockquote":true}},{"insert":"int x;"},{"insert":"\n","attributes":{"code-block":true}},{"insert":"centred"},{"insert":"\n","attributes":{"align":"center"}}])",
-    R"([{"insert":"hi "},{"insert":{"assignee":{"accountId":"5b10","name":"mia","displayName":"Mia","avatarUrls":{"32x32":"https://a.example/m.png"}}}},{"insert":" see "},{"insert":{"docx":"/tmp/spec.pdf"}},{"insert":{"voice":"/tmp/note.aac"},"attributes":{"style":"width: 100.0; height: 100.0; "}},{"insert":"\n"}])",
+    R"([{"insert":"hi "},{"insert":{"assignee":{"accountId":"5b10","name":"mia","displayName":"Mia","avatarUrls":{"32x32":"https://a.example/m.png"}}}},{"insert":" see "},{"insert":{"docx":"/tmp/plan.pdf"}},{"insert":{"voice":"/tmp/note.aac"},"attributes":{"style":"width: 100.0; height: 100.0; "}},{"insert":"\n"}])",
     R"([{"insert":{"image":"https://site.example/a.png"},"attributes":{"style":"width: 200.0; height: 200.0; "}},{"insert":{"image":"data:image/png;base64,iVBORw0KGgo="}},{"insert":{"video":"https://youtu.be/dQw4w9WgXcQ"},"attributes":{"style":"width: 200.0; height: 200.0; "}},{"insert":{"video":"/home/u/clip.mp4"}},{"insert":"\n"}])",
     R"([{"insert":"a\n\n\nb\n"}])",
 };

@@ -261,8 +261,8 @@ QList<VisibilityRow> visibilityMenuRows(const QList<VisibilityRole> &roles)
 QMap<QString, QString> parseCssString(const QString &text)
 {
     QMap<QString, QString> out;
-    for (const QString &piece : text.split(u';')) {
-        const QStringList parts = piece.split(u':');
+    for (const QString &declaration : text.split(u';')) {
+        const QStringList parts = declaration.split(u':');
         if (parts.size() == 2)
             out.insert(parts[0].trimmed(), parts[1].trimmed());
     }

@@ -102,7 +102,7 @@ struct CssContext {
     double textScaleFactor = 1;
 };
 
-// "a: b; c: d" → {a: b, c: d}; a piece that is not exactly one name and one
+// "a: b; c: d" → {a: b, c: d}; a declaration that is not exactly one name and one
 // value is skipped, a later name replaces an earlier one.
 QMap<QString, QString> parseCssString(const QString &text);
 // A CSS length in logical pixels: a bare number, or px, vw, vh, em, rem (the

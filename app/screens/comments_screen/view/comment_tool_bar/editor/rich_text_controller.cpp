@@ -443,11 +443,11 @@ void RichTextController::writeDelta(QTextCursor &cursor, const Delta &delta)
             cursor.insertText(QString(QChar::ObjectReplacementCharacter), embedFormat(op.embed(), op.attributes));
             continue;
         }
-        const QStringList pieces = op.text().split(u'\n');
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            if (!pieces[i].isEmpty())
-                cursor.insertText(pieces[i], textFormat(op.attributes, {}));
-            if (i + 1 < pieces.size()) {
+        const QStringList segments = op.text().split(u'\n');
+        for (qsizetype i = 0; i < segments.size(); ++i) {
+            if (!segments[i].isEmpty())
+                cursor.insertText(segments[i], textFormat(op.attributes, {}));
+            if (i + 1 < segments.size()) {
                 // The line before the break takes the "\n"'s attributes; the
                 // new line after it keeps the format of the line it split.
                 const QTextBlockFormat rest = cursor.blockFormat();

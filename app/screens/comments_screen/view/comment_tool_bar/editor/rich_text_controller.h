@@ -11,7 +11,7 @@
 // indented block); each also keeps the delta's own attribute map as a format
 // property, which is what is read back. An embed is one U+FFFC character with
 // an object format whose handler reserves the embed view's size; the views
-// themselves are QML items laid over the editor at `embeds[i].rect`.
+// themselves are QML items laid over the editor at each entry of `embeds`.
 //
 // Positions and lengths count as in the delta: UTF-16 code units, an embed
 // one, a line end one.

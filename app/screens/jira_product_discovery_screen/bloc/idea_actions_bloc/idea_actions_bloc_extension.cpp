@@ -1,0 +1,233 @@
+// Archiving and restoring ideas, and the look-ups that start the status editor.
+
+#include "app/network/app_service/active_account.h"
+#include "app/network/extensions/issues/issues_api_calls.h"
+#include "app/network/extensions/jpd/jpd_api_calls.h"
+#include "app/network/jira_product_discovery_responses/jpd_members.h"
+#include "app/screens/jira_product_discovery_screen/bloc/get_data_bloc/get_data_bloc_extension.h"
+#include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
+
+#include <QTimeZone>
+
+namespace orvane::jpd_screen {
+
+using network::JpdApiCalls;
+
+namespace {
+
+// The idea's fields object with `key` set to `value` (added at the end when
+// the idea had no value for it).
+json::JsonValue withField(const json::JsonValue &fields, const QString &key, const json::JsonValue &value)
+{
+    json::ObjectWriter out;
+    bool replaced = false;
+    const std::string wanted = key.toStdString();
+    fields.node().forEachMember([&](std::string_view name, const json::Node &member) {
+        if (name == wanted) {
+            out.add(name, value);
+            replaced = true;
+        } else {
+            out.add(name, member.toValue());
+        }
+    });
+    if (!replaced)
+        out.add(wanted, value);
+    return std::move(out).build();
+}
+
+// What Jira said about a failed gateway request.
+QString gatewayFailureText(const std::optional<network::ApiResponse> &response, const QString &fallback)
+{
+    if (!response)
+        return fallback;
+    auto parsed = json::JsonValue::parse(response->body);
+    if (parsed.isRight() && parsed.rightValue().node().isObject()) {
+        const json::Node body = parsed.rightValue().node();
+        try {
+            const auto messages = body.optList("errors", [](const json::Node &e) {
+                return e.isObject() ? e.optText("message").value_or(QString()) : QString();
+            });
+            if (messages && !messages->isEmpty() && !messages->first().isEmpty())
+                return messages->first();
+            const auto errorMessages = body.optList("errorMessages", [](const json::Node &e) { return e.toText(); });
+            if (errorMessages && !errorMessages->isEmpty())
+                return errorMessages->join(u", "_qs);
+        } catch (const std::exception &) {
+        }
+    }
+    const QString text = response->toText().trimmed();
+    return text.isEmpty() ? fallback : text;
+}
+
+// A 200 answer whose mutation did not report a failure.
+bool gatewaySucceeded(const std::optional<network::ApiResponse> &response, std::string_view mutation)
+{
+    if (!response || response->statusCode != 200)
+        return false;
+    auto parsed = json::JsonValue::parse(response->body);
+    if (parsed.isLeft() || !parsed.rightValue().node().isObject())
+        return false;
+    try {
+        const json::Node body = parsed.rightValue().node();
+        if (body.present("errors"))
+            return false;
+        const auto success = body.optObject("data", [&](const json::Node &data) {
+            return data.optObject(mutation, [](const json::Node &m) { return m.optFlag("success"); });
+        });
+        return !(success && *success && **success == false);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace
+
+QCoro::Task<> JiraProductDiscoveryBloc::changeArchiveState(QString ideaKey, bool archive, EmitterT emitter)
+{
+    auto self = guard(this);
+    auto finish = [&] {
+        configIssues(m_board);
+        applyFilteringSortingAndGroupingBy();
+        emitter(loaded());
+    };
+
+    const auto idea = std::find_if(m_board.ideas.cbegin(), m_board.ideas.cend(),
+                                   [&](const ideas::JiraProductDiscoveryIssues &i) { return i.key == ideaKey; });
+    if (idea == m_board.ideas.cend() || !idea->id) {
+        qCWarning(lcJpd).noquote() << ideaKey << "is not among the view's ideas: nothing is sent";
+        finish();
+        co_return;
+    }
+    const qint64 ideaId = *idea->id;
+    std::optional<QString> optionId;
+    if (archive && m_board.archivedField && m_board.archivedField->options) {
+        for (const auto &option : *m_board.archivedField->options)
+            if (option.value == u"Yes"_qs) {
+                optionId = option.idText();
+                break;
+            }
+    }
+    if (m_board.archivedFieldKey.isEmpty() || m_board.archivedByFieldKey.isEmpty() ||
+        m_board.archivedOnFieldKey.isEmpty() || (archive && !optionId)) {
+        qCWarning(lcJpd) << "the project has no archive fields with an archived option: nothing is sent";
+        finish();
+        co_return;
+    }
+    const QString archivedKey = m_board.archivedFieldKey;
+
+    json::ObjectWriter fields;
+    if (archive) {
+        const auto account = network::CurrentAccount::get();
+        json::ArrayWriter by;
+        json::ObjectWriter user;
+        user.add("accountId", account ? account->accountId : QString());
+        by.push(std::move(user));
+        fields.add(m_board.archivedByFieldKey.toStdString(), std::move(by));
+        const QDateTime at = m_services.now().toUTC();
+        fields.add(m_board.archivedOnFieldKey.toStdString(), at.toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"_qs));
+        json::ObjectWriter option;
+        option.add("id", *optionId);
+        fields.add(archivedKey.toStdString(), std::move(option));
+    } else {
+        fields.addNull(m_board.archivedByFieldKey.toStdString());
+        fields.addNull(m_board.archivedOnFieldKey.toStdString());
+        fields.addNull(archivedKey.toStdString());
+    }
+    json::ObjectWriter body;
+    body.add("fields", std::move(fields));
+    const json::JsonValue update = std::move(body).build();
+
+    std::optional<int> updated;
+    QString failure = m_texts.requestFailed;
+    try {
+        updated = co_await network::IssuesApiCalls::updateIssue(ideaKey, update, u"Jira Product Discovery"_qs);
+    } catch (const network::CallbackError &e) {
+        failure = e.text();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (updated != 200) {
+        m_services.showToast(failure);
+        finish();
+        co_return;
+    }
+
+    // The issue update is what the next load reads: mark the idea now.
+    for (auto &i : m_board.allIdeas) {
+        if (i.key != ideaKey || !i.fields)
+            continue;
+        const json::JsonValue value = archive ? json::JsonValue::fromText(*optionId) : json::JsonValue();
+        i.fields = withField(*i.fields, archivedKey, value);
+        break;
+    }
+
+    const QString site = m_board.siteAri;
+    const qint64 projectId = m_board.projectId.value_or(0);
+    std::optional<network::ApiResponse> response;
+    if (!site.isEmpty()) {
+        try {
+            if (archive)
+                response = co_await JpdApiCalls::archiveJPDIssue(ideaId, site, projectId);
+            else
+                response = co_await JpdApiCalls::unArchiveJPDIssue(ideaId, site, projectId);
+        } catch (const std::exception &e) {
+            qCWarning(lcJpd) << "the archive request failed:" << e.what();
+        }
+        if (!self)
+            co_return;
+    }
+    if (gatewaySucceeded(response, archive ? "archivePolarisInsights" : "unarchivePolarisInsights"))
+        m_services.showToast(ideaKey + (archive ? m_texts.archived : m_texts.restored));
+    else
+        m_services.showToast(gatewayFailureText(response, m_texts.requestFailed));
+    emitter(JiraProductDiscoveryLoadingState{});
+    finish();
+}
+
+QCoro::Task<> JiraProductDiscoveryBloc::onEditStatus(EditStatus e, EmitterT)
+{
+    auto self = guard(this);
+    const auto card = std::find_if(m_board.searchedCards.cbegin(), m_board.searchedCards.cend(), [&](const CardPtr &c) {
+        return c && !c->entries.isEmpty() && c->entries.first().ideaKey == e.ideaKey;
+    });
+    if (card == m_board.searchedCards.cend())
+        co_return;
+    std::optional<qint64> statusId;
+    for (const JpdFieldEntry &entry : (*card)->entries) {
+        if (entry.fieldKind != JiraProductDiscoveryFieldFactoryType::status)
+            continue;
+        if (entry.value) {
+            const json::Node n = entry.value->node();
+            bool ok = false;
+            if (n.isInteger())
+                statusId = n.toInt();
+            else if (n.isText()) {
+                const qint64 id = n.toText().toLongLong(&ok);
+                if (ok)
+                    statusId = id;
+            }
+        }
+        break;
+    }
+    if (!statusId)
+        co_return;
+    const bool known = std::any_of(m_board.statuses.cbegin(), m_board.statuses.cend(), [&](const ideas::JPDStatus &s) {
+        bool ok = false;
+        return s.id && s.id->toLongLong(&ok) == *statusId && ok;
+    });
+    if (!known)
+        co_return;
+    const auto idea = std::find_if(m_board.ideas.cbegin(), m_board.ideas.cend(),
+                                   [&](const ideas::JiraProductDiscoveryIssues &i) { return i.key == e.ideaKey; });
+    if (idea == m_board.ideas.cend())
+        co_return;
+    JpdFlowRequest request;
+    request.flow = JpdFlow::EditStatus;
+    request.ideaKey = e.ideaKey;
+    request.ideaId = idea->id;
+    co_await runFlow(request);
+}
+
+} // namespace orvane::jpd_screen
