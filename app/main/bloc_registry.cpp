@@ -12,6 +12,9 @@
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
+#include "app/screens/comments_screen/bloc/assignee_bloc.h"
+#include "app/screens/comments_screen/bloc/canned_bloc.h"
+#include "app/screens/comments_screen/bloc/visibility_bloc.h"
 
 #include <QJSEngine>
 
@@ -123,6 +126,33 @@ home::HomeScreenBloc *BlocRegistry::homeScreenBloc()
 }
 // ---- end of the home shell ----
 
+comments::AssigneeBloc *BlocRegistry::assigneeBloc()
+{
+    if (!m_assigneeBloc) {
+        m_assigneeBloc = new comments::AssigneeBloc({}, this);
+        QJSEngine::setObjectOwnership(m_assigneeBloc, QJSEngine::CppOwnership);
+    }
+    return m_assigneeBloc;
+}
+
+comments::CannedBloc *BlocRegistry::cannedBloc()
+{
+    if (!m_cannedBloc) {
+        m_cannedBloc = new comments::CannedBloc({}, this);
+        QJSEngine::setObjectOwnership(m_cannedBloc, QJSEngine::CppOwnership);
+    }
+    return m_cannedBloc;
+}
+
+comments::VisibilityBloc *BlocRegistry::visibilityBloc()
+{
+    if (!m_visibilityBloc) {
+        m_visibilityBloc = new comments::VisibilityBloc({}, this);
+        QJSEngine::setObjectOwnership(m_visibilityBloc, QJSEngine::CppOwnership);
+    }
+    return m_visibilityBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     if (m_issueDetailsScreenBloc) {
@@ -137,6 +167,15 @@ void BlocRegistry::resetForTests()
     }
     m_homeScreenBloc = nullptr;
     // ---- end of the home shell ----
+    for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_assigneeBloc, m_cannedBloc, m_visibilityBloc}) {
+        if (b) {
+            b->close();
+            b->deleteLater();
+        }
+    }
+    m_assigneeBloc = nullptr;
+    m_cannedBloc = nullptr;
+    m_visibilityBloc = nullptr;
     if (m_createScreenBloc) {
         m_createScreenBloc->close();
         m_createScreenBloc->deleteLater();

@@ -22,6 +22,11 @@ namespace create_screen {
 class CreateScreenBloc;
 }
 class LanguageBloc;
+namespace comments {
+class AssigneeBloc;
+class CannedBloc;
+class VisibilityBloc;
+} // namespace comments
 class ValidateUrlBloc;
 namespace home {
 class HomeScreenBloc;
@@ -54,6 +59,13 @@ class BlocRegistry : public QObject
     Q_PROPERTY(orvane::home::HomeScreenBloc *homeScreenBloc READ homeScreenBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/home_screen/bloc/home_screen_bloc.h")
     // ---- end of the home shell ----
+    // The comment editor's mention, canned-response and visibility blocs.
+    Q_PROPERTY(orvane::comments::AssigneeBloc *assigneeBloc READ assigneeBloc CONSTANT)
+    Q_PROPERTY(orvane::comments::CannedBloc *cannedBloc READ cannedBloc CONSTANT)
+    Q_PROPERTY(orvane::comments::VisibilityBloc *visibilityBloc READ visibilityBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/comments_screen/bloc/assignee_bloc.h")
+    Q_MOC_INCLUDE("app/screens/comments_screen/bloc/canned_bloc.h")
+    Q_MOC_INCLUDE("app/screens/comments_screen/bloc/visibility_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -79,6 +91,9 @@ public:
     // The home tab's page and the Tempo trackers; survives account switches.
     home::HomeScreenBloc *homeScreenBloc();
     // ---- end of the home shell ----
+    comments::AssigneeBloc *assigneeBloc();
+    comments::CannedBloc *cannedBloc();
+    comments::VisibilityBloc *visibilityBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -95,6 +110,9 @@ private:
     QPointer<LogWorkHistoryBloc> m_logWorkHistoryBloc;
     QPointer<issue_details::IssueDetailsScreenBloc> m_issueDetailsScreenBloc;
     QPointer<home::HomeScreenBloc> m_homeScreenBloc; // the home shell
+    QPointer<comments::AssigneeBloc> m_assigneeBloc;
+    QPointer<comments::CannedBloc> m_cannedBloc;
+    QPointer<comments::VisibilityBloc> m_visibilityBloc;
 };
 
 } // namespace orvane

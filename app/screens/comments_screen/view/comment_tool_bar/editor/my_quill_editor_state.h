@@ -1,0 +1,89 @@
+#pragma once
+
+// The decisions behind MyQuillEditor.qml: the mention trigger on every change
+// of the document, the search it sends, where the suggestion list goes and
+// what its rows show, and the choice of a user.
+
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace orvane::comments {
+class AssigneeBloc;
+}
+
+namespace orvane::rich_text::editor {
+
+class MyQuillEditorState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::rich_text::editor::RichTextController *controller READ controller WRITE setController NOTIFY
+                   controllerChanged)
+    Q_PROPERTY(orvane::comments::AssigneeBloc *assigneeBloc READ assigneeBloc WRITE setAssigneeBloc NOTIFY
+                   assigneeBlocChanged)
+    Q_PROPERTY(QString issueKey READ issueKey WRITE setIssueKey NOTIFY settingsChanged)
+    Q_PROPERTY(bool inCreate READ inCreate WRITE setInCreate NOTIFY settingsChanged)
+    // The create form (a CreateScreenBloc) the mention search takes its project from.
+    Q_PROPERTY(QObject *createForm READ createForm WRITE setCreateForm NOTIFY settingsChanged)
+    Q_PROPERTY(QString projectKey READ projectKey NOTIFY projectKeyChanged)
+    // The suggestion list is on screen.
+    Q_PROPERTY(bool suggestionsShown READ suggestionsShown NOTIFY suggestionsShownChanged)
+    Q_MOC_INCLUDE("app/screens/comments_screen/bloc/assignee_bloc.h")
+
+public:
+    explicit MyQuillEditorState(QObject *parent = nullptr);
+
+    RichTextController *controller() const { return m_controller; }
+    void setController(RichTextController *controller);
+    comments::AssigneeBloc *assigneeBloc() const { return m_bloc; }
+    void setAssigneeBloc(comments::AssigneeBloc *bloc);
+    QString issueKey() const { return m_issueKey; }
+    void setIssueKey(const QString &key);
+    bool inCreate() const { return m_inCreate; }
+    void setInCreate(bool inCreate);
+    QObject *createForm() const { return m_createForm; }
+    void setCreateForm(QObject *form);
+    // The project the create form has chosen now; absent while none is.
+    void setProjectKeySource(std::function<std::optional<QString>()> source);
+    QString projectKey() const { return m_projectKey; }
+    bool suggestionsShown() const { return m_shown; }
+
+    // Runs the trigger (the controller calls it on every change of the document).
+    Q_INVOKABLE void documentChanged();
+    // Closes the list (focus lost, editor gone); a search still waiting is dropped.
+    Q_INVOKABLE void closeSuggestions();
+    // Where the list goes for a caret at (x, y) of the laid-out plain text.
+    Q_INVOKABLE QPointF suggestionOffset(qreal caretX, qreal caretY, qreal editorHeight) const;
+    // The rows of a loaded user list: at most four {title, subtitle, avatarUrl, user}.
+    Q_INVOKABLE QVariantList suggestionRows(const QVariantList &users) const;
+    // Inserts the chosen user's mention and closes the list.
+    Q_INVOKABLE bool chooseUser(const QVariantMap &user);
+
+Q_SIGNALS:
+    void controllerChanged();
+    void assigneeBlocChanged();
+    void settingsChanged();
+    void projectKeyChanged();
+    void suggestionsShownChanged();
+
+private:
+    void setShown(bool shown);
+
+    QPointer<RichTextController> m_controller;
+    QPointer<comments::AssigneeBloc> m_bloc;
+    QString m_issueKey;
+    bool m_inCreate = false;
+    QPointer<QObject> m_createForm;
+    std::function<std::optional<QString>()> m_projectSource;
+    QString m_projectKey;
+    bool m_shown = false;
+};
+
+} // namespace orvane::rich_text::editor

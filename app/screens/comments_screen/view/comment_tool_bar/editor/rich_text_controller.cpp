@@ -1,0 +1,1065 @@
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+
+#include "app/network/app_service/active_account.h"
+#include "app/screens/comments_screen/rich_text/editor_embeds.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/delta_edit.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/embed_object_handler.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::rich_text::editor {
+
+namespace {
+
+constexpr int kEmbedObjectType = QTextFormat::UserObject + 7;
+constexpr int kInlineAttributes = QTextFormat::UserProperty + 100;
+constexpr int kOwnFormat = QTextFormat::UserProperty + 101;
+constexpr int kLineAttributes = QTextFormat::UserProperty + 102;
+constexpr int kEmbedType = QTextFormat::UserProperty + 103;
+constexpr int kEmbedData = QTextFormat::UserProperty + 104;
+
+const QColor kGrey800(0x42, 0x42, 0x42);
+const QColor kGrey900(0x21, 0x21, 0x21);
+const QColor kBlue700(0x19, 0x76, 0xD2);
+const QColor kCodeBackground(0xEE, 0xEE, 0xEE);
+
+const double kHeadingSizes[] = {32, 28, 24, 20, 18, 16};
+const double kHeadingTop[] = {16, 12, 10, 8, 8, 8};
+
+// The application's private folder for pasted pictures (created 0700).
+QTemporaryDir &pasteFolder()
+{
+    static QTemporaryDir dir(QDir::tempPath() + u"/orvane-editor-XXXXXX"_s);
+    return dir;
+}
+
+int headerLevel(const QVariantMap &line)
+{
+    bool ok = false;
+    const int level = line.value(u"header"_s).toInt(&ok);
+    return ok && level >= 1 && level <= 6 ? level : 0;
+}
+
+QTextListFormat::Style listStyle(const QString &value)
+{
+    return value == u"ordered"_s ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc;
+}
+
+QTextBlockFormat blockFormatFor(const QVariantMap &line)
+{
+    QTextBlockFormat f;
+    f.setProperty(kLineAttributes, line);
+    // Half a line of 16 between lines; a fixed distance, so that tall
+    // embeds do not stretch it.
+    f.setLineHeight(8, QTextBlockFormat::LineDistanceHeight);
+    f.setTopMargin(0);
+    f.setBottomMargin(8);
+    if (const int level = headerLevel(line)) {
+        f.setHeadingLevel(level);
+        f.setLineHeight(kHeadingSizes[level - 1] / 4, QTextBlockFormat::LineDistanceHeight);
+        f.setTopMargin(kHeadingTop[level - 1]);
+        f.setBottomMargin(8);
+    }
+    if (line.contains(u"list"_s)) {
+        f.setBottomMargin(6);
+    }
+    if (line.contains(u"blockquote"_s)) {
+        f.setLeftMargin(20);
+        f.setRightMargin(16);
+        f.setTopMargin(12);
+        f.setBottomMargin(12);
+    }
+    if (line.contains(u"code-block"_s))
+        f.setBackground(kCodeBackground);
+    const QString align = line.value(u"align"_s).toString();
+    if (align == u"center"_s)
+        f.setAlignment(Qt::AlignHCenter);
+    else if (align == u"right"_s)
+        f.setAlignment(Qt::AlignRight);
+    else if (align == u"justify"_s)
+        f.setAlignment(Qt::AlignJustify);
+    return f;
+}
+
+QVariantMap lineAttributesOf(const QTextBlock &block)
+{
+    QVariantMap line = block.blockFormat().property(kLineAttributes).toMap();
+    // A block the editor took out of its list (backspace at an item's start)
+    // is no list item any more.
+    if (!block.textList())
+        line.remove(u"list"_s);
+    return line;
+}
+
+} // namespace
+
+QSizeF EmbedObjectHandler::intrinsicSize(QTextDocument *, int, const QTextFormat &format)
+{
+    return m_controller->embedSize(format);
+}
+
+RichTextController::RichTextController(QObject *parent)
+    : QObject(parent), m_ownDocument(std::make_unique<QTextDocument>()), m_handler(std::make_unique<EmbedObjectHandler>(this))
+{
+    m_delta.insert(u"\n"_s);
+    attachDocument(m_ownDocument.get());
+}
+
+RichTextController::~RichTextController()
+{
+    if (m_doc)
+        disconnect(m_doc, nullptr, this, nullptr);
+}
+
+// ---- document ----
+
+void RichTextController::attachDocument(QTextDocument *doc)
+{
+    if (m_doc)
+        disconnect(m_doc, nullptr, this, nullptr);
+    m_doc = doc;
+    m_doc->setIndentWidth(24);
+    m_doc->setDocumentMargin(0);
+    QFont font = m_doc->defaultFont();
+    font.setPixelSize(16);
+    m_doc->setDefaultFont(font);
+    m_doc->documentLayout()->registerHandler(kEmbedObjectType, m_handler.get());
+    connect(m_doc, &QTextDocument::contentsChange, this, &RichTextController::onContentsChange);
+    setDocument(m_delta);
+}
+
+void RichTextController::setTextDocument(QQuickTextDocument *document)
+{
+    if (m_quickDocument == document)
+        return;
+    m_quickDocument = document;
+    attachDocument(document ? document->textDocument() : m_ownDocument.get());
+    emit textDocumentChanged();
+}
+
+void RichTextController::setDocument(const Delta &input)
+{
+    const Delta delta = withFinalNewline(input);
+    m_writing = true;
+    m_doc->setUndoRedoEnabled(false);
+    m_doc->clear();
+    QTextCursor cursor(m_doc);
+    cursor.beginEditBlock();
+    // The last "\n" is the document's final block end: only its format is set.
+    writeDelta(cursor, sliceDelta(delta, 0, delta.length() - 1));
+    const QVariantMap lastLine = attributesAt(delta, delta.length() - 1);
+    applyLineAttributes(cursor, cursor.block(), lastLine);
+    restyleRange(0, m_doc->characterCount());
+    relist(0, m_doc->blockCount() - 1);
+    cursor.endEditBlock();
+    m_doc->setUndoRedoEnabled(true);
+    m_writing = false;
+    m_delta = readRange(0, m_doc->characterCount());
+    m_pendingRestyle.clear();
+    m_toggled.clear();
+    setSelectionInternal(0, 0, false);
+    emit selectionRequested(0, 0);
+    afterChange();
+}
+
+QString RichTextController::deltaJson() const
+{
+    return QString::fromUtf8(m_delta.toJsonBytes());
+}
+
+bool RichTextController::setDeltaJson(const QString &json)
+{
+    auto parsed = Delta::parse(json.toUtf8());
+    if (parsed.isLeft())
+        return false;
+    setDocument(parsed.rightValue());
+    return true;
+}
+
+void RichTextController::clear()
+{
+    setDocument(Delta());
+}
+
+QString RichTextController::plainText() const
+{
+    if (!m_plainCache)
+        m_plainCache = m_delta.toPlainText();
+    return *m_plainCache;
+}
+
+bool RichTextController::isBlank() const
+{
+    for (const DeltaOp &op : m_delta.ops()) {
+        if (op.isEmbed() || !op.text().trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// ---- the document → delta direction ----
+
+Delta RichTextController::readRange(int from, int to)
+{
+    Delta out;
+    for (QTextBlock block = m_doc->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int fs = fragment.position();
+            const int fe = fs + fragment.length();
+            const int a = std::max(from, fs);
+            const int b = std::min(to, fe);
+            if (a >= b)
+                continue;
+            const QString text = fragment.text().mid(a - fs, b - a);
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.objectType() == kEmbedObjectType) {
+                // Embeds are single characters; text typed right after one
+                // takes its format, which draws as plain text, and is read as
+                // plain text.
+                int runStart = -1;
+                for (int i = 0; i < text.size(); ++i) {
+                    if (text[i] == QChar::ObjectReplacementCharacter) {
+                        if (runStart >= 0) {
+                            out.insert(text.mid(runStart, i - runStart));
+                            runStart = -1;
+                        }
+                        const Embed embed{format.property(kEmbedType).toString(), format.property(kEmbedData)};
+                        out.insert(embed, format.property(kInlineAttributes).toMap());
+                    } else if (runStart < 0) {
+                        runStart = i;
+                    }
+                }
+                if (runStart >= 0)
+                    out.insert(text.mid(runStart));
+            } else if (format.hasProperty(kOwnFormat)) {
+                out.insert(text, format.property(kInlineAttributes).toMap());
+            } else {
+                // Text that came in with a format of its own (a rich paste):
+                // plain text, drawn as such once this change has finished.
+                out.insert(text);
+                m_pendingRestyle.append({a, b, {}});
+            }
+        }
+        const int end = block.position() + block.length() - 1;
+        if (end >= from && end < to)
+            out.insert(u"\n"_s, lineAttributesOf(block));
+    }
+    return out;
+}
+
+void RichTextController::onContentsChange(int position, int removed, int added)
+{
+    if (m_writing)
+        return;
+    const qsizetype oldLength = m_delta.length();
+    const int newLength = m_doc->characterCount();
+    removed = int(std::clamp<qsizetype>(removed, 0, std::max<qsizetype>(0, oldLength - position)));
+    added = removed + int(newLength - oldLength);
+    if (position < 0 || added < 0 || position + added > newLength) {
+        m_delta = readRange(0, newLength);
+    } else {
+        // Re-read whole lines, so that line attributes that moved with the
+        // change are read again too.
+        const int from = m_doc->findBlock(position).position();
+        const QTextBlock last = m_doc->findBlock(std::min(position + added, newLength - 1));
+        const int newEnd = last.position() + last.length();
+        const int oldEnd = position + removed + (newEnd - (position + added));
+        m_delta = spliceDelta(m_delta, from, oldEnd, readRange(from, newEnd));
+    }
+    // The selection moves with the edit as the view's cursor does, so the
+    // caret is right before the view reports it.
+    auto follow = [&](int p) {
+        if (p >= position + removed)
+            return p + (added - removed);
+        if (p >= position)
+            return position + added;
+        return p;
+    };
+    if (added != removed) {
+        const int base = follow(m_base);
+        const int extent = follow(m_extent);
+        if (base != m_base || extent != m_extent) {
+            m_base = base;
+            m_extent = extent;
+            emit selectionChanged();
+        }
+    }
+    // Text typed at a caret with toggled attributes takes them.
+    if (!m_toggled.isEmpty() && added > removed && position == m_toggledAt)
+    {
+        // Until the restyle runs, further typing at the caret takes them too.
+        m_pendingRestyle.append({position, position + (added - removed), m_toggled});
+        m_toggledAt = position + (added - removed);
+    }
+    afterChange();
+    if (!m_pendingRestyle.isEmpty() && !m_flushQueued) {
+        m_flushQueued = true;
+        QMetaObject::invokeMethod(this, &RichTextController::flushPending, Qt::QueuedConnection);
+    }
+}
+
+void RichTextController::flushPending()
+{
+    m_flushQueued = false;
+    if (m_pendingRestyle.isEmpty())
+        return;
+    auto ranges = std::exchange(m_pendingRestyle, {});
+    // Text that came back through undo keeps its format for now: restyling
+    // it would be a new edit and drop the redo history.
+    if (m_doc->availableRedoSteps() > 0)
+        ranges.removeIf([](const PendingRestyle &p) { return p.overrides.isEmpty(); });
+    if (ranges.isEmpty())
+        return;
+    QTextCursor cursor(m_doc);
+    cursor.joinPreviousEditBlock();
+    const int length = m_doc->characterCount();
+    for (const PendingRestyle &pending : ranges) {
+        const QVariantMap &toggled = pending.overrides;
+        int from = pending.from;
+        int to = pending.to;
+        from = std::clamp(from, 0, length - 1);
+        to = std::clamp(to, from, length - 1);
+        // Character by character, keeping embeds and line ends.
+        for (int p = from; p < to;) {
+            const DeltaOp *op = opAt(m_delta, p);
+            if (!op)
+                break;
+            if (op->isEmbed() && m_doc->characterAt(p) == QChar::ObjectReplacementCharacter) {
+                ++p;
+                continue;
+            }
+            int q = p;
+            while (q < to && m_doc->characterAt(q) != QChar::ObjectReplacementCharacter
+                   && m_doc->characterAt(q) != QChar::ParagraphSeparator)
+                ++q;
+            if (q == p) {
+                ++p;
+                continue;
+            }
+            QVariantMap attributes = op->isText() ? op->attributes : QVariantMap();
+            for (auto it = toggled.begin(); it != toggled.end(); ++it) {
+                if (it.value().isValid() && !it.value().isNull())
+                    attributes.insert(it.key(), it.value());
+                else
+                    attributes.remove(it.key());
+            }
+            cursor.setPosition(p);
+            cursor.setPosition(q, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(textFormat(attributes, lineAttributesOf(m_doc->findBlock(p))));
+            p = q;
+        }
+    }
+    cursor.endEditBlock();
+    bool toggledApplied = false;
+    for (const PendingRestyle &pending : ranges)
+        toggledApplied = toggledApplied || !pending.overrides.isEmpty();
+    if (toggledApplied)
+        m_toggled.clear();
+    emit selectionStyleChanged();
+}
+
+// ---- the delta → document direction ----
+
+QTextCharFormat RichTextController::textFormat(const QVariantMap &attributes, const QVariantMap &line) const
+{
+    QTextCharFormat f;
+    f.setProperty(kOwnFormat, true);
+    f.setProperty(kInlineAttributes, attributes);
+    double size = 16;
+    QColor colour = kGrey800;
+    bool bold = false;
+    if (const int level = headerLevel(line)) {
+        size = kHeadingSizes[level - 1];
+        bold = true;
+        colour = kGrey900;
+    }
+    if (attributes.value(u"bold"_s).toBool()) {
+        bold = true;
+        colour = kGrey900;
+    }
+    if (attributes.value(u"small"_s).toBool() || attributes.value(u"size"_s).toString() == u"small"_s)
+        size = 12;
+    f.setProperty(QTextFormat::FontPixelSize, int(size));
+    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(attributes.value(u"italic"_s).toBool() || line.contains(u"blockquote"_s));
+    f.setFontUnderline(attributes.value(u"underline"_s).toBool());
+    f.setFontStrikeOut(attributes.value(u"strike"_s).toBool());
+    const QString script = attributes.value(u"script"_s).toString();
+    if (script == u"sub"_s)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    else if (script == u"super"_s)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    if (attributes.value(u"code"_s).toBool() || line.contains(u"code-block"_s)) {
+        f.setFontFamilies({u"monospace"_s});
+        f.setBackground(kCodeBackground);
+    }
+    if (attributes.contains(u"link"_s)) {
+        colour = kBlue700;
+        f.setFontUnderline(true);
+        f.setAnchor(true);
+        f.setAnchorHref(attributes.value(u"link"_s).toString());
+    }
+    if (auto c = parseEditorColor(attributes.value(u"color"_s).toString()))
+        colour = *c;
+    if (auto c = parseEditorColor(attributes.value(u"background"_s).toString()))
+        f.setBackground(*c);
+    f.setForeground(colour);
+    return f;
+}
+
+QTextCharFormat RichTextController::embedFormat(const Embed &embed, const QVariantMap &attributes) const
+{
+    QTextCharFormat f;
+    f.setObjectType(kEmbedObjectType);
+    f.setProperty(kEmbedType, embed.type);
+    f.setProperty(kEmbedData, embed.data);
+    f.setProperty(kInlineAttributes, attributes);
+    f.setVerticalAlignment(QTextCharFormat::AlignBottom);
+    return f;
+}
+
+void RichTextController::writeDelta(QTextCursor &cursor, const Delta &delta)
+{
+    for (const DeltaOp &op : delta.ops()) {
+        if (op.isEmbed()) {
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), embedFormat(op.embed(), op.attributes));
+            continue;
+        }
+        const QStringList segments = op.text().split(u'\n');
+        for (qsizetype i = 0; i < segments.size(); ++i) {
+            if (!segments[i].isEmpty())
+                cursor.insertText(segments[i], textFormat(op.attributes, {}));
+            if (i + 1 < segments.size()) {
+                // The line before the break takes the "\n"'s attributes; the
+                // new line after it keeps the format of the line it split.
+                const QTextBlockFormat rest = cursor.blockFormat();
+                applyLineAttributes(cursor, cursor.block(), op.attributes);
+                cursor.insertBlock(rest, textFormat({}, {}));
+            }
+        }
+    }
+}
+
+void RichTextController::applyLineAttributes(QTextCursor &cursor, const QTextBlock &block, const QVariantMap &line)
+{
+    QTextCursor c(block);
+    Q_UNUSED(cursor);
+    c.setBlockFormat(blockFormatFor(line));
+    c.setBlockCharFormat(textFormat({}, line));
+}
+
+void RichTextController::relist(int fromBlock, int toBlock)
+{
+    fromBlock = std::max(0, fromBlock - 1);
+    toBlock = std::min(m_doc->blockCount() - 1, toBlock + 1);
+    QTextBlock block = m_doc->findBlockByNumber(fromBlock);
+    for (int n = fromBlock; n <= toBlock && block.isValid(); ++n, block = block.next()) {
+        const QVariantMap line = block.blockFormat().property(kLineAttributes).toMap();
+        const QString kind = line.value(u"list"_s).toString();
+        QTextList *current = block.textList();
+        if (kind.isEmpty()) {
+            if (current)
+                current->remove(block);
+            continue;
+        }
+        const QTextBlock previous = block.previous();
+        QTextList *before = previous.isValid() ? previous.textList() : nullptr;
+        const auto style = listStyle(kind);
+        if (current && current->format().style() == style && (current == before || !before
+                                                                || before->format().style() != style))
+            continue;
+        if (current)
+            current->remove(block);
+        if (before && before->format().style() == style) {
+            before->add(block);
+        } else {
+            QTextCursor c(block);
+            QTextListFormat format;
+            format.setStyle(style);
+            format.setIndent(1);
+            c.createList(format);
+        }
+    }
+}
+
+void RichTextController::restyleRange(int from, int to)
+{
+    QTextCursor cursor(m_doc);
+    for (QTextBlock block = m_doc->findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        const QVariantMap line = block.blockFormat().property(kLineAttributes).toMap();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.objectType() == kEmbedObjectType)
+                continue;
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(textFormat(format.property(kInlineAttributes).toMap(), line));
+        }
+        QTextCursor(block).setBlockCharFormat(textFormat({}, line));
+    }
+}
+
+void RichTextController::afterChange()
+{
+    m_plainCache.reset();
+    rebuildEmbeds();
+    emit changed();
+    emit selectionStyleChanged();
+}
+
+// ---- selection ----
+
+void RichTextController::setSelectionInternal(int base, int extent, bool fromView)
+{
+    const int max = std::max(0, int(m_delta.length()) - 1);
+    base = std::clamp(base, 0, max);
+    extent = std::clamp(extent, 0, max);
+    if (base == m_base && extent == m_extent)
+        return;
+    // A caret moved elsewhere drops the toggled attributes.
+    Q_UNUSED(fromView);
+    if (!m_toggled.isEmpty() && !(base == extent && base == m_toggledAt))
+        m_toggled.clear();
+    m_base = base;
+    m_extent = extent;
+    emit selectionChanged();
+    emit selectionStyleChanged();
+}
+
+void RichTextController::updateSelection(int base, int extent)
+{
+    setSelectionInternal(base, extent, false);
+    emit selectionRequested(m_base, m_extent);
+}
+
+void RichTextController::viewSelectionChanged(int start, int end, int cursorPosition)
+{
+    if (m_writing)
+        return;
+    const int base = cursorPosition == start ? end : start;
+    setSelectionInternal(base, cursorPosition, true);
+}
+
+// ---- editing ----
+
+void RichTextController::replace(int index, int length, const Delta &insert,
+                                 std::optional<std::pair<int, int>> selection)
+{
+    const int docLength = int(m_delta.length());
+    index = std::clamp(index, 0, docLength - 1);
+    length = std::clamp(length, 0, docLength - 1 - index);
+    m_writing = true;
+    QTextCursor cursor(m_doc);
+    cursor.beginEditBlock();
+    cursor.setPosition(index);
+    cursor.setPosition(index + length, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    const int start = cursor.position();
+    writeDelta(cursor, insert);
+    const int end = cursor.position();
+    restyleRange(start, std::max(end, start + 1));
+    relist(m_doc->findBlock(start).blockNumber(), m_doc->findBlock(end).blockNumber());
+    cursor.endEditBlock();
+    m_writing = false;
+    const int inserted = int(insert.length());
+    m_delta = readRange(0, m_doc->characterCount());
+    m_pendingRestyle.clear();
+    auto follow = [&](int p) {
+        if (p <= index)
+            return p;
+        if (p >= index + length)
+            return p - length + inserted;
+        return index;
+    };
+    if (selection)
+        setSelectionInternal(selection->first, selection->second, false);
+    else
+        setSelectionInternal(follow(m_base), follow(m_extent), false);
+    afterChange();
+    emit selectionRequested(m_base, m_extent);
+}
+
+void RichTextController::replaceText(int index, int length, const QString &text,
+                                     std::optional<std::pair<int, int>> selection)
+{
+    // Typed text takes the inline attributes of the text before it, as typing does.
+    QVariantMap attributes;
+    if (index > 0 && plainText().at(index - 1) != u'\n') {
+        if (const DeltaOp *op = opAt(m_delta, index - 1); op && op->isText()) {
+            for (auto it = op->attributes.begin(); it != op->attributes.end(); ++it) {
+                if (!isLineAttribute(it.key()))
+                    attributes.insert(it.key(), it.value());
+            }
+        }
+    }
+    Delta insert;
+    insert.insert(text, attributes);
+    replace(index, length, insert, selection);
+}
+
+void RichTextController::replaceEmbed(int index, int length, const Embed &embed, const QVariantMap &attributes,
+                                      std::optional<std::pair<int, int>> selection)
+{
+    Delta insert;
+    insert.insert(embed, attributes);
+    replace(index, length, insert, selection);
+}
+
+void RichTextController::formatText(int index, int length, const QString &key, const QVariant &value)
+{
+    const bool remove = !value.isValid() || value.isNull();
+    const int docLength = int(m_delta.length());
+    index = std::clamp(index, 0, docLength - 1);
+    length = std::clamp(length, 0, docLength - 1 - index);
+    if (!isLineAttribute(key) && length == 0) {
+        m_toggled.insert(key, remove ? QVariant() : value);
+        m_toggledAt = index;
+        emit selectionStyleChanged();
+        return;
+    }
+    m_writing = true;
+    QTextCursor cursor(m_doc);
+    cursor.beginEditBlock();
+    if (isLineAttribute(key)) {
+        const QTextBlock first = m_doc->findBlock(index);
+        const QTextBlock last = m_doc->findBlock(index + length);
+        for (QTextBlock b = first; b.isValid(); b = b.next()) {
+            QVariantMap line = b.blockFormat().property(kLineAttributes).toMap();
+            if (remove)
+                line.remove(key);
+            else
+                line.insert(key, value);
+            applyLineAttributes(cursor, b, line);
+            if (b == last)
+                break;
+        }
+        restyleRange(first.position(), last.position() + last.length());
+        relist(first.blockNumber(), last.blockNumber());
+    } else {
+        for (int p = index; p < index + length;) {
+            const DeltaOp *op = opAt(m_delta, p);
+            int q = p + 1;
+            while (q < index + length && m_doc->characterAt(q) != QChar::ObjectReplacementCharacter
+                   && m_doc->characterAt(q) != QChar::ParagraphSeparator && m_doc->characterAt(p) != QChar::ParagraphSeparator
+                   && opAt(m_delta, q) == op)
+                ++q;
+            if (op && op->isText() && m_doc->characterAt(p) != QChar::ParagraphSeparator) {
+                QVariantMap attributes = op->attributes;
+                if (remove)
+                    attributes.remove(key);
+                else
+                    attributes.insert(key, value);
+                cursor.setPosition(p);
+                cursor.setPosition(q, QTextCursor::KeepAnchor);
+                cursor.setCharFormat(textFormat(attributes, lineAttributesOf(m_doc->findBlock(p))));
+            }
+            p = q;
+        }
+    }
+    cursor.endEditBlock();
+    m_writing = false;
+    m_delta = readRange(0, m_doc->characterCount());
+    m_pendingRestyle.clear();
+    afterChange();
+}
+
+void RichTextController::formatSelection(const QString &key, const QVariant &value)
+{
+    formatText(selectionStart(), selectionEnd() - selectionStart(), key, value);
+}
+
+QVariantMap RichTextController::selectionStyleMap() const
+{
+    QVariantMap style = editor::selectionStyle(m_delta, selectionStart(), selectionEnd());
+    for (auto it = m_toggled.begin(); it != m_toggled.end(); ++it) {
+        if (it.value().isValid() && !it.value().isNull())
+            style.insert(it.key(), it.value());
+        else
+            style.remove(it.key());
+    }
+    return style;
+}
+
+QList<QVariantMap> RichTextController::selectionStyles() const
+{
+    return editor::selectionStyles(m_delta, selectionStart(), selectionEnd());
+}
+
+QVariant RichTextController::takeToggled(const QString &key)
+{
+    if (!m_toggled.contains(key))
+        return {};
+    const QVariant value = m_toggled.take(key);
+    emit selectionStyleChanged();
+    return value.isValid() ? value : QVariant::fromValue(nullptr);
+}
+
+void RichTextController::insertImageBlock(const QString &source)
+{
+    setSkipRequestKeyboard(true);
+    const int start = selectionStart();
+    replaceEmbed(start, selectionEnd() - start, Embed{embed_type::kImage, source});
+    updateSelection(start + 1, start + 1);
+}
+
+void RichTextController::insertVideoBlock(const QString &source)
+{
+    setSkipRequestKeyboard(true);
+    const int start = selectionStart();
+    replaceEmbed(start, selectionEnd() - start, Embed{embed_type::kVideo, source});
+    updateSelection(start + 1, start + 1);
+}
+
+QString RichTextController::getImageStyleString() const
+{
+    for (const QVariantMap &style : selectionStyles()) {
+        if (style.contains(u"style"_s))
+            return style.value(u"style"_s).toString();
+    }
+    return {};
+}
+
+// ---- mentions ----
+
+QVariantMap RichTextController::mentionTriggerAtCaret() const
+{
+    // Only the text back to the "@" matters: scan the document there.
+    const int caret = m_base;
+    if (caret < 1)
+        return {};
+    for (int p = caret - 1; p >= 0; --p) {
+        const QChar c = m_doc->characterAt(p);
+        if (c == u'@') {
+            QString query;
+            for (int q = p + 1; q < caret; ++q)
+                query += m_doc->characterAt(q);
+            return {{u"atPosition"_s, p}, {u"query"_s, query}};
+        }
+        if (c.isSpace() || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            return {};
+    }
+    return {};
+}
+
+bool RichTextController::insertMention(const QVariantMap &user)
+{
+    const auto trigger = mentionTrigger(plainText(), m_base);
+    if (!trigger)
+        return false;
+    setSkipRequestKeyboard(true);
+    const int at = trigger->atPosition;
+    replaceEmbed(at, m_base - at, Embed{embed_type::kMention, user}, {}, std::pair{at + 1, at + 1});
+    return true;
+}
+
+// ---- links ----
+
+QString RichTextController::linkAtSelection() const
+{
+    return selectionStyleMap().value(u"link"_s).toString();
+}
+
+QVariantMap RichTextController::linkDialogInitialValues() const
+{
+    const QString link = linkAtSelection();
+    const int start = selectionStart();
+    QString text;
+    bool found = false;
+    if (!link.isEmpty()) {
+        if (const DeltaOp *op = opAt(m_delta, start)) {
+            text = op->isEmbed() ? QString(QChar(kEmbedCharacter)) : op->text();
+            found = true;
+        }
+    }
+    if (!found)
+        text = start == selectionEnd() ? QString() : plainText().mid(start, selectionEnd() - start);
+    return {{u"text"_s, text}, {u"link"_s, link}};
+}
+
+void RichTextController::submitLink(const QString &text, const QString &link)
+{
+    int start = selectionStart();
+    int length = selectionEnd() - start;
+    if (!linkAtSelection().isEmpty()) {
+        // The whole run that carries the same link.
+        const auto [from, to] = attributeRunAt(m_delta, start, u"link"_s);
+        if (to > from) {
+            start = int(from);
+            length = int(to - from);
+        }
+    }
+    QVariantMap attributes = attributesAt(m_delta, start);
+    for (auto it = attributes.begin(); it != attributes.end();) {
+        if (isLineAttribute(it.key()))
+            it = attributes.erase(it);
+        else
+            ++it;
+    }
+    if (opAt(m_delta, start) && opAt(m_delta, start)->isEmbed())
+        attributes.clear();
+    attributes.insert(u"link"_s, link);
+    Delta insert;
+    insert.insert(text, attributes);
+    replace(start, length, insert);
+}
+
+// ---- paste ----
+
+void RichTextController::pastePlainText(const QString &text)
+{
+    const int start = selectionStart();
+    QString clean = text;
+    clean.replace(u"\r\n"_s, u"\n"_s);
+    clean.replace(u'\r', u'\n');
+    clean.remove(QChar::ObjectReplacementCharacter);
+    replaceText(start, selectionEnd() - start, clean, std::pair{start + int(clean.size()), start + int(clean.size())});
+}
+
+bool RichTextController::pasteImage(const QImage &image)
+{
+    if (image.isNull() || !pasteFolder().isValid())
+        return false;
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd_HHmmss_zzz"_s);
+    auto file = new QTemporaryFile(pasteFolder().path() + u"/pasted_"_s + stamp + u"_XXXXXX.png"_s, this);
+    if (!file->open() || !image.save(file, "PNG") || !file->flush()) {
+        delete file;
+        return false;
+    }
+    m_temporaryFiles.append(file->fileName());
+    insertImageBlock(file->fileName());
+    return true;
+}
+
+void RichTextController::pasteFromClipboard()
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    const QMimeData *data = clipboard->mimeData();
+    if (data && data->hasImage()) {
+        pasteImage(qvariant_cast<QImage>(data->imageData()));
+        return;
+    }
+    const QString text = clipboard->text();
+    if (!text.isEmpty())
+        pastePlainText(text);
+}
+
+QStringList RichTextController::temporaryFiles() const
+{
+    return m_temporaryFiles;
+}
+
+// ---- undo ----
+
+void RichTextController::undo()
+{
+    m_doc->undo();
+}
+
+void RichTextController::redo()
+{
+    m_doc->redo();
+}
+
+// ---- view support ----
+
+void RichTextController::setSkipRequestKeyboard(bool skip)
+{
+    if (m_skipRequestKeyboard == skip)
+        return;
+    m_skipRequestKeyboard = skip;
+    emit skipRequestKeyboardChanged();
+}
+
+void RichTextController::setEmbedAreaWidth(qreal width)
+{
+    if (qFuzzyCompare(m_embedAreaWidth, width) || width <= 0)
+        return;
+    m_embedAreaWidth = width;
+    // The layout asks the sizes again.
+    m_writing = true;
+    m_doc->markContentsDirty(0, m_doc->characterCount());
+    m_writing = false;
+    emit embedAreaWidthChanged();
+    afterChange();
+}
+
+void RichTextController::setVideoPlayers(bool available)
+{
+    if (m_videoPlayers == available)
+        return;
+    m_videoPlayers = available;
+    m_writing = true;
+    m_doc->markContentsDirty(0, m_doc->characterCount());
+    m_writing = false;
+    emit videoPlayersChanged();
+    afterChange();
+}
+
+bool RichTextController::isCloud() const
+{
+    if (m_isCloud)
+        return *m_isCloud;
+    const auto account = network::CurrentAccount::get();
+    return account && account->isCloud;
+}
+
+void RichTextController::setIsCloud(bool cloud)
+{
+    m_isCloud = cloud;
+    emit isCloudChanged();
+}
+
+QSizeF RichTextController::embedSize(const QTextFormat &format) const
+{
+    const QString type = format.property(kEmbedType).toString();
+    const QVariant data = format.property(kEmbedData);
+    const QVariantMap attributes = format.property(kInlineAttributes).toMap();
+    QFont font = m_doc ? m_doc->defaultFont() : QFont();
+    font.setPixelSize(16);
+    const QFontMetricsF metrics(font);
+    const qreal area = std::max<qreal>(160, m_embedAreaWidth - 4);
+    if (type == embed_type::kMention)
+        return {metrics.horizontalAdvance(mentionChipLabel(data.toMap(), isCloud())) + 10, metrics.height() + 8};
+    if (type == embed_type::kDocument)
+        return {160, 160};
+    if (type == embed_type::kVoice)
+        return {area, 70};
+    if (type == embed_type::kImage) {
+        const auto element = getElementAttributes(attributes, CssContext{m_embedAreaWidth, 800, 1});
+        const double margin = element.margin.value_or(0);
+        double height = 200;
+        if (element.width && element.height && *element.width > 0)
+            height = 200 * *element.height / *element.width;
+        else if (element.height)
+            height = *element.height;
+        return {200 + 2 * margin, std::clamp(height, 16.0, 2000.0) + 2 * margin};
+    }
+    if (type == embed_type::kVideo) {
+        const QString source = data.toString();
+        if (m_videoPlayers && !youTubeVideoId(source).isEmpty()) {
+            const qreal width = std::min<qreal>(area, 480);
+            return {width, width * 9 / 16 + 16};
+        }
+        const QString label = isYouTubeUrl(source) ? source : videoLinkText(source);
+        return {std::min<qreal>(area, metrics.horizontalAdvance(label) + 4), metrics.height()};
+    }
+    return {metrics.height(), metrics.height()};
+}
+
+QRectF RichTextController::caretRect(int position) const
+{
+    position = std::clamp(position, 0, std::max(0, m_doc->characterCount() - 1));
+    const QTextBlock block = m_doc->findBlock(position);
+    const QRectF blockRect = m_doc->documentLayout()->blockBoundingRect(block);
+    const QTextLayout *layout = block.layout();
+    if (!layout)
+        return {};
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    if (!line.isValid())
+        return {blockRect.x(), blockRect.y(), 1, blockRect.height()};
+    const QPointF origin = layout->position();
+    return {origin.x() + line.cursorToX(position - block.position()), origin.y() + line.y(), 1, line.height()};
+}
+
+void RichTextController::rebuildEmbeds()
+{
+    // Worked out when the views ask, after the view has laid the text out.
+    m_layoutDirty = true;
+    emit embedsChanged();
+}
+
+void RichTextController::refreshLayout()
+{
+    m_layoutDirty = true;
+    emit embedsChanged();
+}
+
+QVariantList RichTextController::embeds() const
+{
+    if (m_layoutDirty)
+        computeLayout();
+    return m_embeds;
+}
+
+QVariantList RichTextController::quoteBars() const
+{
+    if (m_layoutDirty)
+        computeLayout();
+    return m_quoteBars;
+}
+
+void RichTextController::computeLayout() const
+{
+    m_layoutDirty = false;
+    QVariantList embeds;
+    QVariantList quotes;
+    qsizetype at = 0;
+    for (const DeltaOp &op : m_delta.ops()) {
+        if (op.isEmbed()) {
+            const int position = int(at);
+            QRectF rect;
+            const QTextBlock block = m_doc->findBlock(position);
+            m_doc->documentLayout()->blockBoundingRect(block);
+            const QTextLayout *layout = block.layout();
+            const QTextCharFormat format = embedFormat(op.embed(), op.attributes);
+            const QSizeF size = embedSize(format);
+            if (layout) {
+                const QTextLine line = layout->lineForTextPosition(position - block.position());
+                if (line.isValid()) {
+                    const QPointF origin = layout->position();
+                    const qreal x = origin.x() + line.cursorToX(position - block.position());
+                    // The object sits at the bottom of its line's box.
+                    const qreal top = origin.y() + line.y() + std::max<qreal>(0, line.height() - size.height());
+                    rect = QRectF(x, top, size.width(), size.height());
+                }
+            }
+            embeds.append(QVariantMap{{u"position"_s, position},
+                                      {u"type"_s, op.embed().type},
+                                      {u"data"_s, op.embed().data},
+                                      {u"attributes"_s, op.attributes},
+                                      {u"x"_s, rect.x()},
+                                      {u"y"_s, rect.y()},
+                                      {u"width"_s, rect.width()},
+                                      {u"height"_s, rect.height()}});
+        }
+        at += op.length();
+    }
+    // Quote bars: one per run of quote lines.
+    std::optional<QRectF> run;
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        const bool quote = b.blockFormat().property(kLineAttributes).toMap().contains(u"blockquote"_s);
+        if (quote) {
+            const QRectF r = m_doc->documentLayout()->blockBoundingRect(b);
+            run = run ? run->united(r) : r;
+        }
+        if ((!quote || !b.next().isValid()) && run) {
+            quotes.append(QVariantMap{{u"top"_s, run->top()}, {u"bottom"_s, run->bottom()}});
+            run.reset();
+        }
+    }
+    m_embeds = embeds;
+    m_quoteBars = quotes;
+}
+
+} // namespace orvane::rich_text::editor
