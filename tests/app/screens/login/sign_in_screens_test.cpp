@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace std::chrono_literals;
@@ -202,8 +204,10 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return item(u"greetingScreen"_s) == nullptr; }));
         capture(u"home_after_sign_in"_s);
         EXPECT_TRUE(waitUntil([&] { return item(u"greetingScreen"_s) == nullptr; }));
+        // The greeting stores the assigned-to-me list; once shown, that list
+        // stores itself as the home page with the same title and query.
+        EXPECT_TRUE(waitUntil([] { return Prefs::getHomePageSelection().homePageSelection == u"SingleProject"_s; }));
         const auto home = Prefs::getHomePageSelection();
-        EXPECT_EQ(home.homePageSelection, u"assignedToMe"_s);
         EXPECT_EQ(home.title, u"assignedToMe"_s);
         EXPECT_EQ(home.jql, u"assignee = currentUser() order by created DESC"_s);
     }
@@ -301,7 +305,9 @@ TEST_F(SignInScreensTest, aCloudSiteSignsInWithAnEmailAddressAndAnApiToken)
     finishThroughTheGreeting(u"Greetings, Ann Lee"_s);
     const auto sent = site.requests();
     ASSERT_FALSE(sent.isEmpty());
-    EXPECT_EQ(sent.last().queryValue(u"accountId"_s), u"5b10:ac8d"_s);
+    // The user was read by the account id (the home list's searches follow it).
+    EXPECT_TRUE(std::any_of(sent.cbegin(), sent.cend(),
+                            [](const auto &r) { return r.queryValue(u"accountId"_s) == u"5b10:ac8d"_s; }));
     const auto stored = runDb(database->getUser(*AppBlocValues::currentUserId()));
     EXPECT_TRUE(stored.isCloud);
     EXPECT_EQ(stored.username.value_or(QString()), u"5b10:ac8d"_s);
