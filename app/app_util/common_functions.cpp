@@ -4,8 +4,6 @@
 #include "app/network/extensions/authentication/authentication_api_calls.h"
 #include "app/network/app_service/active_account.h"
 
-#include <QSettings>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane {

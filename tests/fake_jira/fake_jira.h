@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -296,7 +297,13 @@ public:
     // site received none or different requests.
     RecordedRequest onlyRequest() const
     {
-        const auto all = requests();
+        // The record is written before the answer; on a loaded machine give
+        // the file a moment to show it before calling it missing.
+        auto all = requests();
+        for (int i = 0; all.isEmpty() && i < 20; ++i) {
+            QThread::msleep(50);
+            all = requests();
+        }
         if (all.isEmpty())
             throw std::runtime_error("expected one request, got 0");
         for (const auto &r : all) {
