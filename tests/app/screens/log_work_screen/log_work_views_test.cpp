@@ -342,7 +342,7 @@ TEST_F(LogWorkViewsTest, historyGroupsByDayShowsTheTipOnceAndEditsAndDeletesWith
                     Route::json("DELETE", "/rest/api/2/issue/ABC-1/worklog/101", 204, "")});
     click(u"pageAction"_s);
     ASSERT_TRUE(harness->waitForNoItem(u"deleteWorkLogHistoryScreen"_s));
-    EXPECT_TRUE(toastTexts().contains(u"Work log deleted successfully"_s));
+    EXPECT_TRUE(waitUntil([&] { return toastTexts().contains(u"Work log deleted successfully"_s); }));
     const auto deletes = requestsTo(u"DELETE"_s, u"/rest/api/2/issue/ABC-1/worklog/101"_s);
     ASSERT_EQ(deletes.size(), 2);
     EXPECT_EQ(decodedQuery(deletes.last().query), u"adjustEstimate=auto"_s) << "the set-to text is ignored";

@@ -169,7 +169,7 @@ TEST_F(TempoTokenScreensTest, aRefusedTempoRequestLeadsToTheTokenPagesWhichStore
     const int depthBefore = harness->navigator()->depth();
     harness->click(harness->item(u"saveTokenButton"_s));
     ASSERT_TRUE(waitUntil([&] { return harness->navigator()->depth() == depthBefore - 2; }));
-    EXPECT_TRUE(toastTexts().contains(u"Token saved successfully"_s));
+    EXPECT_TRUE(waitUntil([&] { return toastTexts().contains(u"Token saved successfully"_s); }));
     EXPECT_EQ(authenticationPages(), 0);
     EXPECT_TRUE(waitUntil([&] {
         return runTask(database->getUser(userId), kDbTimeout).tempoCloudAuthenticationToken == kToken;
