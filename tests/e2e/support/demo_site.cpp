@@ -2,6 +2,7 @@
 
 #include "app/app_util/common_functions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,7 +60,15 @@ PictureOrigin::PictureOrigin()
 
 QList<fake::Route> DemoSite::loadRoutes(DemoShape shape, const QString &siteUrl, const QString &picturesUrl)
 {
-    QList<fake::Route> routes = fake::Route::loadSet(shapeFolder(shape) + u"/routes.json"_s);
+    // Each area's routes live in a file of their own, "routes_<area>.json", ahead of the shared
+    // "routes.json", so a specific route of an area answers before a general one of the site.
+    QList<fake::Route> routes;
+    const QDir folder(shapeFolder(shape));
+    const QStringList areaFiles =
+        folder.entryList(QStringList{u"routes_*.json"_s}, QDir::Files, QDir::Name);
+    for (const QString &name : areaFiles)
+        routes += fake::Route::loadSet(folder.absoluteFilePath(name));
+    routes += fake::Route::loadSet(folder.absoluteFilePath(u"routes.json"_s));
     for (fake::Route &route : routes) {
         if (route.bodyFile.isEmpty() || !isText(route))
             continue;
