@@ -282,13 +282,17 @@ simdjson::dom::parser &threadParser()
     return parser;
 }
 
-std::shared_ptr<Document> parseToTape(QByteArrayView bytes)
+static_assert(orvane::json::kParsePadding >= qsizetype(simdjson::SIMDJSON_PADDING));
+
+// With `padded`, the bytes are readable kParsePadding bytes past their end and
+// the parser reads them where they are; otherwise it copies them first.
+std::shared_ptr<Document> parseToTape(QByteArrayView bytes, bool padded)
 {
     // An empty body is refused by Boost.JSON with its own message.
     if (bytes.isEmpty() || bytes.size() > kMaxTapeDocument)
         return nullptr;
     auto d = std::make_shared<Document>();
-    auto root = threadParser().parse_into_document(d->dom, bytes.data(), size_t(bytes.size()), true);
+    auto root = threadParser().parse_into_document(d->dom, bytes.data(), size_t(bytes.size()), !padded);
     if (root.error() || !indexObjects(*d))
         return nullptr;
     return d;
@@ -845,9 +849,11 @@ JsonValue JsonValue::fromVariant(const QVariant &value)
     return v;
 }
 
-Either<JsonError, JsonValue> JsonValue::parse(QByteArrayView bytes)
+Either<JsonError, JsonValue> JsonValue::parse(QByteArrayView bytes) { return parseBytes(bytes, false); }
+
+Either<JsonError, JsonValue> JsonValue::parseBytes(QByteArrayView bytes, bool padded)
 {
-    if (auto document = parseToTape(bytes)) {
+    if (auto document = parseToTape(bytes, padded)) {
         JsonValue out;
         out.m_impl->word = document->base() + 1;
         out.m_impl->document = std::move(document);

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -65,6 +66,10 @@ struct PathSegment {
 QString pathText(const PathSegment *segment);
 
 class JsonValue;
+
+// Bytes a buffer may hold past its end so that the parser reads it in place
+// instead of copying it first; see JsonValue::parse and readPadded.
+inline constexpr qsizetype kParsePadding = 64;
 
 // A non-owning view of one value of a parsed document.
 class Node
@@ -256,6 +261,13 @@ public:
 
     // Parses a whole document; the left side names what is wrong and where.
     static Either<JsonError, JsonValue> parse(QByteArrayView bytes);
+    // The same for a byte array; one with kParsePadding bytes of spare
+    // capacity past its end is read in place, without a copy.
+    template <std::same_as<QByteArray> Bytes>
+    static Either<JsonError, JsonValue> parse(const Bytes &bytes)
+    {
+        return parseBytes(QByteArrayView(bytes), bytes.capacity() - bytes.size() >= kParsePadding);
+    }
 
     Node node() const;
     Kind kind() const { return node().kind(); }
@@ -275,6 +287,8 @@ public:
     void *rawValue();
 
 private:
+    static Either<JsonError, JsonValue> parseBytes(QByteArrayView bytes, bool padded);
+
     friend class Node;
     struct Impl;
     struct ImplDeleter {

@@ -1,11 +1,14 @@
 #include "app/network/app_service/api_service.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/core/json/json.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/application_logger.h"
 #include "app/network/app_service/interceptors/api_service_interceptors.h"
 
 #include <QCoro/QCoroNetworkReply>
+
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +29,23 @@ namespace orvane::network {
 QString toString(LogLevelTypes) { return u"LogLevelTypes.none"_s; }
 
 namespace {
+
+// The whole body of a finished reply, with spare room past its end so that the
+// JSON parser reads it where it lies.
+QByteArray readPadded(QNetworkReply *reply)
+{
+    const qint64 available = reply->bytesAvailable();
+    if (available <= 0)
+        return reply->readAll();
+    QByteArray body;
+    body.reserve(qsizetype(available) + json::kParsePadding);
+    body.resize(qsizetype(available));
+    const qint64 got = reply->read(body.data(), available);
+    body.resize(qsizetype(std::max<qint64>(got, 0)));
+    if (reply->bytesAvailable() > 0)
+        body += reply->readAll();
+    return body;
+}
 
 // Keeps no cookies: each account's credential goes only in its own header.
 class NoCookieJar : public QNetworkCookieJar
@@ -189,7 +209,7 @@ QCoro::Task<SendResult> perform(Transfer t)
         ApiResponse response;
         response.statusCode = statusAttr.toInt();
         response.statusMessage = QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
-        response.body = reply->readAll();
+        response.body = readPadded(reply);
         response.headers = reply->rawHeaderPairs();
         response.method = t.method;
         response.finalUrl = t.url;

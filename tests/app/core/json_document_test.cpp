@@ -14,6 +14,16 @@ JsonValue parsed(const QByteArray &body)
     return r.rightValue();
 }
 
+// The body in a buffer with spare room past its end, filled with bytes that
+// would change the reading if the parser looked at them as part of the body.
+QByteArray withSpareRoom(const QByteArray &body)
+{
+    QByteArray b = body;
+    b.resize(body.size() + kParsePadding + 8, '9');
+    b.resize(body.size());
+    return b;
+}
+
 QByteArray nested(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
 
 // An object of `members` integer members "k0", "k1", ... with a list of them.
@@ -45,6 +55,8 @@ TEST(JsonDocument, ReadsEveryBodyAsBefore)
         {"[1e400]", "[null]"},
         {R"( {"t":"a\"\\\/\b\f\n\r\t\u0001\u00e9\ud83d\ude00"} )", "{\"t\":\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\xc3\xa9\xf0\x9f\x98\x80\"}"},
         {"\"top\"", "\"top\""},
+        {"-12.5e1", "-125.0"},
+        {"[1,\"x\"]", "[1,\"x\"]"},
         {nested(512), nullptr /* checked below */},
         {nested(513), nullptr},
         {R"({"a":1,})", nullptr},
@@ -56,6 +68,13 @@ TEST(JsonDocument, ReadsEveryBodyAsBefore)
     };
     for (const auto &c : cases) {
         const auto r = JsonValue::parse(c.body);
+        // A body read in place, from a buffer with spare room, reads the same.
+        const QByteArray roomy = withSpareRoom(c.body);
+        ASSERT_GE(roomy.capacity() - roomy.size(), kParsePadding);
+        const auto inPlace = JsonValue::parse(roomy);
+        ASSERT_EQ(inPlace.isRight(), r.isRight()) << c.body.constData();
+        if (r.isRight())
+            EXPECT_EQ(inPlace.rightValue().serialize(), r.rightValue().serialize()) << c.body.constData();
         if (c.body == nested(512)) {
             EXPECT_TRUE(r.isRight());
             continue;
