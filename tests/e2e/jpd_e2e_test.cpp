@@ -60,20 +60,17 @@ protected:
     }
     jpd_screen::JiraProductDiscoveryBloc *bloc() { return controller() ? controller()->bloc() : nullptr; }
 
-    // Switches the board to the view of that name, as the view picker does.
-    void changeView(const QString &name)
+    // Groups the board by the field, as the group-by sheet does.
+    void groupBy(const QString &fieldKey)
     {
-        auto *sets = bloc()->board().viewSets();
-        ASSERT_TRUE(sets);
-        std::shared_ptr<jpd_screen::polaris::Views> chosen;
-        for (auto &set : *sets)
-            for (auto &view : set.views.value_or(QList<std::shared_ptr<jpd_screen::polaris::Views>>()))
-                if (view && view->name == name)
-                    chosen = view;
-        ASSERT_TRUE(chosen) << name.toStdString();
-        bloc()->add(jpd_screen::ChangeView{chosen});
-        ASSERT_TRUE(app.driver().waitUntil([&] { return controller()->loaded() && controller()->viewName() == name; },
-                                           10000));
+        jpd_screen::ProjectField chosen;
+        for (const auto &f : bloc()->board().projectFields)
+            if (f && f->key == fieldKey)
+                chosen = f;
+        ASSERT_TRUE(chosen) << fieldKey.toStdString();
+        bloc()->board().groupByField = chosen;
+        bloc()->add(jpd_screen::FilterFieldsJiraProductDiscovery{});
+        ASSERT_TRUE(app.driver().waitUntil([&] { return controller()->loaded() && controller()->grouped(); }, 10000));
         app.driver().waitUntil([] { return false; }, 500); // let the rows settle
     }
 
@@ -114,7 +111,7 @@ TEST_F(JpdBoardTest, theWideTableShowsTheDemoIdeasFlatAndGrouped)
     EXPECT_EQ(stored.projectTypeKey, u"product_discovery"_s);
     EXPECT_EQ(stored.projectId, kProject);
 
-    changeView(u"Roadmap by platform"_s);
+    groupBy(u"customfield_10101"_s);
     ASSERT_TRUE(controller()->grouped());
     d.waitFor(u"jpdGroupedTable"_s, 10000);
     EXPECT_TRUE(d.find(u"jpdGroupHeader"_s));
@@ -134,13 +131,22 @@ TEST_F(JpdBoardTest, theNarrowListShowsCardsAndGroupsAndLeavingShowsTheProjectLi
     EXPECT_FALSE(controller()->wide());
     d.waitFor(u"jpdList"_s, 10000);
     d.waitFor(u"jpdCard_IDEA-1"_s, 10000);
-    ASSERT_TRUE(d.waitUntil([&] { return controller()->counterText().startsWith(u"1 of "_s) ||
-                                         controller()->counterText().startsWith(u"2 of "_s); }, 5000))
-        << controller()->counterText().toStdString();
-    EXPECT_TRUE(controller()->counterText().endsWith(u" of "_s + QString::number(controller()->cards()->count())));
+    // The counter names the lowest card that begins inside the list, of all cards.
+    const int cards = controller()->cards()->count();
+    ASSERT_GT(cards, 3);
+    ASSERT_TRUE(d.waitUntil([&] { return controller()->lastVisibleIndex() > 0; }, 5000));
+    const int shown = controller()->lastVisibleIndex() + 1;
+    EXPECT_LT(shown, cards);
+    EXPECT_EQ(controller()->counterText(), u"%1 of %2"_s.arg(shown).arg(cards));
+    EXPECT_TRUE(d.find(u"jpdPositionCounter"_s));
     d.saveScreenshot(u"jpd_narrow_cards"_s);
+    auto *list = qobject_cast<QQuickItem *>(d.find(u"jpdList"_s));
+    ASSERT_TRUE(list);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(d.waitUntil([&] { return controller()->counterText() == u"%1 of %1"_s.arg(cards); }, 5000))
+        << controller()->counterText().toStdString();
 
-    changeView(u"Roadmap by platform"_s);
+    groupBy(u"customfield_10101"_s);
     ASSERT_TRUE(controller()->grouped());
     d.waitFor(u"jpdGroupHeader"_s, 10000);
     EXPECT_TRUE(controller()->counterText().endsWith(u" of "_s + QString::number(controller()->groups()->count())));

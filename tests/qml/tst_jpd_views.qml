@@ -39,16 +39,16 @@ Item {
     Component { id: labelComponent; JPDFieldLabel { name: "Impact" } }
     Component { id: optionChipComponent; JpdOptionChip { text: "Web" } }
 
-    function visibleFieldCount(card, name) {
-        const repeater = findChild(card, name)
-        return repeater ? repeater.count : -1
-    }
-
     TestCase {
         name: "JpdViews"
         when: windowShown
 
         function cleanup() { FieldFixtures.setRightToLeft(false) }
+
+        function visibleFieldCount(card, name) {
+            const repeater = findChild(card, name)
+            return repeater ? repeater.count : -1
+        }
 
         function test_pinnedFields_data() {
             return [

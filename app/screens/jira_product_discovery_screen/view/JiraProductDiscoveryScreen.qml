@@ -414,6 +414,7 @@ Rectangle {
             onContentYChanged: Qt.callLater(reportPositions)
             onCountChanged: Qt.callLater(reportPositions)
             onHeightChanged: Qt.callLater(reportPositions)
+            onContentHeightChanged: Qt.callLater(reportPositions)
         }
         Component {
             id: groupEntry

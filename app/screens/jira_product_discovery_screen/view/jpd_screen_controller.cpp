@@ -176,6 +176,9 @@ QVariantMap cardRow(const JpdBoardState &state, const JpdCard &card, const JpdSc
         empty.field = field;
         empty.fieldKind = jpdFieldfromStringToEnum(getField(state, field->key.value_or(QString())));
         empty.ideaKey = key;
+        // The key is known without a value in the idea's fields.
+        if (empty.fieldKind == JiraProductDiscoveryFieldFactoryType::issuekey && !key.isEmpty())
+            empty.value = json::JsonValue::fromText(key);
         tableCells.push_back(presentFieldEntry(state, empty, present));
     }
     return {{u"ideaKey"_s, key},
