@@ -1,7 +1,8 @@
 // The Product Discovery board of the Cloud demo site: opened on the home tab
 // as the project list opens it, loaded by its own bloc from the site, drawn as
 // the wide table (flat and grouped) and as the narrow cards (flat and
-// grouped), stored as the home page, and left for the project list.
+// grouped), stored as the home page, and left through the back arrow (for the
+// project list once its area registers it; the home tab's list until then).
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -124,7 +125,7 @@ TEST_F(JpdBoardTest, theWideTableShowsTheDemoIdeasFlatAndGrouped)
     ASSERT_TRUE(d.waitUntil([&] { return bloc()->board().searchedCards.size() == 1; }, 5000)) << before;
 }
 
-TEST_F(JpdBoardTest, theNarrowListShowsCardsAndGroupsAndLeavingShowsTheProjectList)
+TEST_F(JpdBoardTest, theNarrowListShowsCardsAndGroupsAndTheBackArrowLeaves)
 {
     openBoard(QSize(420, 860));
     E2eDriver &d = app.driver();

@@ -130,7 +130,7 @@ TEST(JpdColorsTest, peopleStatusAndOperatorRows)
     JpdBoardState state;
     state.users = {std::nullopt, JPDUsersFrom(R"({"accountId": "a1", "displayName": "Ana",
         "avatarUrls": {"48x48": "https://site/a1.png"}})"),
-                   JPDUsersFrom(R"({"accountId": "a2"})")};
+                   JPDUsersFrom(R"({"accountId": "a2", "avatarUrls": {}})")};
     state.statuses = {StatusFrom(R"({"id": "1", "name": "Done", "statusCategory": {"id": 3}})"),
                       StatusFrom(R"({"id": "2", "name": "Later", "statusCategory": {"id": 4}})")};
     const ProjectField people = field(R"({"key": "assignee", "type": "assignee"})");

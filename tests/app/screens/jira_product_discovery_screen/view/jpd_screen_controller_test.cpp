@@ -265,3 +265,31 @@ TEST(JpdScreenControllerTest, editTapsNeedAnEditableFieldAndClosedDetails)
     EXPECT_EQ(flows->runs.at(1).field, notes);
     EXPECT_FALSE(flows->runs.at(1).value);
 }
+
+TEST(JpdScreenControllerTest, refreshEmptiesTheSearchDropsItsFocusAndLoadsAgain)
+{
+    JpdBlocServices services;
+    services.flows = std::make_shared<RecordingFlows>();
+    services.texts = JpdBlocTexts{};
+    services.showToast = [](QString) {};
+    JiraProductDiscoveryBloc bloc(services);
+    JpdScreenController controller;
+    controller.setProperty("projectId", 10100);
+    controller.setBloc(&bloc);
+    controller.searchController()->setText(u"offline"_s);
+    controller.searchChanged(u"offline"_s);
+    ASSERT_EQ(bloc.searchText(), u"offline"_s);
+    ASSERT_TRUE(orvane::test::waitUntil([&] { return bloc.stateMap().value(u"kind"_s) == u"loaded"_s; }));
+    int focusDrops = 0;
+    QObject::connect(&controller, &JpdScreenController::searchFocusDropped, [&] { ++focusDrops; });
+    QStringList kinds;
+    QObject::connect(&bloc, &bloc::BlocBase::stateChanged, [&] { kinds << bloc.stateMap().value(u"kind"_s).toString(); });
+
+    controller.refresh();
+    EXPECT_EQ(bloc.searchText(), QString());
+    EXPECT_EQ(controller.searchController()->text(), QString());
+    EXPECT_EQ(focusDrops, 1);
+    ASSERT_TRUE(orvane::test::waitUntil([&] { return kinds.contains(u"loaded"_s); }, std::chrono::seconds(10)));
+    EXPECT_EQ(kinds.first(), u"initial"_s); // the load starts over
+    EXPECT_EQ(bloc.board().projectId, 10100);
+}
