@@ -1,12 +1,14 @@
 #include "app/injections/injection_handler.h"
 
 #include "app/injections/log_work_injection_container.h"
+#include "app/screens/jira_product_discovery_screen/view/jpd_screen_controller.h"
 
 namespace orvane {
 
 QCoro::Task<> InjectionHandler::setUp()
 {
     LogWorkInjectionContainer::registerLogWorkService();
+    jpd_screen::JpdScreenController::registerHomePage();
     co_return;
 }
 

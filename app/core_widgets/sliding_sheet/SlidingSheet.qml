@@ -1,0 +1,151 @@
+import QtQuick
+import Orvane
+
+// A bottom sheet over a dimmed backdrop that snaps at fractions of the
+// available height (`snaps`, e.g. [0.6, 1.0]), opens at `initialSnap` and
+// follows drags of its header; a release settles at a snap (SlidingSheetLogic)
+// or closes it. A tap on the backdrop closes it when `dismissible`.
+// Use: put it over the window (anchors.fill), set `content`, call open().
+Item {
+    id: sheet
+    objectName: "slidingSheet"
+
+    property var snaps: [0.6, 1.0]
+    property real initialSnap: snaps.length ? snaps[0] : 1
+    property int duration: 300
+    property real dimOpacity: 0.54
+    property real cornerRadius: 16
+    property bool dismissible: true
+    property Component content: null
+    // The header above the content; the drag handle by default.
+    property Component header: dragHandle
+    property color sheetColor: "white"
+
+    // The sheet's height as a fraction of the available height.
+    property real position: 0
+    property bool dragging: false
+    readonly property bool isOpen: position > 0 || opening
+    property bool opening: false
+    readonly property alias contentItem: contentLoader.item
+
+    signal closed()
+
+    function open() {
+        opening = true
+        visible = true
+        animateTo(initialSnap)
+    }
+    function close() { animateTo(0) }
+    function snapTo(fraction) { animateTo(fraction) }
+    function animateTo(target) {
+        settleAnimation.stop()
+        settleAnimation.to = target
+        settleAnimation.start()
+    }
+
+    visible: false
+    anchors.fill: parent
+    z: 1000
+
+    NumberAnimation {
+        id: settleAnimation
+        target: sheet
+        property: "position"
+        duration: sheet.duration
+        easing.type: Easing.OutCubic
+        onFinished: {
+            sheet.opening = false
+            if (sheet.position <= 0) {
+                sheet.visible = false
+                sheet.closed()
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "slidingSheetBackdrop"
+        anchors.fill: parent
+        color: "black"
+        opacity: sheet.dimOpacity * Math.min(1, sheet.position / Math.max(0.01, sheet.initialSnap))
+        MouseArea {
+            anchors.fill: parent
+            onClicked: if (sheet.dismissible) sheet.close()
+        }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "slidingSheetPanel"
+        width: parent.width
+        height: parent.height * sheet.position + sheet.cornerRadius
+        y: parent.height - parent.height * sheet.position
+        radius: sheet.cornerRadius
+        color: sheet.sheetColor
+        clip: true
+        MouseArea { anchors.fill: parent } // keeps taps off the backdrop
+
+        Column {
+            width: parent.width
+            height: parent.height - sheet.cornerRadius
+            Item {
+                id: headerArea
+                objectName: "slidingSheetHeader"
+                width: parent.width
+                height: headerLoader.height
+                Loader { id: headerLoader; width: parent.width; sourceComponent: sheet.header }
+                MouseArea {
+                    anchors.fill: parent
+                    property real startY: 0
+                    property real startPosition: 0
+                    property real lastY: 0
+                    property real lastTime: 0
+                    property real velocity: 0
+                    onPressed: mouse => {
+                        settleAnimation.stop()
+                        sheet.dragging = true
+                        startY = mapToItem(sheet, 0, mouse.y).y
+                        startPosition = sheet.position
+                        lastY = startY
+                        lastTime = Date.now()
+                        velocity = 0
+                    }
+                    onPositionChanged: mouse => {
+                        const y = mapToItem(sheet, 0, mouse.y).y
+                        const now = Date.now()
+                        const h = Math.max(1, sheet.height)
+                        if (now > lastTime)
+                            velocity = ((lastY - y) / h) / ((now - lastTime) / 1000)
+                        lastY = y
+                        lastTime = now
+                        sheet.position = SlidingSheetLogic.clampPosition(startPosition + (startY - y) / h, sheet.snaps)
+                    }
+                    onReleased: {
+                        sheet.dragging = false
+                        sheet.animateTo(SlidingSheetLogic.settle(sheet.position, velocity, sheet.snaps))
+                    }
+                }
+            }
+            Loader {
+                id: contentLoader
+                objectName: "slidingSheetContent"
+                width: parent.width
+                height: parent.height - headerArea.height
+                sourceComponent: sheet.content
+            }
+        }
+    }
+
+    Component {
+        id: dragHandle
+        Item {
+            height: 24
+            Rectangle {
+                anchors.centerIn: parent
+                width: 40
+                height: 4
+                radius: 2
+                color: "#BDBDBD"
+            }
+        }
+    }
+}

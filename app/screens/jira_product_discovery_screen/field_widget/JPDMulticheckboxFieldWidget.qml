@@ -1,0 +1,6 @@
+import QtQuick
+import Orvane
+
+JpdOptionChipsRow {
+    objectName: "jpdMulticheckboxField"
+}
