@@ -5,6 +5,7 @@
 
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
 #include "app/screens/log_work_screen/bloc/log_work_bloc.h"
+#include "app/screens/tempo_time_sheets_screen/log_time/bloc/tempo_logtime_bloc.h"
 
 #include <QObject>
 #include <QPointer>
@@ -36,9 +37,6 @@ namespace issue_details {
 class IssueDetailsScreenBloc;
 }
 class CredentialsBloc;
-namespace tempo {
-class TempoLogtimeBloc;
-}
 
 class BlocRegistry : public QObject
 {

@@ -4,6 +4,7 @@
 
 #include "tests/app/network/repositories/request_pin_support.h"
 
+#include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/screens/tempo_time_sheets_screen/issue_picker/bloc/issue_picker_groups.h"
 #include "app/screens/tempo_time_sheets_screen/issue_picker/issue_picker_controller.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/bloc/tempo_logtime_bloc.h"
@@ -187,7 +188,8 @@ TEST_F(TempoLogTimeTest, savedSectionsGiveOneGroupEachAndTheFavouritesFallbackDi
                                   {u"Recently"_s, {u"DEMO-3"_s}}};
     EXPECT_EQ(groupsOf(plan.filters), planGroups);
     EXPECT_EQ(plan.favoritesGroup, -1);
-    EXPECT_EQ(groupsOf(outcome.filters), planGroups + QList<Group>{{u"FAVORITE"_s, {}}});
+    const QList<Group> logGroups = planGroups + QList<Group>{{u"FAVORITE"_s, {}}};
+    EXPECT_EQ(groupsOf(outcome.filters), logGroups);
     EXPECT_EQ(outcome.favoritesGroup, 3);
     // A filter hit without fields reads as empty texts.
     EXPECT_EQ(outcome.filters.at(1).issues.at(0).summary, QString());

@@ -107,6 +107,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     url: controller.shownIssue.iconUrl || ""
                     fallback: true
+                    ctl: controller
                 }
                 Text {
                     objectName: "issuePickerShownKey"
@@ -157,13 +158,14 @@ Item {
     component IssueIcon: Item {
         property string url
         property bool fallback: false
+        property var ctl
         width: 25
         height: 25
         Image {
             id: picture
             anchors.fill: parent
             sourceSize: Qt.size(50, 50)
-            source: parent.url.length ? SiteImages.source(controller.iconSource(parent.url),
+            source: parent.url.length && parent.ctl ? SiteImages.source(parent.ctl.iconSource(parent.url),
                                                           { circle: true, cover: true, updateUrl: false }) : ""
         }
         Text {
@@ -182,13 +184,15 @@ Item {
         property var issue
         property bool star: false
         property bool groupRow: true
+        property var ctl
+        property string variant
         width: ListView.view ? ListView.view.width : parent.width
         height: (groupRow ? 45 : 42) + 15
 
         MouseArea {
             objectName: "issuePickerRow_" + (row.issue.key || "")
             anchors.fill: parent
-            onClicked: controller.pick(row.issue)
+            onClicked: row.ctl.pick(row.issue)
         }
         Row {
             anchors.left: parent.left
@@ -199,7 +203,8 @@ Item {
             IssueIcon {
                 anchors.verticalCenter: parent.verticalCenter
                 url: row.issue.iconUrl || ""
-                fallback: row.groupRow && root.variant === "log"
+                fallback: row.groupRow && row.variant === "log"
+                ctl: row.ctl
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
@@ -232,11 +237,11 @@ Item {
             anchors.rightMargin: 8
             y: (row.height - 15 - height) / 2
             // Re-read when the favourites change.
-            readonly property bool filled: controller.groupNames && controller.isFavorite(row.issue.key || "")
+            readonly property bool filled: row.ctl.groupNames && row.ctl.isFavorite(row.issue.key || "")
             text: filled ? "★" : "☆"
             font.pixelSize: 22
             palette.buttonText: Theme.color(ColorKey.YellowColor)
-            onClicked: controller.toggleFavorite(row.issue)
+            onClicked: row.ctl.toggleFavorite(row.issue)
         }
     }
 
@@ -437,6 +442,8 @@ Item {
                         required property var modelData
                         issue: modelData
                         star: controller.showStars
+                        ctl: controller
+                        variant: root.variant
                     }
                 }
                 Flickable {
@@ -460,7 +467,7 @@ Item {
                         }
                         Repeater {
                             model: root.variant !== "move" ? controller.historyResults : []
-                            delegate: IssueRow { required property var modelData; issue: modelData; groupRow: false; width: results.width }
+                            delegate: IssueRow { required property var modelData; issue: modelData; groupRow: false; width: results.width; ctl: controller; variant: root.variant }
                         }
                         Text {
                             objectName: "issuePickerCurrentHeader"
@@ -474,11 +481,11 @@ Item {
                         }
                         Repeater {
                             model: root.variant !== "move" ? controller.currentResults : []
-                            delegate: IssueRow { required property var modelData; issue: modelData; groupRow: false; width: results.width }
+                            delegate: IssueRow { required property var modelData; issue: modelData; groupRow: false; width: results.width; ctl: controller; variant: root.variant }
                         }
                         Repeater {
                             model: root.variant === "move" ? controller.moveResults : []
-                            delegate: IssueRow { required property var modelData; issue: modelData; groupRow: false; width: results.width }
+                            delegate: IssueRow { required property var modelData; issue: modelData; groupRow: false; width: results.width; ctl: controller; variant: root.variant }
                         }
                     }
                 }

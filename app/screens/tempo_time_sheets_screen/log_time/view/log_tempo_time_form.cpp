@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
+#include "app/local_data/local_database/tables/user_table.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
