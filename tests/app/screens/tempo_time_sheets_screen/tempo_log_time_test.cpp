@@ -30,11 +30,11 @@ QByteArray hits(const QStringList &keys, bool withFields = true)
     for (const QString &key : keys) {
         QJsonObject issue{{"id", QString::number(10000 + n++)}, {"key", key}};
         if (withFields)
-            issue.insert("fields", QJsonObject{{"summary", "Summary of " + key},
-                                               {"issuetype", QJsonObject{{"iconUrl", "http://icons/" + key + ".png"}}}});
+            issue.insert("fields", QJsonObject{{"summary", QString(u"Summary of "_s + key)},
+                                               {"issuetype", QJsonObject{{"iconUrl", QString(u"http://icons/"_s + key + u".png"_s)}}}});
         issues.append(issue);
     }
-    return QJsonDocument(QJsonObject{{"startAt", 0}, {"maxResults", 20}, {"total", keys.size()}, {"issues", issues}})
+    return QJsonDocument(QJsonObject{{"startAt", 0}, {"maxResults", 20}, {"total", int(keys.size())}, {"issues", issues}})
         .toJson(QJsonDocument::Compact);
 }
 
