@@ -74,7 +74,11 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
     home->startIssueTracking(first, QString());
     home->pauseIssueTracking(first, QString());
     d.waitFor(u"logTempoTimeScreen"_s, 20000);
-    d.waitFor(u"logTempoTimeForm"_s, 30000);
+    if (!d.waitUntil([&] { return d.find(u"logTempoTimeForm"_s) != nullptr; }, 30000)) {
+        for (const auto &r : own().jira().requests())
+            ADD_FAILURE() << r.method.toStdString() << " " << r.path.toStdString() << "?" << r.query.toStdString();
+        FAIL() << "the form did not load";
+    }
     // Data Center may log for others here: the User field shows.
     EXPECT_EQ(d.find(u"logTempoTimeUser"_s) != nullptr, !isCloud());
     d.waitForScreen(u"logTempoTimeForm"_s);

@@ -61,6 +61,7 @@ QStringList TempoFixtures::requests() const
     if (m_jira) {
         for (const auto &r : m_jira->requests())
             out << r.method + u' ' + r.path + u'?' + r.query;
+        out.removeDuplicates(); // a request sent again on a closed kept-alive connection
     }
     return out;
 }

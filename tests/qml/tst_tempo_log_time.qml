@@ -32,7 +32,7 @@ Item {
         }
         return null
     }
-    function top() { return root.parent ? root.parent : root }
+    function windowRoot() { return root.parent ? root.parent : root }
 
     TestCase {
         name: "TempoLogTime"
@@ -56,36 +56,36 @@ Item {
             picked = null
             picker.selected.connect(v => picked = v)
             mouseClick(find(picker, "issuePickerOpen"))
-            tryVerify(() => find(top(), "issuePickerChip_2") !== null)
-            const bar = find(top(), "issuePickerGroupBar")
+            tryVerify(() => find(windowRoot(), "issuePickerChip_2") !== null)
+            const bar = find(windowRoot(), "issuePickerGroupBar")
             // Three groups share the bar; the chosen one is filled.
-            compare(find(top(), "issuePickerChip_0").width, bar.width / 3)
-            verify(find(top(), "issuePickerRow_DEMO-1") !== null)
-            compare(find(top(), "issuePickerStar_DEMO-2").text, "★")
-            compare(find(top(), "issuePickerStar_DEMO-1").text, "☆")
+            compare(find(windowRoot(), "issuePickerChip_0").width, bar.width / 3)
+            verify(find(windowRoot(), "issuePickerRow_DEMO-1") !== null)
+            compare(find(windowRoot(), "issuePickerStar_DEMO-2").text, "★")
+            compare(find(windowRoot(), "issuePickerStar_DEMO-1").text, "☆")
 
             // Marking DEMO-1 puts it at the end of the favourites; unmarking takes it out.
-            mouseClick(find(top(), "issuePickerStar_DEMO-1"))
-            compare(find(top(), "issuePickerStar_DEMO-1").text, "★")
-            mouseClick(find(top(), "issuePickerChip_1"))
-            tryVerify(() => find(top(), "issuePickerRow_DEMO-1") !== null)
-            mouseClick(find(top(), "issuePickerStar_DEMO-1"))
-            tryVerify(() => find(top(), "issuePickerRow_DEMO-1") === null)
+            mouseClick(find(windowRoot(), "issuePickerStar_DEMO-1"))
+            compare(find(windowRoot(), "issuePickerStar_DEMO-1").text, "★")
+            mouseClick(find(windowRoot(), "issuePickerChip_1"))
+            tryVerify(() => find(windowRoot(), "issuePickerRow_DEMO-1") !== null)
+            mouseClick(find(windowRoot(), "issuePickerStar_DEMO-1"))
+            tryVerify(() => find(windowRoot(), "issuePickerRow_DEMO-1") === null)
             tryVerify(() => TempoFixtures.requests().length === 2)
             compare(TempoFixtures.requests().map(r => r.split("?")[0]),
                     ["PUT /rest/tempo-core/1/favorites/issue/DEMO-1", "DELETE /rest/tempo-core/1/favorites/issue/DEMO-1"])
 
             // An empty group says so.
-            mouseClick(find(top(), "issuePickerChip_2"))
-            tryVerify(() => find(top(), "issuePickerNoIssues") !== null)
+            mouseClick(find(windowRoot(), "issuePickerChip_2"))
+            tryVerify(() => find(windowRoot(), "issuePickerNoIssues") !== null)
 
             // Picking hands the issue over and closes the sheet.
-            mouseClick(find(top(), "issuePickerChip_0"))
-            tryVerify(() => find(top(), "issuePickerRow_DEMO-2") !== null)
-            mouseClick(find(top(), "issuePickerRow_DEMO-2"))
+            mouseClick(find(windowRoot(), "issuePickerChip_0"))
+            tryVerify(() => find(windowRoot(), "issuePickerRow_DEMO-2") !== null)
+            mouseClick(find(windowRoot(), "issuePickerRow_DEMO-2"))
             tryVerify(() => picked !== null)
             compare(picked.key, "DEMO-2")
-            tryVerify(() => find(top(), "issuePickerGroupBar") === null)
+            tryVerify(() => find(windowRoot(), "issuePickerGroupBar") === null)
             compare(find(picker, "issuePickerShownKey").text, "DEMO-2")
         }
         property var picked: null
@@ -96,15 +96,15 @@ Item {
                 '{"sections":[{"id":"cs","issues":[{"key":"EX-3","summaryText":"Three","img":"/i/3.png"}]}]}')
             const picker = createTemporaryObject(pickerView, root, { groups: threeGroups() })
             mouseClick(find(picker, "issuePickerOpen"))
-            tryVerify(() => find(top(), "issuePickerRow_DEMO-1") !== null)
-            verify(find(top(), "issuePickerStar_DEMO-1") === null, "no stars on Cloud")
-            const input = find(top(), "issuePickerSearch")
+            tryVerify(() => find(windowRoot(), "issuePickerRow_DEMO-1") !== null)
+            verify(find(windowRoot(), "issuePickerStar_DEMO-1") === null, "no stars on Cloud")
+            const input = find(windowRoot(), "issuePickerSearch")
             input.forceActiveFocus()
             keyClick("e")
             keyClick("x")
-            tryVerify(() => find(top(), "issuePickerCurrentHeader") !== null)
-            verify(find(top(), "issuePickerHistoryHeader") === null)
-            verify(find(top(), "issuePickerRow_EX-3") !== null)
+            tryVerify(() => find(windowRoot(), "issuePickerCurrentHeader") !== null)
+            verify(find(windowRoot(), "issuePickerHistoryHeader") === null)
+            verify(find(windowRoot(), "issuePickerRow_EX-3") !== null)
             // Two keystrokes, two searches, the last one's text.
             const searches = TempoFixtures.requests()
             compare(searches.length, 2)
