@@ -87,6 +87,7 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
     d.click(u"issuePickerOpen"_s);
     d.waitFor(u"issuePickerChip_0"_s);
     d.waitFor(u"issuePickerRow_"_s + first);
+    d.waitUntil([] { return false; }, 800); // the sheet slides in
     d.saveScreenshot(u"tempo_issue_picker_groups"_s);
     const int chips = isCloud() ? 4 : 5;
     EXPECT_TRUE(d.find(u"issuePickerChip_%1"_s.arg(chips - 1)));
@@ -108,6 +109,7 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
     d.waitFor(u"issuePickerHistoryHeader"_s);
     d.waitFor(u"issuePickerCurrentHeader"_s);
     d.waitFor(u"issuePickerRow_"_s + second);
+    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"tempo_issue_picker_search"_s);
     d.click(u"issuePickerRow_"_s + second);
     d.waitGone(u"issuePickerCurrentHeader"_s);

@@ -257,7 +257,6 @@ Item {
         property real snap: 0.6
         readonly property real windowHeight: parent ? parent.height : 720
         height: Math.max(windowHeight * 0.2, Math.min(windowHeight * snap, windowHeight))
-        enter: Transition { NumberAnimation { property: "position"; to: 1.0; duration: 300 } }
         background: Rectangle { color: "white"; radius: 16 }
         onClosed: searchInput.focus = false
 
