@@ -15,6 +15,7 @@
 #include "app/screens/comments_screen/bloc/assignee_bloc.h"
 #include "app/screens/comments_screen/bloc/canned_bloc.h"
 #include "app/screens/comments_screen/bloc/visibility_bloc.h"
+#include "app/screens/tempo_time_sheets_screen/log_time/bloc/tempo_logtime_bloc.h"
 
 #include <QJSEngine>
 
@@ -104,6 +105,15 @@ LogWorkHistoryBloc *BlocRegistry::logWorkHistoryBloc()
         QJSEngine::setObjectOwnership(m_logWorkHistoryBloc, QJSEngine::CppOwnership);
     }
     return m_logWorkHistoryBloc;
+}
+
+tempo::TempoLogtimeBloc *BlocRegistry::tempoLogtimeBloc()
+{
+    if (!m_tempoLogtimeBloc) {
+        m_tempoLogtimeBloc = new tempo::TempoLogtimeBloc(this);
+        QJSEngine::setObjectOwnership(m_tempoLogtimeBloc, QJSEngine::CppOwnership);
+    }
+    return m_tempoLogtimeBloc;
 }
 
 issue_details::IssueDetailsScreenBloc *BlocRegistry::issueDetailsScreenBloc()
@@ -209,6 +219,11 @@ void BlocRegistry::resetForTests()
         m_logWorkHistoryBloc->deleteLater();
     }
     m_logWorkHistoryBloc = nullptr;
+    if (m_tempoLogtimeBloc) {
+        m_tempoLogtimeBloc->close();
+        m_tempoLogtimeBloc->deleteLater();
+    }
+    m_tempoLogtimeBloc = nullptr;
     if (m_appBloc) {
         m_appBloc->close();
         m_appBloc->deleteLater();

@@ -5,6 +5,7 @@
 
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
 #include "app/screens/log_work_screen/bloc/log_work_bloc.h"
+#include "app/screens/tempo_time_sheets_screen/log_time/bloc/tempo_logtime_bloc.h"
 
 #include <QObject>
 #include <QPointer>
@@ -63,6 +64,7 @@ class BlocRegistry : public QObject
     Q_PROPERTY(orvane::comments::AssigneeBloc *assigneeBloc READ assigneeBloc CONSTANT)
     Q_PROPERTY(orvane::comments::CannedBloc *cannedBloc READ cannedBloc CONSTANT)
     Q_PROPERTY(orvane::comments::VisibilityBloc *visibilityBloc READ visibilityBloc CONSTANT)
+    Q_PROPERTY(orvane::tempo::TempoLogtimeBloc *tempoLogtimeBloc READ tempoLogtimeBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/assignee_bloc.h")
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/canned_bloc.h")
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/visibility_bloc.h")
@@ -94,6 +96,8 @@ public:
     comments::AssigneeBloc *assigneeBloc();
     comments::CannedBloc *cannedBloc();
     comments::VisibilityBloc *visibilityBloc();
+    // The Tempo "Log Time" form the home shell shows (pushed forms make their own).
+    tempo::TempoLogtimeBloc *tempoLogtimeBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -113,6 +117,7 @@ private:
     QPointer<comments::AssigneeBloc> m_assigneeBloc;
     QPointer<comments::CannedBloc> m_cannedBloc;
     QPointer<comments::VisibilityBloc> m_visibilityBloc;
+    QPointer<tempo::TempoLogtimeBloc> m_tempoLogtimeBloc;
 };
 
 } // namespace orvane

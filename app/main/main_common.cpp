@@ -13,6 +13,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/main/app_recovery_ui.h"
 #include "app/main/platform_flags.h"
+#include "app/screens/tempo_time_sheets_screen/log_time/view/log_tempo_time_home_page.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/update_manager/update_manager.h"
@@ -78,6 +79,7 @@ void wireAppWideServices()
     });
     window_manager::DesktopWindowManager::setShutdownStep(&finishPendingWrites);
     wireToastAndRecoverySeams();
+    tempo::registerLogTempoTimeHomePage();
 }
 
 QCoro::Task<> finishPendingWrites()

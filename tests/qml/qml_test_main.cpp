@@ -7,6 +7,7 @@
 #include "tests/qml/editor_fixtures.h"
 #include "tests/qml/field_row_fixtures.h"
 #include "tests/qml/search_sheet_fixtures.h"
+#include "tests/qml/tempo_fixtures.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
@@ -43,6 +44,7 @@ public slots:
         orvane::test::FieldRowFixtures::install(engine);
         orvane::test::SearchSheetFixtures::install(engine);
         orvane::test::EditorFixtures::install(engine);
+        orvane::test::TempoFixtures::install(engine);
     }
 
 private:

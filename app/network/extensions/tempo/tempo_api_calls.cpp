@@ -287,7 +287,8 @@ QCoro::Task<TempoApiCalls::Reply> TempoApiCalls::getTempoTimesheetIssuePicker()
 QCoro::Task<std::optional<bool>> TempoApiCalls::getUerPermissionToLogWorkOnOthers(QString issueKey)
 {
     const QVariant result =
-        co_await sendTempo(Method::Get, siteTarget(withItems(u"/rest/api/2/mypermissions/"_s, u"issueKey"_s, issueKey)),
+        co_await sendTempo(Method::Get, siteTarget(withItems(u"/rest/api/2/mypermissions/"_s, u"issueKey"_s, issueKey,
+                                                        u"permissions"_s, u"PROJECT_LOG_WORK_FOR_OTHERS"_s)),
                            u"Tempo Log Time"_s, {}, passOn, ApiService::throwFailureText);
     const auto body = acceptedBody(result);
     const auto permissions = member(body, "permissions");

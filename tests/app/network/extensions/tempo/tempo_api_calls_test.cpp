@@ -133,7 +133,7 @@ TEST_F(TempoApiCallsTest, siteCallsUseJiraOnBothKindsOfSite)
             {"issue picker", cloud, [] { return settle(TempoApiCalls::getTempoTimesheetIssuePicker()); }, "GET",
              "/rest/api/2/mypreferences", "key=issuePickerSections", ""},
             {"permission", cloud, [] { return settle(TempoApiCalls::getUerPermissionToLogWorkOnOthers("PRJ-1")); },
-             "GET", "/rest/api/2/mypermissions/", "issueKey=PRJ-1", ""},
+             "GET", "/rest/api/2/mypermissions/", "issueKey=PRJ-1&permissions=PROJECT_LOG_WORK_FOR_OTHERS", ""},
             {"accounts, typed text trimmed and encoded", cloud,
              [] { return settle(TempoApiCalls::getAccountTempo("  R&D + ops ", "PRJ")); }, "GET",
              "/rest/tempo-accounts/1/account/search",

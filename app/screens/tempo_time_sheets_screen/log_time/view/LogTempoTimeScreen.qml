@@ -1,0 +1,307 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// The Tempo "Log Time" form. Pushed, it makes a bloc of its own; shown as the
+// home page (after a tracker is paused) it uses the app-wide one. It shows a
+// progress view while loading, the Tempo-unavailable view on failure (pull
+// to load again) and the form once loaded; the check button saves and the
+// page stays open with its values.
+//
+// Open it with AppNavigator.pushPage:
+//   qrc:/Orvane/screens/tempo_time_sheets_screen/log_time/view/LogTempoTimeScreen.qml
+//   { issue: {key, summary, iconUrl, id}, planAllocation: {...}, workLog: {...}, date: "yyyy-MM-dd" }
+// (all optional; planAllocation and workLog are Tempo's JSON items).
+Rectangle {
+    id: screen
+    objectName: "logTempoTimeScreen"
+
+    property var issue: ({})
+    property var planAllocation: ({})
+    property var workLog: ({})
+    property string date: ""
+    // The home shell's form uses the app-wide bloc.
+    property bool useAppWideBloc: false
+
+    readonly property TempoLogtimeBloc bloc: useAppWideBloc ? BlocRegistry.tempoLogtimeBloc : ownBloc
+    readonly property var blocState: bloc ? bloc.state : ({ kind: "loading" })
+    readonly property alias form: form
+
+    implicitWidth: 640
+    implicitHeight: 720
+    color: "white"
+    clip: true
+
+    TempoLogtimeBloc { id: ownBloc }
+
+    LogTempoTimeForm {
+        id: form
+        onMessage: text => screen.lastMessage = text
+    }
+    property string lastMessage: ""
+    property string requestKey: ""
+
+    function getData() { bloc.load(requestKey) }
+    function close() { AppNavigator.popRoute(screen) }
+
+    Component.onCompleted: {
+        requestKey = form.setUp(issue || {}, planAllocation || {}, workLog || {}, date)
+        AnalyticsManager.logEvent("tempoLogtime")
+        getData()
+    }
+    Connections {
+        target: screen.bloc
+        function onStateChanged() { form.takeLoaded(screen.bloc.state) }
+    }
+
+    WorkLogBar {
+        id: bar
+        width: parent.width
+        title: L.text("logTime", "Log Time")
+        showBack: AppNavigator.canPop()
+        onBack: () => screen.close()
+        actionText: screen.blocState.kind === "loaded" ? "✓" : ""
+        busy: form.busy
+        onAction: () => form.save()
+    }
+
+    BusyIndicator {
+        objectName: "logTempoTimeLoading"
+        anchors.centerIn: parent
+        visible: screen.blocState.kind === "loading"
+        running: visible
+    }
+
+    Flickable {
+        id: errorView
+        objectName: "logTempoTimeError"
+        visible: screen.blocState.kind === "error"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        contentHeight: height + 1
+        onDragEnded: if (contentY < -60) screen.getData()
+        EmptyState {
+            width: parent.width
+            height: errorView.height
+            vectorPath: "assets/svg/tempo_error_state.svg"
+            title: L.text("tempoTimesheetUnavailable", "Tempo Timesheet Unavailable")
+            message: L.text("toUnlockThisFeatureOfTempo", "To unlock this feature, you must have Tempo Timesheet installed")
+        }
+    }
+
+    Flickable {
+        id: formView
+        objectName: "logTempoTimeForm"
+        visible: screen.blocState.kind === "loaded"
+        anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        contentHeight: fields.implicitHeight + 40
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: fields
+            x: 18
+            y: 12
+            width: formView.width - 36
+            spacing: 16
+
+            IssuePickerWithFilters {
+                id: picker
+                objectName: "logTempoTimeIssue"
+                width: parent.width
+                variant: "log"
+                selectedIssue: form.selectedIssue
+                groups: form.groups
+                onSelected: value => form.chooseIssue(value)
+                onCleared: form.clearIssue()
+            }
+            LogTimeField {
+                objectName: "logTempoTimeDescription"
+                width: parent.width
+                label: L.text("description", "Description")
+                hint: L.text("startTypingHere", "Start typing here")
+                isRequired: form.descriptionRequired
+                isTextInput: true
+                initialValue: form.description
+                onChanged: value => form.editDescription(value)
+                onClear: form.clearDescription()
+            }
+            Column {
+                visible: form.showUser
+                width: parent.width
+                spacing: 10
+                Row {
+                    spacing: 2
+                    Text { text: L.text("user", "User"); font.family: Theme.fontFamily; font.pixelSize: 14; color: Theme.color(ColorKey.PrimaryColor) }
+                    Text { text: "*"; font.pixelSize: 14; color: Theme.color(ColorKey.RedColor) }
+                }
+                Rectangle {
+                    objectName: "logTempoTimeUser"
+                    width: parent.width
+                    height: 44
+                    radius: 6
+                    color: "#F4F5F7"
+                    Row {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Image {
+                            width: 24
+                            height: 24
+                            source: form.userAvatar.length ? SiteImages.source(form.userAvatar, { circle: true, cover: true, updateUrl: false }) : ""
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: form.userName.length ? form.userName : L.text("selectValue", "Select a value")
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 14
+                            color: Theme.color(ColorKey.LightGrayText)
+                        }
+                    }
+                }
+            }
+            Row {
+                spacing: 10
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: L.text("period", "Period")
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    color: Theme.color(ColorKey.PrimaryColor)
+                }
+                Switch {
+                    objectName: "logTempoTimePeriod"
+                    checked: form.period
+                    onToggled: form.togglePeriod()
+                }
+            }
+            LogTimeField {
+                objectName: "logTempoTimeDate"
+                width: parent.width
+                label: L.text("date", "Date")
+                hint: L.text("selectADate", "Select a date")
+                isRequired: true
+                isDate: true
+                initialValue: form.date
+                onChanged: value => form.editDate(value)
+                onClear: form.clearDate()
+            }
+            LogTimeField {
+                objectName: "logTempoTimeEndDate"
+                visible: !form.fromPlan && form.period
+                width: parent.width
+                label: L.text("endDate", "End Date")
+                hint: L.text("selectADate", "Select a date")
+                isRequired: true
+                isDate: true
+                initialValue: form.endDate
+                onChanged: value => form.editEndDate(value)
+                onClear: form.clearEndDate()
+            }
+            LogTimeField {
+                id: worked
+                objectName: "logTempoTimeWorked"
+                width: parent.width
+                label: L.text("worked", "Worked")
+                hint: "0h"
+                isRequired: true
+                isTextInput: true
+                initialValue: form.worked
+                onChanged: value => form.editWorked(value)
+                onEditingComplete: text => form.commitWorked(text)
+                onClear: form.clearWorked()
+                Connections {
+                    target: worked.editor
+                    function onActiveFocusChanged() { if (!worked.editor.activeFocus) form.commitWorked(worked.editor.text) }
+                }
+            }
+            LogTimeField {
+                id: billable
+                objectName: "logTempoTimeBillable"
+                visible: form.showBillable
+                width: parent.width
+                label: L.text("billable", "Billable")
+                hint: "0h"
+                isTextInput: true
+                initialValue: form.billable
+                onChanged: value => form.editBillable(value)
+                onEditingComplete: text => form.commitBillable(text)
+                onClear: form.clearBillable()
+                Connections {
+                    target: billable.editor
+                    function onActiveFocusChanged() { if (!billable.editor.activeFocus) form.commitBillable(billable.editor.text) }
+                }
+            }
+            LogTimeField {
+                id: remaining
+                objectName: "logTempoTimeRemaining"
+                width: parent.width
+                label: L.text("remainingEstimate", "Remaining Estimate")
+                hint: "0h"
+                isRequired: form.remainingRequired
+                isTextInput: true
+                initialValue: form.remainingEstimate
+                onChanged: value => form.editRemaining(value)
+                onEditingComplete: text => form.commitRemaining(text)
+                onClear: form.clearRemaining()
+                Connections {
+                    target: remaining.editor
+                    function onActiveFocusChanged() { if (!remaining.editor.activeFocus) form.commitRemaining(remaining.editor.text) }
+                }
+            }
+            Row {
+                visible: form.showFromTo
+                width: parent.width
+                spacing: 12
+                LogTimeField {
+                    objectName: "logTempoTimeFrom"
+                    width: (parent.width - 12) / 2
+                    label: L.text("from", "From")
+                    isTime: true
+                    initialValue: form.fromText
+                    onChanged: value => form.chooseFrom(value)
+                    onClear: form.clearFrom()
+                }
+                LogTimeField {
+                    objectName: "logTempoTimeTo"
+                    width: (parent.width - 12) / 2
+                    label: L.text("to", "To")
+                    isTime: true
+                    initialValue: form.toText
+                    onChanged: value => form.chooseTo(value)
+                    onClear: form.clearTo()
+                }
+            }
+            Rectangle {
+                visible: form.workAttributes.length > 0
+                width: parent.width
+                height: 1
+                color: "#DFE1E6"
+            }
+            Repeater {
+                model: form.workAttributes
+                delegate: LogTimeField {
+                    required property var modelData
+                    required property int index
+                    objectName: "logTempoTimeAttribute_" + index
+                    width: fields.width
+                    label: modelData.name || ""
+                    hint: L.text("selectValue", "Select a value")
+                    isRequired: modelData.required === true
+                    attributeType: typeof modelData.type === "object" && modelData.type ? (modelData.type.value || "") : (modelData.type || "")
+                    listValues: modelData.staticListValues || modelData.values || []
+                    externalUrl: modelData.externalUrl || ""
+                    issueKey: form.selectedIssue.key || ""
+                    initialValue: modelData.chosenValue
+                    onChanged: value => form.editAttribute(index, value)
+                    onEditingComplete: text => form.editAttribute(index, text)
+                    onClear: form.clearAttribute(index)
+                }
+            }
+        }
+    }
+}
