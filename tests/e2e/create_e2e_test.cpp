@@ -1,0 +1,240 @@
+// The create form on each demo site, reached through the home screen's create
+// button: the project and issue-type sheets, the fields in one list or in the
+// quick-create form's tabs, the create request and its success dialog; on
+// Cloud the service-desk request-type switch and the customer request. The
+// request-type chooser and the issue picker are shown over the page as their
+// openers show them.
+
+#include "app/main/app_navigator.h"
+#include "app/core/coro.h"
+#include "app/screens/create_screen/issue_picker_bottom_sheet/show_issue_picker_bottom_sheet.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class CreateE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    E2eDriver &startOn(DemoSite &site)
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1100, 820);
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        return d;
+    }
+    void openForm(E2eDriver &d)
+    {
+        d.waitFor(u"railCreate"_s);
+        d.click(u"railCreate"_s);
+        d.waitFor(u"createScreenHome"_s);
+        d.waitFor(u"selectField_project"_s, 20000);
+    }
+    // Picks row `row` of the sheet a selector opens.
+    void pick(E2eDriver &d, const QString &selector, int row)
+    {
+        d.click(selector);
+        const QString name = u"searchSheetRow_"_s + QString::number(row);
+        d.waitFor(name);
+        d.click(name);
+        d.waitGone(u"baseSearchBottomSheet"_s);
+    }
+    QList<QJsonObject> posted(DemoSite &site, const QString &path) const
+    {
+        QList<QJsonObject> out;
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST"_s && r.path == path)
+                out << QJsonDocument::fromJson(r.body).object();
+        return out;
+    }
+    int count(DemoSite &site, const QString &path, const QString &pid = {}) const
+    {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            if (r.path == path && (pid.isEmpty() || r.queryValue(u"pid"_s) == pid))
+                ++n;
+        return n;
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
+{
+    E2eDriver &d = startOn(dataCenter);
+    openForm(d);
+    EXPECT_EQ(count(dataCenter, u"/rest/api/2/serverInfo"_s), 2) << "one load per opening (the start read it once)";
+
+    // OPS: its quick-create form has one tab, so one list.
+    pick(d, u"selectField_project"_s, 1);
+    d.waitFor(u"selectField_issueType"_s);
+    d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
+    pick(d, u"selectField_issueType"_s, 0);
+    d.waitFor(u"textInputField_summary"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    EXPECT_TRUE(d.find(u"createBody"_s));
+    EXPECT_FALSE(d.find(u"appBarTab_0"_s)) << "a single tab shows no tab bar";
+    EXPECT_EQ(d.find(u"createFormBar"_s)->height(), 60);
+    EXPECT_TRUE(d.find(u"appBarCreate"_s)) << "create shows once the form has fields";
+    d.waitForScreen(u"createForm"_s);
+
+    // DEMO: two tabs, the selectors on the first only.
+    pick(d, u"selectField_project"_s, 0);
+    d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/issue/createmeta/10000/issuetypes"_s) > 0; });
+    pick(d, u"selectField_issueType"_s, 0);
+    d.waitFor(u"appBarTab_1"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    EXPECT_EQ(d.find(u"createFormBar"_s)->height(), 100);
+    EXPECT_EQ(count(dataCenter, u"/secure/QuickCreateIssue!default.jspa"_s, u"10000"_s), 1);
+    d.waitFor(u"textInputField_summary"_s);
+    d.saveScreenshot(u"tabbed_form_first_tab"_s);
+    d.click(u"appBarTab_1"_s);
+    d.waitFor(u"timeTrackingField"_s);
+    EXPECT_FALSE(d.find(u"selectField_project"_s)) << "the selectors stand on the first tab only";
+    d.saveScreenshot(u"tabbed_form_second_tab"_s);
+    d.click(u"appBarTab_0"_s);
+
+    d.typeText(u"textInputField_summary"_s, u"Order new badges"_s);
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    EXPECT_TRUE(d.text(u"createSuccessTitle"_s).contains(u"DEMO-4"_s));
+    const auto bodies = posted(dataCenter, u"/rest/api/2/issue"_s);
+    ASSERT_EQ(bodies.size(), 1);
+    const QJsonObject fields = bodies.first().value(u"fields"_s).toObject();
+    EXPECT_EQ(fields.value(u"summary"_s).toString(), u"Order new badges"_s);
+    EXPECT_EQ(fields.value(u"project"_s).toObject().value(u"key"_s).toString(), u"DEMO"_s);
+    EXPECT_EQ(fields.value(u"issuetype"_s).toObject().value(u"id"_s).toString(), u"10001"_s);
+    EXPECT_FALSE(d.find(u"loadingIndicator"_s)) << "the indicator closed by its own route";
+
+    // "Create another" keeps the form, emptying the summary.
+    d.click(u"createSuccessCreateAnother"_s);
+    d.waitGone(u"createSuccessDialog"_s);
+    EXPECT_TRUE(d.find(u"createScreenHome"_s));
+
+    // A required field left empty: one alert, nothing sent.
+    d.click(u"appBarCreate"_s);
+    d.waitFor(u"alertDialog"_s);
+    EXPECT_EQ(d.text(u"dialogMessage"_s), u"Field : Summary is required"_s);
+    d.saveScreenshot(u"required_alert"_s);
+    d.click(u"dialogSubmit"_s);
+    d.waitGone(u"alertDialog"_s);
+    EXPECT_FALSE(d.find(u"loadingIndicator"_s));
+    EXPECT_EQ(posted(dataCenter, u"/rest/api/2/issue"_s).size(), 1);
+
+    d.click(u"createCloseButton"_s);
+    d.waitGone(u"createScreenHome"_s);
+    EXPECT_TRUE(d.find(u"homeScreen"_s));
+}
+
+TEST_F(CreateE2eTest, cloudServiceDeskSwitchesToRequestTypeFieldsAndRaisesTheRequest)
+{
+    E2eDriver &d = startOn(cloud);
+    openForm(d);
+    pick(d, u"selectField_project"_s, 1); // ABC, the service desk
+    pick(d, u"selectField_issueType"_s, 0); // Task: "Get IT help" follows
+    d.waitFor(u"selectField_requesttype"_s, 20000);
+    d.waitFor(u"requestTypeFieldsSwitch"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    d.waitForScreen(u"requestTypeSwitchRow"_s);
+
+    d.click(u"requestTypeFieldsSwitch"_s);
+    d.waitFor(u"selectField_raiseOnBehalfOf"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    d.saveScreenshot(u"request_type_fields"_s);
+    d.typeText(u"textInputField_summary"_s, u"Laptop will not start"_s);
+    d.click(u"selectField_raiseOnBehalfOf"_s);
+    // The user search sheet: close it without a pick; the field stays required.
+    if (d.find(u"searchSheetBack"_s)) {
+        d.click(u"searchSheetBack"_s);
+        d.waitGone(u"baseSearchBottomSheet"_s);
+    }
+    d.click(u"appBarCreate"_s);
+    d.waitFor(u"alertDialog"_s);
+    EXPECT_TRUE(d.text(u"dialogMessage"_s).contains(u"Raise this request on behalf of"_s));
+    d.click(u"dialogSubmit"_s);
+    d.waitGone(u"alertDialog"_s);
+    EXPECT_TRUE(posted(cloud, u"/rest/servicedeskapi/request"_s).isEmpty());
+
+    // Back to the issue's own fields; the issue is created with the request type.
+    d.click(u"requestTypeFieldsSwitch"_s);
+    d.waitGone(u"selectField_raiseOnBehalfOf"_s, 20000);
+    d.waitFor(u"textInputField_summary"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    d.typeText(u"textInputField_summary"_s, u"VPN drops at noon"_s);
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    const auto bodies = posted(cloud, u"/rest/api/2/issue"_s);
+    ASSERT_EQ(bodies.size(), 1);
+    const QJsonObject fields = bodies.first().value(u"fields"_s).toObject();
+    EXPECT_EQ(fields.value(u"project"_s).toObject().value(u"key"_s).toString(), u"ABC"_s);
+    EXPECT_EQ(fields.value(u"summary"_s).toString(), u"VPN drops at noon"_s);
+
+    // "Open issue": the form starts over and the new issue's page opens.
+    d.click(u"createSuccessOpenIssue"_s);
+    d.waitFor(u"issueDetailsScreen"_s, 20000);
+}
+
+TEST_F(CreateE2eTest, chooserAndPickerShowTheSitesLists)
+{
+    E2eDriver &d = startOn(dataCenter);
+    AppNavigator *navigator = AppNavigator::instance();
+
+    // The request-type chooser of issue DEMO-1 (id 10100) on Data Center.
+    QPointer<NavigatorRoute> chooser = navigator->showOverlayRoute(
+        QUrl(u"qrc:/Orvane/screens/create_screen/customer_request_screen/view/CustomerRequestScreen.qml"_s),
+        {{u"issueId"_s, 10100}});
+    ASSERT_TRUE(chooser);
+    d.waitFor(u"customerRequestRow_1"_s, 20000);
+    EXPECT_EQ(count(dataCenter, u"/rest/servicedesk/1/servicedesk/request/edit/10100/request-types"_s), 1);
+    d.waitForScreen(u"customerRequestScreen"_s);
+    navigator->popRoute(chooser);
+
+    // The issue picker over the page, on its own bloc; a tick comes back.
+    create_screen::IssuePickerBloc picker;
+    picker.search(u"DEMO-1"_s, QString());
+    auto result = std::make_shared<QList<create_screen::IssuePickerTicket>>();
+    auto done = std::make_shared<bool>(false);
+    auto open = [](QPointer<create_screen::IssuePickerBloc> bloc, std::shared_ptr<QList<create_screen::IssuePickerTicket>> out,
+                   std::shared_ptr<bool> finished) -> QCoro::Task<> {
+        *out = co_await create_screen::showIssuePickerBottomSheet(bloc, u"DEMO-1"_s);
+        *finished = true;
+    };
+    runDetached(open(&picker, result, done), u"picker"_s);
+    d.waitFor(u"issuePickerCheck_DEMO-3"_s, 20000);
+    d.click(u"issuePickerCheck_DEMO-3"_s);
+    d.waitUntil([&] { return d.find(u"issuePickerCheck_DEMO-3"_s) && d.property(u"issuePickerCheck_DEMO-3"_s, "checked").toBool(); });
+    d.waitForScreen(u"issuePickerBottomSheet"_s);
+    EXPECT_TRUE(d.find(u"issuePickerNoIssues"_s)) << "a section without issues says so";
+    navigator->pop();
+    d.waitUntil([&] { return *done; });
+    ASSERT_EQ(result->size(), 1);
+    EXPECT_EQ(result->first().key, u"DEMO-3"_s);
+}
