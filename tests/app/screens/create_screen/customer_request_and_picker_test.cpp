@@ -173,9 +173,9 @@ TEST_F(ChooserAndPickerTest, pickerUrlSendsTheCloudFilterVerbatimAndTheQueryEnco
                     u"resolution%20%3D%20Unresolved%20OR%20statusCategory%20%21%3D%20Done%29%20ORDER%20BY%20priority"
                     u"%20DESC,%20updated%20DESC"_s
                   : QString();
-        EXPECT_EQ(jira.requests().first().query,
-                  u"currentProjectId=&showSubTaskParent=true&showSubTasks=true&currentIssueKey=OPS-2"_s + jql +
-                      u"&query=a%20b%26c"_s);
+        const QString expected = u"currentProjectId=&showSubTaskParent=true&showSubTasks=true&currentIssueKey=OPS-2"_s +
+                                 jql + u"&query=a%20b%26c"_s;
+        EXPECT_EQ(jira.requests().first().query.toStdString(), expected.toStdString());
     }
 }
 

@@ -139,7 +139,9 @@ TEST(FieldRowResolverTest, descriptionComesFromTheEditHtml)
     EXPECT_EQ(priority->description(), u"before"_s);
     EXPECT_EQ(other->description(), u"before"_s);
     EXPECT_EQ(inRequestMode->description(), u"before"_s) << "request-type fields have no field order";
-    EXPECT_EQ(summary->screensType(), ScreensEnum::CreateScreen);
+    auto select = std::make_shared<fields::SelectFieldModel>(u"priority"_s);
+    FieldRowResolver::prepareCreateRow(*select, std::nullopt, false);
+    EXPECT_EQ(select->screensType(), ScreensEnum::CreateScreen);
 }
 
 } // namespace
