@@ -26,12 +26,13 @@ const QByteArray kFields = R"([
   {"fieldId":"summary","name":"Summary","required":true,"schema":{"type":"string","system":"summary"}},
   {"fieldId":"priority","name":"Priority","required":false,"schema":{"type":"priority","system":"priority"},
    "allowedValues":[{"id":"2","name":"High"},{"id":"3","name":"Medium"}]},
-  {"fieldId":"environment","name":"Environment","required":false,"schema":{"type":"string","system":"environment"}},
+  {"fieldId":"customfield_10010","name":"Story points","required":false,
+   "schema":{"type":"number","custom":"com.atlassian.jira.plugin.system.customfieldtypes:float","customId":10010}},
   {"fieldId":"timetracking","name":"Time tracking","required":false,"schema":{"type":"timetracking","system":"timetracking"}}])";
 
 QByteArray fieldOrder(int tabs)
 {
-    const char *ids[] = {"summary", "priority", "environment", "timetracking"};
+    const char *ids[] = {"summary", "priority", "customfield_10010", "timetracking"};
     QByteArray fields, sorted;
     const int tabCount = std::max(tabs, 1);
     for (int t = 0; t < tabCount; ++t) {
@@ -93,7 +94,7 @@ void CreateScreenFixtures::start(const QVariantMap &settings)
         QByteArray meta = R"({"projects":[{"id":"10000","key":"OPS","name":"Operations","issuetypes":[
                               {"id":"10001","name":"Task","subtask":false,"fields":{)";
         meta += R"("summary":{"required":true,"name":"Summary","key":"summary","schema":{"type":"string","system":"summary"}},)"
-                R"("environment":{"required":false,"name":"Environment","key":"environment","schema":{"type":"string","system":"environment"}}}},)"
+                R"("customfield_10010":{"required":false,"name":"Story points","key":"customfield_10010","schema":{"type":"number","custom":"com.atlassian.jira.plugin.system.customfieldtypes:float","customId":10010}}}},)"
                 R"({"id":"10005","name":"Sub-task","subtask":true}]}]})";
         fake::Route projects = get(u"/rest/api/2/issue/createmeta"_s, meta);
         projects.queryMatch = {{u"expand"_s, u"projects.issuetypes"_s}};

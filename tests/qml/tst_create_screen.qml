@@ -71,9 +71,9 @@ Item {
             verify(visibleChild(page, "createLoadingIndicator"))
             verify(visibleChild(page, "createCloseButton"))
             verify(!visibleChild(page, "appBarRefresh"))
-            compare(CreateFixtures.requestCount("/rest/api/2/serverInfo"), 1, "one load per start")
             // Projects read: the refresh action joins.
             tryCompare(page, "stateKind", "CreateScreenProjectsLoaded", 5000)
+            compare(CreateFixtures.requestCount("/rest/api/2/serverInfo"), 1, "one load per start")
             verify(visibleChild(page, "appBarRefresh"))
             verify(visibleChild(page, "createLoadingIndicator"))
             // The fields cannot be read: the message and "Retry", no close button.
@@ -85,13 +85,14 @@ Item {
             if (png.length) { const img = grabImage(page); img.save(png) }
             mouseClick(findChild(page, "createRetryButton"))
             tryCompare(page, "stateKind", "CreateScreenLoading", 5000)
-            compare(CreateFixtures.requestCount("/rest/api/2/serverInfo"), 2)
+            tryVerify(function() { return CreateFixtures.requestCount("/rest/api/2/serverInfo") === 2 }, 5000)
             // Refresh returns the form to its start, which the page answers once.
             tryCompare(page, "stateKind", "CreateGetFieldsError", 15000)
             page.controller.refresh()
             tryCompare(page, "stateKind", "CreateScreenLoading", 5000)
-            wait(300)
-            compare(CreateFixtures.requestCount("/rest/api/2/serverInfo"), 3)
+            tryVerify(function() { return CreateFixtures.requestCount("/rest/api/2/serverInfo") === 3 }, 5000)
+            wait(1000)
+            compare(CreateFixtures.requestCount("/rest/api/2/serverInfo"), 3, "the start state is answered once")
         }
 
         function test_barHeightTabsAndBodies_data() {
@@ -162,11 +163,14 @@ Item {
                 compare(indices[i], i - data.selectors.length, "a field row posts with its place in the list")
             if (data.tag === "service desk") {
                 compare(rowKinds(rows)[2], "requestType")
-                tryVerify(function() { return visibleChild(page, "requestTypeFieldsSwitch") !== null }, 5000)
+                const requestRow = findChild(page, "createRow_selector:2")
+                tryVerify(function() { return visibleChild(requestRow, "requestTypeFieldsSwitch") !== null }, 5000)
+                verify(!visibleChild(findChild(page, "createRow_selector:1"), "requestTypeFieldsSwitch"))
                 const png = CreateFixtures.pngPath("create_request_type_switch")
                 if (png.length) { const img = grabImage(page); img.save(png) }
             } else {
-                verify(!visibleChild(page, "requestTypeFieldsSwitch"))
+                for (let r = 0; r < data.selectors.length; ++r)
+                    verify(!visibleChild(findChild(page, "createRow_selector:" + r), "requestTypeFieldsSwitch"))
             }
         }
 
@@ -194,14 +198,14 @@ Item {
             compare(label.text, "Fix version")
             compare(label.color, Theme.color(ColorKey.LightGrayText))
             mouseClick(label)
-            tryCompare(label.ToolTip, "visible", true)
-            compare(label.ToolTip.text, "Fix\rversion", "the tool tip shows the label unchanged")
+            tryCompare(row, "labelTipShown", true)
+            compare(row.fullLabel, "Fix\rversion", "the tool tip shows the label unchanged")
             const info = findChild(row, "fieldDescriptionIcon")
             compare(info.border.color, Theme.color(ColorKey.PrimaryColor))
             mouseClick(info)
-            tryCompare(info.ToolTip, "visible", true)
-            verify(info.ToolTip.text.indexOf("<b>Ships</b>") >= 0)
-            verify(info.ToolTip.text.indexOf("http://e") < 0, "no remote image in the tool tip")
+            tryCompare(row, "descriptionTipShown", true)
+            verify(row.descriptionTip.indexOf("<b>Ships</b>") >= 0)
+            verify(row.descriptionTip.indexOf("http://e") < 0, "no remote image in the tool tip")
         }
 
         function test_appBarTabs() {

@@ -26,7 +26,10 @@ Item {
             editor.source = ""
             return
         }
-        editor.setSource(editorUrl, editorProperties)
+        const props = {}
+        for (const name in editorProperties)
+            props[name] = editorProperties[name]
+        editor.setSource(editorUrl, props)
     }
     onEditorUrlChanged: load()
     onRowKindChanged: load()

@@ -22,11 +22,11 @@ Item {
     property var linkedIssueKey
     property CreateScreenBloc bloc: null
 
-    readonly property alias controller: controller
-    readonly property CreateScreenBloc form: controller.bloc
-    readonly property string stateKind: controller.stateKind
+    readonly property alias controller: formController
+    readonly property CreateScreenBloc form: formController.bloc
+    readonly property string stateKind: formController.stateKind
     readonly property var tabs: {
-        const labels = controller.tabLabels
+        const labels = formController.tabLabels
         const out = []
         for (let i = 0; i < labels.length; ++i)
             out.push({ label: labels[i] })
@@ -38,7 +38,7 @@ Item {
     implicitHeight: Window.window ? Math.max(400, Window.window.height - 64) : 720
 
     CreateScreenController {
-        id: controller
+        id: formController
         page: page
         bloc: page.bloc
         isSubTask: page.isSubTask
@@ -56,7 +56,7 @@ Item {
             objectName: "createCloseButton"
             width: 40
             height: 40
-            onClicked: controller.closePage()
+            onClicked: formController.closePage()
             contentItem: Item {
                 Repeater {
                     model: [45, -45]
@@ -68,7 +68,7 @@ Item {
                         height: 2
                         radius: 1
                         rotation: modelData
-                        color: controller.closeInDefaultColour ? Theme.color(ColorKey.PrimaryText)
+                        color: formController.closeInDefaultColour ? Theme.color(ColorKey.PrimaryText)
                                                                : Theme.color(ColorKey.PrimaryColor)
                     }
                 }
@@ -82,7 +82,7 @@ Item {
             width: 40
             height: 40
             contentItem: SvgPicture { svg: ShellIcons.svg("refresh"); tint: Theme.color(ColorKey.PrimaryText) }
-            onClicked: controller.refresh()
+            onClicked: formController.refresh()
         }
     }
 
@@ -97,7 +97,7 @@ Item {
         width: parent.width
         leading: page.stateKind === "CreateGetFieldsError" ? null : closeButton
         actions: page.stateKind === "CreateScreenProjectsLoaded" ? [refreshOnly] : []
-        onRefreshRequested: controller.refresh()
+        onRefreshRequested: formController.refresh()
     }
 
     Column {
@@ -112,7 +112,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            text: controller.errorMessage
+            text: formController.errorMessage
             font.family: Theme.fontFamily
             font.pixelSize: 15
             color: "black"
@@ -121,7 +121,7 @@ Item {
             objectName: "createRetryButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Retry"
-            onClicked: controller.retry()
+            onClicked: formController.retry()
             background: Rectangle { radius: 6; color: Theme.color(ColorKey.PrimaryColor) }
             contentItem: Text {
                 text: "Retry"
@@ -156,9 +156,9 @@ Item {
             leading: closeButton
             tabs: page.tabs
             isLoading: false
-            actions: controller.hasFields ? null : [refreshOnly]
-            onRefreshRequested: controller.refresh()
-            onCreateRequested: controller.create()
+            actions: formController.hasFields ? null : [refreshOnly]
+            onRefreshRequested: formController.refresh()
+            onCreateRequested: formController.create()
         }
 
         CreateScreenHomeBody {
@@ -167,7 +167,7 @@ Item {
             anchors.top: formBar.bottom
             anchors.bottom: parent.bottom
             width: parent.width
-            controller: controller
+            controller: formController
             tabIndex: -1
         }
 
@@ -183,7 +183,7 @@ Item {
                 CreateScreenHomeBody {
                     required property int index
                     objectName: "createBody_" + index
-                    controller: controller
+                    controller: formController
                     tabIndex: index
                 }
             }
@@ -193,7 +193,7 @@ Item {
     // Over the whole page while the form loads its fields.
     Rectangle {
         objectName: "createStackLoader"
-        visible: controller.showStackLoader && page.stateKind === "CreateScreenLoaded"
+        visible: formController.showStackLoader && page.stateKind === "CreateScreenLoaded"
         anchors.fill: parent
         color: Qt.rgba(1, 1, 1, 0.6)
         MouseArea { anchors.fill: parent; hoverEnabled: true }

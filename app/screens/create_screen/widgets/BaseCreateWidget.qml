@@ -31,6 +31,10 @@ Item {
     readonly property string fullLabel: String(labelText !== undefined && labelText !== null
                                                ? labelText : (model ? model.labelText : ""))
     readonly property string shownLabel: fullLabel.replace(/\r/g, " ")
+    // What the description's tool tip shows: the rich-text subset of the server's HTML.
+    readonly property string descriptionTip: model && model.hasDescription ? SafeRichText.subset(model.description) : ""
+    readonly property alias labelTipShown: label.tipShown
+    readonly property alias descriptionTipShown: info.tipShown
     readonly property real labelMaxWidth: ScreenUtil.sw(model && model.isCascade ? 0.5 : 0.9)
                                           - (model && model.hasDescription ? 16 : 0)
 
@@ -114,7 +118,7 @@ Item {
                 TapHandler { onTapped: info.tipShown = !info.tipShown }
                 ToolTip.delay: 0
                 ToolTip.visible: tipShown
-                ToolTip.text: root.model ? SafeRichText.subset(root.model.description) : ""
+                ToolTip.text: root.descriptionTip
                 ToolTip.onVisibleChanged: if (!ToolTip.visible) tipShown = false
             }
             Loader {
