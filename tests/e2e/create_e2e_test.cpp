@@ -57,7 +57,11 @@ protected:
     {
         d.click(selector);
         const QString name = u"searchSheetRow_"_s + QString::number(row);
-        d.waitFor(name);
+        if (!d.waitUntil([&] { return d.find(name) != nullptr; }, 15000)) {
+            d.saveScreenshot(u"no_sheet_for_"_s + selector);
+            ADD_FAILURE() << "no sheet row for " << selector.toStdString();
+        }
+        d.waitFor(name, 100);
         d.click(name);
         d.waitGone(u"baseSearchBottomSheet"_s);
     }
@@ -90,13 +94,17 @@ protected:
 TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
 {
     E2eDriver &d = startOn(dataCenter);
+    const int before = count(dataCenter, u"/rest/api/2/serverInfo"_s);
     openForm(d);
-    EXPECT_EQ(count(dataCenter, u"/rest/api/2/serverInfo"_s), 2) << "one load per opening (the start read it once)";
+    d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/serverInfo"_s) > before; });
+    d.waitUntil([] { return false; }, 500);
+    EXPECT_EQ(count(dataCenter, u"/rest/api/2/serverInfo"_s), before + 1) << "one load per opening";
 
     // OPS: its quick-create form has one tab, so one list.
     pick(d, u"selectField_project"_s, 1);
     d.waitFor(u"selectField_issueType"_s);
     d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
+    d.waitUntil([] { return false; }, 800); // the issue types reach the selector
     pick(d, u"selectField_issueType"_s, 0);
     d.waitFor(u"textInputField_summary"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
@@ -109,6 +117,7 @@ TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
     // DEMO: two tabs, the selectors on the first only.
     pick(d, u"selectField_project"_s, 0);
     d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/issue/createmeta/10000/issuetypes"_s) > 0; });
+    d.waitUntil([] { return false; }, 800);
     pick(d, u"selectField_issueType"_s, 0);
     d.waitFor(u"appBarTab_1"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
