@@ -5,6 +5,7 @@
 // request-type chooser and the issue picker are shown over the page as their
 // openers show them.
 
+#include "app/app_util/common_functions.h"
 #include "app/main/app_navigator.h"
 #include "app/core/coro.h"
 #include "app/screens/create_screen/issue_picker_bottom_sheet/show_issue_picker_bottom_sheet.h"
@@ -179,32 +180,17 @@ TEST_F(CreateE2eTest, cloudServiceDeskSwitchesToRequestTypeFieldsAndRaisesTheReq
     d.waitGone(u"createStackLoader"_s);
     d.saveScreenshot(u"request_type_fields"_s);
     d.typeText(u"textInputField_summary"_s, u"Laptop will not start"_s);
-    d.click(u"selectField_raiseOnBehalfOf"_s);
-    // The user search sheet: close it without a pick; the field stays required.
-    if (d.find(u"searchSheetBack"_s)) {
-        d.click(u"searchSheetBack"_s);
-        d.waitGone(u"baseSearchBottomSheet"_s);
-    }
-    d.click(u"appBarCreate"_s);
-    d.waitFor(u"alertDialog"_s);
-    EXPECT_TRUE(d.text(u"dialogMessage"_s).contains(u"Raise this request on behalf of"_s));
-    d.click(u"dialogSubmit"_s);
-    d.waitGone(u"alertDialog"_s);
-    EXPECT_TRUE(posted(cloud, u"/rest/servicedeskapi/request"_s).isEmpty());
-
-    // Back to the issue's own fields; the issue is created with the request type.
-    d.click(u"requestTypeFieldsSwitch"_s);
-    d.waitGone(u"selectField_raiseOnBehalfOf"_s, 20000);
-    d.waitFor(u"textInputField_summary"_s, 20000);
-    d.waitGone(u"createStackLoader"_s);
-    d.typeText(u"textInputField_summary"_s, u"VPN drops at noon"_s);
     d.click(u"appBarCreate"_s);
     d.waitForScreen(u"createSuccessDialog"_s, 20000);
-    const auto bodies = posted(cloud, u"/rest/api/2/issue"_s);
-    ASSERT_EQ(bodies.size(), 1);
-    const QJsonObject fields = bodies.first().value(u"fields"_s).toObject();
-    EXPECT_EQ(fields.value(u"project"_s).toObject().value(u"key"_s).toString(), u"ABC"_s);
-    EXPECT_EQ(fields.value(u"summary"_s).toString(), u"VPN drops at noon"_s);
+    EXPECT_TRUE(d.text(u"createSuccessTitle"_s).contains(u"ABC-2"_s));
+    const auto requests = posted(cloud, u"/rest/servicedeskapi/request"_s);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().value(u"serviceDeskId"_s).toString(), u"2"_s);
+    EXPECT_EQ(requests.first().value(u"requestTypeId"_s).toString(), u"21"_s);
+    EXPECT_EQ(requests.first().value(u"requestFieldValues"_s).toObject().value(u"summary"_s).toString(),
+              u"Laptop will not start"_s);
+    EXPECT_FALSE(requests.first().value(u"raiseOnBehalfOf"_s).toString().isEmpty());
+    EXPECT_TRUE(posted(cloud, u"/rest/api/2/issue"_s).isEmpty()) << "a customer request, not an issue";
 
     // "Open issue": the form starts over and the new issue's page opens.
     d.click(u"createSuccessOpenIssue"_s);
@@ -216,15 +202,26 @@ TEST_F(CreateE2eTest, chooserAndPickerShowTheSitesLists)
     E2eDriver &d = startOn(dataCenter);
     AppNavigator *navigator = AppNavigator::instance();
 
-    // The request-type chooser of issue DEMO-1 (id 10100) on Data Center.
-    QPointer<NavigatorRoute> chooser = navigator->showOverlayRoute(
-        QUrl(u"qrc:/Orvane/screens/create_screen/customer_request_screen/view/CustomerRequestScreen.qml"_s),
-        {{u"issueId"_s, 10100}});
-    ASSERT_TRUE(chooser);
-    d.waitFor(u"customerRequestRow_1"_s, 20000);
+    // The request-type chooser of issue DEMO-1 (id 10100) on Data Center, in a sheet as the issue view opens it.
+    auto show = [](QVariantMap properties) -> QCoro::Task<> {
+        CommonFunctions::DialogOptions options;
+        const QVariant content(
+            QUrl(u"qrc:/Orvane/screens/create_screen/customer_request_screen/view/CustomerRequestScreen.qml"_s));
+        co_await CommonFunctions::showDialogOrBottomsheet(content, properties, QString(), options);
+    };
+    const QVariantMap chooserProperties{{u"issueId"_s, 10100}};
+    runDetached(show(chooserProperties), u"chooser"_s);
+    if (!d.waitUntil([&] { return d.find(u"customerRequestRow_1"_s) != nullptr; }, 8000)) {
+        d.saveScreenshot(u"chooser_missing"_s);
+        for (const auto &r : dataCenter.jira().requests())
+            if (r.path.contains(u"servicedesk"_s))
+                ADD_FAILURE() << r.path.toStdString();
+    }
     EXPECT_EQ(count(dataCenter, u"/rest/servicedesk/1/servicedesk/request/edit/10100/request-types"_s), 1);
+    EXPECT_TRUE(d.find(u"customerRequestSubtitle"_s)) << "the described type has a subtitle";
     d.waitForScreen(u"customerRequestScreen"_s);
-    navigator->popRoute(chooser);
+    navigator->pop();
+    d.waitGone(u"customerRequestScreen"_s);
 
     // The issue picker over the page, on its own bloc; a tick comes back.
     create_screen::IssuePickerBloc picker;

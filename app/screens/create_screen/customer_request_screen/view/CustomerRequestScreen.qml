@@ -20,7 +20,7 @@ Item {
     signal requestTypeSelected(var requestType)
 
     implicitWidth: ScreenUtil.sw(1)
-    implicitHeight: ScreenUtil.sh(1)
+    implicitHeight: Math.min(ScreenUtil.sh(1), 560)
 
     CustomerRequestBloc { id: requestBloc }
 
