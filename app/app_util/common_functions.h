@@ -31,6 +31,7 @@ struct AttachmentWidget;
 struct AttachmentSheetOptions;
 
 class AppNavigator;
+class NavigatorRoute;
 namespace plugins {
 class UrlLauncherService;
 }
@@ -120,13 +121,15 @@ public:
     // A message with a cancel and a submit button. The buttons always read the
     // translations of "cancel" and "ok"; an empty `cancelText` or `submitText`
     // leaves that button out. Submit pops with `submitText`, then runs `onSubmit`.
-    static void alertDialog(const QString &title, const QString &message, std::function<void()> onSubmit,
+    // The route shown (null without a navigator) closes this one alert.
+    static NavigatorRoute *alertDialog(const QString &title, const QString &message, std::function<void()> onSubmit,
                             const QString &cancelText = QStringLiteral("cancel"),
                             const QString &submitText = QStringLiteral("ok"));
     // The same with one "Ok" button, which pops with "ok" and runs `callback`.
     static void alertDialogForAdvanced(const QString &title, const QString &message, std::function<void()> callback);
-    // The blocking indicator; the caller closes it by popping the navigator.
-    static void showTransparentLoadingIndicator();
+    // The blocking indicator; the caller closes it by popping the route
+    // returned (null without a navigator).
+    static NavigatorRoute *showTransparentLoadingIndicator();
 
     // A web page under its title, in a sheet.
     void showWebView(const QString &url, const QString &title, bool isDocumentation = true);

@@ -42,12 +42,12 @@ AppNavigator *navigatorOrLog(const char *what)
     return navigator;
 }
 
-void showAlert(const QString &title, const QString &message, std::function<void()> onSubmit,
+NavigatorRoute *showAlert(const QString &title, const QString &message, std::function<void()> onSubmit,
                const QString &cancelText, const QString &submitText, const QString &submitFallback)
 {
     AppNavigator *navigator = navigatorOrLog("a dialog");
     if (!navigator)
-        return;
+        return nullptr;
     const QVariantMap properties{{u"title"_s, title},
                                  {u"message"_s, message},
                                  {u"cancelValue"_s, cancelText},
@@ -55,12 +55,13 @@ void showAlert(const QString &title, const QString &message, std::function<void(
                                  {u"submitFallback"_s, submitFallback}};
     NavigatorRoute *route = navigator->showOverlayRoute(kAlertFrame, properties);
     if (!route || !onSubmit || submitText.isEmpty())
-        return;
+        return route;
     QObject::connect(route, &NavigatorRoute::finished, route,
                      [onSubmit = std::move(onSubmit), submitText](const QVariant &value) {
                          if (value.isValid() && value.toString() == submitText)
                              onSubmit();
                      });
+    return route;
 }
 
 } // namespace
@@ -111,10 +112,11 @@ QCoro::Task<QVariant> CommonFunctions::openScreen(QVariant content, QVariantMap 
     co_return value;
 }
 
-void CommonFunctions::alertDialog(const QString &title, const QString &message, std::function<void()> onSubmit,
-                                  const QString &cancelText, const QString &submitText)
+NavigatorRoute *CommonFunctions::alertDialog(const QString &title, const QString &message,
+                                             std::function<void()> onSubmit, const QString &cancelText,
+                                             const QString &submitText)
 {
-    showAlert(title, message, std::move(onSubmit), cancelText, submitText, u"ok"_s);
+    return showAlert(title, message, std::move(onSubmit), cancelText, submitText, u"ok"_s);
 }
 
 void CommonFunctions::alertDialogForAdvanced(const QString &title, const QString &message,
@@ -123,10 +125,11 @@ void CommonFunctions::alertDialogForAdvanced(const QString &title, const QString
     showAlert(title, message, std::move(callback), QString(), u"ok"_s, u"Ok"_s);
 }
 
-void CommonFunctions::showTransparentLoadingIndicator()
+NavigatorRoute *CommonFunctions::showTransparentLoadingIndicator()
 {
     if (AppNavigator *navigator = navigatorOrLog("the loading indicator"))
-        navigator->showOverlayRoute(kLoadingIndicator);
+        return navigator->showOverlayRoute(kLoadingIndicator);
+    return nullptr;
 }
 
 void CommonFunctions::showWebView(const QString &url, const QString &title, bool isDocumentation)

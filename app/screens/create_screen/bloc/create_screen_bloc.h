@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -151,6 +152,8 @@ class CreateScreenBloc : public bloc::Bloc<CreateScreenEvent, CreateScreenState>
                          public app_util::FieldRulesSink
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the bloc registry or by the create page")
     Q_PROPERTY(orvane::create_screen::CreateFieldListModel *fieldList READ fieldListModel CONSTANT)
     Q_PROPERTY(bool showStackLoader READ showStackLoader NOTIFY showStackLoaderChanged)
 
@@ -171,6 +174,11 @@ public:
                      std::function<void()> onAiEditDescription) override;
 
     CreateFieldListModel *fieldListModel() { return &m_fieldListModel; }
+    // What the form shows beside its state; the page that shows the form
+    // hands in its own and takes it back when it goes.
+    void setOutcomes(std::shared_ptr<CreateFormOutcomes> outcomes) { m_services.outcomes = std::move(outcomes); }
+    const std::shared_ptr<CreateFormOutcomes> &outcomes() const { return m_services.outcomes; }
+    const std::optional<ScreenFieldOrderResponse> &fieldOrder() const { return m_fieldOrder; }
     fields::FieldFormScope *formScope() { return &m_scope; }
     bool showStackLoader() const { return m_showStackLoader; }
 

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Orvane
 
-// The labelled row of every field editor. Above: the label on one line (the
-// full label in a tool tip), a red "*" for required fields, an information
-// icon with the description, and a close button for removable rows. Below:
+// The labelled row of every field editor. Above: the label on one line in
+// the light grey of labels (a tap shows the full label in a tool tip), a red
+// "*" for required fields, an information icon in the primary colour whose
+// tap shows the description, and a close button for removable rows. Below:
 // the given body, else a light grey card with the model's views. A tap on the
 // card or the trailing icon calls `tapCallback` unless the model is disabled;
 // a row with its own body never calls it.
@@ -26,8 +28,13 @@ Item {
     property var labelText: undefined
     property real bottomSpacing: 16
 
-    readonly property string shownLabel: String(labelText !== undefined && labelText !== null
-                                                ? labelText : (model ? model.labelText : "")).replace(/\r/g, " ")
+    readonly property string fullLabel: String(labelText !== undefined && labelText !== null
+                                               ? labelText : (model ? model.labelText : ""))
+    readonly property string shownLabel: fullLabel.replace(/\r/g, " ")
+    // What the description's tool tip shows: the rich-text subset of the server's HTML.
+    readonly property string descriptionTip: model && model.hasDescription ? SafeRichText.subset(model.description) : ""
+    readonly property alias labelTipShown: label.tipShown
+    readonly property alias descriptionTipShown: info.tipShown
     readonly property real labelMaxWidth: ScreenUtil.sw(model && model.isCascade ? 0.5 : 0.9)
                                           - (model && model.hasDescription ? 16 : 0)
 
@@ -36,9 +43,17 @@ Item {
 
     Component.onCompleted: if (model) model.markShown()
 
+    // Takes the focus from the text input that has it, which closes the on-screen keyboard.
+    function closeKeyboard() {
+        const window = root.Window.window
+        if (window && window.activeFocusItem)
+            window.activeFocusItem.focus = false
+        Qt.inputMethod.hide()
+    }
+
     function runTap(fromTrailing) {
         if (fromTrailing || !(model && model.isTextModel))
-            Qt.inputMethod.hide()
+            closeKeyboard()
         if (root.body !== null || !model || model.isDisabled)
             return
         if (typeof root.tapCallback === "function")
@@ -66,12 +81,15 @@ Item {
                 font.family: "Montserrat"
                 font.pixelSize: 14
                 font.weight: 500
-                color: Theme.color(ColorKey.PrimaryText)
+                color: Theme.color(ColorKey.LightGrayText)
                 anchors.verticalCenter: parent.verticalCenter
 
-                HoverHandler { id: labelHover }
-                ToolTip.visible: labelHover.hovered && label.text.length > 0
-                ToolTip.text: label.text
+                property bool tipShown: false
+                TapHandler { onTapped: label.tipShown = !label.tipShown }
+                ToolTip.visible: tipShown && root.fullLabel.length > 0
+                ToolTip.text: root.fullLabel
+                ToolTip.timeout: 4000
+                ToolTip.onVisibleChanged: if (!ToolTip.visible) tipShown = false
             }
             Text {
                 objectName: "fieldRequiredMark"
@@ -89,15 +107,19 @@ Item {
                 height: 14
                 radius: 7
                 color: "transparent"
-                border.color: Theme.color(ColorKey.ActionsGray)
+                border.color: Theme.color(ColorKey.PrimaryColor)
                 border.width: 1.5
                 anchors.verticalCenter: parent.verticalCenter
-                Rectangle { x: 6; y: 6; width: 2; height: 5; color: Theme.color(ColorKey.ActionsGray) }
-                Rectangle { x: 6; y: 3; width: 2; height: 2; color: Theme.color(ColorKey.ActionsGray) }
+                Rectangle { x: 6; y: 6; width: 2; height: 5; color: Theme.color(ColorKey.PrimaryColor) }
+                Rectangle { x: 6; y: 3; width: 2; height: 2; color: Theme.color(ColorKey.PrimaryColor) }
 
-                HoverHandler { id: infoHover }
-                ToolTip.visible: infoHover.hovered
-                ToolTip.text: root.model ? root.model.description : ""
+                // Server HTML, shown through the rich-text subset only.
+                property bool tipShown: false
+                TapHandler { onTapped: info.tipShown = !info.tipShown }
+                ToolTip.delay: 0
+                ToolTip.visible: tipShown
+                ToolTip.text: root.descriptionTip
+                ToolTip.onVisibleChanged: if (!ToolTip.visible) tipShown = false
             }
             Loader {
                 sourceComponent: root.labelTrailing

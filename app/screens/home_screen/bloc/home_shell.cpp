@@ -82,7 +82,7 @@ void HomeShell::openCreateForm()
     }
     auto *bloc = BlocRegistry::instance()->createScreenBloc();
     bloc->add(create_screen::InitCall{});
-    QVariantMap properties{{u"createScreenBloc"_s, QVariant::fromValue<QObject *>(bloc)}};
+    QVariantMap properties{{u"bloc"_s, QVariant::fromValue<QObject *>(bloc)}};
     runDetached(showCreateForm(page, properties), u"create form"_s);
 }
 

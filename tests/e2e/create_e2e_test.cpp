@@ -1,0 +1,246 @@
+// The create form on each demo site, reached through the home screen's create
+// button: the project and issue-type sheets, the fields in one list or in the
+// quick-create form's tabs, the create request and its success dialog; on
+// Cloud the service-desk request-type switch and the customer request. The
+// request-type chooser and the issue picker are shown over the page as their
+// openers show them.
+
+#include "app/app_util/common_functions.h"
+#include "app/main/app_navigator.h"
+#include "app/core/coro.h"
+#include "app/screens/create_screen/issue_picker_bottom_sheet/show_issue_picker_bottom_sheet.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class CreateE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    E2eDriver &startOn(DemoSite &site)
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1100, 820);
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        return d;
+    }
+    void openForm(E2eDriver &d)
+    {
+        d.waitFor(u"railCreate"_s);
+        d.click(u"railCreate"_s);
+        d.waitFor(u"createScreenHome"_s);
+        d.waitFor(u"selectField_project"_s, 20000);
+    }
+    // Picks row `row` of the sheet a selector opens.
+    void pick(E2eDriver &d, const QString &selector, int row)
+    {
+        d.click(selector);
+        const QString name = u"searchSheetRow_"_s + QString::number(row);
+        if (!d.waitUntil([&] { return d.find(name) != nullptr; }, 15000)) {
+            d.saveScreenshot(u"no_sheet_for_"_s + selector);
+            ADD_FAILURE() << "no sheet row for " << selector.toStdString();
+        }
+        d.waitFor(name, 100);
+        d.click(name);
+        d.waitGone(u"baseSearchBottomSheet"_s);
+    }
+    QList<QJsonObject> posted(DemoSite &site, const QString &path) const
+    {
+        QList<QJsonObject> out;
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST"_s && r.path == path)
+                out << QJsonDocument::fromJson(r.body).object();
+        return out;
+    }
+    int count(DemoSite &site, const QString &path, const QString &pid = {}) const
+    {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            if (r.path == path && (pid.isEmpty() || r.queryValue(u"pid"_s) == pid))
+                ++n;
+        return n;
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
+{
+    E2eDriver &d = startOn(dataCenter);
+    const int before = count(dataCenter, u"/rest/api/2/serverInfo"_s);
+    openForm(d);
+    d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/serverInfo"_s) > before; });
+    d.waitUntil([] { return false; }, 500);
+    EXPECT_EQ(count(dataCenter, u"/rest/api/2/serverInfo"_s), before + 1) << "one load per opening";
+
+    // OPS: its quick-create form has one tab, so one list.
+    pick(d, u"selectField_project"_s, 1);
+    d.waitFor(u"selectField_issueType"_s);
+    d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
+    d.waitUntil([] { return false; }, 800); // the issue types reach the selector
+    pick(d, u"selectField_issueType"_s, 0);
+    d.waitFor(u"textInputField_summary"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    EXPECT_TRUE(d.find(u"createBody"_s));
+    EXPECT_FALSE(d.find(u"appBarTab_0"_s)) << "a single tab shows no tab bar";
+    EXPECT_EQ(d.find(u"createFormBar"_s)->height(), 60);
+    EXPECT_TRUE(d.find(u"appBarCreate"_s)) << "create shows once the form has fields";
+    d.waitForScreen(u"createForm"_s);
+
+    // DEMO: two tabs, the selectors on the first only.
+    pick(d, u"selectField_project"_s, 0);
+    d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/issue/createmeta/10000/issuetypes"_s) > 0; });
+    d.waitUntil([] { return false; }, 800);
+    pick(d, u"selectField_issueType"_s, 0);
+    d.waitFor(u"appBarTab_1"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    EXPECT_EQ(d.find(u"createFormBar"_s)->height(), 100);
+    EXPECT_EQ(count(dataCenter, u"/secure/QuickCreateIssue!default.jspa"_s, u"10000"_s), 1);
+    d.waitFor(u"textInputField_summary"_s);
+    d.saveScreenshot(u"tabbed_form_first_tab"_s);
+    d.click(u"appBarTab_1"_s);
+    d.waitFor(u"timeTrackingField"_s);
+    EXPECT_FALSE(d.find(u"selectField_project"_s)) << "the selectors stand on the first tab only";
+    d.saveScreenshot(u"tabbed_form_second_tab"_s);
+    d.click(u"appBarTab_0"_s);
+
+    d.typeText(u"textInputField_summary"_s, u"Order new badges"_s);
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    EXPECT_TRUE(d.text(u"createSuccessTitle"_s).contains(u"DEMO-4"_s));
+    const auto bodies = posted(dataCenter, u"/rest/api/2/issue"_s);
+    ASSERT_EQ(bodies.size(), 1);
+    const QJsonObject fields = bodies.first().value(u"fields"_s).toObject();
+    EXPECT_EQ(fields.value(u"summary"_s).toString(), u"Order new badges"_s);
+    EXPECT_EQ(fields.value(u"project"_s).toObject().value(u"key"_s).toString(), u"DEMO"_s);
+    EXPECT_EQ(fields.value(u"issuetype"_s).toObject().value(u"id"_s).toString(), u"10001"_s);
+    EXPECT_FALSE(d.find(u"loadingIndicator"_s)) << "the indicator closed by its own route";
+
+    // "Create another" keeps the form, emptying the summary.
+    d.click(u"createSuccessCreateAnother"_s);
+    d.waitGone(u"createSuccessDialog"_s);
+    EXPECT_TRUE(d.find(u"createScreenHome"_s));
+
+    // A required field left empty: one alert, nothing sent.
+    d.click(u"appBarCreate"_s);
+    d.waitFor(u"alertDialog"_s);
+    EXPECT_EQ(d.text(u"dialogMessage"_s), u"Field : Summary is required"_s);
+    d.saveScreenshot(u"required_alert"_s);
+    d.click(u"dialogSubmit"_s);
+    d.waitGone(u"alertDialog"_s);
+    EXPECT_FALSE(d.find(u"loadingIndicator"_s));
+    EXPECT_EQ(posted(dataCenter, u"/rest/api/2/issue"_s).size(), 1);
+
+    d.click(u"createCloseButton"_s);
+    d.waitGone(u"createScreenHome"_s);
+    EXPECT_TRUE(d.find(u"homeScreen"_s));
+}
+
+TEST_F(CreateE2eTest, cloudServiceDeskSwitchesToRequestTypeFieldsAndRaisesTheRequest)
+{
+    E2eDriver &d = startOn(cloud);
+    openForm(d);
+    pick(d, u"selectField_project"_s, 1); // ABC, the service desk
+    pick(d, u"selectField_issueType"_s, 0); // Task: "Get IT help" follows
+    d.waitFor(u"selectField_requesttype"_s, 20000);
+    d.waitFor(u"requestTypeFieldsSwitch"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    d.waitForScreen(u"requestTypeSwitchRow"_s);
+
+    d.click(u"requestTypeFieldsSwitch"_s);
+    d.waitFor(u"selectField_raiseOnBehalfOf"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    d.saveScreenshot(u"request_type_fields"_s);
+    d.typeText(u"textInputField_summary"_s, u"Laptop will not start"_s);
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    EXPECT_TRUE(d.text(u"createSuccessTitle"_s).contains(u"ABC-2"_s));
+    const auto requests = posted(cloud, u"/rest/servicedeskapi/request"_s);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().value(u"serviceDeskId"_s).toString(), u"2"_s);
+    EXPECT_EQ(requests.first().value(u"requestTypeId"_s).toString(), u"21"_s);
+    EXPECT_EQ(requests.first().value(u"requestFieldValues"_s).toObject().value(u"summary"_s).toString(),
+              u"Laptop will not start"_s);
+    EXPECT_FALSE(requests.first().value(u"raiseOnBehalfOf"_s).toString().isEmpty());
+    EXPECT_TRUE(posted(cloud, u"/rest/api/2/issue"_s).isEmpty()) << "a customer request, not an issue";
+
+    // "Open issue": the form starts over and the new issue's page opens.
+    d.click(u"createSuccessOpenIssue"_s);
+    d.waitFor(u"issueDetailsScreen"_s, 20000);
+}
+
+TEST_F(CreateE2eTest, chooserAndPickerShowTheSitesLists)
+{
+    E2eDriver &d = startOn(dataCenter);
+    AppNavigator *navigator = AppNavigator::instance();
+
+    // The request-type chooser of issue DEMO-1 (id 10100) on Data Center, in a sheet as the issue view opens it.
+    auto show = [](QVariantMap properties) -> QCoro::Task<> {
+        CommonFunctions::DialogOptions options;
+        const QVariant content(
+            QUrl(u"qrc:/Orvane/screens/create_screen/customer_request_screen/view/CustomerRequestScreen.qml"_s));
+        co_await CommonFunctions::showDialogOrBottomsheet(content, properties, QString(), options);
+    };
+    const QVariantMap chooserProperties{{u"issueId"_s, 10100}};
+    runDetached(show(chooserProperties), u"chooser"_s);
+    if (!d.waitUntil([&] { return d.find(u"customerRequestRow_1"_s) != nullptr; }, 8000)) {
+        d.saveScreenshot(u"chooser_missing"_s);
+        for (const auto &r : dataCenter.jira().requests())
+            if (r.path.contains(u"servicedesk"_s))
+                ADD_FAILURE() << r.path.toStdString();
+    }
+    EXPECT_EQ(count(dataCenter, u"/rest/servicedesk/1/servicedesk/request/edit/10100/request-types"_s), 1);
+    EXPECT_TRUE(d.find(u"customerRequestSubtitle"_s)) << "the described type has a subtitle";
+    d.waitForScreen(u"customerRequestScreen"_s);
+    navigator->pop();
+    d.waitGone(u"customerRequestScreen"_s);
+
+    // The issue picker over the page, on its own bloc; a tick comes back.
+    create_screen::IssuePickerBloc picker;
+    picker.search(u"DEMO-1"_s, QString());
+    auto result = std::make_shared<QList<create_screen::IssuePickerTicket>>();
+    auto done = std::make_shared<bool>(false);
+    auto open = [](QPointer<create_screen::IssuePickerBloc> bloc, std::shared_ptr<QList<create_screen::IssuePickerTicket>> out,
+                   std::shared_ptr<bool> finished) -> QCoro::Task<> {
+        *out = co_await create_screen::showIssuePickerBottomSheet(bloc, u"DEMO-1"_s);
+        *finished = true;
+    };
+    runDetached(open(&picker, result, done), u"picker"_s);
+    d.waitFor(u"issuePickerCheck_DEMO-3"_s, 20000);
+    d.click(u"issuePickerCheck_DEMO-3"_s);
+    d.waitUntil([&] { return d.find(u"issuePickerCheck_DEMO-3"_s) && d.property(u"issuePickerCheck_DEMO-3"_s, "checked").toBool(); });
+    d.waitForScreen(u"issuePickerBottomSheet"_s);
+    EXPECT_TRUE(d.find(u"issuePickerNoIssues"_s)) << "a section without issues says so";
+    navigator->pop();
+    d.waitUntil([&] { return *done; });
+    ASSERT_EQ(result->size(), 1);
+    EXPECT_EQ(result->first().key, u"DEMO-3"_s);
+}
