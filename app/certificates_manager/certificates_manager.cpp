@@ -4,6 +4,9 @@
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
 #include "app/core/service_locator.h"
+#include "app/app_util/common_functions.h"
+#include "app/core_widgets/web_view_utils/web_view_credentials.h"
+#include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/local_database/tables/user_table.h"
 
@@ -309,11 +312,11 @@ QCoro::Task<QString> CertificatesManager::importCertificate(QByteArray bytes)
     const QString path = folder + u"/cert_"_s + QString::number(QDateTime::currentMSecsSinceEpoch()) + u".p12"_s;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("the certificate cannot be written: " + file.errorString()).toStdString());
+        throw std::runtime_error("the certificate cannot be written: " + file.errorString().toStdString());
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(bytes);
     if (!file.commit())
-        throw std::runtime_error(("the certificate cannot be written: " + file.errorString()).toStdString());
+        throw std::runtime_error("the certificate cannot be written: " + file.errorString().toStdString());
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     qCDebug(lcCertificates) << "Picked bytes" << bytes.size();
     co_return path;
@@ -331,12 +334,46 @@ void CertificatesManager::removeCopy(const QString &path)
 
 // ---- registration ----
 
+namespace {
+
+// What the embedded web views take of the current account: its site, its
+// credential header and the certificate linked to that site.
+webview::WebViewCredentials currentWebViewCredentials()
+{
+    webview::WebViewCredentials out;
+    const auto &user = AppBlocValues::currentUser();
+    if (!user)
+        return out;
+    out.siteBaseUrl = QUrl(user->baseUrl.value_or(QString()));
+    out.isCloud = user->isCloud;
+    const network::HeaderMap header = CommonFunctions::createAuthHeader();
+    if (!header.isEmpty()) {
+        out.headerName = header.firstKey().toLatin1();
+        out.headerValue = header.first().toUtf8();
+    }
+    try {
+        if (const auto c = CertificatesManager::registered()->getSelectedCertificate())
+            out.certificate = webview::WebViewCertificate{c->path.value_or(QString()), c->password.value_or(QString())};
+    } catch (...) {
+        // No store: no certificate.
+    }
+    return out;
+}
+
+} // namespace
+
 void CertificatesManager::registerInstance()
 {
     ServiceLocator::instance().registerLazySingleton<CertificatesManager>(
         [] { return std::make_shared<CertificatesManager>(); });
     network::ApiService::setConnectionProvider([](const QString &baseUrl) {
         return registered()->getHttpClientAdapterFor(baseUrl);
+    });
+    webview::setWebViewCredentialsProvider(&currentWebViewCredentials);
+    // New comments end with the current account's stored signature.
+    network::CommentsApiCalls::setSignatureProvider([] {
+        const auto &user = AppBlocValues::currentUser();
+        return user ? user->signature.value_or(QString()) : QString();
     });
 }
 

@@ -306,6 +306,8 @@ ApiService::ApiService(std::optional<QString> baseUrl)
             client->adapter = provider(client->baseUrl);
         } catch (const std::exception &e) {
             qCWarning(lcHttp).noquote() << "the site's client certificate could not be loaded:" << e.what();
+        } catch (...) {
+            qCWarning(lcHttp) << "the site's client certificate could not be loaded";
         }
     }
     state().client = std::move(client);
