@@ -20,6 +20,8 @@
 #include <QSslKey>
 #include <QUrl>
 
+#include <openssl/provider.h>
+
 Q_LOGGING_CATEGORY(lcCertificates, "orvane.certificates")
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,6 +53,18 @@ QString currentBaseUrl()
 {
     const auto &user = AppBlocValues::currentUser();
     return user ? user->baseUrl.value_or(QString()) : QString();
+}
+
+// PKCS#12 files written by older tools encrypt with RC2 or 3DES, which
+// OpenSSL 3 keeps in its legacy provider; loaded once, next to the default one.
+void loadLegacyPkcs12Support()
+{
+    static const bool loaded = [] {
+        OSSL_PROVIDER_load(nullptr, "default");
+        return OSSL_PROVIDER_load(nullptr, "legacy") != nullptr;
+    }();
+    if (!loaded)
+        qCWarning(lcCertificates) << "older PKCS#12 files cannot be read: OpenSSL's legacy provider is missing";
 }
 
 QString tagOf(const ClientCertificate &c) { return c.tag.value_or(QString()); }
@@ -237,6 +251,7 @@ network::HttpClientAdapter CertificatesManager::getHttpClientAdapterFromCertific
     QSslCertificate leaf;
     QList<QSslCertificate> chain;
     const QByteArray password = certificate->password.value_or(QString()).toUtf8();
+    loadLegacyPkcs12Support();
     if (!QSslCertificate::importPkcs12(&buffer, &key, &leaf, &chain, password) || leaf.isNull() || key.isNull())
         throw CertificateLoadError(u"the certificate \""_s + tagOf(*certificate) +
                                    u"\" could not be loaded: not a PKCS#12 file, or a wrong password"_s);

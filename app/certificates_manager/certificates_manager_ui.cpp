@@ -47,6 +47,16 @@ QString currentBaseUrl()
     return user ? user->baseUrl.value_or(QString()) : QString();
 }
 
+// The registered store, or null (views must not fail without one).
+std::shared_ptr<CertificatesManager> store()
+{
+    try {
+        return CertificatesManager::registered();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 void logEvent(AnalyticsEventKey key, QVariantMap properties = {})
 {
     AnalyticsManager::instance()->logEvent(key, std::move(properties));
@@ -74,8 +84,9 @@ CertificatesManagerUI *CertificatesManagerUI::create(QQmlEngine *, QJSEngine *)
 QVariantList CertificatesManagerUI::certificates() const
 {
     QVariantList out;
-    for (const auto &c : CertificatesManager::registered()->certificates())
-        out << summary(c);
+    if (const auto manager = store())
+        for (const auto &c : manager->certificates())
+            out << summary(c);
     return out;
 }
 
@@ -89,21 +100,24 @@ bool CertificatesManagerUI::acceptsFileName(const QString &path)
 
 std::optional<ClientCertificate> CertificatesManagerUI::find(qint64 id) const
 {
-    for (const auto &c : CertificatesManager::registered()->certificates())
-        if (c.id == id)
-            return c;
+    if (const auto manager = store())
+        for (const auto &c : manager->certificates())
+            if (c.id == id)
+                return c;
     return std::nullopt;
 }
 
 qint64 CertificatesManagerUI::linkedToCurrentAccount() const
 {
-    const auto c = CertificatesManager::registered()->getSelectedCertificate();
+    const auto manager = store();
+    const auto c = manager ? manager->getSelectedCertificate() : std::nullopt;
     return c ? c->id.value_or(0) : 0;
 }
 
 QVariantMap CertificatesManagerUI::certificateForUrl(const QString &url) const
 {
-    const auto c = CertificatesManager::registered()->getCertificateFromUrl(url);
+    const auto manager = store();
+    const auto c = manager ? manager->getCertificateFromUrl(url) : std::nullopt;
     return c ? summary(*c) : QVariantMap();
 }
 
@@ -140,7 +154,10 @@ QCoro::QmlTask CertificatesManagerUI::showAddCertificateDialog(qint64 editId) { 
 
 QCoro::Task<QVariant> CertificatesManagerUI::doShowPicker(bool isLogin, qint64 selectedId)
 {
-    if (CertificatesManager::registered()->certificates().isEmpty())
+    const auto manager = store();
+    if (!manager)
+        co_return QVariant();
+    if (manager->certificates().isEmpty())
         co_return co_await doShowDialog(0);
     logOpened(u"picker"_s);
     const QVariantMap properties{{u"isLogin"_s, isLogin}, {u"selectedId"_s, selectedId}};
@@ -194,7 +211,8 @@ QCoro::Task<QVariant> CertificatesManagerUI::doReload()
 {
     auto self = guard(this);
     try {
-        co_await CertificatesManager::registered()->init();
+        if (const auto manager = store())
+            co_await manager->init();
     } catch (const std::exception &e) {
         CommonFunctions::showToast(QString::fromUtf8(e.what()));
     }
@@ -210,7 +228,9 @@ QCoro::Task<QVariant> CertificatesManagerUI::doToggle(qint64 id)
     const QString site = currentBaseUrl();
     if (!c || site.isEmpty())
         co_return QVariant(false);
-    const auto manager = CertificatesManager::registered();
+    const auto manager = store();
+    if (!manager)
+        co_return QVariant(false);
     const bool linked = linkedToCurrentAccount() == id;
     const QVariantMap properties{{u"certificate_tag"_s, c->tag.value_or(QString())}, {u"base_url"_s, site}};
     try {
@@ -241,7 +261,7 @@ QCoro::Task<QVariant> CertificatesManagerUI::doDelete(qint64 id)
         co_return QVariant(false);
     logEvent(AnalyticsEventKey::certificateManagerDeletedCertificate, {{u"certificate_tag"_s, c->tag.value_or(QString())}});
     try {
-        co_await CertificatesManager::registered()->deleteCertificate(*c);
+        co_await store()->deleteCertificate(*c);
     } catch (const std::exception &e) {
         CommonFunctions::showToast(QString::fromUtf8(e.what()));
     }
@@ -270,7 +290,10 @@ QCoro::Task<QVariant> CertificatesManagerUI::doPick()
         co_return QVariantMap();
     }
     try {
-        const QString path = co_await CertificatesManager::registered()->importCertificate(file.readAll());
+        const auto manager = store();
+        if (!manager)
+            co_return QVariantMap();
+        const QString path = co_await manager->importCertificate(file.readAll());
         co_return QVariantMap{{u"path"_s, path}, {u"fileName"_s, fileNameOf(path)}};
     } catch (const std::exception &e) {
         CommonFunctions::showToast(QString::fromUtf8(e.what()));
@@ -285,7 +308,9 @@ QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString ta
         CommonFunctions::showToast(text(u"fillAllRequiredField"_s, u"Please fill the required fields!"_s));
         co_return QVariantMap();
     }
-    const auto manager = CertificatesManager::registered();
+    const auto manager = store();
+    if (!manager)
+        co_return QVariantMap();
     try {
         if (editId != 0) {
             const auto old = find(editId);

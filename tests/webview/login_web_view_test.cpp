@@ -136,8 +136,9 @@ TEST_F(LoginWebViewTest, TheSitesLoggedInCookieLeadsToTheGreeting)
 
     int sessions = 0;
     for (const auto &r : site.requests()) {
-        if (r.path == u"/rest/api/2/serverInfo"_s)
+        if (r.path == u"/rest/api/2/serverInfo"_s) {
             EXPECT_TRUE(r.header(u"cookie"_s).value_or(QString()).contains(u"atlassian.xsrf.token=BX12_lin"_s));
+        }
         if (r.path == u"/rest/auth/1/session"_s)
             ++sessions;
     }

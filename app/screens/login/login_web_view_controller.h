@@ -33,7 +33,7 @@
 
 #include <optional>
 
-class QQuickWebEngineProfile;
+#include <QQuickWebEngineProfile>
 
 namespace orvane::login {
 

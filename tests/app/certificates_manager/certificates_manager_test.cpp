@@ -208,9 +208,13 @@ TEST_F(CertificatesManagerTest, RecordsTheirCopiesAndLoading)
     const QString path = runTask(manager->importCertificate(source.readAll()), kDbWait);
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith(u"cert_"_s));
     EXPECT_EQ(QFileInfo(path).dir().dirName(), u"client_certs"_s);
-    EXPECT_EQ(QFile::permissions(path) & 0x0777, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(QFile::permissions(QFileInfo(path).absolutePath()) & 0x0777,
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(path) & (others | QFileDevice::ExeOwner), QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(path).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(QFile::permissions(QFileInfo(path).absolutePath()) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(QFileInfo(path).absolutePath())
+                    .testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
     // A wrong password is reported; a missing file counts as no certificate.
     const ClientCertificate wrong = record(u"w"_s, path, u"nope"_s);
