@@ -9,6 +9,8 @@
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/main/app_navigator.h"
+#include "app/main/bloc_registry.h"
+#include "app/bloc/app_bloc.h"
 #include "app/screens/login/login_common_functions.h"
 
 #include <QCoro/QCoroQml>
@@ -249,7 +251,8 @@ QCoro::Task<QVariant> CertificatesManagerUI::doToggle(qint64 id)
         co_return QVariant(false);
     emit certificatesChanged();
     // Written: the app starts over on the new connection.
-    AppNavigator::instance()->pushAndRemoveAllRoute(LoginCommonFunctions::appHome());
+    const QVariantMap root{{u"appBloc"_s, QVariant::fromValue<QObject *>(BlocRegistry::instance()->appBloc())}};
+    AppNavigator::instance()->pushAndRemoveAllRoute(LoginCommonFunctions::appHome(), root);
     co_return QVariant(true);
 }
 

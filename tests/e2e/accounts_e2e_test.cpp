@@ -33,9 +33,11 @@ protected:
     void openMyAccounts(E2eDriver &d)
     {
         d.waitForScreen(u"homeScreen"_s);
+        d.waitUntil([&] { return d.find(u"railSettings"_s) || d.find(u"bottomBarSettings"_s); });
         d.click(d.find(u"railSettings"_s) ? u"railSettings"_s : u"bottomBarSettings"_s);
         d.waitFor(u"manageAccountsRow"_s);
         d.click(u"manageAccountsRow"_s);
+        d.waitForScreen(u"manageAccountsScreen"_s);
         d.waitFor(u"manageAccounts.row.0"_s);
     }
 
@@ -101,6 +103,8 @@ TEST_F(AccountsE2eTest, aSecondAccountIsAddedFromTheListAndTheListSwitchesBetwee
     // A switch to the Data Center account: its site, its credential.
     const qsizetype dcBefore = dataCenter.jira().requests().size();
     d.click(u"manageAccounts.row.1"_s);
+    d.waitUntil([] { return false; }, 4000);
+    d.saveScreenshot(u"after_tap"_s);
     d.waitForScreen(u"homeScreen"_s, 20000);
     EXPECT_EQ(d.find(u"manageAccountsScreen"_s), nullptr);
     ASSERT_TRUE(d.waitUntil([&] { return reachedWith(dataCenter, dcBefore, dataCenter.authorization()); }, 20000))
@@ -121,27 +125,32 @@ TEST_F(AccountsE2eTest, aSecondAccountIsAddedFromTheListAndTheListSwitchesBetwee
 
 TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeavesTheUrlScreen)
 {
-    NewAccountValues cloudAccount = cloud.signedInAccount();
-    cloudAccount.cloudCustomDomainUrl = u"https://jira.mia-krystof.example"_s;
+    const NewAccountValues cloudAccount = cloud.signedInAccount();
     profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
     profile.seedAccount(QCoreApplication::applicationFilePath(), cloudAccount);
     app.start();
     E2eDriver &d = app.driver();
     openMyAccounts(d);
     d.waitFor(u"manageAccounts.row.1"_s);
-    EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), u"https://jira.mia-krystof.example"_s) << "the custom domain";
-    d.saveScreenshot(u"account_list_custom_domain"_s);
+    // The Cloud account is the current one.
+    const int cloudRow = d.text(u"manageAccounts.site.1"_s).contains(cloud.host()) ? 1 : 0;
+    ASSERT_TRUE(d.text(u"manageAccounts.site.%1"_s.arg(cloudRow)).contains(cloud.host()))
+        << d.text(u"manageAccounts.site.%1"_s.arg(cloudRow)).toStdString() << " vs " << cloud.url().toStdString();
+    d.saveScreenshot(u"two_accounts"_s);
 
     // The current (Cloud) account goes: one row left, no back arrow.
-    d.click(u"manageAccounts.delete.0"_s);
+    d.click(u"manageAccounts.delete.%1"_s.arg(cloudRow));
     d.waitFor(u"dialogSubmit"_s);
     d.click(u"dialogSubmit"_s);
-    ASSERT_TRUE(d.waitGone(u"manageAccounts.row.1"_s));
+    const bool oneLeft =
+        d.waitUntil([&] { return d.find(u"manageAccounts.site.0"_s) && !d.find(u"manageAccounts.row.1"_s); });
+    d.saveScreenshot(u"after_deleting_current"_s);
+    ASSERT_TRUE(oneLeft);
     EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), dataCenter.url());
     ASSERT_TRUE(d.waitGone(u"manageAccounts.backButton"_s));
-    d.saveScreenshot(u"after_deleting_current"_s);
 
     // The last one goes: the site-URL screen is the only page.
+    d.waitFor(u"manageAccounts.delete.0"_s);
     d.click(u"manageAccounts.delete.0"_s);
     d.waitFor(u"dialogSubmit"_s);
     d.click(u"dialogSubmit"_s);

@@ -204,7 +204,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 minimumWidth: 120
                 minimumHeight: 34
-                text: "\u2795 " + L.text("addNew", "Add New")
+                text: "+ " + L.text("addNew", "Add New")
                 pressAction: function() { picker.addNew(false) }
             }
         }

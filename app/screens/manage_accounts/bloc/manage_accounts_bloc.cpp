@@ -181,12 +181,14 @@ QCoro::Task<> ManageAccountsBloc::load(bool showBack, bloc::Emitter<ManageAccoun
         connect(m_watch.get(), &local_data::WatchStreamBase::changed, this, &ManageAccountsBloc::watchChanged);
         auto *watch = m_watch.get();
         const QList<User> first = co_await watch->first();
-        if (!self)
+        // A later load replaced the watch: that load reports.
+        if (!self || watch != m_watch.get())
             co_return;
+        // first() hands its rows over (the watch's own copy is then empty
+        // until its next run), so the list is filled from them alone.
         m_model.setUsers(first);
         m_model.setLoading(false);
         emitter(ManageAccountsUsersLoaded{showBack, ++m_generation});
-        watchChanged();
     } catch (...) {
         if (!self)
             co_return;
@@ -217,6 +219,8 @@ QCoro::Task<> ManageAccountsBloc::onDeleteUser(DeleteUser event, bloc::Emitter<M
     bool showBack = true;
     if (const auto *loaded = std::get_if<ManageAccountsUsersLoaded>(&state()))
         showBack = loaded->showBack;
+    if (event.hideBack)
+        showBack = false;
     try {
         co_await AppBlocValues::appDatabase().deleteUser(event.user);
     } catch (...) {
@@ -333,9 +337,8 @@ QCoro::Task<> ManageAccountsBloc::removeAccount(User user)
         SharedPreferenceWrapper::setHomePageSelections(u"assignedToMe"_s, home);
     });
     tellCreateForm();
-    add(DeleteUser{user});
+    add(DeleteUser{user, isCurrent});
     if (isCurrent) {
-        add(HideBackBtn{});
         SharedPreferenceWrapper::setIsLoggedIn(false);
         try {
             co_await AppBloc::readUserData(std::nullopt);

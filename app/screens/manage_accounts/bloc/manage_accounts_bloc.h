@@ -61,6 +61,8 @@ struct RequestAllUsers {};
 struct HideBackBtn {};
 struct DeleteUser {
     local_data::User user;
+    // The current account was deleted: the list comes back without the back arrow.
+    bool hideBack = false;
 };
 
 struct ManageAccountsInitial {

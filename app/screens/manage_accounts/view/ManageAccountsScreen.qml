@@ -11,8 +11,8 @@ Rectangle {
     objectName: "manageAccountsScreen"
     // Opened from the settings (false when it is the first screen).
     property bool fromSettings: false
-    readonly property var state: bloc.state
-    readonly property bool showBack: fromSettings && state.kind === "ManageAccountsUsersLoaded" && state.showBack === true
+    readonly property var accountsState: bloc.state
+    readonly property bool showBack: fromSettings && accountsState.kind === "ManageAccountsUsersLoaded" && accountsState.showBack === true
     readonly property url urlScreen: Qt.resolvedUrl("../../login/view/ValidateURLScreen.qml")
     color: Theme.color(ColorKey.Background)
     focus: true
@@ -21,7 +21,7 @@ Rectangle {
 
     function goBack() {
         BlocRegistry.homeScreenBloc.getHomePageSelection(false)
-        AppNavigator.pushPageAndRemoveAll(LoginCommonFunctions.homeScreen(), { page: HomeShell.Settings })
+        AppNavigator.pushPageAndRemoveAll(Qt.resolvedUrl("../../home_screen/view/HomeScreen.qml"), { page: HomeShell.Settings })
     }
 
     function tapped(userId, isLoggedIn) {
@@ -47,7 +47,7 @@ Rectangle {
 
     Connections {
         target: bloc
-        function onSwitched() { AppNavigator.pushPageAndRemoveAll(LoginCommonFunctions.appHome()) }
+        function onSwitched() { AppNavigator.pushPageAndRemoveAll(Qt.resolvedUrl("../../../main/AppHome.qml"), { appBloc: BlocRegistry.appBloc }) }
         function onListEmptiedChanged() {
             if (bloc.listEmptied)
                 AppNavigator.pushPageAndRemoveAll(screen.urlScreen, { showBack: false, user: null })
@@ -107,7 +107,7 @@ Rectangle {
         BusyIndicator {
             objectName: "manageAccounts.loading"
             anchors.centerIn: parent
-            visible: screen.state.kind === "ManageAccountsLoading"
+            visible: screen.accountsState.kind === "ManageAccountsLoading"
             running: visible
         }
 
@@ -117,8 +117,8 @@ Rectangle {
             width: parent.width - 32
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            visible: screen.state.kind === "ManageAccountsError"
-            text: screen.state.message || ""
+            visible: screen.accountsState.kind === "ManageAccountsError"
+            text: screen.accountsState.message || ""
             color: Theme.color(ColorKey.PrimaryText)
         }
 
@@ -127,7 +127,7 @@ Rectangle {
             objectName: "manageAccounts.list"
             anchors.fill: parent
             clip: true
-            visible: screen.state.kind === "ManageAccountsUsersLoaded" || screen.state.kind === "ManageAccountsSwitchLoading"
+            visible: screen.accountsState.kind === "ManageAccountsUsersLoaded" || screen.accountsState.kind === "ManageAccountsSwitchLoading"
             model: bloc.accounts
             footer: Item { width: list.width; height: 96 }
             delegate: Rectangle {
@@ -142,8 +142,8 @@ Rectangle {
                 width: list.width
                 height: 72
                 color: tap.pressed ? Qt.darker(Theme.color(ColorKey.Background), 1.05) : "transparent"
-                readonly property bool switching: screen.state.kind === "ManageAccountsSwitchLoading"
-                                                  && screen.state.switchingUserId === row.userId
+                readonly property bool switching: screen.accountsState.kind === "ManageAccountsSwitchLoading"
+                                                  && screen.accountsState.switchingUserId === row.userId
 
                 TapHandler {
                     id: tap
