@@ -149,7 +149,8 @@ TEST_F(LoginWebViewTest, APagesPermissionRequestIsDenied)
 {
     fake::Route page = fake::Route::json(u"GET"_s, u"/"_s, 200,
         "<html><head><title>asking</title></head><body><h2>Sign in to Jira</h2><p>Your site's login page</p><script>"
-        "Notification.requestPermission().then(function(p) { document.title = 'permission:' + p })"
+        "navigator.geolocation.getCurrentPosition(function() { document.title = 'permission:granted' },"
+        " function(e) { document.title = 'permission:' + (e.code === 1 ? 'denied' : 'error' + e.code) })"
         "</script></body></html>");
     page.headers = {{u"Content-Type"_s, u"text/html"_s}};
     site.setRoutes({page});
