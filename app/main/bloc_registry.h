@@ -83,6 +83,8 @@ public:
     CredentialsBloc *credentialsBloc();
     // Whether the app bloc has been looked up yet.
     bool hasAppBloc() const { return !m_appBloc.isNull(); }
+    // Whether the create form's bloc has been made yet.
+    bool hasCreateScreenBloc() const { return !m_createScreenBloc.isNull(); }
     // The one log-work bloc every log-work screen talks to (from the service locator).
     LogWorkBloc *logWorkBloc();
     LogWorkHistoryBloc *logWorkHistoryBloc();

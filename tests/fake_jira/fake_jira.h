@@ -111,6 +111,7 @@ struct RecordedRequest {
     QList<QPair<QString, QString>> headers; // lower-case names
     QByteArray body;
     QString listener; // "http" or "https"
+    QString clientCertificate; // common name of the presented client certificate; empty when none
 
     // The value of a header, absent when the request had none.
     std::optional<QString> header(const QString &name) const
@@ -191,6 +192,7 @@ struct FakeJiraOptions {
     bool demandClientCertificate = false;
     const TestCertificates *certificates = nullptr;
     bool tls12Only = false; // a refused client certificate then fails the handshake itself
+    bool askClientCertificate = false; // asks for one (and records it) but serves clients without
 };
 
 class FakeJira
@@ -211,6 +213,8 @@ public:
                  << options.certificates->path("server.key");
             if (options.demandClientCertificate)
                 args << "--client-ca" << options.certificates->path("ca.pem");
+            else if (options.askClientCertificate)
+                args << "--accept-client-ca" << options.certificates->path("ca.pem");
             if (options.tls12Only)
                 args << "--tls12";
         }
@@ -331,6 +335,7 @@ public:
             r.query = o.value("query").toString();
             r.body = o.value("body").toString().toUtf8();
             r.listener = o.value("listener").toString();
+            r.clientCertificate = o.value("clientCertificate").toString();
             for (const auto &h : o.value("headers").toArray())
                 r.headers.push_back({h.toArray().at(0).toString(), h.toArray().at(1).toString()});
             out.push_back(r);

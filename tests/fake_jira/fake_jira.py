@@ -2,7 +2,8 @@
 """A local stand-in for a Jira site, for the REST client's tests.
 
 Listens on 127.0.0.1 (plain HTTP, and HTTPS when given a certificate; with
---client-ca the HTTPS listener demands a client certificate signed by that CA; --tls12 caps it at
+--client-ca the HTTPS listener demands a client certificate signed by that CA, with --accept-client-ca
+it asks for one but also serves clients that send none; --tls12 caps it at
 TLS 1.2, where a refusal is part of the handshake rather than an alert that may
 race with the connection's closing).
 Answers from a routes file that the test writes and may rewrite at any time:
@@ -23,7 +24,8 @@ on the raw query string. The first matching route wins. A path with no route ans
 error body. Every request is appended,
 before it is answered, as one JSON line to the requests file: method, path,
 query, headers (lower-case names), body (text) and the listener ("http" or
-"https").
+"https"), and the common name of the client certificate the connection presented ("clientCertificate",
+empty when none).
 
 On start it prints one line: {"http": PORT, "https": PORT or null}.
 """
@@ -92,6 +94,15 @@ def make_handler(routes_path, requests_path, listener):
                     self.rfile.readline()
             return b""
 
+        def client_common_name(self):
+            getpeercert = getattr(self.connection, "getpeercert", None)
+            peer = getpeercert() if getpeercert else None
+            for rdn in (peer or {}).get("subject", ()):
+                for key, value in rdn:
+                    if key == "commonName":
+                        return value
+            return ""
+
         def handle_any(self):
             body = self.read_body()
             parts = urlsplit(self.path)
@@ -102,6 +113,7 @@ def make_handler(routes_path, requests_path, listener):
                 "headers": [[k.lower(), v] for k, v in self.headers.items()],
                 "body": body.decode("utf-8", errors="replace"),
                 "listener": listener,
+                "clientCertificate": self.client_common_name(),
             }
             with LOCK:
                 with open(requests_path, "a", encoding="utf-8") as f:
@@ -162,6 +174,8 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--client-ca")
+    parser.add_argument("--accept-client-ca",
+                        help="asks for a client certificate signed by this CA without demanding one")
     parser.add_argument("--tls12", action="store_true",
                         help="TLS 1.2 at most: a missing client certificate then fails the handshake itself")
     args = parser.parse_args()
@@ -182,6 +196,9 @@ def main():
         if args.client_ca:
             context.verify_mode = ssl.CERT_REQUIRED
             context.load_verify_locations(args.client_ca)
+        elif args.accept_client_ca:
+            context.verify_mode = ssl.CERT_OPTIONAL
+            context.load_verify_locations(args.accept_client_ca)
         https.socket = context.wrap_socket(https.socket, server_side=True)
         https_port = https.server_address[1]
         threading.Thread(target=serve, args=(https,), daemon=True).start()

@@ -60,6 +60,7 @@ struct ServiceState {
     std::shared_ptr<const HttpClient> client; // absent until the first use or activation
     std::chrono::milliseconds connectTimeout{60000};
     std::chrono::milliseconds receiveTimeout{60000};
+    ApiService::ConnectionProvider connectionProvider;
 };
 
 ServiceState &state()
@@ -119,7 +120,7 @@ struct Transfer {
     QString filePath; // multipart: the file sent as the part "file"
     bool multipart = false;
     std::chrono::milliseconds timeout{60000};
-    std::optional<QSslConfiguration> ssl;
+    HttpClientAdapter adapter;
 };
 
 QHttpMultiPart *filePart(const QString &path, QString *error)
@@ -159,8 +160,9 @@ QCoro::Task<SendResult> perform(Transfer t)
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         request.setTransferTimeout(int(t.timeout.count()));
-        if (t.ssl)
-            request.setSslConfiguration(*t.ssl);
+        // Chosen per hop: a client certificate goes only to its own origin.
+        if (const std::optional<QSslConfiguration> ssl = t.adapter.configurationFor(t.url))
+            request.setSslConfiguration(*ssl);
 
         QNetworkReply *reply = nullptr;
         if (t.multipart) {
@@ -280,7 +282,31 @@ HttpClientAdapter HttpClientAdapter::trusting(const QList<QSslCertificate> &extr
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!extraCaCertificates.isEmpty())
         config.addCaCertificates(extraCaCertificates);
-    return HttpClientAdapter{config};
+    HttpClientAdapter adapter;
+    adapter.sslConfiguration = config;
+    return adapter;
+}
+
+HttpClientAdapter HttpClientAdapter::boundTo(const QString &origin) const
+{
+    HttpClientAdapter bound = *this;
+    const QUrl url(origin);
+    bound.certificateOrigin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
+                                           QUrl::RemoveUserInfo | QUrl::StripTrailingSlash)
+                                  .toString();
+    return bound;
+}
+
+std::optional<QSslConfiguration> HttpClientAdapter::configurationFor(const QUrl &url) const
+{
+    if (!sslConfiguration || certificateOrigin.isEmpty() ||
+        CommonFunctions::isSameOrigin(QUrl(certificateOrigin), url))
+        return sslConfiguration;
+    QSslConfiguration plain = *sslConfiguration;
+    plain.setLocalCertificateChain({});
+    plain.setLocalCertificate(QSslCertificate());
+    plain.setPrivateKey(QSslKey());
+    return plain;
 }
 
 // ---- the shared client ----
@@ -295,6 +321,15 @@ ApiService::ApiService(std::optional<QString> baseUrl)
                             std::make_shared<ApiServiceNavigationInterceptor>()};
     client->connectTimeout = state().connectTimeout;
     client->receiveTimeout = state().receiveTimeout;
+    if (const auto &provider = state().connectionProvider) {
+        try {
+            client->adapter = provider(client->baseUrl);
+        } catch (const std::exception &e) {
+            qCWarning(lcHttp).noquote() << "the site's client certificate could not be loaded:" << e.what();
+        } catch (...) {
+            qCWarning(lcHttp) << "the site's client certificate could not be loaded";
+        }
+    }
     state().client = std::move(client);
     // Kept-alive connections of the old account (and their TLS identity) go.
     networkManager()->clearConnectionCache();
@@ -307,6 +342,11 @@ HttpClientAdapter ApiService::setHttpClientAdapter(HttpClientAdapter adapter)
     state().client = std::move(client);
     networkManager()->clearConnectionCache();
     return adapter;
+}
+
+void ApiService::setConnectionProvider(ConnectionProvider provider)
+{
+    state().connectionProvider = std::move(provider);
 }
 
 HttpClient ApiService::sharedClient()
@@ -358,7 +398,7 @@ QCoro::Task<SendResult> ApiService::send(HttpClient client, RequestOptions reque
     // Qt's transfer time-out counts from the start (connecting included) and
     // restarts with every byte, so it holds both limits.
     t.timeout = std::max(client.connectTimeout, client.receiveTimeout);
-    t.ssl = client.adapter.sslConfiguration;
+    t.adapter = client.adapter;
 
     SendResult result;
     if (!url.isValid() || url.host().isEmpty()) {
@@ -677,7 +717,7 @@ QCoro::Task<QVariant> ApiService::upload(QString filePath, HeaderMap headers, Ca
     t.url = target;
     t.headers = all;
     t.timeout = std::max(shared.connectTimeout, shared.receiveTimeout);
-    t.ssl = shared.adapter.sslConfiguration;
+    t.adapter = shared.adapter;
     if (o.isMultipart) {
         t.multipart = true;
         t.filePath = path;

@@ -33,6 +33,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 #include <chrono>
@@ -67,6 +68,14 @@ public:
 // presents a client certificate.
 struct HttpClientAdapter {
     std::optional<QSslConfiguration> sslConfiguration;
+    // When set ("scheme://host[:port]"), the client certificate of
+    // sslConfiguration is presented only to this origin: requests (and
+    // redirect hops) to any other origin use the same configuration without
+    // the certificate, key and chain.
+    QString certificateOrigin;
+
+    // The TLS configuration of one request to `url`.
+    std::optional<QSslConfiguration> configurationFor(const QUrl &url) const;
 
     // A connection that presents the certificate (with its key and chain).
     // `extraCaCertificates` are trusted besides the system's (a site's own CA);
@@ -76,6 +85,8 @@ struct HttpClientAdapter {
                                                    const QList<QSslCertificate> &extraCaCertificates = {});
     // The default connection, trusting `extraCaCertificates` besides the system's.
     static HttpClientAdapter trusting(const QList<QSslCertificate> &extraCaCertificates);
+    // The same connection with its certificate bound to `origin`'s origin.
+    HttpClientAdapter boundTo(const QString &origin) const;
 };
 
 struct HttpClient {
@@ -151,6 +162,12 @@ public:
 
     // Installs a connection on the shared client (for later requests) and returns it.
     static HttpClientAdapter setHttpClientAdapter(HttpClientAdapter adapter);
+    // What gives the connection for an account's base URL when the shared
+    // client is rebuilt (the client-certificate store installs it); a
+    // provider that throws leaves the rebuilt client on the default
+    // connection. Without one the default connection is used.
+    using ConnectionProvider = std::function<HttpClientAdapter(const QString &baseUrl)>;
+    static void setConnectionProvider(ConnectionProvider provider);
 
     // The shared client as it is now (a default one before any activation).
     static HttpClient sharedClient();

@@ -1,5 +1,7 @@
 #include "app/screens/login/bloc/validate_url_bloc.h"
 
+#include "app/certificates_manager/certificates_manager.h"
+
 #include "app/analytics/analytics_manager.h"
 #include "app/app_util/common_functions.h"
 
@@ -112,7 +114,7 @@ QCoro::Task<ValidateUrlBloc::ProbeResult> ValidateUrlBloc::probe(QString url,
     const bool schemeTyped = hasScheme(url);
     const QString target = schemeTyped ? url : u"https://"_s + url;
     const network::ServerInfoValidation info =
-        co_await AuthenticateUser::validateURLServerInfo(target, QString(), std::move(certificate));
+        co_await AuthenticateUser::validateURLServerInfo(target, QString(), withoutLink(certificate));
 
     ProbeResult result;
     result.url = url;
@@ -132,6 +134,62 @@ QCoro::Task<ValidateUrlBloc::ProbeResult> ValidateUrlBloc::probe(QString url,
     co_return result;
 }
 
+std::optional<network::SignInCertificate> ValidateUrlBloc::certificateFor(const QString &url, const QVariant &id)
+{
+    const qint64 wanted = id.isValid() && !id.isNull() ? id.toLongLong() : 0;
+    if (wanted == 0)
+        return std::nullopt;
+    const auto manager = CertificatesManager::registered();
+    for (const auto &c : manager->certificates()) {
+        if (c.id == wanted)
+            return manager->getClientFromCertificate(c, hasScheme(url) ? url : u"https://"_s + url);
+    }
+    return std::nullopt;
+}
+
+std::optional<network::SignInCertificate> ValidateUrlBloc::withoutLink(std::optional<network::SignInCertificate> c)
+{
+    if (c)
+        c->link = nullptr;
+    return c;
+}
+
+void ValidateUrlBloc::link(const std::optional<network::SignInCertificate> &c, const QString &url)
+{
+    if (c && c->link && !url.isEmpty())
+        c->link(url);
+}
+
+QString ValidateUrlBloc::validateGivenUrlWith(const QString &url, const QVariant &certificateId)
+{
+    try {
+        add(ValidateGivenUrl{url, certificateFor(url, certificateId)});
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+QString ValidateUrlBloc::basicLoginButtonPressedWith(const QString &url, const QVariant &certificateId)
+{
+    try {
+        add(BasicLoginButtonPressed{url, certificateFor(cleanUrl(url), certificateId)});
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+QString ValidateUrlBloc::ssoLoginButtonPressedWith(const QString &url, const QVariant &certificateId)
+{
+    try {
+        add(SsoLoginButtonPressed{url, certificateFor(url, certificateId)});
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
 QString ValidateUrlBloc::failureMessage(const std::exception &error)
 {
     const auto *failure = dynamic_cast<const SignInFailure *>(&error);
@@ -149,7 +207,7 @@ QCoro::Task<> ValidateUrlBloc::onValidateGivenUrl(ValidateGivenUrl event, bloc::
     std::optional<network::ServerInfoValidation> info;
     try {
         auto self = guard(this);
-        info = co_await AuthenticateUser::validateURLServerInfo(event.url, QString(), std::move(event.certificate));
+        info = co_await AuthenticateUser::validateURLServerInfo(event.url, QString(), withoutLink(event.certificate));
         if (!self)
             co_return;
     } catch (const std::exception &) {
@@ -158,6 +216,7 @@ QCoro::Task<> ValidateUrlBloc::onValidateGivenUrl(ValidateGivenUrl event, bloc::
     }
     if (!info->redirectedURL.isEmpty())
         event.url = info->redirectedURL;
+    link(event.certificate, event.url);
     emitter(ValidateBrandUrl{event.url, AuthenticateUser::isCloudSite(event.url)});
 }
 
@@ -177,7 +236,7 @@ QCoro::Task<> ValidateUrlBloc::onBasicLogin(BasicLoginButtonPressed event, bloc:
     ProbeResult result;
     try {
         auto self = guard(this);
-        result = co_await probe(event.url, std::move(event.certificate));
+        result = co_await probe(event.url, event.certificate);
         if (!self)
             co_return;
     } catch (const std::exception &e) {
@@ -186,6 +245,7 @@ QCoro::Task<> ValidateUrlBloc::onBasicLogin(BasicLoginButtonPressed event, bloc:
         emitter(ValidateUrlError{failureMessage(e)});
         co_return;
     }
+    link(event.certificate, result.url);
     if (AuthenticateUser::isCloudSite(result.url)) {
         emitter(ValidateUrlGoToGenerateToken{result.url, false, result.customDomain});
     } else if (result.version && !(*result.version < updates::Version::fromString(kMinimumPatVersion))) {
@@ -214,7 +274,7 @@ QCoro::Task<> ValidateUrlBloc::onSsoLogin(SsoLoginButtonPressed event, bloc::Emi
     try {
         auto self = guard(this);
         const QString target = u"https://"_s + event.url;
-        co_await AuthenticateUser::validateURLServerInfo(target, QString(), std::move(event.certificate));
+        co_await AuthenticateUser::validateURLServerInfo(target, QString(), withoutLink(event.certificate));
         if (!self)
             co_return;
     } catch (const std::exception &e) {
@@ -222,6 +282,7 @@ QCoro::Task<> ValidateUrlBloc::onSsoLogin(SsoLoginButtonPressed event, bloc::Emi
         co_return;
     }
     m_redirectedURL = QString(u"https://"_s + event.url).trimmed().toLower();
+    link(event.certificate, m_redirectedURL);
     emitter(ValidateUrlGoToWebView{m_redirectedURL});
 }
 

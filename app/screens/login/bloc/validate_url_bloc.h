@@ -101,6 +101,13 @@ public:
     Q_INVOKABLE void validateGivenUrl(const QString &url) { add(ValidateGivenUrl{url, std::nullopt}); }
     Q_INVOKABLE void basicLoginButtonPressed(const QString &url) { add(BasicLoginButtonPressed{url, std::nullopt}); }
     Q_INVOKABLE void ssoLoginButtonPressed(const QString &url) { add(SsoLoginButtonPressed{url, std::nullopt}); }
+    // The same with the stored client certificate of that id presented (an
+    // id of none or 0: no certificate). The certificate is linked to the URL
+    // the account goes on with once the site answered. The text of a
+    // certificate that does not load, else the empty text.
+    Q_INVOKABLE QString validateGivenUrlWith(const QString &url, const QVariant &certificateId);
+    Q_INVOKABLE QString basicLoginButtonPressedWith(const QString &url, const QVariant &certificateId);
+    Q_INVOKABLE QString ssoLoginButtonPressedWith(const QString &url, const QVariant &certificateId);
     // Back to the initial state, outside any handler.
     Q_INVOKABLE void reset();
 
@@ -130,6 +137,11 @@ private:
     // address the sign-in goes on with.
     static QCoro::Task<ProbeResult> probe(QString url, std::optional<network::SignInCertificate> certificate);
     static QString failureMessage(const std::exception &error);
+    // The probe's certificate for a stored id; throws when it does not load.
+    static std::optional<network::SignInCertificate> certificateFor(const QString &url, const QVariant &id);
+    // The probe itself does not link: the handler links the URL the account goes on with.
+    static std::optional<network::SignInCertificate> withoutLink(std::optional<network::SignInCertificate> c);
+    static void link(const std::optional<network::SignInCertificate> &c, const QString &url);
 
     QString m_redirectedURL;
 };

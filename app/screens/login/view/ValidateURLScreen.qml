@@ -20,6 +20,9 @@ Rectangle {
     readonly property string kind: bloc ? bloc.state.kind : "initial"
     readonly property bool presetFixed: config.defaultJiraUrl !== "" && !config.canEditSiteUrl
     readonly property string firstUrl: user && user.baseUrl ? user.baseUrl : config.defaultJiraUrl
+    // The client certificate the probe presents ({id, tag, fileName}); null for none.
+    property var chosenCertificate: null
+    readonly property var chosenId: chosenCertificate ? chosenCertificate.id : 0
 
     color: "white"
 
@@ -28,7 +31,33 @@ Rectangle {
     function signIn() {
         if (kind === "basicLoading")
             return
-        bloc.basicLoginButtonPressed(urlField.text)
+        certificateFailure(bloc.basicLoginButtonPressedWith(urlField.text, chosenId))
+    }
+
+    // A chosen certificate that does not load (a wrong password) is told, not sent.
+    function certificateFailure(text) {
+        if (text)
+            CommonFunctions.showToast(L.text("certificatesNotLoaded", "The client certificates could not be loaded"))
+    }
+
+    function detectCertificate(text) {
+        const found = CertificatesManagerUI.certificateForUrl(text)
+        if (found.id === undefined || found.id === chosenId)
+            return
+        chosenCertificate = found
+        CertificatesManagerUI.showDetectedToast()
+    }
+
+    function openCertificatePicker() {
+        CertificatesManagerUI.showCertificatesListPicker(true, chosenId).then(function(result) {
+            if (result && result.id !== undefined)
+                screen.chosenCertificate = result.id ? result : null
+        })
+    }
+
+    Connections {
+        target: CertificatesManagerUI
+        function onConfigureRequested() { if (screen.visible) screen.openCertificatePicker() }
     }
 
     function showHelp() {
@@ -60,16 +89,15 @@ Rectangle {
             break
         case "goToWebView":
             AppNavigator.pushPage(pageUrl("LoginWebViewScreen.qml"),
-                { title: L.text("ssoLoginUsingWeb", "Sign in using the web"), url: state.url, isApiService: false })
+                { title: L.text("ssoLoginUsingWeb", "Sign in using the web"), url: state.url, isApiService: false,
+                  certificateId: screen.chosenId })
             break
         case "empty":
             CommonFunctions.showToast(L.text("pleaseEnterUrl", "Please enter a URL"))
             break
         case "error":
             if (state.message === "sslCertError") {
-                DelightToastBars.removeAll()
-                CommonFunctions.showToast(L.text("sslCertificateError",
-                    "The app failed to connect to the server due to an SSL certificate validation error."))
+                CertificatesManagerUI.showCertificateErrorToast()
             } else {
                 const text = state.message === "loginThroughSSO"
                     ? L.text("trySSOSolution", "This site signs in through its own login page. Please sign in using the web.")
@@ -92,7 +120,7 @@ Rectangle {
         Qt.callLater(function() {
             screen.bloc.reset()
             if (screen.presetFixed)
-                screen.bloc.validateGivenUrl(screen.config.defaultJiraUrl)
+                screen.certificateFailure(screen.bloc.validateGivenUrlWith(screen.config.defaultJiraUrl, screen.chosenId))
         })
     }
 
@@ -140,6 +168,7 @@ Rectangle {
                 icon: 59397
                 iconSize: 25
                 onIconPressed: screen.showHelp()
+                onTextChanged: screen.detectCertificate(text)
                 onEditingComplete: {
                     CommonUtils.closeKeyboard(screen)
                     screen.signIn()
@@ -162,7 +191,16 @@ Rectangle {
                 visible: screen.config.loginType !== LoginType.BASIC
                 text: L.text("ssoLoginUsingWeb", "Sign in using the web")
                 loading: screen.kind === "ssoLoading"
-                pressAction: function() { screen.bloc.ssoLoginButtonPressed(urlField.text) }
+                pressAction: function() { screen.certificateFailure(screen.bloc.ssoLoginButtonPressedWith(urlField.text, screen.chosenId)) }
+            }
+
+            LoginLinkButton {
+                objectName: "validateUrl.certificateButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: (screen.chosenCertificate ? "\u2714 " : "\u2699 ")
+                      + L.text("configureClientCertificate", "Configure client certificate")
+                      + (screen.chosenCertificate ? " (" + screen.chosenCertificate.tag + ")" : "")
+                onClicked: screen.openCertificatePicker()
             }
 
             LoginLinkButton {

@@ -1,0 +1,160 @@
+// Account management against both demo sites: a second account is added from
+// "My Accounts" and the list switches between the two, each switch sending
+// the home screen's requests to the chosen site with that account's own
+// credential; deleting the current account takes the back arrow away, and
+// deleting the last one leaves the site-URL screen alone.
+
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "app/update_manager/update_manager.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class AccountsE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    void openMyAccounts(E2eDriver &d)
+    {
+        d.waitForScreen(u"homeScreen"_s);
+        d.waitUntil([&] { return d.find(u"railSettings"_s) || d.find(u"bottomBarSettings"_s); });
+        d.click(d.find(u"railSettings"_s) ? u"railSettings"_s : u"bottomBarSettings"_s);
+        d.waitFor(u"manageAccountsRow"_s);
+        d.click(u"manageAccountsRow"_s);
+        d.waitForScreen(u"manageAccountsScreen"_s);
+        d.waitFor(u"manageAccounts.row.0"_s);
+    }
+
+    // Whether a REST call reached the site after `from` requests, all with `authorization`.
+    static bool reachedWith(DemoSite &site, qsizetype from, const QString &authorization)
+    {
+        const auto requests = site.jira().requests();
+        bool any = false;
+        for (qsizetype i = from; i < requests.size(); ++i) {
+            const auto &r = requests.at(i);
+            if (!r.path.startsWith(u"/rest/"_s) || r.path == u"/rest/api/2/serverInfo"_s)
+                continue;
+            any = true;
+            if (r.header(u"authorization"_s).value_or(QString()) != authorization)
+                return false;
+        }
+        return any;
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(AccountsE2eTest, aSecondAccountIsAddedFromTheListAndTheListSwitchesBetweenThem)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    openMyAccounts(d);
+    d.waitForScreen(u"manageAccountsScreen"_s);
+    EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), dataCenter.url());
+    EXPECT_TRUE(d.find(u"manageAccounts.backButton"_s)) << "opened from the settings";
+
+    // "+": the site-URL screen with its back arrow; the Cloud site signs in with its token.
+    d.click(u"manageAccounts.addButton"_s);
+    d.waitForScreen(u"validateUrlScreen"_s);
+    EXPECT_TRUE(d.find(u"validateUrl.backButton"_s));
+    d.typeText(u"validateUrl.urlField"_s, cloud.url());
+    d.click(u"validateUrl.continueButton"_s);
+    d.waitForScreen(u"generateTokenScreen"_s);
+    const DemoCredentials credentials = demoCredentials();
+    d.typeText(u"generateToken.emailField"_s, credentials.cloudEmail);
+    d.typeText(u"generateToken.tokenField"_s, credentials.cloudApiToken);
+    d.click(u"generateToken.signInButton"_s);
+    d.waitForScreen(u"greetingScreen"_s, 20000);
+    d.click(u"greeting.skipButton"_s);
+    d.waitForScreen(u"homeScreen"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return reachedWith(cloud, 0, cloud.authorization()); }, 20000));
+
+    // Both accounts, the one activated last first.
+    openMyAccounts(d);
+    d.waitFor(u"manageAccounts.row.1"_s);
+    EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), cloud.url());
+    EXPECT_EQ(d.text(u"manageAccounts.site.1"_s), dataCenter.url());
+    d.waitUntil([] { return false; }, 500); // the avatars
+    d.saveScreenshot(u"account_list"_s);
+
+    // A switch to the Data Center account: its site, its credential.
+    const qsizetype dcBefore = dataCenter.jira().requests().size();
+    d.click(u"manageAccounts.row.1"_s);
+    d.waitUntil([] { return false; }, 4000);
+    d.saveScreenshot(u"after_tap"_s);
+    d.waitForScreen(u"homeScreen"_s, 20000);
+    EXPECT_EQ(d.find(u"manageAccountsScreen"_s), nullptr);
+    ASSERT_TRUE(d.waitUntil([&] { return reachedWith(dataCenter, dcBefore, dataCenter.authorization()); }, 20000))
+        << "the home screen's requests after the switch go to the Data Center site with its own header";
+    const qsizetype cloudAfter = cloud.jira().requests().size();
+    d.waitUntil([] { return false; }, 500);
+    EXPECT_EQ(cloud.jira().requests().size(), cloudAfter) << "nothing goes to the previous site any more";
+    d.saveScreenshot(u"switched_home"_s);
+
+    // And back: now the Data Center account is listed first.
+    openMyAccounts(d);
+    EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), dataCenter.url());
+    const qsizetype cloudBefore = cloud.jira().requests().size();
+    d.click(u"manageAccounts.row.1"_s);
+    d.waitForScreen(u"homeScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return reachedWith(cloud, cloudBefore, cloud.authorization()); }, 20000));
+}
+
+TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeavesTheUrlScreen)
+{
+    const NewAccountValues cloudAccount = cloud.signedInAccount();
+    profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), cloudAccount);
+    app.start();
+    E2eDriver &d = app.driver();
+    openMyAccounts(d);
+    d.waitFor(u"manageAccounts.row.1"_s);
+    // The Cloud account is the current one.
+    const int cloudRow = d.text(u"manageAccounts.site.1"_s).contains(cloud.host()) ? 1 : 0;
+    ASSERT_TRUE(d.text(u"manageAccounts.site.%1"_s.arg(cloudRow)).contains(cloud.host()))
+        << d.text(u"manageAccounts.site.%1"_s.arg(cloudRow)).toStdString() << " vs " << cloud.url().toStdString();
+    d.saveScreenshot(u"two_accounts"_s);
+
+    // The current (Cloud) account goes: one row left, no back arrow.
+    d.click(u"manageAccounts.delete.%1"_s.arg(cloudRow));
+    d.waitFor(u"dialogSubmit"_s);
+    d.click(u"dialogSubmit"_s);
+    const bool oneLeft =
+        d.waitUntil([&] { return d.find(u"manageAccounts.site.0"_s) && !d.find(u"manageAccounts.row.1"_s); });
+    d.saveScreenshot(u"after_deleting_current"_s);
+    ASSERT_TRUE(oneLeft);
+    EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), dataCenter.url());
+    ASSERT_TRUE(d.waitGone(u"manageAccounts.backButton"_s));
+
+    // The last one goes: the site-URL screen is the only page.
+    d.waitFor(u"manageAccounts.delete.0"_s);
+    d.click(u"manageAccounts.delete.0"_s);
+    d.waitFor(u"dialogSubmit"_s);
+    d.click(u"dialogSubmit"_s);
+    d.waitForScreen(u"validateUrlScreen"_s);
+    ASSERT_TRUE(d.waitGone(u"manageAccountsScreen"_s));
+    EXPECT_EQ(d.find(u"validateUrl.backButton"_s), nullptr);
+}
