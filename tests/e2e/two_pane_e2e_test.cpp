@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,17 @@ protected:
                 return u"actionMenuEntry%1"_s.arg(i);
         return {};
     }
+    // The menu opens under the pointer: a press and release at one instant
+    // would land on its entry, so the two come apart as a person's do.
     void openCardMenu(E2eDriver &d, const QString &key)
     {
-        d.click(u"issueCardMore_"_s + key);
+        // A press right after another click would make a double click.
+        d.waitUntil([] { return false; }, 800);
+        QQuickItem *more = d.waitFor(u"issueCardMore_"_s + key);
+        const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
+        d.waitUntil([] { return false; }, 50);
+        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
         d.waitFor(u"actionMenuEntry0"_s);
         d.waitUntil([] { return false; }, 300);
     }
@@ -95,6 +104,19 @@ TEST_P(TwoPaneE2eTest, aWideHomeShowsListAndDetailsAndTheCardMenuActs)
     auto *start = d.find(u"startPane"_s);
     ASSERT_TRUE(screen && start);
     EXPECT_NEAR(start->width() / screen->width(), 0.4, 0.01);
+    // Dragging the divider stops at 30 % and at 80 %.
+    auto *layout = screen->property("panes").value<QQuickItem *>();
+    auto *model = layout ? layout->property("model").value<QObject *>() : nullptr;
+    auto *controller = screen->property("controller").value<QObject *>();
+    ASSERT_TRUE(model && controller);
+    for (const auto &[dx, share] : {std::pair{-5000.0, 0.3}, std::pair{5000.0, 0.8}, std::pair{-0.4 * screen->width(), 0.4}}) {
+        bool moved = false;
+        QMetaObject::invokeMethod(model, "drag", Q_RETURN_ARG(bool, moved), Q_ARG(double, dx));
+        EXPECT_TRUE(moved);
+        EXPECT_NEAR(controller->property("listShare").toDouble(), share, 0.01);
+        d.waitUntil([] { return false; }, 100);
+        EXPECT_NEAR(start->width() / screen->width(), share, 0.01);
+    }
 
     // The card menu watches the issue: a spinner on the card, then the message.
     openCardMenu(d, firstKey());
@@ -165,8 +187,7 @@ TEST_P(TwoPaneE2eTest, theSortAndSaveFilterChipsResortTheListAndCreateTheFilter)
     const QString search = isCloud() ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s;
     ASSERT_TRUE(d.waitUntil([&] { return !requests(u"POST"_s, search).isEmpty(); }));
     const QString jql = QJsonDocument::fromJson(requests(u"POST"_s, search).first().body).object().value("jql").toString();
-    EXPECT_TRUE(jql.contains(u"ORDER BY"_s, Qt::CaseInsensitive) && jql.contains(u"Created ASC"_s, Qt::CaseInsensitive))
-        << jql.toStdString();
+    EXPECT_TRUE(jql.endsWith(u"ORDER BY \"Created\" ASC"_s)) << jql.toStdString();
     d.waitFor(u"issueCard_"_s + firstKey(), 20000);
 
     d.click(u"issueListSaveFilterChip"_s);

@@ -22,7 +22,7 @@ Rectangle {
     CustomTwoPane {
         id: panes
         anchors.fill: parent
-        paneProportion: TwoPaneIssuesController.initialShare
+        paneProportion: 0.4
         minProportion: 0.3
         startPane: listPane
         endPane: detailsPane

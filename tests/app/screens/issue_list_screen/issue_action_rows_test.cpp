@@ -2,6 +2,7 @@
 // account and the Tempo switch; the reported-issues JQL and the browse URL.
 
 #include "app/app_localization/app_localization.h"
+#include "app/core/json/json.h"
 #include "app/screens/issue_list_screen/issue_actions/issue_action_dispatcher.h"
 #include "app/screens/issue_list_screen/issue_actions/issue_action_rows.h"
 #include "tests/support/test_support.h"
@@ -90,11 +91,11 @@ TEST(IssueActionRows, labelsCarryTheIssueKeyAndSwitchWithTheState)
     IssueActionRows::Context context;
     auto rows = IssueActionRows::build(issueFrom(R"({"watches":{"isWatching":false}})"), context);
     EXPECT_EQ(rows.at(3).title, u"Share ABC-12"_s);
-    EXPECT_EQ(rows.at(10).title, u"Watch issue"_s);
-    const QString watchIcon = rows.at(10).svgIcon;
+    EXPECT_EQ(rows.at(8).title, u"Watch issue"_s);
+    const QString watchIcon = rows.at(8).svgIcon;
     rows = IssueActionRows::build(issueFrom(R"({"watches":{"isWatching":true}})"), context);
-    EXPECT_EQ(rows.at(10).title, u"Stop watching"_s);
-    EXPECT_NE(rows.at(10).svgIcon, watchIcon);
+    EXPECT_EQ(rows.at(8).title, u"Stop watching"_s);
+    EXPECT_NE(rows.at(8).svgIcon, watchIcon);
 }
 
 TEST(IssueActionDispatcher, reportedIssuesJqlNamesTheReporterSafely)

@@ -78,9 +78,7 @@ TEST_F(NotificationBadgeTest, theBadgeComesFromTheStoreOrTheAddOnAndCloudAsksNot
                             {"Cloud", true, {}, 14, u"0"_s, 0}};
     for (const auto &c : cases) {
         useSite(c.cloud);
-        local_data::PreferenceStore::reload();
-        if (!c.stored.isEmpty())
-            local_data::SharedPreferenceWrapper::setNotificationCount(c.stored);
+        local_data::SharedPreferenceWrapper::setNotificationCount(c.stored);
         jira.setRoutes({listRoute(total(c.onServer))});
         jira.clearRequests();
         home::HomeScreenBloc bloc;
@@ -89,7 +87,7 @@ TEST_F(NotificationBadgeTest, theBadgeComesFromTheStoreOrTheAddOnAndCloudAsksNot
     }
     // The first full restore's request carried the user name in the form.
     useSite(false);
-    local_data::PreferenceStore::reload();
+    local_data::SharedPreferenceWrapper::setNotificationCount(QString());
     jira.setRoutes({listRoute(total(1))});
     jira.clearRequests();
     home::HomeScreenBloc bloc;
