@@ -16,6 +16,8 @@
 #include "app/screens/comments_screen/bloc/canned_bloc.h"
 #include "app/screens/comments_screen/bloc/visibility_bloc.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/bloc/tempo_logtime_bloc.h"
+#include "app/screens/issue_list_screen/assignee_picker/assignees_bloc.h"
+#include "app/screens/notification_screen/bloc/notification_bloc.h"
 
 #include <QJSEngine>
 
@@ -163,8 +165,36 @@ comments::VisibilityBloc *BlocRegistry::visibilityBloc()
     return m_visibilityBloc;
 }
 
+issue_list::AssigneesBloc *BlocRegistry::assigneesBloc()
+{
+    if (!m_assigneesBloc) {
+        m_assigneesBloc = new issue_list::AssigneesBloc(this);
+        QJSEngine::setObjectOwnership(m_assigneesBloc, QJSEngine::CppOwnership);
+    }
+    return m_assigneesBloc;
+}
+
+notifications::NotificationBloc *BlocRegistry::notificationBloc()
+{
+    if (!m_notificationBloc) {
+        m_notificationBloc = new notifications::NotificationBloc(this);
+        QJSEngine::setObjectOwnership(m_notificationBloc, QJSEngine::CppOwnership);
+    }
+    return m_notificationBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
+    if (m_notificationBloc) {
+        m_notificationBloc->close();
+        m_notificationBloc->deleteLater();
+    }
+    m_notificationBloc = nullptr;
+    if (m_assigneesBloc) {
+        m_assigneesBloc->close();
+        m_assigneesBloc->deleteLater();
+    }
+    m_assigneesBloc = nullptr;
     if (m_issueDetailsScreenBloc) {
         m_issueDetailsScreenBloc->close();
         m_issueDetailsScreenBloc->deleteLater();

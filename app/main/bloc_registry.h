@@ -37,6 +37,12 @@ namespace issue_details {
 class IssueDetailsScreenBloc;
 }
 class CredentialsBloc;
+namespace issue_list {
+class AssigneesBloc;
+}
+namespace notifications {
+class NotificationBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -68,6 +74,12 @@ class BlocRegistry : public QObject
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/assignee_bloc.h")
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/canned_bloc.h")
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/visibility_bloc.h")
+    // The assignee picker's users.
+    Q_PROPERTY(orvane::issue_list::AssigneesBloc *assigneesBloc READ assigneesBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/issue_list_screen/assignee_picker/assignees_bloc.h")
+    // The server add-on's notification list.
+    Q_PROPERTY(orvane::notifications::NotificationBloc *notificationBloc READ notificationBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/notification_screen/bloc/notification_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -100,6 +112,8 @@ public:
     comments::VisibilityBloc *visibilityBloc();
     // The Tempo "Log Time" form the home shell shows (pushed forms make their own).
     tempo::TempoLogtimeBloc *tempoLogtimeBloc();
+    issue_list::AssigneesBloc *assigneesBloc();
+    notifications::NotificationBloc *notificationBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -120,6 +134,8 @@ private:
     QPointer<comments::CannedBloc> m_cannedBloc;
     QPointer<comments::VisibilityBloc> m_visibilityBloc;
     QPointer<tempo::TempoLogtimeBloc> m_tempoLogtimeBloc;
+    QPointer<issue_list::AssigneesBloc> m_assigneesBloc;
+    QPointer<notifications::NotificationBloc> m_notificationBloc;
 };
 
 } // namespace orvane

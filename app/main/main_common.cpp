@@ -1,4 +1,5 @@
 #include "app/main/main_common.h"
+#include "app/screens/issue_list_and_issue_details_screen/bloc/two_pane_issues_controller.h"
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/asset_bundle.h"
@@ -80,6 +81,8 @@ void wireAppWideServices()
     window_manager::DesktopWindowManager::setShutdownStep(&finishPendingWrites);
     wireToastAndRecoverySeams();
     tempo::registerLogTempoTimeHomePage();
+    // Issue lists on wide windows open beside the details of their selected issue.
+    issue_list::TwoPaneIssuesController::registerWideOpener();
 }
 
 QCoro::Task<> finishPendingWrites()

@@ -106,10 +106,14 @@ ApiService::Result<ApiService::NoValue> UsersApiCalls::setIssueAssignee(JiraUser
     UsersArgs args;
     args.issueKey = issueKey;
     json::ObjectWriter body;
+    // "Unassigned" clears the assignee: null, not its "-1" (which names the
+    // project's default assignee).
+    const bool unassigned = user.accountId == u"-1"_s && user.name == u"-1"_s;
+    const std::optional<QString> none;
     if (currentEnvironmentType() == EnvironmentType::cloud)
-        body.add("accountId", user.accountId);
+        body.add("accountId", unassigned ? none : user.accountId);
     else
-        body.add("name", user.name);
+        body.add("name", unassigned ? none : user.name);
     co_return co_await ApiService::putRequest(usersUrl(UsersEndpoints::setIssueAssignee, args),
                                               std::move(body).build(), nullptr);
 }

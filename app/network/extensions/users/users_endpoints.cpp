@@ -74,8 +74,13 @@ QString getStringPresentation(UsersEndpoints value, const QString &baseUrl, std:
     case UsersEndpoints::getCloudUser:
         return baseUrl + u"/rest/api/2/user?accountId="_s + queryArg(a.accountId);
     case UsersEndpoints::getAssignees:
-        if (cloud)
-            return baseUrl + u"/rest/api/3/user/assignable/search?issueKey="_s + queryArg(a.issueKey);
+        if (cloud) {
+            // The searched text goes as the documented "query"; without one Jira lists everyone assignable.
+            QString url = baseUrl + u"/rest/api/3/user/assignable/search?issueKey="_s + queryArg(a.issueKey);
+            if (a.query && !a.query->trimmed().isEmpty())
+                url += u"&query="_s + queryArg(a.query->trimmed());
+            return url;
+        }
         return baseUrl + u"/rest/api/latest/user/assignable/search?username="_s + queryArg(a.query) +
                u"&projectKeys="_s + queryArg(a.projectKey) + u"&issueKey="_s + queryArg(a.issueKey) +
                u"&maxResults=100"_s;

@@ -1,8 +1,13 @@
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 
 #include "app/local_data/shared_preference_wrapper.h"
+#include "app/network/app_service/active_account.h"
+#include "app/network/extensions/notifications/notifications_api_calls.h"
 
 #include <QLoggingCategory>
+
+#include <algorithm>
+#include <climits>
 
 Q_DECLARE_LOGGING_CATEGORY(lcHomePage)
 
@@ -12,6 +17,8 @@ namespace orvane::home {
 
 HomeScreenBloc::HomeScreenBloc(QObject *parent) : Bloc(HomeScreenInitial{}, parent)
 {
+    on<MakeNotificationCountZero>(&HomeScreenBloc::onMakeNotificationCountZero);
+    on<AddNotificationCountByOne>(&HomeScreenBloc::onAddNotificationCountByOne);
     on<GetHomePageSelection>(&HomeScreenBloc::onGetHomePageSelection);
     on<SetHomeScreen>(&HomeScreenBloc::onSetHomeScreen);
     on<ShowHomeBottomSheet>(&HomeScreenBloc::onShowHomeBottomSheet);
@@ -50,6 +57,10 @@ QCoro::Task<> HomeScreenBloc::onGetHomePageSelection(GetHomePageSelection event,
     }
     const quint64 generation = m_pageGeneration;
     m_currentHomePage = HomePage{};
+    auto self = guard(this);
+    co_await updateNotificationCount();
+    if (!self)
+        co_return;
     emitter(HomeScreenInitial{});
 
     std::optional<HomePage> page;
@@ -72,6 +83,57 @@ QCoro::Task<> HomeScreenBloc::onGetHomePageSelection(GetHomePageSelection event,
         m_currentHomePage = HomePageBuilder::fallback();
         emitter(loaded(m_currentHomePage));
     }
+}
+
+QCoro::Task<> HomeScreenBloc::updateNotificationCount()
+{
+    try {
+        const QString stored = local_data::SharedPreferenceWrapper::getNotificationCount();
+        if (stored.isEmpty()) {
+            const auto account = network::CurrentAccount::get();
+            if (!account)
+                co_return;
+            // Cloud answers 0 without a request; the fetched count is not stored.
+            auto self = guard(this);
+            const qint64 fetched = co_await network::NotificationsApiCalls::getNotificationCount(account->username);
+            if (!self)
+                co_return;
+            m_notificationCount = int(std::clamp<qint64>(fetched, 0, INT_MAX));
+            co_return;
+        }
+        bool ok = false;
+        const int count = stored.toInt(&ok);
+        if (!ok)
+            co_return; // an unreadable count leaves the one in memory
+        m_notificationCount = count;
+        local_data::SharedPreferenceWrapper::setNotificationCount(QString::number(count));
+    } catch (const std::exception &e) {
+        qCDebug(lcHomePage) << "the notification count was left as it was:" << e.what();
+    }
+}
+
+QCoro::Task<> HomeScreenBloc::onMakeNotificationCountZero(MakeNotificationCountZero, Emit emitter)
+{
+    m_notificationCount = 0;
+    try {
+        local_data::SharedPreferenceWrapper::setNotificationCount(u"0"_s);
+    } catch (const std::exception &e) {
+        qCDebug(lcHomePage) << "the notification count was not stored:" << e.what();
+    }
+    emitter(loaded(m_currentHomePage));
+    co_return;
+}
+
+QCoro::Task<> HomeScreenBloc::onAddNotificationCountByOne(AddNotificationCountByOne, Emit emitter)
+{
+    ++m_notificationCount;
+    try {
+        local_data::SharedPreferenceWrapper::setNotificationCount(QString::number(m_notificationCount));
+    } catch (const std::exception &e) {
+        qCDebug(lcHomePage) << "the notification count was not stored:" << e.what();
+    }
+    emitter(loaded(m_currentHomePage));
+    co_return;
 }
 
 QCoro::Task<> HomeScreenBloc::onSetHomeScreen(SetHomeScreen event, Emit emitter)

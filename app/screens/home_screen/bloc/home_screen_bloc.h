@@ -17,6 +17,8 @@
 
 namespace orvane::home {
 
+struct MakeNotificationCountZero {};
+struct AddNotificationCountByOne {};
 struct GetHomePageSelection {
     bool loadingOnly = false;
 };
@@ -38,7 +40,7 @@ struct PauseIssueTracking {
 };
 struct DeleteIssueTracking {};
 struct ResumeIssueTracking {};
-using HomeScreenEvent = std::variant<GetHomePageSelection, SetHomeScreen, ShowHomeBottomSheet, StartIssueTracking,
+using HomeScreenEvent = std::variant<MakeNotificationCountZero, AddNotificationCountByOne, GetHomePageSelection, SetHomeScreen, ShowHomeBottomSheet, StartIssueTracking,
                                      PauseIssueTracking, DeleteIssueTracking, ResumeIssueTracking>;
 
 struct HomeScreenInitial {
@@ -71,6 +73,9 @@ public:
 
     // For views.
     Q_INVOKABLE void getHomePageSelection(bool loadingOnly = false) { add(GetHomePageSelection{loadingOnly}); }
+    Q_INVOKABLE void makeNotificationCountZero() { add(MakeNotificationCountZero{}); }
+    Q_INVOKABLE void addNotificationCountByOne() { add(AddNotificationCountByOne{}); }
+    int notificationCount() const { return m_notificationCount; }
     // A page map: {kind, source, properties, key}.
     Q_INVOKABLE void setHomeScreen(const QVariantMap &page);
     Q_INVOKABLE void showHomeBottomSheet(QObject *context) { add(ShowHomeBottomSheet{context}); }
@@ -95,6 +100,10 @@ protected:
 
 private:
     using Emit = bloc::Emitter<HomeScreenBlocState>;
+    QCoro::Task<> onMakeNotificationCountZero(MakeNotificationCountZero event, Emit emitter);
+    QCoro::Task<> onAddNotificationCountByOne(AddNotificationCountByOne event, Emit emitter);
+    // The stored count of the account, or the add-on's when none is stored.
+    QCoro::Task<> updateNotificationCount();
     QCoro::Task<> onGetHomePageSelection(GetHomePageSelection event, Emit emitter);
     QCoro::Task<> onSetHomeScreen(SetHomeScreen event, Emit emitter);
     QCoro::Task<> onShowHomeBottomSheet(ShowHomeBottomSheet event, Emit emitter);

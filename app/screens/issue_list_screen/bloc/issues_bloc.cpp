@@ -519,9 +519,15 @@ QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
     }
     const qsizetype at = m_issues.indexOf(event.issue);
     if (at >= 0 && m_issues[at].fields) {
-        responses::jira_user::Assignee assignee;
-        static_cast<JiraUser &>(assignee) = event.user;
-        m_issues[at].fields->assignee = assignee;
+        // "Unassigned" leaves the row without an assignee.
+        const bool unassigned = event.user.accountId == u"-1"_s && event.user.name == u"-1"_s;
+        if (unassigned) {
+            m_issues[at].fields->assignee.reset();
+        } else {
+            responses::jira_user::Assignee assignee;
+            static_cast<JiraUser &>(assignee) = event.user;
+            m_issues[at].fields->assignee = assignee;
+        }
     }
     IssuesLoaded done = snapshot();
     done.selectedIssueUpdated = m_selectedIssue == event.issue;

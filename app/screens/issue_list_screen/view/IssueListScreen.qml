@@ -62,7 +62,7 @@ Rectangle {
             objectName: "issueListTitle"
             anchors.left: parent.left
             anchors.leftMargin: 12
-            anchors.right: refreshButton.left
+            anchors.right: listMenuButton.left
             height: parent.height
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -84,6 +84,22 @@ Rectangle {
                 objectName: "issueListTitleTap"
                 anchors.fill: parent
                 onClicked: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen)
+            }
+        }
+        ToolButton {
+            id: listMenuButton
+            objectName: "issueListMenuButton"
+            anchors.right: refreshButton.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            contentItem: SvgPicture {
+                svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M12 8a2 2 0 1 0 0-4 2 2 0 0 0 0 4zm0 2a2 2 0 1 0 0 4 2 2 0 0 0 0-4zm0 6a2 2 0 1 0 0 4 2 2 0 0 0 0-4z"/></svg>'
+                tint: Theme.color(ColorKey.PrimaryText)
+            }
+            onClicked: {
+                const p = listMenuButton.mapToItem(null, 0, listMenuButton.height)
+                listController.listMenuTapped(p.x, p.y)
             }
         }
         ToolButton {
@@ -172,18 +188,27 @@ Rectangle {
                         return st.selectedQueue.count !== undefined && st.selectedQueue.count !== null ? String(st.selectedQueue.count) : "0"
                     return ""
                 }
-                onTapped: if (screen.loaded) screen.queuesSheetRequested(st.queues)
+                onTapped: if (screen.loaded) {
+                    screen.queuesSheetRequested(st.queues)
+                    listController.queuesTapped()
+                }
             }
             Chip {
                 objectName: "issueListSortChip"
                 label: L.text("sortBy", "Sort by")
-                onTapped: screen.sortersSheetRequested(screen.loaded ? st.sorters : [])
+                onTapped: {
+                    screen.sortersSheetRequested(screen.loaded ? st.sorters : [])
+                    listController.sortersTapped()
+                }
             }
             Chip {
                 objectName: "issueListSaveFilterChip"
                 label: L.text("saveFilter", "Save Filter")
                 busy: screen.loaded && st.isCreatingFilter
-                onTapped: screen.createFilterSheetRequested()
+                onTapped: {
+                    screen.createFilterSheetRequested()
+                    listController.createFilterTapped()
+                }
             }
             CreateTextInput {
                 id: search

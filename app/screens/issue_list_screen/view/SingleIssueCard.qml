@@ -59,7 +59,7 @@ Rectangle {
             Text {
                 id: summaryText
                 objectName: "issueSummary"
-                width: parent.width - 28
+                width: parent.width - 56
                 text: card.summary
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -73,9 +73,33 @@ Rectangle {
                 objectName: "issueChangeSpinner"
                 visible: card.isChanged
                 running: visible
-                anchors.right: parent.right
+                anchors.right: moreButton.left
                 width: 20
                 height: 20
+            }
+            // The issue's actions menu, anchored at the icon's top-left corner.
+            Item {
+                id: moreButton
+                objectName: "issueCardMore_" + card.issueKey
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.topMargin: -4
+                width: 28
+                height: 28
+                SvgPicture {
+                    anchors.centerIn: parent
+                    width: 20
+                    height: 20
+                    svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M12 8a2 2 0 1 0 0-4 2 2 0 0 0 0 4zm0 2a2 2 0 1 0 0 4 2 2 0 0 0 0-4zm0 6a2 2 0 1 0 0 4 2 2 0 0 0 0-4z"/></svg>'
+                    tint: Theme.color(ColorKey.PrimaryText)
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        const p = moreButton.mapToItem(null, 0, 0)
+                        card.controller.moreTapped(card.index, p.x, p.y)
+                    }
+                }
             }
         }
 

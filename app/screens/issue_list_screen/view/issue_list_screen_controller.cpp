@@ -4,6 +4,9 @@
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
 #include "app/main/app_navigator.h"
+#include "app/screens/issue_list_screen/issue_actions/issue_action_dispatcher.h"
+#include "app/screens/issue_list_screen/issue_actions/issue_action_rows.h"
+#include "app/screens/issue_list_screen/sheets/issue_list_sheets.h"
 
 #include <QJSEngine>
 
@@ -197,6 +200,83 @@ QCoro::Task<> IssueListScreenController::showAttachments(int row)
             break;
         }
     }
+}
+
+void IssueListScreenController::moreTapped(int row, qreal x, qreal y)
+{
+    if (m_bloc && row >= 0 && row < m_bloc->issueList().size())
+        runDetached(showIssueMenu(row, QPointF(x, y)), u"issue actions menu"_s);
+}
+
+QCoro::Task<> IssueListScreenController::showIssueMenu(int row, QPointF at)
+{
+    const Issue issue = m_bloc->issueList().at(row);
+    auto self = guard(this);
+    auto chosen = co_await IssueActionRows::singleIssueCardActionsBottomSheet(at, issue);
+    if (!self || !m_bloc)
+        co_return;
+    IssueActionTargets targets;
+    targets.issuesBloc = m_bloc;
+    co_await IssueActionDispatcher::handleIssueAction(chosen, issue, targets);
+}
+
+void IssueListScreenController::sortersTapped()
+{
+    if (!m_bloc)
+        return;
+    // A list that is not loaded has nothing to sort by.
+    const bool loaded = std::holds_alternative<IssuesLoaded>(m_bloc->state());
+    runDetached(IssueListSheets::showSortersBottomSheet(m_bloc, loaded ? m_bloc->sorters() : QList<InstanceField>()),
+                u"sort sheet"_s);
+}
+
+void IssueListScreenController::createFilterTapped()
+{
+    if (m_bloc)
+        runDetached(askFilterName(), u"save-filter sheet"_s);
+}
+
+QCoro::Task<> IssueListScreenController::askFilterName()
+{
+    auto self = guard(this);
+    const auto name = co_await IssueListSheets::showCreateFilterBottomSheet();
+    if (!self || !m_bloc || !name)
+        co_return;
+    m_bloc->createFilter(*name);
+}
+
+void IssueListScreenController::queuesTapped()
+{
+    if (m_bloc && std::holds_alternative<IssuesLoaded>(m_bloc->state()))
+        runDetached(chooseQueue(), u"queues sheet"_s);
+}
+
+QCoro::Task<> IssueListScreenController::chooseQueue()
+{
+    auto self = guard(this);
+    const auto queue = co_await IssueListSheets::showQueuesBottomSheet(m_bloc->queues());
+    if (!self || !m_bloc || !queue)
+        co_return;
+    GetIssues e;
+    e.jql = queue->completeJql;
+    e.title = m_title;
+    e.queue = *queue;
+    m_bloc->add(e);
+}
+
+void IssueListScreenController::listMenuTapped(qreal x, qreal y)
+{
+    runDetached(showListMenu(QPointF(x, y)), u"list menu"_s);
+}
+
+QCoro::Task<> IssueListScreenController::showListMenu(QPointF at)
+{
+    auto self = guard(this);
+    const auto action = co_await IssueListSheets::showIssueListBottomSheet(at);
+    if (!self || !action)
+        co_return;
+    const QString jql = m_bloc && m_bloc->jql() ? *m_bloc->jql() : effectiveJql().toString();
+    IssueListSheets::handleIssueListBottomSheet(jql, *action, m_title);
 }
 
 QUrl IssueListScreenController::detailsPage() { return detailsPageSlot(); }

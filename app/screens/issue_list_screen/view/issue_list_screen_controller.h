@@ -9,6 +9,7 @@
 #include "app/screens/issue_list_screen/bloc/issues_bloc.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QUrl>
@@ -72,6 +73,15 @@ public:
     Q_INVOKABLE void statusTapped(int row);
     // The paperclip of a card: the attachment sheet, then EditIssue.
     Q_INVOKABLE void attachmentsTapped(int row);
+    // The more icon of a card at its window position: the issue's actions
+    // menu, then the chosen action in list mode.
+    Q_INVOKABLE void moreTapped(int row, qreal x, qreal y);
+    // The chips: the sort, save-filter and queues sheets.
+    Q_INVOKABLE void sortersTapped();
+    Q_INVOKABLE void createFilterTapped();
+    Q_INVOKABLE void queuesTapped();
+    // The list menu at its window position (copy, share, QR code of the JQL).
+    Q_INVOKABLE void listMenuTapped(qreal x, qreal y);
 
     // Where the issue details page lives.
     static QUrl detailsPage();
@@ -88,6 +98,10 @@ private:
     QCoro::Task<> openDetails(int row);
     QCoro::Task<> chooseTransition(int row);
     QCoro::Task<> showAttachments(int row);
+    QCoro::Task<> showIssueMenu(int row, QPointF at);
+    QCoro::Task<> askFilterName();
+    QCoro::Task<> chooseQueue();
+    QCoro::Task<> showListMenu(QPointF at);
     QVariant effectiveJql() const;
 
     QPointer<IssuesBloc> m_bloc;

@@ -54,7 +54,7 @@ TEST_F(UsersApiCallsTest, userRequestsArePinned)
          "/rest/api/3/mypermissions", {{"projectId", "10200"}, {"permissions", userPermissionKeys()}}, {},
          R"({"permissions": {}})"},
         {"assignable, Cloud", true, [typed] { run(UsersApiCalls::fetchAssignees("OPS-7", "OPS", typed)); }, "GET",
-         "/rest/api/3/user/assignable/search", {{"issueKey", "OPS-7"}}, {}, "[]"},
+         "/rest/api/3/user/assignable/search", {{"issueKey", "OPS-7"}, {"query", typed}}, {}, "[]"},
         {"assignable, Data Center", false, [typed] { run(UsersApiCalls::fetchAssignees("OPS-7", "OPS", typed)); },
          "GET", "/rest/api/latest/user/assignable/search",
          {{"username", typed}, {"projectKeys", "OPS"}, {"issueKey", "OPS-7"}, {"maxResults", "100"}}, {}, "[]"},

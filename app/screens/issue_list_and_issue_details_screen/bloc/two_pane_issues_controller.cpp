@@ -1,0 +1,81 @@
+#include "app/screens/issue_list_and_issue_details_screen/bloc/two_pane_issues_controller.h"
+
+#include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"
+
+#include <QJSEngine>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::issue_list {
+
+TwoPaneIssuesController::TwoPaneIssuesController(QObject *parent)
+    : QObject(parent), m_issues(new IssuesBloc(this)), m_details(new issue_details::IssueDetailsScreenBloc(this))
+{
+    QJSEngine::setObjectOwnership(m_issues, QJSEngine::CppOwnership);
+    QJSEngine::setObjectOwnership(m_details, QJSEngine::CppOwnership);
+    connect(m_issues, &bloc::BlocBase::stateChanged, this, &TwoPaneIssuesController::listChanged);
+    connect(m_details, &bloc::BlocBase::stateChanged, this, &TwoPaneIssuesController::detailsChanged);
+}
+
+TwoPaneIssuesController::~TwoPaneIssuesController()
+{
+    m_issues->close();
+    m_details->close();
+}
+
+void TwoPaneIssuesController::setListShare(double share)
+{
+    if (share == m_share)
+        return;
+    m_share = share;
+    Q_EMIT listShareChanged();
+}
+
+void TwoPaneIssuesController::listChanged()
+{
+    const auto *loaded = std::get_if<IssuesLoaded>(&m_issues->state());
+    QString pane = u"loading"_s;
+    QVariantMap map;
+    QString key;
+    std::optional<Issue> selected;
+    if (loaded) {
+        pane = loaded->issues.isEmpty() ? u"empty"_s : u"details"_s;
+        if (loaded->selectedIssue) {
+            // The list's own entry carries the latest change of the issue.
+            const qsizetype at = loaded->issues.indexOf(*loaded->selectedIssue);
+            selected = at >= 0 ? loaded->issues.at(at) : *loaded->selectedIssue;
+        }
+        const Issue shown = selected.value_or(Issue());
+        map = issue_details::IssueDetailsScreenBloc::issueMap(shown);
+        key = shown.id.value_or(QString()) + u'|' + shown.key.value_or(QString());
+        if (loaded->selectedIssueUpdated)
+            m_details->add(issue_details::UpdateIssue{shown});
+    }
+    const bool changed = pane != m_endPane || key != m_selectedKey;
+    m_endPane = pane;
+    m_selectedKey = key;
+    m_selectedMap = map;
+    if (changed)
+        Q_EMIT endPaneChanged();
+}
+
+void TwoPaneIssuesController::detailsChanged()
+{
+    const auto *loaded = std::get_if<issue_details::IssueDetailsLoaded>(&m_details->state());
+    if (loaded && loaded->isIssueUpdated)
+        m_issues->add(UpdateIssue{loaded->issue});
+}
+
+QUrl TwoPaneIssuesController::page()
+{
+    return QUrl(u"qrc:/Orvane/screens/issue_list_and_issue_details_screen/view/IssueListAndIssueDetailsScreen.qml"_s);
+}
+
+void TwoPaneIssuesController::registerWideOpener()
+{
+    IssueListOpener::setWideOpener([](const QVariantMap &listProperties) {
+        return QVariantMap{{u"source"_s, page()}, {u"properties"_s, listProperties}};
+    });
+}
+
+} // namespace orvane::issue_list

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// On a wide window: the issue list at the start, the details of its selected
+// issue at the end, with a draggable divider (the list's share starts at 40 %
+// and stays between 30 % and 80 %).
+Rectangle {
+    id: screen
+    objectName: "issueListAndIssueDetailsScreen"
+    color: Theme.color(ColorKey.Background)
+
+    property string title
+    property var jql
+    property bool skipHomePageSave: false
+
+    readonly property alias controller: controller
+    readonly property alias panes: panes
+
+    TwoPaneIssuesController { id: controller }
+
+    CustomTwoPane {
+        id: panes
+        anchors.fill: parent
+        paneProportion: 0.4
+        minProportion: 0.3
+        startPane: listPane
+        endPane: detailsPane
+    }
+    // The layout reports the share left of the divider after each drag step.
+    Component.onCompleted: panes.onProportionChange = function(share) {
+        controller.listShare = AppBlocValues.isRightToLeft ? 1 - share : share
+    }
+
+    Component {
+        id: listPane
+        IssueListScreen {
+            issuesBloc: controller.issuesBloc
+            title: screen.title
+            jql: screen.jql
+            skipHomePageSave: screen.skipHomePageSave
+        }
+    }
+
+    Component {
+        id: detailsPane
+        Rectangle {
+            objectName: "twoPaneDetails"
+            color: "white"
+            border.color: Theme.color(ColorKey.ShadowGrey)
+
+            DetailsLoading {
+                objectName: "twoPaneDetailsLoading"
+                anchors.fill: parent
+                anchors.margins: 20
+                visible: controller.endPane === "loading"
+            }
+            Item {
+                objectName: "twoPaneDetailsEmpty"
+                anchors.fill: parent
+                visible: controller.endPane === "empty"
+            }
+            Loader {
+                id: detailsLoader
+                objectName: "twoPaneDetailsView"
+                anchors.fill: parent
+                anchors.margins: 1
+                visible: controller.endPane === "details"
+                property string builtKey: ""
+                function rebuild() {
+                    if (controller.endPane !== "details") {
+                        builtKey = ""
+                        sourceComponent = undefined
+                        return
+                    }
+                    if (builtKey === controller.selectedKey)
+                        return
+                    builtKey = controller.selectedKey
+                    sourceComponent = undefined
+                    sourceComponent = detailsView
+                }
+                Component.onCompleted: rebuild()
+                Connections {
+                    target: controller
+                    function onEndPaneChanged() { detailsLoader.rebuild() }
+                }
+            }
+            Component {
+                id: detailsView
+                IssueDetailsScreen {
+                    issue: controller.selectedIssue
+                    detailsBloc: controller.detailsBloc
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,209 @@
+// Issue lists on a wide window after a signed-in start on each demo site: the
+// home list beside the details of its first issue, the card's actions menu
+// watching an issue, the assignee picker assigning a user and "Unassigned",
+// the sort and save-filter chips.
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class TwoPaneE2eTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+    DemoSite &own() { return GetParam() == DemoShape::Cloud ? cloud : dataCenter; }
+    bool isCloud() const { return GetParam() == DemoShape::Cloud; }
+    QString firstKey() const { return isCloud() ? u"EX-1"_s : u"DEMO-1"_s; }
+    QString api() const { return isCloud() ? u"3"_s : u"2"_s; }
+
+    QList<fake::RecordedRequest> requests(const QString &method, const QString &path)
+    {
+        QList<fake::RecordedRequest> out;
+        for (const auto &r : own().jira().requests())
+            if (r.method == method && r.path == path)
+                out << r;
+        return out;
+    }
+    // The entry of the open action menu with this title.
+    QString menuEntry(E2eDriver &d, const QString &title)
+    {
+        for (int i = 0; i < 30; ++i)
+            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title)
+                return u"actionMenuEntry%1"_s.arg(i);
+        return {};
+    }
+    // The menu opens under the pointer: a press and release at one instant
+    // would land on its entry, so the two come apart as a person's do.
+    void openCardMenu(E2eDriver &d, const QString &key)
+    {
+        // A press right after another click would make a double click.
+        d.waitUntil([] { return false; }, 800);
+        QQuickItem *more = d.waitFor(u"issueCardMore_"_s + key);
+        const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
+        d.waitUntil([] { return false; }, 50);
+        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
+        d.waitFor(u"actionMenuEntry0"_s);
+        d.waitUntil([] { return false; }, 300);
+    }
+    void dismissMessage(E2eDriver &d)
+    {
+        d.waitFor(u"alertDialog"_s);
+        d.click(u"dialogSubmit"_s);
+        d.waitGone(u"alertDialog"_s);
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
+
+} // namespace
+
+TEST_P(TwoPaneE2eTest, aWideHomeShowsListAndDetailsAndTheCardMenuActs)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueListAndIssueDetailsScreen"_s, 20000);
+    d.waitFor(u"issueCard_"_s + firstKey(), 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == firstKey(); }, 20000));
+    d.waitFor(u"sectionList"_s, 20000);
+    d.waitUntil([] { return false; }, 800);
+    d.saveScreenshot(u"wide_home_list_and_details"_s);
+    // The list takes 40 % of the layout at first.
+    auto *screen = d.find(u"issueListAndIssueDetailsScreen"_s);
+    auto *start = d.find(u"startPane"_s);
+    ASSERT_TRUE(screen && start);
+    EXPECT_NEAR(start->width() / screen->width(), 0.4, 0.01);
+    // Dragging the divider stops at 30 % and at 80 %.
+    auto *layout = screen->property("panes").value<QQuickItem *>();
+    auto *model = layout ? layout->property("model").value<QObject *>() : nullptr;
+    auto *controller = screen->property("controller").value<QObject *>();
+    ASSERT_TRUE(model && controller);
+    for (const auto &[dx, share] : {std::pair{-5000.0, 0.3}, std::pair{5000.0, 0.8}, std::pair{-0.4 * screen->width(), 0.4}}) {
+        bool moved = false;
+        QMetaObject::invokeMethod(model, "drag", Q_RETURN_ARG(bool, moved), Q_ARG(double, dx));
+        EXPECT_TRUE(moved);
+        EXPECT_NEAR(controller->property("listShare").toDouble(), share, 0.01);
+        d.waitUntil([] { return false; }, 100);
+        EXPECT_NEAR(start->width() / screen->width(), share, 0.01);
+    }
+
+    // The card menu watches the issue: a spinner on the card, then the message.
+    openCardMenu(d, firstKey());
+    d.saveScreenshot(u"card_menu"_s);
+    const QString watch = menuEntry(d, u"Watch issue"_s);
+    ASSERT_FALSE(watch.isEmpty());
+    own().jira().clearRequests();
+    d.click(watch);
+    dismissMessage(d);
+    const QString watchers = u"/rest/api/"_s + api() + u"/issue/"_s + firstKey() + u"/watchers"_s;
+    EXPECT_EQ(requests(u"POST"_s, watchers).size(), 1);
+    d.saveScreenshot(u"watched"_s);
+    // The card's issue now is watched: its menu offers to stop.
+    openCardMenu(d, firstKey());
+    EXPECT_FALSE(menuEntry(d, u"Stop watching"_s).isEmpty());
+    d.pressKey(Qt::Key_Escape);
+    d.waitGone(u"actionMenuEntry0"_s);
+
+    // The picker assigns a user, then "Unassigned".
+    openCardMenu(d, firstKey());
+    d.click(menuEntry(d, u"Assign"_s));
+    d.waitFor(u"assigneeRow_2"_s, 20000);
+    d.waitUntil([] { return false; }, 500);
+    d.saveScreenshot(u"assignee_picker"_s);
+    EXPECT_EQ(d.text(u"assigneeName"_s), u"Unassigned"_s);
+    own().jira().clearRequests();
+    d.click(u"assigneeRow_2"_s);
+    d.waitGone(u"assigneeBottomSheet"_s);
+    const QString assignee = u"/rest/api/"_s + api() + u"/issue/"_s + firstKey() + u"/assignee"_s;
+    ASSERT_TRUE(d.waitUntil([&] { return requests(u"PUT"_s, assignee).size() == 1; }));
+    const QJsonObject sent = QJsonDocument::fromJson(requests(u"PUT"_s, assignee).first().body).object();
+    if (isCloud())
+        EXPECT_EQ(sent.value("accountId").toString(), u"5b10ac8d82e05b22cc7d4ef5"_s);
+    else
+        EXPECT_EQ(sent.value("name").toString(), u"lee.okafor"_s);
+
+    d.waitUntil([] { return false; }, 500);
+    openCardMenu(d, firstKey());
+    d.click(menuEntry(d, u"Assign"_s));
+    d.waitFor(u"assigneeRow_0"_s, 20000);
+    own().jira().clearRequests();
+    d.click(u"assigneeRow_0"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return requests(u"PUT"_s, assignee).size() == 1; }));
+    const QJsonObject cleared = QJsonDocument::fromJson(requests(u"PUT"_s, assignee).first().body).object();
+    const char *member = isCloud() ? "accountId" : "name";
+    EXPECT_TRUE(cleared.contains(member) && cleared.value(member).isNull());
+}
+
+TEST_P(TwoPaneE2eTest, theSortAndSaveFilterChipsResortTheListAndCreateTheFilter)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueCard_"_s + firstKey(), 20000);
+
+    d.click(u"issueListSortChip"_s);
+    d.waitFor(u"sorterRowTap_Created"_s);
+    d.click(u"sortersDone"_s);
+    d.waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(d.find(u"sortersBottomSheet"_s)) << "Done without a choice keeps the sheet open";
+    d.click(u"sorterRowTap_Created"_s);
+    d.waitFor(u"sorterArrow_Created"_s);
+    d.saveScreenshot(u"sort_sheet"_s);
+    own().jira().clearRequests();
+    d.click(u"sortersDone"_s);
+    d.waitGone(u"sortersBottomSheet"_s);
+    const QString search = isCloud() ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s;
+    ASSERT_TRUE(d.waitUntil([&] { return !requests(u"POST"_s, search).isEmpty(); }));
+    const QString jql = QJsonDocument::fromJson(requests(u"POST"_s, search).first().body).object().value("jql").toString();
+    EXPECT_TRUE(jql.endsWith(u"ORDER BY \"Created\" ASC"_s)) << jql.toStdString();
+    d.waitFor(u"issueCard_"_s + firstKey(), 20000);
+
+    d.click(u"issueListSaveFilterChip"_s);
+    d.waitFor(u"createFilterSave"_s);
+    d.click(u"createFilterSave"_s);
+    d.waitFor(u"toastMessage"_s);
+    EXPECT_TRUE(d.find(u"createFilterBottomSheet"_s)) << "an empty name is refused";
+    d.typeText(u"textInput"_s, u"My filter"_s);
+    d.saveScreenshot(u"save_filter_sheet"_s);
+    own().jira().clearRequests();
+    d.click(u"createFilterSave"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return requests(u"POST"_s, u"/rest/api/2/filter"_s).size() == 1; }));
+    const QJsonObject filter =
+        QJsonDocument::fromJson(requests(u"POST"_s, u"/rest/api/2/filter"_s).first().body).object();
+    EXPECT_EQ(filter.value("name").toString(), u"My filter"_s);
+    dismissMessage(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TwoPaneE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
