@@ -1,5 +1,7 @@
 #include "app/app_util/common_functions.h"
 
+#include <cmath>
+
 #include "app/config_manager/sign_in_settings.h"
 #include "app/network/extensions/authentication/authentication_api_calls.h"
 #include "app/network/app_service/active_account.h"
@@ -115,6 +117,32 @@ HeaderMap CommonFunctions::aiConnectionHeaders()
     else if (account->authenticationType == u"Cookie"_s)
         headers.insert(u"JIRA_COOKIE_X"_s, account->authentication);
     return headers;
+}
+
+QVariant CommonFunctions::withIntegers(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && std::floor(d) == d && std::abs(d) < 9.0e15)
+            return QVariant(qlonglong(d));
+        return value;
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap out = value.toMap();
+        for (auto it = out.begin(); it != out.end(); ++it)
+            it.value() = withIntegers(it.value());
+        return out;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList out = value.toList();
+        for (auto &v : out)
+            v = withIntegers(v);
+        return out;
+    }
+    default:
+        return value;
+    }
 }
 
 } // namespace orvane

@@ -56,6 +56,10 @@ public:
     // Same scheme, host and port (default ports filled in).
     static bool isSameOrigin(const QUrl &a, const QUrl &b);
 
+    // Views hand maps back through JavaScript, where every number is a real:
+    // whole numbers become integers again, as Jira sent them.
+    static QVariant withIntegers(const QVariant &value);
+
     // "Basic " and the Base64 form of the credential (parts already joined by ":").
     static QString buildBasicWithEncodedString(const QString &credential);
     // Standard Base64 (RFC 4648, with padding) of the text's UTF-8 bytes.

@@ -161,5 +161,13 @@ TEST_F(LoginWebViewTest, APagesPermissionRequestIsDenied)
         return browser && browser->property("title").toString().startsWith(u"permission:"_s);
     })) << (item(u"loginWebView.browser"_s) ? item(u"loginWebView.browser"_s)->property("title").toString().toStdString() : "");
     EXPECT_EQ(item(u"loginWebView.browser"_s)->property("title").toString(), u"permission:denied"_s);
+    // A zoom in springs back to the page's own scale; a zoom out stays.
+    QQuickItem *browser = item(u"loginWebView.browser"_s);
+    browser->setProperty("zoomFactor", 2.0);
+    EXPECT_TRUE(eventually([&] { return qFuzzyCompare(browser->property("zoomFactor").toDouble(), 1.0); }))
+        << browser->property("zoomFactor").toDouble();
+    browser->setProperty("zoomFactor", 0.8);
+    EXPECT_TRUE(eventually([&] { return qFuzzyCompare(browser->property("zoomFactor").toDouble(), 0.8); }))
+        << browser->property("zoomFactor").toDouble();
     view->grabWindow().save(qEnvironmentVariable("ORVANE_RENDER_DIR", folder.path()) + u"/web_sign_in_page.png"_s);
 }

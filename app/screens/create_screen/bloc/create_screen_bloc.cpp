@@ -563,7 +563,12 @@ QCoro::Task<> CreateScreenBloc::readProjectList()
             if (const auto read = readQuickCreateProjects(*html, m_projects)) {
                 if (read->label)
                     m_projectLabel = read->label;
-                m_projectSections = read->sections;
+                // Without groups the sheet lists the projects flat; empty
+                // sections would show none of them.
+                if (read->sections.isEmpty())
+                    m_projectSections.reset();
+                else
+                    m_projectSections = read->sections;
                 m_projects = read->projects;
             }
         }
@@ -614,14 +619,17 @@ CreateScreenBloc::readQuickCreateProjects(const QString &editHtml, const QList<P
         const json::Node groups = parsed.rightValue().node();
         groups.items([&](const json::Node &grp) {
             grp.expect(json::Kind::Object);
-            out.sections << grp.optText("label").value_or(QString());
+            const QString sectionLabel = grp.optText("label").value_or(QString());
+            out.sections << sectionLabel;
             grp.optList("items", [&](const json::Node &item) {
                 item.expect(json::Kind::Object);
                 const auto value = item.optValue("value");
                 const QString id = value ? fields::textForm(*value).value_or(QString()) : QString();
                 for (const auto &p : projects) {
                     if (p.id == id) {
-                        out.projects << p.copyWith(item.optText("label"));
+                        // Labelled with its group, the section the project sheet
+                        // lists it under.
+                        out.projects << p.copyWith(sectionLabel);
                         break;
                     }
                 }

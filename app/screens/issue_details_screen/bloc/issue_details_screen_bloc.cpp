@@ -1,5 +1,6 @@
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 
+#include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/tables/recently_viewed_table.h"
@@ -255,7 +256,7 @@ local_data::RecentlyViewed IssueDetailsScreenBloc::recentEntry(const Issue &issu
 
 std::optional<Issue> IssueDetailsScreenBloc::issueFromMap(const QVariantMap &map)
 {
-    const json::JsonValue value = json::JsonValue::fromVariant(map);
+    const json::JsonValue value = json::JsonValue::fromVariant(CommonFunctions::withIntegers(map));
     try {
         return Issue::fromJson(value.node());
     } catch (const json::JsonError &e) {

@@ -1,5 +1,6 @@
 #include "app/screens/issue_list_screen/bloc/issues_bloc.h"
 
+#include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/app_service/active_account.h"
@@ -94,34 +95,6 @@ QVariantList queueList(const QList<Queue> &queues)
 }
 
 QVariant optionalText(const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); }
-
-// Views hand maps back through JavaScript, where every number is a real: whole
-// numbers become integers again, as Jira sent them.
-QVariant withIntegers(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double: {
-        const double d = value.toDouble();
-        if (std::isfinite(d) && std::floor(d) == d && std::abs(d) < 9.0e15)
-            return QVariant(qlonglong(d));
-        return value;
-    }
-    case QMetaType::QVariantMap: {
-        QVariantMap out = value.toMap();
-        for (auto it = out.begin(); it != out.end(); ++it)
-            it.value() = withIntegers(it.value());
-        return out;
-    }
-    case QMetaType::QVariantList: {
-        QVariantList out = value.toList();
-        for (auto &v : out)
-            v = withIntegers(v);
-        return out;
-    }
-    default:
-        return value;
-    }
-}
 
 } // namespace
 
@@ -699,7 +672,7 @@ std::optional<Issue> IssuesBloc::issueFromMap(const QVariantMap &map)
     if (map.isEmpty())
         return std::nullopt;
     try {
-        const json::JsonValue value = json::JsonValue::fromVariant(withIntegers(map));
+        const json::JsonValue value = json::JsonValue::fromVariant(CommonFunctions::withIntegers(map));
         return Issue::fromJson(value.node());
     } catch (const std::exception &e) {
         qCWarning(lcIssueList) << "an issue from the view could not be read:" << e.what();
@@ -754,7 +727,7 @@ void IssuesBloc::updateAssignee(int row, const QVariantMap &user)
     if (!issue)
         return;
     try {
-        const json::JsonValue value = json::JsonValue::fromVariant(withIntegers(user));
+        const json::JsonValue value = json::JsonValue::fromVariant(CommonFunctions::withIntegers(user));
         add(UpdateAssignee{*issue, JiraUser::fromJson(value.node())});
     } catch (const std::exception &e) {
         qCWarning(lcIssueList) << "a user from the view could not be read:" << e.what();
@@ -779,7 +752,7 @@ void IssuesBloc::updateStatus(int row, const QVariantMap &status)
     if (!issue)
         return;
     try {
-        const json::JsonValue value = json::JsonValue::fromVariant(withIntegers(status));
+        const json::JsonValue value = json::JsonValue::fromVariant(CommonFunctions::withIntegers(status));
         add(UpdateStatus{*issue, Status::fromJson(value.node())});
     } catch (const std::exception &e) {
         qCWarning(lcIssueList) << "a status from the view could not be read:" << e.what();

@@ -58,9 +58,9 @@ QUrl defaultUrl(IssueActionScreen screen)
     case IssueActionScreen::History:
         return QUrl(u"qrc:/Orvane/screens/issue_history_screen/view/HistoryScreen.qml"_s);
     case IssueActionScreen::LogTempoTime:
-        return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/view/LogTempoTimeScreen.qml"_s);
+        return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/log_time/view/LogTempoTimeScreen.qml"_s);
     case IssueActionScreen::PlanTempoTime:
-        return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/view/PlanTempoTimeScreen.qml"_s);
+        return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/plan_time/view/PlanTempoTimeScreen.qml"_s);
     case IssueActionScreen::DeleteConfirmation:
         return QUrl(u"qrc:/Orvane/screens/issue_list_screen/issue_actions/IssueDeleteConfirmation.qml"_s);
     }
@@ -255,7 +255,7 @@ QCoro::Task<> IssueActionDispatcher::handleIssueAction(std::optional<QVariantMap
 
     if (action == u"logTimeTempo"_s || action == u"planTimeTempo"_s) {
         const auto screen = action == u"logTimeTempo"_s ? IssueActionScreen::LogTempoTime : IssueActionScreen::PlanTempoTime;
-        pushPage(screen, {{u"selectedIssue"_s, tempoIssue(issue, fields)}});
+        pushPage(screen, {{u"issue"_s, tempoIssue(issue, fields)}});
     } else if (action == u"edit"_s) {
         if (!available(screenUrl(IssueActionScreen::Edit)))
             co_return;

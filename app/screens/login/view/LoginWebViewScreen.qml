@@ -106,6 +106,9 @@ Rectangle {
                     controller.handleLoadStopped(info.url)
             }
             onLoadProgressChanged: controller.handleLoadProgress(loadProgress)
+            // The sign-in pages are laid out for this view: a zoom in springs
+            // back to the page's own scale.
+            onZoomFactorChanged: if (zoomFactor > 1.0) zoomFactor = 1.0
             // Every navigation is allowed; it only tells the controller where the page goes.
             onNavigationRequested: (request) => controller.handleNavigationRequested(request.url)
             // No page gets the camera, the microphone or any other device.

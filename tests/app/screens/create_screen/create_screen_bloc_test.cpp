@@ -245,7 +245,8 @@ TEST(CreateQuickCreateProjects, readsLabelSectionsAndEntriesInOrder)
     QStringList keys;
     for (const auto &p : read->projects)
         keys << p.key.value_or(QString()) + u'/' + p.label.value_or(QString());
-    EXPECT_EQ(keys, (QStringList{u"WEB/Web"_s, u"OPS/Ops"_s, u"WEB/Web"_s}));
+    // Each project carries the group it is listed under: the project sheet shows it in that section.
+    EXPECT_EQ(keys, (QStringList{u"WEB/Recent"_s, u"OPS/All"_s, u"WEB/All"_s}));
     EXPECT_FALSE(CreateScreenBloc::readQuickCreateProjects(u"<p>no form</p>"_s, {ops}));
 }
 

@@ -493,3 +493,16 @@ TEST_F(IssueDetailsBlocTest, createFieldChoosesTheViewByKindAndSchema)
     user.schema.type = u"user"_s;
     EXPECT_TRUE(QFile::exists(IssueFieldsWidget::viewFileUrl(IssueFieldsWidget::forField(user).viewName()).mid(3)));
 }
+
+// An issue handed back from a view has every number as a real; it reads whole.
+TEST(IssueDetailsIssueFromView, wholeRealsReadAsTheIntegersJiraSent)
+{
+    const QVariantMap votes{{u"votes"_s, 3.0}, {u"hasVoted"_s, true}};
+    const QVariantMap fields{{u"summary"_s, u"Printer on fire"_s}, {u"votes"_s, votes}};
+    const QVariantMap map{{u"id"_s, u"10001"_s}, {u"key"_s, u"DEMO-1"_s}, {u"fields"_s, fields}};
+    const auto issue = IssueDetailsScreenBloc::issueFromMap(map);
+    ASSERT_TRUE(issue && issue->fields);
+    EXPECT_EQ(issue->fields->summary, u"Printer on fire"_s);
+    ASSERT_TRUE(issue->fields->votes);
+    EXPECT_EQ(issue->fields->votes->votes, 3);
+}

@@ -163,7 +163,7 @@ TEST_F(IssueActionDispatcherTest, pagesArePushedAndAMissingScreenShowsAToast)
 
     auto tempo = start(u"logTimeTempo"_s, false);
     ASSERT_TRUE(h.waitForItem(u"issueActionProbe"_s));
-    const QVariantMap preselected = h.item(u"issueActionProbe"_s)->property("selectedIssue").toMap();
+    const QVariantMap preselected = h.item(u"issueActionProbe"_s)->property("issue").toMap();
     EXPECT_EQ(preselected.value(u"key"_s).toString(), u"ABC-12"_s);
     EXPECT_EQ(preselected.value(u"summary"_s).toString(), u"Broken build"_s);
     EXPECT_EQ(preselected.value(u"iconUrl"_s).toString(), u"https://x.example/bug.png"_s);
