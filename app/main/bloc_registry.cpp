@@ -15,6 +15,7 @@
 #include "app/screens/comments_screen/bloc/assignee_bloc.h"
 #include "app/screens/comments_screen/bloc/canned_bloc.h"
 #include "app/screens/comments_screen/bloc/visibility_bloc.h"
+#include "app/screens/comments_screen/bloc/comments_bloc.h"
 
 #include <QJSEngine>
 
@@ -153,6 +154,15 @@ comments::VisibilityBloc *BlocRegistry::visibilityBloc()
     return m_visibilityBloc;
 }
 
+comments::CommentsBloc *BlocRegistry::commentsBloc()
+{
+    if (!m_commentsBloc) {
+        m_commentsBloc = new comments::CommentsBloc({}, this);
+        QJSEngine::setObjectOwnership(m_commentsBloc, QJSEngine::CppOwnership);
+    }
+    return m_commentsBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     if (m_issueDetailsScreenBloc) {
@@ -167,7 +177,7 @@ void BlocRegistry::resetForTests()
     }
     m_homeScreenBloc = nullptr;
     // ---- end of the home shell ----
-    for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_assigneeBloc, m_cannedBloc, m_visibilityBloc}) {
+    for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_assigneeBloc, m_cannedBloc, m_visibilityBloc, m_commentsBloc}) {
         if (b) {
             b->close();
             b->deleteLater();
@@ -176,6 +186,7 @@ void BlocRegistry::resetForTests()
     m_assigneeBloc = nullptr;
     m_cannedBloc = nullptr;
     m_visibilityBloc = nullptr;
+    m_commentsBloc = nullptr;
     if (m_createScreenBloc) {
         m_createScreenBloc->close();
         m_createScreenBloc->deleteLater();

@@ -26,6 +26,7 @@ namespace comments {
 class AssigneeBloc;
 class CannedBloc;
 class VisibilityBloc;
+class CommentsBloc;
 } // namespace comments
 class ValidateUrlBloc;
 namespace home {
@@ -66,6 +67,9 @@ class BlocRegistry : public QObject
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/assignee_bloc.h")
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/canned_bloc.h")
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/visibility_bloc.h")
+    // The comment thread on screen.
+    Q_PROPERTY(orvane::comments::CommentsBloc *commentsBloc READ commentsBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/comments_screen/bloc/comments_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -94,6 +98,7 @@ public:
     comments::AssigneeBloc *assigneeBloc();
     comments::CannedBloc *cannedBloc();
     comments::VisibilityBloc *visibilityBloc();
+    comments::CommentsBloc *commentsBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -113,6 +118,7 @@ private:
     QPointer<comments::AssigneeBloc> m_assigneeBloc;
     QPointer<comments::CannedBloc> m_cannedBloc;
     QPointer<comments::VisibilityBloc> m_visibilityBloc;
+    QPointer<comments::CommentsBloc> m_commentsBloc;
 };
 
 } // namespace orvane

@@ -270,9 +270,25 @@ Rectangle {
                     }
                 }
 
-                // Comments: the comment list takes this page once it exists.
+                // Comments: the thread of the issue; its loads give the tab's count.
                 Item {
                     objectName: "commentsPage"
+                    CommentsList {
+                        anchors.fill: parent
+                        showAppBar: false
+                        issueKey: screen.issueKey
+                        projectType: screen.loaded && screen.blocState.issue && screen.blocState.issue.fields
+                                     && screen.blocState.issue.fields.project
+                                     ? screen.blocState.issue.fields.project.projectTypeKey : undefined
+                    }
+                    Connections {
+                        target: BlocRegistry.commentsBloc
+                        function onStateChanged() {
+                            const s = BlocRegistry.commentsBloc.state
+                            if (s.kind === "CommentsLoaded" && screen.bloc)
+                                screen.bloc.updateComments(s.count)
+                        }
+                    }
                 }
             }
         }
