@@ -11,15 +11,22 @@ Item {
     readonly property string kind: block && block.kind ? block.kind : "empty"
     readonly property url selfUrl: Qt.resolvedUrl("MarkdownBlockView.qml")
 
-    implicitWidth: loader.item ? loader.item.implicitWidth : 0
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    // The width an image may take (its view is no wider).
+    property real availableWidth: width
+    property real naturalWidth: 0
+    readonly property real imageWidth: kind !== "image" ? 0
+        : Math.max(0, Math.min(block.width !== undefined ? block.width : naturalWidth,
+                               availableWidth > 0 ? availableWidth : 1e6))
+    implicitWidth: kind === "image" ? imageWidth : 0
+    implicitHeight: !loader.item ? 0 : kind === "image" ? loader.item.height : loader.item.implicitHeight
     height: implicitHeight
 
-    function childProps(b, w) { return { block: b, controller: root.controller, width: w } }
+    function childProps(b, w) { return { block: b, controller: root.controller, width: w, availableWidth: w } }
+    function imageProps(b, w) { return { block: b, controller: root.controller, availableWidth: w } }
 
     Loader {
         id: loader
-        width: root.width
+        width: root.kind === "image" ? root.imageWidth : root.width
         sourceComponent: {
             switch (root.kind) {
             case "text": return textComponent
@@ -68,10 +75,10 @@ Item {
             source: root.block.source
             asynchronous: true
             fillMode: Image.PreserveAspectFit
-            readonly property real natural: root.block.width !== undefined ? root.block.width : sourceSize.width
-            width: Math.min(natural > 0 ? natural : 0, root.width > 0 ? root.width : natural)
+            onSourceSizeChanged: root.naturalWidth = sourceSize.width
+            width: root.imageWidth
             height: root.block.height !== undefined ? root.block.height
-                  : (sourceSize.width > 0 ? width * sourceSize.height / sourceSize.width : 0)
+                  : (sourceSize.width > 0 ? root.imageWidth * sourceSize.height / sourceSize.width : 0)
             BusyIndicator {
                 anchors.centerIn: parent
                 visible: parent.status === Image.Loading
@@ -157,7 +164,9 @@ Item {
                     required property var modelData
                     width: modelData.kind === "image" ? (item ? item.implicitWidth : 0) : flow.width
                     height: item ? item.implicitHeight : 0
-                    Component.onCompleted: setSource(root.selfUrl, root.childProps(modelData, modelData.kind === "image" ? flow.width : flow.width))
+                    Component.onCompleted: setSource(root.selfUrl, modelData.kind === "image"
+                                                     ? root.imageProps(modelData, flow.width)
+                                                     : root.childProps(modelData, flow.width))
                 }
             }
         }

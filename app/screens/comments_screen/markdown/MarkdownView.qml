@@ -9,17 +9,17 @@ Item {
     id: view
     objectName: "markdownView"
 
-    property alias text: controller.text
-    property alias sheetName: controller.sheetName
-    property alias styleSheet: controller.styleSheet
-    readonly property alias controller: controller
+    property alias text: mdController.text
+    property alias sheetName: mdController.sheetName
+    property alias styleSheet: mdController.styleSheet
+    readonly property alias controller: mdController
 
     signal linkTapped(string text, string href, string title)
 
     implicitHeight: column.implicitHeight
 
     MarkdownViewController {
-        id: controller
+        id: mdController
         onLinkTapped: (text, href, title) => view.linkTapped(text, href, title)
     }
 
@@ -27,12 +27,12 @@ Item {
         id: column
         width: view.width
         Repeater {
-            model: controller.blocks
+            model: mdController.blocks
             MarkdownBlockView {
                 required property var modelData
                 width: column.width
                 block: modelData
-                controller: controller
+                controller: mdController
             }
         }
     }

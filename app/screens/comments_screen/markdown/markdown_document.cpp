@@ -305,7 +305,7 @@ QString escapeHtml(const QString &text)
 
 QString escapeHref(const QString &href)
 {
-    static const char *safe = "-_.+!*(),%#@?=;:/,$~[]'&";
+    static const char *safe = "-_.+!*(),%#@?=;:/,$~'&";
     QString out;
     const QByteArray bytes = href.toUtf8();
     for (const char ch : bytes) {
@@ -419,6 +419,19 @@ QString MarkdownParser::toHtml(const QList<MarkdownNode> &nodes)
     for (const auto &n : nodes)
         writer.write(n);
     return writer.out;
+}
+
+bool MarkdownParser::containsRawHtml(const QString &markdown)
+{
+    const auto parsed = parseText(markdown);
+    cmark_iter *iter = cmark_iter_new(parsed->document);
+    bool found = false;
+    for (cmark_event_type ev; !found && (ev = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        const cmark_node_type type = cmark_node_get_type(cmark_iter_get_node(iter));
+        found = ev == CMARK_EVENT_ENTER && (type == CMARK_NODE_HTML_BLOCK || type == CMARK_NODE_HTML_INLINE);
+    }
+    cmark_iter_free(iter);
+    return found;
 }
 
 QString MarkdownParser::referenceHtml(const QString &markdown)

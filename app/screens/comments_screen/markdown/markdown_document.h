@@ -43,6 +43,8 @@ public:
     // The tree written as cmark-gfm writes its HTML (same escaping, same line
     // breaks), so the two can be compared.
     static QString toHtml(const QList<MarkdownNode> &nodes);
+    // Whether the text holds raw HTML (inline or as a block).
+    static bool containsRawHtml(const QString &markdown);
     // cmark-gfm's own HTML of the text with the same extensions (raw HTML kept).
     static QString referenceHtml(const QString &markdown);
 };

@@ -13,7 +13,7 @@ MarkdownSite MarkdownSite::forAccount(QString baseUrl, bool isCloud)
     MarkdownSite site;
     site.baseUrl = std::move(baseUrl);
     site.isCloud = isCloud;
-    site.siteImage = [](const QUrl &url) {
+    site.siteImage = [](const QUrl &url) -> QString {
         SiteImageRequest request;
         request.url = url;
         request.cover = true;

@@ -87,7 +87,7 @@ Item {
                 width: header.width - avatar.width - menuButton.width - progressBox.width - 3 * header.spacing
                 Text {
                     objectName: "commentAuthor"
-                    text: CommentListDesignController.truncateString(design.displayName) + " "
+                    text: controller.truncateString(design.displayName) + " "
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 16

@@ -151,6 +151,8 @@ QVariantList CommentListDesignController::processHtmlData(const QString &html, c
     for (const auto &child : root.children()) {
         if (!child.isElement() || child.is(u"head"))
             continue; // the head shows nothing
+        if (child.textContent().trimmed().isEmpty() && child.select(u"img").isEmpty())
+            continue; // nor does an empty body
         // Decided on the tree: a picture or a link with a target anywhere in the part.
         const bool markdown = !child.select(u"img").isEmpty() || !child.select(u"a[href]").isEmpty();
         QString outer = child.outerHtml();

@@ -272,6 +272,7 @@ Rectangle {
 
                 // Comments: the thread of the issue; its loads give the tab's count.
                 Item {
+                    id: commentsPage
                     objectName: "commentsPage"
                     CommentsList {
                         anchors.fill: parent
@@ -281,13 +282,18 @@ Rectangle {
                                      && screen.blocState.issue.fields.project
                                      ? screen.blocState.issue.fields.project.projectTypeKey : undefined
                     }
+                    function sendCount() {
+                        const s = BlocRegistry.commentsBloc.state
+                        if (s.kind === "CommentsLoaded" && screen.loaded)
+                            screen.bloc.updateComments(s.count)
+                    }
                     Connections {
                         target: BlocRegistry.commentsBloc
-                        function onStateChanged() {
-                            const s = BlocRegistry.commentsBloc.state
-                            if (s.kind === "CommentsLoaded" && screen.bloc)
-                                screen.bloc.updateComments(s.count)
-                        }
+                        function onStateChanged() { commentsPage.sendCount() }
+                    }
+                    Connections {
+                        target: screen
+                        function onLoadedChanged() { Qt.callLater(commentsPage.sendCount) }
                     }
                 }
             }

@@ -88,10 +88,10 @@ TEST(MarkdownDocument, CommonMarkExamplesMatchTheParsersHtml)
         if (ex.section == u"HTML blocks" || ex.section == u"Raw HTML")
             continue;
         const QString reference = MarkdownParser::referenceHtml(ex.markdown);
-        if (!usesOnlyBuilderTags(reference) || ex.markdown.contains(u'<') && reference.contains(u"<"_s + u"!"_s))
-            continue;
+        if (!usesOnlyBuilderTags(reference) || MarkdownParser::containsRawHtml(ex.markdown))
+            continue; // raw HTML is text in this tree
         ++compared;
-        EXPECT_EQ(MarkdownParser::toHtml(MarkdownParser::parse(ex.markdown)), reference)
+        EXPECT_EQ(MarkdownParser::toHtml(MarkdownParser::parse(ex.markdown)).toStdString(), reference.toStdString())
             << "example " << ex.number << " (" << qPrintable(ex.section) << "):\n" << qPrintable(ex.markdown);
     }
     EXPECT_GT(compared, 500);
@@ -140,7 +140,8 @@ TEST(MarkdownDocument, GithubExtensionExamplesMatchTheParsersHtml)
             EXPECT_TRUE(html.contains(u"The note."_s)) << qPrintable(html);
             continue;
         }
-        EXPECT_EQ(MarkdownParser::toHtml(MarkdownParser::parse(markdown)), reference) << qPrintable(markdown);
+        EXPECT_EQ(MarkdownParser::toHtml(MarkdownParser::parse(markdown)).toStdString(), reference.toStdString())
+            << qPrintable(markdown);
     }
 }
 
