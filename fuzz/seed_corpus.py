@@ -24,13 +24,13 @@ def sections(text):
 
 def main(fixtures, seeds):
     fixtures, seeds = pathlib.Path(fixtures), pathlib.Path(seeds)
-    for kind in ("html", "delta"):
+    for kind in ("html", "delta", "markdown"):
         (seeds / kind).mkdir(parents=True, exist_ok=True)
     for path in sorted(fixtures.glob("*.txt")):
         text = path.read_text(encoding="utf-8")
         cloud = b"\x01" if "\nsite: cloud\n" in text else b"\x00"
         parts = sections(text)
-        for kind in ("html", "delta"):
+        for kind in ("html", "delta", "markdown"):
             if kind in parts:
                 (seeds / kind / path.stem).write_bytes(cloud + parts[kind].encode("utf-8"))
 

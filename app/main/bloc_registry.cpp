@@ -18,6 +18,7 @@
 #include "app/screens/tempo_time_sheets_screen/log_time/bloc/tempo_logtime_bloc.h"
 #include "app/screens/issue_list_screen/assignee_picker/assignees_bloc.h"
 #include "app/screens/notification_screen/bloc/notification_bloc.h"
+#include "app/screens/comments_screen/bloc/comments_bloc.h"
 
 #include <QJSEngine>
 
@@ -183,6 +184,15 @@ notifications::NotificationBloc *BlocRegistry::notificationBloc()
     return m_notificationBloc;
 }
 
+comments::CommentsBloc *BlocRegistry::commentsBloc()
+{
+    if (!m_commentsBloc) {
+        m_commentsBloc = new comments::CommentsBloc({}, this);
+        QJSEngine::setObjectOwnership(m_commentsBloc, QJSEngine::CppOwnership);
+    }
+    return m_commentsBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     if (m_notificationBloc) {
@@ -207,7 +217,7 @@ void BlocRegistry::resetForTests()
     }
     m_homeScreenBloc = nullptr;
     // ---- end of the home shell ----
-    for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_assigneeBloc, m_cannedBloc, m_visibilityBloc}) {
+    for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_assigneeBloc, m_cannedBloc, m_visibilityBloc, m_commentsBloc}) {
         if (b) {
             b->close();
             b->deleteLater();
@@ -216,6 +226,7 @@ void BlocRegistry::resetForTests()
     m_assigneeBloc = nullptr;
     m_cannedBloc = nullptr;
     m_visibilityBloc = nullptr;
+    m_commentsBloc = nullptr;
     if (m_createScreenBloc) {
         m_createScreenBloc->close();
         m_createScreenBloc->deleteLater();

@@ -27,6 +27,7 @@ namespace comments {
 class AssigneeBloc;
 class CannedBloc;
 class VisibilityBloc;
+class CommentsBloc;
 } // namespace comments
 class ValidateUrlBloc;
 namespace home {
@@ -80,6 +81,9 @@ class BlocRegistry : public QObject
     // The server add-on's notification list.
     Q_PROPERTY(orvane::notifications::NotificationBloc *notificationBloc READ notificationBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/notification_screen/bloc/notification_bloc.h")
+    // The comment thread on screen.
+    Q_PROPERTY(orvane::comments::CommentsBloc *commentsBloc READ commentsBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/comments_screen/bloc/comments_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -114,6 +118,7 @@ public:
     tempo::TempoLogtimeBloc *tempoLogtimeBloc();
     issue_list::AssigneesBloc *assigneesBloc();
     notifications::NotificationBloc *notificationBloc();
+    comments::CommentsBloc *commentsBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -136,6 +141,7 @@ private:
     QPointer<tempo::TempoLogtimeBloc> m_tempoLogtimeBloc;
     QPointer<issue_list::AssigneesBloc> m_assigneesBloc;
     QPointer<notifications::NotificationBloc> m_notificationBloc;
+    QPointer<comments::CommentsBloc> m_commentsBloc;
 };
 
 } // namespace orvane

@@ -270,9 +270,31 @@ Rectangle {
                     }
                 }
 
-                // Comments: the comment list takes this page once it exists.
+                // Comments: the thread of the issue; its loads give the tab's count.
                 Item {
+                    id: commentsPage
                     objectName: "commentsPage"
+                    CommentsList {
+                        anchors.fill: parent
+                        showAppBar: false
+                        issueKey: screen.issueKey
+                        projectType: screen.loaded && screen.blocState.issue && screen.blocState.issue.fields
+                                     && screen.blocState.issue.fields.project
+                                     ? screen.blocState.issue.fields.project.projectTypeKey : undefined
+                    }
+                    function sendCount() {
+                        const s = BlocRegistry.commentsBloc.state
+                        if (s.kind === "CommentsLoaded" && screen.loaded)
+                            screen.bloc.updateComments(s.count)
+                    }
+                    Connections {
+                        target: BlocRegistry.commentsBloc
+                        function onStateChanged() { commentsPage.sendCount() }
+                    }
+                    Connections {
+                        target: screen
+                        function onLoadedChanged() { Qt.callLater(commentsPage.sendCount) }
+                    }
                 }
             }
         }

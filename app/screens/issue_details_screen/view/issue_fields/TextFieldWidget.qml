@@ -49,13 +49,37 @@ Item {
             font.pixelSize: 14
         }
 
-        // The rendered description, one block per part of Jira's HTML.
+        // The rendered description, one block per part of Jira's HTML: a
+        // part with links or pictures through the Markdown view.
         Repeater {
-            model: controller.mode === "rendered" ? controller.blocks : []
-            TextEdit {
-                required property string modelData
+            model: controller.mode === "rendered" ? controller.parts : []
+            Loader {
+                id: partLoader
+                required property var modelData
                 required property int index
-                objectName: "descriptionBlock" + index
+                width: column.width
+                height: item ? item.implicitHeight + 8 : 0
+                sourceComponent: modelData.kind === "markdown" ? markdownPart : htmlPart
+            }
+        }
+        Component {
+            id: markdownPart
+            Item {
+                implicitHeight: md.implicitHeight
+                MarkdownView {
+                    id: md
+                    objectName: "descriptionBlock" + parent.parent.index
+                    y: 8
+                    width: column.width
+                    text: parent.parent.modelData.text
+                    onLinkTapped: (text, href, title) => controller.openLink(href)
+                }
+            }
+        }
+        Component {
+            id: htmlPart
+            TextEdit {
+                objectName: "descriptionBlock" + parent.index
                 width: column.width
                 topPadding: 8
                 readOnly: true
@@ -65,7 +89,7 @@ Item {
                 color: "black"
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
-                text: modelData
+                text: parent.modelData.text
                 onLinkActivated: link => controller.openLink(link)
                 HoverHandler {
                     cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor

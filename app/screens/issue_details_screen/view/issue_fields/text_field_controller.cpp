@@ -10,6 +10,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/location_services_manager/location_handler.h"
 #include "app/network/app_service/active_account.h"
+#include "app/screens/comments_screen/rich_text/html_to_markdown.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -231,6 +232,28 @@ QStringList TextFieldController::renderedBlocks(const QString &htmlText, const Q
     return out;
 }
 
+QVariantList TextFieldController::renderedParts(const QString &htmlText, const QString &baseUrl, bool isCloud)
+{
+    QVariantList out;
+    const auto doc = html::HtmlDocument::parse(htmlText);
+    const rich_text::HtmlToMarkdown toMarkdown(rich_text::ConvertContext{isCloud, baseUrl});
+    for (const auto &child : doc.root().children()) {
+        if (!child.isElement())
+            continue;
+        if (child.textContent().trimmed().isEmpty() && child.select(u"img").isEmpty())
+            continue;
+        // A part with a picture or a link goes to the Markdown view.
+        if (!child.select(u"img").isEmpty() || !child.select(u"a[href]").isEmpty()) {
+            out.append(QVariantMap{{u"kind"_s, u"markdown"_s}, {u"text"_s, toMarkdown.convert(child.outerHtml())}});
+            continue;
+        }
+        QString block;
+        serialize(child, baseUrl, block, 0);
+        out.append(QVariantMap{{u"kind"_s, u"html"_s}, {u"text"_s, block}});
+    }
+    return out;
+}
+
 std::optional<double> TextFieldController::coordinate(const QVariant &value)
 {
     bool ok = false;
@@ -256,6 +279,7 @@ void TextFieldController::update()
     m_title = m_field.value(u"name"_s).toString();
     m_text.clear();
     m_blocks.clear();
+    m_parts.clear();
     m_latitudeFieldId.clear();
     m_longitudeFieldId.clear();
 
@@ -277,6 +301,8 @@ void TextFieldController::update()
         m_mode = u"hidden"_s;
     } else if (description && rendered.isValid() && !rendered.isNull()) {
         m_blocks = renderedBlocks(rendered.toString(), accountBaseUrl());
+        const auto account = network::CurrentAccount::get();
+        m_parts = renderedParts(rendered.toString(), accountBaseUrl(), account && account->isCloud);
         m_mode = m_blocks.isEmpty() ? u"noDescription"_s : u"rendered"_s;
     } else if (location) {
         m_mode = u"location"_s;

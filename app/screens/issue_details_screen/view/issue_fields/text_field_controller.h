@@ -32,6 +32,9 @@ class TextFieldController : public QObject
     // The rendered description: one rich-text block per child of the
     // document's root, ready for a read-only RichText view.
     Q_PROPERTY(QStringList blocks READ blocks NOTIFY changed)
+    // The same parts as shown: {kind: "markdown", text} for a part with a
+    // link or a picture (the Markdown view), else {kind: "html", text}.
+    Q_PROPERTY(QVariantList parts READ parts NOTIFY changed)
     Q_PROPERTY(QString latitudeFieldId READ latitudeFieldId NOTIFY changed)
     Q_PROPERTY(QString longitudeFieldId READ longitudeFieldId NOTIFY changed)
     // An attachment of the description is being fetched.
@@ -46,6 +49,7 @@ public:
     QString title() const { return m_title; }
     QString text() const { return m_text; }
     QStringList blocks() const { return m_blocks; }
+    QVariantList parts() const { return m_parts; }
     QString latitudeFieldId() const { return m_latitudeFieldId; }
     QString longitudeFieldId() const { return m_longitudeFieldId; }
     bool downloading() const { return m_downloads > 0; }
@@ -73,6 +77,7 @@ public:
     // pictures resolved against the base URL, pictures through the site image
     // provider, scripts and event attributes dropped.
     static QStringList renderedBlocks(const QString &html, const QString &baseUrl);
+    static QVariantList renderedParts(const QString &html, const QString &baseUrl, bool isCloud);
     // A link target resolved against the base URL (relative ones only).
     static QString resolveLink(const QString &url, const QString &baseUrl);
     // "31" → "31.0"; text that is not a number → "0".
@@ -92,6 +97,7 @@ private:
     QString m_title;
     QString m_text;
     QStringList m_blocks;
+    QVariantList m_parts;
     QString m_latitudeFieldId;
     QString m_longitudeFieldId;
     int m_downloads = 0;

@@ -1,0 +1,361 @@
+#include "app/screens/comments_screen/bloc/comments_bloc.h"
+
+#include "app/analytics/analytics_manager.h"
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
+#include "app/network/app_service/api_types.h"
+#include "app/network/repositories/jira_repositories.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::comments {
+
+namespace {
+
+QCoro::Task<QList<CommentList>> repoGetAll(QString issueKey)
+{
+    network::JiraRepositories repositories;
+    co_return co_await repositories.getAllComments(issueKey);
+}
+QCoro::Task<CommentList> repoAdd(QString issueKey, QString body, bool internal, QString visibility)
+{
+    network::JiraRepositories repositories;
+    co_return co_await repositories.addAComment(issueKey, body, internal, visibility);
+}
+QCoro::Task<CommentList> repoEdit(QString issueKey, QString id, QString body, bool internal, QString visibility)
+{
+    network::JiraRepositories repositories;
+    co_return co_await repositories.editComment(issueKey, id, body, internal, visibility);
+}
+QCoro::Task<bool> repoDelete(QString issueKey, QString id)
+{
+    network::JiraRepositories repositories;
+    co_return co_await repositories.deleteComment(issueKey, id);
+}
+
+QString texts(const QString &key, const QString &fallback)
+{
+    return localization::AppLocalization::current()->text(key, fallback);
+}
+
+void logEvent(AnalyticsEventKey key)
+{
+    if (auto *analytics = AnalyticsManager::instance())
+        analytics->logEvent(key);
+}
+
+// Jira's "2024-01-02T10:00:00.000+0000" (also with "+01:00" or "Z").
+QDateTime parseCreated(const std::optional<QString> &created)
+{
+    QString text = created.value_or(QString());
+    if (text.size() >= 5) {
+        const QChar sign = text.at(text.size() - 5);
+        if ((sign == u'+' || sign == u'-') && !text.right(4).contains(u':'))
+            text.insert(text.size() - 2, u':');
+    }
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, Qt::ISODate);
+    return parsed;
+}
+
+bool allInternal(const CommentList &comment)
+{
+    if (!comment.properties)
+        return false;
+    return std::all_of(comment.properties->cbegin(), comment.properties->cend(), [](const auto &property) {
+        if (!property.value || !property.value->internal)
+            return false;
+        const QVariant v = property.value->internal->toVariant();
+        return v.typeId() == QMetaType::Bool && v.toBool();
+    });
+}
+
+QVariant orNull(const std::optional<QString> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QVariantMap editModeMap(const EditModeModel &m)
+{
+    return {{u"renderedBody"_s, m.renderedBody}, {u"issueKey"_s, m.issueKey},
+            {u"commentId"_s, m.commentId},       {u"projectType"_s, orNull(m.projectType)},
+            {u"hasVisibility"_s, m.hasVisibility}, {u"visibilityValue"_s, orNull(m.visibilityValue)},
+            {u"isInternal"_s, m.isInternal}};
+}
+
+} // namespace
+
+CommentsLoaded CommentsLoaded::copyWith(std::optional<EditModeModel> model, bool editing, int newRevision) const
+{
+    CommentsLoaded out = *this;
+    if (model)
+        out.editModeModel = std::move(model);
+    out.isEditing = editing;
+    out.revision = newRevision;
+    return out;
+}
+
+CommentsBloc::CommentsBloc(CommentsServices services, QObject *parent)
+    : Bloc(CommentsInitial{}, parent), m_services(std::move(services))
+{
+    if (!m_services.getAllComments)
+        m_services.getAllComments = &repoGetAll;
+    if (!m_services.addAComment)
+        m_services.addAComment = &repoAdd;
+    if (!m_services.editComment)
+        m_services.editComment = &repoEdit;
+    if (!m_services.deleteComment)
+        m_services.deleteComment = &repoDelete;
+    if (!m_services.showToast)
+        m_services.showToast = [](QString text) { CommonFunctions::showToast(text); };
+    on<RequestComments>(&CommentsBloc::onRequest, bloc::Transformer::Concurrent);
+    on<DeleteComment>(&CommentsBloc::onDelete, bloc::Transformer::Concurrent);
+    on<SetEditMode>(&CommentsBloc::onSetEditMode, bloc::Transformer::Concurrent);
+    on<EditComment>(&CommentsBloc::onEdit, bloc::Transformer::Concurrent);
+    on<AddComment>(&CommentsBloc::onAdd, bloc::Transformer::Concurrent);
+    publishInitial();
+}
+
+void CommentsBloc::toast(const QString &text)
+{
+    m_services.showToast(text);
+}
+
+void CommentsBloc::addComment(const QString &issueKey, const QString &body, bool internal, const QString &visibility)
+{
+    QPointer<CommentsBloc> self(this);
+    add(AddComment{issueKey, body, internal, visibility, [self, issueKey] {
+                       if (self)
+                           Q_EMIT self->added(issueKey);
+                   }});
+}
+
+void CommentsBloc::setEditMode(bool isEditing, const QVariantMap &model)
+{
+    SetEditMode event{isEditing, std::nullopt};
+    if (isEditing) {
+        EditModeModel m;
+        m.renderedBody = model.value(u"renderedBody"_s).toString();
+        m.issueKey = model.value(u"issueKey"_s).toString();
+        m.commentId = model.value(u"commentId"_s).toString();
+        if (model.value(u"projectType"_s).isValid() && !model.value(u"projectType"_s).isNull())
+            m.projectType = model.value(u"projectType"_s).toString();
+        m.hasVisibility = model.value(u"hasVisibility"_s).toBool();
+        if (model.value(u"visibilityValue"_s).isValid() && !model.value(u"visibilityValue"_s).isNull())
+            m.visibilityValue = model.value(u"visibilityValue"_s).toString();
+        m.isInternal = model.value(u"isInternal"_s).toBool();
+        event.editModeModel = m;
+    }
+    add(event);
+}
+
+QCoro::Task<> CommentsBloc::onRequest(RequestComments event, bloc::Emitter<CommentsState> emitter)
+{
+    m_latestIssueKey = event.issueKey;
+    emitter(LoadComments{++m_revision});
+    auto self = guard(this);
+    try {
+        auto comments = co_await m_services.getAllComments(event.issueKey);
+        if (!self || event.issueKey != m_latestIssueKey)
+            co_return; // another issue was asked for meanwhile
+        m_comments = comments;
+        CommentsLoaded loaded;
+        loaded.comments = std::move(comments);
+        loaded.revision = ++m_revision;
+        emitter(std::move(loaded));
+    } catch (const network::CallbackError &e) {
+        if (self && event.issueKey == m_latestIssueKey)
+            emitter(ErrorLoadingComments{e.text(), ++m_revision});
+    } catch (const std::exception &e) {
+        if (self && event.issueKey == m_latestIssueKey)
+            emitter(ErrorLoadingComments{QString::fromUtf8(e.what()), ++m_revision});
+    }
+}
+
+QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState> emitter)
+{
+    logEvent(AnalyticsEventKey::addCommentButton);
+    emitter(LoadComments{++m_revision});
+    auto self = guard(this);
+    std::optional<QString> failure;
+    try {
+        if (event.internal)
+            logEvent(AnalyticsEventKey::addCommentButtonInternal);
+        co_await m_services.addAComment(event.issueKey, event.body, event.internal, event.visibility);
+        if (!self)
+            co_return;
+        if (event.onSuccess)
+            event.onSuccess();
+        add(RequestComments{event.issueKey});
+        co_return;
+    } catch (const network::CallbackError &e) {
+        failure = e.text();
+    } catch (const std::exception &) {
+        failure = texts(u"notAllowedToAddComment"_s, u"You are not allowed to add a Comment"_s);
+    }
+    if (!self)
+        co_return;
+    toast(failure->isEmpty() ? texts(u"notAllowedToAddComment"_s, u"You are not allowed to add a Comment"_s)
+                             : *failure);
+    CommentsLoaded loaded;
+    loaded.comments = m_comments;
+    loaded.revision = ++m_revision;
+    emitter(std::move(loaded));
+}
+
+QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsState> emitter)
+{
+    logEvent(AnalyticsEventKey::editCommentButton);
+    emitter(LoadComments{++m_revision});
+    auto self = guard(this);
+    bool failed = false;
+    try {
+        co_await m_services.editComment(event.issueKey, event.commentId, event.body, event.internal,
+                                        event.visibility);
+        if (!self)
+            co_return;
+        auto comments = co_await m_services.getAllComments(event.issueKey);
+        if (!self)
+            co_return;
+        m_comments = std::move(comments);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed)
+        toast(texts(u"notAllowedToUpdateComment"_s, u"You are not allowed to update the Comment"_s));
+    CommentsLoaded loaded;
+    loaded.comments = m_comments;
+    loaded.changedCommentId = event.commentId;
+    loaded.revision = ++m_revision;
+    emitter(std::move(loaded));
+}
+
+QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<CommentsState> emitter)
+{
+    logEvent(AnalyticsEventKey::deleteCommentButton);
+    emitter(LoadComments{++m_revision});
+    auto self = guard(this);
+    bool failed = false;
+    try {
+        const bool deleted = co_await m_services.deleteComment(event.issueKey, event.commentId);
+        if (!self)
+            co_return;
+        m_deleted = deleted;
+        if (deleted) {
+            Q_EMIT commentDeleted(event.commentId);
+            auto comments = co_await m_services.getAllComments(event.issueKey);
+            if (!self)
+                co_return;
+            m_comments = std::move(comments);
+        }
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    if (failed)
+        toast(texts(u"failedToDeleteComment"_s, u"Failed to delete the Comment"_s));
+    CommentsLoaded loaded;
+    loaded.comments = m_comments;
+    loaded.changedCommentId = event.commentId;
+    loaded.revision = ++m_revision;
+    emitter(std::move(loaded));
+}
+
+QCoro::Task<> CommentsBloc::onSetEditMode(SetEditMode event, bloc::Emitter<CommentsState> emitter)
+{
+    const auto *loaded = std::get_if<CommentsLoaded>(&state());
+    if (!loaded)
+        co_return;
+    emitter(loaded->copyWith(event.isEditing ? event.editModeModel : std::nullopt, event.isEditing, ++m_revision));
+    co_return;
+}
+
+QVariantMap CommentsBloc::commentRow(const CommentList &comment, const std::optional<QString> &projectType)
+{
+    const bool serviceDesk = projectType == u"service_desk";
+    const bool internal = serviceDesk && allInternal(comment);
+    QVariant visibilityValue;
+    if (comment.visibility && comment.visibility->value)
+        visibilityValue = *comment.visibility->value;
+    else if (internal)
+        visibilityValue = texts(u"internal"_s, u"internal"_s);
+    QString avatar;
+    QString name;
+    if (comment.author) {
+        name = comment.author->displayName.value_or(QString());
+        if (comment.author->avatarUrls)
+            avatar = comment.author->avatarUrls->avatar48.value_or(QString());
+    }
+    return {{u"avatarUrl"_s, avatar},
+            {u"displayName"_s, name},
+            {u"created"_s, comment.created.value_or(QString())},
+            {u"hasVisibility"_s, comment.visibility.has_value()},
+            {u"isInternal"_s, internal},
+            {u"projectType"_s, orNull(projectType)},
+            {u"renderedBody"_s, comment.renderedBody.value_or(QString())},
+            {u"commentId"_s, comment.id.value_or(QString())},
+            {u"visibilityValue"_s, visibilityValue}};
+}
+
+QList<CommentList> CommentsBloc::newestFirst(QList<CommentList> comments)
+{
+    if (comments.size() > 1)
+        std::stable_sort(comments.begin(), comments.end(), [](const CommentList &a, const CommentList &b) {
+            return parseCreated(a.created) > parseCreated(b.created);
+        });
+    return comments;
+}
+
+QVariantList CommentsBloc::threadRows(const QString &projectType) const
+{
+    const auto *loaded = std::get_if<CommentsLoaded>(&state());
+    if (!loaded)
+        return {};
+    const std::optional<QString> type = projectType.isEmpty() ? std::nullopt : std::optional<QString>(projectType);
+    QVariantList rows;
+    int i = 0;
+    for (const auto &comment : newestFirst(loaded->comments)) {
+        QVariantMap row = commentRow(comment, type);
+        row.insert(u"showDivider"_s, i != 0);
+        row.insert(u"isEditing"_s, loaded->isEditing && loaded->editModeModel &&
+                                       loaded->editModeModel->commentId == comment.id.value_or(QString()));
+        rows.append(row);
+        ++i;
+    }
+    return rows;
+}
+
+QVariantMap CommentsBloc::toMap(const CommentsState &state) const
+{
+    return std::visit(
+        [](const auto &s) -> QVariantMap {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, CommentsInitial>) {
+                return {{u"kind"_s, u"CommentsInitial"_s}, {u"revision"_s, s.revision}};
+            } else if constexpr (std::is_same_v<S, LoadComments>) {
+                return {{u"kind"_s, u"LoadComments"_s}, {u"revision"_s, s.revision}};
+            } else if constexpr (std::is_same_v<S, ErrorLoadingComments>) {
+                return {{u"kind"_s, u"ErrorLoadingComments"_s}, {u"message"_s, s.message},
+                        {u"revision"_s, s.revision}};
+            } else {
+                QVariantMap m{{u"kind"_s, u"CommentsLoaded"_s},
+                              {u"count"_s, int(s.comments.size())},
+                              {u"isEditing"_s, s.isEditing},
+                              {u"changedCommentId"_s, orNull(s.changedCommentId)},
+                              {u"revision"_s, s.revision}};
+                m.insert(u"editModeModel"_s, s.editModeModel ? QVariant(editModeMap(*s.editModeModel)) : QVariant());
+                return m;
+            }
+        },
+        state);
+}
+
+} // namespace orvane::comments

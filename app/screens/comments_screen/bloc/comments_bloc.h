@@ -1,0 +1,162 @@
+#pragma once
+
+// The comment thread of the issue on screen: loads, adds, edits and deletes
+// comments and records which comment is in edit mode. One app-wide instance
+// (BlocRegistry). Handlers run concurrently and interleave at their waits;
+// every state carries a new revision, so a state with the same content as the
+// one before is still delivered. A failed add, edit or delete shows one toast
+// and returns to the last loaded list. A load answered for another issue than
+// the latest one asked for is dropped.
+
+#include "app/core/bloc/bloc.h"
+#include "app/network/responses/comment_list.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+namespace orvane::comments {
+
+using CommentList = responses::comment_list::CommentList;
+
+struct EditModeModel {
+    QString renderedBody;
+    QString issueKey;
+    QString commentId;
+    std::optional<QString> projectType;
+    bool hasVisibility = false;
+    std::optional<QString> visibilityValue;
+    bool isInternal = false;
+    bool operator==(const EditModeModel &) const = default;
+};
+
+struct RequestComments {
+    QString issueKey;
+};
+struct AddComment {
+    QString issueKey;
+    QString body;
+    bool internal = false;
+    QString visibility;
+    std::function<void()> onSuccess;
+};
+struct EditComment {
+    QString issueKey;
+    QString commentId;
+    QString body;
+    bool internal = false;
+    QString visibility;
+};
+struct DeleteComment {
+    QString issueKey;
+    QString commentId;
+};
+struct SetEditMode {
+    bool isEditing = false;
+    std::optional<EditModeModel> editModeModel;
+};
+using CommentsEvent = std::variant<RequestComments, AddComment, EditComment, DeleteComment, SetEditMode>;
+
+struct CommentsInitial {
+    int revision = 0;
+    bool operator==(const CommentsInitial &) const = default;
+};
+struct LoadComments {
+    int revision = 0;
+    bool operator==(const LoadComments &) const = default;
+};
+struct CommentsLoaded {
+    QList<CommentList> comments;
+    bool isEditing = false;
+    std::optional<EditModeModel> editModeModel;
+    std::optional<QString> changedCommentId;
+    int revision = 0;
+    // The same comments and changed id with the given model (the old one when
+    // none is given) and edit flag.
+    CommentsLoaded copyWith(std::optional<EditModeModel> model, bool editing, int newRevision) const;
+    bool operator==(const CommentsLoaded &) const = default;
+};
+struct ErrorLoadingComments {
+    QString message;
+    int revision = 0;
+    bool operator==(const ErrorLoadingComments &) const = default;
+};
+using CommentsState = std::variant<CommentsInitial, LoadComments, CommentsLoaded, ErrorLoadingComments>;
+
+// The calls the bloc makes (JiraRepositories by default).
+struct CommentsServices {
+    std::function<QCoro::Task<QList<CommentList>>(QString issueKey)> getAllComments;
+    std::function<QCoro::Task<CommentList>(QString issueKey, QString body, bool internal, QString visibility)>
+        addAComment;
+    std::function<QCoro::Task<CommentList>(QString issueKey, QString id, QString body, bool internal,
+                                           QString visibility)>
+        editComment;
+    std::function<QCoro::Task<bool>(QString issueKey, QString id)> deleteComment;
+    std::function<void(QString)> showToast;
+};
+
+class CommentsBloc : public bloc::Bloc<CommentsEvent, CommentsState>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("CommentsBloc comes from the bloc registry")
+
+public:
+    explicit CommentsBloc(CommentsServices services = {}, QObject *parent = nullptr);
+
+    Q_INVOKABLE void requestComments(const QString &issueKey) { add(RequestComments{issueKey}); }
+    // From QML: the composer's send (no callback; "added" reports the success).
+    Q_INVOKABLE void addComment(const QString &issueKey, const QString &body, bool internal, const QString &visibility);
+    Q_INVOKABLE void editComment(const QString &issueKey, const QString &commentId, const QString &body,
+                                 bool internal, const QString &visibility)
+    {
+        add(EditComment{issueKey, commentId, body, internal, visibility});
+    }
+    Q_INVOKABLE void deleteComment(const QString &issueKey, const QString &commentId)
+    {
+        add(DeleteComment{issueKey, commentId});
+    }
+    // `model`: {renderedBody, issueKey, commentId, projectType, hasVisibility, visibilityValue, isInternal}.
+    Q_INVOKABLE void setEditMode(bool isEditing, const QVariantMap &model = {});
+
+    const QList<CommentList> &keptComments() const { return m_comments; }
+    std::optional<bool> deleted() const { return m_deleted; }
+
+    // The loaded thread, newest first, one map per comment with the fields
+    // CommentListDesign takes (empty unless the state is CommentsLoaded).
+    Q_INVOKABLE QVariantList threadRows(const QString &projectType) const;
+    static QList<CommentList> newestFirst(QList<CommentList> comments);
+    // A comment as the list shows it (the fields CommentListDesign takes).
+    static QVariantMap commentRow(const CommentList &comment, const std::optional<QString> &projectType);
+
+Q_SIGNALS:
+    // A comment added through addComment was accepted (the composer clears itself).
+    void added(const QString &issueKey);
+    // A deletion succeeded (the view's "Comment deleted successfully").
+    void commentDeleted(const QString &commentId);
+
+protected:
+    QVariantMap toMap(const CommentsState &state) const override;
+
+private:
+    QCoro::Task<> onRequest(RequestComments event, bloc::Emitter<CommentsState> emitter);
+    QCoro::Task<> onDelete(DeleteComment event, bloc::Emitter<CommentsState> emitter);
+    QCoro::Task<> onSetEditMode(SetEditMode event, bloc::Emitter<CommentsState> emitter);
+    QCoro::Task<> onEdit(EditComment event, bloc::Emitter<CommentsState> emitter);
+    QCoro::Task<> onAdd(AddComment event, bloc::Emitter<CommentsState> emitter);
+    void toast(const QString &text);
+
+    CommentsServices m_services;
+    QList<CommentList> m_comments;
+    std::optional<bool> m_deleted;
+    QString m_latestIssueKey;
+    int m_revision = 0;
+};
+
+} // namespace orvane::comments

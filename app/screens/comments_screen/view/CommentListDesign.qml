@@ -1,0 +1,214 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// One comment of the thread: avatar, name, date (relative; a tap shows the
+// absolute one), the visibility mark, the body and the options menu (Edit,
+// Copy, Delete; also on a right click).
+Item {
+    id: design
+    objectName: "comment_" + commentId
+
+    property string avatarUrl
+    property string displayName
+    property string created
+    property bool showDivider: false
+    property bool hasVisibility: false
+    property bool isInternal: false
+    property var projectType
+    property string renderedBody
+    property string issueKey
+    property string commentId
+    property var visibilityValue
+    property bool isEditing: false
+    // Shown in place of the comment while it is in edit mode (the edit-comment page).
+    property Component editor: null
+
+    property bool showAbsoluteDate: false
+    readonly property var bloc: BlocRegistry.commentsBloc
+
+    implicitHeight: content.implicitHeight + (showDivider ? 1 : 0)
+
+    CommentListDesignController {
+        id: controller
+        renderedBody: design.renderedBody
+        created: design.created
+    }
+
+    function openMenu(x, y) {
+        menu.popup(design, x, y)
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: mouse => design.openMenu(mouse.x, mouse.y)
+    }
+
+    Column {
+        id: content
+        width: parent.width
+        spacing: 8
+
+        Loader {
+            width: parent.width
+            active: design.isEditing && design.editor !== null
+            visible: active
+            sourceComponent: design.editor
+        }
+
+        Row {
+            id: header
+            visible: !design.isEditing || design.editor === null
+            width: parent.width
+            spacing: 10
+            Image {
+                id: avatar
+                objectName: "commentAvatar"
+                width: 40; height: 40
+                source: design.avatarUrl.length > 0 ? SiteImages.source(design.avatarUrl) : ""
+                sourceSize: Qt.size(80, 80)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 20
+                    visible: avatar.status !== Image.Ready
+                    color: Theme.color(ColorKey.UnselectedChip)
+                    Text {
+                        anchors.centerIn: parent
+                        text: design.displayName.length > 0 ? design.displayName.charAt(0).toUpperCase() : "?"
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 18
+                        color: Theme.color(ColorKey.GrayText)
+                    }
+                }
+            }
+            Column {
+                width: header.width - avatar.width - menuButton.width - progressBox.width - 3 * header.spacing
+                Text {
+                    objectName: "commentAuthor"
+                    text: controller.truncateString(design.displayName) + " "
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 16
+                    font.weight: Font.DemiBold
+                    color: "#172b4d"
+                }
+                Row {
+                    spacing: 8
+                    Text {
+                        objectName: "commentDate"
+                        text: design.showAbsoluteDate ? controller.absoluteDate : controller.relativeDate
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        font.underline: true
+                        color: Theme.color(ColorKey.GrayText)
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: design.showAbsoluteDate = !design.showAbsoluteDate
+                        }
+                    }
+                    Text {
+                        objectName: "commentVisibility"
+                        visible: design.hasVisibility || design.isInternal
+                        text: design.hasVisibility ? "\uD83D\uDD12 " + (design.visibilityValue ? design.visibilityValue : "")
+                                                   : (design.visibilityValue ? String(design.visibilityValue).toUpperCase() : "")
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        color: Theme.color(ColorKey.GrayText)
+                    }
+                }
+            }
+            Item {
+                id: progressBox
+                width: controller.downloading ? 24 : 0
+                height: 24
+                BusyIndicator {
+                    objectName: "commentDownloadProgress"
+                    anchors.fill: parent
+                    visible: controller.downloading
+                    running: visible
+                }
+            }
+            ToolButton {
+                id: menuButton
+                objectName: "commentMenuButton"
+                text: "\u22EE"
+                font.pixelSize: 18
+                onClicked: design.openMenu(x + width / 2, y + height)
+            }
+        }
+
+        Repeater {
+            model: design.isEditing && design.editor !== null ? [] : controller.bodyParts
+            Loader {
+                required property var modelData
+                required property int index
+                width: content.width
+                height: item ? item.implicitHeight : 0
+                sourceComponent: modelData.kind === "markdown" ? markdownPart : htmlPart
+                onLoaded: item.part = modelData
+            }
+        }
+
+        Rectangle {
+            visible: design.showDivider
+            width: parent.width
+            height: 1
+            color: Theme.color(ColorKey.LightGrayText)
+            opacity: 0.3
+        }
+    }
+
+    Component {
+        id: markdownPart
+        MarkdownView {
+            objectName: "commentMarkdown"
+            property var part
+            sheetName: "comment"
+            text: part ? part.text : ""
+            onLinkTapped: (text, href, title) => controller.handleLinkTap(href, text)
+        }
+    }
+    Component {
+        id: htmlPart
+        TextEdit {
+            objectName: "commentHtml"
+            property var part
+            readOnly: true
+            selectByMouse: true
+            textFormat: TextEdit.RichText
+            wrapMode: TextEdit.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            color: "#42526e"
+            text: part ? part.html : ""
+        }
+    }
+
+    Menu {
+        id: menu
+        objectName: "commentMenu"
+        MenuItem {
+            objectName: "commentMenuEdit"
+            text: L.text("edit", "Edit")
+            onTriggered: design.bloc.setEditMode(true, {
+                renderedBody: design.renderedBody, issueKey: design.issueKey, commentId: design.commentId,
+                projectType: design.projectType, hasVisibility: design.hasVisibility,
+                visibilityValue: design.visibilityValue, isInternal: design.isInternal })
+        }
+        MenuItem {
+            objectName: "commentMenuCopy"
+            text: L.text("copy", "Copy")
+            onTriggered: controller.copyBody()
+        }
+        MenuItem {
+            objectName: "commentMenuDelete"
+            text: L.text("delete", "Delete")
+            onTriggered: controller.confirmDelete(design.issueKey, design.commentId)
+        }
+    }
+}

@@ -1,0 +1,223 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// The comment thread of one issue: newest at the bottom, next to the
+// composer. It drives the app-wide CommentsBloc: opening it loads the
+// comments; pulling the list past its newest end loads them again.
+Item {
+    id: list
+    objectName: "commentsList"
+
+    property string issueKey
+    property var projectType
+    property bool showAppBar: true
+    // The composer panel under the thread (the rich-text editor with the
+    // toolbar of the project type), shown while the thread is loaded. It is
+    // handed `issueKey`, `projectType` and the bloc.
+    property Component composer: null
+
+    readonly property var bloc: BlocRegistry.commentsBloc
+    readonly property var blocState: bloc ? bloc.state : ({ kind: "CommentsInitial" })
+    readonly property string kind: blocState.kind
+    // Re-read on every state (a reload with equal content is a new state too).
+    readonly property var rows: blocState.kind === "CommentsLoaded" && blocState.revision >= 0
+                                ? bloc.threadRows(projectType ? String(projectType) : "") : []
+
+    function loadComments() {
+        if (issueKey.length > 0)
+            bloc.requestComments(issueKey)
+    }
+
+    Component.onCompleted: {
+        AnalyticsManager.logEvent("commentPage")
+        loadComments()
+    }
+    onIssueKeyChanged: loadComments()
+
+    Connections {
+        target: list.bloc
+        function onCommentDeleted() {
+            CommonFunctions.showToast(L.text("commentDeleted", "Comment deleted successfully"))
+        }
+    }
+
+    Item {
+        id: appBar
+        visible: list.showAppBar
+        width: parent.width
+        height: visible ? 56 : 0
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            spacing: 8
+            ToolButton {
+                objectName: "commentsBackButton"
+                text: "\u2190"
+                onClicked: AppNavigator.popRoute(list, undefined)
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: list.issueKey
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 20
+                color: Theme.color(ColorKey.ScreenTitle)
+            }
+        }
+    }
+
+    Item {
+        id: thread
+        objectName: "commentThread"
+        anchors.top: appBar.bottom
+        anchors.bottom: composerPanel.top
+        width: parent.width
+
+        ListView {
+            id: commentView
+            objectName: "commentListView"
+            anchors.fill: parent
+            anchors.margins: 16
+            visible: list.kind === "CommentsLoaded" && list.rows.length > 0
+            verticalLayoutDirection: ListView.BottomToTop
+            spacing: 12
+            clip: true
+            boundsBehavior: Flickable.DragOverBounds
+            model: visible ? list.rows : []
+            onDragEnded: if (verticalOvershoot > 64) list.loadComments()
+            delegate: CommentListDesign {
+                required property var modelData
+                width: ListView.view.width
+                avatarUrl: modelData.avatarUrl
+                displayName: modelData.displayName
+                created: modelData.created
+                showDivider: modelData.showDivider
+                hasVisibility: modelData.hasVisibility
+                isInternal: modelData.isInternal
+                projectType: modelData.projectType
+                renderedBody: modelData.renderedBody
+                issueKey: list.issueKey
+                commentId: modelData.commentId
+                visibilityValue: modelData.visibilityValue
+                isEditing: modelData.isEditing
+            }
+        }
+
+        // Placeholders while a request runs.
+        ListView {
+            objectName: "commentShimmer"
+            anchors.fill: parent
+            anchors.margins: 16
+            visible: list.kind === "LoadComments"
+            verticalLayoutDirection: ListView.BottomToTop
+            interactive: visible
+            boundsBehavior: Flickable.DragOverBounds
+            onDragEnded: if (verticalOvershoot > 64) list.loadComments()
+            model: visible ? 10 : 0
+            spacing: 16
+            delegate: Column {
+                width: ListView.view.width
+                spacing: 12
+                Repeater {
+                    model: 2
+                    Row {
+                        required property int index
+                        spacing: 10
+                        x: index === 0 ? 0 : parent.width - width
+                        Rectangle { width: 40; height: 40; radius: 20; color: "#e8eaee"
+                            SequentialAnimation on opacity { loops: Animation.Infinite
+                                NumberAnimation { from: 1; to: 0.4; duration: 700 }
+                                NumberAnimation { from: 0.4; to: 1; duration: 700 } } }
+                        Column {
+                            spacing: 6
+                            Repeater {
+                                model: [0.5, 0.3, 0.7]
+                                Rectangle { required property var modelData
+                                    width: thread.width * 0.5 * modelData; height: 10; radius: 4; color: "#e8eaee" }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "commentsError"
+            anchors.centerIn: parent
+            visible: list.kind === "ErrorLoadingComments"
+            text: L.text("somethingWentWrong", "Something went wrong")
+            textFormat: Text.PlainText
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            color: Theme.color(ColorKey.GrayText)
+        }
+
+        Column {
+            objectName: "commentsEmpty"
+            anchors.centerIn: parent
+            visible: list.kind === "CommentsLoaded" && list.rows.length === 0
+            spacing: 8
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                source: PageElements.assetUrl("assets/Icons/no_result.png")
+                readonly property bool landscape: Window.window ? Window.window.width > Window.window.height : true
+                width: landscape && Window.window ? Window.window.height * 0.4 : implicitWidth
+                height: landscape && Window.window ? Window.window.height * 0.4 : implicitHeight
+                fillMode: Image.PreserveAspectFit
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: L.text("noCommentYet", "No comment yet")
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 18
+                font.bold: true
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                text: L.text("currentlyNoComment", "Currently, there are \n no comments available.")
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+            }
+            Text {
+                objectName: "commentsEmptyAdd"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: list.composer !== null
+                text: L.text("addCommentButton", "Add Comment")
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                color: Theme.color(ColorKey.AccentColor)
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: if (composerLoader.item) composerLoader.item.forceActiveFocus()
+                }
+            }
+        }
+    }
+
+    // The composer: at most 640 wide and 400 high.
+    Item {
+        id: composerPanel
+        objectName: "commentComposerPanel"
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 640)
+        height: composerLoader.item && composerLoader.active ? Math.min(composerLoader.item.implicitHeight, 400) : 0
+        Loader {
+            id: composerLoader
+            anchors.fill: parent
+            active: list.composer !== null && list.kind === "CommentsLoaded"
+            sourceComponent: list.composer
+            onLoaded: {
+                if (item.hasOwnProperty("issueKey")) item.issueKey = list.issueKey
+                if (item.hasOwnProperty("projectType")) item.projectType = list.projectType
+                if (item.hasOwnProperty("commentsBloc")) item.commentsBloc = list.bloc
+            }
+        }
+    }
+}

@@ -1,0 +1,196 @@
+// The comment thread's bloc against the fake site: load, add (signature,
+// internal flag, visibility), edit, delete, the failure toasts with the kept
+// list, edit mode against a running edit, and a stale load dropped.
+
+#include "tests/app/network/extensions/call_mapping/extensions_test_support.h"
+
+#include "app/network/extensions/comments/comments_api_calls.h"
+#include "app/screens/comments_screen/bloc/comments_bloc.h"
+
+#include "app/network/repositories/jira_repositories.h"
+
+#include <QCoro/QCoroTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace orvane;
+using namespace orvane::comments;
+using namespace orvane::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QByteArray kThread = R"({"startAt":0,"maxResults":50,"total":2,"comments":[
+ {"id":"1","author":{"displayName":"Ann","avatarUrls":{"48x48":"https://x/a"}},"renderedBody":"<p>old</p>",
+  "created":"2024-01-02T10:00:00.000+0000","properties":[]},
+ {"id":"2","author":{"displayName":"Bob"},"renderedBody":"<p>new</p>","created":"2024-01-02T12:00:00.000+0000",
+  "visibility":{"type":"role","value":"Developers"}}]})";
+const QByteArray kOne = R"({"id":"3","body":"x"})";
+
+class CommentsBlocTest : public ExtensionsTest
+{
+protected:
+    void SetUp() override
+    {
+        ExtensionsTest::SetUp();
+        useSite(false);
+        network::CommentsApiCalls::setSignatureProvider([] { return u"Dana, Ops"_s; });
+        services.showToast = [this](QString t) { toasts.append(t); };
+    }
+    void TearDown() override
+    {
+        network::CommentsApiCalls::setSignatureProvider(nullptr);
+        ExtensionsTest::TearDown();
+    }
+    static QString kind(const CommentsBloc &b) { return b.stateMap().value(u"kind"_s).toString(); }
+    void waitForLoaded(CommentsBloc &b, int revisionAfter)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            return kind(b) == u"CommentsLoaded" && b.stateMap().value(u"revision"_s).toInt() > revisionAfter;
+        })) << kind(b).toStdString();
+    }
+    QJsonObject bodyOf(const QString &method) const
+    {
+        for (const auto &r : requests())
+            if (r.method == method)
+                return QJsonDocument::fromJson(r.body).object();
+        return {};
+    }
+    CommentsServices services;
+    QStringList toasts;
+};
+
+TEST_F(CommentsBlocTest, loadsTheThreadNewestFirst)
+{
+    answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
+    CommentsBloc bloc(services);
+    QStringList kinds;
+    QObject::connect(&bloc, &bloc::BlocBase::stateChanged, [&] { kinds << kind(bloc); });
+    bloc.requestComments(u"DEMO-1"_s);
+    waitForLoaded(bloc, 0);
+    EXPECT_EQ(kinds, (QStringList{u"LoadComments"_s, u"CommentsLoaded"_s}));
+    ASSERT_EQ(requests().size(), 1);
+    EXPECT_EQ(requests().first().query, u"expand=renderedBody,properties.sd.public.comment"_s);
+    const auto rows = bloc.threadRows(u"service_desk"_s);
+    ASSERT_EQ(rows.size(), 2);
+    const auto newest = rows[0].toMap(), oldest = rows[1].toMap();
+    EXPECT_EQ(newest.value(u"commentId"_s), u"2"_s);
+    EXPECT_FALSE(newest.value(u"showDivider"_s).toBool());
+    EXPECT_TRUE(oldest.value(u"showDivider"_s).toBool());
+    EXPECT_EQ(newest.value(u"visibilityValue"_s), u"Developers"_s);
+    // An empty property list in a service-desk project counts as internal.
+    EXPECT_TRUE(oldest.value(u"isInternal"_s).toBool());
+    EXPECT_EQ(oldest.value(u"visibilityValue"_s), u"internal"_s);
+    EXPECT_FALSE(bloc.threadRows(u"software"_s)[1].toMap().value(u"isInternal"_s).toBool());
+    EXPECT_TRUE(toasts.isEmpty());
+
+    // The same content again is still delivered.
+    const int before = kinds.size();
+    bloc.requestComments(u"DEMO-1"_s);
+    waitForLoaded(bloc, bloc.stateMap().value(u"revision"_s).toInt());
+    EXPECT_EQ(kinds.size(), before + 2);
+}
+
+TEST_F(CommentsBlocTest, addSendsTheSignatureFlagAndVisibilityThenReloads)
+{
+    answer("POST", "/rest/api/2/issue/DEMO-1/comment", 201, kOne);
+    answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
+    CommentsBloc bloc(services);
+    int succeeded = 0;
+    bloc.add(AddComment{u"DEMO-1"_s, u"hello"_s, true, u"Developers"_s, [&] { ++succeeded; }});
+    waitForLoaded(bloc, 0);
+    EXPECT_EQ(succeeded, 1);
+    const QJsonObject body = bodyOf(u"POST"_s);
+    EXPECT_EQ(body.value(u"body"_s).toString(), u"hello\n\n {color:#172b4d}Dana, Ops{color}"_s);
+    EXPECT_EQ(body.value(u"properties"_s).toArray().first().toObject().value(u"key"_s).toString(),
+              u"sd.public.comment"_s);
+    EXPECT_TRUE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
+                    .value(u"internal"_s).toBool());
+    EXPECT_EQ(body.value(u"visibility"_s).toObject().value(u"value"_s).toString(), u"Developers"_s);
+    EXPECT_EQ(bloc.keptComments().size(), 2);
+}
+
+TEST_F(CommentsBlocTest, failuresToastAndKeepTheList)
+{
+    answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
+    answer("POST", "/rest/api/2/issue/DEMO-1/comment", 400, R"({"errorMessages":[],"errors":{"commentLevel":"Role is not valid"}})");
+    answer("PUT", "/rest/api/2/issue/DEMO-1/comment/1", 403, "{}");
+    answer("DELETE", "/rest/api/2/issue/DEMO-1/comment/1", 403, "{}");
+    CommentsBloc bloc(services);
+    bloc.requestComments(u"DEMO-1"_s);
+    waitForLoaded(bloc, 0);
+    struct Case {
+        std::function<void()> send;
+        QString toast;
+        QVariant changed;
+    };
+    const QList<Case> cases = {
+        {[&] { bloc.add(AddComment{u"DEMO-1"_s, u"x"_s, false, u"Nope"_s, [] {}}); }, u"Role is not valid"_s, {}},
+        {[&] { bloc.editComment(u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}); },
+         u"You are not allowed to update the Comment"_s, u"1"_s},
+        {[&] { bloc.deleteComment(u"DEMO-1"_s, u"1"_s); }, u"Failed to delete the Comment"_s, u"1"_s},
+    };
+    for (const auto &c : cases) {
+        toasts.clear();
+        const int rev = bloc.stateMap().value(u"revision"_s).toInt();
+        c.send();
+        waitForLoaded(bloc, rev + 1);
+        EXPECT_EQ(toasts, QStringList{c.toast});
+        EXPECT_EQ(bloc.threadRows({}).size(), 2) << c.toast.toStdString();
+        EXPECT_EQ(bloc.stateMap().value(u"changedCommentId"_s), c.changed);
+    }
+}
+
+TEST_F(CommentsBlocTest, editAndDeleteReloadWithTheChangedId)
+{
+    answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
+    answer("PUT", "/rest/api/2/issue/DEMO-1/comment/1", 200, kOne);
+    answer("DELETE", "/rest/api/2/issue/DEMO-1/comment/2", 204, "");
+    CommentsBloc bloc(services);
+    QStringList deleted;
+    QObject::connect(&bloc, &CommentsBloc::commentDeleted, [&](const QString &id) { deleted << id; });
+    bloc.requestComments(u"DEMO-1"_s);
+    waitForLoaded(bloc, 0);
+    bloc.setEditMode(true, {{u"commentId"_s, u"1"_s}, {u"issueKey"_s, u"DEMO-1"_s}});
+    ASSERT_TRUE(waitUntil([&] { return bloc.stateMap().value(u"isEditing"_s).toBool(); }));
+    EXPECT_TRUE(bloc.threadRows({})[1].toMap().value(u"isEditing"_s).toBool());
+
+    // The edit page sends the edit and at once leaves edit mode: the edit
+    // has already moved to LoadComments, so the second event changes nothing.
+    int rev = bloc.stateMap().value(u"revision"_s).toInt();
+    bloc.editComment(u"DEMO-1"_s, u"1"_s, u"changed"_s, false, {});
+    bloc.setEditMode(false);
+    waitForLoaded(bloc, rev + 1);
+    EXPECT_FALSE(bloc.stateMap().value(u"isEditing"_s).toBool());
+    EXPECT_EQ(bloc.stateMap().value(u"changedCommentId"_s), u"1"_s);
+    EXPECT_FALSE(bodyOf(u"PUT"_s).value(u"body"_s).toString().contains(u"Dana, Ops"_s));
+
+    rev = bloc.stateMap().value(u"revision"_s).toInt();
+    bloc.deleteComment(u"DEMO-1"_s, u"2"_s);
+    waitForLoaded(bloc, rev + 1);
+    EXPECT_EQ(deleted, QStringList{u"2"_s});
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(CommentsBlocTest, aLoadForAnEarlierIssueIsDropped)
+{
+    answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
+    answer("GET", "/rest/api/2/issue/DEMO-2/comment", 200, R"({"comments":[]})");
+    CommentsServices slow = services;
+    slow.getAllComments = [](QString key) -> QCoro::Task<QList<CommentList>> {
+        if (key == u"DEMO-1")
+            co_await QCoro::sleepFor(std::chrono::milliseconds(300));
+        network::JiraRepositories repositories;
+        co_return co_await repositories.getAllComments(key);
+    };
+    CommentsBloc bloc(slow);
+    bloc.requestComments(u"DEMO-1"_s);
+    bloc.requestComments(u"DEMO-2"_s);
+    waitForLoaded(bloc, 0);
+    spin(600);
+    EXPECT_EQ(bloc.stateMap().value(u"count"_s).toInt(), 0);
+    EXPECT_TRUE(bloc.keptComments().isEmpty());
+}
+
+} // namespace

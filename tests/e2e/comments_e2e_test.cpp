@@ -1,0 +1,103 @@
+// The Comments tab of the issue page on the Data Center demo site: the
+// thread of DEMO-2 comes through the comments bloc and its REST call, newest
+// at the bottom; the comment with a mention is drawn by the Markdown view
+// (its list, code block and table), the plain one as rich text.
+
+#include "app/main/app_navigator.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QUrl kPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+
+QList<QQuickItem *> descendants(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            out.append(child);
+        out.append(descendants(child, name));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(CommentsE2eTest, theCommentsTabShowsTheThreadWithItsMarkdownBodies)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    profile.apply();
+    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    AppHarness app;
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+
+    NavigatorRoute *route =
+        AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
+    ASSERT_NE(route, nullptr);
+    d.waitFor(u"issueDetailsScreen"_s);
+    route->item()->setProperty("currentTab", 1);
+
+    QQuickItem *newest = d.waitFor(u"comment_10401"_s, 15000);
+    QQuickItem *older = d.waitFor(u"comment_10400"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return !descendants(newest, u"markdownTable"_s).isEmpty(); }, 10000));
+    d.waitUntil([] { return false; }, 500); // let the layout settle
+    d.saveScreenshot(u"comments_tab"_s);
+
+    // Newest at the bottom.
+    EXPECT_GT(newest->mapToScene(QPointF(0, 0)).y(), older->mapToScene(QPointF(0, 0)).y());
+    // The mention's comment through Markdown: list markers, the code block, the table.
+    EXPECT_FALSE(descendants(newest, u"commentMarkdown"_s).isEmpty());
+    EXPECT_EQ(descendants(newest, u"markdownListMarker"_s).size(), 2);
+    const auto code = descendants(newest, u"markdownCode"_s);
+    ASSERT_EQ(code.size(), 1);
+    EXPECT_EQ(descendants(newest, u"markdownTable"_s).size(), 1);
+    QString texts;
+    for (QQuickItem *t : descendants(newest, u"markdownText"_s))
+        texts += t->property("text").toString();
+    EXPECT_TRUE(texts.contains(u"Dana Mercer"_s));
+    EXPECT_TRUE(texts.contains(u"Payment"_s));
+    // The plain comment as rich text.
+    EXPECT_TRUE(descendants(older, u"commentMarkdown"_s).isEmpty());
+    ASSERT_EQ(descendants(older, u"commentHtml"_s).size(), 1);
+    EXPECT_EQ(d.text(u"commentAuthor"_s).isEmpty(), false);
+
+    // The thread came from REST v2 with the rendered bodies and the account's credential.
+    bool asked = false;
+    for (const auto &r : site.jira().requests()) {
+        if (r.method == u"GET" && r.path == u"/rest/api/2/issue/DEMO-2/comment"_s) {
+            asked = true;
+            EXPECT_EQ(r.query, u"expand=renderedBody,properties.sd.public.comment"_s);
+            EXPECT_EQ(r.header(u"authorization"_s).value_or(QString()), site.authorization());
+        }
+    }
+    EXPECT_TRUE(asked);
+
+    // The options menu offers Edit, Copy and Delete.
+    QQuickItem *menuButton = nullptr;
+    for (QQuickItem *b : descendants(older, u"commentMenuButton"_s))
+        menuButton = b;
+    ASSERT_NE(menuButton, nullptr);
+    QMetaObject::invokeMethod(menuButton, "clicked");
+    d.waitFor(u"commentMenuDelete"_s, 5000);
+    EXPECT_NE(d.find(u"commentMenuEdit"_s), nullptr);
+    EXPECT_NE(d.find(u"commentMenuCopy"_s), nullptr);
+    d.saveScreenshot(u"comment_menu"_s);
+}
