@@ -4,6 +4,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/asset_bundle.h"
 #include "app/core_widgets/icons/icon_image_providers.h"
+#include "tests/qml/choice_field_fixtures.h"
 #include "tests/qml/editor_fixtures.h"
 #include "tests/qml/field_row_fixtures.h"
 #include "tests/qml/search_sheet_fixtures.h"
@@ -43,6 +44,7 @@ public slots:
         orvane::test::FieldRowFixtures::install(engine);
         orvane::test::SearchSheetFixtures::install(engine);
         orvane::test::EditorFixtures::install(engine);
+        orvane::test::ChoiceFieldFixtures::install(engine);
     }
 
 private:
