@@ -168,6 +168,7 @@ Item {
             save(find(root, "dialogBox"), "multi-sheet-labels.png")
             mouseClick(find(root, "multiSheetDone"))
             tryVerify(() => find(root, "multiBoxSearchBottomSheet") === null)
+            tryVerify(() => ChoiceFixtures.posts.length > 0)
             compare(ChoiceFixtures.posts, ["0 labels"], "one update when the panel closes")
             compare(ChoiceFixtures.serverValue(model), '["printer","build","floor-3"]', "the edit form sends the texts")
         }
@@ -194,6 +195,7 @@ Item {
             tryVerify(() => find(root, "multiBoxSearchBottomSheet") === null)
             compare(chipTexts(field), ["Mia Krystof", "Ola Nordmann"])
             compare(ChoiceFixtures.serverValue(model), '[{"name":"mia"},{"name":"ola"}]')
+            tryVerify(() => ChoiceFixtures.posts.length > 0)
             compare(ChoiceFixtures.posts, ["0 customfield_10100"])
             tryVerify(() => find(field, "multiBoxChipAvatar") !== null && find(field, "multiBoxChipAvatar").status === Image.Ready)
             save(holder, "multi-row-chips.png")
@@ -222,6 +224,7 @@ Item {
             tryVerify(() => find(root, "multiBoxSearchBottomSheet") === null)
             compare(ChoiceFixtures.serverValue(model), '[{"id":"11"},{"id":"10"}]')
             compare(searches(), [])
+            tryVerify(() => ChoiceFixtures.posts.length > 0)
             compare(ChoiceFixtures.posts, ["0 components"])
         }
 
@@ -251,7 +254,8 @@ Item {
             save(holder, "cascade.png")
             mouseClick(find(field.parentField, "selectFieldClearTap"))
             tryVerify(() => ChoiceFixtures.serverValue(model) === "{}")
-            compare(field.childField.model.middleText, L.text("selectValue", "Select a value"))
+            tryVerify(() => field.childField.model.middleText === L.text("selectValue", "Select a value"),
+                      1000, "the child row shows its placeholder again")
         }
 
         function test_multiLevelDropsDeeperLevels() {
@@ -309,6 +313,7 @@ Item {
             tryVerify(() => find(root, "multiBoxSearchBottomSheet") === null)
             compare(JSON.parse(ChoiceFixtures.serverValue(model)),
                     { id: "10000", inward: true, issues: ["OR-2"], issueKey: "" })
+            wait(100)
             compare(ChoiceFixtures.posts, [], "the linked-issue field posts nothing")
             waitForRendering(field)
             save(holder, "linked-issue.png")

@@ -241,11 +241,13 @@ TEST_F(MultiSheetTest, aRemoteUserSheetOpensOnTheChosenUsersAndWaitsForAPause)
     jira.clearRequests();
     QElapsedTimer clock;
     clock.start();
+    qint64 lastKey = 0;
     for (const QString &text : {u"m"_s, u"mi"_s, u"mia"_s, u"mia "_s, u"mia k"_s}) {
         s->onTextChanged(text);
+        lastKey = clock.elapsed();
         spin(100);
     }
-    const qint64 lastKey = clock.elapsed();
+    EXPECT_TRUE(jira.requests().isEmpty()) << "nothing is sent while typing goes on";
     ASSERT_TRUE(waitUntil([&] { return !jira.requests().isEmpty(); }, std::chrono::seconds(5)));
     EXPECT_GE(clock.elapsed() - lastKey, 850);
     spin(1000);
