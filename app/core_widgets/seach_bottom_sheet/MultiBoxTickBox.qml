@@ -15,21 +15,23 @@ Rectangle {
     border.width: ticked ? 0 : 2
     border.color: Theme.color(ColorKey.ActionsGray)
 
-    Canvas {
+    // The tick: a short and a long stroke.
+    Item {
         anchors.fill: parent
         visible: box.ticked
-        onVisibleChanged: requestPaint()
-        onPaint: {
-            const c = getContext("2d")
-            c.reset()
-            c.strokeStyle = "white"
-            c.lineWidth = Math.max(2, width / 8)
-            c.lineCap = "round"
-            c.beginPath()
-            c.moveTo(width * 0.25, height * 0.52)
-            c.lineTo(width * 0.43, height * 0.70)
-            c.lineTo(width * 0.76, height * 0.32)
-            c.stroke()
+        Rectangle {
+            x: box.side * 0.18; y: box.side * 0.50
+            width: box.side * 0.34; height: 2.5; radius: 1
+            color: "white"
+            rotation: 45
+            transformOrigin: Item.Left
+        }
+        Rectangle {
+            x: box.side * 0.40; y: box.side * 0.74
+            width: box.side * 0.52; height: 2.5; radius: 1
+            color: "white"
+            rotation: -50
+            transformOrigin: Item.Left
         }
     }
 }

@@ -36,6 +36,8 @@ Item {
         id: childField
         objectName: "cascadeChild"
         x: parentField.width + 10
+        // The child has no label: its card lines up with the parent's.
+        anchors.bottom: parentField.bottom
         width: (root.width - 10) / 2
         model: fieldEditor.childRow
     }
