@@ -5,6 +5,7 @@
 #include "app/app_localization/asset_bundle.h"
 #include "app/core_widgets/icons/icon_image_providers.h"
 #include "tests/qml/create_screen_fixtures.h"
+#include "tests/qml/choice_field_fixtures.h"
 #include "tests/qml/editor_fixtures.h"
 #include "tests/qml/field_row_fixtures.h"
 #include "tests/qml/search_sheet_fixtures.h"
@@ -47,6 +48,7 @@ public slots:
         orvane::test::EditorFixtures::install(engine);
         orvane::test::TempoFixtures::install(engine);
         orvane::test::CreateScreenFixtures::install(engine);
+        orvane::test::ChoiceFieldFixtures::install(engine);
     }
 
 private:

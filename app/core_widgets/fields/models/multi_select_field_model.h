@@ -68,6 +68,9 @@ public:
     std::function<void()> onActionLabelClick{};
     // Set by the editor once it shows the chosen items as chips in the row.
     bool chipsView = false;
+    // The editor has taken the defaults once; a later editor of the same
+    // model leaves an emptied selection empty.
+    bool defaultsTaken = false;
     std::function<void(const FieldItems &)> onSelectionChanged{};
     // Kept as taken at construction; see SelectFieldModel::imageHeaders.
     network::HeaderMap imageHeaders;

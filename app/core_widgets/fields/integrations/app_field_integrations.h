@@ -1,0 +1,20 @@
+#pragma once
+
+// The builders the field rules call for the app fields and the linked-issues
+// field: the multi-level cascading select and the linked-issue pickers. The
+// Assets, Elements Connect and vLinks fields have builders of their own; until
+// they are given here, those fields are left out of the forms.
+
+#include "app/app_util/handle_fields_screen/handle_fields_screen.h"
+
+namespace orvane::fields {
+
+class AppFieldIntegrations : public app_util::AppFieldBuilders
+{
+public:
+    QCoro::Task<std::optional<FieldModelPtr>> buildAppField(app_util::AppFieldRequest request) override;
+    QCoro::Task<std::optional<app_util::LinkedIssuePickers>> linkedIssuePickers(app_util::SingleIssueField field,
+                                                                                QStringList presetKeys) override;
+};
+
+} // namespace orvane::fields
