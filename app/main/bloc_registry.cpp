@@ -15,6 +15,7 @@
 #include "app/screens/comments_screen/bloc/assignee_bloc.h"
 #include "app/screens/comments_screen/bloc/canned_bloc.h"
 #include "app/screens/comments_screen/bloc/visibility_bloc.h"
+#include "app/screens/board_screen/bloc/board_screen_bloc.h"
 
 #include <QJSEngine>
 
@@ -153,8 +154,22 @@ comments::VisibilityBloc *BlocRegistry::visibilityBloc()
     return m_visibilityBloc;
 }
 
+board::BoardScreenBloc *BlocRegistry::boardScreenBloc()
+{
+    if (!m_boardScreenBloc) {
+        m_boardScreenBloc = new board::BoardScreenBloc(this);
+        QJSEngine::setObjectOwnership(m_boardScreenBloc, QJSEngine::CppOwnership);
+    }
+    return m_boardScreenBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
+    if (m_boardScreenBloc) {
+        m_boardScreenBloc->close();
+        m_boardScreenBloc->deleteLater();
+    }
+    m_boardScreenBloc = nullptr;
     if (m_issueDetailsScreenBloc) {
         m_issueDetailsScreenBloc->close();
         m_issueDetailsScreenBloc->deleteLater();

@@ -36,6 +36,9 @@ namespace issue_details {
 class IssueDetailsScreenBloc;
 }
 class CredentialsBloc;
+namespace board {
+class BoardScreenBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -66,6 +69,9 @@ class BlocRegistry : public QObject
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/assignee_bloc.h")
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/canned_bloc.h")
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/visibility_bloc.h")
+    // The active agile board.
+    Q_PROPERTY(orvane::board::BoardScreenBloc *boardScreenBloc READ boardScreenBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/board_screen/bloc/board_screen_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -94,6 +100,7 @@ public:
     comments::AssigneeBloc *assigneeBloc();
     comments::CannedBloc *cannedBloc();
     comments::VisibilityBloc *visibilityBloc();
+    board::BoardScreenBloc *boardScreenBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -113,6 +120,7 @@ private:
     QPointer<comments::AssigneeBloc> m_assigneeBloc;
     QPointer<comments::CannedBloc> m_cannedBloc;
     QPointer<comments::VisibilityBloc> m_visibilityBloc;
+    QPointer<board::BoardScreenBloc> m_boardScreenBloc;
 };
 
 } // namespace orvane

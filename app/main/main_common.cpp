@@ -13,6 +13,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/main/app_recovery_ui.h"
 #include "app/main/platform_flags.h"
+#include "app/screens/board_screen/bloc/board_home_pages.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/update_manager/update_manager.h"
@@ -78,6 +79,7 @@ void wireAppWideServices()
     });
     window_manager::DesktopWindowManager::setShutdownStep(&finishPendingWrites);
     wireToastAndRecoverySeams();
+    board::BoardHomePages::registerPages();
 }
 
 QCoro::Task<> finishPendingWrites()
