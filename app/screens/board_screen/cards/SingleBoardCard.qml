@@ -164,7 +164,7 @@ Item {
                     Image {
                         id: typeIcon
                         objectName: "cardTypeIcon"
-                        property bool asSvg: false
+                        property bool asSvg: (card.cardData.typeUrl || "").toLowerCase().split("?")[0].endsWith(".svg")
                         anchors.fill: parent
                         sourceSize: Qt.size(18, 18)
                         source: (card.cardData.typeUrl || "").length > 0

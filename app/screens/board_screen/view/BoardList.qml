@@ -133,8 +133,8 @@ Rectangle {
         objectName: "columnCards"
         visible: column.content === "cards"
         y: header.height
-        x: (parent.width - 300) / 2 > 0 ? (parent.width - 300) / 2 : 0
-        width: Math.min(300, parent.width)
+        x: 6
+        width: Math.min(300, parent.width - 12)
         height: Math.min(contentHeight, parent.height - header.height - 6)
         clip: true
         interactive: false
@@ -166,6 +166,7 @@ Rectangle {
         }
         delegate: BoardItem {
             required property var model
+            width: cardList.width
             cardData: column.cards ? column.cards.get(index) : ({})
             boardView: column.boardView
             bloc: column.bloc

@@ -9,7 +9,7 @@ import Orvane
 // or move the issue; nowhere to take it cancels the drag. While dragging, each
 // pointer move may scroll the board and the card's own column one step.
 Item {
-    id: boardView
+    id: theBoard
     objectName: "boardView"
 
     property var bloc: null
@@ -28,7 +28,7 @@ Item {
     readonly property real boxWidth: Math.max(280, Math.min(300, columnWidth))
 
     function beginDrag(cardItem, payload, grabPoint, scenePress, cardData) {
-        const origin = cardItem.mapToItem(boardView, 0, 0)
+        const origin = cardItem.mapToItem(theBoard, 0, 0)
         proxy.start = origin
         proxy.pressScene = scenePress
         proxy.x = origin.x
@@ -89,7 +89,7 @@ Item {
         interactive: false
         clip: true
         spacing: 0
-        model: boardView.columnsModel
+        model: theBoard.columnsModel
         footer: Item { width: 15; height: 1 }
         ScrollBar.horizontal: ScrollBar { objectName: "boardScrollBar"; policy: ScrollBar.AsNeeded }
         WheelHandler {
@@ -107,25 +107,25 @@ Item {
             required property bool showZones
             required property var zones
             required property var model
-            width: boardView.boxWidth + 10
+            width: theBoard.boxWidth + 10
             height: columnsList.height
             BoardList {
                 x: 10
                 y: 10
-                width: boardView.boxWidth
+                width: theBoard.boxWidth
                 height: parent.height - 24
-                bloc: boardView.bloc
-                boardView: boardView
+                bloc: theBoard.bloc
+                boardView: theBoard
                 columnIndex: index
                 name: parent.name
                 countText: parent.countText
                 cards: parent.cards
                 showZones: parent.showZones
                 zones: parent.zones
-                isBacklog: boardView.isBacklog
-                isDragging: boardView.isDragging
-                actions: boardView.actions
-                sprintDropTarget: boardView.sprintDropTarget
+                isBacklog: theBoard.isBacklog
+                isDragging: theBoard.isDragging
+                actions: theBoard.actions
+                sprintDropTarget: theBoard.sprintDropTarget
                 sprintId: parent.model.sprintId !== undefined ? parent.model.sprintId : null
             }
         }

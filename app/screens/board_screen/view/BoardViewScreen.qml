@@ -90,15 +90,17 @@ Rectangle {
                 id: titleBox
                 objectName: "boardTitle"
                 visible: !screen.searchOpen
-                width: Math.min(titleRow.implicitWidth, Math.max(80, appBar.width - trailing.width - 80))
+                readonly property real maxText: Math.max(50, appBar.width - trailing.width - 130)
+                width: titleLabel.width + 36
                 height: 40
                 Row {
                     id: titleRow
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     Text {
+                        id: titleLabel
                         objectName: "boardTitleText"
-                        width: Math.min(implicitWidth, titleBox.width - 30)
+                        width: Math.min(implicitWidth, titleBox.maxText)
                         anchors.verticalCenter: parent.verticalCenter
                         text: screen.titleText.replace(/ /g, "\u00a0")
                         elide: Text.ElideRight

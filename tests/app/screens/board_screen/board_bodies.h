@@ -37,11 +37,11 @@ inline QJsonObject boardCard(const BoardCardSpec &c, bool cloud)
     QJsonObject o{{"id", c.id},           {"key", c.key},           {"hidden", c.hidden},
                   {"typeId", c.typeId},   {"summary", c.summary},   {"priorityId", c.priorityId},
                   {"statusId", c.statusId}, {"projectId", 10000},   {"flagged", c.flagged},
-                  {"avatarUrl", QStringLiteral("https://site.test/avatar/") + c.key},
+                  {"avatarUrl", QString(QStringLiteral("https://site.test/avatar/") + c.key)},
                   {"color", "#ff8b00"}};
     if (cloud) {
-        o.insert("typeUrl", QStringLiteral("https://site.test/type/") + c.typeId + QStringLiteral(".svg"));
-        o.insert("priorityUrl", QStringLiteral("https://site.test/priority/") + c.priorityId + QStringLiteral(".svg"));
+        o.insert("typeUrl", QString(QStringLiteral("https://site.test/type/") + c.typeId + QStringLiteral(".svg")));
+        o.insert("priorityUrl", QString(QStringLiteral("https://site.test/priority/") + c.priorityId + QStringLiteral(".svg")));
     }
     if (!c.parentKey.isEmpty())
         o.insert("parentKey", c.parentKey);
@@ -83,10 +83,11 @@ inline QByteArray boardBody(const QList<BoardColumnSpec> &columns, const QList<B
         {"sprintsData", QJsonObject{{"rapidViewId", 1}, {"sprints", sprints}}},
     };
     if (!cloud && withEntityData) {
-        body.insert("entityData",
-                    QJsonObject{{"types", QJsonObject{{"10001", QJsonObject{{"typeUrl", "https://site.test/dc/type.svg"}}}}},
-                                {"priorities", QJsonObject{{"3", QJsonObject{{"priorityUrl", "https://site.test/dc/prio.svg"}}}}},
-                                {"epics", QJsonObject{{"90", QJsonObject{{"epicField", QJsonObject{{"epicKey", "SHOP-90"}, {"epicColor", "ghx-label-2"}, {"text", "Checkout"}}}}}}}}});
+        const QJsonObject types{{"10001", QJsonObject{{"typeUrl", "https://site.test/dc/type.svg"}}}};
+        const QJsonObject priorities{{"3", QJsonObject{{"priorityUrl", "https://site.test/dc/prio.svg"}}}};
+        const QJsonObject epicField{{"epicKey", "SHOP-90"}, {"epicColor", "ghx-label-2"}, {"text", "Checkout"}};
+        const QJsonObject epics{{"90", QJsonObject{{"epicField", epicField}}}};
+        body.insert("entityData", QJsonObject{{"types", types}, {"priorities", priorities}, {"epics", epics}});
     }
     return QJsonDocument(body).toJson(QJsonDocument::Compact);
 }

@@ -338,7 +338,7 @@ TEST_F(BoardScreenBlocTest, aSupersededLoadIsDroppedAndStillClosesItsIndicator)
     bloc->add(slow);
     spin(100);
     bloc->add(fast);
-    ASSERT_TRUE(waitUntil([&] { return closed.contains(101) && closed.contains(102); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return closed.contains(101) && closed.contains(102); }));
     spin(100);
     EXPECT_EQ(bloc->boardId(), 2);
     EXPECT_EQ(bloc->columns()->count(), 2);

@@ -120,7 +120,7 @@ protected:
         return out;
     }
 
-    // Presses on the card, moves until the board is in drag mode, then moves
+    // Presses on the card, moves until the board is in drag mode, then jumps
     // to `target` (a named item) and, unless asked to hold, releases there.
     void drag(const QString &from, const QString &target, bool release = true)
     {
@@ -133,14 +133,12 @@ protected:
         }
         ASSERT_TRUE(waitUntil([&] { return dragging(); })) << "drag mode for " << from.toStdString();
         spin(50);
+        // One jump, so no card on the way opens its gap and moves the target.
         const QPoint end = centre(target);
-        const QPoint at = start + QPoint(0, 24);
-        for (int i = 1; i <= 8; ++i) {
-            QTest::mouseMove(view, at + (end - at) * i / 8);
-            spin(15);
-        }
+        QTest::mouseMove(view, end);
+        spin(30);
         QTest::mouseMove(view, end + QPoint(1, 1));
-        spin(50);
+        spin(150);
         if (release)
             QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end + QPoint(1, 1));
     }
