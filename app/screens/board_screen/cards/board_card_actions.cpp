@@ -277,7 +277,7 @@ void BoardCardActions::setHost(QObject *host)
 
 BoardCardHost *BoardCardActions::boardHost() const
 {
-    return m_hostObject ? qobject_cast<BoardCardHost *>(m_hostObject.data()) : nullptr;
+    return m_hostObject ? dynamic_cast<BoardCardHost *>(m_hostObject.data()) : nullptr;
 }
 
 void BoardCardActions::openMenu(QPointF windowPosition, const QVariantMap &card, const QStringList &columnKeys)
