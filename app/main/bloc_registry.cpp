@@ -19,6 +19,7 @@
 #include "app/screens/issue_list_screen/assignee_picker/assignees_bloc.h"
 #include "app/screens/notification_screen/bloc/notification_bloc.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
+#include "app/screens/board_screen/bloc/board_screen_bloc.h"
 
 #include <QJSEngine>
 
@@ -193,6 +194,15 @@ comments::CommentsBloc *BlocRegistry::commentsBloc()
     return m_commentsBloc;
 }
 
+board::BoardScreenBloc *BlocRegistry::boardScreenBloc()
+{
+    if (!m_boardScreenBloc) {
+        m_boardScreenBloc = new board::BoardScreenBloc(this);
+        QJSEngine::setObjectOwnership(m_boardScreenBloc, QJSEngine::CppOwnership);
+    }
+    return m_boardScreenBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     if (m_notificationBloc) {
@@ -205,6 +215,11 @@ void BlocRegistry::resetForTests()
         m_assigneesBloc->deleteLater();
     }
     m_assigneesBloc = nullptr;
+    if (m_boardScreenBloc) {
+        m_boardScreenBloc->close();
+        m_boardScreenBloc->deleteLater();
+    }
+    m_boardScreenBloc = nullptr;
     if (m_issueDetailsScreenBloc) {
         m_issueDetailsScreenBloc->close();
         m_issueDetailsScreenBloc->deleteLater();

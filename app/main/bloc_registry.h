@@ -43,6 +43,8 @@ class AssigneesBloc;
 }
 namespace notifications {
 class NotificationBloc;
+namespace board {
+class BoardScreenBloc;
 }
 
 class BlocRegistry : public QObject
@@ -84,6 +86,9 @@ class BlocRegistry : public QObject
     // The comment thread on screen.
     Q_PROPERTY(orvane::comments::CommentsBloc *commentsBloc READ commentsBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/comments_bloc.h")
+    // The active agile board.
+    Q_PROPERTY(orvane::board::BoardScreenBloc *boardScreenBloc READ boardScreenBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/board_screen/bloc/board_screen_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -119,6 +124,7 @@ public:
     issue_list::AssigneesBloc *assigneesBloc();
     notifications::NotificationBloc *notificationBloc();
     comments::CommentsBloc *commentsBloc();
+    board::BoardScreenBloc *boardScreenBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -142,6 +148,7 @@ private:
     QPointer<issue_list::AssigneesBloc> m_assigneesBloc;
     QPointer<notifications::NotificationBloc> m_notificationBloc;
     QPointer<comments::CommentsBloc> m_commentsBloc;
+    QPointer<board::BoardScreenBloc> m_boardScreenBloc;
 };
 
 } // namespace orvane

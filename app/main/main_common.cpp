@@ -15,6 +15,7 @@
 #include "app/main/app_recovery_ui.h"
 #include "app/main/platform_flags.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/view/log_tempo_time_home_page.h"
+#include "app/screens/board_screen/bloc/board_home_pages.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/update_manager/update_manager.h"
@@ -83,6 +84,7 @@ void wireAppWideServices()
     tempo::registerLogTempoTimeHomePage();
     // Issue lists on wide windows open beside the details of their selected issue.
     issue_list::TwoPaneIssuesController::registerWideOpener();
+    board::BoardHomePages::registerPages();
 }
 
 QCoro::Task<> finishPendingWrites()

@@ -1,0 +1,180 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// One column of the board, or one list of the backlog: a raised white panel
+// with the header (the column's name and its number of cards) over its
+// content. In drag mode a column the dragged card can move into shows one
+// status zone per target status instead of its cards; on the backlog a list
+// that does not hold the dragged card shows the sprint drop target that the
+// backlog hands in (`sprintDropTarget`, given `isBacklogList` and `sprintId`).
+Rectangle {
+    id: column
+    objectName: "boardColumn" + columnIndex
+
+    property var bloc: null
+    property var boardView: null
+    property int columnIndex: 0
+    property string name: ""
+    property string countText: ""
+    property var cards: null          // a BoardCardsModel
+    property bool showZones: false
+    property var zones: []
+    property bool isBacklog: false
+    property bool isDragging: false
+    property BoardCardActions actions: null
+    // The backlog's sprint drop target; null on the active board.
+    property Component sprintDropTarget: null
+    property var sprintId: null
+
+    readonly property alias cardList: cardList
+    readonly property bool holdsDraggedCard: {
+        if (!boardView || !cards)
+            return false
+        const key = boardView.dragKey
+        for (let i = 0; i < cards.count; ++i)
+            if (cards.get(i).issueKey === key)
+                return true
+        return false
+    }
+    readonly property string content: {
+        if (!isDragging)
+            return "cards"
+        if (!isBacklog)
+            return showZones && zones.length > 0 ? "zones" : "cards"
+        return !holdsDraggedCard && sprintDropTarget !== null ? "sprint" : "cards"
+    }
+
+    color: "white"
+    radius: 6
+    border.color: "#1F000000"
+    border.width: 1
+
+    function keys() {
+        const out = []
+        if (!cards)
+            return out
+        for (let i = 0; i < cards.count; ++i)
+            out.push(cards.get(i).issueKey)
+        return out
+    }
+
+    Item {
+        id: header
+        objectName: "columnHeader"
+        x: 10
+        width: parent.width - 20
+        height: 44
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: AppBlocValues.isRightToLeft ? parent.right : undefined
+            spacing: 5
+            layoutDirection: AppBlocValues.isRightToLeft ? Qt.RightToLeft : Qt.LeftToRight
+            Text {
+                objectName: "columnName"
+                width: Math.min(implicitWidth, header.width - countLabel.implicitWidth - 10)
+                text: column.name
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: Theme.color(ColorKey.GrayText)
+            }
+            Text {
+                id: countLabel
+                objectName: "columnCount"
+                text: column.countText
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                font.bold: true
+                color: Theme.color(ColorKey.AccentColor)
+            }
+        }
+    }
+
+    Column {
+        objectName: "columnZones"
+        visible: column.content === "zones"
+        y: header.height
+        width: parent.width
+        height: parent.height - header.height
+        Repeater {
+            model: column.content === "zones" ? column.zones : []
+            StatusItem {
+                required property var modelData
+                width: column.width
+                height: (column.height - header.height) / Math.max(1, column.zones.length)
+                statusId: modelData.statusId
+                name: modelData.name || ""
+                bloc: column.bloc
+            }
+        }
+    }
+
+    Loader {
+        objectName: "columnSprintTarget"
+        active: column.content === "sprint"
+        visible: active
+        y: header.height
+        width: parent.width
+        height: parent.height - header.height
+        sourceComponent: column.sprintDropTarget
+        onLoaded: {
+            if (item.hasOwnProperty("isBacklogList"))
+                item.isBacklogList = column.columnIndex === 0
+            if (item.hasOwnProperty("sprintId"))
+                item.sprintId = column.columnIndex === 0 ? "null" : String(column.sprintId)
+        }
+    }
+
+    ListView {
+        id: cardList
+        objectName: "columnCards"
+        visible: column.content === "cards"
+        y: header.height
+        x: 6
+        width: Math.min(300, parent.width - 12)
+        height: Math.min(contentHeight, parent.height - header.height - 6)
+        clip: true
+        interactive: false
+        boundsBehavior: Flickable.StopAtBounds
+        model: column.cards
+        cacheBuffer: 600
+        ScrollBar.vertical: ScrollBar { objectName: "columnScrollBar" }
+        WheelHandler {
+            onWheel: (event) => {
+                const max = Math.max(0, cardList.contentHeight - cardList.height)
+                cardList.contentY = Math.max(0, Math.min(max, cardList.contentY - event.angleDelta.y))
+            }
+        }
+        NumberAnimation {
+            id: scrollDown
+            target: cardList
+            property: "contentY"
+            duration: 100
+            easing.type: Easing.InOutQuad
+        }
+        function autoScrollTo(offset, animate) {
+            if (animate) {
+                scrollDown.stop()
+                scrollDown.to = offset
+                scrollDown.start()
+            } else {
+                cardList.contentY = offset
+            }
+        }
+        delegate: BoardItem {
+            required property var model
+            width: cardList.width
+            cardData: column.cards ? column.cards.get(index) : ({})
+            boardView: column.boardView
+            bloc: column.bloc
+            columnIndex: column.columnIndex
+            columnList: cardList
+            columnItems: column.keys()
+            isBacklog: column.isBacklog
+            actions: column.actions
+        }
+    }
+}

@@ -1,0 +1,126 @@
+// The demo site's scrum board opened as the home page: its columns with the
+// demo issues, the quick-filter chips and the cards' icons, a card dragged
+// over another column's status zones, and the drop that moves the issue.
+
+#include "app/screens/board_screen/bloc/board_home_pages.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class BoardTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+    DemoSite &own() { return GetParam() == DemoShape::Cloud ? cloud : dataCenter; }
+    QString key(const QString &project, int n) const
+    {
+        const bool isCloud = GetParam() == DemoShape::Cloud;
+        return (project == u"main"_s ? (isCloud ? u"EX"_s : u"DEMO"_s) : (isCloud ? u"ABC"_s : u"OPS"_s)) + u"-"_s +
+               QString::number(n);
+    }
+    QPoint centre(E2eDriver &d, const QString &name)
+    {
+        QQuickItem *item = d.waitFor(name);
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).center().toPoint();
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
+
+} // namespace
+
+TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
+{
+    own().jira().setRoutes(own().routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    // A desktop window: columns side by side.
+    app.view()->resize(1280, 760);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+
+    const QString title = GetParam() == DemoShape::Cloud ? u"EX board"_s : u"DEMO board"_s;
+    app.invokeBloc("homeScreenBloc", "setHomeScreen", {QVariant(board::BoardHomePages::boardPage(1, title, true).toMap())});
+    d.waitFor(u"boardViewScreen"_s);
+    d.waitFor(u"boardItem_"_s + key(u"main"_s, 3), 20000);
+    d.waitFor(u"filterChip_11"_s);
+    d.waitUntil([&] {
+        auto *icon = d.find(u"cardAvatar"_s);
+        return icon && icon->property("status").toInt() == 1;
+    }, 5000);
+    QTest::qWait(300);
+    d.saveScreenshot(u"board_cards_and_chips"_s);
+    EXPECT_EQ(d.text(u"boardTitleText"_s), QString(title).replace(u' ', QChar(0x00A0)));
+    EXPECT_NE(d.find(u"subTaskCard_"_s + key(u"main"_s, 4)), nullptr);
+
+    // Drag the To Do card over the In Progress column's zone.
+    QQuickView *view = app.view();
+    const QString card = u"boardItem_"_s + key(u"main"_s, 2);
+    const QPoint start = centre(d, card);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
+    for (int i = 1; i <= 4; ++i) {
+        QTest::mouseMove(view, start + QPoint(6 * i, 0));
+        QTest::qWait(10);
+    }
+    d.waitFor(u"statusZone_3"_s);
+    const QPoint zone = centre(d, u"statusZone_3"_s);
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(view, start + (zone - start) * i / 10);
+        QTest::qWait(15);
+    }
+    QTest::qWait(150);
+    d.saveScreenshot(u"board_mid_drag_zones"_s);
+    EXPECT_NE(d.find(u"statusZone_10001"_s), nullptr);
+    own().jira().clearRequests();
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, zone);
+
+    const QString path = u"/rest/api/2/issue/10101/transitions"_s;
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : own().jira().requests())
+            if (r.method == u"POST"_s && r.path == path)
+                return true;
+        return false;
+    }));
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : own().jira().requests())
+            if (r.path == u"/rest/greenhopper/1.0/xboard/work/allData.json"_s)
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(d.waitGone(u"statusZone_3"_s));
+    for (const auto &r : own().jira().requests()) {
+        if (r.method == u"POST"_s && r.path == path) {
+            EXPECT_EQ(r.body, QByteArray(R"({"transition":{"id":"21"}})"));
+            EXPECT_EQ(r.header(u"authorization"_s), own().authorization());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BoardTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
