@@ -43,6 +43,7 @@ class AssigneesBloc;
 }
 namespace notifications {
 class NotificationBloc;
+}
 namespace board {
 class BoardScreenBloc;
 }
