@@ -171,9 +171,11 @@ Rectangle {
                     objectName: "shakeScreenshot"
                     // Between top-centre and centre of the box.
                     readonly property real towardsCentre: 0.1
+                    readonly property real fittedHeight: sourceSize.width > 0
+                        ? Math.min(parent.height, parent.width * sourceSize.height / sourceSize.width) : parent.height
                     width: parent.width
-                    height: Math.min(parent.height, paintedHeight > 0 ? paintedHeight : parent.height)
-                    y: (parent.height - height) / 2 * towardsCentre
+                    height: fittedHeight
+                    y: (parent.height - fittedHeight) / 2 * towardsCentre
                     fillMode: Image.PreserveAspectFit
                     cache: false
                     asynchronous: false
