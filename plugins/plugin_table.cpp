@@ -2,6 +2,7 @@
 
 #include "plugins/auto_updater_plugin.h"
 #include "plugins/basic_plugins.h"
+#include "plugins/share_plugin.h"
 #include "plugins/window_manager_plugin.h"
 
 namespace orvane::plugins {
@@ -10,7 +11,7 @@ namespace {
 // The order is the registration order. Kinds without a register function are
 // listed for the record and not built:
 //  - audio playback, file drop, emoji picker, file selector, web view, geolocation,
-//    permissions, vector animations, share sheet: each gets its service when the
+//    permissions, vector animations: each gets its service when the
 //    screens that use it are built;
 //  - connectivity status, picture-library saving, engine context for native code
 //    and the clipboard extensions: the application never calls them;
@@ -31,7 +32,7 @@ constexpr PluginEntry kTable[] = {
     {12, "permissions", nullptr},
     {13, "vector_animation", nullptr},
     {14, "screen", &registerScreenPlugin},
-    {15, "share", nullptr},
+    {15, "share", &registerSharePlugin},
     {16, "sqlcipher", &registerSqlCipherPlugin},
     {17, "clipboard_extensions", nullptr},
     {18, "url_launcher", &registerUrlLauncherPlugin},

@@ -1,5 +1,6 @@
 #include "engine/view_controller.h"
 #include "plugins/plugin_table.h"
+#include "plugins/share_service.h"
 #include "plugins/window_manager_service.h"
 #include "runner/engine_view_window.h"
 #include "runner/plugin_registrant.h"
@@ -185,7 +186,8 @@ TEST(Plugins, RegisteredInTableOrderAndFoundByName)
     ASSERT_TRUE(w.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {640, 480}));
     auto *engine = w.controller()->engine();
     EXPECT_EQ(engine->pluginNames(),
-              (QStringList{"auto_updater", "screen", "sqlcipher", "url_launcher", "window_manager"}));
+              (QStringList{"auto_updater", "screen", "share", "sqlcipher", "url_launcher", "window_manager"}));
+    EXPECT_NE(engine->pluginAs<plugins::ShareService>(), nullptr);
     auto *wm = engine->pluginAs<plugins::WindowManagerService>();
     ASSERT_NE(wm, nullptr);
     EXPECT_EQ(engine->plugin("window_manager"), wm);
