@@ -1,6 +1,7 @@
 #include "app/main/bloc_registry.h"
 
 #include "app/bloc/app_bloc.h"
+#include "app/core_widgets/fields/integrations/app_field_integrations.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 #include "app/screens/login/bloc/credentials_bloc.h"
 #include "app/screens/login/bloc/generate_token_bloc.h"
@@ -50,7 +51,9 @@ AppBloc *BlocRegistry::appBloc()
 create_screen::CreateScreenBloc *BlocRegistry::createScreenBloc()
 {
     if (!m_createScreenBloc) {
-        m_createScreenBloc = new create_screen::CreateScreenBloc({}, this);
+        create_screen::CreateScreenServices services;
+        services.fieldServices.appFields = std::make_shared<fields::AppFieldIntegrations>();
+        m_createScreenBloc = new create_screen::CreateScreenBloc(std::move(services), this);
         QJSEngine::setObjectOwnership(m_createScreenBloc, QJSEngine::CppOwnership);
     }
     return m_createScreenBloc;

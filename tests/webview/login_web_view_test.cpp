@@ -124,7 +124,12 @@ TEST_F(LoginWebViewTest, TheSitesLoggedInCookieLeadsToTheGreeting)
                     fake::Route::json(u"GET"_s, u"/rest/auth/1/session"_s, 200, kUser),
                     fake::Route::json(u"GET"_s, u"/rest/api/2/user"_s, 200, kUser)});
     open(base + u"/"_s);
-    ASSERT_TRUE(eventually([&] { return item(u"greetingScreen"_s) != nullptr; })) << "no greeting";
+    ASSERT_TRUE(eventually([&] { return item(u"greetingScreen"_s) != nullptr; })) << "no greeting; requests: " << [&] {
+        QStringList paths;
+        for (const auto &r : site.requests())
+            paths << r.method + u' ' + r.path;
+        return paths.join(u", "_s).toStdString();
+    }();
     view->grabWindow().save(qEnvironmentVariable("ORVANE_RENDER_DIR", folder.path()) + u"/web_sign_in_greeting.png"_s);
 
     const auto users = QCoro::waitFor(database->getAllUsers()->first());
