@@ -152,13 +152,16 @@ TEST_P(TempoPlanTimeE2eTest, theIssueActionsOpenThePlanFormWhichPlansAnIssueAPro
     CommonFunctions::context()->pop();
     d.waitGone(u"planTempoTimeScreen"_s);
     const qint64 planId = isCloud() ? 802 : 702;
+    const QString avatar = own().url() + u"/secure/projectavatar?pid=10001&size=48"_s;
+    const QString projectName = isCloud() ? u"Alpha Beta"_s : u"Operations"_s;
+    QVariantMap info{{u"key"_s, project}, {u"id"_s, 10001}, {u"name"_s, projectName}};
+    info.insert(u"avatarUrls"_s, QVariantMap{{u"48x48"_s, avatar}});
     QVariantMap plan{{u"id"_s, planId},
                      {u"description"_s, u"Quarterly planning"_s},
                      {u"plannedSecondsPerDay"_s, 14400},
                      {u"startDate"_s, u"2026-12-14"_s},
-                     {u"endDate"_s, u"2026-12-16"_s},
-                     {u"planItemInfo"_s, QVariantMap{{u"key"_s, project}, {u"id"_s, 10001}, {u"name"_s, isCloud() ? u"Alpha Beta"_s : u"Operations"_s},
-                                                     {u"avatarUrls"_s, QVariantMap{{u"48x48"_s, own().url() + u"/secure/projectavatar?pid=10001&size=48"_s}}}}}};
+                     {u"endDate"_s, u"2026-12-16"_s}};
+    plan.insert(u"planItemInfo"_s, info);
     if (isCloud())
         plan.insert(u"planItem"_s, QVariantMap{{u"id"_s, u"10001"_s}, {u"type"_s, u"PROJECT"_s}});
     else

@@ -69,6 +69,7 @@ Item {
             mouseClick(find(windowRoot(), "projectPickerSearchClear"))
             compare(input.text, "")
             verify(find(windowRoot(), "projectPickerRow_MOB") === null)
+            input.forceActiveFocus()
             keyClick("z")
             tryVerify(() => find(windowRoot(), "projectPickerEmpty") !== null)
 
@@ -121,10 +122,11 @@ Item {
             verify(find(screen, "planTimeProjectTabEndDate") === null)
             const picker = find(screen, "planTimeProjectTabProject")
             compare(picker.projects.length, 2)
+            wait(500) // the page slides over
             mouseClick(find(picker, "projectPickerOpen"))
             tryVerify(() => find(windowRoot(), "projectPickerRow_OPS") !== null)
             mouseClick(find(windowRoot(), "projectPickerRow_OPS"))
-            tryCompare(screen.form.selectedProject, "key", "OPS")
+            tryVerify(() => screen.form.selectedProject.key === "OPS")
             tryVerify(() => find(windowRoot(), "projectPickerSearch") === null)
             const planned = find(screen, "planTimeProjectTabPlannedTime")
             planned.editor.forceActiveFocus()

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <time.h>
 
 using namespace orvane;
 using namespace orvane::network;

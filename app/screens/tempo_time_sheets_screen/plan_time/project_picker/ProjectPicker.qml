@@ -50,10 +50,11 @@ Item {
     // A project avatar, 25 by 25, in a circle.
     component Avatar: Image {
         property string url
+        property var ctl
         width: 25
         height: 25
         sourceSize: Qt.size(50, 50)
-        source: url.length ? SiteImages.source(controller.iconSource(url), { circle: true, cover: true, updateUrl: false }) : ""
+        source: url.length && ctl ? SiteImages.source(ctl.iconSource(url), { circle: true, cover: true, updateUrl: false }) : ""
     }
 
     Column {
@@ -123,6 +124,7 @@ Item {
                 Avatar {
                     anchors.verticalCenter: parent.verticalCenter
                     url: controller.shownProject.iconUrl || ""
+                    ctl: controller
                 }
                 Text {
                     objectName: "projectPickerShownKey"
@@ -237,6 +239,7 @@ Item {
                 ToolButton {
                     id: searchClear
                     objectName: "projectPickerSearchClear"
+                    focusPolicy: Qt.NoFocus
                     anchors.right: parent.right
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -296,6 +299,7 @@ Item {
                             Avatar {
                                 anchors.verticalCenter: parent.verticalCenter
                                 url: row.modelData.iconUrl || ""
+                                ctl: controller
                             }
                             Column {
                                 anchors.verticalCenter: parent.verticalCenter

@@ -109,6 +109,7 @@ Rectangle {
     // One scrolling page of rows.
     component Page: Flickable {
         id: page
+        property PlanTempoTimeForm pageForm
         property int set: 0
         property var values: ({})
         property string item: "issue"
@@ -121,7 +122,7 @@ Rectangle {
             x: 18
             y: 12
             width: page.width - 36
-            form: form
+            form: page.pageForm
             set: page.set
             values: page.values
             item: page.item
@@ -141,6 +142,7 @@ Rectangle {
         onCurrentIndexChanged: form.tab = currentIndex
         Page {
             objectName: "planTimeIssuePage"
+            pageForm: form
             set: PlanTempoTimeForm.IssueSet
             values: form.issueSet
             item: "issue"
@@ -148,6 +150,7 @@ Rectangle {
         }
         Page {
             objectName: "planTimeProjectPage"
+            pageForm: form
             set: PlanTempoTimeForm.ProjectSet
             values: form.projectSet
             item: "project"
@@ -157,6 +160,7 @@ Rectangle {
 
     Page {
         objectName: "planTimeEditPage"
+        pageForm: form
         visible: screen.loaded && form.editMode
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom

@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QLoggingCategory>
 
+#include <stdexcept>
+
 using namespace Qt::Literals::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcTempoPlanForm, "orvane.tempo.planform")
@@ -131,7 +133,7 @@ void PlanTempoTimeForm::redraw()
 {
     ++m_redraws;
     Q_EMIT changed();
-    analytics::AnalyticsManager::instance()->logEvent(analytics::AnalyticsEventKey::tempoPlantime);
+    AnalyticsManager::instance()->logEvent(AnalyticsEventKey::tempoPlantime);
 }
 
 bool PlanTempoTimeForm::issuePlan() const { return m_editMode ? m_planItemType == u"ISSUE"_s : m_tab == 0; }
