@@ -58,7 +58,8 @@ Rectangle {
         id: bar
         width: parent.width
         title: L.text("logTime", "Log Time")
-        showBack: AppNavigator.canPop()
+        // Read again once the bloc answers: at creation the page is not on the stack yet.
+        showBack: screen.blocState.kind.length > 0 && AppNavigator.canPop()
         onBack: () => screen.close()
         actionText: screen.blocState.kind === "loaded" ? "✓" : ""
         busy: form.busy
