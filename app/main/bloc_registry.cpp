@@ -17,6 +17,7 @@
 #include "app/screens/comments_screen/bloc/canned_bloc.h"
 #include "app/screens/comments_screen/bloc/visibility_bloc.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/bloc/tempo_logtime_bloc.h"
+#include "app/screens/tempo_time_sheets_screen/plan_time/bloc/tempo_plantime_bloc.h"
 #include "app/screens/issue_list_screen/assignee_picker/assignees_bloc.h"
 #include "app/screens/notification_screen/bloc/notification_bloc.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
@@ -121,6 +122,15 @@ tempo::TempoLogtimeBloc *BlocRegistry::tempoLogtimeBloc()
         QJSEngine::setObjectOwnership(m_tempoLogtimeBloc, QJSEngine::CppOwnership);
     }
     return m_tempoLogtimeBloc;
+}
+
+tempo::TempoPlantimeBloc *BlocRegistry::tempoPlantimeBloc()
+{
+    if (!m_tempoPlantimeBloc) {
+        m_tempoPlantimeBloc = new tempo::TempoPlantimeBloc(this);
+        QJSEngine::setObjectOwnership(m_tempoPlantimeBloc, QJSEngine::CppOwnership);
+    }
+    return m_tempoPlantimeBloc;
 }
 
 issue_details::IssueDetailsScreenBloc *BlocRegistry::issueDetailsScreenBloc()
@@ -283,6 +293,11 @@ void BlocRegistry::resetForTests()
         m_tempoLogtimeBloc->deleteLater();
     }
     m_tempoLogtimeBloc = nullptr;
+    if (m_tempoPlantimeBloc) {
+        m_tempoPlantimeBloc->close();
+        m_tempoPlantimeBloc->deleteLater();
+    }
+    m_tempoPlantimeBloc = nullptr;
     if (m_appBloc) {
         m_appBloc->close();
         m_appBloc->deleteLater();

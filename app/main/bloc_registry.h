@@ -6,6 +6,7 @@
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
 #include "app/screens/log_work_screen/bloc/log_work_bloc.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/bloc/tempo_logtime_bloc.h"
+#include "app/screens/tempo_time_sheets_screen/plan_time/bloc/tempo_plantime_bloc.h"
 
 #include <QObject>
 #include <QPointer>
@@ -75,6 +76,7 @@ class BlocRegistry : public QObject
     Q_PROPERTY(orvane::comments::CannedBloc *cannedBloc READ cannedBloc CONSTANT)
     Q_PROPERTY(orvane::comments::VisibilityBloc *visibilityBloc READ visibilityBloc CONSTANT)
     Q_PROPERTY(orvane::tempo::TempoLogtimeBloc *tempoLogtimeBloc READ tempoLogtimeBloc CONSTANT)
+    Q_PROPERTY(orvane::tempo::TempoPlantimeBloc *tempoPlantimeBloc READ tempoPlantimeBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/assignee_bloc.h")
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/canned_bloc.h")
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/visibility_bloc.h")
@@ -122,6 +124,8 @@ public:
     comments::VisibilityBloc *visibilityBloc();
     // The Tempo "Log Time" form the home shell shows (pushed forms make their own).
     tempo::TempoLogtimeBloc *tempoLogtimeBloc();
+    // The Tempo "Plan Time" form the home shell shows (pushed forms make their own).
+    tempo::TempoPlantimeBloc *tempoPlantimeBloc();
     issue_list::AssigneesBloc *assigneesBloc();
     notifications::NotificationBloc *notificationBloc();
     comments::CommentsBloc *commentsBloc();
@@ -146,6 +150,7 @@ private:
     QPointer<comments::CannedBloc> m_cannedBloc;
     QPointer<comments::VisibilityBloc> m_visibilityBloc;
     QPointer<tempo::TempoLogtimeBloc> m_tempoLogtimeBloc;
+    QPointer<tempo::TempoPlantimeBloc> m_tempoPlantimeBloc;
     QPointer<issue_list::AssigneesBloc> m_assigneesBloc;
     QPointer<notifications::NotificationBloc> m_notificationBloc;
     QPointer<comments::CommentsBloc> m_commentsBloc;

@@ -330,7 +330,7 @@ json::JsonValue TempoPlanData::toJson(const TempoAccount &account) const
         w.add("assigneeType", QStringLiteral("USER"));
         w.add("description", description);
         w.add("endDate", end);
-        w.add("includeNonWorkingDays", true);
+        w.add("includeNonWorkingDays", includeNonWorkingDays.value_or(true));
         w.add("planItemId", planItemId);
         w.add("planItemType", planItemType);
         w.add("plannedSecondsPerDay", secondsPerDay);

@@ -131,7 +131,8 @@ struct TempoPlanAllocation {
     friend bool operator==(const TempoPlanAllocation &, const TempoPlanAllocation &) = default;
 };
 
-// The body of a plan create or edit request, written for the account kind.
+// The body of a plan create or edit request, written for the account kind
+// (Cloud: "includeNonWorkingDays" is the flag, true when it was never set).
 struct TempoPlanData {
     std::optional<qint64> allocationId;
     std::optional<QString> assigneeKey;

@@ -54,11 +54,11 @@ QUrl CardActionPages::logWorkHistory()
 }
 QUrl CardActionPages::logTempoTime()
 {
-    return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/view/LogTempoTimeScreen.qml"_s);
+    return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/log_time/view/LogTempoTimeScreen.qml"_s);
 }
 QUrl CardActionPages::planTempoTime()
 {
-    return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/view/PlanTempoTimeScreen.qml"_s);
+    return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/plan_time/view/PlanTempoTimeScreen.qml"_s);
 }
 QUrl CardActionPages::assigneePicker()
 {

@@ -205,7 +205,7 @@ TEST(TempoPlanData, WriterKeySetsFollowTheAccountKind)
 
     EXPECT_TRUE(sameJson(data.toJson(kCloud),
               R"({"assigneeId":"557058:account","assigneeType":"USER","description":"Finish cache","endDate":"2026-12-15",)"
-              R"("includeNonWorkingDays":true,"planItemId":"10020","planItemType":"ISSUE","plannedSecondsPerDay":7200,)"
+              R"("includeNonWorkingDays":false,"planItemId":"10020","planItemType":"ISSUE","plannedSecondsPerDay":7200,)"
               R"("startDate":"2026-12-14"})"));
     EXPECT_TRUE(sameJson(data.toJson(kServer),
               R"({"allocationId":55,"assigneeKey":"JIRAUSER10000","day":"2026-12-14","description":"Finish cache",)"

@@ -58,7 +58,8 @@ Rectangle {
         id: bar
         width: parent.width
         title: L.text("logTime", "Log Time")
-        showBack: AppNavigator.canPop()
+        // Read again once the bloc answers: at creation the page is not on the stack yet.
+        showBack: screen.blocState.kind.length > 0 && AppNavigator.canPop()
         onBack: () => screen.close()
         actionText: screen.blocState.kind === "loaded" ? "✓" : ""
         busy: form.busy
@@ -129,39 +130,16 @@ Rectangle {
                 onChanged: value => form.editDescription(value)
                 onClear: form.clearDescription()
             }
-            Column {
-                visible: form.showUser
+            // The worker: a Jira user search (the field's own sheet).
+            Item {
+                objectName: "logTempoTimeUser"
+                visible: form.showUser && form.userField !== null
                 width: parent.width
-                spacing: 10
-                Row {
-                    spacing: 2
-                    Text { text: L.text("user", "User"); font.family: Theme.fontFamily; font.pixelSize: 14; color: Theme.color(ColorKey.PrimaryColor) }
-                    Text { text: "*"; font.pixelSize: 14; color: Theme.color(ColorKey.RedColor) }
-                }
-                Rectangle {
-                    objectName: "logTempoTimeUser"
+                height: visible ? userField.implicitHeight : 0
+                SelectField {
+                    id: userField
                     width: parent.width
-                    height: 44
-                    radius: 6
-                    color: "#F4F5F7"
-                    Row {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 10
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 8
-                        Image {
-                            width: 24
-                            height: 24
-                            source: form.userAvatar.length ? SiteImages.source(form.userAvatar, { circle: true, cover: true, updateUrl: false }) : ""
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: form.userName.length ? form.userName : L.text("selectValue", "Select a value")
-                            font.family: Theme.fontFamily
-                            font.pixelSize: 14
-                            color: Theme.color(ColorKey.LightGrayText)
-                        }
-                    }
+                    model: form.userField
                 }
             }
             Row {

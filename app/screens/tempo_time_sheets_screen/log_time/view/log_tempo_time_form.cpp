@@ -5,6 +5,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/core/coro.h"
+#include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
@@ -13,6 +14,7 @@
 #include "app/screens/tempo_time_sheets_screen/log_time/tempo_time_conversions.h"
 
 #include <QDate>
+#include <QJSEngine>
 #include <QDateTime>
 #include <QLoggingCategory>
 
@@ -237,6 +239,8 @@ void LogTempoTimeForm::takeLoaded(const QVariantMap &state)
         }
         Q_EMIT changed();
     }
+    if (showUser())
+        selectType();
     Q_EMIT loadedChanged();
 }
 
@@ -421,6 +425,59 @@ void LogTempoTimeForm::clearAttribute(int index)
     QVariantMap a = m_attributes.at(index).toMap();
     a.remove(u"chosenValue"_s);
     m_attributes[index] = a;
+    Q_EMIT changed();
+}
+
+void LogTempoTimeForm::selectType()
+{
+    using namespace fields;
+    const bool cloud = currentIsCloud();
+    SelectFieldSettings s;
+    s.labelText = translated(u"user"_s, u"User"_s);
+    s.isRequired = true;
+    s.isLocalSearch = false;
+    s.apiType = FieldApiTypeEnum::TempoUserPicker;
+    s.valueType = FieldValueTypeEnum::TempoUser;
+    s.showClearButton = false;
+    s.fieldType = FieldType::SelectField;
+    s.autoCompleteUrl = baseUrl() + u"/rest/api/2/user/picker?showAvatar=true&query="_s;
+    s.defaultSelectFieldParam = SelectFieldParam(translated(u"selectValue"_s, u"Select a Value"_s), QString());
+    s.selectFieldParam = SelectFieldParam(userName(), userAvatar());
+    auto model = std::make_shared<SelectFieldModel>(u"userPicker"_s, std::move(s));
+    json::ObjectWriter value;
+    if (cloud)
+        value.add("accountId", m_userAccountId.isEmpty() ? currentAccountId() : m_userAccountId);
+    else
+        value.add("name", m_userKey.isEmpty() ? currentUserKey() : m_userKey);
+    model->setServerValue(std::move(value).build());
+    std::weak_ptr<SelectFieldModel> weak = model;
+    QPointer<LogTempoTimeForm> self(this);
+    model->onSetServerValue = [weak, self](const ServerValue &chosen) {
+        const auto field = weak.lock();
+        if (field && self)
+            self->setUserSelectedData(*field, chosen);
+    };
+    if (m_userField)
+        m_userField->deleteLater();
+    m_userField = new FieldModelHandle(model, this);
+    QJSEngine::setObjectOwnership(m_userField, QJSEngine::CppOwnership);
+    Q_EMIT userFieldChanged();
+}
+
+void LogTempoTimeForm::setUserSelectedData(const fields::SelectFieldModel &model, const fields::ServerValue &value)
+{
+    if (!value || !value->node().isObject())
+        return;
+    const QVariantMap entries = value->toVariant().toMap();
+    const QString key = entries.value(u"name"_s).toString();
+    const QString accountId = entries.value(u"accountId"_s).toString();
+    if (key.isEmpty() && accountId.isEmpty())
+        return; // a cleared value keeps the chosen user
+    const auto shown = model.getDisplayValue();
+    m_userName = shown ? shown->value().value_or(QString()) : QString();
+    m_userAvatar = shown ? shown->imageUrl().value_or(QString()) : QString();
+    m_userKey = key;
+    m_userAccountId = accountId;
     Q_EMIT changed();
 }
 

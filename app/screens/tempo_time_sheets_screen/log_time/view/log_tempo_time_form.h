@@ -7,6 +7,7 @@
 // the checks, the issue-id look-up, the four request bodies and the answers.
 
 #include "app/core/json/json.h"
+#include "app/core_widgets/fields/functions/field_model_handle.h"
 
 #include <QCoro/QCoroTask>
 
@@ -20,6 +21,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
+
+namespace orvane::fields {
+class SelectFieldModel;
+}
 
 namespace orvane::tempo {
 
@@ -66,6 +71,9 @@ class LogTempoTimeForm : public QObject
     Q_PROPERTY(QVariantList workAttributes READ workAttributes NOTIFY changed)
     Q_PROPERTY(QString userName READ userName NOTIFY changed)
     Q_PROPERTY(QString userAvatar READ userAvatar NOTIFY changed)
+    // The User row's single-choice field (its search sheet finds Jira users);
+    // null until a loaded state allows logging for others.
+    Q_PROPERTY(orvane::fields::FieldModelHandle *userField READ userField NOTIFY userFieldChanged)
     Q_PROPERTY(orvane::tempo::TempoIssueGroups *groups READ groups NOTIFY loadedChanged)
     Q_PROPERTY(bool showUser READ showUser NOTIFY loadedChanged)
     Q_PROPERTY(bool showBillable READ showBillable NOTIFY loadedChanged)
@@ -136,6 +144,7 @@ public:
     QString userName() const;
     QString userAvatar() const;
     TempoIssueGroups *groups() const { return m_groups; }
+    fields::FieldModelHandle *userField() const { return m_userField; }
     bool showUser() const { return flag(u"userPermissionToLogWorkOnOthers"); }
     bool showBillable() const { return flag(u"userCanChangeBilledHours"); }
     bool showFromTo() const { return flag(u"startAndEndTimesEnabled"); }
@@ -155,11 +164,17 @@ public:
 Q_SIGNALS:
     void changed();
     void loadedChanged();
+    void userFieldChanged();
     // A message of the save (already translated).
     void message(const QString &text);
 
 private:
     bool flag(QStringView key) const;
+    // Makes the User field afresh, showing the chosen user (else the account's own).
+    void selectType();
+    // A value the User field set: its shown name and avatar and its key or
+    // account id become the chosen user.
+    void setUserSelectedData(const fields::SelectFieldModel &model, const fields::ServerValue &value);
     void moveEndTime();
     void setStartFrom(const QTime &time, qint64 seconds);
     QString timeText(const QTime &time) const;
@@ -189,6 +204,7 @@ private:
     QString m_userAvatar;
     QString m_userKey;
     QString m_userAccountId;
+    QPointer<fields::FieldModelHandle> m_userField;
     QLocale m_locale;
 };
 
