@@ -261,7 +261,8 @@ Rectangle {
             objectName: "backlogRefresher"
             contentHeight: height
             boundsBehavior: Flickable.DragOverBounds
-            interactive: !screen.isDragging
+            // Card drags start with a press and a move; a pull of the lists would take them over.
+            interactive: false
             onDragEnded: if (contentY < -60) screen.load(true)
             HoverHandler { cursorShape: screen.isDragging ? Qt.SizeAllCursor : Qt.ArrowCursor }
             BoardView {
