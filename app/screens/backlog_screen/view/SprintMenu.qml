@@ -38,36 +38,43 @@ Menu {
         function onCloseSprintMenu() { menu.close() }
     }
 
-    Repeater {
-        model: menu.bloc ? menu.bloc.sprintMenuEntries() : []
-        delegate: ItemDelegate {
-            required property var modelData
-            objectName: "sprintMenu_" + modelData.key
-            width: 280
-            height: 48
-            leftPadding: 20
-            contentItem: Row {
-                spacing: 20
-                SvgPicture {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 24
-                    height: 24
-                    svg: menu.iconSvg(modelData.icon)
-                    tint: Theme.color(ColorKey.AccentColor)
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 200
-                    text: modelData.title
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 10
-                    font.family: Theme.fontFamily
-                    font.weight: Font.Normal
-                    font.pixelSize: Window.window && Math.min(Window.window.width, Window.window.height) > 600 ? 16 : 14
-                    color: Theme.color(ColorKey.LightGrayText)
-                }
+    readonly property var entries: bloc ? bloc.sprintMenuEntries() : []
+
+    component SprintOptionRow: ItemDelegate {
+        id: row
+        property var entry: ({})
+        objectName: "sprintMenu_" + (entry.key || "")
+        width: 280
+        height: 48
+        leftPadding: 20
+        contentItem: Row {
+            spacing: 20
+            SvgPicture {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                svg: menu.iconSvg(row.entry.icon || "")
+                tint: Theme.color(ColorKey.AccentColor)
             }
-            onClicked: menu.bloc.runSprintAction(modelData.key, menu.sprintIndex)
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 200
+                text: row.entry.title || ""
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
+                font.family: Theme.fontFamily
+                font.weight: Font.Normal
+                font.pixelSize: Window.window && Math.min(Window.window.width, Window.window.height) > 600 ? 16 : 14
+                color: Theme.color(ColorKey.LightGrayText)
+            }
         }
+        onClicked: menu.bloc.runSprintAction(row.entry.key, menu.sprintIndex)
     }
+
+    SprintOptionRow { entry: menu.entries[0] || ({}) }
+    SprintOptionRow { entry: menu.entries[1] || ({}) }
+    SprintOptionRow { entry: menu.entries[2] || ({}) }
+    SprintOptionRow { entry: menu.entries[3] || ({}) }
+    SprintOptionRow { entry: menu.entries[4] || ({}) }
+    SprintOptionRow { entry: menu.entries[5] || ({}) }
 }
