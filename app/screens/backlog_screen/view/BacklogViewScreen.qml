@@ -169,9 +169,11 @@ Rectangle {
             objectName: "backlogHeaderMenu"
             MenuItem {
                 objectName: "backlogMenuQr"
-                height: 48
+                height: visible ? 48 : 0
                 text: L.text("generateQrCode", "Generate QR Code")
-                visible: screen.bloc.backlogWebLink().length > 0
+                // On Cloud the address needs a project key from the backlog's first issue.
+                visible: screen.bloc.firstIssueKey.length >= 0 && screen.bloc.boardId >= 0
+                         && screen.bloc.backlogWebLink().length > 0
                 onTriggered: screen.bloc.openBacklogQrCode(screen.titleText)
             }
             MenuItem {

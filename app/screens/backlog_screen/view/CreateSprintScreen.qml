@@ -100,7 +100,7 @@ Item {
                 anchors.left: parent.left
                 anchors.leftMargin: 52
                 anchors.verticalCenter: parent.verticalCenter
-                text: form.title()
+                text: form.mode.length >= 0 ? form.title() : ""
                 font.family: Theme.fontFamily
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
@@ -113,7 +113,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 flat: true
                 enabled: !form.busy
-                text: form.actionText()
+                text: form.mode.length >= 0 ? form.actionText() : ""
                 onClicked: form.save()
             }
         }
