@@ -6,7 +6,7 @@ import Orvane
 // turns green while one hovers it and on a drop asks the backlog to move the
 // issue.
 Item {
-    id: target
+    id: dropTarget
     objectName: isBacklogList ? "sprintDragTarget_backlog" : "sprintDragTarget_" + sprintId
 
     property bool isBacklogList: false
@@ -35,24 +35,24 @@ Item {
             ctx.arcTo(w, 0, w, r, r)
             ctx.lineTo(w, h)
             ctx.closePath()
-            ctx.fillStyle = target.fillColor
+            ctx.fillStyle = dropTarget.fillColor
             ctx.fill()
             ctx.lineWidth = 1.5
-            ctx.strokeStyle = target.borderColor
+            ctx.strokeStyle = dropTarget.borderColor
             ctx.stroke()
         }
         Connections {
-            target: target
+            target: dropTarget
             function onHoveredChanged() { box.requestPaint() }
         }
     }
     Text {
         objectName: "sprintDragTargetText"
         anchors.centerIn: parent
-        text: target.isBacklogList ? L.text("addToBacklog", "Add to backlog") : L.text("addToSprint", "Add to sprint")
+        text: dropTarget.isBacklogList ? L.text("addToBacklog", "Add to backlog") : L.text("addToSprint", "Add to sprint")
         font.family: Theme.fontFamily
         font.pixelSize: 14
-        color: target.borderColor
+        color: dropTarget.borderColor
     }
 
     DropArea {
@@ -63,11 +63,11 @@ Item {
         onEntered: (drag) => drag.accepted = true
         onDropped: (dropEvent) => {
             const payload = dropEvent.source && dropEvent.source.payload ? dropEvent.source.payload : null
-            if (!payload || !target.bloc) {
+            if (!payload || !dropTarget.bloc) {
                 dropEvent.accepted = false
                 return
             }
-            target.bloc.applyBacklogDrag(payload.issueKey, target.isBacklogList, target.sprintId)
+            dropTarget.bloc.applyBacklogDrag(payload.issueKey, dropTarget.isBacklogList, dropTarget.sprintId)
             dropEvent.accept(Qt.MoveAction)
         }
     }
