@@ -22,6 +22,8 @@
 #include "app/screens/notification_screen/bloc/notification_bloc.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/screens/board_screen/bloc/board_screen_bloc.h"
+#include "app/screens/backlog_screen/bloc/backlog_board_bloc.h"
+#include "app/screens/board_list_screen/bloc/board_list_bloc.h"
 
 #include <QJSEngine>
 
@@ -216,8 +218,34 @@ board::BoardScreenBloc *BlocRegistry::boardScreenBloc()
     return m_boardScreenBloc;
 }
 
+backlog::BacklogBoardBloc *BlocRegistry::backlogBoardBloc()
+{
+    if (!m_backlogBoardBloc) {
+        m_backlogBoardBloc = new backlog::BacklogBoardBloc(this);
+        QJSEngine::setObjectOwnership(m_backlogBoardBloc, QJSEngine::CppOwnership);
+    }
+    return m_backlogBoardBloc;
+}
+
+board_list::BoardListBloc *BlocRegistry::boardListBloc()
+{
+    if (!m_boardListBloc) {
+        m_boardListBloc = new board_list::BoardListBloc(this);
+        QJSEngine::setObjectOwnership(m_boardListBloc, QJSEngine::CppOwnership);
+    }
+    return m_boardListBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
+    for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_backlogBoardBloc, m_boardListBloc}) {
+        if (b) {
+            b->close();
+            b->deleteLater();
+        }
+    }
+    m_backlogBoardBloc = nullptr;
+    m_boardListBloc = nullptr;
     if (m_notificationBloc) {
         m_notificationBloc->close();
         m_notificationBloc->deleteLater();

@@ -48,6 +48,12 @@ class NotificationBloc;
 namespace board {
 class BoardScreenBloc;
 }
+namespace backlog {
+class BacklogBoardBloc;
+}
+namespace board_list {
+class BoardListBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -92,6 +98,11 @@ class BlocRegistry : public QObject
     // The active agile board.
     Q_PROPERTY(orvane::board::BoardScreenBloc *boardScreenBloc READ boardScreenBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/board_screen/bloc/board_screen_bloc.h")
+    // The backlog and the board list.
+    Q_PROPERTY(orvane::backlog::BacklogBoardBloc *backlogBoardBloc READ backlogBoardBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/backlog_screen/bloc/backlog_board_bloc.h")
+    Q_PROPERTY(orvane::board_list::BoardListBloc *boardListBloc READ boardListBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/board_list_screen/bloc/board_list_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -130,6 +141,8 @@ public:
     notifications::NotificationBloc *notificationBloc();
     comments::CommentsBloc *commentsBloc();
     board::BoardScreenBloc *boardScreenBloc();
+    backlog::BacklogBoardBloc *backlogBoardBloc();
+    board_list::BoardListBloc *boardListBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -155,6 +168,8 @@ private:
     QPointer<notifications::NotificationBloc> m_notificationBloc;
     QPointer<comments::CommentsBloc> m_commentsBloc;
     QPointer<board::BoardScreenBloc> m_boardScreenBloc;
+    QPointer<backlog::BacklogBoardBloc> m_backlogBoardBloc;
+    QPointer<board_list::BoardListBloc> m_boardListBloc;
 };
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include "app/network/extensions/sprints/sprints_endpoints.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,10 +48,15 @@ std::optional<QString> updateDate(const std::optional<QString> &text, bool isClo
 {
     if (!text || text->isEmpty())
         return std::nullopt;
-    if (!isCloud)
-        return convertIso(*text, false);
+    // "None" is the backlog's mark for a sprint without that date.
     if (*text == u"None"_s)
         return std::nullopt;
+    if (!isCloud) {
+        // A text the sprint form shows already is in the site's form.
+        if (SprintsApiCalls::parseDateTime(*text, false))
+            return *text;
+        return convertIso(*text, false);
+    }
     if (text->contains(u'/'))
         return *text;
     const auto formatted = SprintsApiCalls::getFormattedDate(*text);
@@ -123,6 +129,37 @@ QCoro::Task<bool> putSprint(QString sprintId, std::optional<QString> end, std::o
 QString SprintsApiCalls::dateToString(const QDateTime &dateTime, bool isCloud)
 {
     return QLocale::c().toString(dateTime, isCloud ? u"d/MMM/yy h:mm AP"_s : u"yyyy-MM-dd HH:mm"_s);
+}
+
+std::optional<QDateTime> SprintsApiCalls::parseDateTime(const QString &text, bool isCloud)
+{
+    if (!isCloud) {
+        const QDateTime dt = QLocale::c().toDateTime(text, u"yyyy-MM-dd HH:mm"_s);
+        if (!dt.isValid())
+            return std::nullopt;
+        return dt;
+    }
+    static const QRegularExpression pattern(u"^(\\d{1,2})/([A-Za-z]{3})/(\\d{2}) (\\d{1,2}):(\\d{2}) ([AaPp][Mm])$"_s);
+    const auto m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int month = 0;
+    for (int i = 1; i <= 12; ++i) {
+        if (QLocale::c().monthName(i, QLocale::ShortFormat).compare(m.captured(2), Qt::CaseInsensitive) == 0) {
+            month = i;
+            break;
+        }
+    }
+    const int hour12 = m.captured(4).toInt();
+    if (month == 0 || hour12 < 1 || hour12 > 12)
+        return std::nullopt;
+    const bool pm = m.captured(6).toUpper() == u"PM"_s;
+    const int hour = hour12 % 12 + (pm ? 12 : 0);
+    const QDate date(2000 + m.captured(3).toInt(), month, m.captured(1).toInt());
+    const QTime time(hour, m.captured(5).toInt());
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
 }
 
 std::optional<QString> SprintsApiCalls::getFormattedDate(const QString &isoText)

@@ -63,6 +63,10 @@ public:
     // The create-sprint date text: "d/MMM/yy h:mm AM" on Cloud,
     // "yyyy-MM-dd HH:mm" on Data Center.
     static QString dateToString(const QDateTime &dateTime, bool isCloud);
+    // The reverse of dateToString: a text in the account's pattern as a local
+    // date-time; absent for a text in any other form (two-digit years are
+    // 2000 to 2099).
+    static std::optional<QDateTime> parseDateTime(const QString &text, bool isCloud);
 };
 
 } // namespace orvane::network

@@ -26,6 +26,11 @@ Rectangle {
     // The backlog's sprint drop target; null on the active board.
     property Component sprintDropTarget: null
     property var sprintId: null
+    // Backlog sprint lists: the date line, the "Active" chip and the sprint menu button.
+    property string dateLine: ""
+    property bool activeSprint: false
+    property bool sprintMenu: false
+    signal sprintMenuPressed(point windowPosition)
 
     readonly property alias cardList: cardList
     readonly property bool holdsDraggedCard: {
@@ -64,15 +69,15 @@ Rectangle {
         objectName: "columnHeader"
         x: 10
         width: parent.width - 20
-        height: 44
+        height: 44 + (column.dateLine.length > 0 ? 16 : 0) + (column.activeSprint ? 26 : 0)
         Row {
-            anchors.verticalCenter: parent.verticalCenter
+            y: 12
             anchors.right: AppBlocValues.isRightToLeft ? parent.right : undefined
             spacing: 5
             layoutDirection: AppBlocValues.isRightToLeft ? Qt.RightToLeft : Qt.LeftToRight
             Text {
                 objectName: "columnName"
-                width: Math.min(implicitWidth, header.width - countLabel.implicitWidth - 10)
+                width: Math.min(implicitWidth, header.width - countLabel.implicitWidth - 10 - (column.sprintMenu ? 34 : 0))
                 text: column.name
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -89,6 +94,50 @@ Rectangle {
                 font.pixelSize: 14
                 font.bold: true
                 color: Theme.color(ColorKey.AccentColor)
+            }
+        }
+        Text {
+            objectName: "sprintDateLine"
+            visible: column.dateLine.length > 0
+            y: 32
+            text: column.dateLine
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+            color: Theme.color(ColorKey.LightGrayText)
+        }
+        Rectangle {
+            objectName: "sprintActiveChip"
+            visible: column.activeSprint
+            y: column.dateLine.length > 0 ? 50 : 34
+            width: activeText.implicitWidth + 16
+            height: 22
+            radius: 11
+            color: "#028759"
+            Text {
+                id: activeText
+                anchors.centerIn: parent
+                text: L.text("active", "Active")
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+                color: "white"
+            }
+        }
+        Item {
+            objectName: "sprintMenuButton"
+            visible: column.sprintMenu
+            anchors.right: parent.right
+            y: 7
+            width: 30
+            height: 30
+            SvgPicture {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                svg: BoardCardLook.moreVertical
+                tint: Theme.color(ColorKey.PrimaryText)
+            }
+            TapHandler {
+                onPressedChanged: if (pressed) column.sprintMenuPressed(parent.mapToItem(null, point.position.x, point.position.y))
             }
         }
     }

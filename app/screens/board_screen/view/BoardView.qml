@@ -20,6 +20,8 @@ Item {
     property BoardCardActions actions: null
     // The backlog's sprint drop target, handed to every list.
     property Component sprintDropTarget: null
+    // A sprint list's menu button was pressed (backlog).
+    signal sprintMenuPressed(int listIndex, point windowPosition)
 
     // The key of the card being dragged ("" when none).
     property string dragKey: ""
@@ -127,6 +129,10 @@ Item {
                 actions: theBoard.actions
                 sprintDropTarget: theBoard.sprintDropTarget
                 sprintId: parent.model.sprintId !== undefined ? parent.model.sprintId : null
+                dateLine: parent.model.dateLine !== undefined ? parent.model.dateLine : ""
+                activeSprint: parent.model.active === true
+                sprintMenu: parent.model.isSprint === true
+                onSprintMenuPressed: (p) => theBoard.sprintMenuPressed(index, p)
             }
         }
     }
