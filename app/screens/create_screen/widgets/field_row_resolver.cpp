@@ -5,6 +5,7 @@
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/date_time_field_model.h"
+#include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/core_widgets/fields/models/time_tracking_model.h"
 
@@ -35,6 +36,8 @@ const std::unordered_map<std::type_index, FieldRowResolver::Editor> &editorTable
           F::WithTabsOnly}},
         {typeid(fields::TimeTrackingModel),
          {fieldView(u"configs/TimeTrackingField.qml"_s), u"model"_s, QString(), QString(), F::Never}},
+        {typeid(fields::MarkdownFieldModel),
+         {fieldView(u"widgets/MarkdownBaseWidget.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Never}},
     };
     return table;
 }
