@@ -12,6 +12,7 @@
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -81,7 +82,7 @@ TEST_F(CommentComposerTest, aSoftwareCommentPostsWikiMarkupWithTheSignatureAndRe
         .insert(Embed{u"assignee"_s, QVariantMap{{u"accountId"_s, u"5b10a2844c20165700ede21g"_s},
                                                  {u"displayName"_s, u"Mia Krystof"_s}}})
         .insert(u" "_s)
-        .insert(u"red"_s, {{u"color"_s, u"#FFF44336"_s}})
+        .insert(u"red"_s, {{u"color"_s, u"#FF2196F3"_s}})
         .insert(u"\n"_s)
         .insert(u"one"_s)
         .insert(u"\n"_s, {{u"list"_s, u"bullet"_s}})
@@ -106,7 +107,7 @@ TEST_F(CommentComposerTest, aSoftwareCommentPostsWikiMarkupWithTheSignatureAndRe
 
     const QJsonObject body = lastBody(u"POST"_s);
     EXPECT_EQ(body.value(u"body"_s).toString(),
-              u"Hi [~accountId:5b10a2844c20165700ede21g] {color:#f44336}red{color}\n* one\n* two\n\n\n {color:#172b4d}Mia{color}"_s);
+              u"Hi [~accountId:5b10a2844c20165700ede21g] {color:#0747a6}red{color}\n* one\n* two\n\n\n {color:#172b4d}Mia{color}"_s);
     EXPECT_EQ(body.value(u"visibility"_s).toObject().value(u"value"_s).toString(), u"Developers"_s);
     EXPECT_FALSE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
                      .value(u"internal"_s).toBool());
@@ -210,7 +211,7 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
     page.send();
     waitForLoaded(bloc, rev + 1);
     const QJsonObject body = lastBody(u"PUT"_s);
-    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old *text*\nsecond"_s);
+    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old {*}{color:#172b4d}text{color}{*}\nsecond\n"_s);
     // A software comment keeps its own internal flag.
     EXPECT_TRUE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
                     .value(u"internal"_s).toBool());

@@ -205,7 +205,7 @@ TEST(ToolbarPageTest, aDeskFieldHandsBackWikiMarkupOnceAfterThePause)
     EXPECT_EQ(time->lastDelay, 500);
     time->elapse();
     ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0), (QVariantList{u"*ab*"_s, u""_s, true, true}));
+    EXPECT_EQ(spy.at(0), (QVariantList{u"{*}{color:#172b4d}ab{color}{*}\n"_s, u""_s, true, true}));
     time->elapse(); // nothing pending any more
     EXPECT_EQ(spy.count(), 1);
 

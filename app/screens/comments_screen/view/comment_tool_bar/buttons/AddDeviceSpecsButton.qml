@@ -23,5 +23,8 @@ CheckBox {
         font.pixelSize: 13
         color: "black"
     }
-    onClicked: toggle.setChecked(checked)
+    onClicked: {
+        toggle.setChecked(checked)
+        checked = Qt.binding(() => toggle.checked)
+    }
 }
