@@ -35,7 +35,6 @@ Rectangle {
         logic.load(screen.renderedBody)
         Qt.callLater(toolbar.focusEditor)
     }
-    Component.onDestruction: editor.clear()
 
     CommentToolbar {
         id: toolbar
