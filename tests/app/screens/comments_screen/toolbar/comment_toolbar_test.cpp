@@ -95,7 +95,7 @@ TEST(ToolbarPageTest, controlsAndSendArgumentsPerPageAndMode)
         // send(true) then send(false): the arguments, or none.
         QList<QVariantList> calls;
     };
-    const QString markup = u"hi"_s;
+    const QString markup = u"hi\n"_s;
     const Case cases[] = {
         {"desk comment", ToolBarOption::ServiceDesk, false, false, false, QVariant(), true, false, false,
          {{markup, u""_s, true, true}, {markup, u""_s, true, false}}},

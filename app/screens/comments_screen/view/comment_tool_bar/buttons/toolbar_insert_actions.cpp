@@ -104,9 +104,14 @@ void setEmbedSize(RichTextController &controller, double size)
     }
     if (!op)
         return;
-    const QString style = op->attributes.value(u"style"_s).toString();
+    // The embed is put back with the new style; the selection stays.
+    const Embed embed = op->embed();
+    QVariantMap attributes = op->attributes;
+    attributes.insert(u"style"_s,
+                      rich_text::replaceStyleStringWithSize(attributes.value(u"style"_s).toString(), size, size));
+    const std::pair<int, int> selection{controller.baseOffset(), controller.extentOffset()};
     controller.setSkipRequestKeyboard(true);
-    controller.formatText(position, 1, u"style"_s, rich_text::replaceStyleStringWithSize(style, size, size));
+    controller.replaceEmbed(position, 1, embed, attributes, selection);
 }
 
 void insertAttachment(RichTextController &controller, const QString &file, bool inForm)
