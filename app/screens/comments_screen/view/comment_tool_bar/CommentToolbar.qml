@@ -28,7 +28,16 @@ Loader {
     function focusEditor() { if (item) item.focusEditor() }
 
     implicitHeight: item ? item.implicitHeight : 0
-    source: CommentToolbarManager.getToolbar(option)
+    // The editor view takes its controller while it is made, so the page
+    // gets it as an initial property.
+    function loadPage() {
+        setSource(CommentToolbarManager.getToolbar(option), {
+            controller: root.controller, fieldData: root.fieldData, formScope: root.formScope,
+            fieldOnTransition: root.fieldOnTransition, fieldInternal: root.fieldInternal,
+            issueKey: root.issueKey, visibilityValue: root.visibilityValue, isEdit: root.isEdit })
+    }
+    Component.onCompleted: loadPage()
+    onOptionChanged: loadPage()
     onLoaded: {
         item.controller = Qt.binding(() => root.controller)
         item.fieldData = Qt.binding(() => root.fieldData)
