@@ -2,6 +2,9 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/core_widgets/fields/functions/server_values.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+
+#include <QQmlEngine>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,6 +27,15 @@ MarkdownFieldModel::MarkdownFieldModel(QString fieldId, std::optional<QString> l
         text.isEmpty() ? localization::AppLocalization::current()->text(u"startTypingHere"_s, u"Start typing here"_s)
                        : text,
         QString());
+}
+
+rich_text::editor::RichTextController *MarkdownFieldModel::editorController()
+{
+    if (!m_editorController) {
+        m_editorController = std::make_shared<rich_text::editor::RichTextController>();
+        QQmlEngine::setObjectOwnership(m_editorController.get(), QQmlEngine::CppOwnership);
+    }
+    return m_editorController.get();
 }
 
 void MarkdownFieldModel::clearValue()

@@ -9,6 +9,10 @@
 #include <memory>
 #include <optional>
 
+namespace orvane::rich_text::editor {
+class RichTextController;
+}
+
 namespace orvane::fields {
 
 struct MarkdownFieldSettings {
@@ -33,9 +37,16 @@ public:
     // The role or group the comment is limited to; empty for everybody.
     std::optional<QString> visibility;
 
+    // The rich-text editor's controller, made at first use and kept with the
+    // model, so the document survives a rebuilt panel.
+    rich_text::editor::RichTextController *editorController();
+
     std::optional<SelectFieldParam> getDisplayValue() const override { return selectFieldParam; }
     // Empties the plain text only; document and server value stay.
     void clearValue() override;
+
+private:
+    std::shared_ptr<rich_text::editor::RichTextController> m_editorController;
 };
 
 } // namespace orvane::fields

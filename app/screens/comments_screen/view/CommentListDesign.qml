@@ -22,7 +22,19 @@ Item {
     property var visibilityValue
     property bool isEditing: false
     // Shown in place of the comment while it is in edit mode (the edit-comment page).
-    property Component editor: null
+    property Component editor: editCommentComponent
+    Component {
+        id: editCommentComponent
+        EditCommentScreen {
+            issueKey: design.issueKey
+            renderedBody: design.renderedBody
+            commentId: design.commentId
+            projectType: design.projectType
+            isInternal: design.isInternal
+            visibilityValue: design.visibilityValue
+            onClose: design.bloc.setEditMode(false)
+        }
+    }
 
     property bool showAbsoluteDate: false
     readonly property var bloc: BlocRegistry.commentsBloc

@@ -15,7 +15,26 @@ Item {
     // The composer panel under the thread (the rich-text editor with the
     // toolbar of the project type), shown while the thread is loaded. It is
     // handed `issueKey`, `projectType` and the bloc.
-    property Component composer: null
+    property Component composer: defaultComposer
+
+    // The composer's editor and what it has chosen outlive the composer view,
+    // so a running request (which hides the composer) loses nothing.
+    RichTextController { id: composerEditor }
+    CommentComposerController {
+        id: composerLogic
+        controller: composerEditor
+        bloc: list.bloc
+        issueKey: list.issueKey
+    }
+    Component {
+        id: defaultComposer
+        CommentComposer {
+            controller: composerEditor
+            composerLogic: composerLogic
+            issueKey: list.issueKey
+            projectType: list.projectType
+        }
+    }
 
     readonly property var bloc: BlocRegistry.commentsBloc
     readonly property var blocState: bloc ? bloc.state : ({ kind: "CommentsInitial" })
@@ -194,28 +213,32 @@ Item {
                 color: Theme.color(ColorKey.AccentColor)
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: if (composerLoader.item) composerLoader.item.forceActiveFocus()
+                    onClicked: if (composerLoader.item && composerLoader.item.focusEditor) composerLoader.item.focusEditor()
                 }
             }
         }
     }
 
-    // The composer: at most 640 wide and 400 high.
-    Item {
+    // The composer: at most 640 wide and 400 high. Once made it stays, hidden
+    // while a request runs.
+    PanelField {
         id: composerPanel
         objectName: "commentComposerPanel"
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width, 640)
-        height: composerLoader.item && composerLoader.active ? Math.min(composerLoader.item.implicitHeight, 400) : 0
+        width: Math.min(parent.width, maxWidth)
+        height: visible && composerLoader.item ? Math.min(composerLoader.item.implicitHeight, maxHeight) : 0
+        visible: list.kind === "CommentsLoaded" && composerLoader.active
         Loader {
             id: composerLoader
             anchors.fill: parent
-            active: list.composer !== null && list.kind === "CommentsLoaded"
+            property bool wanted: false
+            active: list.composer !== null && (wanted || list.kind === "CommentsLoaded")
+            onActiveChanged: if (active) wanted = true
             sourceComponent: list.composer
             onLoaded: {
-                if (item.hasOwnProperty("issueKey")) item.issueKey = list.issueKey
-                if (item.hasOwnProperty("projectType")) item.projectType = list.projectType
+                if (item.hasOwnProperty("issueKey")) item.issueKey = Qt.binding(() => list.issueKey)
+                if (item.hasOwnProperty("projectType")) item.projectType = Qt.binding(() => list.projectType)
                 if (item.hasOwnProperty("commentsBloc")) item.commentsBloc = list.bloc
             }
         }

@@ -9,6 +9,7 @@
 #include "app/core_widgets/fields/models/linked_issue_field_model.h"
 #include "app/core_widgets/fields/models/multi_level_cascade_field_model.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
+#include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/core_widgets/fields/models/time_tracking_model.h"
 
@@ -47,6 +48,8 @@ const std::unordered_map<std::type_index, FieldRowResolver::Editor> &editorTable
          {fieldView(u"widgets/LinkedIssueField.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Always}},
         {typeid(fields::MultiLevelCascadeFieldModel),
          {fieldView(u"widgets/MultiLevelCascade.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Always}},
+        {typeid(fields::MarkdownFieldModel),
+         {fieldView(u"widgets/MarkdownBaseWidget.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Never}},
     };
     return table;
 }

@@ -7,6 +7,7 @@
 #include "app/core/json/json.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/date_time_field_model.h"
+#include "app/core_widgets/fields/models/attachment_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/core_widgets/fields/models/time_tracking_model.h"
@@ -45,8 +46,10 @@ TEST(FieldRowResolverTest, editorFollowsTheExactClassOfTheModel)
         {"time tracking", std::make_shared<fields::TimeTrackingModel>(std::nullopt, u"timetracking"_s, std::nullopt),
          u"configs/TimeTrackingField.qml"_s, QString(), F::Never},
         {"a subclass of a known class", std::make_shared<AppSelectFieldModel>(u"x"_s), QString(), QString(), F::Never},
-        {"a class without an editor yet", std::make_shared<fields::MarkdownFieldModel>(u"description"_s, std::nullopt),
-         QString(), QString(), F::Never},
+        {"rich text", std::make_shared<fields::MarkdownFieldModel>(u"description"_s, std::nullopt),
+         u"widgets/MarkdownBaseWidget.qml"_s, u"index"_s, F::Never},
+        {"a class without an editor yet", std::make_shared<fields::AttachmentFieldModel>(u"attachment"_s), QString(),
+         QString(), F::Never},
         {"no model", nullptr, QString(), QString(), F::Never},
     };
     for (const auto &c : cases) {

@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickTextDocument>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -153,3 +155,28 @@ TEST_F(RichTextViewSync, aSelectionAcrossAnEmbedIsOneRange)
 }
 
 } // namespace
+
+TEST(RichTextControllerLifetime, aControllerOutlivesItsViewAndKeepsItsText)
+{
+    // The rich-text field's controller lives with its model; the panel's
+    // TextEdit comes and goes.
+    RichTextController controller;
+    {
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_s);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.RichText }", QUrl());
+        std::unique_ptr<QObject> edit(component.create());
+        ASSERT_TRUE(edit);
+        auto *document = edit->property("textDocument").value<QQuickTextDocument *>();
+        ASSERT_TRUE(document);
+        controller.setTextDocument(document);
+        controller.replaceTextAt(0, 0, u"kept"_s);
+        ASSERT_EQ(controller.qtDocument(), document->textDocument());
+    }
+    EXPECT_EQ(controller.textDocument(), nullptr);
+    EXPECT_NE(controller.qtDocument(), nullptr);
+    controller.replaceTextAt(4, 0, u" still"_s);
+    EXPECT_EQ(controller.plainText(), u"kept still\n"_s);
+    EXPECT_EQ(controller.qtDocument()->toPlainText(), u"kept still"_s);
+}

@@ -83,16 +83,23 @@ Item {
             selectionColor: "#BBDEFB"
             selectedTextColor: "#212121"
 
-            Component.onCompleted: {
+            function attachController() {
+                if (!root.controller)
+                    return
                 root.controller.videoPlayers = Qt.platform.pluginName !== "offscreen" && Qt.platform.pluginName !== "minimal"
                 root.controller.embedAreaWidth = width
                 root.controller.textDocument = edit.textDocument
             }
+            Component.onCompleted: attachController()
+            Connections {
+                target: root
+                function onControllerChanged() { edit.attachController() }
+            }
             onWidthChanged: if (root.controller) root.controller.embedAreaWidth = width
             onContentHeightChanged: if (root.controller) root.controller.refreshLayout()
-            onCursorPositionChanged: root.controller.viewSelectionChanged(selectionStart, selectionEnd, cursorPosition)
-            onSelectionStartChanged: root.controller.viewSelectionChanged(selectionStart, selectionEnd, cursorPosition)
-            onSelectionEndChanged: root.controller.viewSelectionChanged(selectionStart, selectionEnd, cursorPosition)
+            onCursorPositionChanged: if (root.controller) root.controller.viewSelectionChanged(selectionStart, selectionEnd, cursorPosition)
+            onSelectionStartChanged: if (root.controller) root.controller.viewSelectionChanged(selectionStart, selectionEnd, cursorPosition)
+            onSelectionEndChanged: if (root.controller) root.controller.viewSelectionChanged(selectionStart, selectionEnd, cursorPosition)
             onActiveFocusChanged: if (!activeFocus) logic.closeSuggestions()
 
             Keys.onPressed: (event) => {

@@ -142,6 +142,18 @@ void RichTextController::attachDocument(QTextDocument *doc)
     m_doc->setDefaultFont(font);
     m_doc->documentLayout()->registerHandler(kEmbedObjectType, m_handler.get());
     connect(m_doc, &QTextDocument::contentsChange, this, &RichTextController::onContentsChange);
+    if (m_doc != m_ownDocument.get()) {
+        // A view that goes before the controller takes its document along:
+        // the controller keeps its delta in a document of its own again.
+        connect(m_doc, &QObject::destroyed, this, [this](QObject *gone) {
+            if (gone != m_doc)
+                return;
+            m_doc = nullptr;
+            m_quickDocument = nullptr;
+            attachDocument(m_ownDocument.get());
+            emit textDocumentChanged();
+        });
+    }
     setDocument(m_delta);
 }
 

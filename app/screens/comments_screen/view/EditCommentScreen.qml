@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// Edits one comment in place: its rendered HTML in the editor (loaded once,
+// so a change of visibility keeps what was typed), the toolbar of the
+// project type with Cancel and Save. Saving sends EditComment; both end the
+// edit mode.
+Rectangle {
+    id: screen
+    objectName: "editCommentScreen"
+
+    property string issueKey
+    property string renderedBody
+    property string commentId
+    property var projectType
+    property bool isInternal: false
+    property var visibilityValue
+    signal close()
+
+    implicitHeight: Math.min(600, Math.min(500, toolbar.implicitHeight) + 2)
+    height: implicitHeight
+    color: "white"
+    border.color: Theme.color(ColorKey.LightGrayText)
+    radius: 6
+
+    RichTextController { id: editor }
+    EditCommentController {
+        id: logic
+        controller: editor
+        bloc: BlocRegistry.commentsBloc
+    }
+
+    Component.onCompleted: {
+        logic.load(screen.renderedBody)
+        Qt.callLater(toolbar.focusEditor)
+    }
+
+    CommentToolbar {
+        id: toolbar
+        anchors.fill: parent
+        anchors.margins: 1
+        controller: editor
+        issueKey: screen.issueKey
+        projectType: screen.projectType !== undefined && screen.projectType !== null ? screen.projectType : "description"
+        visibilityValue: screen.visibilityValue
+        isEdit: true
+        onVisibilityChanged: value => screen.visibilityValue = value
+        onCancelled: screen.close()
+        onSendData: (text, visibility, isServiceDesk, replyToCustomer) => {
+            logic.save(screen.issueKey, screen.commentId, text, visibility, isServiceDesk, replyToCustomer, screen.isInternal)
+            screen.close()
+        }
+    }
+}

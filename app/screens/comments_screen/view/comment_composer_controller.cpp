@@ -1,0 +1,152 @@
+#include "app/screens/comments_screen/view/comment_composer_controller.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
+#include "app/network/app_service/active_account.h"
+#include "app/screens/comments_screen/bloc/comments_bloc.h"
+#include "app/screens/comments_screen/rich_text/html_to_delta.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::comments {
+
+namespace {
+
+QString text(const QString &key, const QString &fallback)
+{
+    return localization::AppLocalization::current()->text(key, fallback);
+}
+
+} // namespace
+
+CommentComposerController::CommentComposerController(QObject *parent) : QObject(parent) {}
+
+void CommentComposerController::setController(rich_text::editor::RichTextController *controller)
+{
+    if (controller == m_controller)
+        return;
+    m_controller = controller;
+    emit controllerChanged();
+}
+
+void CommentComposerController::setBloc(CommentsBloc *bloc)
+{
+    if (bloc == m_bloc)
+        return;
+    m_bloc = bloc;
+    emit blocChanged();
+}
+
+void CommentComposerController::setIssueKey(const QString &key)
+{
+    if (key == m_issueKey)
+        return;
+    m_issueKey = key;
+    emit issueKeyChanged();
+}
+
+void CommentComposerController::setVisibilityValue(const QVariant &value)
+{
+    if (value == m_visibility)
+        return;
+    m_visibility = value;
+    emit visibilityValueChanged();
+}
+
+bool CommentComposerController::sendData(const QString &body, const QString &visibility, bool isServiceDesk,
+                                         bool replyToCustomer)
+{
+    if (!m_controller || !m_bloc)
+        return false;
+    if (m_controller->document().isEmpty() || m_controller->plainText().trimmed().isEmpty()) {
+        CommonFunctions::alertDialog(text(u"alert"_s, u"Alert"_s),
+                                     text(u"addCommentError"_s, u"Please write a comment before sending it."_s), {},
+                                     QString());
+        emit refused();
+        return false;
+    }
+    QPointer<CommentComposerController> self(this);
+    AddComment event;
+    event.issueKey = m_issueKey;
+    event.body = body;
+    event.internal = isServiceDesk && !replyToCustomer;
+    event.visibility = isServiceDesk ? QString() : visibility;
+    event.onSuccess = [self, isServiceDesk] {
+        if (!self)
+            return;
+        if (self->m_controller)
+            self->m_controller->clear();
+        if (!isServiceDesk)
+            self->setVisibilityValue(u"All Users"_s);
+        emit self->added();
+    };
+    m_bloc->add(std::move(event));
+    clearSelectionStyles();
+    return true;
+}
+
+void CommentComposerController::clearSelectionStyles()
+{
+    if (!m_controller)
+        return;
+    QStringList keys;
+    for (const QVariantMap &style : m_controller->selectionStyles())
+        for (auto it = style.cbegin(); it != style.cend(); ++it)
+            if (!keys.contains(it.key()))
+                keys.append(it.key());
+    for (const QString &key : std::as_const(keys))
+        m_controller->formatSelection(key, QVariant());
+}
+
+EditCommentController::EditCommentController(QObject *parent) : QObject(parent) {}
+
+void EditCommentController::setController(rich_text::editor::RichTextController *controller)
+{
+    if (controller == m_controller)
+        return;
+    m_controller = controller;
+    m_loaded = false;
+    emit controllerChanged();
+}
+
+void EditCommentController::setBloc(CommentsBloc *bloc)
+{
+    if (bloc == m_bloc)
+        return;
+    m_bloc = bloc;
+    emit blocChanged();
+}
+
+void EditCommentController::load(const QString &renderedBody)
+{
+    if (!m_controller || m_loaded)
+        return;
+    rich_text::ConvertContext context;
+    if (const auto account = network::CurrentAccount::get()) {
+        context.isCloud = account->isCloud;
+        context.baseUrl = account->baseUrl;
+    }
+    m_controller->setDocument(rich_text::HtmlToDelta(context).convert(renderedBody));
+    m_controller->updateSelection(0, 0);
+    m_loaded = true;
+}
+
+void EditCommentController::save(const QString &issueKey, const QString &commentId, const QString &body,
+                                 const QString &visibility, bool isServiceDesk, bool replyToCustomer,
+                                 bool wasInternal)
+{
+    if (!m_bloc)
+        return;
+    EditComment event;
+    event.issueKey = issueKey;
+    event.commentId = commentId;
+    event.body = body;
+    event.internal = isServiceDesk ? !replyToCustomer : wasInternal;
+    event.visibility = isServiceDesk ? QString() : visibility;
+    m_bloc->add(std::move(event));
+}
+
+} // namespace orvane::comments

@@ -1,0 +1,105 @@
+#pragma once
+
+// The hosts of the comment toolbars: the composer under the thread (adds a
+// comment) and the edit-comment screen (saves an edited one). Both take what
+// a toolbar page sends — text, visibility, the service-desk flag and the
+// reply-to-customer flag — and turn it into the comments bloc's event.
+
+#include "app/screens/comments_screen/bloc/comments_bloc.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace orvane::comments {
+
+class CommentComposerController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::rich_text::editor::RichTextController *controller READ controller WRITE setController NOTIFY
+                   controllerChanged)
+    Q_PROPERTY(orvane::comments::CommentsBloc *bloc READ bloc WRITE setBloc NOTIFY blocChanged)
+    Q_PROPERTY(QString issueKey READ issueKey WRITE setIssueKey NOTIFY issueKeyChanged)
+    // The visibility chosen with the toolbar's button; undefined until one is.
+    Q_PROPERTY(QVariant visibilityValue READ visibilityValue WRITE setVisibilityValue NOTIFY visibilityValueChanged)
+
+public:
+    explicit CommentComposerController(QObject *parent = nullptr);
+
+    rich_text::editor::RichTextController *controller() const { return m_controller; }
+    void setController(rich_text::editor::RichTextController *controller);
+    CommentsBloc *bloc() const { return m_bloc; }
+    void setBloc(CommentsBloc *bloc);
+    QString issueKey() const { return m_issueKey; }
+    void setIssueKey(const QString &key);
+    QVariant visibilityValue() const { return m_visibility; }
+    void setVisibilityValue(const QVariant &value);
+
+    // A blank document is refused with the alert and nothing is sent (false).
+    // Otherwise AddComment goes out: internal exactly for a service-desk note,
+    // no visibility from a service-desk page. Once the comment was added the
+    // editor is cleared and, for a software comment, the visibility goes back
+    // to "All Users"; after a failure both stay as they are.
+    Q_INVOKABLE bool sendData(const QString &body, const QString &visibility, bool isServiceDesk,
+                              bool replyToCustomer);
+    // Takes every inline style at the selection off again.
+    Q_INVOKABLE void clearSelectionStyles();
+
+Q_SIGNALS:
+    void controllerChanged();
+    void blocChanged();
+    void issueKeyChanged();
+    void visibilityValueChanged();
+    // The comment was added: the view takes the focus from the editor.
+    void added();
+    // The blank-comment alert is shown (for tests and the view).
+    void refused();
+
+private:
+    QPointer<rich_text::editor::RichTextController> m_controller;
+    QPointer<CommentsBloc> m_bloc;
+    QString m_issueKey;
+    QVariant m_visibility;
+};
+
+class EditCommentController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(orvane::rich_text::editor::RichTextController *controller READ controller WRITE setController NOTIFY
+                   controllerChanged)
+    Q_PROPERTY(orvane::comments::CommentsBloc *bloc READ bloc WRITE setBloc NOTIFY blocChanged)
+
+public:
+    explicit EditCommentController(QObject *parent = nullptr);
+
+    rich_text::editor::RichTextController *controller() const { return m_controller; }
+    void setController(rich_text::editor::RichTextController *controller);
+    CommentsBloc *bloc() const { return m_bloc; }
+    void setBloc(CommentsBloc *bloc);
+
+    // Puts the comment's rendered HTML into the editor, once: a later call
+    // leaves what the user typed alone. The caret stands at the start.
+    Q_INVOKABLE void load(const QString &renderedBody);
+    // Sends EditComment: on a service-desk page internal follows the reply
+    // switch and no visibility is sent; otherwise the comment keeps its own
+    // internal flag and takes the visibility given.
+    Q_INVOKABLE void save(const QString &issueKey, const QString &commentId, const QString &body,
+                          const QString &visibility, bool isServiceDesk, bool replyToCustomer,
+                          bool wasInternal);
+
+Q_SIGNALS:
+    void controllerChanged();
+    void blocChanged();
+
+private:
+    QPointer<rich_text::editor::RichTextController> m_controller;
+    QPointer<CommentsBloc> m_bloc;
+    bool m_loaded = false;
+};
+
+} // namespace orvane::comments

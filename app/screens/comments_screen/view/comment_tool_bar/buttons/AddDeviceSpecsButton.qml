@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// "Add device specs": ticked while the text holds the device block; ticking
+// puts it in, unticking takes out what was put in.
+CheckBox {
+    id: root
+    objectName: "addDeviceSpecsButton"
+    property RichTextController controller
+
+    DeviceSpecsToggle {
+        id: toggle
+        controller: root.controller
+    }
+    focusPolicy: Qt.NoFocus
+    checked: toggle.checked
+    text: L.text("addDeviceSpecs", "Add device specs")
+    contentItem: Text {
+        leftPadding: root.indicator.width + root.spacing
+        verticalAlignment: Text.AlignVCenter
+        text: root.text
+        font.pixelSize: 13
+        color: "black"
+    }
+    onClicked: {
+        toggle.setChecked(checked)
+        checked = Qt.binding(() => toggle.checked)
+    }
+}

@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// The mention button: the selection becomes "@" (the editor then offers its
+// suggestions) and the caret goes to the end of the document.
+ToolButton {
+    id: root
+    objectName: "assigneeButton"
+    property RichTextController controller
+    property string issueKey: ""
+
+    text: "@"
+    font.pixelSize: 16
+    focusPolicy: Qt.NoFocus
+    ToolTip.visible: hovered
+    ToolTip.text: L.text("insertAssignee", "Insert Assignee")
+    onClicked: ToolbarInsertActions.insertAtSign(controller)
+}

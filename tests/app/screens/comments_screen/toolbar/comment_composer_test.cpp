@@ -1,0 +1,223 @@
+// The composer and the edit-comment screen's logic against the fake site,
+// through the page controllers and the real comments bloc: what a software
+// and a service-desk comment post, a failed add keeping text and visibility,
+// a blank comment refused, and an edited comment saved and reloaded.
+
+#include "tests/app/network/extensions/call_mapping/extensions_test_support.h"
+
+#include "app/network/extensions/comments/comments_api_calls.h"
+#include "app/screens/comments_screen/bloc/comments_bloc.h"
+#include "app/screens/comments_screen/view/comment_composer_controller.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_page_controller.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace orvane;
+using namespace orvane::comments;
+using namespace orvane::rich_text;
+using namespace orvane::test;
+using namespace Qt::Literals::StringLiterals;
+using orvane::rich_text::editor::RichTextController;
+
+namespace {
+
+const QByteArray kThread = R"({"startAt":0,"maxResults":50,"total":1,"comments":[
+ {"id":"1","author":{"displayName":"Ann"},"renderedBody":"<p>old <b>text</b></p>\n<p>second</p>",
+  "created":"2024-01-02T10:00:00.000+0000"}]})";
+const QByteArray kOne = R"({"id":"3","body":"x"})";
+
+class CommentComposerTest : public ExtensionsTest
+{
+protected:
+    void SetUp() override
+    {
+        ExtensionsTest::SetUp();
+        useSite(true);
+        network::CommentsApiCalls::setSignatureProvider([] { return u"Mia"_s; });
+        services.showToast = [this](QString t) { toasts.append(t); };
+        answer("GET", "/rest/api/2/issue/EX-1/comment", 200, kThread);
+    }
+    void TearDown() override
+    {
+        network::CommentsApiCalls::setSignatureProvider(nullptr);
+        ExtensionsTest::TearDown();
+    }
+    void waitForLoaded(CommentsBloc &b, int revisionAfter)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            return b.stateMap().value(u"kind"_s).toString() == u"CommentsLoaded" &&
+                   b.stateMap().value(u"revision"_s).toInt() > revisionAfter;
+        }));
+    }
+    QJsonObject lastBody(const QString &method) const
+    {
+        QJsonObject out;
+        for (const auto &r : requests())
+            if (r.method == method)
+                out = QJsonDocument::fromJson(r.body).object();
+        return out;
+    }
+    // A page of `option` over the editor, wired to the composer as the view wires them.
+    void wire(CommentToolbarPageController &page, CommentComposerController &composer)
+    {
+        QObject::connect(&page, &CommentToolbarPageController::sendData, &composer,
+                         &CommentComposerController::sendData);
+    }
+    CommentsServices services;
+    QStringList toasts;
+};
+
+} // namespace
+
+TEST_F(CommentComposerTest, aSoftwareCommentPostsWikiMarkupWithTheSignatureAndResetsTheVisibility)
+{
+    CommentsBloc bloc(services);
+    RichTextController editor;
+    Delta d;
+    d.insert(u"Hi "_s)
+        .insert(Embed{u"assignee"_s, QVariantMap{{u"accountId"_s, u"5b10a2844c20165700ede21g"_s},
+                                                 {u"displayName"_s, u"Mia Krystof"_s}}})
+        .insert(u" "_s)
+        .insert(u"red"_s, {{u"color"_s, u"#FF2196F3"_s}})
+        .insert(u"\n"_s)
+        .insert(u"one"_s)
+        .insert(u"\n"_s, {{u"list"_s, u"bullet"_s}})
+        .insert(u"two"_s)
+        .insert(u"\n"_s, {{u"list"_s, u"bullet"_s}});
+    editor.setDocument(d);
+
+    CommentComposerController composer;
+    composer.setController(&editor);
+    composer.setBloc(&bloc);
+    composer.setIssueKey(u"EX-1"_s);
+    composer.setVisibilityValue(u"Developers"_s);
+    CommentToolbarPageController page;
+    page.setOption(int(ToolBarOption::Software));
+    page.setController(&editor);
+    page.setVisibilityValue(composer.visibilityValue());
+    wire(page, composer);
+
+    answer("POST", "/rest/api/2/issue/EX-1/comment", 201, kOne);
+    page.send();
+    waitForLoaded(bloc, 0);
+
+    const QJsonObject body = lastBody(u"POST"_s);
+    EXPECT_EQ(body.value(u"body"_s).toString(),
+              u"Hi [~accountId:5b10a2844c20165700ede21g] {color:#0747a6}red{color}\n* one\n* two\n\n\n {color:#172b4d}Mia{color}"_s);
+    EXPECT_EQ(body.value(u"visibility"_s).toObject().value(u"value"_s).toString(), u"Developers"_s);
+    EXPECT_FALSE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
+                     .value(u"internal"_s).toBool());
+    // Added: the editor is empty and the visibility is back to everybody.
+    EXPECT_TRUE(editor.isBlank());
+    EXPECT_EQ(composer.visibilityValue().toString(), u"All Users"_s);
+}
+
+TEST_F(CommentComposerTest, aDeskInternalNoteHasTheFlagAndNoVisibility)
+{
+    CommentsBloc bloc(services);
+    RichTextController editor;
+    Delta d;
+    d.insert(u"note\n"_s);
+    editor.setDocument(d);
+    CommentComposerController composer;
+    composer.setController(&editor);
+    composer.setBloc(&bloc);
+    composer.setIssueKey(u"EX-1"_s);
+    composer.setVisibilityValue(u"Developers"_s);
+    CommentToolbarPageController page;
+    page.setOption(int(ToolBarOption::ServiceDesk));
+    page.setController(&editor);
+    page.setVisibilityValue(composer.visibilityValue());
+    wire(page, composer);
+
+    answer("POST", "/rest/api/2/issue/EX-1/comment", 201, kOne);
+    page.send(false);
+    waitForLoaded(bloc, 0);
+    const QJsonObject body = lastBody(u"POST"_s);
+    EXPECT_TRUE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
+                    .value(u"internal"_s).toBool());
+    EXPECT_FALSE(body.contains(u"visibility"_s));
+    // A service-desk comment keeps the chosen visibility.
+    EXPECT_EQ(composer.visibilityValue().toString(), u"Developers"_s);
+    EXPECT_TRUE(editor.isBlank());
+}
+
+TEST_F(CommentComposerTest, aFailedAddKeepsTextAndVisibilityAndABlankOneIsRefused)
+{
+    CommentsBloc bloc(services);
+    RichTextController editor;
+    Delta d;
+    d.insert(u"keep me\n"_s);
+    editor.setDocument(d);
+    CommentComposerController composer;
+    composer.setController(&editor);
+    composer.setBloc(&bloc);
+    composer.setIssueKey(u"EX-1"_s);
+    composer.setVisibilityValue(u"Developers"_s);
+
+    answer("POST", "/rest/api/2/issue/EX-1/comment", 400, R"({"errorMessages":["Role is not valid"]})");
+    ASSERT_TRUE(composer.sendData(u"keep me"_s, u"Developers"_s, false, false));
+    waitForLoaded(bloc, 0);
+    EXPECT_EQ(toasts, QStringList{u"Role is not valid"_s});
+    EXPECT_EQ(editor.plainText(), u"keep me\n"_s);
+    EXPECT_EQ(composer.visibilityValue().toString(), u"Developers"_s);
+
+    // Blanks and line breaks only: nothing is posted.
+    Delta blank;
+    blank.insert(u"  \n \n"_s);
+    editor.setDocument(blank);
+    const auto before = requests().size();
+    QSignalSpy refused(&composer, &CommentComposerController::refused);
+    EXPECT_FALSE(composer.sendData(u"  "_s, u""_s, false, false));
+    EXPECT_EQ(refused.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests().size(), before);
+}
+
+TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
+{
+    CommentsBloc bloc(services);
+    bloc.requestComments(u"EX-1"_s);
+    waitForLoaded(bloc, 0);
+
+    RichTextController editor;
+    EditCommentController edit;
+    edit.setController(&editor);
+    edit.setBloc(&bloc);
+    edit.load(u"<p>old <b>text</b></p>\n<p>second</p>"_s);
+    // The stored line feed is no line break; the paragraphs are.
+    EXPECT_EQ(editor.plainText(), u"old text\nsecond\n"_s);
+    EXPECT_EQ(editor.baseOffset(), 0);
+    // Loaded once: what the user typed stays through a second load.
+    editor.replaceTextAt(0, 0, u"new "_s);
+    edit.load(u"<p>other</p>"_s);
+    EXPECT_EQ(editor.plainText(), u"new old text\nsecond\n"_s);
+
+    CommentToolbarPageController page;
+    page.setOption(int(ToolBarOption::Software));
+    page.setController(&editor);
+    page.setIsEdit(true);
+    page.setVisibilityValue(u""_s);
+    QObject::connect(&page, &CommentToolbarPageController::sendData, &edit,
+                     [&](const QString &text, const QString &visibility, bool desk, bool reply) {
+                         edit.save(u"EX-1"_s, u"1"_s, text, visibility, desk, reply, true);
+                     });
+    answer("PUT", "/rest/api/2/issue/EX-1/comment/1", 200, kOne);
+    const int rev = bloc.stateMap().value(u"revision"_s).toInt();
+    page.send();
+    waitForLoaded(bloc, rev + 1);
+    const QJsonObject body = lastBody(u"PUT"_s);
+    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old {*}{color:#172b4d}text{color}{*}\nsecond\n"_s);
+    // A software comment keeps its own internal flag.
+    EXPECT_TRUE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
+                    .value(u"internal"_s).toBool());
+    EXPECT_EQ(bloc.stateMap().value(u"changedCommentId"_s), u"1"_s);
+    int gets = 0;
+    for (const auto &r : requests())
+        gets += r.method == u"GET" && r.path == u"/rest/api/2/issue/EX-1/comment"_s;
+    EXPECT_EQ(gets, 2);
+}

@@ -1,0 +1,159 @@
+// The comment composer on the Data Center demo site: the issue page's
+// Comments tab shows the thread and the software composer; a typed comment
+// is posted through the comments bloc and the thread reloads; an older
+// comment is edited in place and saved; and a service-desk thread (pushed as
+// a page of its own) shows the service-desk composer with its send menu.
+
+#include "app/main/app_navigator.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QUrl kIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+const QUrl kCommentsPage(u"qrc:/Orvane/screens/comments_screen/view/CommentsList.qml"_s);
+
+QList<QQuickItem *> descendants(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            out.append(child);
+        out.append(descendants(child, name));
+    }
+    return out;
+}
+
+QQuickItem *first(QQuickItem *root, const QString &name)
+{
+    const auto found = descendants(root, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void clickItem(QQuickItem *item)
+{
+    ASSERT_NE(item, nullptr);
+    QMetaObject::invokeMethod(item, "clicked");
+}
+
+// Types into the editor inside `root` with key events.
+void typeInto(E2eDriver &d, QQuickView *view, QQuickItem *root, const QString &text)
+{
+    ASSERT_NE(root, nullptr);
+    QQuickItem *edit = first(root, u"quillTextEdit"_s);
+    ASSERT_NE(edit, nullptr);
+    edit->forceActiveFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+    for (const QChar c : text)
+        QTest::keyClick(view, char(c.unicode()));
+    d.waitUntil([] { return false; }, 300);
+}
+
+} // namespace
+
+TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    profile.apply();
+    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    AppHarness app;
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+
+    NavigatorRoute *route =
+        AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
+    ASSERT_NE(route, nullptr);
+    d.waitFor(u"issueDetailsScreen"_s);
+    route->item()->setProperty("currentTab", 1);
+    d.waitFor(u"comment_10401"_s, 15000);
+    QQuickItem *composer = d.waitFor(u"commentComposer"_s, 15000);
+    ASSERT_NE(first(composer, u"softwareToolbarPage"_s), nullptr);
+    d.waitUntil([] { return false; }, 500);
+    d.saveScreenshot(u"software-composer"_s);
+
+    // Post a comment.
+    typeInto(d, app.view(), composer, u"Looks good."_s);
+    clickItem(first(composer, u"toolbarSend"_s));
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST" && r.path == u"/rest/api/2/issue/DEMO-2/comment"_s)
+                return true;
+        return false;
+    }, 15000));
+    QJsonObject posted;
+    int loads = 0;
+    ASSERT_TRUE(d.waitUntil([&] {
+        loads = 0;
+        for (const auto &r : site.jira().requests()) {
+            if (r.method == u"POST" && r.path == u"/rest/api/2/issue/DEMO-2/comment"_s)
+                posted = QJsonDocument::fromJson(r.body).object();
+            loads += r.method == u"GET" && r.path == u"/rest/api/2/issue/DEMO-2/comment"_s;
+        }
+        return loads >= 2;
+    }, 15000));
+    EXPECT_TRUE(posted.value(u"body"_s).toString().startsWith(u"Looks good."_s));
+    EXPECT_EQ(posted.value(u"visibility"_s).toObject().value(u"value"_s).toString(), QString());
+    composer = d.waitFor(u"commentComposer"_s, 15000);
+    // The editor was cleared once the comment was added.
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *edit = first(composer, u"quillTextEdit"_s);
+        return edit && edit->property("length").toInt() <= 1;
+    }, 5000));
+
+    // Edit the older comment in place.
+    QQuickItem *older = d.waitFor(u"comment_10400"_s, 15000);
+    clickItem(first(older, u"commentMenuButton"_s));
+    QQuickItem *editEntry = d.waitFor(u"commentMenuEdit"_s, 5000);
+    QMetaObject::invokeMethod(editEntry, "triggered");
+    QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+    d.waitUntil([] { return false; }, 500);
+    d.saveScreenshot(u"edit-comment"_s);
+    ASSERT_NE(first(editScreen, u"toolbarSave"_s), nullptr);
+    EXPECT_EQ(first(editScreen, u"toolbarSend"_s), nullptr);
+    typeInto(d, app.view(), editScreen, u"Edited: "_s);
+    clickItem(first(editScreen, u"toolbarSave"_s));
+    QJsonObject edited;
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"PUT" && r.path == u"/rest/api/2/issue/DEMO-2/comment/10400"_s)
+                edited = QJsonDocument::fromJson(r.body).object();
+        return !edited.isEmpty();
+    }, 15000));
+    EXPECT_TRUE(edited.value(u"body"_s).toString().startsWith(u"Edited: I can reproduce it on "_s) &&
+                edited.value(u"body"_s).toString().contains(u"staging"_s))
+        << edited.value(u"body"_s).toString().toStdString();
+    EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+
+    // The service-desk composer: the thread as a page of its own.
+    NavigatorRoute *desk = AppNavigator::instance()->pushRoute(
+        kCommentsPage, {{u"issueKey"_s, u"DEMO-2"_s}, {u"projectType"_s, u"service_desk"_s}});
+    ASSERT_NE(desk, nullptr);
+    ASSERT_TRUE(d.waitUntil([&] { return first(desk->item(), u"serviceDeskToolbarPage"_s) != nullptr; }, 15000));
+    QQuickItem *deskComposer = first(desk->item(), u"commentComposer"_s);
+    typeInto(d, app.view(), deskComposer, u"We are on it."_s);
+    clickItem(first(deskComposer, u"toolbarSend"_s));
+    d.waitFor(u"sendInternalNote"_s, 5000);
+    d.waitUntil([] { return false; }, 400);
+    d.saveScreenshot(u"service-desk-composer"_s);
+    EXPECT_NE(d.find(u"sendReplyToCustomer"_s), nullptr);
+}
