@@ -20,6 +20,7 @@
 #include "app/screens/notification_screen/bloc/notification_bloc.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/screens/board_screen/bloc/board_screen_bloc.h"
+#include "app/screens/advance_search_screen/bloc/advance_search_bloc.h"
 
 #include <QJSEngine>
 
@@ -203,8 +204,22 @@ board::BoardScreenBloc *BlocRegistry::boardScreenBloc()
     return m_boardScreenBloc;
 }
 
+advance_search::AdvanceSearchBloc *BlocRegistry::advanceSearchBloc()
+{
+    if (!m_advanceSearchBloc) {
+        m_advanceSearchBloc = new advance_search::AdvanceSearchBloc(this);
+        QJSEngine::setObjectOwnership(m_advanceSearchBloc, QJSEngine::CppOwnership);
+    }
+    return m_advanceSearchBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
+    if (m_advanceSearchBloc) {
+        m_advanceSearchBloc->close();
+        m_advanceSearchBloc->deleteLater();
+    }
+    m_advanceSearchBloc = nullptr;
     if (m_notificationBloc) {
         m_notificationBloc->close();
         m_notificationBloc->deleteLater();

@@ -47,6 +47,9 @@ class NotificationBloc;
 namespace board {
 class BoardScreenBloc;
 }
+namespace advance_search {
+class AdvanceSearchBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -90,6 +93,9 @@ class BlocRegistry : public QObject
     // The active agile board.
     Q_PROPERTY(orvane::board::BoardScreenBloc *boardScreenBloc READ boardScreenBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/board_screen/bloc/board_screen_bloc.h")
+    // The advanced search form and its searches.
+    Q_PROPERTY(orvane::advance_search::AdvanceSearchBloc *advanceSearchBloc READ advanceSearchBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/advance_search_screen/bloc/advance_search_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -126,6 +132,7 @@ public:
     notifications::NotificationBloc *notificationBloc();
     comments::CommentsBloc *commentsBloc();
     board::BoardScreenBloc *boardScreenBloc();
+    advance_search::AdvanceSearchBloc *advanceSearchBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -150,6 +157,7 @@ private:
     QPointer<notifications::NotificationBloc> m_notificationBloc;
     QPointer<comments::CommentsBloc> m_commentsBloc;
     QPointer<board::BoardScreenBloc> m_boardScreenBloc;
+    QPointer<advance_search::AdvanceSearchBloc> m_advanceSearchBloc;
 };
 
 } // namespace orvane
