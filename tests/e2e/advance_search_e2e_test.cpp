@@ -51,15 +51,13 @@ protected:
             return {};
         return QJsonDocument::fromJson(all.last().body).object().value(u"jql"_s).toString();
     }
+    // Empties the contain-text field as a person does, then types the text.
     void setContainText(E2eDriver &d, const QString &text)
     {
-        QQuickItem *field = d.waitFor(kContainText);
-        for (QQuickItem *input : field->findChildren<QQuickItem *>()) {
-            if (input->inherits("QQuickTextInput")) {
-                input->setProperty("text", QString());
-                break;
-            }
-        }
+        d.typeText(kContainText, u"x"_s);
+        d.pressKey(Qt::Key_End);
+        for (int i = 0; i < 24; ++i)
+            d.pressKey(Qt::Key_Backspace);
         d.typeText(kContainText, text);
     }
 
