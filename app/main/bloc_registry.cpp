@@ -24,6 +24,7 @@
 #include "app/screens/board_screen/bloc/board_screen_bloc.h"
 #include "app/screens/backlog_screen/bloc/backlog_board_bloc.h"
 #include "app/screens/board_list_screen/bloc/board_list_bloc.h"
+#include "app/screens/advance_search_screen/bloc/advance_search_bloc.h"
 
 #include <QJSEngine>
 
@@ -236,6 +237,15 @@ board_list::BoardListBloc *BlocRegistry::boardListBloc()
     return m_boardListBloc;
 }
 
+advance_search::AdvanceSearchBloc *BlocRegistry::advanceSearchBloc()
+{
+    if (!m_advanceSearchBloc) {
+        m_advanceSearchBloc = new advance_search::AdvanceSearchBloc(this);
+        QJSEngine::setObjectOwnership(m_advanceSearchBloc, QJSEngine::CppOwnership);
+    }
+    return m_advanceSearchBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_backlogBoardBloc, m_boardListBloc}) {
@@ -246,6 +256,11 @@ void BlocRegistry::resetForTests()
     }
     m_backlogBoardBloc = nullptr;
     m_boardListBloc = nullptr;
+    if (m_advanceSearchBloc) {
+        m_advanceSearchBloc->close();
+        m_advanceSearchBloc->deleteLater();
+    }
+    m_advanceSearchBloc = nullptr;
     if (m_notificationBloc) {
         m_notificationBloc->close();
         m_notificationBloc->deleteLater();

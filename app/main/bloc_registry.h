@@ -54,6 +54,9 @@ class BacklogBoardBloc;
 namespace board_list {
 class BoardListBloc;
 }
+namespace advance_search {
+class AdvanceSearchBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -103,6 +106,9 @@ class BlocRegistry : public QObject
     Q_MOC_INCLUDE("app/screens/backlog_screen/bloc/backlog_board_bloc.h")
     Q_PROPERTY(orvane::board_list::BoardListBloc *boardListBloc READ boardListBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/board_list_screen/bloc/board_list_bloc.h")
+    // The advanced search form and its searches.
+    Q_PROPERTY(orvane::advance_search::AdvanceSearchBloc *advanceSearchBloc READ advanceSearchBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/advance_search_screen/bloc/advance_search_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -143,6 +149,7 @@ public:
     board::BoardScreenBloc *boardScreenBloc();
     backlog::BacklogBoardBloc *backlogBoardBloc();
     board_list::BoardListBloc *boardListBloc();
+    advance_search::AdvanceSearchBloc *advanceSearchBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -170,6 +177,7 @@ private:
     QPointer<board::BoardScreenBloc> m_boardScreenBloc;
     QPointer<backlog::BacklogBoardBloc> m_backlogBoardBloc;
     QPointer<board_list::BoardListBloc> m_boardListBloc;
+    QPointer<advance_search::AdvanceSearchBloc> m_advanceSearchBloc;
 };
 
 } // namespace orvane

@@ -1,0 +1,177 @@
+// The advanced search after a signed-in start on the Cloud demo site: the
+// shell's Search entry shows the form with the site's projects, types and
+// statuses; a form search and a JQL search show their list beside the form
+// on a wide window and as a pushed page on a narrow one; an issue key alone
+// opens the issue.
+
+#include "app/main/app_navigator.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kContainText = u"textInputField_Key, summary or description"_s;
+
+class AdvanceSearchE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    QList<fake::RecordedRequest> requests(const QString &path)
+    {
+        QList<fake::RecordedRequest> out;
+        for (const auto &r : cloud.jira().requests())
+            if (r.path == path)
+                out << r;
+        return out;
+    }
+    // The JQL of the last issue search the site received.
+    QString lastSearchJql()
+    {
+        const auto all = requests(u"/rest/api/3/search/jql"_s);
+        if (all.isEmpty())
+            return {};
+        return QJsonDocument::fromJson(all.last().body).object().value(u"jql"_s).toString();
+    }
+    // Empties the contain-text field as a person does, then types the text.
+    void setContainText(E2eDriver &d, const QString &text)
+    {
+        d.typeText(kContainText, u"x"_s);
+        d.pressKey(Qt::Key_End);
+        for (int i = 0; i < 24; ++i)
+            d.pressKey(Qt::Key_Backspace);
+        d.typeText(kContainText, text);
+    }
+
+    PictureOrigin pictures;
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssue)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"railSearch"_s, 20000);
+    d.click(u"railSearch"_s);
+    d.waitFor(u"advancedSearchForm"_s, 20000);
+    d.waitFor(u"multiBoxSelect_project"_s);
+    d.waitForScreen(u"advancedSearchScreen"_s);
+    EXPECT_EQ(d.find(u"advancedSearchAddField"_s) != nullptr, true);
+    for (const char *path : {"/rest/api/2/project", "/rest/api/2/issuetype", "/rest/api/2/status",
+                             "/rest/api/2/field", "/rest/api/2/jql/autocompletedata"})
+        EXPECT_FALSE(requests(QString::fromLatin1(path)).isEmpty()) << path;
+
+    // The site's projects in the project sheet; EX chosen.
+    d.click(u"multiBoxSelect_project"_s);
+    d.waitFor(u"multiBoxSearchBottomSheet"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"multiSheetRow_1"_s) != nullptr; }));
+    d.saveScreenshot(u"project_sheet"_s);
+    QString exRow;
+    for (int i = 0; i < 6 && exRow.isEmpty(); ++i) {
+        const QString row = u"multiSheetRow_%1"_s.arg(i);
+        if (d.find(row) && d.property(row, "text").toString().contains(u"Example"_s))
+            exRow = row;
+    }
+    ASSERT_FALSE(exRow.isEmpty());
+    d.click(exRow);
+    d.click(u"multiSheetDone"_s);
+    d.waitGone(u"multiBoxSearchBottomSheet"_s);
+
+    // A form search: the list beside the form.
+    setContainText(d, u"pay"_s);
+    d.click(u"advancedSearchButton"_s);
+    d.waitFor(u"issueListAndIssueDetailsScreen"_s, 20000);
+    d.waitFor(u"issueCard_EX-1"_s, 20000);
+    EXPECT_EQ(lastSearchJql(),
+              u"(summary ~ \"pay\" OR description ~ \"pay\" OR text ~ \"pay\") AND project in (\"EX\")"_s);
+    auto *screen = d.find(u"advancedSearchScreen"_s);
+    auto *start = d.find(u"advancedSearchStartPane"_s);
+    ASSERT_TRUE(screen && start);
+    EXPECT_NEAR(start->width() / screen->width(), 0.25, 0.01);
+    d.waitUntil([] { return false; }, 600);
+    d.saveScreenshot(u"form_search_beside_the_form"_s);
+
+    // The JQL tab opens with the form's JQL; a JQL search replaces the list.
+    d.click(u"tab1"_s);
+    d.waitFor(u"advancedSearchJqlInput"_s);
+    EXPECT_EQ(d.text(u"advancedSearchJqlInput"_s), lastSearchJql());
+    d.find(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = EX ORDER BY created DESC"_s);
+    d.click(u"advancedSearchButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return lastSearchJql() == u"project = EX ORDER BY created DESC"_s; }, 20000));
+    d.waitFor(u"issueCard_EX-1"_s, 20000);
+    d.waitUntil([] { return false; }, 600);
+    d.saveScreenshot(u"jql_search_beside_the_form"_s);
+
+    // A key alone opens the issue beside the form.
+    d.click(u"tab0"_s);
+    d.waitFor(u"advancedSearchForm"_s);
+    d.click(u"multiBoxSelect_project"_s);
+    d.waitFor(u"multiBoxSearchBottomSheet"_s);
+    d.click(exRow);
+    d.click(u"multiSheetDone"_s);
+    d.waitGone(u"multiBoxSearchBottomSheet"_s);
+    setContainText(d, u"ex-1"_s);
+    d.click(u"advancedSearchButton"_s);
+    d.waitFor(u"issueDetailsScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"EX-1"_s; }, 20000));
+    EXPECT_FALSE(requests(u"/rest/api/2/issue/EX-1"_s).isEmpty());
+    d.waitUntil([] { return false; }, 600);
+    d.saveScreenshot(u"key_opens_the_issue_beside_the_form"_s);
+
+    // Narrow: the form alone, results pushed.
+    app.view()->resize(520, 900);
+    d.waitUntil([] { return false; }, 500);
+    EXPECT_FALSE(d.find(u"advancedSearchEndPane"_s));
+    AppNavigator *navigator = AppNavigator::instance();
+    ASSERT_TRUE(navigator);
+    ASSERT_FALSE(navigator->canPop());
+    d.click(u"advancedSearchButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return navigator->canPop(); }, 20000)) << "the issue is pushed";
+    d.waitFor(u"issueDetailsScreen"_s, 20000);
+    d.waitUntil([] { return false; }, 600);
+    d.saveScreenshot(u"key_opens_the_issue_pushed"_s);
+    navigator->pop();
+    ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
+
+    setContainText(d, u"pay"_s);
+    d.click(u"advancedSearchButton"_s);
+    d.waitFor(u"issueListScreen"_s, 20000);
+    d.waitFor(u"issueCard_EX-1"_s, 20000);
+    EXPECT_TRUE(navigator->canPop());
+    d.waitUntil([] { return false; }, 600);
+    d.saveScreenshot(u"form_search_pushed"_s);
+    navigator->pop();
+    ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
+
+    d.click(u"tab1"_s);
+    d.find(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = ABC"_s);
+    d.click(u"advancedSearchButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return lastSearchJql() == u"project = ABC"_s; }, 20000));
+    d.waitFor(u"issueListScreen"_s, 20000);
+    d.waitUntil([] { return false; }, 600);
+    d.saveScreenshot(u"jql_search_pushed"_s);
+}
