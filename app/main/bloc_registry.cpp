@@ -20,6 +20,8 @@
 #include "app/screens/notification_screen/bloc/notification_bloc.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/screens/board_screen/bloc/board_screen_bloc.h"
+#include "app/screens/transition_screen/bloc/transition_bloc.h"
+#include "app/screens/edit_screen/bloc/edit_screen_bloc.h"
 
 #include <QJSEngine>
 
@@ -203,6 +205,24 @@ board::BoardScreenBloc *BlocRegistry::boardScreenBloc()
     return m_boardScreenBloc;
 }
 
+transition_screen::TransitionBloc *BlocRegistry::transitionBloc()
+{
+    if (!m_transitionBloc) {
+        m_transitionBloc = new transition_screen::TransitionBloc({}, this);
+        QJSEngine::setObjectOwnership(m_transitionBloc, QJSEngine::CppOwnership);
+    }
+    return m_transitionBloc;
+}
+
+edit_screen::EditScreenBloc *BlocRegistry::editScreenBloc()
+{
+    if (!m_editScreenBloc) {
+        m_editScreenBloc = new edit_screen::EditScreenBloc({}, this);
+        QJSEngine::setObjectOwnership(m_editScreenBloc, QJSEngine::CppOwnership);
+    }
+    return m_editScreenBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     if (m_notificationBloc) {
@@ -220,6 +240,11 @@ void BlocRegistry::resetForTests()
         m_boardScreenBloc->deleteLater();
     }
     m_boardScreenBloc = nullptr;
+    for (QObject *b : {static_cast<QObject *>(m_transitionBloc.data()), static_cast<QObject *>(m_editScreenBloc.data())})
+        if (b)
+            b->deleteLater();
+    m_transitionBloc = nullptr;
+    m_editScreenBloc = nullptr;
     if (m_issueDetailsScreenBloc) {
         m_issueDetailsScreenBloc->close();
         m_issueDetailsScreenBloc->deleteLater();

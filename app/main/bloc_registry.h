@@ -47,6 +47,12 @@ class NotificationBloc;
 namespace board {
 class BoardScreenBloc;
 }
+namespace transition_screen {
+class TransitionBloc;
+}
+namespace edit_screen {
+class EditScreenBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -90,6 +96,11 @@ class BlocRegistry : public QObject
     // The active agile board.
     Q_PROPERTY(orvane::board::BoardScreenBloc *boardScreenBloc READ boardScreenBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/board_screen/bloc/board_screen_bloc.h")
+    // The transition and edit forms.
+    Q_PROPERTY(orvane::transition_screen::TransitionBloc *transitionBloc READ transitionBloc CONSTANT)
+    Q_PROPERTY(orvane::edit_screen::EditScreenBloc *editScreenBloc READ editScreenBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/transition_screen/bloc/transition_bloc.h")
+    Q_MOC_INCLUDE("app/screens/edit_screen/bloc/edit_screen_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -126,6 +137,8 @@ public:
     notifications::NotificationBloc *notificationBloc();
     comments::CommentsBloc *commentsBloc();
     board::BoardScreenBloc *boardScreenBloc();
+    transition_screen::TransitionBloc *transitionBloc();
+    edit_screen::EditScreenBloc *editScreenBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -150,6 +163,8 @@ private:
     QPointer<notifications::NotificationBloc> m_notificationBloc;
     QPointer<comments::CommentsBloc> m_commentsBloc;
     QPointer<board::BoardScreenBloc> m_boardScreenBloc;
+    QPointer<transition_screen::TransitionBloc> m_transitionBloc;
+    QPointer<edit_screen::EditScreenBloc> m_editScreenBloc;
 };
 
 } // namespace orvane

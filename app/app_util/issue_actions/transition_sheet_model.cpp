@@ -271,13 +271,6 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
 QCoro::Task<> TransitionSheetModel::openTransitionScreen(Transitions transition, bool refused, bool passResult)
 {
     const QUrl page = g_transitionScreen;
-    const QString resourcePath = page.scheme() == u"qrc"_s ? u":"_s + page.path() : page.toLocalFile();
-    if (!QFile::exists(resourcePath)) {
-        qCWarning(lcTransitionSheet) << "the transition screen is missing from this build:" << page;
-        if (passResult)
-            close(QVariant());
-        co_return;
-    }
     const QVariantMap properties{
         {u"transitionName"_s, transition.name.value_or(QString())},
         {u"transitionFields"_s,

@@ -3,7 +3,10 @@
 #include "app/app_util/html/html_document.h"
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/core_widgets/fields/models/cascade_field_model.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
+#include "app/core_widgets/fields/models/linked_issue_field_model.h"
+#include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/date_time_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/core_widgets/fields/models/time_tracking_model.h"
@@ -28,6 +31,12 @@ const std::unordered_map<std::type_index, FieldRowResolver::Editor> &editorTable
     static const std::unordered_map<std::type_index, FieldRowResolver::Editor> table{
         {typeid(fields::SelectFieldModel),
          {fieldView(u"widgets/SelectField.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Always}},
+        {typeid(fields::MultiSelectFieldModel),
+         {fieldView(u"widgets/MultiBoxBottomSheetSelect.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Never}},
+        {typeid(fields::CascadeFieldModel),
+         {fieldView(u"widgets/CascadeField.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Always}},
+        {typeid(fields::LinkedIssueFieldModel),
+         {fieldView(u"widgets/LinkedIssueField.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Always}},
         {typeid(fields::CreateTextFieldModel),
          {fieldView(u"widgets/TextInputField.qml"_s), u"model"_s, QString(), QString(), F::Never}},
         {typeid(fields::DateTimeFieldModel),
