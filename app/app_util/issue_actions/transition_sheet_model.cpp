@@ -282,7 +282,7 @@ QCoro::Task<> TransitionSheetModel::openTransitionScreen(Transitions transition,
         {u"targetStatusName"_s, transition.to && transition.to->name ? *transition.to->name : QString()},
         {u"projectTypeKey"_s, m_projectTypeKey},
         {u"transitionId"_s, transition.id},
-        {u"onTransitionDone"_s, QVariant::fromValue<QObject *>(this)},
+        {u"transitionDoneHandler"_s, QVariant::fromValue<QObject *>(this)},
     };
     m_screenOpen = true;
     auto self = guard(this);

@@ -17,7 +17,8 @@ Item {
     property string issueId: ""
     property string targetStatusName: ""
     property string transitionName: ""
-    property QtObject onTransitionDone: null
+    // An object with a transitionDone() method, run after success.
+    property QtObject transitionDoneHandler: null
     property bool isCommentRequired: false
     property QtObject issueDetailsScreenContext: null
     property string projectTypeKey: ""
@@ -40,7 +41,7 @@ Item {
         transitionId: page.transitionId
         isCommentRequired: page.isCommentRequired
         issueDetailsScreenContext: page.issueDetailsScreenContext
-        onTransitionDone: page.onTransitionDone
+        doneHandler: page.transitionDoneHandler
         projectTypeKey: page.projectTypeKey
     }
 

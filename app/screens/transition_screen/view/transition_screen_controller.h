@@ -32,7 +32,7 @@ class TransitionScreenController : public QObject, public QQmlParserStatus, publ
     Q_PROPERTY(bool isCommentRequired MEMBER m_isCommentRequired NOTIFY argumentsChanged)
     Q_PROPERTY(QObject *issueDetailsScreenContext MEMBER m_issueDetailsContext NOTIFY argumentsChanged)
     // An object with a transitionDone() method, run after success.
-    Q_PROPERTY(QObject *onTransitionDone MEMBER m_onTransitionDone NOTIFY argumentsChanged)
+    Q_PROPERTY(QObject *doneHandler MEMBER m_onTransitionDone NOTIFY argumentsChanged)
     Q_PROPERTY(QString projectTypeKey MEMBER m_projectTypeKey NOTIFY argumentsChanged)
 
     Q_PROPERTY(QString stateKind READ stateKind NOTIFY built)
