@@ -52,6 +52,9 @@ void IssueFormFixtures::install()
     qmlRegisterSingletonInstance("OrvaneTest", 1, 0, "IssueFormFixtures", fixtures);
 }
 
+IssueFormFixtures::IssueFormFixtures() = default;
+IssueFormFixtures::~IssueFormFixtures() = default;
+
 void IssueFormFixtures::start(const QVariantMap &settings)
 {
     if (!m_jira)

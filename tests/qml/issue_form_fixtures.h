@@ -28,6 +28,8 @@ class IssueFormFixtures : public QObject
 
 public:
     static void install();
+    IssueFormFixtures();
+    ~IssueFormFixtures() override;
 
     // Settings: tabs (1 or 3), failMeta (the edit metadata answers 403).
     Q_INVOKABLE void start(const QVariantMap &settings);
