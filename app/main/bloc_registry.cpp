@@ -25,6 +25,8 @@
 #include "app/screens/backlog_screen/bloc/backlog_board_bloc.h"
 #include "app/screens/board_list_screen/bloc/board_list_bloc.h"
 #include "app/screens/advance_search_screen/bloc/advance_search_bloc.h"
+#include "app/screens/transition_screen/bloc/transition_bloc.h"
+#include "app/screens/edit_screen/bloc/edit_screen_bloc.h"
 
 #include <QJSEngine>
 
@@ -246,6 +248,28 @@ advance_search::AdvanceSearchBloc *BlocRegistry::advanceSearchBloc()
     return m_advanceSearchBloc;
 }
 
+transition_screen::TransitionBloc *BlocRegistry::transitionBloc()
+{
+    if (!m_transitionBloc) {
+        transition_screen::TransitionServices services;
+        services.fieldServices.appFields = std::make_shared<fields::AppFieldIntegrations>();
+        m_transitionBloc = new transition_screen::TransitionBloc(std::move(services), this);
+        QJSEngine::setObjectOwnership(m_transitionBloc, QJSEngine::CppOwnership);
+    }
+    return m_transitionBloc;
+}
+
+edit_screen::EditScreenBloc *BlocRegistry::editScreenBloc()
+{
+    if (!m_editScreenBloc) {
+        edit_screen::EditScreenServices services;
+        services.fieldServices.appFields = std::make_shared<fields::AppFieldIntegrations>();
+        m_editScreenBloc = new edit_screen::EditScreenBloc(std::move(services), this);
+        QJSEngine::setObjectOwnership(m_editScreenBloc, QJSEngine::CppOwnership);
+    }
+    return m_editScreenBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_backlogBoardBloc, m_boardListBloc}) {
@@ -276,6 +300,11 @@ void BlocRegistry::resetForTests()
         m_boardScreenBloc->deleteLater();
     }
     m_boardScreenBloc = nullptr;
+    for (QObject *b : {static_cast<QObject *>(m_transitionBloc.data()), static_cast<QObject *>(m_editScreenBloc.data())})
+        if (b)
+            b->deleteLater();
+    m_transitionBloc = nullptr;
+    m_editScreenBloc = nullptr;
     if (m_issueDetailsScreenBloc) {
         m_issueDetailsScreenBloc->close();
         m_issueDetailsScreenBloc->deleteLater();

@@ -57,6 +57,12 @@ class BoardListBloc;
 namespace advance_search {
 class AdvanceSearchBloc;
 }
+namespace transition_screen {
+class TransitionBloc;
+}
+namespace edit_screen {
+class EditScreenBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -109,6 +115,11 @@ class BlocRegistry : public QObject
     // The advanced search form and its searches.
     Q_PROPERTY(orvane::advance_search::AdvanceSearchBloc *advanceSearchBloc READ advanceSearchBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/advance_search_screen/bloc/advance_search_bloc.h")
+    // The transition and edit forms.
+    Q_PROPERTY(orvane::transition_screen::TransitionBloc *transitionBloc READ transitionBloc CONSTANT)
+    Q_PROPERTY(orvane::edit_screen::EditScreenBloc *editScreenBloc READ editScreenBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/transition_screen/bloc/transition_bloc.h")
+    Q_MOC_INCLUDE("app/screens/edit_screen/bloc/edit_screen_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -150,6 +161,8 @@ public:
     backlog::BacklogBoardBloc *backlogBoardBloc();
     board_list::BoardListBloc *boardListBloc();
     advance_search::AdvanceSearchBloc *advanceSearchBloc();
+    transition_screen::TransitionBloc *transitionBloc();
+    edit_screen::EditScreenBloc *editScreenBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -178,6 +191,8 @@ private:
     QPointer<backlog::BacklogBoardBloc> m_backlogBoardBloc;
     QPointer<board_list::BoardListBloc> m_boardListBloc;
     QPointer<advance_search::AdvanceSearchBloc> m_advanceSearchBloc;
+    QPointer<transition_screen::TransitionBloc> m_transitionBloc;
+    QPointer<edit_screen::EditScreenBloc> m_editScreenBloc;
 };
 
 } // namespace orvane

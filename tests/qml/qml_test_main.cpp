@@ -8,6 +8,7 @@
 #include "tests/qml/choice_field_fixtures.h"
 #include "tests/qml/editor_fixtures.h"
 #include "tests/qml/field_row_fixtures.h"
+#include "tests/qml/issue_form_fixtures.h"
 #include "tests/qml/search_sheet_fixtures.h"
 #include "tests/qml/tempo_fixtures.h"
 #include "app/theme_manager/app_fonts.h"
@@ -49,6 +50,7 @@ public slots:
         orvane::test::TempoFixtures::install(engine);
         orvane::test::CreateScreenFixtures::install(engine);
         orvane::test::ChoiceFieldFixtures::install(engine);
+        orvane::test::IssueFormFixtures::install();
     }
 
 private:

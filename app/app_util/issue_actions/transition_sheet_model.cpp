@@ -271,13 +271,6 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
 QCoro::Task<> TransitionSheetModel::openTransitionScreen(Transitions transition, bool refused, bool passResult)
 {
     const QUrl page = g_transitionScreen;
-    const QString resourcePath = page.scheme() == u"qrc"_s ? u":"_s + page.path() : page.toLocalFile();
-    if (!QFile::exists(resourcePath)) {
-        qCWarning(lcTransitionSheet) << "the transition screen is missing from this build:" << page;
-        if (passResult)
-            close(QVariant());
-        co_return;
-    }
     const QVariantMap properties{
         {u"transitionName"_s, transition.name.value_or(QString())},
         {u"transitionFields"_s,
@@ -289,7 +282,7 @@ QCoro::Task<> TransitionSheetModel::openTransitionScreen(Transitions transition,
         {u"targetStatusName"_s, transition.to && transition.to->name ? *transition.to->name : QString()},
         {u"projectTypeKey"_s, m_projectTypeKey},
         {u"transitionId"_s, transition.id},
-        {u"onTransitionDone"_s, QVariant::fromValue<QObject *>(this)},
+        {u"transitionDoneHandler"_s, QVariant::fromValue<QObject *>(this)},
     };
     m_screenOpen = true;
     auto self = guard(this);

@@ -5,6 +5,8 @@
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/cascade_field_model.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
+#include "app/core_widgets/fields/models/linked_issue_field_model.h"
+#include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/date_time_field_model.h"
 #include "app/core_widgets/fields/models/linked_issue_field_model.h"
 #include "app/core_widgets/fields/models/multi_level_cascade_field_model.h"

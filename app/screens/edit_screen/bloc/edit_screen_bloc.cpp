@@ -1,0 +1,612 @@
+#include "app/screens/edit_screen/bloc/edit_screen_bloc.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/parse_issues_values/parse_issues_values.h"
+#include "app/core/coro.h"
+#include "app/core_widgets/fields/functions/server_values.h"
+#include "app/core_widgets/fields/models/create_text_field_model.h"
+#include "app/core_widgets/fields/models/markdown_field_model.h"
+#include "app/network/app_service/api_types.h"
+#include "app/network/extensions/create/create_api_calls.h"
+#include "app/network/extensions/edit/edit_api_calls.h"
+#include "app/network/extensions/issue_details/issue_details_api_calls.h"
+#include "app/network/extensions/issues/issues_api_calls.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcEditForm, "orvane.editform")
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::edit_screen {
+
+using fields::ServerValue;
+using json::JsonValue;
+namespace rules = issue_forms::rules;
+using rules::Members;
+
+namespace {
+
+const QString kClassName = u"EditScreenBloc"_s;
+
+std::optional<QString> idOf(const std::optional<JsonValue> &object)
+{
+    if (!object || !object->node().isObject())
+        return std::nullopt;
+    const auto id = object->node().optValue("id");
+    return id ? fields::textForm(*id) : std::nullopt;
+}
+
+bool absentOrEmptyMap(const ServerValue &v) { return !v || v->isNull() || rules::isEmptyMap(v); }
+
+struct Step {
+    const fields::MainFieldsInterface &model;
+    ServerValue value;
+    const QString &issueKey;
+    issue_forms::IssueFormChanges &changes;
+    FieldModelPtr ptr;
+};
+struct StepOut {
+    Members fields;
+    Members update;
+    EditBody &body;
+};
+using Match = bool (*)(const Step &);
+using Apply = void (*)(const Step &, StepOut &);
+struct Rule {
+    const char *name;
+    Match matches;
+    Apply apply;
+};
+
+JsonValue editEntry(const JsonValue &value)
+{
+    json::ObjectWriter entry;
+    entry.add("edit", value);
+    json::ArrayWriter list;
+    list.push(std::move(entry).build());
+    return std::move(list).build();
+}
+
+// The choice kinds go in the body only once the user changed them.
+void choiceValue(const Step &s, StepOut &o)
+{
+    if (!s.model.isUpdated() || rules::isUnsetPlaceholder(s.value))
+        return;
+    const QString id = s.model.fieldId();
+    const auto api = s.model.apiType();
+    const auto type = s.model.fieldType();
+    if (api == FieldApiTypeEnum::GetInsightDefaults || api == FieldApiTypeEnum::GetInsightCloud) {
+        if (absentOrEmptyMap(s.value)) {
+            o.fields.put(id, JsonValue::parse(QByteArrayView("[]")).rightValue());
+        } else if (const ServerValue list = rules::assetsList(*s.value)) {
+            o.fields.put(id, *list);
+        }
+        return;
+    }
+    if (type == FieldType::LabelField) {
+        o.fields.put(id, s.value ? rules::labelList(*s.value) : rules::labelList(JsonValue()));
+        return;
+    }
+    // A cleared choice: null clears a single value, [] a list; {} would be refused.
+    if (absentOrEmptyMap(s.value)) {
+        o.fields.put(id, type == FieldType::MultiSelectField ? JsonValue::parse(QByteArrayView("[]")).rightValue()
+                                                             : JsonValue());
+        return;
+    }
+    o.fields.put(id, *s.value);
+}
+
+// The field steps of the update body; the first rule that matches applies.
+const Rule kEditRules[] = {
+    {"change record",
+     [](const Step &s) { return issue_forms::IssueFormChanges::kindOf(s.model).has_value(); },
+     [](const Step &s, StepOut &) {
+         s.changes.recordEditChange(*issue_forms::IssueFormChanges::kindOf(s.model), s.value);
+     }},
+    {"timetracking",
+     [](const Step &s) { return s.model.fieldId() == u"timetracking"_s; },
+     [](const Step &s, StepOut &o) {
+         if (s.value && !s.value->isNull())
+             o.update.put(u"timetracking"_s, editEntry(*s.value));
+     }},
+    {"issue links",
+     [](const Step &s) { return s.model.fieldId() == u"issuelinks"_s; },
+     [](const Step &s, StepOut &o) { o.body.links << rules::linkRequests(s.value, s.issueKey); }},
+    {"attachment",
+     [](const Step &s) { return s.model.fieldId() == u"attachment"_s; },
+     [](const Step &s, StepOut &o) {
+         if (!s.model.items().isEmpty())
+             o.body.attachmentField = std::dynamic_pointer_cast<fields::AttachmentFieldModel>(s.ptr);
+     }},
+    {"choice", [](const Step &s) { return fields::isChoiceKind(s.model.fieldType()); }, choiceValue},
+    {"text",
+     [](const Step &s) { return dynamic_cast<const fields::CreateTextFieldModel *>(&s.model) != nullptr; },
+     [](const Step &s, StepOut &o) {
+         const auto *text = dynamic_cast<const fields::CreateTextFieldModel *>(&s.model);
+         if (const ServerValue sent = rules::textModelValue(s.model))
+             o.fields.put(s.model.fieldId(), *sent);
+         else if (!text->isNumber)
+             o.fields.put(s.model.fieldId(), JsonValue::fromText(QString()));
+     }},
+    {"rich text",
+     [](const Step &s) { return dynamic_cast<const fields::MarkdownFieldModel *>(&s.model) != nullptr; },
+     [](const Step &s, StepOut &o) {
+         if (!s.value || s.value->isNull() || rules::isUnsetPlaceholder(s.value))
+             return;
+         o.fields.put(s.model.fieldId(), *s.value);
+     }},
+    {"value",
+     [](const Step &) { return true; },
+     [](const Step &s, StepOut &o) {
+         if (rules::isUnsetPlaceholder(s.value))
+             return;
+         if (!s.value || s.value->isNull()) {
+             // A value the form could not prefill is not cleared on the issue;
+             // one the user cleared is.
+             if (s.model.isUpdated())
+                 o.fields.put(s.model.fieldId(), JsonValue());
+             return;
+         }
+         o.fields.put(s.model.fieldId(), *s.value);
+     }},
+};
+
+QCoro::Task<std::optional<ScreenFieldOrderResponse>> orderOrNothing(QString issueId)
+{
+    try {
+        co_return co_await network::EditApiCalls::getEditIssueFieldsOrder(issueId, kClassName);
+    } catch (const std::exception &ex) {
+        qCInfo(lcEditForm) << "no quick-edit order:" << ex.what();
+        co_return std::nullopt;
+    }
+}
+
+// The issue with its description (raw and rendered) replaced by `description`.
+IssuesDetailsResponse withDescription(IssuesDetailsResponse issue, const QString &description)
+{
+    QVariantMap raw = issue.fields->toVariant().toMap();
+    raw.insert(u"description"_s, description);
+    issue.fields = JsonValue::fromVariant(raw);
+    QVariantMap rendered = issue.renderedFields->toVariant().toMap();
+    rendered.insert(u"description"_s, QVariantMap{{u"message"_s, description}, {u"markdownValue"_s, description}});
+    issue.renderedFields = JsonValue::fromVariant(rendered);
+    return issue;
+}
+
+} // namespace
+
+class EditScreenBloc::Load : public QObject, public fields::FieldForm, public app_util::FieldRulesSink
+{
+public:
+    Load(EditScreenBloc *bloc, quint64 generation) : m_bloc(bloc), m_generation(generation)
+    {
+        m_scope.setForm(ScreensEnum::EditScreen, this);
+    }
+    fields::FieldFormScope *scope() { return &m_scope; }
+    std::unique_ptr<app_util::HandleFieldsScreen> engine;
+
+    void buildFields(std::shared_ptr<FieldModelList> fields, std::optional<QList<SortedTabs>> sortedTabs,
+                     std::function<void()> onAi) override
+    {
+        if (m_bloc && fields)
+            m_bloc->add(BuildEditFields{*fields, sortedTabs.value_or(QList<SortedTabs>{}), std::move(onAi), m_generation});
+    }
+    void updateField(int position, FieldModelPtr model) override
+    {
+        if (m_bloc)
+            m_bloc->updateField(position, std::move(model));
+    }
+    FieldModelList fieldList() const override { return m_bloc ? m_bloc->fieldList() : FieldModelList{}; }
+    std::optional<QString> projectId() const override { return m_bloc ? m_bloc->projectId() : std::nullopt; }
+    std::optional<QString> issueTypeId() const override { return m_bloc ? m_bloc->issueTypeId() : std::nullopt; }
+    std::optional<QString> issueKey() const override { return m_bloc ? m_bloc->issueKey() : std::nullopt; }
+    void relayout() override
+    {
+        if (m_bloc)
+            m_bloc->relayout();
+    }
+
+private:
+    QPointer<EditScreenBloc> m_bloc;
+    fields::FieldFormScope m_scope;
+    quint64 m_generation;
+};
+
+EditScreenBloc::EditScreenBloc(EditScreenServices services, QObject *parent)
+    : Bloc(EditScreenInitial{}, parent), m_services(std::move(services))
+{
+    m_scope.setForm(ScreensEnum::EditScreen, this);
+    on<InitCall>(&EditScreenBloc::onInitCall);
+    on<UpdateEditField>(&EditScreenBloc::onUpdateEditField);
+    on<SetFields>(&EditScreenBloc::onSetFields);
+    on<LoadIssueDetails>(&EditScreenBloc::onLoadIssueDetails);
+    on<BuildEditFields>(&EditScreenBloc::onBuildEditFields);
+    on<BuildEditJson>(&EditScreenBloc::onBuildEditJson);
+    on<EditIssue>(&EditScreenBloc::onEditIssue);
+    publishInitial();
+}
+
+EditScreenBloc::~EditScreenBloc() = default;
+
+std::optional<QString> EditScreenBloc::projectId() const
+{
+    return m_projectId.isEmpty() ? std::nullopt : std::optional<QString>(m_projectId);
+}
+std::optional<QString> EditScreenBloc::issueTypeId() const
+{
+    return m_issueTypeId.isEmpty() ? std::nullopt : std::optional<QString>(m_issueTypeId);
+}
+std::optional<QString> EditScreenBloc::issueKey() const
+{
+    return m_issueKey.isEmpty() ? std::nullopt : std::optional<QString>(m_issueKey);
+}
+
+QString EditScreenBloc::text(const QString &key, const QString &fallback) const
+{
+    return localization::AppLocalization::current()->text(key, fallback);
+}
+
+EditScreenLoaded EditScreenBloc::loaded() const
+{
+    auto s = next<EditScreenLoaded>();
+    s.fields = m_fields;
+    s.fieldOrder = m_fieldOrder;
+    return s;
+}
+
+void EditScreenBloc::setSaving(bool on)
+{
+    if (m_isSaving == on)
+        return;
+    m_isSaving = on;
+    Q_EMIT isSavingChanged();
+}
+
+void EditScreenBloc::relayout()
+{
+    if (std::holds_alternative<EditScreenLoaded>(state()))
+        setState(loaded());
+}
+
+void EditScreenBloc::updateField(int position, FieldModelPtr model) { add(UpdateEditField{position, std::move(model)}); }
+
+void EditScreenBloc::buildFields(std::shared_ptr<FieldModelList> fields, std::optional<QList<SortedTabs>> sortedTabs,
+                                 std::function<void()> onAi)
+{
+    if (fields)
+        add(BuildEditFields{*fields, sortedTabs.value_or(QList<SortedTabs>{}), std::move(onAi), m_generation});
+}
+
+void EditScreenBloc::clearTarget()
+{
+    ++m_generation;
+    m_load.reset();
+    m_issueKey.clear();
+    m_issueId.clear();
+    m_givenIssueDetails.reset();
+    m_description.reset();
+}
+
+QCoro::Task<> EditScreenBloc::onInitCall(InitCall e, Emit)
+{
+    m_issueKey = e.issueKey;
+    m_issueId.clear();
+    m_givenIssueDetails = e.issueDetailsResponse;
+    m_issueTypeId = e.issueTypeId;
+    m_projectId = e.projectId;
+    m_description = e.description;
+    add(LoadIssueDetails{});
+    co_return;
+}
+
+QCoro::Task<> EditScreenBloc::onSetFields(SetFields, Emit) { co_return; }
+
+QCoro::Task<> EditScreenBloc::onLoadIssueDetails(LoadIssueDetails e, Emit out)
+{
+    auto self = guard(this);
+    const quint64 generation = ++m_generation;
+    m_load.reset();
+    out(next<EditScreenLoading>());
+    m_changes.reset();
+
+    // The assistant's edit names its own issue; the page's target is not used for it.
+    const bool aiEdit = bool(e.onAiEditDescription);
+    std::optional<IssuesDetailsResponse> given = aiEdit ? e.issueDetailsResponse
+                                                        : (m_givenIssueDetails ? m_givenIssueDetails : e.issueDetailsResponse);
+    if (!given) {
+        const QString key = aiEdit ? e.issueKey : m_issueKey;
+        auto read = co_await network::IssueDetailsApiCalls::getIssueDetails(key);
+        if (!self || generation != m_generation)
+            co_return;
+        if (read.isLeft()) {
+            out(next<EditScreenError>());
+            co_return;
+        }
+        IssuesDetailsResponse issue = read.rightValue();
+        if (!aiEdit) {
+            if (issue.fields && issue.fields->node().isObject()) {
+                const json::Node f = issue.fields->node();
+                m_projectId = idOf(f.optValue("project")).value_or(m_projectId);
+                m_issueTypeId = idOf(f.optValue("issuetype")).value_or(m_issueTypeId);
+            }
+            m_issueId = issue.id.value_or(QString());
+            if (m_description && !m_description->isEmpty() && issue.fields && issue.renderedFields)
+                issue = withDescription(issue, *m_description);
+        }
+        co_await buildForm(issue, e.issueKey, e.issueId, e.onAiEditDescription, generation, out);
+        co_return;
+    }
+    if (!aiEdit)
+        m_issueId = given->id.value_or(QString());
+    co_await buildForm(*given, e.issueKey, e.issueId, e.onAiEditDescription, generation, out);
+}
+
+QCoro::Task<> EditScreenBloc::buildForm(IssuesDetailsResponse issue, QString eventIssueKey, QString eventIssueId,
+                                        std::function<void()> onAi, quint64 generation, Emit out)
+{
+    auto self = guard(this);
+    const bool aiEdit = bool(onAi);
+    const QString key = aiEdit || m_issueKey.isEmpty() ? eventIssueKey : m_issueKey;
+    const QString id = aiEdit || m_issueId.isEmpty() ? eventIssueId : m_issueId;
+    m_issueDetails = issue;
+
+    app_util::PrefillMap prefill;
+    try {
+        prefill = co_await app_util::ParseIssueValues(key, issue).parseValues();
+    } catch (const std::exception &ex) {
+        qCWarning(lcEditForm) << "the issue's values could not be read:" << ex.what();
+        if (self && generation == m_generation)
+            out(next<EditScreenError>());
+        co_return;
+    }
+    if (!self || generation != m_generation)
+        co_return;
+
+    // The metadata and the quick-edit order at the same time.
+    auto metaCall = network::CreateApiCalls::getEditMeta(key);
+    auto orderCall = orderOrNothing(id);
+    std::optional<ScreenMetaResponse> meta;
+    try {
+        meta = co_await std::move(metaCall);
+    } catch (const std::exception &ex) {
+        qCWarning(lcEditForm) << "no edit metadata:" << ex.what();
+    }
+    auto order = co_await std::move(orderCall);
+    if (!self || generation != m_generation)
+        co_return;
+    m_editMeta = meta;
+    if (order)
+        m_fieldOrder = order;
+    if (!meta) {
+        out(next<EditScreenError>());
+        co_return;
+    }
+    m_changes.setOldValues(meta, prefill);
+
+    auto load = std::make_shared<Load>(this, generation);
+    app_util::HandleFieldsInputs in;
+    in.scope = load->scope();
+    in.screenMetadata = meta;
+    in.prefill = prefill;
+    in.issueContextId = id;
+    in.fieldOrder = m_fieldOrder;
+    in.projectId = m_projectId;
+    in.projectKey = key.section(u'-', 0, 0);
+    in.screenType = ScreensEnum::EditScreen;
+    in.onAiEditDescription = onAi;
+    load->engine = std::make_unique<app_util::HandleFieldsScreen>(std::move(in), m_services.fieldServices);
+    m_load = load;
+    try {
+        co_await load->engine->showScreenFields();
+    } catch (const std::exception &ex) {
+        qCWarning(lcEditForm) << "the form could not be built:" << ex.what();
+        if (self && generation == m_generation)
+            out(next<EditScreenError>());
+    }
+}
+
+QCoro::Task<> EditScreenBloc::onBuildEditFields(BuildEditFields e, Emit out)
+{
+    if (e.generation != m_generation)
+        co_return;
+    m_fields = e.fields;
+    m_sortedTabs = e.sortedTabs;
+    for (const auto &f : std::as_const(m_fields))
+        f->setScreensType(ScreensEnum::EditScreen);
+    m_fieldListModel.setFields(m_fields);
+    if (e.onAiEditDescription)
+        e.onAiEditDescription();
+    out(loaded());
+    co_return;
+}
+
+QCoro::Task<> EditScreenBloc::onUpdateEditField(UpdateEditField e, Emit out)
+{
+    if (!e.field || e.index < 0)
+        co_return;
+    e.field->setIsUpdated(true);
+    e.field->setScreensType(ScreensEnum::EditScreen);
+    if (e.index >= m_fields.size()) {
+        m_fields.push_back(e.field);
+        m_fieldListModel.setFields(m_fields);
+    } else {
+        m_fields[e.index] = e.field;
+        m_fieldListModel.replace(e.index, e.field);
+    }
+    if (std::holds_alternative<EditScreenLoaded>(state()))
+        out(loaded());
+    co_return;
+}
+
+EditBody EditScreenBloc::buildBody(const FieldModelList &fields, const QString &issueKey,
+                                   issue_forms::IssueFormChanges &changes)
+{
+    EditBody body;
+    StepOut out{{}, {}, body};
+    for (const auto &model : fields) {
+        if (!model)
+            continue;
+        const Step step{*model, model->getServerValue(), issueKey, changes, model};
+        for (const Rule &rule : kEditRules) {
+            if (!rule.matches(step))
+                continue;
+            try {
+                rule.apply(step, out);
+            } catch (const std::exception &e) {
+                qCWarning(lcEditForm) << "field" << model->fieldId() << "left out:" << e.what();
+            }
+            break;
+        }
+    }
+    json::ObjectWriter w;
+    w.add("fields", out.fields.write());
+    w.add("update", out.update.write());
+    body.json = std::move(w).build();
+    return body;
+}
+
+JsonValue EditScreenBloc::descriptionBody(const QString &description)
+{
+    json::ObjectWriter fieldsObject;
+    fieldsObject.add("description", description);
+    json::ObjectWriter w;
+    w.add("fields", std::move(fieldsObject));
+    w.add("update", json::ObjectWriter());
+    return std::move(w).build();
+}
+
+void EditScreenBloc::applyEdit(std::function<void()> onDone, bool shouldPop, QString issueKey, QString issueId,
+                               std::optional<QString> newDescription)
+{
+    EditIssue edit;
+    edit.issueKey = issueKey;
+    edit.issueId = issueId;
+    edit.onDone = std::move(onDone);
+    edit.shouldPop = shouldPop;
+    if (newDescription) {
+        // The assistant changes the description and nothing else.
+        edit.json = descriptionBody(*newDescription);
+    } else {
+        EditBody body = buildBody(m_fields, issueKey, m_changes);
+        edit.json = body.json;
+        edit.attachmentField = body.attachmentField;
+        edit.links = body.links;
+    }
+    add(std::move(edit));
+}
+
+QCoro::Task<> EditScreenBloc::onBuildEditJson(BuildEditJson e, Emit)
+{
+    if (!e.newDescription) {
+        // A save from the page; a second press while one runs is ignored.
+        if (m_isSaving || !std::holds_alternative<EditScreenLoaded>(state()))
+            co_return;
+        setSaving(true);
+        applyEdit(e.onDone, e.shouldPop, m_issueKey, m_issueId, std::nullopt);
+        co_return;
+    }
+    setSaving(true);
+    const QString key = e.issueDetailResponse ? e.issueDetailResponse->key.value_or(QString()) : QString();
+    const QString id = e.issueDetailResponse ? e.issueDetailResponse->id.value_or(QString()) : QString();
+    QPointer<EditScreenBloc> weak(this);
+    auto onDone = e.onDone;
+    const bool shouldPop = e.shouldPop;
+    const QString description = *e.newDescription;
+    LoadIssueDetails load;
+    load.issueKey = key;
+    load.issueId = id;
+    load.issueDetailsResponse = e.issueDetailResponse;
+    load.onAiEditDescription = [weak, onDone, shouldPop, key, id, description] {
+        if (weak)
+            weak->applyEdit(onDone, shouldPop, key, id, description);
+    };
+    add(std::move(load));
+    co_return;
+}
+
+QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
+{
+    auto self = guard(this);
+    const auto outcomes = m_services.outcomes;
+    const issue_forms::DialogHandle loading = outcomes ? outcomes->showLoading() : 0;
+    const QString key = e.issueKey;
+
+    QString failure;
+    bool ok = false;
+    try {
+        const JsonValue body = e.json;
+        const auto status = co_await network::IssuesApiCalls::updateIssue(key, body, kClassName);
+        ok = status.has_value();
+    } catch (const std::exception &ex) {
+        failure = issue_forms::failureText(ex);
+    }
+    if (!self)
+        co_return;
+    if (!ok) {
+        if (outcomes) {
+            outcomes->close(loading);
+            outcomes->showToast(failure.isEmpty() ? text(u"errorEditingIssue"_s, u"Error editing issue."_s) : failure);
+        }
+        setSaving(false);
+        co_return;
+    }
+
+    if (e.attachmentField) {
+        int index = -1;
+        for (qsizetype i = 0; i < m_fields.size(); ++i)
+            if (m_fields.at(i) == e.attachmentField)
+                index = int(i);
+        auto field = e.attachmentField;
+        QPointer<EditScreenBloc> weak(this);
+        co_await issue_forms::uploadAttachments(field, key, [weak, index, field] {
+            if (weak && index >= 0)
+                weak->add(UpdateEditField{index, field});
+        });
+        if (!self)
+            co_return;
+    }
+    setSaving(false);
+    if (outcomes)
+        outcomes->close(loading);
+    if (!e.links.isEmpty()) {
+        co_await issue_forms::sendLinks(e.links, kClassName);
+        if (!self)
+            co_return;
+    }
+    const QStringList failed = co_await m_changes.apply(key, e.issueId, kClassName);
+    if (!self)
+        co_return;
+    QString toast = text(u"issueUpdatedSuccessfully"_s, u"Issue %1 updated successfully"_s).arg(key);
+    for (const QString &f : failed)
+        toast += u"; "_s + f;
+    if (outcomes) {
+        outcomes->showToast(toast);
+        if (e.shouldPop)
+            outcomes->closePage(QVariantMap{{u"result"_s, u"save"_s}});
+    }
+    if (e.onDone)
+        e.onDone();
+}
+
+QVariantMap EditScreenBloc::toMap(const EditScreenState &state) const
+{
+    return std::visit(
+        [](const auto &s) -> QVariantMap {
+            using S = std::decay_t<decltype(s)>;
+            QVariantMap m{{u"revision"_s, s.revision}};
+            if constexpr (std::is_same_v<S, EditScreenInitial>)
+                m.insert(u"kind"_s, u"EditScreenInitial"_s);
+            else if constexpr (std::is_same_v<S, EditScreenLoading>)
+                m.insert(u"kind"_s, u"EditScreenLoading"_s);
+            else if constexpr (std::is_same_v<S, EditScreenLoaded>) {
+                m.insert(u"kind"_s, u"EditScreenLoaded"_s);
+                m.insert(u"fieldCount"_s, int(s.fields.size()));
+            } else
+                m.insert(u"kind"_s, u"EditScreenError"_s);
+            return m;
+        },
+        state);
+}
+
+} // namespace orvane::edit_screen

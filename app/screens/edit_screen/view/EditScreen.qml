@@ -1,0 +1,227 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import Orvane
+
+// The page that edits an issue's fields: a progress view while the form is
+// built, then the form (in tabs when Jira's quick-edit form has two or more)
+// with Save and a back button that asks before discarding the changes; when
+// the form cannot be built, the error view, which a pull starts again.
+Item {
+    id: page
+    objectName: "editScreen"
+
+    property string issueKey: ""
+    property var details: ({})
+    property string issueTypeId: ""
+    property string projectId: ""
+    property var description
+    property EditScreenBloc bloc: null
+
+    readonly property alias controller: formController
+    readonly property string stateKind: formController.stateKind
+    readonly property var tabs: {
+        const labels = formController.tabLabels
+        const out = []
+        for (let i = 0; i < labels.length; ++i)
+            out.push({ label: labels[i] })
+        return out
+    }
+    readonly property bool tabbed: tabs.length >= 2
+    readonly property string title: L.text("edit", "Edit") + " " + issueKey
+
+    implicitWidth: 640
+    implicitHeight: Window.window ? Math.max(400, Window.window.height - 64) : 720
+
+    EditScreenController {
+        id: formController
+        page: page
+        bloc: page.bloc
+        issueKey: page.issueKey
+        details: page.details ? page.details : ({})
+        issueTypeId: page.issueTypeId
+        projectId: page.projectId
+        description: page.description
+    }
+
+    function askDiscard() { discardDialog.open() }
+
+    Rectangle { anchors.fill: parent; color: "white" }
+
+    Component {
+        id: backButton
+        ToolButton {
+            objectName: "editBackButton"
+            width: 40
+            height: 40
+            onClicked: page.askDiscard()
+            contentItem: Text {
+                text: "\u2190"
+                font.pixelSize: 22
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: Theme.color(ColorKey.PrimaryText)
+            }
+        }
+    }
+    Component {
+        id: plainBack
+        ToolButton {
+            objectName: "editPlainBack"
+            visible: AppNavigator.canPop()
+            width: 40
+            height: 40
+            onClicked: formController.discard()
+            contentItem: Text {
+                text: "\u2190"
+                font.pixelSize: 22
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                color: Theme.color(ColorKey.PrimaryText)
+            }
+        }
+    }
+    Component {
+        id: saveAction
+        ToolButton {
+            objectName: "editSaveButton"
+            text: L.text("save", "Save")
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.weight: 600
+            onClicked: formController.save()
+        }
+    }
+
+    // Loading: the title, the toolkit's back button and the progress indicator.
+    AppBarWidget {
+        objectName: "editLoadingBar"
+        visible: page.stateKind === "EditScreenLoading"
+        width: parent.width
+        title: page.title
+        leading: plainBack
+        actions: []
+    }
+    BusyIndicator {
+        objectName: "editLoadingIndicator"
+        visible: page.stateKind === "EditScreenLoading"
+        running: visible
+        anchors.centerIn: parent
+        palette.dark: Theme.color(ColorKey.PrimaryColor)
+    }
+
+    // The form cannot be built: the message, and a pull starts again.
+    ListView {
+        id: errorView
+        objectName: "editErrorView"
+        visible: page.stateKind === "EditScreenError"
+        anchors.fill: parent
+        boundsBehavior: Flickable.DragOverBounds
+        model: 1
+        delegate: NoResults {
+            width: errorView.width
+            message: L.text("editErrorMessage", "An error has occured , please try again later.")
+        }
+        onDragEnded: if (contentY - originY < -70) formController.retry()
+    }
+
+    Item {
+        objectName: "editForm"
+        visible: page.stateKind === "EditScreenLoaded"
+        anchors.fill: parent
+
+        AppBarWidget {
+            id: formBar
+            objectName: "editFormBar"
+            width: parent.width
+            height: page.tabbed ? 100 : 60
+            title: page.title
+            leading: backButton
+            tabs: page.tabs
+            isLoading: formController.isSaving
+            actions: [saveAction]
+        }
+
+        EditScreenBody {
+            objectName: "editBody"
+            visible: !page.tabbed
+            anchors.top: formBar.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            controller: formController
+            tabIndex: -1
+        }
+
+        StackLayout {
+            objectName: "editTabView"
+            visible: page.tabbed
+            anchors.top: formBar.bottom
+            anchors.bottom: parent.bottom
+            width: parent.width
+            currentIndex: formBar.currentTab
+            Repeater {
+                model: page.tabbed ? page.tabs.length : 0
+                EditScreenBody {
+                    required property int index
+                    objectName: "editBody_" + index
+                    controller: formController
+                    tabIndex: index
+                }
+            }
+        }
+    }
+
+    // Asks before the page's changes are dropped.
+    Popup {
+        id: discardDialog
+        objectName: "editDiscardDialog"
+        modal: true
+        anchors.centerIn: parent
+        width: Math.min(page.width - 48, 360)
+        padding: 20
+        background: Rectangle { radius: 8; color: "white" }
+        contentItem: Column {
+            spacing: 16
+            Text {
+                objectName: "editDiscardTitle"
+                width: parent.width
+                text: L.text("alert", "Alert")
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 17
+                font.weight: 600
+                color: Theme.color(ColorKey.PrimaryText)
+            }
+            Text {
+                objectName: "editDiscardMessage"
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: L.text("discardAllChanges", "Discard all changes?")
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                color: Theme.color(ColorKey.GrayText)
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+                Button {
+                    objectName: "editDiscardCancel"
+                    text: L.text("cancel", "cancel")
+                    flat: true
+                    onClicked: discardDialog.close()
+                }
+                Button {
+                    objectName: "editDiscardOk"
+                    text: L.text("ok", "ok")
+                    flat: true
+                    onClicked: {
+                        discardDialog.close()
+                        formController.discard()
+                    }
+                }
+            }
+        }
+    }
+}

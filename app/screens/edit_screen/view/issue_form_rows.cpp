@@ -1,0 +1,177 @@
+#include "app/screens/edit_screen/view/issue_form_rows.h"
+
+#include "app/core_widgets/fields/functions/field_form.h"
+#include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/screens/create_screen/widgets/field_row_resolver.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::issue_forms {
+
+using create_screen::FieldRowResolver;
+
+IssueFormRows::IssueFormRows(QObject *parent) : QAbstractListModel(parent) {}
+
+IssueFormRows::~IssueFormRows() = default;
+
+IssueFormSource *IssueFormRows::source() const { return dynamic_cast<IssueFormSource *>(m_controller.data()); }
+
+void IssueFormRows::setController(QObject *controller)
+{
+    if (controller == m_controller)
+        return;
+    QObject::disconnect(m_follow);
+    m_controller = controller;
+    if (controller && dynamic_cast<IssueFormSource *>(controller))
+        m_follow = connect(controller, SIGNAL(built()), this, SLOT(rebuild()));
+    Q_EMIT controllerChanged();
+    rebuild();
+}
+
+void IssueFormRows::setTabIndex(int tabIndex)
+{
+    if (tabIndex == m_tabIndex)
+        return;
+    m_tabIndex = tabIndex;
+    Q_EMIT controllerChanged();
+    rebuild();
+}
+
+QList<IssueFormRows::Row> IssueFormRows::collect() const
+{
+    QList<Row> rows;
+    IssueFormSource *src = source();
+    if (!src)
+        return rows;
+    const fields::FieldModelList fields = src->formFields();
+    const auto order = src->formFieldOrder();
+    const ScreensEnum screen = src->formScreen();
+    const bool tabbed = m_tabIndex >= 0;
+    const auto editorRow = [&](const fields::FieldModelPtr &model, int index, const QString &key) {
+        Row row;
+        row.key = key;
+        row.index = index;
+        row.model = model;
+        model->setScreensType(screen);
+        const auto editor = FieldRowResolver::editorFor(model.get());
+        if (!editor) {
+            row.kind = u"empty"_s;
+            return row;
+        }
+        row.kind = u"field"_s;
+        row.editor = editor->view;
+        row.modelProperty = editor->modelProperty;
+        row.indexProperty = editor->indexProperty;
+        row.scopeProperty = editor->scopeProperty;
+        row.fresh = FieldRowResolver::freshOnBuild(*editor, tabbed);
+        return row;
+    };
+    if (!tabbed) {
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            if (fields.at(i))
+                rows << editorRow(fields.at(i), int(i), u"field:"_s + fields.at(i)->fieldId());
+        return rows;
+    }
+    if (!order || !order->sortedTabs || m_tabIndex >= order->sortedTabs->size())
+        return rows;
+    const qsizetype count = order->sortedTabs->at(m_tabIndex)
+                                .fields.value_or(QList<responses::create_field_order_response::SortedFields>{})
+                                .size();
+    for (qsizetype r = 0; r < count; ++r) {
+        const int at = FieldRowResolver::tabRowModel(*order, m_tabIndex, int(r), fields);
+        if (at < 0) {
+            Row row;
+            row.kind = u"empty"_s;
+            row.key = u"tab:"_s + QString::number(r);
+            rows << row;
+            continue;
+        }
+        rows << editorRow(fields.at(at), at, u"tab:"_s + QString::number(r));
+    }
+    return rows;
+}
+
+void IssueFormRows::rebuild()
+{
+    QList<Row> fresh = collect();
+    bool sameShape = fresh.size() == m_rows.size();
+    for (qsizetype i = 0; sameShape && i < fresh.size(); ++i)
+        sameShape = fresh.at(i).key == m_rows.at(i).key && fresh.at(i).kind == m_rows.at(i).kind &&
+                    fresh.at(i).editor == m_rows.at(i).editor;
+    if (!sameShape) {
+        beginResetModel();
+        for (const Row &row : std::as_const(m_rows))
+            if (row.handle)
+                row.handle->deleteLater();
+        m_rows = fresh;
+        for (Row &row : m_rows)
+            if (row.model && row.kind != u"empty"_s)
+                row.handle = new fields::FieldModelHandle(row.model, this);
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        Row &row = m_rows[i];
+        const Row &next = fresh.at(i);
+        const bool replaced = row.model != next.model || row.index != next.index;
+        row.index = next.index;
+        row.fresh = next.fresh;
+        if (row.kind == u"empty"_s) {
+            row.model = next.model;
+            continue;
+        }
+        if (replaced || next.fresh) {
+            if (row.handle)
+                row.handle->deleteLater();
+            row.model = next.model;
+            row.handle = new fields::FieldModelHandle(row.model, this);
+            const QModelIndex at = index(int(i));
+            Q_EMIT dataChanged(at, at);
+        } else if (row.handle) {
+            row.handle->refresh();
+        }
+    }
+}
+
+int IssueFormRows::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QVariant IssueFormRows::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case RowKindRole:
+        return row.kind;
+    case EditorUrlRole:
+        return row.editor;
+    case EditorPropertiesRole: {
+        if (row.kind == u"empty"_s)
+            return QVariantMap();
+        IssueFormSource *src = source();
+        FieldRowResolver::Editor editor{row.editor, row.modelProperty, row.indexProperty, row.scopeProperty};
+        QVariantMap props = FieldRowResolver::editorProperties(editor, row.handle, row.index,
+                                                               src ? src->formScope() : nullptr);
+        // The linked-issue editor links to the issue of the form.
+        if (row.editor.path().endsWith(u"/LinkedIssueField.qml"_s) && src)
+            props.insert(u"issueKey"_s, src->formIssueKey());
+        return props;
+    }
+    case RowKeyRole:
+        return row.key;
+    case FieldIdRole:
+        return row.model ? row.model->fieldId() : QString();
+    case IndexRole:
+        return row.index;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> IssueFormRows::roleNames() const
+{
+    return {{RowKindRole, "rowKind"}, {EditorUrlRole, "editorUrl"}, {EditorPropertiesRole, "editorProperties"},
+            {RowKeyRole, "rowKey"},   {FieldIdRole, "fieldId"},     {IndexRole, "editorIndex"}};
+}
+
+} // namespace orvane::issue_forms

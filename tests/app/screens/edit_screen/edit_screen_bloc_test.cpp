@@ -1,0 +1,301 @@
+// The edit form: where its issue comes from, the field list it keeps, the
+// update body's rules, the assistant's description edit, a refused update and
+// a whole save against the local fake Jira.
+
+#include "app/screens/edit_screen/bloc/edit_screen_bloc.h"
+
+#include "app/core_widgets/fields/models/attachment_field_model.h"
+#include "app/core_widgets/fields/models/create_text_field_model.h"
+#include "app/core_widgets/fields/models/date_time_field_model.h"
+#include "app/core_widgets/fields/models/markdown_field_model.h"
+#include "app/core_widgets/fields/models/multi_select_field_model.h"
+#include "app/core_widgets/fields/models/select_field_model.h"
+#include "tests/app/screens/transition_screen/issue_form_test_support.h"
+#include "tests/support/test_support.h"
+
+#include <QAbstractItemModelTester>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::edit_screen;
+using namespace orvane::test;
+using namespace Qt::Literals::StringLiterals;
+using fake::Route;
+using fields::FieldModelPtr;
+using json::JsonValue;
+
+namespace {
+
+JsonValue js(const char *text) { return JsonValue::parse(QByteArrayView(text)).rightValue(); }
+QVariant var(const char *text) { return QJsonDocument::fromJson(QByteArray(text)).toVariant(); }
+QVariant bodyOf(const JsonValue &v) { return QJsonDocument::fromJson(v.serialize()).toVariant(); }
+
+FieldModelPtr select(const QString &id, std::optional<JsonValue> value, bool updated,
+                     FieldType type = FieldType::SelectField)
+{
+    fields::SelectFieldSettings s;
+    s.fieldType = type;
+    auto m = std::make_shared<fields::SelectFieldModel>(id, s);
+    m->setServerValue(std::move(value));
+    m->setIsUpdated(updated);
+    return m;
+}
+
+FieldModelPtr text(const QString &id, std::optional<JsonValue> value)
+{
+    auto m = std::make_shared<fields::CreateTextFieldModel>(id);
+    m->setServerValue(std::move(value));
+    return m;
+}
+
+FieldModelPtr other(const QString &id, std::optional<JsonValue> value, bool updated)
+{
+    auto m = std::make_shared<fields::DateTimeFieldModel>(id, false, false);
+    m->setServerValue(std::move(value));
+    m->setIsUpdated(updated);
+    return m;
+}
+
+const char *kIssue = R"({"id":"10007","key":"DEMO-7",
+  "fields":{"summary":"Old","priority":{"id":"3","name":"Medium"},
+            "project":{"id":"10000","key":"DEMO","projectTypeKey":"software"},
+            "issuetype":{"id":"10001","name":"Task"},"customfield_10008":"DEMO-1"},
+  "schema":{"summary":{"type":"string","system":"summary"},"priority":{"type":"priority","system":"priority"},
+            "customfield_10008":{"type":"any","custom":"com.pyxis.greenhopper.jira:gh-epic-link","customId":10008}},
+  "renderedFields":{"description":null}})";
+
+const char *kEditMeta = R"({"fields":{
+  "summary":{"required":true,"schema":{"type":"string","system":"summary"},"name":"Summary","key":"summary"},
+  "priority":{"required":false,"schema":{"type":"priority","system":"priority"},"name":"Priority","key":"priority",
+              "allowedValues":[{"id":"2","name":"High"},{"id":"3","name":"Medium"}]},
+  "customfield_10008":{"required":false,"schema":{"type":"any","custom":"com.pyxis.greenhopper.jira:gh-epic-link","customId":10008},
+                       "name":"Epic Link","key":"customfield_10008"}}})";
+
+const char *kQuickEdit = R"({"fields":[
+  {"id":"summary","label":"Summary","required":true,"editHtml":"","tab":{"label":"Field Tab","position":0}},
+  {"id":"priority","label":"Priority","required":false,"editHtml":"","tab":{"label":"More","position":1}},
+  {"id":"customfield_10008","label":"Epic Link","required":false,"editHtml":"","tab":{"label":"More","position":1}}],
+  "sortedTabs":[{"label":"Field Tab","fields":[{"id":"summary","label":"Summary"}]},
+                {"label":"More","fields":[{"id":"priority","label":"Priority"},{"id":"customfield_10008","label":"Epic Link"}]}]})";
+
+class EditScreenBlocTest : public IssueFormTest
+{
+protected:
+    std::unique_ptr<EditScreenBloc> bloc;
+
+    void SetUp() override
+    {
+        IssueFormTest::SetUp();
+        EditScreenServices s;
+        s.outcomes = outcomes;
+        s.fieldServices.location.configPath = QStringLiteral(ORVANE_SOURCE_DIR "/assets/config/location_config_file.json");
+        bloc = std::make_unique<EditScreenBloc>(s);
+        new QAbstractItemModelTester(bloc->fieldListModel(), QAbstractItemModelTester::FailureReportingMode::Warning,
+                                     bloc.get());
+    }
+    void TearDown() override
+    {
+        bloc.reset();
+        IssueFormTest::TearDown();
+    }
+    QList<Route> siteRoutes(int updateStatus = 204, const QByteArray &refusal = {})
+    {
+        return {Route::json("GET", "/rest/api/2/issue/DEMO-7/editmeta", 200, kEditMeta),
+                Route::json("GET", "/rest/api/2/issue/DEMO-7", 200, kIssue),
+                Route::json("GET", "/secure/QuickEditIssue!default.jspa", 200, kQuickEdit),
+                Route::json("PUT", "/rest/api/2/issue/DEMO-7", updateStatus, refusal),
+                Route::json("POST", "/rest/api/2/issue/DEMO-7/attachments", 200, "[]"),
+                Route::json("PUT", "/rest/greenhopper/1.0/epics/DEMO-2/add", 204, "")};
+    }
+    static IssuesDetailsResponse issue()
+    {
+        return IssuesDetailsResponse::fromJson(js(kIssue).node());
+    }
+    InitCall init(bool given)
+    {
+        InitCall e;
+        e.issueKey = u"DEMO-7"_s;
+        if (given)
+            e.issueDetailsResponse = issue();
+        e.issueTypeId = u"10001"_s;
+        e.projectId = u"10000"_s;
+        return e;
+    }
+    bool loaded()
+    {
+        return waitUntil([&] { return std::holds_alternative<EditScreenLoaded>(bloc->state()); },
+                         std::chrono::seconds(10));
+    }
+    FieldModelPtr field(const QString &id) const
+    {
+        for (const auto &f : bloc->fieldList())
+            if (f->fieldId() == id)
+                return f;
+        return nullptr;
+    }
+    int indexOf(const QString &id) const
+    {
+        const auto list = bloc->fieldList();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (list.at(i)->fieldId() == id)
+                return int(i);
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(EditScreenBlocTest, aGivenIssueIsNotReadAgainAndAReadOneIs)
+{
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given ? "given" : "read");
+        jira.setRoutes(siteRoutes());
+        jira.clearRequests();
+        bloc->add(init(given));
+        ASSERT_TRUE(loaded());
+        EXPECT_EQ(sent(u"GET"_s, u"/rest/api/2/issue/DEMO-7"_s).size(), given ? 0 : 1);
+        EXPECT_EQ(sent(u"GET"_s, u"/rest/api/2/issue/DEMO-7/editmeta"_s).size(), 1);
+        const auto order = sent(u"GET"_s, u"/secure/QuickEditIssue!default.jspa"_s);
+        ASSERT_EQ(order.size(), 1);
+        EXPECT_TRUE(order.first().query.contains(u"issueId=10007"_s)) << order.first().query.toStdString();
+        EXPECT_TRUE(field(u"summary"_s));
+        EXPECT_EQ(bloc->sortedTabs().size(), 2);
+        EXPECT_EQ(bloc->changes().epic.oldValue, JsonValue::fromText(u"DEMO-1"_s));
+    }
+}
+
+TEST_F(EditScreenBlocTest, anEditorReportingAtTheListsLengthAppendsAndMarksTheModelUpdated)
+{
+    jira.setRoutes(siteRoutes());
+    bloc->add(init(true));
+    ASSERT_TRUE(loaded());
+    const int count = int(bloc->fieldList().size());
+    auto added = select(u"customfield_9"_s, js(R"({"id":"1"})"), false);
+    bloc->updateField(count, added);
+    ASSERT_TRUE(waitUntil([&] { return bloc->fieldList().size() == count + 1; }));
+    EXPECT_EQ(bloc->fieldList().last(), added);
+    EXPECT_TRUE(added->isUpdated());
+    EXPECT_EQ(bloc->fieldListModel()->rowCount(), count + 1);
+}
+
+TEST(EditBodyRules, choicesOnlyWhenChangedAndAbsentValuesOnlyWhenCleared)
+{
+    issue_forms::IssueFormChanges changes;
+    const fields::FieldModelList fields{
+        text(u"summary"_s, js(R"("New")")),
+        select(u"priority"_s, js(R"({"id":"3"})"), false),    // untouched
+        select(u"components"_s, js(R"([{"id":"1"}])"), true, FieldType::MultiSelectField),
+        select(u"assignee"_s, js("{}"), true),                 // cleared
+        select(u"resolution"_s, js(R"({"value":"Select a Value"})"), true),
+        other(u"duedate"_s, std::nullopt, false),              // not prefilled
+        other(u"customfield_20"_s, std::nullopt, true),        // cleared by the user
+        other(u"customfield_21"_s, js(R"("2026-01-02")"), false),
+        text(u"environment"_s, std::nullopt),
+    };
+    const EditBody body = EditScreenBloc::buildBody(fields, u"DEMO-7"_s, changes);
+    EXPECT_EQ(bodyOf(body.json),
+              var(R"({"fields":{"summary":"New","components":[{"id":"1"}],"assignee":null,"customfield_20":null,
+                                 "customfield_21":"2026-01-02","environment":""},"update":{}})"))
+        << body.json.serialize().toStdString();
+}
+
+TEST_F(EditScreenBlocTest, aSaveSendsTheBodyUploadsAndChangesTheEpicThenCloses)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"note.txt"_s);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+
+    jira.setRoutes(siteRoutes());
+    bloc->add(init(true));
+    ASSERT_TRUE(loaded());
+    field(u"summary"_s)->setServerValue(JsonValue::fromText(u"New summary"_s));
+    auto priority = field(u"priority"_s);
+    ASSERT_TRUE(priority);
+    priority->setServerValue(js(R"({"id":"2"})"));
+    bloc->updateField(indexOf(u"priority"_s), priority);
+    field(u"customfield_10008"_s)->setServerValue(JsonValue::fromText(u"DEMO-2"_s));
+    fields::AttachmentFieldSettings as;
+    as.items = fields::FieldItems{fields::FieldItem(JsonValue::fromText(file))};
+    auto attachment = std::make_shared<fields::AttachmentFieldModel>(u"attachment"_s, as);
+    bloc->updateField(int(bloc->fieldList().size()), attachment);
+    ASSERT_TRUE(waitUntil([&] { return bloc->fieldList().last() == attachment; }));
+
+    BuildEditJson save;
+    save.shouldPop = true;
+    bloc->add(save);
+    ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"closePage:"_s).isEmpty(); }, std::chrono::seconds(10)));
+
+    const auto puts = sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-7"_s);
+    ASSERT_EQ(puts.size(), 1);
+    const QVariantMap fieldsSent = parsed(puts.first().body).toMap().value(u"fields"_s).toMap();
+    EXPECT_EQ(fieldsSent.value(u"summary"_s), u"New summary"_s);
+    EXPECT_EQ(fieldsSent.value(u"priority"_s), var(R"({"id":"2"})"));
+    EXPECT_FALSE(fieldsSent.contains(u"customfield_10008"_s)); // the epic goes by its own request
+    EXPECT_EQ(sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/attachments"_s).size(), 1);
+    const auto epic = sent(u"PUT"_s, u"/rest/greenhopper/1.0/epics/DEMO-2/add"_s);
+    ASSERT_EQ(epic.size(), 1);
+    EXPECT_EQ(parsed(epic.first().body), var(R"({"issueKeys":["DEMO-7"],"ignoreEpics":true})"));
+    EXPECT_EQ(outcomes->starting(u"toast:"_s), QStringList{u"toast:Issue DEMO-7 updated successfully"_s});
+    EXPECT_EQ(outcomes->starting(u"closePage:"_s), QStringList{u"closePage:{\"result\":\"save\"}"_s});
+    EXPECT_FALSE(bloc->isSaving());
+    // The indicator opened for the save was closed by its own handle.
+    EXPECT_TRUE(outcomes->events.contains(u"close:1"_s));
+    const auto statuses = fields::fieldItemJson(attachment->items().first());
+    ASSERT_TRUE(statuses);
+    EXPECT_EQ(statuses->node().optInt("status"), 200);
+}
+
+TEST_F(EditScreenBlocTest, aRefusedUpdateShowsJirasTextAndKeepsThePage)
+{
+    jira.setRoutes(siteRoutes(400, R"({"errorMessages":[],"errors":{"summary":"You must specify a summary."}})"));
+    bloc->add(init(true));
+    ASSERT_TRUE(loaded());
+    BuildEditJson save;
+    save.shouldPop = true;
+    bloc->add(save);
+    ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"toast:"_s).isEmpty(); }, std::chrono::seconds(10)));
+    const QStringList toasts = outcomes->starting(u"toast:"_s);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts.first().contains(u"summary : You must specify a summary."_s)) << toasts.first().toStdString();
+    EXPECT_TRUE(outcomes->starting(u"closePage:"_s).isEmpty());
+    EXPECT_FALSE(bloc->isSaving());
+    EXPECT_TRUE(outcomes->events.contains(u"close:1"_s));
+}
+
+TEST_F(EditScreenBlocTest, theAssistantsEditChangesOnlyTheDescriptionOfItsOwnIssue)
+{
+    jira.setRoutes(siteRoutes());
+    // An edit page for another issue is still the stored target.
+    InitCall other = init(false);
+    other.issueKey = u"OPS-1"_s;
+    bloc->add(other);
+    bloc->clearTarget();
+
+    int done = 0;
+    BuildEditJson ai;
+    ai.newDescription = u"Written by the assistant"_s;
+    ai.issueDetailResponse = issue();
+    ai.onDone = [&done] { ++done; };
+    bloc->add(ai);
+    ASSERT_TRUE(waitUntil([&] { return done == 1; }, std::chrono::seconds(10)));
+    const auto puts = sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-7"_s);
+    ASSERT_EQ(puts.size(), 1);
+    EXPECT_EQ(parsed(puts.first().body), var(R"({"fields":{"description":"Written by the assistant"},"update":{}})"));
+    EXPECT_TRUE(sent(u"PUT"_s, u"/rest/api/2/issue/OPS-1"_s).isEmpty());
+    EXPECT_TRUE(outcomes->starting(u"closePage:"_s).isEmpty());
+    EXPECT_EQ(outcomes->starting(u"toast:"_s), QStringList{u"toast:Issue DEMO-7 updated successfully"_s});
+}
+
+TEST_F(EditScreenBlocTest, missingEditMetadataShowsTheErrorState)
+{
+    jira.setRoutes({Route::json("GET", "/rest/api/2/issue/DEMO-7/editmeta", 403, R"({"errorMessages":["no"]})"),
+                    Route::json("GET", "/secure/QuickEditIssue!default.jspa", 404, "{}")});
+    bloc->add(init(true));
+    EXPECT_TRUE(waitUntil([&] { return std::holds_alternative<EditScreenError>(bloc->state()); },
+                          std::chrono::seconds(10)));
+}

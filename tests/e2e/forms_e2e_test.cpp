@@ -1,0 +1,159 @@
+// The transition and edit pages on the Data Center demo site, reached as a
+// person reaches them from an issue card: the status chip's transition picker
+// opens the transition page for a transition with a screen, and the card
+// menu's "Edit" opens the edit page with the quick-edit form's tabs. Both are
+// sent and close themselves.
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class FormsE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        // DEMO-3 with the schema the forms read its values by (asked for with expand=schema).
+        QList<fake::Route> routes = dataCenter.routes();
+        for (const auto &r : std::as_const(routes)) {
+            if (r.method != u"GET"_s || r.path != u"/rest/api/2/issue/DEMO-3"_s)
+                continue;
+            QJsonObject issue = QJsonDocument::fromJson(r.body).object();
+            issue.insert(u"schema"_s, QJsonObject{
+                {u"summary"_s, QJsonObject{{u"type"_s, u"string"_s}, {u"system"_s, u"summary"_s}}},
+                {u"priority"_s, QJsonObject{{u"type"_s, u"priority"_s}, {u"system"_s, u"priority"_s}}},
+                {u"description"_s, QJsonObject{{u"type"_s, u"string"_s}, {u"system"_s, u"description"_s}}}});
+            fake::Route withSchema = r;
+            withSchema.body = QJsonDocument(issue).toJson(QJsonDocument::Compact);
+            withSchema.bodyFile.clear();
+            routes.prepend(withSchema);
+            break;
+        }
+        dataCenter.jira().setRoutes(routes);
+    }
+
+    E2eDriver &start()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
+        app.start();
+        app.view()->resize(1280, 800);
+        E2eDriver &d = app.driver();
+        d.waitFor(u"issueCard_DEMO-3"_s, 20000);
+        d.waitUntil([] { return false; }, 800);
+        return d;
+    }
+    void clickItem(QQuickItem *item)
+    {
+        ASSERT_TRUE(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
+        app.driver().waitUntil([] { return false; }, 50);
+        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
+    }
+    QList<QJsonObject> sent(const QString &method, const QString &path) const
+    {
+        QList<QJsonObject> out;
+        for (const auto &r : dataCenter.jira().requests())
+            if (r.method == method && r.path == path)
+                out << QJsonDocument::fromJson(r.body).object();
+        return out;
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(FormsE2eTest, theTransitionPickerOpensTheTransitionPageWhichPerformsIt)
+{
+    E2eDriver &d = start();
+    QQuickItem *card = d.find(u"issueCard_DEMO-3"_s);
+    ASSERT_TRUE(card);
+    clickItem(card->findChild<QQuickItem *>(u"issueStatusChipTap"_s));
+    d.waitFor(u"transitionSheet"_s, 15000);
+    d.waitFor(u"transitionRowButton1"_s, 15000);
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"transition_picker"_s);
+    d.click(u"transitionRowButton1"_s); // "Resolve": a transition with a screen
+
+    d.waitFor(u"transitionScreen"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"transitionApplyButton"_s) != nullptr; }, 20000));
+    EXPECT_EQ(d.text(u"transitionApplyButton"_s), u"Resolve"_s);
+    d.waitForScreen(u"transitionScreen"_s);
+
+    dataCenter.jira().clearRequests();
+    d.click(u"transitionApplyButton"_s);
+    ASSERT_TRUE(d.waitGone(u"transitionScreen"_s, 20000));
+    const auto posts = sent(u"POST"_s, u"/rest/api/2/issue/DEMO-3/transitions"_s);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.first().value(u"transition"_s).toObject().value(u"id"_s).toString(), u"51"_s);
+    EXPECT_EQ(posts.first().value(u"fields"_s).toObject().value(u"summary"_s).toString(),
+              u"Show the active sprint on the board"_s);
+    d.saveScreenshot(u"after_transition"_s);
+}
+
+TEST_F(FormsE2eTest, theCardMenusEditOpensTheTabbedEditPageWhichSaves)
+{
+    E2eDriver &d = start();
+    QQuickItem *more = d.waitFor(u"issueCardMore_DEMO-3"_s);
+    clickItem(more);
+    d.waitFor(u"actionMenuEntry0"_s);
+    d.waitUntil([] { return false; }, 300);
+    QString edit;
+    for (int i = 0; i < 30 && edit.isEmpty(); ++i)
+        if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == u"Edit"_s)
+            edit = u"actionMenuEntry%1"_s.arg(i);
+    ASSERT_FALSE(edit.isEmpty());
+    d.click(edit);
+
+    d.waitFor(u"editScreen"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"editFormBar"_s) != nullptr; }, 20000));
+    EXPECT_EQ(d.find(u"editFormBar"_s)->height(), 100); // two tabs
+    EXPECT_EQ(d.text(u"appBarTitle"_s), u"Edit DEMO-3"_s);
+    d.waitForScreen(u"editScreen"_s);
+    d.click(u"appBarTab_1"_s);
+    d.waitUntil([] { return false; }, 400);
+    d.saveScreenshot(u"edit_second_tab"_s);
+
+    // Back asks first; "cancel" keeps the page.
+    d.click(u"editBackButton"_s);
+    d.waitFor(u"editDiscardDialog"_s, 5000);
+    d.saveScreenshot(u"edit_discard_dialog"_s);
+    d.click(u"editDiscardCancel"_s);
+    d.waitUntil([] { return false; }, 400);
+    ASSERT_TRUE(d.find(u"editScreen"_s));
+
+    dataCenter.jira().clearRequests();
+    d.click(u"editSaveButton"_s);
+    ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000));
+    const auto puts = sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s);
+    ASSERT_EQ(puts.size(), 1);
+    const QJsonObject fields = puts.first().value(u"fields"_s).toObject();
+    EXPECT_EQ(fields.value(u"summary"_s).toString(), u"Show the active sprint on the board"_s);
+    EXPECT_FALSE(fields.contains(u"priority"_s)); // untouched choices stay out
+    EXPECT_FALSE(fields.contains(u"duedate"_s));  // nothing to prefill, not cleared
+    d.saveScreenshot(u"after_edit"_s);
+}
