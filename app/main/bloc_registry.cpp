@@ -20,6 +20,10 @@
 #include "app/screens/notification_screen/bloc/notification_bloc.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/screens/board_screen/bloc/board_screen_bloc.h"
+#include "app/screens/dashboard_list_screen/bloc/dashboard_list_bloc.h"
+#include "app/screens/filter_screen/bloc/filter_bloc.h"
+#include "app/screens/home_screen/bloc/quick_actions_sheet_model.h"
+#include "app/screens/project_screen/bloc/project_bloc.h"
 
 #include <QJSEngine>
 
@@ -135,6 +139,7 @@ home::HomeScreenBloc *BlocRegistry::homeScreenBloc()
     if (!m_homeScreenBloc) {
         m_homeScreenBloc = new home::HomeScreenBloc(this);
         QJSEngine::setObjectOwnership(m_homeScreenBloc, QJSEngine::CppOwnership);
+        home::QuickActionsSheet::wire(m_homeScreenBloc);
     }
     return m_homeScreenBloc;
 }
@@ -203,8 +208,47 @@ board::BoardScreenBloc *BlocRegistry::boardScreenBloc()
     return m_boardScreenBloc;
 }
 
+// ---- the filter, project and dashboard lists ----
+filters::FilterBloc *BlocRegistry::filterBloc()
+{
+    if (!m_filterBloc) {
+        m_filterBloc = new filters::FilterBloc(this);
+        QJSEngine::setObjectOwnership(m_filterBloc, QJSEngine::CppOwnership);
+    }
+    return m_filterBloc;
+}
+
+projects::ProjectBloc *BlocRegistry::projectBloc()
+{
+    if (!m_projectBloc) {
+        m_projectBloc = new projects::ProjectBloc(this);
+        QJSEngine::setObjectOwnership(m_projectBloc, QJSEngine::CppOwnership);
+    }
+    return m_projectBloc;
+}
+
+dashboards::DashboardListBloc *BlocRegistry::dashboardListBloc()
+{
+    if (!m_dashboardListBloc) {
+        m_dashboardListBloc = new dashboards::DashboardListBloc(this);
+        QJSEngine::setObjectOwnership(m_dashboardListBloc, QJSEngine::CppOwnership);
+    }
+    return m_dashboardListBloc;
+}
+// ---- end of the filter, project and dashboard lists ----
+
 void BlocRegistry::resetForTests()
 {
+    for (QPointer<bloc::BlocBase> b : {QPointer<bloc::BlocBase>(m_filterBloc), QPointer<bloc::BlocBase>(m_projectBloc),
+                                       QPointer<bloc::BlocBase>(m_dashboardListBloc)}) {
+        if (b) {
+            b->close();
+            b->deleteLater();
+        }
+    }
+    m_filterBloc = nullptr;
+    m_projectBloc = nullptr;
+    m_dashboardListBloc = nullptr;
     if (m_notificationBloc) {
         m_notificationBloc->close();
         m_notificationBloc->deleteLater();

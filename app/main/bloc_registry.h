@@ -47,6 +47,15 @@ class NotificationBloc;
 namespace board {
 class BoardScreenBloc;
 }
+namespace filters {
+class FilterBloc;
+}
+namespace projects {
+class ProjectBloc;
+}
+namespace dashboards {
+class DashboardListBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -90,6 +99,13 @@ class BlocRegistry : public QObject
     // The active agile board.
     Q_PROPERTY(orvane::board::BoardScreenBloc *boardScreenBloc READ boardScreenBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/board_screen/bloc/board_screen_bloc.h")
+    // The filter, project and dashboard lists.
+    Q_PROPERTY(orvane::filters::FilterBloc *filterBloc READ filterBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/filter_screen/bloc/filter_bloc.h")
+    Q_PROPERTY(orvane::projects::ProjectBloc *projectBloc READ projectBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/project_screen/bloc/project_bloc.h")
+    Q_PROPERTY(orvane::dashboards::DashboardListBloc *dashboardListBloc READ dashboardListBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/dashboard_list_screen/bloc/dashboard_list_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -126,6 +142,9 @@ public:
     notifications::NotificationBloc *notificationBloc();
     comments::CommentsBloc *commentsBloc();
     board::BoardScreenBloc *boardScreenBloc();
+    filters::FilterBloc *filterBloc();
+    projects::ProjectBloc *projectBloc();
+    dashboards::DashboardListBloc *dashboardListBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -150,6 +169,9 @@ private:
     QPointer<notifications::NotificationBloc> m_notificationBloc;
     QPointer<comments::CommentsBloc> m_commentsBloc;
     QPointer<board::BoardScreenBloc> m_boardScreenBloc;
+    QPointer<filters::FilterBloc> m_filterBloc;
+    QPointer<projects::ProjectBloc> m_projectBloc;
+    QPointer<dashboards::DashboardListBloc> m_dashboardListBloc;
 };
 
 } // namespace orvane

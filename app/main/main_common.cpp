@@ -16,6 +16,7 @@
 #include "app/main/platform_flags.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/view/log_tempo_time_home_page.h"
 #include "app/screens/board_screen/bloc/board_home_pages.h"
+#include "app/screens/home_screen/bloc/list_home_pages.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/update_manager/update_manager.h"
@@ -85,6 +86,8 @@ void wireAppWideServices()
     // Issue lists on wide windows open beside the details of their selected issue.
     issue_list::TwoPaneIssuesController::registerWideOpener();
     board::BoardHomePages::registerPages();
+    // The filter, project and dashboard lists and the single dashboard.
+    home::registerListHomePages();
 }
 
 QCoro::Task<> finishPendingWrites()
