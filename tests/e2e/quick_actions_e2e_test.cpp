@@ -54,6 +54,13 @@ protected:
             n += r.method == method && r.path == path;
         return n;
     }
+    // Scrolls a list to its end, so its last rows are on screen.
+    static void toEnd(E2eDriver &d, const QString &list)
+    {
+        if (auto *view = d.find(list))
+            QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        d.waitUntil([] { return false; }, 200);
+    }
     void openSheetFrom(E2eDriver &d, const QString &titleTap)
     {
         d.click(titleTap);
@@ -90,10 +97,12 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
     d.waitGone(u"quickActionsSheet"_s, 10000);
     d.waitFor(u"filterRow_10101"_s, 20000);
     d.waitForScreen(u"filterScreenList"_s);
+    toEnd(d, u"filterList"_s);
     EXPECT_TRUE(d.find(u"filterRow_10103"_s));
     EXPECT_TRUE(d.find(u"filterRow_myOpenIssues"_s));
 
     // Starring moves "Ops backlog" to the favourites (PUT on Data Center).
+    d.saveScreenshot(u"filters_scrolled"_s);
     d.click(u"filterStar_10101"_s);
     ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"PUT"_s, u"/rest/api/1.0/filters/10101/favourite"_s) == 1; }, 10000));
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"filterStar_10101"_s) && d.find(u"filterBusy_10101"_s) == nullptr; }, 10000));
@@ -114,6 +123,7 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
         return row && row->property("name").toString() == u"Ops backlog (edited)"_s;
     }, 10000));
 
+    toEnd(d, u"filterList"_s);
     // Deleting: a swipe to the left asks first; the site answers 204 and the row goes.
     QMetaObject::invokeMethod(d.find(u"filterRow_10102"_s), "remove");
     d.waitFor(u"dialogSubmit"_s, 10000);
@@ -123,6 +133,7 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
     ASSERT_TRUE(d.waitGone(u"filterRow_10102"_s, 10000));
     d.saveScreenshot(u"filters_after_changes"_s);
 
+    toEnd(d, u"filterList"_s);
     // A tapped filter becomes the home list and is stored for the next start.
     d.click(u"filterRow_10101"_s);
     ASSERT_TRUE(d.waitGone(u"filterScreenList"_s, 10000));

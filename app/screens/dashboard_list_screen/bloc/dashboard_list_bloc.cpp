@@ -2,6 +2,7 @@
 
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
+#include "app/local_data/local_database/app_database.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
 #include "app/network/extensions/dashboards/dashboards_api_calls.h"
 #include "app/screens/dashboard_web_view/bloc/dashboard_navigation.h"

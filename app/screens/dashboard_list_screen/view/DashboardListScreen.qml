@@ -45,9 +45,10 @@ Rectangle {
                 }
                 HomeBottomSheetIcon { anchors.verticalCenter: parent.verticalCenter }
             }
-            TapHandler {
+            MouseArea {
                 objectName: "dashboardTitleTap"
-                onTapped: BlocRegistry.homeScreenBloc.showHomeBottomSheet(page)
+                anchors.fill: parent
+                onClicked: BlocRegistry.homeScreenBloc.showHomeBottomSheet(page)
             }
         }
         AnimSearchBar {

@@ -12,6 +12,7 @@
 #include "app/screens/issue_list_screen/issue_actions/share_sheet.h"
 #include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"
 
+#include <QJSEngine>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QUrlQuery>

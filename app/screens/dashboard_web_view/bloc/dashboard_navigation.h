@@ -14,6 +14,9 @@
 
 #include <functional>
 
+class QJSEngine;
+class QQmlEngine;
+
 namespace orvane::dashboards {
 
 struct DashboardNavigationDecision {

@@ -19,8 +19,8 @@ Rectangle {
     color: Theme.color(ColorKey.Background)
 
     function goBack() {
-        if (AppNavigator.canPop() && AppNavigator.routeOf(page))
-            AppNavigator.popRoute(page)
+        if (AppNavigator.canPop())
+            AppNavigator.pop()
         else
             DashboardNavigation.showDashboardList()
     }
@@ -65,9 +65,10 @@ Rectangle {
                     }
                     HomeBottomSheetIcon { anchors.verticalCenter: parent.verticalCenter }
                 }
-                TapHandler {
+                MouseArea {
                     objectName: "dashboardWebTitleTap"
-                    onTapped: BlocRegistry.homeScreenBloc.showHomeBottomSheet(page)
+                    anchors.fill: parent
+                    onClicked: BlocRegistry.homeScreenBloc.showHomeBottomSheet(page)
                 }
             }
         }

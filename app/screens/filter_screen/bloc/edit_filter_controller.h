@@ -3,6 +3,8 @@
 // The edit-filter page's form: the filter's name, description and JQL read
 // from the site into three text fields, and the map the page completes with.
 
+#include <QCoro/QCoroTask>
+
 #include <QObject>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>

@@ -1,7 +1,9 @@
 #include "app/screens/home_screen/bloc/quick_actions_sheet_model.h"
 
+#include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
+#include "app/local_data/local_database/app_database.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/main/app_navigator.h"
 #include "app/main/bloc_registry.h"
@@ -268,10 +270,12 @@ QuickAction QuickActionsSheetModel::actionForRow(const Row &row, bool isCloud)
             return a;
         }
         a.analyticsEvent = events.value(stored);
-        a.storeSelection = stored;
+        // Stored only when its area built the page: a selection no area can
+        // restore would fall back at the next start.
         if (const auto page = HomePageBuilder::build(stored)) {
             a.kind = Kind::SetHome;
             a.page = *page;
+            a.storeSelection = stored;
         }
         return a;
     }
@@ -358,8 +362,10 @@ bool QuickActionsSheetModel::activate(int row)
         dashboards::DashboardNavigation::navigateToDashboardWebView(a.browserUrl);
         break;
     case QuickAction::Kind::None:
-        if (!a.storeSelection.isEmpty() || a.analyticsEvent.isEmpty())
-            CommonFunctions::showToast(u"This action is not available in this version yet."_s);
+        // A list page whose area is not built.
+        if (!a.analyticsEvent.isEmpty())
+            CommonFunctions::showToast(localization::AppLocalization::current()->text(
+                u"screenNotAvailable"_s, u"This action is not available in this version yet."_s));
         break;
     }
     return true;

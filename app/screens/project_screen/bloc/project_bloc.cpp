@@ -3,6 +3,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
+#include "app/local_data/local_database/app_database.h"
 #include "app/main/bloc_registry.h"
 #include "app/network/extensions/jql/jql.h"
 #include "app/network/extensions/projects/projects_api_calls.h"

@@ -46,9 +46,10 @@ Rectangle {
                 }
                 HomeBottomSheetIcon { anchors.verticalCenter: parent.verticalCenter }
             }
-            TapHandler {
+            MouseArea {
                 objectName: "projectTitleTap"
-                onTapped: BlocRegistry.homeScreenBloc.showHomeBottomSheet(page)
+                anchors.fill: parent
+                onClicked: BlocRegistry.homeScreenBloc.showHomeBottomSheet(page)
             }
         }
         AnimSearchBar {

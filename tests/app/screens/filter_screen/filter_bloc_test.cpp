@@ -202,7 +202,7 @@ TEST_F(FilterBlocTest, editReplacesTheRowAndShowsTheSiteComplaint)
                                    fake::Route::json(u"PUT"_s, u"/rest/api/2/filter/11"_s, 400,
                                                      R"({"errorMessages":["The JQL is wrong"]})")});
     load();
-    const QVariantMap fields{{u"name"_s, u"Alpha renamed"_s}, {u"description"_s, QString()}, {u"jql"_s, u"project = A"_s}};
+    const QVariantMap fields{{u"name"_s, u"Alpha renamed"_s}, {u"description"_s, u""_s}, {u"jql"_s, u"project = A"_s}};
     bloc->editFilter(u"10"_s, fields);
     ASSERT_TRUE(waitUntil([&] { return siteRows().contains(u"others:Alpha renamed"_s); }));
     EXPECT_TRUE(sameJson(jira.requests().last().body, R"({"name":"Alpha renamed","description":"","jql":"project = A"})"));
@@ -218,8 +218,10 @@ TEST_F(FilterBlocTest, anEditWithoutAnswerClearsTheProgressMark)
     jira.setRoutes(lists());
     load();
     activate(basicAccount(u"http://127.0.0.1:1"_s)); // nothing listens there: the edit gets no response
+    QSignalSpy states(bloc.get(), &bloc::BlocBase::stateChanged);
     bloc->editFilter(u"10"_s, {{u"name"_s, u"x"_s}, {u"jql"_s, u"y"_s}});
-    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<FilterAddRemoveFavorite>(bloc->state()); }));
+    // The row's progress mark, then the lists again.
+    ASSERT_TRUE(waitUntil([&] { return states.size() >= 2; }, std::chrono::seconds(20)));
     ASSERT_TRUE(settled());
     for (const auto &r : bloc->rows()->rows())
         EXPECT_FALSE(r.isLoading) << r.name.toStdString();

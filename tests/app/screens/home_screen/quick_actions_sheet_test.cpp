@@ -112,9 +112,10 @@ TEST(QuickActionsRows, listPagesStoreTheirSelectionAndSetTheRegisteredPage)
     EXPECT_EQ(filters.storeSelection, u"filters"_s);
     EXPECT_EQ(filters.analyticsEvent, u"filterBottomSheetButton"_s);
     HomePageBuilder::unregisterKind(u"filters"_s);
-    // A page no area registered closes the sheet and sets nothing.
+    // A page no area registered closes the sheet, sets nothing and stores nothing.
     const QuickAction missing = QuickActionsSheetModel::actionForRow(rowOf(rows, u"static"_s, u"filters"_s), true);
     EXPECT_EQ(missing.kind, Kind::None);
+    EXPECT_TRUE(missing.storeSelection.isEmpty());
 }
 
 struct DynamicCase {
