@@ -27,6 +27,10 @@
 #include "app/screens/advance_search_screen/bloc/advance_search_bloc.h"
 #include "app/screens/transition_screen/bloc/transition_bloc.h"
 #include "app/screens/edit_screen/bloc/edit_screen_bloc.h"
+#include "app/screens/dashboard_list_screen/bloc/dashboard_list_bloc.h"
+#include "app/screens/filter_screen/bloc/filter_bloc.h"
+#include "app/screens/home_screen/bloc/quick_actions_sheet_model.h"
+#include "app/screens/project_screen/bloc/project_bloc.h"
 
 #include <QJSEngine>
 
@@ -153,6 +157,7 @@ home::HomeScreenBloc *BlocRegistry::homeScreenBloc()
     if (!m_homeScreenBloc) {
         m_homeScreenBloc = new home::HomeScreenBloc(this);
         QJSEngine::setObjectOwnership(m_homeScreenBloc, QJSEngine::CppOwnership);
+        home::QuickActionsSheet::wire(m_homeScreenBloc);
     }
     return m_homeScreenBloc;
 }
@@ -270,9 +275,42 @@ edit_screen::EditScreenBloc *BlocRegistry::editScreenBloc()
     return m_editScreenBloc;
 }
 
+// ---- the filter, project and dashboard lists ----
+filters::FilterBloc *BlocRegistry::filterBloc()
+{
+    if (!m_filterBloc) {
+        m_filterBloc = new filters::FilterBloc(this);
+        QJSEngine::setObjectOwnership(m_filterBloc, QJSEngine::CppOwnership);
+    }
+    return m_filterBloc;
+}
+
+projects::ProjectBloc *BlocRegistry::projectBloc()
+{
+    if (!m_projectBloc) {
+        m_projectBloc = new projects::ProjectBloc(this);
+        QJSEngine::setObjectOwnership(m_projectBloc, QJSEngine::CppOwnership);
+    }
+    return m_projectBloc;
+}
+
+dashboards::DashboardListBloc *BlocRegistry::dashboardListBloc()
+{
+    if (!m_dashboardListBloc) {
+        m_dashboardListBloc = new dashboards::DashboardListBloc(this);
+        QJSEngine::setObjectOwnership(m_dashboardListBloc, QJSEngine::CppOwnership);
+    }
+    return m_dashboardListBloc;
+}
+// ---- end of the filter, project and dashboard lists ----
+
 void BlocRegistry::resetForTests()
 {
-    for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_backlogBoardBloc, m_boardListBloc}) {
+    for (QPointer<bloc::BlocBase> b : {QPointer<bloc::BlocBase>(m_backlogBoardBloc),
+                                       QPointer<bloc::BlocBase>(m_boardListBloc),
+                                       QPointer<bloc::BlocBase>(m_filterBloc),
+                                       QPointer<bloc::BlocBase>(m_projectBloc),
+                                       QPointer<bloc::BlocBase>(m_dashboardListBloc)}) {
         if (b) {
             b->close();
             b->deleteLater();
@@ -285,6 +323,9 @@ void BlocRegistry::resetForTests()
         m_advanceSearchBloc->deleteLater();
     }
     m_advanceSearchBloc = nullptr;
+    m_filterBloc = nullptr;
+    m_projectBloc = nullptr;
+    m_dashboardListBloc = nullptr;
     if (m_notificationBloc) {
         m_notificationBloc->close();
         m_notificationBloc->deleteLater();

@@ -63,6 +63,15 @@ class TransitionBloc;
 namespace edit_screen {
 class EditScreenBloc;
 }
+namespace filters {
+class FilterBloc;
+}
+namespace projects {
+class ProjectBloc;
+}
+namespace dashboards {
+class DashboardListBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -120,6 +129,13 @@ class BlocRegistry : public QObject
     Q_PROPERTY(orvane::edit_screen::EditScreenBloc *editScreenBloc READ editScreenBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/transition_screen/bloc/transition_bloc.h")
     Q_MOC_INCLUDE("app/screens/edit_screen/bloc/edit_screen_bloc.h")
+    // The filter, project and dashboard lists.
+    Q_PROPERTY(orvane::filters::FilterBloc *filterBloc READ filterBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/filter_screen/bloc/filter_bloc.h")
+    Q_PROPERTY(orvane::projects::ProjectBloc *projectBloc READ projectBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/project_screen/bloc/project_bloc.h")
+    Q_PROPERTY(orvane::dashboards::DashboardListBloc *dashboardListBloc READ dashboardListBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/dashboard_list_screen/bloc/dashboard_list_bloc.h")
 
 public:
     static BlocRegistry *instance();
@@ -163,6 +179,9 @@ public:
     advance_search::AdvanceSearchBloc *advanceSearchBloc();
     transition_screen::TransitionBloc *transitionBloc();
     edit_screen::EditScreenBloc *editScreenBloc();
+    filters::FilterBloc *filterBloc();
+    projects::ProjectBloc *projectBloc();
+    dashboards::DashboardListBloc *dashboardListBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -193,6 +212,9 @@ private:
     QPointer<advance_search::AdvanceSearchBloc> m_advanceSearchBloc;
     QPointer<transition_screen::TransitionBloc> m_transitionBloc;
     QPointer<edit_screen::EditScreenBloc> m_editScreenBloc;
+    QPointer<filters::FilterBloc> m_filterBloc;
+    QPointer<projects::ProjectBloc> m_projectBloc;
+    QPointer<dashboards::DashboardListBloc> m_dashboardListBloc;
 };
 
 } // namespace orvane

@@ -18,6 +18,7 @@
 #include "app/screens/board_screen/bloc/board_home_pages.h"
 #include "app/screens/backlog_screen/bloc/backlog_home_pages.h"
 #include "app/screens/board_list_screen/bloc/board_list_bloc.h"
+#include "app/screens/home_screen/bloc/list_home_pages.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/update_manager/update_manager.h"
@@ -89,6 +90,8 @@ void wireAppWideServices()
     board::BoardHomePages::registerPages();
     backlog::BacklogHomePages::registerPages();
     board_list::BoardListBloc::registerPages();
+    // The filter, project and dashboard lists and the single dashboard.
+    home::registerListHomePages();
 }
 
 QCoro::Task<> finishPendingWrites()

@@ -30,6 +30,29 @@ void ensureTable(SqliteConnection &db, const TableSchema &table, const QStringLi
     }
 }
 
+// Rebuilds a table under its current key, keeping every row: SQLite cannot
+// change a primary key in place. Columns the stored table lacks are added
+// first, so the copy reads the same column list on both sides.
+void rekeyTable(SqliteConnection &db, const TableSchema &table)
+{
+    QStringList names;
+    for (const ColumnSchema &c : table.columns)
+        names.push_back(c.name);
+    ensureTable(db, table, names);
+    TableSchema rebuilt = table;
+    rebuilt.name = table.name + u"_rekeyed"_s;
+    QStringList columns;
+    for (const QString &n : std::as_const(names))
+        columns.push_back(quoted(n));
+    const QString list = columns.join(u", "_s);
+    db.executeScript(u"DROP TABLE IF EXISTS "_s + quoted(rebuilt.name) + u';');
+    db.executeScript(rebuilt.createSql());
+    db.executeScript(u"INSERT INTO "_s + quoted(rebuilt.name) + u" ("_s + list + u") SELECT "_s + list + u" FROM "_s
+                     + quoted(table.name) + u';');
+    db.executeScript(u"DROP TABLE "_s + quoted(table.name) + u';');
+    db.executeScript(u"ALTER TABLE "_s + quoted(rebuilt.name) + u" RENAME TO "_s + quoted(table.name) + u';');
+}
+
 struct UpgradeStep {
     int version;
     void (*run)(SqliteConnection &);
@@ -47,6 +70,12 @@ const UpgradeStep kUpgradeSteps[] = {
      }},
     {4, [](SqliteConnection &db) { ensureTable(db, AppDatabase::certificatesTable(), {}); }},
     {5, [](SqliteConnection &db) { ensureTable(db, AppDatabase::userTable(), {u"cloud_custom_domain_url"_s}); }},
+    // Recent projects and items are kept per account: keyed on the user and the URL.
+    {6,
+     [](SqliteConnection &db) {
+         rekeyTable(db, AppDatabase::recentProjectsTable());
+         rekeyTable(db, AppDatabase::recentlyViewedTable());
+     }},
 };
 
 } // namespace

@@ -83,7 +83,7 @@ TEST(AppDatabaseOpen, MissingFileIsCreatedEncryptedWithEveryTableAndVersion5)
     EXPECT_EQ(runDb(db->getUsersCount()), 0);
     db.reset();
 
-    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"5"_s);
+    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"6"_s);
     // Creation order and columns of every table.
     const QList<std::pair<QString, QStringList>> expected = {
         {u"boards_table"_s, {u"id"_s, u"user_id"_s, u"board_name"_s, u"board_id"_s}},
@@ -186,7 +186,7 @@ class AppDatabaseUpgrade : public ::testing::TestWithParam<UpgradeCase>
 {
 };
 
-TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion5KeepingItsRows)
+TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion6KeepingItsRows)
 {
     const UpgradeCase &c = GetParam();
     makeFile(c.schema + u"PRAGMA user_version = "_s + QString::number(c.version) + u';');
@@ -207,8 +207,20 @@ TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion5KeepingItsRows)
         User added;
         added.username = u"new"_s;
         EXPECT_EQ(runDb(db->insertUser(added)), 2);
+        // Recent items are keyed per account now: the second account's visit of
+        // the same issue is a row of its own and leaves the first one's.
+        RecentlyViewed visit;
+        visit.currentClickTimesStamp = 1800000000000;
+        visit.itemURL = u"https://old.example/browse/OLD-1"_s;
+        visit.itemType = u"issue"_s;
+        visit.itemName = u"Second account"_s;
+        visit.userID = 2;
+        runDb(db->insertRecentItems(visit));
+        EXPECT_EQ(runDb(db->getAllRecentIssues(1)->first()).value(0).itemName, u"Old issue"_s);
+        EXPECT_EQ(runDb(db->getAllRecentIssues(2)->first()).value(0).itemName, u"Second account"_s);
     }
-    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"5"_s);
+    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"6"_s);
+    EXPECT_EQ(cliValue(u"SELECT COUNT(*) FROM recently_viewed_table;"_s), u"2"_s);
     QStringList tables = tableNames();
     tables.sort();
     QStringList expected = c.tablesAfter;
@@ -217,7 +229,7 @@ TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion5KeepingItsRows)
     EXPECT_EQ(cliValue(u"SELECT quote(key) || '|' || quote(cloud_custom_domain_url) FROM user_table "
                        "WHERE user_id = 1;"_s),
               c.userKey + u"|NULL"_s);
-    EXPECT_EQ(cliValue(u"SELECT item_name || '|' || quote(project_i_d) FROM recently_viewed_table;"_s),
+    EXPECT_EQ(cliValue(u"SELECT item_name || '|' || quote(project_i_d) FROM recently_viewed_table WHERE user_i_d = 1;"_s),
               u"Old issue|NULL"_s);
     EXPECT_TRUE(columnsOf(u"recent_projects_table"_s).contains(u"project_i_d"_s));
     EXPECT_EQ(columnsOf(u"user_table"_s).size(), 18);
@@ -259,14 +271,14 @@ INSTANTIATE_TEST_SUITE_P(
                     u"NULL"_s}),
     [](const ::testing::TestParamInfo<UpgradeCase> &info) { return std::string(info.param.name); });
 
-TEST(AppDatabaseOpen, FileAboveVersion5RunsNoStepAndIsStamped5)
+TEST(AppDatabaseOpen, FileAboveCurrentVersionRunsNoStepAndIsStamped6)
 {
     makeFile(kUserTableV1 + kUserRowV1 + u"PRAGMA user_version = 7;"_s);
     {
         auto db = openTestDatabase();
         EXPECT_EQ(runDb(db->getUsersCount()), 1);
     }
-    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"5"_s);
+    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"6"_s);
     EXPECT_EQ(tableNames(), QStringList{u"user_table"_s});
     EXPECT_EQ(columnsOf(u"user_table"_s).size(), 15);
 }
@@ -294,7 +306,7 @@ TEST(AppDatabaseOpen, FailingUpgradeStepFailsTheOpenAndKeepsTheVersion)
     auto db = openTestDatabase();
     EXPECT_EQ(runDb(db->getUsersCount()), 1);
     db.reset();
-    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"5"_s);
+    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"6"_s);
     EXPECT_EQ(columnsOf(u"user_table"_s).size(), 18);
 }
 

@@ -88,11 +88,12 @@ TEST(RecentlyViewedTable, UpsertKeepsOneRowPerUrlAndSplitsIssuesFromOthers)
     // The empty type counts as "other"; a row without a type is in neither list.
     EXPECT_EQ(urls(others->latest()), (QStringList{u"no-type"_s, u"7"_s, u"https://d.example/dash/1"_s}));
 
-    // Another account opening the same board takes the row over.
+    // Another account opening the same board gets a row of its own; the first keeps its row.
     runDb(db->insertRecentItems(recent(u"7"_s, u"board"_s, 2, 500)));
-    ASSERT_TRUE(waitFor([&] { return others->latest().size() == 2; }));
     auto second = db->getAllRecentItems(2);
     EXPECT_EQ(urls(runDb(second->first())), QStringList{u"7"_s});
+    EXPECT_EQ(urls(runDb(db->getAllRecentItems(1)->first())),
+              (QStringList{u"no-type"_s, u"7"_s, u"https://d.example/dash/1"_s}));
     EXPECT_TRUE(runDb(db->getAllRecentIssues(3)->first()).isEmpty());
 }
 
@@ -137,10 +138,14 @@ TEST(RecentProjectsTable, TopFivePerAccountNewestFirst)
     EXPECT_EQ(recentOne->latest().size(), 5);
     EXPECT_EQ(recentOne->latest()[0].projectID, 0);
 
-    // A second account opening P0 takes the row away from the first.
-    EXPECT_TRUE(runDb(db->updateRecentProjects(project(u"P0"_s, 2, 300))));
+    // A second account opening P0 stores a record of its own and leaves the first account's as it was.
+    EXPECT_FALSE(runDb(db->updateRecentProjects(project(u"P0"_s, 2, 300))));
+    runDb(db->insertRecentProjects(project(u"P0"_s, 2, 300)));
     EXPECT_EQ(keys(runDb(db->getAllRecentProjects(2)->first())), QStringList{u"P0"_s});
-    ASSERT_TRUE(waitFor([&] { return !recentOne->latest().isEmpty() && recentOne->latest()[0].projectKey == u"P5"_s; }));
+    EXPECT_EQ(keys(runDb(db->getAllRecentProjects(1)->first())),
+              (QStringList{u"P0"_s, u"P5"_s, u"P4"_s, u"P3"_s, u"P2"_s}));
+    // Make P5 the newest again, as the checks below expect.
+    EXPECT_TRUE(runDb(db->updateRecentProjects(project(u"P5"_s, 1, 350))));
 
     // Too long a name: rejected by both writes, the table unchanged.
     RecentProjects longName = project(u"P9"_s, 1, 400);

@@ -25,7 +25,7 @@ const TableSchema &AppDatabase::recentProjectsTable()
             integerColumn(u"user_i_d"_s),
             integerColumn(u"project_i_d"_s),
         },
-        {u"project_u_r_l"_s},
+        {u"user_i_d"_s, u"project_u_r_l"_s},
     };
     return table;
 }
@@ -130,9 +130,13 @@ QCoro::Task<bool> AppDatabase::updateRecentProjects(RecentProjects row)
     return run<bool>(
         [row](SqliteConnection &db) {
             SqlAssignments values = row.columns(true);
-            values.removeIf([](const SqlAssignment &a) { return a.column == u"project_u_r_l"_s; });
-            return db.updateRows(recentProjectsTable(), values, u"\"project_u_r_l\" = ?"_s,
-                                 {sqlValue(row.projectURL)})
+            values.removeIf([](const SqlAssignment &a) {
+                return a.column == u"project_u_r_l"_s || a.column == u"user_i_d"_s;
+            });
+            // One account's record only: another account may have opened the same project.
+            return db.updateRows(recentProjectsTable(), values,
+                                 u"\"user_i_d\" IS ? AND \"project_u_r_l\" = ?"_s,
+                                 {sqlValue(row.userID), sqlValue(row.projectURL)})
                    > 0;
         },
         {kRecentProjectsTable});

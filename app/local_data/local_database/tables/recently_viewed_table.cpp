@@ -27,7 +27,7 @@ const TableSchema &AppDatabase::recentlyViewedTable()
             integerColumn(u"project_i_d"_s),
             booleanColumn(u"sprint_support_enabled"_s),
         },
-        {u"item_u_r_l"_s},
+        {u"user_i_d"_s, u"item_u_r_l"_s},
     };
     return table;
 }
@@ -135,14 +135,20 @@ QCoro::Task<> AppDatabase::insertRecentItems(RecentlyViewed row)
         [row](SqliteConnection &db) {
             SqlAssignments values = row.columns(false);
             SqlAssignments key;
-            values.removeIf([&key](const SqlAssignment &a) {
-                if (a.column != u"item_u_r_l"_s)
+            // Keyed on the account and the URL: two accounts (or two sites
+            // with the same dashboard path) keep their own rows.
+            SqlAssignment user{u"user_i_d"_s, QVariant()};
+            SqlAssignment url{u"item_u_r_l"_s, QVariant()};
+            values.removeIf([&](const SqlAssignment &a) {
+                if (a.column == u"user_i_d"_s)
+                    user = a;
+                else if (a.column == u"item_u_r_l"_s)
+                    url = a;
+                else
                     return false;
-                key.push_back(a);
                 return true;
             });
-            if (key.isEmpty())
-                key.push_back({u"item_u_r_l"_s, QVariant()});
+            key = {user, url};
             db.upsertRow(recentlyViewedTable(), key, values);
             return 1;
         },

@@ -31,6 +31,14 @@ QCoro::Task<std::optional<ApiResponse>> DashboardsApiCalls::getFavDashboards()
     co_return co_await mapping::getResponse(dashboardsUrl(DashboardsEndpoints::getFavDashboards), kListTag);
 }
 
+QCoro::Task<std::optional<ApiResponse>> DashboardsApiCalls::getDashboardsPage(bool favourites, qint64 startAt)
+{
+    QString url = dashboardsUrl(favourites ? DashboardsEndpoints::getFavDashboards : DashboardsEndpoints::getDashboards);
+    if (startAt > 0)
+        url += (url.contains(u'?') ? u"&startAt="_s : u"?startAt="_s) + QString::number(startAt);
+    co_return co_await mapping::getResponse(url, kListTag);
+}
+
 QCoro::Task<std::optional<ApiResponse>> DashboardsApiCalls::makeDashboardFavorite(qint64 id)
 {
     const QString url = dashboardsUrl(DashboardsEndpoints::addDashboardToFavorites, id);

@@ -17,6 +17,8 @@ class DashboardsApiCalls
 public:
     static QCoro::Task<std::optional<ApiResponse>> getDashboards();
     static QCoro::Task<std::optional<ApiResponse>> getFavDashboards();
+    // A later page of either list: the same request with "startAt" (none for 0).
+    static QCoro::Task<std::optional<ApiResponse>> getDashboardsPage(bool favourites, qint64 startAt);
     // Cloud: POST the favourite entity (the id as a JSON text); Data Center: PUT without a body.
     static QCoro::Task<std::optional<ApiResponse>> makeDashboardFavorite(qint64 id);
     static QCoro::Task<std::optional<ApiResponse>> removeDashboardFromFavorite(qint64 id);

@@ -1,0 +1,130 @@
+#pragma once
+
+// The dashboard list (app-wide): the user's favourite dashboards and all
+// other dashboards the account can see, every page of both lists, filtered by
+// name and starred on the site.
+
+#include "app/core/bloc/bloc.h"
+#include "app/network/dashboard_responses/dashboard_response.h"
+
+#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <variant>
+
+namespace orvane::dashboards {
+
+using models::DashboardsModel;
+
+struct RequestDashboardList {};
+struct SearchDashboardList {
+    QString text;
+};
+struct FavorizeDashboard {
+    std::optional<QString> id;
+    bool favourite = false;
+};
+using DashboardListEvent = std::variant<RequestDashboardList, SearchDashboardList, FavorizeDashboard>;
+
+struct DashboardListLoading {
+    friend bool operator==(const DashboardListLoading &, const DashboardListLoading &) = default;
+};
+struct DashboardListLoaded {
+    QList<DashboardsModel> others;
+    QList<DashboardsModel> favourites;
+    friend bool operator==(const DashboardListLoaded &a, const DashboardListLoaded &b)
+    {
+        return a.others == b.others && a.favourites == b.favourites;
+    }
+};
+struct DashboardAddRemoveFavorite {
+    QList<DashboardsModel> others;
+    QList<DashboardsModel> favourites;
+    QString id;
+    friend bool operator==(const DashboardAddRemoveFavorite &a, const DashboardAddRemoveFavorite &b)
+    {
+        return a.others == b.others && a.favourites == b.favourites && a.id == b.id;
+    }
+};
+struct DashboardListError {
+    friend bool operator==(const DashboardListError &, const DashboardListError &) = default;
+};
+using DashboardListState =
+    std::variant<DashboardListLoading, DashboardListLoaded, DashboardAddRemoveFavorite, DashboardListError>;
+
+class DashboardRowsModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by DashboardListBloc")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+public:
+    struct Row {
+        QString section; // "favorites" or "allDashboards"
+        QString id;
+        QString name;
+        QString viewUrl;
+        bool isFavourite = false;
+        bool isBusy = false;
+        friend bool operator==(const Row &, const Row &) = default;
+    };
+    enum Role { SectionRole = Qt::UserRole + 1, IdRole, NameRole, ViewUrlRole, IsFavouriteRole, IsBusyRole };
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    bool loading() const { return m_loading; }
+    void setLoading(bool loading);
+    void setRows(const QList<Row> &rows);
+    const QList<Row> &rows() const { return m_rows; }
+
+Q_SIGNALS:
+    void countChanged();
+    void loadingChanged();
+
+private:
+    QList<Row> m_rows;
+    bool m_loading = true;
+};
+
+class DashboardListBloc : public bloc::Bloc<DashboardListEvent, DashboardListState>
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("DashboardListBloc comes from the bloc registry")
+    Q_PROPERTY(orvane::dashboards::DashboardRowsModel *rows READ rows CONSTANT)
+public:
+    explicit DashboardListBloc(QObject *parent = nullptr);
+
+    DashboardRowsModel *rows() const { return m_rows; }
+
+    Q_INVOKABLE void requestDashboardList() { add(RequestDashboardList{}); }
+    Q_INVOKABLE void searchDashboardList(const QString &text) { add(SearchDashboardList{text}); }
+    Q_INVOKABLE void favorizeDashboard(const QString &id, bool favourite);
+    // A tap on a row: records the dashboard as a recent item and opens its page.
+    Q_INVOKABLE void saveAndNavigate(const QString &name, const QString &viewUrl);
+
+protected:
+    QVariantMap toMap(const DashboardListState &state) const override;
+
+private:
+    using Emit = bloc::Emitter<DashboardListState>;
+    QCoro::Task<> onRequest(RequestDashboardList event, Emit emitter);
+    QCoro::Task<> onSearch(SearchDashboardList event, Emit emitter);
+    QCoro::Task<> onFavorize(FavorizeDashboard event, Emit emitter);
+    void recomputeSearch();
+    void syncRows();
+
+    DashboardRowsModel *m_rows;
+    QList<DashboardsModel> m_all;
+    QList<DashboardsModel> m_favourites;
+    QList<DashboardsModel> m_searchedAll;
+    QList<DashboardsModel> m_searchedFavourites;
+    QString m_searchText;
+};
+
+} // namespace orvane::dashboards

@@ -1,0 +1,130 @@
+// What the embedded dashboard does with a navigation: issue links open the
+// issue, JQL links and project links open a list, everything else (and every
+// other origin) loads in the page. And the page address handed to the browser.
+
+#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/network/app_service/active_account.h"
+#include "app/screens/dashboard_web_view/bloc/dashboard_navigation.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::dashboards;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kSite = u"https://jira.example.com"_s;
+const QString kTitle = u"Team board"_s;
+
+struct NavigationCase {
+    const char *name;
+    QString url;
+    DashboardNavigationDecision expected;
+};
+
+DashboardNavigationDecision load() { return {}; }
+DashboardNavigationDecision issue(const QString &key) { return {DashboardNavigationDecision::Kind::OpenIssue, key, {}, {}}; }
+DashboardNavigationDecision list(const QString &title, const QString &jql)
+{
+    return {DashboardNavigationDecision::Kind::OpenList, {}, title, jql};
+}
+
+void PrintTo(const NavigationCase &c, std::ostream *os) { *os << c.name; }
+
+class DashboardNavigationTable : public ::testing::TestWithParam<NavigationCase>
+{
+};
+
+} // namespace
+
+TEST_P(DashboardNavigationTable, decides)
+{
+    const NavigationCase &c = GetParam();
+    EXPECT_EQ(decideDashboardNavigation(c.url, kTitle, kSite), c.expected) << c.url.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DashboardNavigationTable,
+    ::testing::Values(
+        NavigationCase{"issueKey", kSite + u"/browse/ABC-1"_s, issue(u"ABC-1"_s)},
+        // The key ends at a query, a fragment or a further path.
+        NavigationCase{"issueKeyWithQuery", kSite + u"/browse/ABC-12?focusedCommentId=5"_s, issue(u"ABC-12"_s)},
+        NavigationCase{"issueKeyWithFragment", kSite + u"/browse/ABC-12#comment"_s, issue(u"ABC-12"_s)},
+        NavigationCase{"issueKeyWithPath", kSite + u"/browse/ABC-12/attachments"_s, issue(u"ABC-12"_s)},
+        NavigationCase{"projectKey", kSite + u"/browse/ABC"_s, list(u"ABC"_s, u"Project  = \"ABC\""_s)},
+        // Something that is no issue key is quoted into the project list's JQL.
+        NavigationCase{"oddKeyQuoted", kSite + u"/browse/a\"b-x"_s, list(u"a\"b-x"_s, u"Project  = \"a\\\"b-x\""_s)},
+        NavigationCase{"browseJql", kSite + u"/browse/ABC-1?jql=project%20%3D%20ABC"_s,
+                       list(u"Issues from Team board"_s, u"project = ABC"_s)},
+        NavigationCase{"browseEmptyJqlButJqlQuery", kSite + u"/browse/ABC-1?jql=&jqlQuery=status+%3D+Done"_s,
+                       list(u"Issues from Team board"_s, u"status = Done"_s)},
+        NavigationCase{"browseEmptyJqlAlone", kSite + u"/browse/ABC-1?jql="_s, load()},
+        NavigationCase{"searchJql", kSite + u"/issues/?jql=assignee%3DcurrentUser()"_s,
+                       list(u"Issues from Team board"_s, u"assignee=currentUser()"_s)},
+        // "jql" that is not the first parameter: loaded, unless a jqlQuery is there.
+        NavigationCase{"jqlNotFirst", kSite + u"/issues/?filter=1&jql=x"_s, load()},
+        NavigationCase{"jqlNotFirstWithJqlQuery", kSite + u"/issues/?filter=1&jql=x&jqlQuery=y"_s,
+                       list(u"Issues from Team board"_s, u"y"_s)},
+        NavigationCase{"dashboardItself", kSite + u"/secure/Dashboard.jspa?selectPageId=10000"_s, load()},
+        // Another origin is never taken over.
+        NavigationCase{"otherOrigin", u"https://evil.example/browse/ABC-1"_s, load()},
+        NavigationCase{"otherPort", u"https://jira.example.com:8443/browse/ABC-1"_s, load()},
+        NavigationCase{"otherScheme", u"http://jira.example.com/browse/ABC-1"_s, load()}),
+    [](const ::testing::TestParamInfo<NavigationCase> &info) { return std::string(info.param.name); });
+
+TEST(DashboardNavigation, pageUrlAndScripts)
+{
+    EXPECT_EQ(dashboardPageUrl(u"/jira/dashboards/10001"_s, kSite, true), kSite + u"/jira/dashboards/10001"_s);
+    EXPECT_EQ(dashboardPageUrl(u"https://dc.example/secure/Dashboard.jspa?selectPageId=1"_s, kSite, false),
+              u"https://dc.example/secure/Dashboard.jspa?selectPageId=1"_s);
+    const QStringList &scripts = dashboardPageScripts();
+    ASSERT_EQ(scripts.size(), 12);
+    EXPECT_EQ(scripts.first(), u"try{\n      window.alert=function(){};\n      }catch(e){}"_s);
+    EXPECT_TRUE(scripts.last().endsWith(u"catch(e){console.log('error')}"_s));
+}
+
+TEST(DashboardNavigation, theBrowserGetsWebPagesOnly)
+{
+    network::ActiveAccount account;
+    account.baseUrl = kSite;
+    account.isCloud = true;
+    network::CurrentAccount::set(account);
+    // Cloud: the site's base URL before the view path.
+    EXPECT_EQ(DashboardNavigation::pageUrl(u"/jira/dashboards/7"_s), kSite + u"/jira/dashboards/7"_s);
+    account.isCloud = false;
+    network::CurrentAccount::set(account);
+    EXPECT_FALSE(DashboardNavigation::navigateToDashboardWebView(u"javascript:alert(1)"_s));
+    EXPECT_FALSE(DashboardNavigation::navigateToDashboardWebView(u"file:///etc/passwd"_s));
+    EXPECT_FALSE(DashboardNavigation::navigateToDashboardWebView(QString()));
+    network::CurrentAccount::set(std::nullopt);
+}
+
+TEST(DashboardNavigation, handledLinksPushTheirPageAndCancelTheNavigation)
+{
+    network::ActiveAccount account;
+    account.baseUrl = kSite;
+    network::CurrentAccount::set(account);
+    QList<std::pair<QUrl, QVariantMap>> pushed;
+    DashboardNavigation::setPushSink([&](const QUrl &page, const QVariantMap &p) { pushed.push_back({page, p}); });
+
+    EXPECT_FALSE(DashboardNavigation::handleNavigation(kSite + u"/browse/ABC-1"_s, kTitle, false));
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_TRUE(pushed.at(0).first.toString().endsWith(u"IssueDetailsScreen.qml"_s));
+    EXPECT_EQ(pushed.at(0).second.value(u"issue"_s).toMap().value(u"key"_s), u"ABC-1"_s);
+
+    EXPECT_FALSE(DashboardNavigation::handleNavigation(kSite + u"/issues/?jql=x"_s, kTitle, false));
+    ASSERT_EQ(pushed.size(), 2);
+    EXPECT_TRUE(pushed.at(1).first.toString().endsWith(u"IssueListScreen.qml"_s));
+    EXPECT_EQ(pushed.at(1).second.value(u"jql"_s), u"x"_s);
+    EXPECT_EQ(pushed.at(1).second.value(u"title"_s), u"Issues from Team board"_s);
+
+    EXPECT_TRUE(DashboardNavigation::handleNavigation(kSite + u"/secure/Dashboard.jspa"_s, kTitle, false));
+    EXPECT_EQ(pushed.size(), 2);
+    // A window exactly 600 on its shortest side is not wide.
+    EXPECT_FALSE(DashboardNavigation::isWide(600, 900));
+    EXPECT_TRUE(DashboardNavigation::isWide(601, 900));
+
+    DashboardNavigation::setPushSink({});
+    network::CurrentAccount::set(std::nullopt);
+}
