@@ -20,6 +20,7 @@
 #include "app/screens/notification_screen/bloc/notification_bloc.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/screens/board_screen/bloc/board_screen_bloc.h"
+#include "app/screens/issue_watchers_screen/bloc/watchers_bloc.h"
 
 #include <QJSEngine>
 
@@ -203,8 +204,22 @@ board::BoardScreenBloc *BlocRegistry::boardScreenBloc()
     return m_boardScreenBloc;
 }
 
+watchers::WatchersBloc *BlocRegistry::watchersBloc()
+{
+    if (!m_watchersBloc) {
+        m_watchersBloc = new watchers::WatchersBloc(this);
+        QJSEngine::setObjectOwnership(m_watchersBloc, QJSEngine::CppOwnership);
+    }
+    return m_watchersBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
+    if (m_watchersBloc) {
+        m_watchersBloc->close();
+        m_watchersBloc->deleteLater();
+    }
+    m_watchersBloc = nullptr;
     if (m_notificationBloc) {
         m_notificationBloc->close();
         m_notificationBloc->deleteLater();

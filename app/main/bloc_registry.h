@@ -47,6 +47,9 @@ class NotificationBloc;
 namespace board {
 class BoardScreenBloc;
 }
+namespace watchers {
+class WatchersBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -90,6 +93,10 @@ class BlocRegistry : public QObject
     // The active agile board.
     Q_PROPERTY(orvane::board::BoardScreenBloc *boardScreenBloc READ boardScreenBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/board_screen/bloc/board_screen_bloc.h")
+    // ---- the watchers page ----
+    Q_PROPERTY(orvane::watchers::WatchersBloc *watchersBloc READ watchersBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/issue_watchers_screen/bloc/watchers_bloc.h")
+    // ---- end of the watchers page ----
 
 public:
     static BlocRegistry *instance();
@@ -126,6 +133,8 @@ public:
     notifications::NotificationBloc *notificationBloc();
     comments::CommentsBloc *commentsBloc();
     board::BoardScreenBloc *boardScreenBloc();
+    // The one watchers bloc every opening of the watchers page reuses.
+    watchers::WatchersBloc *watchersBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -150,6 +159,7 @@ private:
     QPointer<notifications::NotificationBloc> m_notificationBloc;
     QPointer<comments::CommentsBloc> m_commentsBloc;
     QPointer<board::BoardScreenBloc> m_boardScreenBloc;
+    QPointer<watchers::WatchersBloc> m_watchersBloc;
 };
 
 } // namespace orvane

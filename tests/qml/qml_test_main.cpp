@@ -10,6 +10,7 @@
 #include "tests/qml/field_row_fixtures.h"
 #include "tests/qml/search_sheet_fixtures.h"
 #include "tests/qml/tempo_fixtures.h"
+#include "tests/qml/section_fixtures.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
@@ -49,6 +50,7 @@ public slots:
         orvane::test::TempoFixtures::install(engine);
         orvane::test::CreateScreenFixtures::install(engine);
         orvane::test::ChoiceFieldFixtures::install(engine);
+        orvane::test::SectionFixtures::install(engine);
     }
 
 private:
