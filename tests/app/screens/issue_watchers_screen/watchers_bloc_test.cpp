@@ -4,6 +4,7 @@
 
 #include "tests/app/network/app_service/rest_test_support.h"
 
+#include "app/app_localization/app_localization.h"
 #include "app/screens/issue_watchers_screen/bloc/watchers_bloc.h"
 
 #include <QAbstractItemModelTester>
@@ -27,6 +28,11 @@ QByteArray users(const QString &prefix, int n, int from = 0)
             name, prefix == u"u"_s ? u"User"_s : u"Person"_s);
     }
     return (u"["_s + rows.join(u","_s) + u"]"_s).toUtf8();
+}
+
+QString T(const QString &key, const QString &fallback)
+{
+    return localization::AppLocalization::current()->text(key, fallback);
 }
 
 Route search(const QString &api, const QString &param, const QString &query, int startAt, int status, QByteArray body,
@@ -225,7 +231,8 @@ TEST_F(WatchersBlocTest, addAndRemoveSendTheSitesUserIdAndToast)
         EXPECT_TRUE(bloc.users().at(2).isWatching);
         EXPECT_EQ(names(bloc.watchers()), (QStringList{u"u3"_s, u"anna"_s, u"u0"_s}));
         ASSERT_EQ(toasts.size(), 1);
-        EXPECT_EQ(toasts.first(), u"Success, User u0 Success"_s);
+        EXPECT_EQ(toasts.first(), QString(T(u"success"_s, u"Success"_s) + u", User u0 "_s +
+                                              T(u"addedSuccessfully"_s, u"Success"_s)));
         // The page's result is the watcher list.
         const QVariantList result = bloc.stateMap().value(u"watchers"_s).toList();
         ASSERT_EQ(result.size(), 3);
@@ -261,7 +268,8 @@ TEST_F(WatchersBlocTest, aFailedAddChangesNothingAndToastsTheFailure)
     ASSERT_TRUE(waitUntil([&] { return toasts.size() == 1; }));
     EXPECT_FALSE(bloc.users().at(2).isWatching);
     EXPECT_EQ(bloc.watchers().size(), 2);
-    EXPECT_EQ(toasts.first(), u"Error, User u0 \n Couldn't be added"_s);
+    EXPECT_EQ(toasts.first(), QString(T(u"error"_s, u"Error"_s) + u", User u0 \n "_s +
+                                          T(u"couldntBeAdded"_s, u"Couldn't be added"_s)));
 }
 
 TEST_F(WatchersBlocTest, noRowsSurviveIntoAnotherOpening)

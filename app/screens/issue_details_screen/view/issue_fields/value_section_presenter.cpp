@@ -16,6 +16,7 @@
 #include "app/screens/issue_list_screen/assignee_picker/assignee_picker.h"
 #include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"
 
+#include <QJSValue>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QUrl>
@@ -68,6 +69,12 @@ QString textFor(const QString &key, const QString &fallback)
 }
 
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+// A page's closing value as plain lists and maps.
+QVariant plain(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
+}
 
 bool isText(const QVariant &v) { return v.typeId() == QMetaType::QString; }
 
@@ -762,10 +769,11 @@ QCoro::Task<> ValueSectionPresenter::openWatchers(QString issueKey)
     auto self = guard(this);
     const QVariantMap properties{{u"issueKey"_s, issueKey}};
     const QVariant result = co_await openDialog(kWatchersPage, properties);
-    if (!self || !isList(result))
+    const QVariant closedWith = plain(result);
+    if (!self || !isList(closedWith))
         co_return; // closed without a list
     QList<Watcher> watchers;
-    for (const QVariant &entry : result.toList()) {
+    for (const QVariant &entry : closedWith.toList()) {
         try {
             const json::JsonValue v = json::JsonValue::fromVariant(entry);
             watchers.push_back(Watcher::fromJson(v.node()));
@@ -773,7 +781,7 @@ QCoro::Task<> ValueSectionPresenter::openWatchers(QString issueKey)
             qCWarning(lcValueSections) << "a watcher could not be read:" << e.what();
         }
     }
-    send(u"UpdateWatchers"_s, result, [watchers](IssueDetailsScreenBloc *bloc) { bloc->add(UpdateWatchers{watchers}); });
+    send(u"UpdateWatchers"_s, closedWith, [watchers](IssueDetailsScreenBloc *bloc) { bloc->add(UpdateWatchers{watchers}); });
 }
 
 QCoro::Task<> ValueSectionPresenter::logTime(QString issueKey)
@@ -782,7 +790,7 @@ QCoro::Task<> ValueSectionPresenter::logTime(QString issueKey)
         co_return;
     auto self = guard(this);
     const QVariantMap properties{{u"issueKey"_s, issueKey}};
-    const QVariant logged = co_await openDialog(kLogWorkPage, properties);
+    const QVariant logged = plain(co_await openDialog(kLogWorkPage, properties));
     if (!self)
         co_return;
     std::optional<models::TimeTracking> tracking;
