@@ -180,6 +180,9 @@ QVariantList WatchersBloc::watcherMaps(const QList<Watcher> &watchers)
     QVariantList out;
     for (const Watcher &w : watchers) {
         QVariantMap m = w.toJson().toVariant().toMap();
+        // The user reader needs the avatar member, even for a user without pictures.
+        if (!m.contains(u"avatarUrls"_s))
+            m.insert(u"avatarUrls"_s, QVariantMap());
         m.insert(u"isWatching"_s, w.isWatching);
         out.push_back(m);
     }

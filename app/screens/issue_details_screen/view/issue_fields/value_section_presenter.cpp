@@ -774,8 +774,11 @@ QCoro::Task<> ValueSectionPresenter::openWatchers(QString issueKey)
         co_return; // closed without a list
     QList<Watcher> watchers;
     for (const QVariant &entry : closedWith.toList()) {
+        QVariantMap user = entry.toMap();
+        if (!user.contains(u"avatarUrls"_s))
+            user.insert(u"avatarUrls"_s, QVariantMap()); // a user without pictures is still a watcher
         try {
-            const json::JsonValue v = json::JsonValue::fromVariant(entry);
+            const json::JsonValue v = json::JsonValue::fromVariant(user);
             watchers.push_back(Watcher::fromJson(v.node()));
         } catch (const std::exception &e) {
             qCWarning(lcValueSections) << "a watcher could not be read:" << e.what();
