@@ -31,6 +31,7 @@
 #include "app/screens/filter_screen/bloc/filter_bloc.h"
 #include "app/screens/home_screen/bloc/quick_actions_sheet_model.h"
 #include "app/screens/project_screen/bloc/project_bloc.h"
+#include "app/screens/issue_watchers_screen/bloc/watchers_bloc.h"
 
 #include <QJSEngine>
 
@@ -304,6 +305,15 @@ dashboards::DashboardListBloc *BlocRegistry::dashboardListBloc()
 }
 // ---- end of the filter, project and dashboard lists ----
 
+watchers::WatchersBloc *BlocRegistry::watchersBloc()
+{
+    if (!m_watchersBloc) {
+        m_watchersBloc = new watchers::WatchersBloc(this);
+        QJSEngine::setObjectOwnership(m_watchersBloc, QJSEngine::CppOwnership);
+    }
+    return m_watchersBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     for (QPointer<bloc::BlocBase> b : {QPointer<bloc::BlocBase>(m_backlogBoardBloc),
@@ -326,6 +336,11 @@ void BlocRegistry::resetForTests()
     m_filterBloc = nullptr;
     m_projectBloc = nullptr;
     m_dashboardListBloc = nullptr;
+    if (m_watchersBloc) {
+        m_watchersBloc->close();
+        m_watchersBloc->deleteLater();
+    }
+    m_watchersBloc = nullptr;
     if (m_notificationBloc) {
         m_notificationBloc->close();
         m_notificationBloc->deleteLater();

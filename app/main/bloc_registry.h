@@ -72,6 +72,9 @@ class ProjectBloc;
 namespace dashboards {
 class DashboardListBloc;
 }
+namespace watchers {
+class WatchersBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -136,6 +139,10 @@ class BlocRegistry : public QObject
     Q_MOC_INCLUDE("app/screens/project_screen/bloc/project_bloc.h")
     Q_PROPERTY(orvane::dashboards::DashboardListBloc *dashboardListBloc READ dashboardListBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/dashboard_list_screen/bloc/dashboard_list_bloc.h")
+    // ---- the watchers page ----
+    Q_PROPERTY(orvane::watchers::WatchersBloc *watchersBloc READ watchersBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/issue_watchers_screen/bloc/watchers_bloc.h")
+    // ---- end of the watchers page ----
 
 public:
     static BlocRegistry *instance();
@@ -182,6 +189,8 @@ public:
     filters::FilterBloc *filterBloc();
     projects::ProjectBloc *projectBloc();
     dashboards::DashboardListBloc *dashboardListBloc();
+    // The one watchers bloc every opening of the watchers page reuses.
+    watchers::WatchersBloc *watchersBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -215,6 +224,7 @@ private:
     QPointer<filters::FilterBloc> m_filterBloc;
     QPointer<projects::ProjectBloc> m_projectBloc;
     QPointer<dashboards::DashboardListBloc> m_dashboardListBloc;
+    QPointer<watchers::WatchersBloc> m_watchersBloc;
 };
 
 } // namespace orvane

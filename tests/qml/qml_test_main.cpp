@@ -11,6 +11,7 @@
 #include "tests/qml/issue_form_fixtures.h"
 #include "tests/qml/search_sheet_fixtures.h"
 #include "tests/qml/tempo_fixtures.h"
+#include "tests/qml/section_fixtures.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
@@ -51,6 +52,7 @@ public slots:
         orvane::test::CreateScreenFixtures::install(engine);
         orvane::test::ChoiceFieldFixtures::install(engine);
         orvane::test::IssueFormFixtures::install();
+        orvane::test::SectionFixtures::install(engine);
     }
 
 private:

@@ -160,6 +160,11 @@ Rectangle {
                         svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#172b4d" d="M17.65 6.35A7.95 7.95 0 0 0 12 4a8 8 0 1 0 7.73 10h-2.08A6 6 0 1 1 12 6c1.66 0 3.14.69 4.22 1.78L13 11h7V4l-2.35 2.35z"/></svg>'
                         onTap: () => screen.refresh()
                     }
+                    // The issue actions: the last action of the app bar.
+                    DetailsSpeedDial {
+                        anchors.verticalCenter: parent.verticalCenter
+                        detailsBloc: screen.bloc
+                    }
                 }
             }
 

@@ -1,0 +1,7 @@
+import Orvane
+
+// The section of the issue view for this field kind (see ValueSectionView).
+ValueSectionView {
+    objectName: "labelsFieldWidget"
+    viewName: "LabelsFieldWidget"
+}

@@ -1,0 +1,394 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// The frame every value section shares: the header (title, spinner or text
+// button) and the value drawn from the presenter's map. The files named after
+// the section table set `viewName` and nothing else.
+Item {
+    id: section
+    objectName: "valueSection"
+
+    property string viewName
+    property var field
+    property bool loading: false
+    property var issue
+    property var detailsBloc
+
+    readonly property alias presenter: presenter
+    readonly property color chipColor: {
+        const c = Theme.color(ColorKey.LightGrayText)
+        return Qt.rgba(c.r, c.g, c.b, 0.12)
+    }
+    readonly property var m: presenter.model
+    readonly property bool shown: m.hidden !== true
+    readonly property string fieldId: field && field.id !== undefined && field.id !== null ? String(field.id) : ""
+
+    visible: shown
+    implicitHeight: shown ? column.implicitHeight : 0
+
+    ValueSectionPresenter {
+        id: presenter
+        view: section.viewName
+        field: section.field ? section.field : ({})
+        issue: section.issue ? section.issue : ({})
+        loading: section.loading
+        detailsBloc: section.detailsBloc ? section.detailsBloc : null
+    }
+
+    Component {
+        id: textButton
+        Text {
+            objectName: "sectionAction_" + section.fieldId
+            text: section.m.action ? section.m.action.text : ""
+            textFormat: Text.PlainText
+            color: Theme.color(ColorKey.AccentColor)
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            MouseArea {
+                objectName: "sectionActionTap_" + section.fieldId
+                anchors.fill: parent
+                anchors.margins: -6
+                cursorShape: Qt.PointingHandCursor
+                onClicked: presenter.actionTapped()
+            }
+        }
+    }
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 8
+
+        IssueFieldsWidgetHeader {
+            width: parent.width
+            field: section.field
+            isLoading: section.m.busy === true ? true : (section.m.action ? false : undefined)
+            txtBtnWidget: section.m.action ? textButton : null
+        }
+
+        // Plain text.
+        IssueFieldsWidgetBody {
+            visible: section.m.layout === "text"
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            text: visible ? section.m.text : ""
+            color: section.m.light === true ? Theme.color(ColorKey.LightGrayText) : Theme.color(ColorKey.GrayText)
+        }
+
+        // An icon and a name (priority, issue type, project).
+        Row {
+            objectName: "iconRow_" + section.fieldId
+            visible: section.m.layout === "icon"
+            height: visible ? 28 : 0
+            spacing: 10
+            Image {
+                id: itemIcon
+                width: 26
+                height: 26
+                anchors.verticalCenter: parent.verticalCenter
+                readonly property string url: section.m.icon ? section.m.icon : (section.m.avatar ? section.m.avatar : "")
+                source: url.length ? SiteImages.source(url, { circle: !section.m.icon, cover: true }) : ""
+                sourceSize: Qt.size(52, 52)
+            }
+            Text {
+                objectName: "iconText_" + section.fieldId
+                anchors.verticalCenter: parent.verticalCenter
+                text: section.m.text !== undefined ? section.m.text : ""
+                textFormat: Text.PlainText
+                color: section.m.opens ? Theme.color(ColorKey.AccentColor) : Theme.color(ColorKey.GrayText)
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: section.m.opens === true
+                    cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    onClicked: presenter.chipTapped(0)
+                }
+            }
+        }
+
+        // A date chip: a press opens the copy menu.
+        Rectangle {
+            objectName: "dateChip_" + section.fieldId
+            visible: section.m.layout === "date"
+            width: dateRow.implicitWidth + 16
+            height: visible ? 34 : 0
+            radius: 8
+            color: section.chipColor
+            Row {
+                id: dateRow
+                x: 4
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                SvgPicture {
+                    width: 18
+                    height: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M19 4h-1V2h-2v2H8V2H6v2H5a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h14a2 2 0 0 0 2-2V6a2 2 0 0 0-2-2zm0 16H5V10h14v10zm0-12H5V6h14v2z"/></svg>'
+                    tint: Theme.color(ColorKey.AccentColor)
+                }
+                Text {
+                    objectName: "dateText_" + section.fieldId
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: section.m.layout === "date" ? section.m.text : ""
+                    textFormat: Text.PlainText
+                    color: Theme.color(ColorKey.LightGrayText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                }
+                Text { text: "\u25BE"; anchors.verticalCenter: parent.verticalCenter; color: Theme.color(ColorKey.LightGrayText) }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onPressed: mouse => {
+                    const p = mapToItem(null, mouse.x, mouse.y)
+                    presenter.dateTapped(p.x, p.y)
+                }
+            }
+        }
+
+        // Chips of texts.
+        Flow {
+            objectName: "chips_" + section.fieldId
+            visible: section.m.layout === "chips"
+            width: parent.width
+            spacing: section.m.spacing !== undefined ? section.m.spacing : 8
+            Repeater {
+                model: section.m.layout === "chips" ? section.m.chips : []
+                Rectangle {
+                    required property var modelData
+                    required property int index
+                    objectName: "chip_" + section.fieldId + "_" + index
+                    width: Math.min(chipText.implicitWidth + 24, column.width)
+                    height: 32
+                    radius: 8
+                    color: section.chipColor
+                    Text {
+                        id: chipText
+                        anchors.centerIn: parent
+                        width: Math.min(implicitWidth, column.width - 24)
+                        elide: Text.ElideRight
+                        text: modelData.title
+                        textFormat: Text.PlainText
+                        color: Theme.color(ColorKey.AccentColor)
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: modelData.opens === true
+                        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        onClicked: presenter.chipTapped(index)
+                    }
+                }
+            }
+        }
+
+        // User chips (users, votes, watches); the empty text when none.
+        IssueFieldsWidgetBody {
+            objectName: "emptyText_" + section.fieldId
+            visible: section.m.layout === "users" && section.m.chips.length === 0 && section.m.emptyText !== undefined
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            text: visible ? section.m.emptyText : ""
+        }
+        Flow {
+            objectName: "users_" + section.fieldId
+            visible: section.m.layout === "users" && section.m.chips.length > 0
+            width: parent.width
+            spacing: section.m.spacing !== undefined ? section.m.spacing : 8
+            Repeater {
+                model: section.m.layout === "users" ? section.m.chips : []
+                Rectangle {
+                    id: userChip
+                    required property var modelData
+                    required property int index
+                    objectName: "userChip_" + section.fieldId + "_" + index
+                    width: Math.min(userRow.implicitWidth + 12, column.width)
+                    height: userRow.implicitHeight + 12
+                    radius: 24
+                    color: section.chipColor
+                    Row {
+                        id: userRow
+                        x: 6
+                        y: 6
+                        spacing: 16
+                        Item {
+                            width: 36
+                            height: 36
+                            anchors.verticalCenter: parent.verticalCenter
+                            Image {
+                                id: avatarImage
+                                anchors.fill: parent
+                                source: userChip.modelData.avatar.length
+                                        ? SiteImages.source(userChip.modelData.avatar, { circle: true, cover: true }) : ""
+                                sourceSize: Qt.size(72, 72)
+                            }
+                            SvgPicture {
+                                anchors.fill: parent
+                                anchors.margins: 2
+                                visible: !userChip.modelData.avatar.length || avatarImage.status === Image.Error
+                                svg: ShellIcons.svg("person")
+                                tint: "#9E9E9E"
+                            }
+                        }
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            Text {
+                                objectName: "userName_" + section.fieldId + "_" + userChip.index
+                                text: userChip.modelData.title
+                                textFormat: Text.PlainText
+                                width: Math.min(implicitWidth, column.width - 110)
+                                elide: Text.ElideRight
+                                color: Theme.color(ColorKey.ScreenTitle)
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 15
+                                font.weight: Font.Medium
+                            }
+                            Text {
+                                visible: userChip.modelData.subtitle.length > 0
+                                text: userChip.modelData.subtitle
+                                textFormat: Text.PlainText
+                                width: Math.min(implicitWidth, column.width - 110)
+                                elide: Text.ElideRight
+                                color: Theme.color(ColorKey.LightGrayText)
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 12
+                            }
+                        }
+                        Text {
+                            visible: section.m.arrow === true
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "\u25BE"
+                            color: Theme.color(ColorKey.LightGrayText)
+                            font.pixelSize: 16
+                        }
+                        Item { width: 4; height: 1 }
+                    }
+                    MouseArea {
+                        objectName: "userChipTap_" + section.fieldId + "_" + userChip.index
+                        anchors.fill: parent
+                        enabled: section.m.userTap === true
+                        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                        onClicked: presenter.userTapped()
+                    }
+                }
+            }
+        }
+
+        // Time tracking: the measures, or "No time tracking".
+        IssueFieldsWidgetBody {
+            objectName: "noTimeTracking_" + section.fieldId
+            visible: section.m.layout === "time" && section.m.measures.length === 0
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            text: visible ? section.m.emptyText : ""
+        }
+        Repeater {
+            model: section.m.layout === "time" ? section.m.measures : []
+            Column {
+                required property var modelData
+                required property int index
+                objectName: "measure_" + index
+                width: column.width
+                spacing: 6
+                Text {
+                    text: modelData.label
+                    textFormat: Text.PlainText
+                    color: Theme.color(ColorKey.GrayText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+                Rectangle {
+                    width: parent.width
+                    height: 15
+                    radius: 10
+                    color: "#EEEEEE"
+                    Rectangle {
+                        objectName: "measureFill"
+                        width: parent.width * modelData.fill
+                        height: parent.height
+                        radius: 10
+                        color: modelData.color
+                    }
+                }
+            }
+        }
+
+        // The status chip: a tap starts the transition chooser.
+        Rectangle {
+            objectName: "statusChip"
+            visible: section.m.layout === "status"
+            width: statusRow.implicitWidth + 20
+            height: visible ? 34 : 0
+            radius: 6
+            color: section.m.status ? section.m.status.background : "transparent"
+            Row {
+                id: statusRow
+                anchors.centerIn: parent
+                spacing: 8
+                SvgPicture {
+                    width: 14
+                    height: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M3 17.25V21h3.75L17.81 9.94l-3.75-3.75L3 17.25zM20.71 7.04a1 1 0 0 0 0-1.41l-2.34-2.34a1 1 0 0 0-1.41 0l-1.83 1.83 3.75 3.75 1.83-1.83z"/></svg>'
+                    tint: section.m.status ? section.m.status.foreground : "black"
+                }
+                Text {
+                    objectName: "statusName"
+                    text: section.m.status ? section.m.status.name : ""
+                    textFormat: Text.PlainText
+                    color: section.m.status ? section.m.status.foreground : "black"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    text: "\u25BE"
+                    color: section.m.status ? section.m.status.foreground : "black"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            MouseArea {
+                objectName: "statusChipTap"
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: presenter.statusTapped()
+            }
+        }
+
+        // An nFeed field: its rendered value inline, or behind "Click to preview".
+        Repeater {
+            model: section.m.layout === "html" ? section.m.blocks : []
+            TextEdit {
+                required property string modelData
+                width: column.width
+                readOnly: true
+                selectByMouse: true
+                textFormat: TextEdit.RichText
+                wrapMode: TextEdit.Wrap
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                text: modelData
+            }
+        }
+        Text {
+            objectName: "clickToPreview_" + section.fieldId
+            visible: section.m.layout === "preview"
+            text: "Click to preview"
+            color: Theme.color(ColorKey.AccentColor)
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: presenter.previewTapped()
+            }
+        }
+
+        Item { width: 1; height: 8 }
+    }
+}
