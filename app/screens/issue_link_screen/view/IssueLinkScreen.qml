@@ -21,8 +21,6 @@ Rectangle {
     readonly property var linkState: linkBloc.state
     readonly property bool loaded: linkState.kind === "IssueLinkLoaded"
     readonly property bool linking: loaded && linkState.linking === true
-    readonly property alias linkBloc: linkBloc
-    readonly property alias pickerBloc: pickerBloc
 
     function close() { AppNavigator.popRoute(screen) }
 
@@ -225,8 +223,7 @@ Rectangle {
                             required property var modelData
                             required property int index
                             objectName: "pickedIssue_" + modelData.key
-                            width: (Window.window ? Window.window.width : screen.width) * 2 / 3 > chips.width
-                                   ? chips.width : (Window.window ? Window.window.width : screen.width) * 2 / 3
+                            width: Math.min(chips.width, (Window.window ? Window.window.width : screen.width) * 2 / 3)
                             height: 40
                             radius: 20
                             color: modelData.outcome === "linked" ? Qt.rgba(0, 0.6, 0, 0.7)

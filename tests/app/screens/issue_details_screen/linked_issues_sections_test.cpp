@@ -3,6 +3,7 @@
 // their controls send to a loaded issue view (against the local fake Jira).
 
 #include "tests/app/network/app_service/rest_test_support.h"
+#include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/config_manager/types/desktop_config_type.h"
 #include "app/local_data/local_database/tables/recently_viewed_table.h"
@@ -10,6 +11,7 @@
 #include "app/screens/issue_details_screen/bloc/issue_sections_model.h"
 #include "app/screens/issue_details_screen/view/issue_fields/linked_issues_presenter.h"
 
+#include <QColor>
 #include <QJsonDocument>
 
 using namespace orvane;

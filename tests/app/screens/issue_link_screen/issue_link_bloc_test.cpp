@@ -203,6 +203,7 @@ TEST_F(IssueLinkBlocTest, threePicksSendThreeLinksThenOneCommentAndAnEmptyCommen
     // Without a comment text no comment request goes out.
     setRoutes({linkRoute("SHOP-5", "SHOP-7", 201), commentRoute()});
     prepare(u"relates to"_s, {ticket("SHOP-5")});
+    bloc.commentController()->clear();
     EXPECT_EQ(linkAndWait().status, u"success"_s);
     EXPECT_TRUE(posts(u"/rest/api/2/issue/SHOP-7/comment"_s).isEmpty());
 }

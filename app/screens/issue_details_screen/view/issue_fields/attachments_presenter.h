@@ -16,6 +16,8 @@
 #include "app/network/app_service/api_types.h"
 #include "app/network/responses/issue_parts.h"
 
+#include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
+
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
@@ -35,7 +37,6 @@
 
 namespace orvane::issue_details {
 
-class IssueDetailsScreenBloc;
 
 using responses::issue_parts::Attachment;
 

@@ -9,6 +9,8 @@
 #include "app/network/responses/issue_links.h"
 #include "app/network/responses/issue_parts.h"
 
+#include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
+
 #include <QCoro/QCoroQmlTask>
 
 #include <QList>
@@ -23,7 +25,6 @@
 
 namespace orvane::issue_details {
 
-class IssueDetailsScreenBloc;
 
 class LinkedIssuesPresenter : public QObject
 {
