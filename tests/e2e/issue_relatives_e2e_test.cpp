@@ -106,9 +106,19 @@ TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTh
     }, 10000);
     d.waitForScreen(u"issueDetailsScreen"_s);
 
-    // Further down: sub-tasks and links, grouped by their wording.
+    // The attachments at the top of the list: a three-column grid on this narrow window.
     QQuickItem *list = d.find(u"sectionList"_s);
     ASSERT_NE(list, nullptr);
+    QQuickItem *attachments = d.find(u"section_attachment"_s);
+    ASSERT_NE(attachments, nullptr);
+    list->setProperty("contentY", attachments->y() - 20);
+    QQuickItem *tiles = d.find(u"attachmentsTiles"_s);
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->height(), 415.0);
+    d.waitUntil([] { return false; }, 500);
+    d.saveScreenshot(u"issue_attachments"_s);
+
+    // Further down: sub-tasks and links, grouped by their wording.
     d.waitFor(u"parentRow"_s, 5000);
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     d.waitFor(u"issueLinksFieldWidget"_s, 5000);

@@ -28,25 +28,15 @@ Item {
                                  fields: { summary: "Outage", status: { name: "To Do", statusCategory: { id: 2 } } } } }]
     })
 
-    IssueDetailsScreenBloc { id: detailsBloc }
+    IssueDetailsScreenBloc { id: testBloc }
 
     Component {
         id: attachmentsSection
-        AttachmentsFieldWidget {
-            width: 700
-            field: top.attachmentField
-            issue: ({ key: "SHOP-7" })
-            detailsBloc: detailsBloc
-        }
+        AttachmentsFieldWidget { width: 700 }
     }
     Component {
         id: linksSection
-        IssueLinksFieldWidget {
-            width: 700
-            field: top.linksField
-            issue: ({ key: "SHOP-7" })
-            detailsBloc: detailsBloc
-        }
+        IssueLinksFieldWidget { width: 700 }
     }
     Component {
         id: tile
@@ -100,7 +90,7 @@ Item {
         function init() { sent.clear() }
 
         function test_attachmentDeleteAsksAndOnlyYesSends() {
-            const section = createTemporaryObject(attachmentsSection, top)
+            const section = createTemporaryObject(attachmentsSection, top, { field: top.attachmentField, issue: { key: "SHOP-7" }, detailsBloc: testBloc })
             sent.target = section.presenter
             const dialog = dialogOf(section, "deleteAttachmentDialog")
             verify(dialog)
@@ -124,7 +114,7 @@ Item {
         }
 
         function test_linkDeleteAsksAndOnlyYesSends() {
-            const section = createTemporaryObject(linksSection, top)
+            const section = createTemporaryObject(linksSection, top, { field: top.linksField, issue: { key: "SHOP-7" }, detailsBloc: testBloc })
             sent.target = section.presenter
             verify(section.visible)
             const dialog = dialogOf(section, "deleteIssueLinkDialog")
@@ -140,7 +130,7 @@ Item {
         }
 
         function test_spinnerReplacesAddWhileLoading() {
-            const section = createTemporaryObject(attachmentsSection, top)
+            const section = createTemporaryObject(attachmentsSection, top, { field: top.attachmentField, issue: { key: "SHOP-7" }, detailsBloc: testBloc })
             verify(find(section, "attachmentsAdd") !== null)
             compare(find(section, "sectionBusy").visible, false)
             section.loading = true
@@ -160,7 +150,7 @@ Item {
         }
 
         function test_closingTheLinkDialogReloadsTheIssue() {
-            const section = createTemporaryObject(linksSection, top)
+            const section = createTemporaryObject(linksSection, top, { field: top.linksField, issue: { key: "SHOP-7" }, detailsBloc: testBloc })
             sent.target = section.presenter
             mouseClick(find(section, "addIssueLinkButton"))
             // Without a navigator the dialog closes at once; the issue loads again all the same.

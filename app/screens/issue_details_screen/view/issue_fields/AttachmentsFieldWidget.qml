@@ -40,14 +40,19 @@ Item {
 
     Component {
         id: addButton
-        Text {
-            objectName: "attachmentsAdd"
-            text: L.text("add", "Add")
-            textFormat: Text.PlainText
-            color: Theme.color(ColorKey.AccentColor)
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
-            font.weight: Font.DemiBold
+        Item {
+            implicitWidth: addText.implicitWidth
+            implicitHeight: addText.implicitHeight
+            Text {
+                id: addText
+                objectName: "attachmentsAdd"
+                text: L.text("add", "Add")
+                textFormat: Text.PlainText
+                color: Theme.color(ColorKey.AccentColor)
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+            }
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
@@ -102,7 +107,7 @@ Item {
             objectName: "attachmentsTiles"
             visible: presenter.count > 0
             width: parent.width
-            height: !visible ? 0 : section.wide ? flow.implicitHeight : AttachmentsPresenter.gridHeight(presenter.tiles.length)
+            height: !visible ? 0 : section.wide ? flow.implicitHeight : presenter.gridHeight(presenter.tiles.length)
             clip: !section.wide
 
             Flow {

@@ -23,10 +23,11 @@ Popup {
     background: Rectangle { radius: 12; color: "white" }
 
     contentItem: Column {
+        width: dialog.availableWidth
         spacing: 16
         Text {
             visible: dialog.title.length > 0
-            width: parent.width
+            width: dialog.availableWidth
             text: dialog.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -37,7 +38,7 @@ Popup {
         }
         Text {
             visible: dialog.message.length > 0
-            width: parent.width
+            width: dialog.availableWidth
             text: dialog.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
