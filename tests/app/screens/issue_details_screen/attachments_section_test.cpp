@@ -95,7 +95,7 @@ TEST(AttachmentsSection, kindPicturesAndPreviews)
         const char *name;
         const char *picture;
     } cases[] = {
-        {"application/pdf", "", "spec.pdf", "assets/Icons/pdf.png"},
+        {"application/pdf", "", "invoice.pdf", "assets/Icons/pdf.png"},
         {"audio/mpeg", "", "memo.mp3", "assets/Icons/voicerecord.png"},
         {"application/octet-stream", "https://s.test/a/1", "memo.m4a", "assets/Icons/voicerecord.png"},
         {"application/octet-stream", "https://s.test/a/take.wav", "take", "assets/Icons/voicerecord.png"},
