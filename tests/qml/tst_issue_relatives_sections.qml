@@ -140,6 +140,14 @@ Item {
             tryCompare(find(section, "sectionButton"), "visible", true)
         }
 
+        function test_wideWindowsWrapTheTiles() {
+            // This window's shorter side exceeds 600: two tiles on one row, no grid box.
+            const section = createTemporaryObject(attachmentsSection, top, { field: top.attachmentField, detailsBloc: testBloc })
+            verify(section.wide)
+            compare(find(section, "attachmentsTiles").height, 140)
+            compare(find(section, "attachmentTile_1").width, 130)
+        }
+
         function test_rightToLeftPutsTheDeleteControlTopLeft() {
             const t = createTemporaryObject(tile, top)
             const del = find(t, "attachmentDelete")
