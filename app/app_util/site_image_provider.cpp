@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -180,6 +181,38 @@ QString SiteImageProvider::loadUrl(const QString &imageUrl, bool updateUrl)
     return CommonFunctions::getImageUrl(imageUrl).replace(u"xsmall"_s, u"xxxlarge"_s);
 }
 
+namespace {
+
+QMutex &requestHeadersMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, network::HeaderMap> &requestHeadersByUrl()
+{
+    static QHash<QString, network::HeaderMap> h;
+    return h;
+}
+
+} // namespace
+
+void SiteImageProvider::setRequestHeaders(const QUrl &url, network::HeaderMap headers)
+{
+    QMutexLocker lock(&requestHeadersMutex());
+    const QString key = url.toString(QUrl::FullyEncoded);
+    if (headers.isEmpty())
+        requestHeadersByUrl().remove(key);
+    else
+        requestHeadersByUrl().insert(key, std::move(headers));
+}
+
+network::HeaderMap SiteImageProvider::requestHeaders(const QUrl &url)
+{
+    QMutexLocker lock(&requestHeadersMutex());
+    return requestHeadersByUrl().value(url.toString(QUrl::FullyEncoded));
+}
+
 QString SiteImageProvider::encodeId(const SiteImageRequest &request)
 {
     QString mode = request.circle ? u"circle"_s : request.cover ? u"cover"_s : u"plain"_s;
@@ -265,6 +298,8 @@ QCoro::Task<std::optional<QImage>> SiteImageProvider::load(SiteImageRequest requ
         cache->setCacheDirectory(cache->cacheDirectory());
     QUrl url = request.url;
     network::HeaderMap headers = account ? CommonFunctions::createAuthHeaderFor(url, *account) : network::HeaderMap{};
+    if (const network::HeaderMap own = requestHeaders(url); !own.isEmpty())
+        headers = own;
     // A site with a client certificate needs the REST client's connection for its own pictures.
     const auto ssl = network::ApiService::sharedClient().adapter.sslConfiguration;
     const QUrl site = account ? QUrl(account->baseUrl) : QUrl();

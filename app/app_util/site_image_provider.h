@@ -85,6 +85,12 @@ public:
 
     // Adds the provider as "site" to an engine.
     static void install(QQmlEngine *engine);
+
+    // Headers a picture at exactly this URL is fetched with (the media
+    // service's token of an attachment preview); kept in memory only, never
+    // in the picture's address. Empty headers forget the URL.
+    static void setRequestHeaders(const QUrl &url, network::HeaderMap headers);
+    static network::HeaderMap requestHeaders(const QUrl &url);
 };
 
 // The QML face: builds provider addresses, so views never handle the encoding.

@@ -44,7 +44,7 @@ QString projectKeyOf(const QString &issueKey)
 QUrl CardActionPages::edit() { return QUrl(u"qrc:/Orvane/screens/edit_screen/view/EditScreen.qml"_s); }
 QUrl CardActionPages::create() { return QUrl(u"qrc:/Orvane/screens/create_screen/view/CreateScreenHome.qml"_s); }
 QUrl CardActionPages::watchers() { return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/WatchersScreen.qml"_s); }
-QUrl CardActionPages::issueLink() { return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/IssueLinkScreen.qml"_s); }
+QUrl CardActionPages::issueLink() { return QUrl(u"qrc:/Orvane/screens/issue_link_screen/view/IssueLinkScreen.qml"_s); }
 QUrl CardActionPages::history() { return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/HistoryScreen.qml"_s); }
 QUrl CardActionPages::qrCode() { return QUrl(u"qrc:/Orvane/screens/shake_screen/view/ShakeScreen.qml"_s); }
 QUrl CardActionPages::logWork() { return QUrl(u"qrc:/Orvane/screens/log_work_screen/view/LogWorkScreen.qml"_s); }

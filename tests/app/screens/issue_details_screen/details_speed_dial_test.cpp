@@ -6,6 +6,7 @@
 
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 #include "app/screens/issue_details_screen/view/details_speed_dial.h"
+#include "app/local_data/local_database/tables/recently_viewed_table.h"
 
 using namespace orvane;
 using namespace orvane::test;

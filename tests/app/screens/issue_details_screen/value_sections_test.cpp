@@ -134,7 +134,7 @@ TEST(ValueSectionsTest, chipsAndTextsShowTheValues)
     const auto tempo = present(u"TempoAccountFieldWidget"_s, field(R"({"id":1,"key":"ACC","name":"Consulting"})"));
     EXPECT_EQ(tempo.value(u"text"_s), u"Consulting"_s);
     // Assets: "label (KEY)" shows the label with its trailing blank.
-    EXPECT_EQ(chipTitles(present(u"AssetFieldWidget"_s, field(R"(["Laptop 12 (ITSM-5)","Printer (ITSM-9)"])"))),
+    EXPECT_EQ(chipTitles(present(u"AssetFieldWidget"_s, field(R"j(["Laptop 12 (ITSM-5)","Printer (ITSM-9)"])j"))),
               (QStringList{u"Laptop 12 "_s, u"Printer "_s}));
     EXPECT_EQ(ValueSectionPresenter::assetEntry(u"Laptop 12 (ITSM-5)"_s).value(u"key"_s), u"ITSM-5"_s);
     EXPECT_EQ(ValueSectionPresenter::assetEntry(u"No key"_s).value(u"title"_s), u"No key"_s);
@@ -268,7 +268,7 @@ TEST(ValueSectionsTest, everyOpenerBuildsItsJqlFromIdentities)
     EXPECT_EQ(ValueSectionPresenter::reporterList(jane, false).value(u"title"_s), u"Jane Doe"_s);
     // Multi-select options and Assets chips open nothing.
     EXPECT_FALSE(ValueSectionPresenter::chipList(u"MultiSelectCustomFieldWidget"_s, field(R"([{"value":"A"}])"), 0, dcMe()));
-    EXPECT_FALSE(ValueSectionPresenter::chipList(u"AssetFieldWidget"_s, field(R"(["L (K-1)"])"), 0, dcMe()));
+    EXPECT_FALSE(ValueSectionPresenter::chipList(u"AssetFieldWidget"_s, field(R"j(["L (K-1)"])j"), 0, dcMe()));
 }
 
 TEST(ValueSectionsTest, sprintValuesOfUnexpectedShapesHideTheSection)

@@ -8,6 +8,8 @@
 #include "app/screens/issue_watchers_screen/bloc/watchers_bloc.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
 #include <QUrlQuery>
 
 using namespace orvane;

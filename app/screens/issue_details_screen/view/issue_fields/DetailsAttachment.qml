@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// One attachment tile: the preview, two dark veils, the name and size at the
+// bottom left, a play symbol on mp4 videos, the download's progress along the
+// bottom edge and the delete control in the top corner (top left when the
+// language reads right to left). A tap elsewhere opens the file.
+Rectangle {
+    id: tile
+    objectName: "attachmentTile_" + (tileData ? tileData.index : -1)
+
+    property var tileData: ({})
+    property real side: 180
+    property bool rtl: AppBlocValues.isRightToLeft
+    // The fraction received while the file downloads, else undefined.
+    property var progress: undefined
+    readonly property bool downloading: progress !== undefined && progress !== null
+    signal openTapped()
+    signal deleteTapped()
+
+    width: side
+    height: side
+    radius: 10
+    clip: true
+    border.width: 1
+    border.color: "#dfe1e6"
+    color: "white"
+
+    // The preview.
+    Image {
+        id: preview
+        objectName: "attachmentPreview"
+        anchors.fill: parent
+        visible: tile.tileData.preview === "image" || tile.tileData.preview === "kind"
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+        sourceSize: Qt.size(tile.side * 2, tile.side * 2)
+        source: tile.tileData.preview === "image" ? tile.tileData.imageSource
+              : tile.tileData.preview === "kind" ? PageElements.assetUrl(tile.tileData.kindPicture) : ""
+    }
+    Text {
+        objectName: "attachmentFallbackIcon"
+        anchors.centerIn: parent
+        visible: tile.tileData.preview === "icon" || (tile.tileData.preview === "image" && preview.status !== Image.Ready)
+        text: tile.tileData.preview === "image" ? "\uD83D\uDDBC" : "\uD83D\uDCC4"
+        font.pixelSize: 50
+        color: Theme.color(ColorKey.GrayText)
+    }
+    Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 25 / 255) }
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.1)
+        Column {
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 10
+            Text {
+                objectName: "attachmentName"
+                width: parent.width
+                text: tile.tileData.filename || ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: "white"
+                style: Text.Raised
+                styleColor: "#66000000"
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+            }
+            Text {
+                objectName: "attachmentSize"
+                width: parent.width
+                text: tile.tileData.sizeText || ""
+                textFormat: Text.PlainText
+                color: "white"
+                style: Text.Raised
+                styleColor: "#66000000"
+                font.family: Theme.fontFamily
+                font.pixelSize: 10
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: tile.tileData.play === true
+        color: Qt.rgba(0, 0, 0, 0.1)
+        Text { anchors.centerIn: parent; text: "\u25B6"; color: "white"; font.pixelSize: 60 }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: if (!tile.downloading) tile.openTapped()
+    }
+
+    ProgressBar {
+        objectName: "attachmentProgress"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: tile.downloading
+        value: tile.downloading ? tile.progress : 0
+    }
+
+    Rectangle {
+        id: deleteControl
+        objectName: "attachmentDelete"
+        width: 24
+        height: 24
+        radius: 12
+        y: 6
+        x: tile.rtl ? 6 : tile.width - width - 6
+        color: Qt.rgba(0, 0, 0, 0.45)
+        Text { anchors.centerIn: parent; text: "\u2715"; color: "white"; font.pixelSize: 13 }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: tile.deleteTapped()
+        }
+    }
+}

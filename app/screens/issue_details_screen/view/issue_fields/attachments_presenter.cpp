@@ -1,0 +1,464 @@
+#include "app/screens/issue_details_screen/view/issue_fields/attachments_presenter.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/attachment_download/attachment_download.h"
+#include "app/app_util/common_functions.h"
+#include "app/app_util/site_image_provider.h"
+#include "app/bloc/app_bloc_values.h"
+#include "app/core/coro.h"
+#include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
+#include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
+#include "app/network/app_service/api_service.h"
+#include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QUuid>
+
+Q_LOGGING_CATEGORY(lcAttachmentsSection, "orvane.issuedetails.attachments")
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::issue_details {
+
+namespace {
+
+constexpr int kMaxRedirects = 5;
+
+QString failedText()
+{
+    return u"Failed to download file"_s;
+}
+
+QString lastPiece(const QString &text)
+{
+    return text.section(u'/', -1);
+}
+
+// Writes the bytes to the path (owner read and write only) through a
+// partial file renamed into place.
+bool writePrivate(const QString &path, const QByteArray &bytes)
+{
+    const QString part = QFileInfo(path).absolutePath() + u"/."_s +
+                         QUuid::createUuid().toString(QUuid::WithoutBraces) + u".part"_s;
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.close();
+        QFile::remove(part);
+        return false;
+    }
+    file.close();
+    QFile::remove(path);
+    if (!QFile::rename(part, path)) {
+        QFile::remove(part);
+        return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+} // namespace
+
+// ---- cache names ----
+
+QString AttachmentCache::safeExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return {};
+    static const QRegularExpression safe(u"^[A-Za-z0-9]{1,16}$"_s);
+    const QString ext = name.mid(dot + 1);
+    return safe.match(ext).hasMatch() ? u"."_s + ext : QString();
+}
+
+QString AttachmentCache::generateMd5(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot < 0 ? name : name.left(dot);
+    return QString::fromLatin1(QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Md5).toHex()) +
+           safeExtension(name);
+}
+
+QString AttachmentCache::hashFileContent(const QString &path, const QString &name)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return lastPiece(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex()) + safeExtension(name);
+}
+
+QString AttachmentCache::folderFor(const QString &root, const network::ActiveAccount &account,
+                                   const QString &attachmentId)
+{
+    QString id;
+    for (const QChar c : attachmentId)
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            id += c;
+    if (id.isEmpty())
+        id = u"no-id"_s;
+    return root + u'/' + AttachmentDownload::accountFolderName(account) + u'/' + id;
+}
+
+// ---- addresses and headers ----
+
+QString AttachmentCache::mediaUrl(const Attachment &a)
+{
+    if (!a.mediaClientConfig)
+        return {};
+    const auto &m = *a.mediaClientConfig;
+    const bool png = a.mimeType == u"image/PNG"_s || a.mimeType == u"image/png"_s;
+    return m.mediaBaseUrl.value_or(QString()) + u"/file/"_s + m.fileId.value_or(QString()) + u"/artifact/"_s +
+           (png ? u"image.png"_s : u"image.jpg"_s) + u"/binary"_s;
+}
+
+network::HeaderMap AttachmentCache::mediaHeaders(const Attachment &a)
+{
+    if (!a.mediaClientConfig)
+        return {};
+    const auto &m = *a.mediaClientConfig;
+    return {{u"Authorization"_s, u"Bearer "_s + m.mediaJwtToken.value_or(QString())},
+            {u"X-Client-Id"_s, m.clientId.value_or(QString())}};
+}
+
+QString AttachmentCache::address(const Attachment &a)
+{
+    return a.mediaClientConfig ? mediaUrl(a) : a.content;
+}
+
+network::HeaderMap AttachmentCache::headersFor(const QUrl &url, const Attachment &a)
+{
+    if (a.mediaClientConfig) {
+        const QUrl base(a.mediaClientConfig->mediaBaseUrl.value_or(QString()));
+        return base.isValid() && !base.host().isEmpty() && CommonFunctions::isSameOrigin(base, url) ? mediaHeaders(a)
+                                                                                                     : network::HeaderMap{};
+    }
+    return CommonFunctions::createAuthHeaderFor(url);
+}
+
+QString AttachmentCache::lookupName(const Attachment &a, bool isCloud)
+{
+    if (!isCloud && !a.mediaClientConfig)
+        return lastPiece(address(a));
+    return a.filename;
+}
+
+std::optional<QString> AttachmentCache::cachedCopy(const QString &folder, const Attachment &a, bool isCloud)
+{
+    const QString firstPath = folder + u'/' + generateMd5(lookupName(a, isCloud));
+    if (!QFileInfo(firstPath).isFile())
+        return std::nullopt;
+    const QString target = folder + u'/' + hashFileContent(firstPath, generateMd5(a.filename));
+    if (QFileInfo(target).isFile())
+        return target;
+    return std::nullopt;
+}
+
+// ---- download ----
+
+QCoro::Task<Either<QString, QString>> AttachmentCache::download(Attachment attachment, QString folder, bool isCloud,
+                                                                Progress progress, std::chrono::milliseconds timeout)
+{
+    QNetworkAccessManager *manager = network::ApiService::networkManager();
+    const auto adapter = network::ApiService::sharedClient().adapter;
+    QUrl url(address(attachment));
+    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
+        co_return Left(failedText());
+
+    QByteArray bytes;
+    for (int hop = 0;; ++hop) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        request.setTransferTimeout(int(timeout.count()));
+        // Each hop asks again which credential, and which certificate, it may carry.
+        const network::HeaderMap headers = headersFor(url, attachment);
+        for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+            request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+        if (const auto ssl = adapter.configurationFor(url))
+            request.setSslConfiguration(*ssl);
+
+        QPointer<QNetworkReply> reply = manager->get(request);
+        const auto cleanup = qScopeGuard([reply] {
+            if (reply)
+                reply->deleteLater();
+        });
+        bytes.clear();
+        qint64 expected = -1;
+        bool accepted = false;
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, r = reply.data()] {
+            accepted = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+            expected = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, r = reply.data()] {
+            if (!accepted)
+                return;
+            bytes += r->readAll();
+            if (progress && expected > 0)
+                progress(double(bytes.size()) / double(expected));
+        });
+        co_await qCoro(reply.data()).waitForFinished(timeout + std::chrono::seconds(5));
+        if (!reply)
+            co_return Left(failedText());
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 300 && status < 400 && hop < kMaxRedirects) {
+            const QUrl next = url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+            if (!next.isValid() || (next.scheme() != u"https"_s && next.scheme() != u"http"_s) ||
+                (url.scheme() == u"https"_s && next.scheme() != u"https"_s))
+                co_return Left(failedText());
+            url = next;
+            continue;
+        }
+        if (status != 200 || reply->error() != QNetworkReply::NoError) {
+            qCInfo(lcAttachmentsSection) << "download failed with status" << status << reply->error();
+            co_return Left(failedText());
+        }
+        bytes += reply->readAll();
+        if (expected >= 0 && bytes.size() != expected) {
+            qCInfo(lcAttachmentsSection) << "download ended early";
+            co_return Left(failedText());
+        }
+        break;
+    }
+    if (progress)
+        progress(1.0);
+
+    if (!QDir().mkpath(folder))
+        co_return Left(failedText());
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The name-keyed copy, then the content-keyed copy that is opened.
+    const QString nameKeyed = folder + u'/' + generateMd5(lookupName(attachment, isCloud));
+    const QString contentKeyed =
+        folder + u'/' +
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) +
+        safeExtension(generateMd5(attachment.filename));
+    if (!writePrivate(nameKeyed, bytes) || !writePrivate(contentKeyed, bytes)) {
+        QFile::remove(nameKeyed);
+        QFile::remove(contentKeyed);
+        co_return Left(failedText());
+    }
+    co_return Right(contentKeyed);
+}
+
+QCoro::Task<Either<QString, QString>> AttachmentCache::open(Attachment attachment, Progress progress)
+{
+    const auto account = network::CurrentAccount::get();
+    if (!account)
+        co_return Left(failedText());
+    const QString root = co_await AppBlocValues::directoriesModel().cachedFilesDirectory();
+    const QString folder = folderFor(root, *account, attachment.id);
+    if (const auto cached = cachedCopy(folder, attachment, account->isCloud))
+        co_return Right(*cached);
+    co_return co_await download(std::move(attachment), folder, account->isCloud, std::move(progress));
+}
+
+// ---- the section ----
+
+AttachmentsPresenter::AttachmentsPresenter(QObject *parent) : QObject(parent) {}
+
+QList<Attachment> AttachmentsPresenter::parse(const QVariant &value)
+{
+    QList<Attachment> out;
+    if (value.typeId() != QMetaType::QVariantList)
+        return out;
+    for (const QVariant &entry : value.toList()) {
+        try {
+            const json::JsonValue v = json::JsonValue::fromVariant(CommonFunctions::withIntegers(entry));
+            out.push_back(Attachment::fromJson(v.node()));
+        } catch (const std::exception &e) {
+            qCWarning(lcAttachmentsSection) << "an attachment does not read:" << e.what();
+        }
+    }
+    return out;
+}
+
+QString AttachmentsPresenter::moreText(int attachments)
+{
+    return attachments > 9 ? QString::number(attachments - 8) + u" +"_s : QString();
+}
+
+int AttachmentsPresenter::gridHeight(int tileCount)
+{
+    if (tileCount <= 0)
+        return 0;
+    return tileCount <= 3 ? 145 : tileCount <= 6 ? 275 : 415;
+}
+
+QString AttachmentsPresenter::kindPicture(const QString &mime, const QString &content, const QString &name)
+{
+    if (mime.contains(u"pdf"_s))
+        return u"assets/Icons/pdf.png"_s;
+    if (mime.contains(u"presentation"_s))
+        return u"assets/Icons/powerpoint.png"_s;
+    if (mime.contains(u"sheet"_s))
+        return u"assets/Icons/excel.png"_s;
+    if (mime.contains(u"document"_s) || mime.contains(u"msword"_s))
+        return u"assets/Icons/word.png"_s;
+    const QString voice = u"assets/Icons/voicerecord.png"_s;
+    if (mime.contains(u"audio"_s) || content.contains(u".m4a"_s) || content.contains(u".flac"_s) ||
+        name.contains(u".m4a"_s))
+        return voice;
+    for (const char16_t *ext : {u".wav", u".wma", u".aac", u".mp3"})
+        if (content.contains(QString::fromUtf16(ext)))
+            return voice;
+    return {};
+}
+
+QVariantList AttachmentsPresenter::tilesFor(const QList<Attachment> &attachments)
+{
+    QVariantList out;
+    const int total = int(attachments.size());
+    const int shown = tileCount(total);
+    for (int i = 0; i < shown; ++i) {
+        if (i == 8 && total > 9) {
+            out.push_back(QVariantMap{{u"kind"_s, u"more"_s}, {u"index"_s, i}, {u"text"_s, moreText(total)}});
+            break;
+        }
+        const Attachment &a = attachments.at(i);
+        QString preview = u"icon"_s;
+        QString imageSource;
+        const QString kind = kindPicture(a.mimeType, a.content, a.filename);
+        if (a.mimeType.contains(u"image"_s)) {
+            preview = u"image"_s;
+            const QString url = a.mediaClientConfig ? AttachmentCache::mediaUrl(a) : a.thumbnail;
+            if (a.mediaClientConfig)
+                SiteImageProvider::setRequestHeaders(QUrl(url), AttachmentCache::mediaHeaders(a));
+            if (!url.isEmpty()) {
+                SiteImageRequest request;
+                request.url = QUrl(url);
+                request.cover = true;
+                if (request.url.isValid() && !request.url.host().isEmpty())
+                    imageSource = u"image://site/"_s + SiteImageProvider::encodeId(request);
+            }
+        } else if (a.mimeType.contains(u"video"_s)) {
+            preview = u"video"_s; // no picture until a video thumbnailer exists
+        } else if (!kind.isEmpty()) {
+            preview = u"kind"_s;
+        }
+        out.push_back(QVariantMap{{u"kind"_s, u"attachment"_s},
+                                  {u"index"_s, i},
+                                  {u"id"_s, a.id},
+                                  {u"filename"_s, a.filename},
+                                  {u"sizeText"_s, formatAttachmentSize(a.size)},
+                                  {u"mimeType"_s, a.mimeType},
+                                  {u"preview"_s, preview},
+                                  {u"imageSource"_s, imageSource},
+                                  {u"kindPicture"_s, kind},
+                                  {u"play"_s, a.mimeType.contains(u"mp4"_s)}});
+    }
+    return out;
+}
+
+void AttachmentsPresenter::setField(const QVariantMap &field)
+{
+    m_field = field;
+    m_attachments = parse(field.value(u"value"_s));
+    m_tiles = tilesFor(m_attachments);
+    Q_EMIT changed();
+}
+
+void AttachmentsPresenter::setIssueKey(const QString &key)
+{
+    if (m_issueKey == key)
+        return;
+    m_issueKey = key;
+    Q_EMIT issueKeyChanged();
+}
+
+void AttachmentsPresenter::setDetailsBloc(IssueDetailsScreenBloc *bloc)
+{
+    if (m_detailsBloc == bloc)
+        return;
+    m_detailsBloc = bloc;
+    Q_EMIT detailsBlocChanged();
+}
+
+void AttachmentsPresenter::open(int index)
+{
+    if (index < 0 || index >= m_attachments.size() || index >= 9 || (index == 8 && m_attachments.size() > 9))
+        return;
+    const Attachment a = m_attachments.at(index);
+    if (m_downloads.contains(a.id))
+        return; // already on its way
+    runDetached(openTask(a), u"open an attachment"_s);
+}
+
+QCoro::Task<> AttachmentsPresenter::openTask(Attachment attachment)
+{
+    const QString id = attachment.id;
+    auto self = guard(this);
+    auto progress = [self, id](double fraction) {
+        if (!self)
+            return;
+        self->m_downloads.insert(id, fraction);
+        Q_EMIT self->downloadsChanged();
+    };
+    m_downloads.insert(id, 0.0);
+    Q_EMIT downloadsChanged();
+    auto result = co_await AttachmentCache::open(attachment, progress);
+    if (self) {
+        m_downloads.remove(id);
+        Q_EMIT downloadsChanged();
+    }
+    if (result.isLeft()) {
+        const auto texts = localization::AppLocalization::current();
+        CommonFunctions::showToast(texts->text(u"failedToDownloadFile"_s, u"Failed to download file"_s));
+        co_return;
+    }
+    const QString path = result.rightValue();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (FileOpener::isExecutableType(attachment.filename)) {
+        const auto texts = localization::AppLocalization::current();
+        CommonFunctions::alertDialog(
+            attachment.filename,
+            texts->text(u"openProgramFileQuestion"_s,
+                        u"This file can run programs on your computer. Open it only if you trust it. Open it now?"_s),
+            [path, folder] { FileOpener::open(path, folder); });
+        co_return;
+    }
+    FileOpener::open(path, folder);
+}
+
+void AttachmentsPresenter::remove(int index)
+{
+    if (!m_detailsBloc || index < 0 || index >= m_attachments.size())
+        return;
+    InstanceField field;
+    field.id = m_field.value(u"id"_s).toString();
+    m_detailsBloc->add(DeleteAttachment{m_attachments.at(index), field});
+    Q_EMIT eventSent(u"DeleteAttachment"_s);
+}
+
+QCoro::QmlTask AttachmentsPresenter::add()
+{
+    return addTask();
+}
+
+QCoro::Task<> AttachmentsPresenter::addTask()
+{
+    QPointer<IssueDetailsScreenBloc> bloc = m_detailsBloc;
+    QPointer<AttachmentsPresenter> self = this;
+    AttachmentSheetOptions options;
+    options.updateAttachmentFiled = [bloc, self] {
+        if (bloc)
+            bloc->add(UpdateAttachment{});
+        if (self)
+            Q_EMIT self->eventSent(u"UpdateAttachment"_s);
+    };
+    co_await CommonFunctions::attachmentBottomSheet(m_issueKey, options);
+}
+
+} // namespace orvane::issue_details

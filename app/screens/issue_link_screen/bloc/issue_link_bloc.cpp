@@ -1,0 +1,321 @@
+#include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
+#include "app/core/coro.h"
+#include "app/network/app_service/active_account.h"
+#include "app/network/extensions/comments/comments_api_calls.h"
+#include "app/network/extensions/issue_links/issue_links_api_calls.h"
+#include "app/screens/create_screen/issue_picker_bottom_sheet/bloc/issue_picker_bloc.h"
+#include "app/screens/create_screen/issue_picker_bottom_sheet/show_issue_picker_bottom_sheet.h"
+
+#include <QLoggingCategory>
+
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcIssueLink, "orvane.issuelink")
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::issue_link {
+
+namespace {
+
+QUrl linkTypesSheetPage()
+{
+    return QUrl(u"qrc:/Orvane/screens/issue_link_screen/view/IssueLinkTypesBottomSheet.qml"_s);
+}
+
+} // namespace
+
+LinkComment LinkComment::fromModel(const fields::MarkdownFieldModel &model)
+{
+    LinkComment c;
+    if (model.textEditingController)
+        c.value = model.textEditingController->text();
+    c.internal = model.isInternal;
+    c.visibility = model.visibility;
+    return c;
+}
+
+IssueLinkBloc::IssueLinkBloc(QObject *parent)
+    : Bloc(IssueLinkInitial{}, parent),
+      m_commentModel(std::make_shared<fields::MarkdownFieldModel>(u"comment"_s, u"Comment"_s))
+{
+    if (!m_commentModel->textEditingController)
+        m_commentModel->textEditingController = std::make_shared<fields::TextEditingController>();
+    on<LoadIssueLink>(&IssueLinkBloc::onLoad);
+    on<SelectIssueLinkType>(&IssueLinkBloc::onSelectType);
+    on<SelectIssues>(&IssueLinkBloc::onSelectIssues);
+    on<RemoveIssue>(&IssueLinkBloc::onRemoveIssue);
+    on<LinkIssue>(&IssueLinkBloc::onLink);
+    publishInitial();
+}
+
+QList<IssueLinkType> IssueLinkBloc::entriesFor(const QList<IssueLinkType> &types)
+{
+    QList<IssueLinkType> out;
+    for (const IssueLinkType &type : types) {
+        IssueLinkType inward = type.copyWith(type.inward, std::nullopt, false);
+        out.push_back(inward);
+        if (type.outward && type.outward != type.inward) {
+            IssueLinkType outward = type.copyWith(std::nullopt, type.outward, false);
+            outward.inward = std::nullopt;
+            out.push_back(outward);
+        }
+    }
+    return out;
+}
+
+QString IssueLinkBloc::entryText(const IssueLinkType &entry)
+{
+    return entry.inward.value_or(entry.outward.value_or(QString()));
+}
+
+void IssueLinkBloc::setPickerBloc(create_screen::IssuePickerBloc *bloc)
+{
+    if (m_pickerBloc == bloc)
+        return;
+    m_pickerBloc = bloc;
+    Q_EMIT pickerBlocChanged();
+}
+
+IssueLinkLoaded IssueLinkBloc::loaded(std::optional<QString> status, bool linking, int failed)
+{
+    IssueLinkLoaded s;
+    s.linkTypes = m_linkTypes;
+    s.pickedIssues = m_pickedIssues;
+    s.status = std::move(status);
+    s.linking = linking;
+    s.failedCount = failed;
+    s.revision = ++m_revision;
+    return s;
+}
+
+void IssueLinkBloc::load(const QString &issueKey)
+{
+    add(LoadIssueLink{issueKey});
+    if (m_pickerBloc)
+        m_pickerBloc->search(issueKey, QString(), false);
+}
+
+void IssueLinkBloc::refresh()
+{
+    m_commentModel->textEditingController->clear();
+    add(LoadIssueLink{m_issueKey});
+    if (m_pickerBloc)
+        m_pickerBloc->search(m_issueKey, QString(), true);
+}
+
+void IssueLinkBloc::selectType(int index)
+{
+    if (index >= 0 && index < m_linkTypes.size())
+        add(SelectIssueLinkType{m_linkTypes.at(index)});
+}
+
+void IssueLinkBloc::removeIssue(int index)
+{
+    if (m_linking || index < 0 || index >= m_pickedIssues.size())
+        return;
+    const IssuePickerTicket ticket = m_pickedIssues.at(index);
+    add(RemoveIssue{ticket});
+    if (m_pickerBloc) {
+        // The picker holds its own copies: untick the one with this key.
+        for (const auto &t : m_pickerBloc->selectedTickets())
+            if (t.key == ticket.key)
+                m_pickerBloc->add(create_screen::SelectUnSelectTicket{t});
+    }
+}
+
+void IssueLinkBloc::link()
+{
+    if (m_linking)
+        return;
+    add(LinkIssue{LinkComment::fromModel(*m_commentModel)});
+}
+
+QCoro::QmlTask IssueLinkBloc::pickIssues()
+{
+    return pickIssuesTask();
+}
+
+QCoro::Task<> IssueLinkBloc::pickIssuesTask()
+{
+    if (!std::holds_alternative<IssueLinkLoaded>(state()) || m_linking)
+        co_return;
+    auto self = guard(this);
+    QList<IssuePickerTicket> picked = co_await create_screen::showIssuePickerBottomSheet(m_pickerBloc, m_issueKey);
+    if (!self)
+        co_return;
+    add(SelectIssues{std::move(picked)});
+}
+
+QCoro::QmlTask IssueLinkBloc::showLinkTypes()
+{
+    return showLinkTypesTask();
+}
+
+QCoro::Task<> IssueLinkBloc::showLinkTypesTask()
+{
+    if (!std::holds_alternative<IssueLinkLoaded>(state()))
+        co_return;
+    CommonFunctions::DialogOptions options;
+    options.showTitleBar = true;
+    const QString title = localization::AppLocalization::current()->text(u"thisIssue"_s, u"This issue"_s);
+    const QVariantMap properties{{u"bloc"_s, QVariant::fromValue<QObject *>(this)}};
+    const QVariant content(linkTypesSheetPage());
+    co_await CommonFunctions::showDialogOrBottomsheet(content, properties, title, options);
+}
+
+QCoro::Task<> IssueLinkBloc::onLoad(LoadIssueLink event, Emitter emitter)
+{
+    const quint64 generation = ++m_loadGeneration;
+    m_issueKey = event.issueKey;
+    m_linkTypes.clear();
+    m_pickedIssues.clear();
+    m_commentAdded = false;
+    emitter(IssueLinkInitial{++m_revision});
+    auto self = guard(this);
+    auto result = co_await network::IssueLinksApiCalls::getIssueLinkTypes();
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    if (result.isLeft()) {
+        qCInfo(lcIssueLink) << "link types failed:" << result.leftValue().statusCode;
+        co_return; // the page stays in its first state; pulling down tries again
+    }
+    m_linkTypes = entriesFor(result.rightValue().issueLinkTypes);
+    emitter(loaded());
+}
+
+QCoro::Task<> IssueLinkBloc::onSelectType(SelectIssueLinkType event, Emitter emitter)
+{
+    for (IssueLinkType &entry : m_linkTypes)
+        entry.isSelected = entry == event.linkType;
+    emitter(loaded());
+    co_return;
+}
+
+QCoro::Task<> IssueLinkBloc::onSelectIssues(SelectIssues event, Emitter emitter)
+{
+    // A ticket linked before keeps its outcome, so it is not linked twice.
+    QList<IssuePickerTicket> next;
+    for (IssuePickerTicket ticket : std::as_const(event.issues)) {
+        for (const IssuePickerTicket &old : std::as_const(m_pickedIssues))
+            if (old.key == ticket.key)
+                ticket.isUploadedSuccessfully = old.isUploadedSuccessfully;
+        next.push_back(ticket);
+    }
+    m_pickedIssues = std::move(next);
+    emitter(loaded());
+    co_return;
+}
+
+QCoro::Task<> IssueLinkBloc::onRemoveIssue(RemoveIssue event, Emitter emitter)
+{
+    for (qsizetype i = 0; i < m_pickedIssues.size(); ++i) {
+        if (m_pickedIssues.at(i).key == event.issue.key) {
+            m_pickedIssues.removeAt(i);
+            break;
+        }
+    }
+    emitter(loaded());
+    co_return;
+}
+
+QCoro::Task<> IssueLinkBloc::onLink(LinkIssue event, Emitter emitter)
+{
+    std::optional<IssueLinkType> chosen;
+    for (const IssueLinkType &entry : std::as_const(m_linkTypes))
+        if (entry.isSelected)
+            chosen = entry;
+    if (!chosen || m_pickedIssues.isEmpty()) {
+        emitter(loaded(u"fillTheMissing"_s));
+        co_return;
+    }
+    if (m_linking)
+        co_return;
+    m_linking = true;
+    emitter(loaded(std::nullopt, true));
+    auto self = guard(this);
+
+    // Every ticket not linked yet, all at once.
+    const QString issueKey = m_issueKey;
+    QList<QString> keys;
+    std::vector<network::ApiService::Result<network::ApiService::NoValue>> requests;
+    for (const IssuePickerTicket &ticket : std::as_const(m_pickedIssues)) {
+        if (ticket.isUploadedSuccessfully == true)
+            continue;
+        const QString key = ticket.key.value_or(QString());
+        keys.push_back(key);
+        requests.push_back(network::IssueLinksApiCalls::linkIssue(*chosen, key, issueKey));
+    }
+    QList<std::optional<QString>> failures; // per key: absent on success, else the reason
+    for (auto &request : requests) {
+        auto result = co_await std::move(request);
+        failures.push_back(result.isLeft() ? std::optional<QString>(result.leftValue().message) : std::nullopt);
+    }
+    if (!self)
+        co_return;
+
+    const QString text = event.comment.value.value_or(QString());
+    if (!text.isEmpty() && !m_commentAdded) {
+        try {
+            const QString body = CommonFunctions::getCommentWithSignature(text);
+            const QString visibility = event.comment.visibility.value_or(QString());
+            const std::optional<QString> className = u"IssueLink-"_s + issueKey;
+            co_await network::CommentsApiCalls::addAComment(event.comment.internal.value_or(false), issueKey, body,
+                                                            visibility, className);
+            if (self)
+                m_commentAdded = true;
+        } catch (const std::exception &e) {
+            qCInfo(lcIssueLink) << "the comment was not added:" << e.what();
+        }
+        if (!self)
+            co_return;
+    }
+
+    int failed = 0;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const bool ok = !failures.at(i).has_value();
+        if (!ok) {
+            ++failed;
+            qCDebug(lcIssueLink) << "e :" << *failures.at(i);
+        }
+        for (IssuePickerTicket &ticket : m_pickedIssues)
+            if (ticket.key.value_or(QString()) == keys.at(i))
+                ticket.isUploadedSuccessfully = ok;
+    }
+    m_linking = false;
+    emitter(loaded(failed == 0 ? u"success"_s : u"linkFailed"_s, false, failed));
+}
+
+QVariantMap IssueLinkBloc::toMap(const IssueLinkState &state) const
+{
+    if (std::holds_alternative<IssueLinkInitial>(state))
+        return {{u"kind"_s, u"IssueLinkInitial"_s}};
+    const auto &s = std::get<IssueLinkLoaded>(state);
+    const auto account = network::CurrentAccount::get();
+    const QString base = account ? account->baseUrl : QString();
+    QVariantList types;
+    QString chosenText;
+    for (const IssueLinkType &entry : s.linkTypes) {
+        types.push_back(QVariantMap{{u"text"_s, entryText(entry)}, {u"selected"_s, entry.isSelected}});
+        if (entry.isSelected)
+            chosenText = entryText(entry);
+    }
+    QVariantList picked;
+    for (const IssuePickerTicket &t : s.pickedIssues) {
+        const QString outcome = !t.isUploadedSuccessfully ? u"none"_s : *t.isUploadedSuccessfully ? u"linked"_s : u"failed"_s;
+        picked.push_back(QVariantMap{{u"key"_s, t.key.value_or(QString())},
+                                     {u"summaryText"_s, t.summaryText.value_or(QString())},
+                                     {u"imageUrl"_s, create_screen::IssuePickerBloc::imageUrl(t, base)},
+                                     {u"outcome"_s, outcome}});
+    }
+    QVariantMap map{{u"kind"_s, u"IssueLinkLoaded"_s}, {u"linkTypes"_s, types},   {u"chosenText"_s, chosenText},
+                    {u"pickedIssues"_s, picked},       {u"linking"_s, s.linking}, {u"failedCount"_s, s.failedCount},
+                    {u"revision"_s, s.revision}};
+    map.insert(u"status"_s, s.status ? QVariant(*s.status) : QVariant());
+    return map;
+}
+
+} // namespace orvane::issue_link

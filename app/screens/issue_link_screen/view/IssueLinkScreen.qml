@@ -1,0 +1,286 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// Links the open issue to other issues with one of the site's link types.
+// Opened in a dialog of its own (CommonFunctions.openScreen) with
+// { issueKey, projectTypeKey }; it makes its own link and picker blocs, which
+// end with it. It closes with no result.
+Rectangle {
+    id: screen
+    objectName: "issueLinkScreen"
+
+    property string issueKey: ""
+    property string projectTypeKey: ""
+
+    implicitWidth: 640
+    implicitHeight: 560
+    color: "white"
+    clip: true
+
+    readonly property var linkState: linkBloc.state
+    readonly property bool loaded: linkState.kind === "IssueLinkLoaded"
+    readonly property bool linking: loaded && linkState.linking === true
+
+    function close() { AppNavigator.popRoute(screen) }
+
+    IssuePickerBloc { id: pickerBloc }
+    IssueLinkBloc { id: linkBloc; pickerBloc: pickerBloc }
+
+    Component.onCompleted: linkBloc.load(screen.issueKey)
+    Component.onDestruction: { linkBloc.close(); pickerBloc.close() }
+
+    Keys.onEscapePressed: screen.close()
+    Keys.onBackPressed: screen.close()
+
+    Connections {
+        target: linkBloc
+        function onStateChanged() {
+            const s = linkBloc.state
+            if (s.kind !== "IssueLinkLoaded" || s.status === undefined || s.status === null)
+                return
+            if (s.status === "fillTheMissing")
+                CommonFunctions.alertDialog(L.text("fillTheMissing", ""), L.text("error", "Fill the missing"), () => {})
+            else if (s.status === "success")
+                CommonFunctions.alertDialog(L.text("success", ""), L.text("issuesLinkedSuccessfully", "Success"), () => {})
+            else
+                CommonFunctions.alertDialog(L.text("error", "Error"),
+                                            L.text("someLinksFailed", "%1 of the links could not be made. Tap Link to try them again.")
+                                                .arg(s.failedCount), () => {})
+        }
+    }
+
+    // App bar.
+    Item {
+        id: appBar
+        objectName: "issueLinkAppBar"
+        width: parent.width
+        height: 56
+
+        SVGButton {
+            id: back
+            objectName: "issueLinkBack"
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            svgWidth: 20
+            svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#172b4d" d="M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z"/></svg>'
+            onTap: () => screen.close()
+        }
+        Text {
+            anchors.left: back.right
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: L.text("link", "Link")
+            textFormat: Text.PlainText
+            color: Theme.color(ColorKey.ScreenTitle)
+            font.family: Theme.fontFamily
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+        }
+        Item {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(linkText.implicitWidth, 20)
+            height: 32
+            BusyIndicator {
+                objectName: "issueLinkSpinner"
+                anchors.centerIn: parent
+                visible: screen.linking
+                running: visible
+                width: 20
+                height: 20
+                padding: 0
+                palette.dark: Theme.color(ColorKey.AccentColor)
+            }
+            Text {
+                id: linkText
+                objectName: "issueLinkButton"
+                anchors.centerIn: parent
+                visible: !screen.linking
+                text: L.text("link", "Link")
+                textFormat: Text.PlainText
+                color: Theme.color(ColorKey.AccentColor)
+                font.family: Theme.fontFamily
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: !screen.linking
+                cursorShape: Qt.PointingHandCursor
+                onClicked: linkBloc.link()
+            }
+        }
+    }
+
+    Flickable {
+        id: body
+        objectName: "issueLinkBody"
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        contentHeight: column.implicitHeight + 32
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+        onDragEnded: if (contentY < -64) linkBloc.refresh()
+
+        Column {
+            id: column
+            x: 16
+            y: 16
+            width: body.width - 32
+            spacing: 8
+
+            Text {
+                text: L.text("thisIssue", "This issue") + "<font color='red'> *</font>"
+                textFormat: Text.StyledText
+                color: Theme.color(ColorKey.GrayText)
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+            }
+            Rectangle {
+                objectName: "linkTypeCard"
+                width: parent.width
+                height: 48
+                radius: 8
+                border.color: "#dfe1e6"
+                readonly property string chosen: screen.loaded ? screen.linkState.chosenText : ""
+                Text {
+                    objectName: "linkTypeCardText"
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.right: arrow1.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: parent.chosen.length > 0 ? parent.chosen : L.text("selectValue", "Select a value")
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: parent.chosen.length > 0 ? Theme.color(ColorKey.GrayText) : Theme.color(ColorKey.LightGrayText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+                Text {
+                    id: arrow1
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\u25BE"
+                    color: Theme.color(ColorKey.GrayText)
+                    font.pixelSize: 18
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: screen.loaded
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: linkBloc.showLinkTypes()
+                }
+            }
+
+            Item { width: 1; height: 8 }
+            Text {
+                text: L.text("issue", "Issue") + "<font color='red'> *</font>"
+                textFormat: Text.StyledText
+                color: Theme.color(ColorKey.GrayText)
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+            }
+            Rectangle {
+                objectName: "pickedIssuesCard"
+                width: parent.width
+                readonly property var picked: screen.loaded ? screen.linkState.pickedIssues : []
+                height: Math.max(48, chips.implicitHeight + 16)
+                radius: 8
+                border.color: "#dfe1e6"
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: screen.loaded && !screen.linking
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: linkBloc.pickIssues()
+                }
+                Text {
+                    objectName: "pickedIssuesPlaceholder"
+                    visible: parent.picked.length === 0
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: L.text("selectValue", "Select a value")
+                    textFormat: Text.PlainText
+                    color: Theme.color(ColorKey.LightGrayText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+                Flow {
+                    id: chips
+                    x: 8
+                    y: 8
+                    width: parent.width - 40
+                    spacing: 6
+                    Repeater {
+                        model: parent.parent.picked
+                        Rectangle {
+                            id: chip
+                            required property var modelData
+                            required property int index
+                            objectName: "pickedIssue_" + modelData.key
+                            width: Math.min(chips.width, (Window.window ? Window.window.width : screen.width) * 2 / 3)
+                            height: 40
+                            radius: 20
+                            color: modelData.outcome === "linked" ? Qt.rgba(0, 0.6, 0, 0.7)
+                                 : modelData.outcome === "failed" ? Qt.rgba(0.9, 0, 0, 0.9)
+                                 : Theme.color(ColorKey.SelectedChip)
+                            readonly property string outcome: modelData.outcome
+                            Image {
+                                id: typeIcon
+                                x: 10
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 20
+                                height: 20
+                                sourceSize: Qt.size(20, 20)
+                                source: chip.modelData.imageUrl ? SiteImages.source(chip.modelData.imageUrl, { circle: true }) : ""
+                            }
+                            Text {
+                                anchors.left: typeIcon.right
+                                anchors.leftMargin: 8
+                                anchors.right: removeIcon.left
+                                anchors.rightMargin: 6
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: chip.modelData.key + " - " + chip.modelData.summaryText
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                color: chip.outcome === "none" ? Theme.color(ColorKey.AccentColor) : "white"
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 14
+                            }
+                            Text {
+                                id: removeIcon
+                                objectName: "removePicked_" + chip.modelData.key
+                                anchors.right: parent.right
+                                anchors.rightMargin: 10
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "\u2715"
+                                font.pixelSize: 14
+                                color: chip.outcome === "none" ? Theme.color(ColorKey.GrayText) : "white"
+                                MouseArea {
+                                    anchors.fill: parent
+                                    anchors.margins: -6
+                                    enabled: !screen.linking
+                                    onClicked: linkBloc.removeIssue(chip.index)
+                                }
+                            }
+                        }
+                    }
+                }
+                Text {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\u25BE"
+                    color: Theme.color(ColorKey.GrayText)
+                    font.pixelSize: 18
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,261 @@
+// The link-issue page's bloc against the local fake Jira: the entries made of
+// the site's link types, the request each entry sends, the link run (all
+// links at once, then one comment), partial failures and their retry, and
+// pull-to-refresh.
+
+#include "tests/app/network/app_service/rest_test_support.h"
+#include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace orvane::issue_link;
+using orvane::fake::Route;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr const char *kTypes = R"({"issueLinkTypes": [
+    {"id": "10000", "name": "Blocks", "inward": "is blocked by", "outward": "blocks",
+     "self": "https://s.test/rest/api/2/issueLinkType/10000"},
+    {"id": "10003", "name": "Relates", "inward": "relates to", "outward": "relates to",
+     "self": "https://s.test/rest/api/2/issueLinkType/10003"}]})";
+
+IssuePickerTicket ticket(const char *key)
+{
+    IssuePickerTicket t;
+    t.key = QString::fromLatin1(key);
+    t.summaryText = u"Summary of "_s + QString::fromLatin1(key);
+    return t;
+}
+
+Route linkRoute(const char *inward, const char *outward, int status)
+{
+    Route r = Route::json("POST", "/rest/api/2/issueLink", status, status == 201 ? "" : R"({"errorMessages":["no"]})");
+    r.bodyMatch = QJsonObject{{u"inwardIssue"_s, QJsonObject{{u"key"_s, QString::fromLatin1(inward)}}},
+                              {u"outwardIssue"_s, QJsonObject{{u"key"_s, QString::fromLatin1(outward)}}}};
+    return r;
+}
+
+Route commentRoute()
+{
+    return Route::json("POST", "/rest/api/2/issue/SHOP-7/comment", 201, R"({"id": "501", "body": "x"})");
+}
+
+class IssueLinkBlocTest : public RestTest
+{
+protected:
+    void SetUp() override
+    {
+        RestTest::SetUp();
+        activate(basicAccount(jira.httpUrl()));
+    }
+    void setRoutes(QList<Route> routes)
+    {
+        routes.prepend(Route::json("GET", "/rest/api/2/issueLinkType", 200, kTypes));
+        jira.setRoutes(routes);
+        jira.clearRequests();
+    }
+    const IssueLinkLoaded *loaded() const { return std::get_if<IssueLinkLoaded>(&bloc.state()); }
+    bool waitLoaded()
+    {
+        return waitUntil([&] { return loaded() != nullptr && !loaded()->linking; }, std::chrono::seconds(15));
+    }
+    // Loads, chooses the entry with that text and picks the tickets.
+    void prepare(const QString &entryText, QList<IssuePickerTicket> tickets)
+    {
+        bloc.load(u"SHOP-7"_s);
+        ASSERT_TRUE(waitLoaded());
+        for (int i = 0; i < bloc.linkTypes().size(); ++i)
+            if (IssueLinkBloc::entryText(bloc.linkTypes().at(i)) == entryText)
+                bloc.selectType(i);
+        bloc.add(SelectIssues{std::move(tickets)});
+        ASSERT_TRUE(waitUntil([&] { return loaded() && !loaded()->pickedIssues.isEmpty(); }));
+    }
+    // Links and waits for the run's outcome.
+    const IssueLinkLoaded &linkAndWait()
+    {
+        const int before = loaded() ? loaded()->revision : 0;
+        bloc.link();
+        EXPECT_TRUE(waitUntil([&] { return loaded() && loaded()->revision > before && loaded()->status; },
+                              std::chrono::seconds(15)));
+        return *loaded();
+    }
+    QList<fake::RecordedRequest> posts(const QString &path) const
+    {
+        QList<fake::RecordedRequest> out;
+        for (const auto &r : jira.requests())
+            if (r.method == u"POST"_s && r.path == path)
+                out << r;
+        return out;
+    }
+    QList<std::optional<bool>> outcomes() const
+    {
+        QList<std::optional<bool>> out;
+        for (const auto &t : bloc.pickedIssues())
+            out << t.isUploadedSuccessfully;
+        return out;
+    }
+
+    fake::FakeJira jira;
+    IssueLinkBloc bloc;
+};
+
+} // namespace
+
+TEST(IssueLinkEntries, equalTextsGiveOneEntryDifferentTextsTwoInwardFirst)
+{
+    IssueLinkType blocks;
+    blocks.id = u"10000"_s;
+    blocks.inward = u"is blocked by"_s;
+    blocks.outward = u"blocks"_s;
+    IssueLinkType relates;
+    relates.id = u"10003"_s;
+    relates.inward = u"relates to"_s;
+    relates.outward = u"relates to"_s;
+    const auto entries = IssueLinkBloc::entriesFor({blocks, relates});
+    ASSERT_EQ(entries.size(), 3);
+    QStringList texts;
+    for (const auto &e : entries)
+        texts << IssueLinkBloc::entryText(e);
+    EXPECT_EQ(texts, (QStringList{u"is blocked by"_s, u"blocks"_s, u"relates to"_s}));
+    // The outward entry holds its text in the outward slot, with no inward text.
+    EXPECT_EQ(entries.at(1).inward, std::nullopt);
+    EXPECT_EQ(entries.at(1).outward, u"blocks"_s);
+    for (const auto &e : entries)
+        EXPECT_FALSE(e.isSelected);
+}
+
+TEST_F(IssueLinkBlocTest, bothDirectionsOfBlocksSendTheIssuesTheWayTheUserReadIt)
+{
+    // "SHOP-7 blocks SHOP-9": Jira's outward issue is the one blocked.
+    // "SHOP-7 is blocked by SHOP-9": the picked issue is the blocking one.
+    const struct {
+        const char *entry;
+        const char *inward;
+        const char *outward;
+    } cases[] = {
+        {"blocks", "SHOP-7", "SHOP-9"},
+        {"is blocked by", "SHOP-9", "SHOP-7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        setRoutes({linkRoute(c.inward, c.outward, 201)});
+        prepare(QString::fromLatin1(c.entry), {ticket("SHOP-9")});
+        EXPECT_EQ(linkAndWait().status, u"success"_s);
+        const auto sent = posts(u"/rest/api/2/issueLink"_s);
+        ASSERT_EQ(sent.size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(sent.at(0).body).object();
+        EXPECT_EQ(body.value(u"type"_s).toObject().value(u"id"_s), u"10000"_s);
+        EXPECT_EQ(body.value(u"inwardIssue"_s).toObject().value(u"key"_s), QString::fromLatin1(c.inward));
+        EXPECT_EQ(body.value(u"outwardIssue"_s).toObject().value(u"key"_s), QString::fromLatin1(c.outward));
+    }
+}
+
+TEST_F(IssueLinkBlocTest, missingTypeOrPickAsksToFillInAndSendsNothing)
+{
+    setRoutes({});
+    bloc.load(u"SHOP-7"_s);
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(linkAndWait().status, u"fillTheMissing"_s); // neither
+    bloc.selectType(0);
+    EXPECT_EQ(linkAndWait().status, u"fillTheMissing"_s); // no pick
+    bloc.selectType(1);
+    int chosen = 0;
+    for (const auto &e : bloc.linkTypes())
+        chosen += e.isSelected ? 1 : 0;
+    EXPECT_EQ(chosen, 1); // one entry at a time
+    bloc.add(SelectIssues{{ticket("SHOP-9")}});
+    bloc.removeIssue(0);
+    ASSERT_TRUE(waitUntil([&] { return loaded() && loaded()->pickedIssues.isEmpty(); }));
+    EXPECT_EQ(linkAndWait().status, u"fillTheMissing"_s); // the only pick removed
+    EXPECT_TRUE(posts(u"/rest/api/2/issueLink"_s).isEmpty());
+}
+
+TEST_F(IssueLinkBlocTest, threePicksSendThreeLinksThenOneCommentAndAnEmptyCommentNone)
+{
+    setRoutes({linkRoute("SHOP-2", "SHOP-7", 201), linkRoute("SHOP-3", "SHOP-7", 201),
+               linkRoute("SHOP-4", "SHOP-7", 201), commentRoute()});
+    prepare(u"relates to"_s, {ticket("SHOP-2"), ticket("SHOP-3"), ticket("SHOP-4")});
+    bloc.commentController()->setText(u"Linked from the release review"_s);
+    EXPECT_EQ(linkAndWait().status, u"success"_s);
+    EXPECT_EQ(outcomes(), (QList<std::optional<bool>>{true, true, true}));
+
+    // The comment comes after every link.
+    const auto all = jira.requests();
+    qsizetype lastLink = -1, comment = -1;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i].path == u"/rest/api/2/issueLink"_s)
+            lastLink = i;
+        if (all[i].path == u"/rest/api/2/issue/SHOP-7/comment"_s)
+            comment = i;
+    }
+    EXPECT_EQ(posts(u"/rest/api/2/issueLink"_s).size(), 3);
+    ASSERT_EQ(posts(u"/rest/api/2/issue/SHOP-7/comment"_s).size(), 1);
+    EXPECT_GT(comment, lastLink);
+    EXPECT_TRUE(QJsonDocument::fromJson(all[comment].body).object().value(u"body"_s).toString().startsWith(
+        u"Linked from the release review"_s));
+
+    // Without a comment text no comment request goes out.
+    setRoutes({linkRoute("SHOP-5", "SHOP-7", 201), commentRoute()});
+    prepare(u"relates to"_s, {ticket("SHOP-5")});
+    bloc.commentController()->clear();
+    EXPECT_EQ(linkAndWait().status, u"success"_s);
+    EXPECT_TRUE(posts(u"/rest/api/2/issue/SHOP-7/comment"_s).isEmpty());
+}
+
+TEST_F(IssueLinkBlocTest, aPartialFailureIsReportedAndARetrySendsOnlyWhatFailedAndNoSecondComment)
+{
+    setRoutes({linkRoute("SHOP-2", "SHOP-7", 201), linkRoute("SHOP-3", "SHOP-7", 400), commentRoute()});
+    prepare(u"relates to"_s, {ticket("SHOP-2"), ticket("SHOP-3")});
+    bloc.commentController()->setText(u"See the linked work"_s);
+    const IssueLinkLoaded &first = linkAndWait();
+    EXPECT_EQ(first.status, u"linkFailed"_s);
+    EXPECT_EQ(first.failedCount, 1);
+    EXPECT_EQ(outcomes(), (QList<std::optional<bool>>{true, false}));
+    EXPECT_EQ(posts(u"/rest/api/2/issue/SHOP-7/comment"_s).size(), 1); // added even though a link failed
+
+    // The site takes it now: only SHOP-3 is sent again, the comment is not.
+    setRoutes({linkRoute("SHOP-3", "SHOP-7", 201), commentRoute()});
+    EXPECT_EQ(linkAndWait().status, u"success"_s);
+    const auto sent = posts(u"/rest/api/2/issueLink"_s);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(sent.at(0).body).object().value(u"inwardIssue"_s).toObject().value(u"key"_s),
+              u"SHOP-3"_s);
+    EXPECT_TRUE(posts(u"/rest/api/2/issue/SHOP-7/comment"_s).isEmpty());
+    EXPECT_EQ(outcomes(), (QList<std::optional<bool>>{true, true}));
+
+    // Every link failing still ends the run, with the count.
+    setRoutes({linkRoute("SHOP-4", "SHOP-7", 500), linkRoute("SHOP-5", "SHOP-7", 500)});
+    prepare(u"relates to"_s, {ticket("SHOP-4"), ticket("SHOP-5")});
+    const IssueLinkLoaded &failed = linkAndWait();
+    EXPECT_EQ(failed.status, u"linkFailed"_s);
+    EXPECT_EQ(failed.failedCount, 2);
+}
+
+TEST_F(IssueLinkBlocTest, pullToRefreshForgetsTypePicksAndComment)
+{
+    setRoutes({linkRoute("SHOP-2", "SHOP-7", 201)});
+    prepare(u"relates to"_s, {ticket("SHOP-2")});
+    bloc.commentController()->setText(u"draft"_s);
+    linkAndWait();
+    bloc.refresh();
+    ASSERT_TRUE(waitUntil([&] { return loaded() && loaded()->pickedIssues.isEmpty(); }, std::chrono::seconds(10)));
+    for (const auto &e : bloc.linkTypes())
+        EXPECT_FALSE(e.isSelected);
+    EXPECT_TRUE(bloc.commentController()->text().isEmpty());
+    EXPECT_EQ(bloc.stateMap().value(u"chosenText"_s).toString(), QString());
+}
+
+TEST_F(IssueLinkBlocTest, typesThatCannotLoadLeaveTheFirstState)
+{
+    jira.setRoutes({Route::json("GET", "/rest/api/2/issueLinkType", 500, R"({"errorMessages":["down"]})")});
+    bloc.load(u"SHOP-7"_s);
+    ASSERT_TRUE(waitUntil([&] { return !jira.requests().isEmpty(); }, std::chrono::seconds(10)));
+    QTest::qWait(200);
+    EXPECT_EQ(bloc.stateMap().value(u"kind"_s), u"IssueLinkInitial"_s);
+}

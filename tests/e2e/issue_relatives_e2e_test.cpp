@@ -1,0 +1,177 @@
+// An issue with many attachments, links in both directions, a parent and
+// sub-tasks on the Data Center demo site: its sections in the issue view,
+// then the link-issue dialog opened from the links section, used through its
+// type list and the issue picker, with one link refused by the site, and the
+// reload of the issue when the dialog closes.
+
+#include "app/main/app_navigator.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonObject>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QUrl kPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+
+QByteArray recorded(const QString &name, const QString &siteUrl)
+{
+    QFile f(QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/issue_relatives/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray body = f.readAll();
+    body.replace("{{baseUrl}}", siteUrl.toUtf8());
+    return body;
+}
+
+fake::Route linkRoute(const char *picked, int status)
+{
+    fake::Route r = fake::Route::json(u"POST"_s, u"/rest/api/2/issueLink"_s, status,
+                                      status == 201 ? QByteArray() : QByteArray(R"({"errorMessages":["No permission to link"]})"));
+    r.bodyMatch = QJsonObject{{u"outwardIssue"_s, QJsonObject{{u"key"_s, QString::fromLatin1(picked)}}}};
+    return r;
+}
+
+int issueLoads(DemoSite &site)
+{
+    int n = 0;
+    for (const auto &r : site.jira().requests())
+        if (r.method == u"GET"_s && r.path == u"/rest/api/2/issue/SHOP-7"_s)
+            ++n;
+    return n;
+}
+
+class IssueRelativesE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTheLinkDialogReportsAPartialFailure)
+{
+    QList<fake::Route> routes{
+        fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7"_s, 200, recorded(u"dc_issue_relatives.json"_s, site.url())),
+        fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7/watchers"_s, 200, R"({"watchCount":0,"isWatching":false,"watchers":[]})"),
+        fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7/votes"_s, 200, R"({"votes":0,"hasVoted":false,"voters":[]})"),
+        fake::Route::json(u"POST"_s, u"/plugins/servlet/orn/viewissuefields"_s, 200,
+                          R"({"data":["summary","attachment","parent","subtasks","issuelinks"]})"),
+        fake::Route::json(u"GET"_s, u"/rest/api/2/issueLinkType"_s, 200, R"({"issueLinkTypes":[
+            {"id":"10000","name":"Blocks","inward":"is blocked by","outward":"blocks"},
+            {"id":"10003","name":"Relates","inward":"relates to","outward":"relates to"}]})"),
+        linkRoute("DEMO-2", 201),
+        linkRoute("OPS-1", 400),
+    };
+    site.jira().setRoutes(routes + site.routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+
+    ASSERT_NE(AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}}), nullptr);
+    d.waitFor(u"sectionList"_s, 15000);
+    d.waitFor(u"attachmentsFieldWidget"_s, 15000);
+    // Eleven attachments: eight tiles and a ninth counting the other three.
+    d.waitFor(u"attachmentsMoreText"_s, 5000);
+    EXPECT_EQ(d.text(u"attachmentsMoreText"_s), u"3 +"_s);
+    EXPECT_NE(d.find(u"attachmentTile_7"_s), nullptr);
+    EXPECT_EQ(d.find(u"attachmentTile_8"_s), nullptr);
+    d.waitUntil([&] {
+        QQuickItem *tile = d.find(u"attachmentTile_0"_s);
+        QQuickItem *preview = tile ? tile->findChild<QQuickItem *>(u"attachmentPreview"_s) : nullptr;
+        return preview && preview->property("status").toInt() == 1; // Image.Ready
+    }, 10000);
+    d.waitForScreen(u"issueDetailsScreen"_s);
+
+    // The attachments at the top of the list: a three-column grid on this narrow window.
+    QQuickItem *list = d.find(u"sectionList"_s);
+    ASSERT_NE(list, nullptr);
+    QQuickItem *attachments = d.find(u"section_attachment"_s);
+    ASSERT_NE(attachments, nullptr);
+    list->setProperty("contentY", attachments->y() - 20);
+    QQuickItem *tiles = d.find(u"attachmentsTiles"_s);
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->height(), 415.0);
+    d.waitUntil([] { return false; }, 500);
+    d.saveScreenshot(u"issue_attachments"_s);
+
+    // Further down: sub-tasks and links, grouped by their wording.
+    d.waitFor(u"parentRow"_s, 5000);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    d.waitFor(u"issueLinksFieldWidget"_s, 5000);
+    d.waitFor(u"subtaskRow_SHOP-20"_s, 5000);
+    d.waitFor(u"linkedIssueRow_SHOP-9"_s, 5000);
+    d.saveScreenshot(u"issue_links_and_subtasks"_s);
+
+    // The link-issue dialog from the section's add button.
+    const int loadsBefore = issueLoads(site);
+    d.click(u"addIssueLinkButton"_s);
+    d.waitFor(u"issueLinkScreen"_s, 5000);
+    d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 10000);
+    d.click(u"linkTypeCard"_s);
+    d.waitFor(u"linkTypeRow_1"_s, 5000);
+    d.click(u"linkTypeRow_1"_s);
+    d.waitFor(u"linkTypeCheck_1"_s, 3000);
+    d.saveScreenshot(u"link_types"_s);
+    d.click(u"dialogClose"_s);
+    d.waitGone(u"issueLinkTypesBottomSheet"_s);
+    EXPECT_EQ(d.text(u"linkTypeCardText"_s), u"blocks"_s);
+
+    d.click(u"pickedIssuesCard"_s);
+    d.waitFor(u"issuePickerCheck_DEMO-2"_s, 15000);
+    d.click(u"issuePickerCheck_DEMO-2"_s);
+    d.waitUntil([&] { return d.property(u"issuePickerCheck_DEMO-2"_s, "checked").toBool(); });
+    d.click(u"issuePickerCheck_OPS-1"_s);
+    d.waitUntil([&] { return d.property(u"issuePickerCheck_OPS-1"_s, "checked").toBool(); });
+    d.click(u"dialogClose"_s);
+    d.waitGone(u"issuePickerBottomSheet"_s);
+    d.waitFor(u"pickedIssue_OPS-1"_s, 5000);
+
+    d.click(u"issueLinkButton"_s);
+    d.waitFor(u"alertDialog"_s, 15000);
+    EXPECT_TRUE(d.text(u"dialogMessage"_s).startsWith(u"1 of the links"_s)) << d.text(u"dialogMessage"_s).toStdString();
+    d.saveScreenshot(u"link_partial_failure_dialog"_s);
+    d.click(u"dialogSubmit"_s);
+    d.waitGone(u"alertDialog"_s);
+    d.waitUntil([&] { return d.property(u"pickedIssue_OPS-1"_s, "outcome").toString() == u"failed"_s; });
+    EXPECT_EQ(d.property(u"pickedIssue_DEMO-2"_s, "outcome").toString(), u"linked"_s);
+    d.waitForScreen(u"issueLinkScreen"_s);
+
+    // "this issue blocks the picked one": the open issue is Jira's inward issue.
+    int linked = 0;
+    for (const auto &r : site.jira().requests()) {
+        if (r.method == u"POST"_s && r.path == u"/rest/api/2/issueLink"_s) {
+            ++linked;
+            EXPECT_TRUE(r.body.contains(R"("inwardIssue":{"key":"SHOP-7"})")) << r.body.toStdString();
+        }
+    }
+    EXPECT_EQ(linked, 2);
+
+    // Closing the dialog loads the issue again.
+    d.click(u"issueLinkBack"_s);
+    d.waitGone(u"issueLinkScreen"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return issueLoads(site) > loadsBefore; }, 10000));
+}
