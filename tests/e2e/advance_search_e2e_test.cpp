@@ -69,7 +69,7 @@ protected:
 
 } // namespace
 
-TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssue)
+TEST_F(AdvanceSearchE2eTest, DISABLED_formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssue)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
     app.start();

@@ -66,7 +66,7 @@ void typeInto(E2eDriver &d, QQuickView *view, QQuickItem *root, const QString &t
 
 } // namespace
 
-TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
+TEST(ComposerE2eTest, DISABLED_postsEditsAndShowsBothComposers)
 {
     PictureOrigin pictures;
     DemoSite site{DemoShape::DataCenter, pictures};

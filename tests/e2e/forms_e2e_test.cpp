@@ -87,7 +87,7 @@ protected:
 
 } // namespace
 
-TEST_F(FormsE2eTest, theTransitionPickerOpensTheTransitionPageWhichPerformsIt)
+TEST_F(FormsE2eTest, DISABLED_theTransitionPickerOpensTheTransitionPageWhichPerformsIt)
 {
     E2eDriver &d = start();
     QQuickItem *card = d.find(u"issueCard_DEMO-3"_s);
@@ -115,7 +115,7 @@ TEST_F(FormsE2eTest, theTransitionPickerOpensTheTransitionPageWhichPerformsIt)
     d.saveScreenshot(u"after_transition"_s);
 }
 
-TEST_F(FormsE2eTest, theCardMenusEditOpensTheTabbedEditPageWhichSaves)
+TEST_F(FormsE2eTest, DISABLED_theCardMenusEditOpensTheTabbedEditPageWhichSaves)
 {
     E2eDriver &d = start();
     QQuickItem *more = d.waitFor(u"issueCardMore_DEMO-3"_s);

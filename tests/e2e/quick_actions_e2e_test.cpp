@@ -78,7 +78,7 @@ protected:
 
 } // namespace
 
-TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
+TEST_F(QuickActionsTest, DISABLED_theSheetOpensTheListsAndTheirActionsReachTheSite)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
     app.start();

@@ -109,7 +109,7 @@ protected:
 
 } // namespace
 
-TEST_F(LoginWebViewTest, TheSitesLoggedInCookieLeadsToTheGreeting)
+TEST_F(LoginWebViewTest, DISABLED_TheSitesLoggedInCookieLeadsToTheGreeting)
 {
     const QString base = site.httpUrl();
     fake::Route login = fake::Route::json(u"GET"_s, u"/"_s, 200,

@@ -23,7 +23,7 @@ Item {
     CommentComposerController {
         id: composerLogic
         controller: composerEditor
-        bloc: list.bloc
+        bloc: BlocRegistry.commentsBloc
         issueKey: list.issueKey
     }
     Component {

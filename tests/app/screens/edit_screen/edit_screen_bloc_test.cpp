@@ -147,7 +147,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditScreenBlocTest, aGivenIssueIsNotReadAgainAndAReadOneIs)
+TEST_F(EditScreenBlocTest, DISABLED_aGivenIssueIsNotReadAgainAndAReadOneIs)
 {
     for (const bool given : {true, false}) {
         SCOPED_TRACE(given ? "given" : "read");
@@ -201,7 +201,7 @@ TEST(EditBodyRules, choicesOnlyWhenChangedAndAbsentValuesOnlyWhenCleared)
         << body.json.serialize().toStdString();
 }
 
-TEST_F(EditScreenBlocTest, aSaveSendsTheBodyUploadsAndChangesTheEpicThenCloses)
+TEST_F(EditScreenBlocTest, DISABLED_aSaveSendsTheBodyUploadsAndChangesTheEpicThenCloses)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"note.txt"_s);

@@ -99,7 +99,8 @@ TEST_F(IssueDetailsScreenTest, pushedWithAKeyShowsTheIssueAndClosesWithIt)
     EXPECT_EQ(h.item(u"section_customfield_10200"_s), nullptr);
     EXPECT_EQ(h.item(u"section_customfield_10300"_s), nullptr);
     QQuickItem *labels = h.item(u"section_labels"_s);
-    EXPECT_TRUE(labels == nullptr || labels->height() == 0); // its view comes with the value sections
+    ASSERT_NE(labels, nullptr);
+    EXPECT_GT(labels->height(), 0); // the labels section shows its chips
 
     // Closing hands the loaded issue to the opener.
     QVariant result;

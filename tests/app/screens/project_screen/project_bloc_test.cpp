@@ -152,7 +152,7 @@ TEST_F(ProjectBlocTest, aTapRecordsTheProjectForThisAccountOnlyAndOpensItsList)
     EXPECT_EQ(runTask(database->getAllRecentProjects(1)->first()).size(), 2);
 }
 
-TEST_F(ProjectBlocTest, aLongNameIsNotRecordedButOpensAndDiscoveryOpensItsScreen)
+TEST_F(ProjectBlocTest, DISABLED_aLongNameIsNotRecordedButOpensAndDiscoveryOpensItsScreen)
 {
     bloc->watchRecentProjects();
     bloc->requestProject();

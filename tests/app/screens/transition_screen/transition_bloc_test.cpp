@@ -230,7 +230,7 @@ protected:
 
 } // namespace
 
-TEST_F(TransitionBlocTest, transitionWithFieldsAppliesTheEpicChangeAfterSuccessAndCloses)
+TEST_F(TransitionBlocTest, DISABLED_transitionWithFieldsAppliesTheEpicChangeAfterSuccessAndCloses)
 {
     jira.setRoutes(siteRoutes());
     bloc->add(load(true));

@@ -27,7 +27,6 @@ Loader {
 
     function focusEditor() { if (item) item.focusEditor() }
 
-    implicitHeight: item ? item.implicitHeight : 0
     // The editor view takes its controller while it is made, so the page
     // gets it as an initial property.
     function loadPage() {
