@@ -37,6 +37,25 @@
 
 namespace orvane {
 
+namespace {
+
+// Closes each bloc now, deletes it once the event loop runs and empties its slot, so the next
+// getter builds a fresh one.
+template <typename... Blocs>
+void closeAndDrop(QPointer<Blocs> &...blocs)
+{
+    const auto one = [](auto &b) {
+        if (b) {
+            b->close();
+            b->deleteLater();
+        }
+        b = nullptr;
+    };
+    (one(blocs), ...);
+}
+
+} // namespace
+
 BlocRegistry *BlocRegistry::instance()
 {
     static BlocRegistry *registry = new BlocRegistry;
@@ -316,121 +335,17 @@ watchers::WatchersBloc *BlocRegistry::watchersBloc()
 
 void BlocRegistry::resetForTests()
 {
-    for (QPointer<bloc::BlocBase> b : {QPointer<bloc::BlocBase>(m_backlogBoardBloc),
-                                       QPointer<bloc::BlocBase>(m_boardListBloc),
-                                       QPointer<bloc::BlocBase>(m_filterBloc),
-                                       QPointer<bloc::BlocBase>(m_projectBloc),
-                                       QPointer<bloc::BlocBase>(m_dashboardListBloc)}) {
-        if (b) {
-            b->close();
-            b->deleteLater();
-        }
-    }
-    m_backlogBoardBloc = nullptr;
-    m_boardListBloc = nullptr;
-    if (m_advanceSearchBloc) {
-        m_advanceSearchBloc->close();
-        m_advanceSearchBloc->deleteLater();
-    }
-    m_advanceSearchBloc = nullptr;
-    m_filterBloc = nullptr;
-    m_projectBloc = nullptr;
-    m_dashboardListBloc = nullptr;
-    if (m_watchersBloc) {
-        m_watchersBloc->close();
-        m_watchersBloc->deleteLater();
-    }
-    m_watchersBloc = nullptr;
-    if (m_notificationBloc) {
-        m_notificationBloc->close();
-        m_notificationBloc->deleteLater();
-    }
-    m_notificationBloc = nullptr;
-    if (m_assigneesBloc) {
-        m_assigneesBloc->close();
-        m_assigneesBloc->deleteLater();
-    }
-    m_assigneesBloc = nullptr;
-    if (m_boardScreenBloc) {
-        m_boardScreenBloc->close();
-        m_boardScreenBloc->deleteLater();
-    }
-    m_boardScreenBloc = nullptr;
-    for (QObject *b : {static_cast<QObject *>(m_transitionBloc.data()), static_cast<QObject *>(m_editScreenBloc.data())})
-        if (b)
-            b->deleteLater();
-    m_transitionBloc = nullptr;
-    m_editScreenBloc = nullptr;
-    if (m_issueDetailsScreenBloc) {
-        m_issueDetailsScreenBloc->close();
-        m_issueDetailsScreenBloc->deleteLater();
-    }
-    m_issueDetailsScreenBloc = nullptr;
-    // ---- the home shell ----
-    if (m_homeScreenBloc) {
-        m_homeScreenBloc->close();
-        m_homeScreenBloc->deleteLater();
-    }
-    m_homeScreenBloc = nullptr;
-    // ---- end of the home shell ----
-    for (bloc::BlocBase *b : std::initializer_list<bloc::BlocBase *>{m_assigneeBloc, m_cannedBloc, m_visibilityBloc, m_commentsBloc}) {
-        if (b) {
-            b->close();
-            b->deleteLater();
-        }
-    }
-    m_assigneeBloc = nullptr;
-    m_cannedBloc = nullptr;
-    m_visibilityBloc = nullptr;
-    m_commentsBloc = nullptr;
-    if (m_createScreenBloc) {
-        m_createScreenBloc->close();
-        m_createScreenBloc->deleteLater();
-    }
-    m_createScreenBloc = nullptr;
-    if (m_credentialsBloc) {
-        m_credentialsBloc->close();
-        m_credentialsBloc->deleteLater();
-    }
-    m_credentialsBloc = nullptr;
-    if (m_generateTokenBloc) {
-        m_generateTokenBloc->close();
-        m_generateTokenBloc->deleteLater();
-    }
-    m_generateTokenBloc = nullptr;
-    if (m_validateUrlBloc) {
-        m_validateUrlBloc->close();
-        m_validateUrlBloc->deleteLater();
-    }
-    m_validateUrlBloc = nullptr;
-    if (m_languageBloc) {
-        m_languageBloc->close();
-        m_languageBloc->deleteLater();
-    }
-    m_languageBloc = nullptr;
+    // Screens' blocs first, the app bloc last: the others may still read it while closing.
+    closeAndDrop(m_backlogBoardBloc, m_boardListBloc, m_filterBloc, m_projectBloc, m_dashboardListBloc,
+                 m_advanceSearchBloc, m_watchersBloc, m_notificationBloc, m_assigneesBloc, m_boardScreenBloc,
+                 m_transitionBloc, m_editScreenBloc, m_issueDetailsScreenBloc, m_homeScreenBloc, m_assigneeBloc,
+                 m_cannedBloc, m_visibilityBloc, m_commentsBloc, m_createScreenBloc, m_credentialsBloc,
+                 m_generateTokenBloc, m_validateUrlBloc, m_languageBloc, m_logWorkHistoryBloc, m_tempoLogtimeBloc,
+                 m_tempoPlantimeBloc);
     if (m_logWorkBloc)
         m_logWorkBloc->close();
     m_logWorkBloc.reset();
-    if (m_logWorkHistoryBloc) {
-        m_logWorkHistoryBloc->close();
-        m_logWorkHistoryBloc->deleteLater();
-    }
-    m_logWorkHistoryBloc = nullptr;
-    if (m_tempoLogtimeBloc) {
-        m_tempoLogtimeBloc->close();
-        m_tempoLogtimeBloc->deleteLater();
-    }
-    m_tempoLogtimeBloc = nullptr;
-    if (m_tempoPlantimeBloc) {
-        m_tempoPlantimeBloc->close();
-        m_tempoPlantimeBloc->deleteLater();
-    }
-    m_tempoPlantimeBloc = nullptr;
-    if (m_appBloc) {
-        m_appBloc->close();
-        m_appBloc->deleteLater();
-    }
-    m_appBloc = nullptr;
+    closeAndDrop(m_appBloc);
 }
 
 } // namespace orvane
