@@ -8,6 +8,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/form_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -33,42 +34,6 @@ protected:
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
 
-    // Row `row` of the single-choice sheet `opener` opens.
-    void pickSingle(E2eDriver &d, const QString &opener, int row)
-    {
-        d.click(opener);
-        const QString name = u"searchSheetRow_"_s + QString::number(row);
-        ASSERT_TRUE(d.waitUntil([&] { return d.find(name) != nullptr; }, 15000)) << opener.toStdString();
-        d.click(name);
-        d.waitGone(u"baseSearchBottomSheet"_s);
-    }
-    // The name of the n-th candidate row shown in the multi-choice sheet
-    // (headers and the select-all row skipped); empty when it never shows.
-    QString candidateRow(E2eDriver &d, int n)
-    {
-        QString found;
-        d.waitUntil([&] {
-            int seen = 0;
-            for (int i = 0; i < 40; ++i) {
-                const QString name = u"multiSheetRow_"_s + QString::number(i);
-                if (d.find(name) && seen++ == n) {
-                    found = name;
-                    return true;
-                }
-            }
-            return false;
-        }, 15000);
-        return found;
-    }
-    QList<QJsonObject> posted(const QString &path) const
-    {
-        QList<QJsonObject> out;
-        for (const auto &r : dataCenter.jira().requests())
-            if (r.method == u"POST"_s && r.path == path)
-                out << QJsonDocument::fromJson(r.body).object();
-        return out;
-    }
-
     PictureOrigin pictures;
     DemoSite dataCenter{DemoShape::DataCenter, pictures};
     AppProfile profile;
@@ -86,16 +51,16 @@ TEST_F(ChoiceFieldsE2eTest, componentsLabelsCascadeAndLinkReachTheCreatedIssue)
     d.waitForScreen(u"homeScreen"_s);
     d.click(u"railCreate"_s);
     d.waitFor(u"selectField_project"_s, 20000);
-    pickSingle(d, u"selectField_project"_s, 1); // OPS
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1)); // OPS
     d.waitFor(u"selectField_issueType"_s);
     d.waitUntil([] { return false; }, 800);
-    pickSingle(d, u"selectField_issueType"_s, 1); // Bug
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 1)); // Bug
     d.waitFor(u"multiBoxSelect_components"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
 
     // Components: two of the field's own values.
     d.click(u"multiBoxSelect_components"_s);
-    const QString first = candidateRow(d, 0), second = candidateRow(d, 1);
+    const QString first = multiSheetCandidate(d, 0), second = multiSheetCandidate(d, 1);
     ASSERT_FALSE(second.isEmpty());
     d.click(first);
     d.click(second);
@@ -113,7 +78,7 @@ TEST_F(ChoiceFieldsE2eTest, componentsLabelsCascadeAndLinkReachTheCreatedIssue)
                 return true;
         return false;
     }, 15000));
-    const QString suggested = candidateRow(d, 0);
+    const QString suggested = multiSheetCandidate(d, 0);
     ASSERT_FALSE(suggested.isEmpty());
     d.click(suggested);
     d.typeText(u"multiSheetInput"_s, u"floor-3"_s);
@@ -124,14 +89,14 @@ TEST_F(ChoiceFieldsE2eTest, componentsLabelsCascadeAndLinkReachTheCreatedIssue)
     d.waitGone(u"multiBoxSearchBottomSheet"_s);
 
     // Cascade: Hardware, then Laptop.
-    pickSingle(d, u"cascadeParent"_s, 0);
-    pickSingle(d, u"cascadeChild"_s, 0);
+    ASSERT_TRUE(pickSheetRow(d, u"cascadeParent"_s, 0));
+    ASSERT_TRUE(pickSheetRow(d, u"cascadeChild"_s, 0));
     d.saveScreenshot(u"cascade"_s);
 
     // Linked issues: the type, then an issue from the picker.
-    pickSingle(d, u"linkedIssueType"_s, 0);
+    ASSERT_TRUE(pickSheetRow(d, u"linkedIssueType"_s, 0));
     d.click(u"linkedIssueIssues"_s);
-    const QString issueRow = candidateRow(d, 0);
+    const QString issueRow = multiSheetCandidate(d, 0);
     ASSERT_FALSE(issueRow.isEmpty());
     d.click(issueRow);
     d.click(u"multiSheetDone"_s);
@@ -142,7 +107,7 @@ TEST_F(ChoiceFieldsE2eTest, componentsLabelsCascadeAndLinkReachTheCreatedIssue)
     d.click(u"appBarCreate"_s);
     d.waitForScreen(u"createSuccessDialog"_s, 20000);
 
-    const auto bodies = posted(u"/rest/api/2/issue"_s);
+    const auto bodies = postedBodies(dataCenter, u"/rest/api/2/issue"_s);
     ASSERT_EQ(bodies.size(), 1);
     const QJsonObject fields = bodies.first().value(u"fields"_s).toObject();
     EXPECT_EQ(fields.value(u"summary"_s).toString(), u"Desk lamp flickers"_s);
@@ -160,8 +125,8 @@ TEST_F(ChoiceFieldsE2eTest, componentsLabelsCascadeAndLinkReachTheCreatedIssue)
     EXPECT_EQ(cascade.value(u"child"_s).toObject().value(u"value"_s).toString(), u"Laptop"_s);
     EXPECT_FALSE(fields.contains(u"issuelinks"_s)) << "links are posted once the issue exists";
 
-    ASSERT_TRUE(d.waitUntil([&] { return !posted(u"/rest/api/2/issueLink"_s).isEmpty(); }, 10000));
-    const QJsonObject link = posted(u"/rest/api/2/issueLink"_s).first();
+    ASSERT_TRUE(d.waitUntil([&] { return !postedBodies(dataCenter, u"/rest/api/2/issueLink"_s).isEmpty(); }, 10000));
+    const QJsonObject link = postedBodies(dataCenter, u"/rest/api/2/issueLink"_s).first();
     EXPECT_EQ(link.value(u"type"_s).toObject().value(u"id"_s).toString(), u"10000"_s)
         << QJsonDocument(link).toJson().toStdString();
     const QString linked = link.value(u"inwardIssue"_s).toObject().value(u"key"_s).toString()

@@ -13,6 +13,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/form_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -53,27 +54,6 @@ protected:
         d.waitFor(u"createScreenHome"_s);
         d.waitFor(u"selectField_project"_s, 20000);
     }
-    // Picks row `row` of the sheet a selector opens.
-    void pick(E2eDriver &d, const QString &selector, int row)
-    {
-        d.click(selector);
-        const QString name = u"searchSheetRow_"_s + QString::number(row);
-        if (!d.waitUntil([&] { return d.find(name) != nullptr; }, 15000)) {
-            d.saveScreenshot(u"no_sheet_for_"_s + selector);
-            ADD_FAILURE() << "no sheet row for " << selector.toStdString();
-        }
-        d.waitFor(name, 100);
-        d.click(name);
-        d.waitGone(u"baseSearchBottomSheet"_s);
-    }
-    QList<QJsonObject> posted(DemoSite &site, const QString &path) const
-    {
-        QList<QJsonObject> out;
-        for (const auto &r : site.jira().requests())
-            if (r.method == u"POST"_s && r.path == path)
-                out << QJsonDocument::fromJson(r.body).object();
-        return out;
-    }
     int count(DemoSite &site, const QString &path, const QString &pid = {}) const
     {
         int n = 0;
@@ -102,11 +82,11 @@ TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
     EXPECT_EQ(count(dataCenter, u"/rest/api/2/serverInfo"_s), before + 1) << "one load per opening";
 
     // OPS: its quick-create form has one tab, so one list.
-    pick(d, u"selectField_project"_s, 1);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
     d.waitFor(u"selectField_issueType"_s);
     d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
     d.waitUntil([] { return false; }, 800); // the issue types reach the selector
-    pick(d, u"selectField_issueType"_s, 0);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
     d.waitFor(u"textInputField_summary"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
     EXPECT_TRUE(d.find(u"createBody"_s));
@@ -116,10 +96,10 @@ TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
     d.waitForScreen(u"createForm"_s);
 
     // DEMO: two tabs, the selectors on the first only.
-    pick(d, u"selectField_project"_s, 0);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
     d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/issue/createmeta/10000/issuetypes"_s) > 0; });
     d.waitUntil([] { return false; }, 800);
-    pick(d, u"selectField_issueType"_s, 0);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
     d.waitFor(u"appBarTab_1"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
     EXPECT_EQ(d.find(u"createFormBar"_s)->height(), 100);
@@ -136,7 +116,7 @@ TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
     d.click(u"appBarCreate"_s);
     d.waitForScreen(u"createSuccessDialog"_s, 20000);
     EXPECT_TRUE(d.text(u"createSuccessTitle"_s).contains(u"DEMO-4"_s));
-    const auto bodies = posted(dataCenter, u"/rest/api/2/issue"_s);
+    const auto bodies = postedBodies(dataCenter, u"/rest/api/2/issue"_s);
     ASSERT_EQ(bodies.size(), 1);
     const QJsonObject fields = bodies.first().value(u"fields"_s).toObject();
     EXPECT_EQ(fields.value(u"summary"_s).toString(), u"Order new badges"_s);
@@ -157,7 +137,7 @@ TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
     d.click(u"dialogSubmit"_s);
     d.waitGone(u"alertDialog"_s);
     EXPECT_FALSE(d.find(u"loadingIndicator"_s));
-    EXPECT_EQ(posted(dataCenter, u"/rest/api/2/issue"_s).size(), 1);
+    EXPECT_EQ(postedBodies(dataCenter, u"/rest/api/2/issue"_s).size(), 1);
 
     d.click(u"createCloseButton"_s);
     d.waitGone(u"createScreenHome"_s);
@@ -168,8 +148,8 @@ TEST_F(CreateE2eTest, cloudServiceDeskSwitchesToRequestTypeFieldsAndRaisesTheReq
 {
     E2eDriver &d = startOn(cloud);
     openForm(d);
-    pick(d, u"selectField_project"_s, 1); // ABC, the service desk
-    pick(d, u"selectField_issueType"_s, 0); // Task: "Get IT help" follows
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1)); // ABC, the service desk
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0)); // Task: "Get IT help" follows
     d.waitFor(u"selectField_requesttype"_s, 20000);
     d.waitFor(u"requestTypeFieldsSwitch"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
@@ -183,14 +163,14 @@ TEST_F(CreateE2eTest, cloudServiceDeskSwitchesToRequestTypeFieldsAndRaisesTheReq
     d.click(u"appBarCreate"_s);
     d.waitForScreen(u"createSuccessDialog"_s, 20000);
     EXPECT_TRUE(d.text(u"createSuccessTitle"_s).contains(u"ABC-2"_s));
-    const auto requests = posted(cloud, u"/rest/servicedeskapi/request"_s);
+    const auto requests = postedBodies(cloud, u"/rest/servicedeskapi/request"_s);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().value(u"serviceDeskId"_s).toString(), u"2"_s);
     EXPECT_EQ(requests.first().value(u"requestTypeId"_s).toString(), u"21"_s);
     EXPECT_EQ(requests.first().value(u"requestFieldValues"_s).toObject().value(u"summary"_s).toString(),
               u"Laptop will not start"_s);
     EXPECT_FALSE(requests.first().value(u"raiseOnBehalfOf"_s).toString().isEmpty());
-    EXPECT_TRUE(posted(cloud, u"/rest/api/2/issue"_s).isEmpty()) << "a customer request, not an issue";
+    EXPECT_TRUE(postedBodies(cloud, u"/rest/api/2/issue"_s).isEmpty()) << "a customer request, not an issue";
 
     // "Open issue": the form starts over and the new issue's page opens.
     d.click(u"createSuccessOpenIssue"_s);

@@ -2,12 +2,14 @@
 // person reaches them from an issue card: the status chip's transition picker
 // opens the transition page for a transition with a screen, and the card
 // menu's "Edit" opens the edit page with the quick-edit form's tabs. Both are
-// sent and close themselves.
+// sent and close themselves. On the edit page's second tab the labels editor
+// keeps the issue's label, takes one the site suggests and a new one typed in.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/form_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -32,7 +34,8 @@ protected:
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
-        // DEMO-3 with the schema the forms read its values by (asked for with expand=schema).
+        // DEMO-3 with the schema the forms read its values by (asked for with
+        // expand=schema), and one label.
         QList<fake::Route> routes = dataCenter.routes();
         for (const auto &r : std::as_const(routes)) {
             if (r.method != u"GET"_s || r.path != u"/rest/api/2/issue/DEMO-3"_s)
@@ -41,12 +44,25 @@ protected:
             issue.insert(u"schema"_s, QJsonObject{
                 {u"summary"_s, QJsonObject{{u"type"_s, u"string"_s}, {u"system"_s, u"summary"_s}}},
                 {u"priority"_s, QJsonObject{{u"type"_s, u"priority"_s}, {u"system"_s, u"priority"_s}}},
-                {u"description"_s, QJsonObject{{u"type"_s, u"string"_s}, {u"system"_s, u"description"_s}}}});
+                {u"description"_s, QJsonObject{{u"type"_s, u"string"_s}, {u"system"_s, u"description"_s}}},
+                {u"labels"_s, QJsonObject{{u"type"_s, u"array"_s}, {u"items"_s, u"string"_s}, {u"system"_s, u"labels"_s}}}});
+            QJsonObject fields = issue.value(u"fields"_s).toObject();
+            fields.insert(u"labels"_s, QJsonArray{u"ui"_s});
+            issue.insert(u"fields"_s, fields);
             fake::Route withSchema = r;
             withSchema.body = QJsonDocument(issue).toJson(QJsonDocument::Compact);
             withSchema.bodyFile.clear();
             routes.prepend(withSchema);
             break;
+        }
+        // The board's routes answer DEMO-3's transitions as well; these forms
+        // need the list with the transition that has a screen.
+        for (const auto &r : dataCenter.routes()) {
+            if (r.method == u"GET"_s && r.path == u"/rest/api/2/issue/10102/transitions"_s
+                && r.body.contains("\"Resolve\"")) {
+                routes.prepend(r);
+                break;
+            }
         }
         dataCenter.jira().setRoutes(routes);
     }
@@ -71,11 +87,23 @@ protected:
     }
     QList<QJsonObject> sent(const QString &method, const QString &path) const
     {
-        QList<QJsonObject> out;
-        for (const auto &r : dataCenter.jira().requests())
-            if (r.method == method && r.path == path)
-                out << QJsonDocument::fromJson(r.body).object();
-        return out;
+        return sentBodies(dataCenter, method, path);
+    }
+    // Opens the edit page of DEMO-3 from its card's menu and waits for its form.
+    void openEdit(E2eDriver &d)
+    {
+        QQuickItem *more = d.waitFor(u"issueCardMore_DEMO-3"_s);
+        clickItem(more);
+        d.waitFor(u"actionMenuEntry0"_s);
+        d.waitUntil([] { return false; }, 300);
+        QString edit;
+        for (int i = 0; i < 30 && edit.isEmpty(); ++i)
+            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == u"Edit"_s)
+                edit = u"actionMenuEntry%1"_s.arg(i);
+        ASSERT_FALSE(edit.isEmpty());
+        d.click(edit);
+        d.waitFor(u"editScreen"_s, 15000);
+        ASSERT_TRUE(d.waitUntil([&] { return d.find(u"editFormBar"_s) != nullptr; }, 20000));
     }
 
     PictureOrigin pictures;
@@ -87,7 +115,7 @@ protected:
 
 } // namespace
 
-TEST_F(FormsE2eTest, DISABLED_theTransitionPickerOpensTheTransitionPageWhichPerformsIt)
+TEST_F(FormsE2eTest, theTransitionPickerOpensTheTransitionPageWhichPerformsIt)
 {
     E2eDriver &d = start();
     QQuickItem *card = d.find(u"issueCard_DEMO-3"_s);
@@ -115,22 +143,12 @@ TEST_F(FormsE2eTest, DISABLED_theTransitionPickerOpensTheTransitionPageWhichPerf
     d.saveScreenshot(u"after_transition"_s);
 }
 
-TEST_F(FormsE2eTest, DISABLED_theCardMenusEditOpensTheTabbedEditPageWhichSaves)
+TEST_F(FormsE2eTest, theCardMenusEditOpensTheTabbedEditPageWhichSaves)
 {
     E2eDriver &d = start();
-    QQuickItem *more = d.waitFor(u"issueCardMore_DEMO-3"_s);
-    clickItem(more);
-    d.waitFor(u"actionMenuEntry0"_s);
-    d.waitUntil([] { return false; }, 300);
-    QString edit;
-    for (int i = 0; i < 30 && edit.isEmpty(); ++i)
-        if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == u"Edit"_s)
-            edit = u"actionMenuEntry%1"_s.arg(i);
-    ASSERT_FALSE(edit.isEmpty());
-    d.click(edit);
-
-    d.waitFor(u"editScreen"_s, 15000);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"editFormBar"_s) != nullptr; }, 20000));
+    openEdit(d);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(d.find(u"editFormBar"_s)->height(), 100); // two tabs
     EXPECT_EQ(d.text(u"appBarTitle"_s), u"Edit DEMO-3"_s);
     d.waitForScreen(u"editScreen"_s);
@@ -140,7 +158,8 @@ TEST_F(FormsE2eTest, DISABLED_theCardMenusEditOpensTheTabbedEditPageWhichSaves)
 
     // Back asks first; "cancel" keeps the page.
     d.click(u"editBackButton"_s);
-    d.waitFor(u"editDiscardDialog"_s, 5000);
+    // The dialog is a popup, no item the driver finds: its message is.
+    d.waitFor(u"editDiscardMessage"_s, 5000);
     d.saveScreenshot(u"edit_discard_dialog"_s);
     d.click(u"editDiscardCancel"_s);
     d.waitUntil([] { return false; }, 400);
@@ -155,5 +174,45 @@ TEST_F(FormsE2eTest, DISABLED_theCardMenusEditOpensTheTabbedEditPageWhichSaves)
     EXPECT_EQ(fields.value(u"summary"_s).toString(), u"Show the active sprint on the board"_s);
     EXPECT_FALSE(fields.contains(u"priority"_s)); // untouched choices stay out
     EXPECT_FALSE(fields.contains(u"duedate"_s));  // nothing to prefill, not cleared
+    // The labels editor shown on the second tab took the issue's label: it goes back unchanged.
+    EXPECT_EQ(fields.value(u"labels"_s).toArray(), QJsonArray{u"ui"_s});
     d.saveScreenshot(u"after_edit"_s);
+}
+
+TEST_F(FormsE2eTest, theEditPagesLabelsKeepTheIssuesLabelAndAddASuggestedAndANewOne)
+{
+    E2eDriver &d = start();
+    openEdit(d);
+    if (HasFatalFailure())
+        return;
+    d.click(u"appBarTab_1"_s);
+    d.waitFor(u"multiBoxSelect_labels"_s, 10000);
+    d.click(u"multiBoxSelect_labels"_s);
+    d.waitFor(u"multiSheetInput"_s, 15000);
+    const QString suggested = multiSheetRowReading(d, u"backend"_s);
+    ASSERT_FALSE(suggested.isEmpty()) << "the site's suggestions are listed";
+    d.click(suggested);
+    d.typeText(u"multiSheetInput"_s, u"  Floor-3 "_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"multiSheetAdd"_s) != nullptr; }, 15000));
+    d.click(u"multiSheetAdd"_s);
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"edit_labels_sheet"_s);
+    d.click(u"multiSheetDone"_s);
+    d.waitGone(u"multiBoxSearchBottomSheet"_s);
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"edit_labels_chips"_s);
+
+    dataCenter.jira().clearRequests();
+    d.click(u"editSaveButton"_s);
+    ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000));
+    const auto puts = sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s);
+    ASSERT_EQ(puts.size(), 1);
+    const QJsonObject fields = puts.first().value(u"fields"_s).toObject();
+    // Labels go as plain texts: the issue's own, the suggested one and the typed one, trimmed.
+    QStringList labels;
+    for (const auto &l : fields.value(u"labels"_s).toArray())
+        labels << l.toString();
+    labels.sort();
+    EXPECT_EQ(labels, (QStringList{u"Floor-3"_s, u"backend"_s, u"ui"_s}))
+        << QJsonDocument(fields).toJson().toStdString();
 }

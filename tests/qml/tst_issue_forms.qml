@@ -131,6 +131,7 @@ Item {
             const page = createTemporaryObject(transitionComponent, suite,
                                                { bloc: IssueFormFixtures.makeTransitionBloc(), issueKey: "DEMO-7",
                                                  issueId: "10007", transitionId: 31, transitionName: "Done",
+                                                 projectTypeKey: "service_desk",
                                                  transitionFields: IssueFormFixtures.transitionFields() })
             verify(page)
             tryVerify(function() { return page.stateKind === "TransitionLoaded" }, 10000)
@@ -139,6 +140,12 @@ Item {
             compare(findChild(page, "transitionApplyButton").text, "Done")
             const list = findChild(page, "transitionFieldList")
             tryVerify(function() { return list.count === 3 }, 5000)
+            // The comment's editor shows the toolbar of the page's project type.
+            let comment = null
+            tryVerify(function() { comment = findChild(page, "createTextFullScreen_comment"); return comment !== null }, 5000)
+            compare(comment.editor.toolbarProjectType, "service_desk")
+            compare(findChild(comment, "fieldToolbar").option, CommentToolbarManager.optionFor("service_desk"))
+            verify(CommentToolbarManager.optionFor("service_desk") !== CommentToolbarManager.optionFor("description"))
             save(page, "transition_form")
         }
     }

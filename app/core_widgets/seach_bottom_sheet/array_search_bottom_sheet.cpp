@@ -42,7 +42,11 @@ QCoro::Task<> ArraySearchBottomSheet::showSearchArrayBottomSheet(std::shared_ptr
     options.padding = QMarginsF();
     // The opening search starts once the sheet is on screen.
     controller->open();
-    co_await CommonFunctions::showDialogOrBottomsheet(QVariant(kSheet), properties, QString(), options);
+    // Named arguments: temporaries inside a co_await expression have
+    // corrupted the heap with GCC 12.
+    const QVariant sheet(kSheet);
+    const QString noTitle;
+    co_await CommonFunctions::showDialogOrBottomsheet(sheet, properties, noTitle, options);
     if (guarded) {
         guarded->markClosed();
         guarded->deleteLater();

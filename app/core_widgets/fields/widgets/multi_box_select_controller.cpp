@@ -269,7 +269,11 @@ QCoro::Task<> MultiBoxSelectController::showSheet(MultiBoxChoice choice)
     options.dialogMinHeight = 0;
     options.padding = QMarginsF();
     sheet->open();
-    co_await CommonFunctions::showDialogOrBottomsheet(QVariant(kPanel), properties, QString(), options);
+    // Named arguments: temporaries inside a co_await expression have
+    // corrupted the heap with GCC 12.
+    const QVariant panel(kPanel);
+    const QString noTitle;
+    co_await CommonFunctions::showDialogOrBottomsheet(panel, properties, noTitle, options);
     if (guarded) {
         guarded->markClosed();
         guarded->deleteLater();

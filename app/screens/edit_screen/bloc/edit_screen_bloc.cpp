@@ -353,7 +353,8 @@ QCoro::Task<> EditScreenBloc::buildForm(IssuesDetailsResponse issue, QString eve
 
     app_util::PrefillMap prefill;
     try {
-        prefill = co_await app_util::ParseIssueValues(key, issue).parseValues();
+        const app_util::ParseIssueValues parser(key, issue);
+        prefill = co_await parser.parseValues();
     } catch (const std::exception &ex) {
         qCWarning(lcEditForm) << "the issue's values could not be read:" << ex.what();
         if (self && generation == m_generation)
@@ -559,10 +560,13 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
                 index = int(i);
         auto field = e.attachmentField;
         QPointer<EditScreenBloc> weak(this);
-        co_await issue_forms::uploadAttachments(field, key, [weak, index, field] {
+        // A named callback: a capturing temporary inside the co_await
+        // expression is destroyed twice by GCC 12 and corrupts the heap.
+        const std::function<void()> report = [weak, index, field] {
             if (weak && index >= 0)
                 weak->add(UpdateEditField{index, field});
-        });
+        };
+        co_await issue_forms::uploadAttachments(field, key, report);
         if (!self)
             co_return;
     }

@@ -155,6 +155,9 @@ QVariant IssueFormRows::data(const QModelIndex &index, int role) const
         // The linked-issue editor links to the issue of the form.
         if (row.editor.path().endsWith(u"/LinkedIssueField.qml"_s) && src)
             props.insert(u"issueKey"_s, src->formIssueKey());
+        // The rich-text editor picks its toolbar by the form's project type.
+        if (row.editor.path().endsWith(u"/MarkdownBaseWidget.qml"_s) && src)
+            props.insert(u"projectType"_s, src->formProjectTypeKey());
         return props;
     }
     case RowKeyRole:

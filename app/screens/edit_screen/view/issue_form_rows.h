@@ -38,6 +38,9 @@ public:
     virtual ScreensEnum formScreen() const = 0;
     virtual fields::FieldFormScope *formScope() const = 0;
     virtual QString formIssueKey() const = 0;
+    // The project type whose toolbar the rich-text editors show; empty: the
+    // toolbar for descriptions.
+    virtual QString formProjectTypeKey() const { return {}; }
 };
 
 class IssueFormRows : public QAbstractListModel

@@ -350,7 +350,8 @@ QCoro::Task<> TransitionBloc::onLoadDetails(LoadDetails e, Emit out)
 
     app_util::PrefillMap prefill;
     try {
-        prefill = co_await app_util::ParseIssueValues(m_issueKey.value_or(QString()), issue).parseValues();
+        const app_util::ParseIssueValues parser(m_issueKey.value_or(QString()), issue);
+        prefill = co_await parser.parseValues();
     } catch (const std::exception &ex) {
         qCWarning(lcTransitionForm) << "the issue's values could not be read:" << ex.what();
     }
@@ -478,7 +479,8 @@ QCoro::Task<> TransitionBloc::onBuildTransitionJson(BuildTransitionJson, Emit ou
         try {
             const QString issueKey = m_issueKey.value_or(QString());
             const QString comment = body.commentText;
-            co_await network::CommentsApiCalls::addAComment(body.commentInternal, issueKey, comment, QString(),
+            const QString noVisibility;
+            co_await network::CommentsApiCalls::addAComment(body.commentInternal, issueKey, comment, noVisibility,
                                                             kClassName);
         } catch (const std::exception &e) {
             if (!self)
@@ -549,10 +551,13 @@ QCoro::Task<> TransitionBloc::onApplyTransition(ApplyTransition e, Emit out)
                 index = int(i);
         auto field = e.attachmentField;
         QPointer<TransitionBloc> weak(this);
-        co_await issue_forms::uploadAttachments(field, issueKey, [weak, index, field] {
+        // A named callback: a capturing temporary inside the co_await
+        // expression is destroyed twice by GCC 12 and corrupts the heap.
+        const std::function<void()> report = [weak, index, field] {
             if (weak && index >= 0)
                 weak->add(UpdateTransitionField{index, field});
-        });
+        };
+        co_await issue_forms::uploadAttachments(field, issueKey, report);
         if (!self)
             co_return;
     }

@@ -62,6 +62,7 @@ public:
     ScreensEnum formScreen() const override { return ScreensEnum::TransitionFieldsScreens; }
     fields::FieldFormScope *formScope() const override { return m_bloc ? m_bloc->formScope() : nullptr; }
     QString formIssueKey() const override { return m_issueKey; }
+    QString formProjectTypeKey() const override { return m_projectTypeKey; }
 
     void classBegin() override {}
     void componentComplete() override;

@@ -66,6 +66,9 @@ const char *kIssue = R"({"id":"10007","key":"DEMO-7",
             "customfield_10008":{"type":"any","custom":"com.pyxis.greenhopper.jira:gh-epic-link","customId":10008}},
   "renderedFields":{"description":null}})";
 
+const char *kEpic = R"({"id":"10001","key":"DEMO-1","names":{"customfield_10011":"Epic Name"},
+  "fields":{"customfield_10011":"Board work"}})";
+
 const char *kEditMeta = R"({"fields":{
   "summary":{"required":true,"schema":{"type":"string","system":"summary"},"name":"Summary","key":"summary"},
   "priority":{"required":false,"schema":{"type":"priority","system":"priority"},"name":"Priority","key":"priority",
@@ -104,6 +107,8 @@ protected:
     {
         return {Route::json("GET", "/rest/api/2/issue/DEMO-7/editmeta", 200, kEditMeta),
                 Route::json("GET", "/rest/api/2/issue/DEMO-7", 200, kIssue),
+                // The issue's epic, read for its name.
+                Route::json("GET", "/rest/api/2/issue/DEMO-1", 200, kEpic),
                 Route::json("GET", "/secure/QuickEditIssue!default.jspa", 200, kQuickEdit),
                 Route::json("PUT", "/rest/api/2/issue/DEMO-7", updateStatus, refusal),
                 Route::json("POST", "/rest/api/2/issue/DEMO-7/attachments", 200, "[]"),
@@ -147,7 +152,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditScreenBlocTest, DISABLED_aGivenIssueIsNotReadAgainAndAReadOneIs)
+TEST_F(EditScreenBlocTest, aGivenIssueIsNotReadAgainAndAReadOneIs)
 {
     for (const bool given : {true, false}) {
         SCOPED_TRACE(given ? "given" : "read");
@@ -201,7 +206,7 @@ TEST(EditBodyRules, choicesOnlyWhenChangedAndAbsentValuesOnlyWhenCleared)
         << body.json.serialize().toStdString();
 }
 
-TEST_F(EditScreenBlocTest, DISABLED_aSaveSendsTheBodyUploadsAndChangesTheEpicThenCloses)
+TEST_F(EditScreenBlocTest, aSaveSendsTheBodyUploadsAndChangesTheEpicThenCloses)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"note.txt"_s);
@@ -245,7 +250,9 @@ TEST_F(EditScreenBlocTest, DISABLED_aSaveSendsTheBodyUploadsAndChangesTheEpicThe
     EXPECT_FALSE(bloc->isSaving());
     // The indicator opened for the save was closed by its own handle.
     EXPECT_TRUE(outcomes->events.contains(u"close:1"_s));
-    const auto statuses = fields::fieldItemJson(attachment->items().first());
+    const fields::FieldItems items = attachment->items();
+    ASSERT_EQ(items.size(), 1);
+    const json::JsonValue *statuses = fields::fieldItemJson(items.first());
     ASSERT_TRUE(statuses);
     EXPECT_EQ(statuses->node().optInt("status"), 200);
 }

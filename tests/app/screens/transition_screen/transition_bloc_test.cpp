@@ -120,8 +120,9 @@ TEST(TransitionFieldSteps, eachKindGoesIntoTheBodyByItsRule)
         EXPECT_TRUE(body.missing.isEmpty());
         EXPECT_EQ(bodyOf(body), var(c.expected)) << body.json.serialize().toStdString();
         EXPECT_EQ(body.sendCommentApart, c.serviceDesk);
-        if (c.serviceDesk)
+        if (c.serviceDesk) {
             EXPECT_EQ(body.commentText, u"Done here"_s);
+        }
     }
 }
 
@@ -163,6 +164,9 @@ const char *kIssue = R"({"id":"10007","key":"DEMO-7",
             "customfield_10008":{"type":"any","custom":"com.pyxis.greenhopper.jira:gh-epic-link","customId":10008}},
   "renderedFields":{}})";
 
+const char *kEpic = R"({"id":"10001","key":"DEMO-1","names":{"customfield_10011":"Epic Name"},
+  "fields":{"customfield_10011":"Board work"}})";
+
 const char *kTransitionFields = R"({
   "summary":{"required":true,"schema":{"type":"string","system":"summary"},"name":"Summary","key":"summary"},
   "customfield_10008":{"required":false,"schema":{"type":"any","custom":"com.pyxis.greenhopper.jira:gh-epic-link","customId":10008},
@@ -191,6 +195,8 @@ protected:
                             const QByteArray &refusal = {})
     {
         return {Route::json("GET", "/rest/api/2/issue/DEMO-7", 200, QByteArray(kIssue).replace("%1", projectType)),
+                // The issue's epic, read for its name.
+                Route::json("GET", "/rest/api/2/issue/DEMO-1", 200, kEpic),
                 Route::json("GET", "/secure/QuickEditIssue!default.jspa", 404, "{}"),
                 Route::json("POST", "/rest/api/2/issue/DEMO-7/transitions", transitionStatus, refusal),
                 Route::json("POST", "/rest/api/2/issue/DEMO-7/attachments", 200, "[]"),
@@ -230,7 +236,7 @@ protected:
 
 } // namespace
 
-TEST_F(TransitionBlocTest, DISABLED_transitionWithFieldsAppliesTheEpicChangeAfterSuccessAndCloses)
+TEST_F(TransitionBlocTest, transitionWithFieldsAppliesTheEpicChangeAfterSuccessAndCloses)
 {
     jira.setRoutes(siteRoutes());
     bloc->add(load(true));
