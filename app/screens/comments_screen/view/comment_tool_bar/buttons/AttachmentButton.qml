@@ -16,6 +16,7 @@ ToolButton {
     // The icon font's "attach_file" ligature: the app's fonts have no emoji.
     text: "attach_file"
     font.family: "Material Icons"
+    font.capitalization: Font.MixedCase
     font.pixelSize: 18
     focusPolicy: Qt.NoFocus
     ToolTip.visible: hovered

@@ -12,6 +12,7 @@ ToolButton {
     // The icon font's "link" ligature: the app's fonts have no emoji.
     text: "link"
     font.family: "Material Icons"
+    font.capitalization: Font.MixedCase
     font.pixelSize: 18
     display: AbstractButton.TextOnly
     ToolTip.visible: hovered

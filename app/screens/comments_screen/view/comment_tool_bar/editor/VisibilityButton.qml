@@ -16,6 +16,7 @@ ToolButton {
     // The icon font's "visibility" ligature: the app's fonts have no emoji.
     text: "visibility"
     font.family: "Material Icons"
+    font.capitalization: Font.MixedCase
     font.pixelSize: 18
     ToolTip.visible: hovered
     ToolTip.text: L.text("insertVisibility", "Insert Visibility")
