@@ -55,6 +55,11 @@ TEST(CommentsE2eTest, theCommentsTabShowsTheThreadWithItsMarkdownBodies)
     d.waitFor(u"issueDetailsScreen"_s);
     route->item()->setProperty("currentTab", 1);
 
+    d.waitFor(u"comment_10401"_s, 15000);
+    // The rows are made again once the issue tells its project type (the
+    // software composer shows then): look them up after that.
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"softwareToolbarPage"_s) != nullptr; }, 15000));
+    d.waitUntil([] { return false; }, 300);
     QQuickItem *newest = d.waitFor(u"comment_10401"_s, 15000);
     QQuickItem *older = d.waitFor(u"comment_10400"_s, 15000);
     ASSERT_TRUE(d.waitUntil([&] { return !descendants(newest, u"markdownTable"_s).isEmpty(); }, 10000));

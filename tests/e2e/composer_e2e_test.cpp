@@ -66,7 +66,7 @@ void typeInto(E2eDriver &d, QQuickView *view, QQuickItem *root, const QString &t
 
 } // namespace
 
-TEST(ComposerE2eTest, DISABLED_postsEditsAndShowsBothComposers)
+TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
 {
     PictureOrigin pictures;
     DemoSite site{DemoShape::DataCenter, pictures};
@@ -87,6 +87,9 @@ TEST(ComposerE2eTest, DISABLED_postsEditsAndShowsBothComposers)
     route->item()->setProperty("currentTab", 1);
     d.waitFor(u"comment_10401"_s, 15000);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 15000);
+    // The software page once the issue has told its project type.
+    if (!d.waitUntil([&] { return first(composer, u"softwareToolbarPage"_s) != nullptr; }, 15000))
+        d.saveScreenshot(u"no-software-page"_s);
     ASSERT_NE(first(composer, u"softwareToolbarPage"_s), nullptr);
     d.waitUntil([] { return false; }, 500);
     d.saveScreenshot(u"software-composer"_s);

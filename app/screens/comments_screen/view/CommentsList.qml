@@ -20,8 +20,10 @@ Item {
     // The composer's editor and what it has chosen outlive the composer view,
     // so a running request (which hides the composer) loses nothing.
     RichTextController { id: composerEditor }
+    // (An id of its own: inside the composer, "composerLogic" names the
+    // composer's own property.)
     CommentComposerController {
-        id: composerLogic
+        id: listComposerLogic
         controller: composerEditor
         bloc: BlocRegistry.commentsBloc
         issueKey: list.issueKey
@@ -30,7 +32,7 @@ Item {
         id: defaultComposer
         CommentComposer {
             controller: composerEditor
-            composerLogic: composerLogic
+            composerLogic: listComposerLogic
             issueKey: list.issueKey
             projectType: list.projectType
         }
@@ -53,6 +55,8 @@ Item {
         loadComments()
     }
     onIssueKeyChanged: loadComments()
+    // Once loaded, the composer stays while later requests run.
+    onKindChanged: if (kind === "CommentsLoaded") composerLoader.wanted = true
 
     Connections {
         target: list.bloc
@@ -234,7 +238,6 @@ Item {
             anchors.fill: parent
             property bool wanted: false
             active: list.composer !== null && (wanted || list.kind === "CommentsLoaded")
-            onActiveChanged: if (active) wanted = true
             sourceComponent: list.composer
             onLoaded: {
                 if (item.hasOwnProperty("issueKey")) item.issueKey = Qt.binding(() => list.issueKey)

@@ -283,9 +283,9 @@ Rectangle {
                         anchors.fill: parent
                         showAppBar: false
                         issueKey: screen.issueKey
-                        projectType: screen.loaded && screen.blocState.issue && screen.blocState.issue.fields
-                                     && screen.blocState.issue.fields.project
-                                     ? screen.blocState.issue.fields.project.projectTypeKey : undefined
+                        // The loaded state names the project type itself.
+                        projectType: screen.loaded && screen.blocState.projectTypeKey
+                                     ? screen.blocState.projectTypeKey : undefined
                     }
                     function sendCount() {
                         const s = BlocRegistry.commentsBloc.state

@@ -13,8 +13,11 @@ ToolButton {
     property FieldModelHandle fieldData: null
     property FieldFormScope formScope: null
 
-    text: "\u{1F4CE}"
-    font.pixelSize: 15
+    // The icon font's "attach_file" ligature: the app's fonts have no emoji.
+    text: "attach_file"
+    font.family: "Material Icons"
+    font.capitalization: Font.MixedCase
+    font.pixelSize: 18
     focusPolicy: Qt.NoFocus
     ToolTip.visible: hovered
     ToolTip.text: L.text("insertAttachment", "Insert Attachment")

@@ -20,7 +20,7 @@ Rectangle {
         id: chipRow
         anchors.centerIn: parent
         spacing: 4
-        Text { text: "\u{1F4AC}+"; font.pixelSize: 13; color: Theme.color(ColorKey.GrayText) }
+        Text { text: "add_comment"; font.family: "Material Icons"; font.pixelSize: 15; color: Theme.color(ColorKey.GrayText) }
         Text { text: L.text("cannedResponses", "Canned Responses"); font.pixelSize: 13; color: Theme.color(ColorKey.GrayText) }
     }
     TapHandler {

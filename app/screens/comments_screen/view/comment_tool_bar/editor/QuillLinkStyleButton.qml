@@ -9,8 +9,11 @@ ToolButton {
     objectName: "linkStyleButton"
     property RichTextController controller
     readonly property bool isSelected: controller ? controller.selectionStyle.link !== undefined : false
-    text: "\u{1F517}"
-    font.pixelSize: 15
+    // The icon font's "link" ligature: the app's fonts have no emoji.
+    text: "link"
+    font.family: "Material Icons"
+    font.capitalization: Font.MixedCase
+    font.pixelSize: 18
     display: AbstractButton.TextOnly
     ToolTip.visible: hovered
     ToolTip.text: L.text("insertUrl", "Insert URL")

@@ -13,8 +13,11 @@ ToolButton {
     property var visibilityBloc: BlocRegistry.visibilityBloc
     signal visibilityChanged(string value)
 
-    text: "\u{1F441}"
-    font.pixelSize: 15
+    // The icon font's "visibility" ligature: the app's fonts have no emoji.
+    text: "visibility"
+    font.family: "Material Icons"
+    font.capitalization: Font.MixedCase
+    font.pixelSize: 18
     ToolTip.visible: hovered
     ToolTip.text: L.text("insertVisibility", "Insert Visibility")
     onClicked: {

@@ -1,0 +1,206 @@
+// The text, number, date, date-time, time-tracking and rich-text rows of the
+// create form on the Data Center demo site: each is filled in as a person
+// fills it in, and the create request carries every value in the shape Jira
+// reads (a number as a number, the day, the date-time with the offset of the
+// time shown, both estimates, the description as wiki markup).
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray body(const QString &file)
+{
+    QFile f(demoSiteFolder() + u"/datacenter/"_s + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    return f.readAll();
+}
+
+QQuickItem *descendant(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem *found = descendant(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QString shownText(E2eDriver &d, const QString &row)
+{
+    QQuickItem *text = descendant(d.find(row), u"fieldRowText"_s);
+    return text ? text->property("shownText").toString() : QString();
+}
+
+QString dayName(const QDate &day)
+{
+    return u"datePickerDay_%1_%2_%3"_s.arg(day.year()).arg(day.month()).arg(day.day());
+}
+
+// "+0100", "-0530": the offset a local wall-clock time is sent with.
+QString offsetText(const QDateTime &local)
+{
+    const int seconds = local.offsetFromUtc();
+    const int minutes = std::abs(seconds) / 60;
+    return (seconds < 0 ? u"-"_s : u"+"_s) + u"%1%2"_s.arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+class FieldEditorsE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(u"localhost"_s);
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        // Project DEMO's Task with one row of each kind, in one tab.
+        auto order = fake::Route::json(u"GET"_s, u"/secure/QuickCreateIssue!default.jspa"_s, 200,
+                                       body(u"fields_field_order.json"_s));
+        order.queryMatch = {{u"pid"_s, u"10000"_s}};
+        auto meta = fake::Route::json(u"GET"_s, u"/rest/api/2/issue/createmeta/DEMO/issuetypes/10001"_s, 200,
+                                      body(u"fields_create_meta.json"_s));
+        site.jira().setRoutes(QList<fake::Route>{order, meta} + site.routes());
+    }
+
+    QJsonObject createdFields() const
+    {
+        QJsonObject out;
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST"_s && r.path == u"/rest/api/2/issue"_s)
+                out = QJsonDocument::fromJson(r.body).object().value(u"fields"_s).toObject();
+        return out;
+    }
+
+    void pick(E2eDriver &d, const QString &selector, int row)
+    {
+        d.click(selector);
+        const QString name = u"searchSheetRow_"_s + QString::number(row);
+        d.waitFor(name, 15000);
+        d.click(name);
+        d.waitGone(u"baseSearchBottomSheet"_s);
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1100, 1400);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"railCreate"_s);
+    d.click(u"railCreate"_s);
+    d.waitFor(u"selectField_project"_s, 20000);
+    pick(d, u"selectField_project"_s, 0);
+    d.waitUntil([] { return false; }, 800); // the issue types reach the selector
+    pick(d, u"selectField_issueType"_s, 0);
+    d.waitFor(u"markdownField_description"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+
+    // Summary and a number.
+    d.typeText(u"textInputField_summary"_s, u"Order new badges"_s);
+    d.typeText(u"textInputField_customfield_10010"_s, u"5.5"_s);
+    d.saveScreenshot(u"text-number"_s);
+
+    // The due date: the 17th of the month shown.
+    const QDate today = QDate::currentDate();
+    const QDate day(today.year(), today.month(), 17);
+    d.click(u"createDateTimeField_duedate"_s);
+    d.waitFor(u"datePickerGrid"_s);
+    d.waitUntil([] { return false; }, 300); // the popup settles
+    d.waitFor(dayName(day));
+    d.click(dayName(day));
+    d.saveScreenshot(u"date-picker"_s);
+    d.click(u"datePickerOk"_s);
+    d.waitGone(u"datePickerGrid"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return shownText(d, u"createDateTimeField_duedate"_s) == day.toString(u"yyyy-MM-dd"_s); }, 5000))
+        << shownText(d, u"createDateTimeField_duedate"_s).toStdString();
+    d.waitUntil([] { return false; }, 500);
+
+    // A date-time: the same day at 14:30.
+    d.click(u"createDateTimeField_customfield_10040"_s);
+    d.waitFor(u"datePickerGrid"_s);
+    d.waitUntil([] { return false; }, 300); // the popup settles
+    d.click(dayName(day));
+    d.click(u"datePickerOk"_s);
+    d.waitFor(u"timePickerOk"_s);
+    d.waitUntil([] { return false; }, 300);
+    d.find(u"timePickerHours"_s)->setProperty("currentIndex", 14);
+    d.find(u"timePickerMinutes"_s)->setProperty("currentIndex", 30);
+    d.click(u"timePickerOk"_s);
+    d.waitGone(u"timePickerOk"_s);
+    const QString shown = day.toString(u"yyyy-MM-dd"_s) + u"  02:30 PM"_s;
+    EXPECT_TRUE(d.waitUntil([&] { return shownText(d, u"createDateTimeField_customfield_10040"_s) == shown; }, 5000))
+        << shownText(d, u"createDateTimeField_customfield_10040"_s).toStdString();
+
+    // Both estimates on Data Center.
+    ASSERT_NE(d.find(u"remainingEstimateInput"_s), nullptr) << "Data Center shows the remaining estimate";
+    d.typeText(u"originalEstimateInput"_s, u"2h"_s);
+    d.typeText(u"remainingEstimateInput"_s, u"1h 30m"_s);
+    d.saveScreenshot(u"time-tracking"_s);
+
+    // The description in the rich-text panel, with a bold word.
+    QQuickItem *edit = descendant(d.find(u"markdownField_description"_s), u"quillTextEdit"_s);
+    ASSERT_NE(edit, nullptr);
+    edit->forceActiveFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+    for (const char c : QByteArrayLiteral("Badges for "))
+        if (c)
+            QTest::keyClick(app.view(), c);
+    // The bold toggle of this field's own toolbar.
+    QQuickItem *bold = descendant(d.find(u"markdownField_description"_s), u"toggle_bold"_s);
+    ASSERT_NE(bold, nullptr);
+    QTest::mouseClick(app.view(), Qt::LeftButton, {},
+                      bold->mapToScene(QPointF(bold->width() / 2, bold->height() / 2)).toPoint());
+    if (!edit->hasActiveFocus())
+        edit->forceActiveFocus(Qt::MouseFocusReason);
+    for (const char c : QByteArrayLiteral("everyone"))
+        if (c)
+            QTest::keyClick(app.view(), c);
+    d.waitUntil([] { return false; }, 1500); // the write-back after the pause
+    d.saveScreenshot(u"rich-text"_s);
+
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    const QJsonObject fields = createdFields();
+    EXPECT_EQ(fields.value(u"summary"_s).toString(), u"Order new badges"_s);
+    EXPECT_TRUE(fields.value(u"customfield_10010"_s).isDouble());
+    EXPECT_EQ(fields.value(u"customfield_10010"_s).toDouble(), 5.5);
+    EXPECT_EQ(fields.value(u"duedate"_s).toString(), day.toString(u"yyyy-MM-dd"_s));
+    const QDateTime picked(day, QTime(14, 30), Qt::LocalTime);
+    EXPECT_EQ(fields.value(u"customfield_10040"_s).toString(),
+              day.toString(u"yyyy-MM-dd"_s) + u"T14:30:00.000"_s + offsetText(picked));
+    const QJsonObject estimates = fields.value(u"timetracking"_s).toObject();
+    EXPECT_EQ(estimates.value(u"originalEstimate"_s).toString(), u"2h"_s);
+    EXPECT_EQ(estimates.value(u"remainingEstimate"_s).toString(), u"1h 30m"_s);
+    EXPECT_EQ(fields.value(u"description"_s).toString(),
+              u"Badges for {*}{color:#172b4d}everyone{color}{*}\n"_s);
+}
