@@ -78,11 +78,7 @@ std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
 
 } // namespace
 
-// Disabled until its last steps pass: on Data Center the watches section does
-// not yet show the watcher added in the dialog after it closes; on Cloud a
-// step after the first screen throws. Assign, vote and the watcher's POST pass
-// on Data Center.
-TEST_P(IssueSectionsE2eTest, DISABLED_assignVoteWatchAndChangeTheStatusFromTheIssueView)
+TEST_P(IssueSectionsE2eTest, assignVoteWatchAndChangeTheStatusFromTheIssueView)
 {
     DemoSite &site = own();
     const bool isCloud = GetParam() == DemoShape::Cloud;
