@@ -80,8 +80,8 @@ std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
 
 // Held back until its last steps pass. On Data Center assign, vote and the
 // watchers dialog (add, back, the new chip) pass; the transition sheet then
-// opens without rows (it asks by issue id; the demo routes name the key). On
-// Cloud the issue view does not load (no section list within 15 s).
+// opens without any rows. On Cloud the issue view does not load (no section
+// list within 15 s).
 TEST_P(IssueSectionsE2eTest, DISABLED_assignVoteWatchAndChangeTheStatusFromTheIssueView)
 {
     DemoSite &site = own();
