@@ -78,10 +78,10 @@ std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
 
 } // namespace
 
-// Disabled until its last steps pass: on Data Center the watches section does
-// not yet show the watcher added in the dialog after it closes; on Cloud a
-// step after the first screen throws. Assign, vote and the watcher's POST pass
-// on Data Center.
+// Held back until its last steps pass. On Data Center assign, vote and the
+// watchers dialog (add, back, the new chip) pass; the transition sheet then
+// opens without any rows. On Cloud the issue view does not load (no section
+// list within 15 s).
 TEST_P(IssueSectionsE2eTest, DISABLED_assignVoteWatchAndChangeTheStatusFromTheIssueView)
 {
     DemoSite &site = own();

@@ -89,7 +89,9 @@ public:
             throw DatabaseError(DatabaseError::Kind::Sqlite, QStringLiteral("the watch was closed"));
         if (m_error)
             throw *m_error;
-        co_return m_rows;
+        // A copy: QCoro moves from a named value handed to co_return, which
+        // would leave latest() empty.
+        co_return QList<Row>(m_rows);
     }
 
 protected:

@@ -339,6 +339,9 @@ TEST(AppDatabaseWatch, WatchSubscribedBeforeAnInsertGetsOldThenNewList)
     spin(50);
     EXPECT_EQ(watch->deliveries(), 3);
     EXPECT_EQ(runDb(watch->first()).size(), 2);
+    // Reading the rows leaves them with the watch.
+    EXPECT_EQ(runDb(watch->first()).size(), 2);
+    EXPECT_EQ(watch->latest().size(), 2);
 }
 
 TEST(AppDatabaseWatch, BurstOfWritesEndsWithTheFinalRows)

@@ -72,6 +72,8 @@ Rectangle {
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
+            // Closed, only the icon at the right: the back arrow stays free.
+            width: open ? openWidth : 48
             openWidth: page.width - 16
             hintText: "Search here..."
             hintColor: Theme.color(ColorKey.LightGrayText)

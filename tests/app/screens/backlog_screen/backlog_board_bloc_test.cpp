@@ -34,7 +34,9 @@ public:
     QCoro::Task<QVariant> openSprintForm(QVariantMap properties) override
     {
         forms << properties;
-        co_return formResult;
+        // A copy: QCoro moves from a named value handed to co_return, and the
+        // next opening must answer the same.
+        co_return QVariant(formResult);
     }
     QCoro::Task<bool> confirm(QString title, QString message, QString, QString) override
     {
@@ -344,7 +346,7 @@ TEST_F(BacklogBoardBlocTest, copyingTheJqlAndTheQrLinkNameTheSprint)
     EXPECT_EQ(menuClosed, 2);
 }
 
-TEST_F(BacklogBoardBlocTest, DISABLED_aSprintStartsOnlyWhenTheFormHandsBackTheStartFlag)
+TEST_F(BacklogBoardBlocTest, aSprintStartsOnlyWhenTheFormHandsBackTheStartFlag)
 {
     const QString start = u"/rest/greenhopper/1.0/sprint/42/start"_s;
     QList<Route> r = routes(backlogBody(issues(), sprints()));

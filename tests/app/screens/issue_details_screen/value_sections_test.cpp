@@ -178,6 +178,10 @@ TEST(ValueSectionsTest, userSectionsAndAssignToMe)
                                assignedIssue(c.user));
         EXPECT_EQ(offered(m), c.offered) << c.name;
     }
+    // The issue map of the details state writes no assignee: once the section
+    // holds the signed-in user (just assigned), the button goes.
+    EXPECT_FALSE(offered(present(u"UserFieldWidget"_s, field(R"({"name":"dana","displayName":"Dana"})", assigneeSchema),
+                                 dcMe(), false, unassignedIssue)));
     // Busy: the spinner stands in for the button.
     EXPECT_FALSE(offered(present(u"UserFieldWidget"_s, field(nullptr, assigneeSchema), dcMe(), true, unassignedIssue)));
 

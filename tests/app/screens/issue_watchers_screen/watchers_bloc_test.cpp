@@ -71,13 +71,14 @@ protected:
     QString param() const { return network::CurrentAccount::get()->isCloud ? u"query"_s : u"username"_s; }
 
     // The watchers of DEMO-1: u3 (a user of the first page) and Anna, who is no
-    // user of any page.
+    // user of any page. Jira always sends a watcher's avatar member.
     Route watchersRoute(int status = 200, int delayMs = 0) const
     {
         Route r = Route::json(u"GET"_s, u"/rest/api/"_s + api() + u"/issue/DEMO-1/watchers"_s, status,
                               R"({"isWatching":false,"watchCount":2,"watchers":[
-                {"self":"http://s/u/u3","key":"u3","name":"u3","accountId":"acc-u3","displayName":"User u3"},
-                {"self":"http://s/u/anna","key":"anna","name":"anna","accountId":"acc-anna","displayName":"Anna Watcher"}]})");
+                {"self":"http://s/u/u3","key":"u3","name":"u3","accountId":"acc-u3","displayName":"User u3","avatarUrls":{}},
+                {"self":"http://s/u/anna","key":"anna","name":"anna","accountId":"acc-anna","displayName":"Anna Watcher",
+                 "avatarUrls":{"48x48":"http://s/a/anna.png"}}]})");
         r.delayMs = delayMs;
         return r;
     }
@@ -110,7 +111,7 @@ protected:
 
 } // namespace
 
-TEST_F(WatchersBlocTest, DISABLED_aFullFirstPageKeepsPagingAndWatchersComeFirst)
+TEST_F(WatchersBlocTest, aFullFirstPageKeepsPagingAndWatchersComeFirst)
 {
     useSite(false);
     jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, users(u"u"_s, 50)),
@@ -144,7 +145,7 @@ TEST_F(WatchersBlocTest, DISABLED_aFullFirstPageKeepsPagingAndWatchersComeFirst)
     EXPECT_TRUE(bloc.hasMore());
 }
 
-TEST_F(WatchersBlocTest, DISABLED_aSearchDoesNotTestItsLengthAndFetchingMoreBringsAllWatchersUp)
+TEST_F(WatchersBlocTest, aSearchDoesNotTestItsLengthAndFetchingMoreBringsAllWatchersUp)
 {
     useSite(true);
     jira.setRoutes({search(u"3"_s, u"query"_s, u"''"_s, 0, 200, users(u"u"_s, 5)),
@@ -174,7 +175,7 @@ TEST_F(WatchersBlocTest, DISABLED_aSearchDoesNotTestItsLengthAndFetchingMoreBrin
     EXPECT_EQ(kind(bloc), u"empty"_s);
 }
 
-TEST_F(WatchersBlocTest, DISABLED_aFailedPageIsAskedForAgain)
+TEST_F(WatchersBlocTest, aFailedPageIsAskedForAgain)
 {
     useSite(false);
     jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, users(u"u"_s, 50)),
@@ -211,7 +212,7 @@ TEST_F(WatchersBlocTest, aSlowInitialisationAnsweredAfterASearchIsDropped)
     EXPECT_EQ(bloc.query(), u"per"_s);
 }
 
-TEST_F(WatchersBlocTest, DISABLED_addAndRemoveSendTheSitesUserIdAndToast)
+TEST_F(WatchersBlocTest, addAndRemoveSendTheSitesUserIdAndToast)
 {
     for (const bool cloud : {true, false}) {
         SCOPED_TRACE(cloud ? "Cloud" : "Data Center");
@@ -224,8 +225,9 @@ TEST_F(WatchersBlocTest, DISABLED_addAndRemoveSendTheSitesUserIdAndToast)
         WatchersBloc bloc;
         bloc.initialize(u"DEMO-1"_s, u""_s);
         ASSERT_TRUE(settled(bloc));
+        ASSERT_EQ(kind(bloc), u"loaded"_s);
         // Row 2 is u0 (after the two watchers): add it.
-        ASSERT_EQ(names(bloc.users()).at(2), u"u0"_s);
+        ASSERT_EQ(names(bloc.users()).mid(0, 3), (QStringList{u"u3"_s, u"anna"_s, u"u0"_s}));
         bloc.toggleRow(2);
         EXPECT_EQ(kind(bloc), u"watcherLoading"_s);
         EXPECT_TRUE(bloc.rows()->data(bloc.rows()->index(2), WatchersListModel::BusyRole).toBool());
@@ -258,7 +260,7 @@ TEST_F(WatchersBlocTest, DISABLED_addAndRemoveSendTheSitesUserIdAndToast)
     }
 }
 
-TEST_F(WatchersBlocTest, DISABLED_aFailedAddChangesNothingAndToastsTheFailure)
+TEST_F(WatchersBlocTest, aFailedAddChangesNothingAndToastsTheFailure)
 {
     useSite(false);
     jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, users(u"u"_s, 5)), watchersRoute(),
@@ -266,6 +268,7 @@ TEST_F(WatchersBlocTest, DISABLED_aFailedAddChangesNothingAndToastsTheFailure)
     WatchersBloc bloc;
     bloc.initialize(u"DEMO-1"_s, u""_s);
     ASSERT_TRUE(settled(bloc));
+    ASSERT_EQ(names(bloc.users()).mid(0, 3), (QStringList{u"u3"_s, u"anna"_s, u"u0"_s}));
     bloc.toggleRow(2);
     ASSERT_TRUE(waitUntil([&] { return toasts.size() == 1; }));
     EXPECT_FALSE(bloc.users().at(2).isWatching);
@@ -274,7 +277,7 @@ TEST_F(WatchersBlocTest, DISABLED_aFailedAddChangesNothingAndToastsTheFailure)
                                           T(u"couldntBeAdded"_s, u"Couldn't be added"_s)));
 }
 
-TEST_F(WatchersBlocTest, DISABLED_noRowsSurviveIntoAnotherOpening)
+TEST_F(WatchersBlocTest, noRowsSurviveIntoAnotherOpening)
 {
     useSite(false);
     jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, users(u"u"_s, 5)), watchersRoute(),
@@ -283,7 +286,8 @@ TEST_F(WatchersBlocTest, DISABLED_noRowsSurviveIntoAnotherOpening)
     QAbstractItemModelTester tester(bloc.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     bloc.initialize(u"DEMO-1"_s, u""_s);
     ASSERT_TRUE(settled(bloc));
-    ASSERT_EQ(bloc.rows()->rowCount(), 7);
+    // u3 is a user of the page and a watcher: listed once.
+    ASSERT_EQ(bloc.rows()->rowCount(), 6);
 
     // The next opening's user search fails: the error view only, no rows.
     jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 500, "{}"),

@@ -272,8 +272,14 @@ QVariantMap ValueSectionPresenter::userOfAccount(const Account &a)
 
 bool ValueSectionPresenter::offersAssignToMe(const QVariantMap &issue, const QVariant &sectionUser, const Account &a)
 {
+    // Unassigned: the section has no user, or the issue says so. The issue map
+    // of the details state does not write the assignee, so only an assignee
+    // member that is there and null counts.
     const QVariant fields = issue.value(u"fields"_s);
-    if (!isMap(fields) || isNull(fields.toMap().value(u"assignee"_s)) || !isMap(sectionUser))
+    if (!isMap(fields) || !isMap(sectionUser))
+        return true;
+    const QVariantMap fieldMap = fields.toMap();
+    if (fieldMap.contains(u"assignee"_s) && isNull(fieldMap.value(u"assignee"_s)))
         return true;
     const QVariantMap user = sectionUser.toMap();
     // The signed-in user counts only by a non-empty id: Cloud bodies carry no
