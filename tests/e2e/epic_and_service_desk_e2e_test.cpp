@@ -10,6 +10,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>

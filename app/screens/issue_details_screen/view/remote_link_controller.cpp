@@ -17,7 +17,7 @@ RemoteLinkController::ToastSink &toastSink()
     return sink;
 }
 
-QString tr(const QString &key, const QString &fallback)
+QString localText(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -84,7 +84,7 @@ QCoro::Task<> RemoteLinkController::submit()
     if (m_busy)
         co_return;
     if (!network::RemoteLinksApiCalls::isValidLinkUrl(m_url)) {
-        setError(tr(u"remoteLinkInvalidUrl"_s, u"Enter a web address that starts with http:// or https://"_s));
+        setError(localText(u"remoteLinkInvalidUrl"_s, u"Enter a web address that starts with http:// or https://"_s));
         co_return;
     }
     m_busy = true;
@@ -105,7 +105,7 @@ QCoro::Task<> RemoteLinkController::submit()
         setError(message.isEmpty() ? CommonFunctions::checkApiError(QString()) : message);
         co_return;
     }
-    const QString done = tr(u"remoteLinkAdded"_s, u"Remote link added"_s);
+    const QString done = localText(u"remoteLinkAdded"_s, u"Remote link added"_s);
     if (toastSink())
         toastSink()(done);
     else

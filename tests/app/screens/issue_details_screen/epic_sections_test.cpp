@@ -22,11 +22,12 @@ QByteArray children(int first, int count, const QString &extra = {})
 {
     QStringList issues;
     for (int i = first; i < first + count; ++i)
-        issues << QStringLiteral(R"({"id":"%1","key":"DEMO-%2","fields":{"summary":"Child %2",
+        issues << QString::fromUtf8(R"({"id":"%1","key":"DEMO-%2","fields":{"summary":"Child %2",
             "status":{"name":"To Do","id":"1","statusCategory":{"id":2}}}})")
                       .arg(10000 + i)
                       .arg(i);
-    return (u"{"_s + extra + u"\"issues\":["_s + issues.join(u',') + u"]}"_s).toUtf8();
+    const QString body = u"{"_s + extra + u"\"issues\":["_s + issues.join(u',') + u"]}"_s;
+    return body.toUtf8();
 }
 
 QJsonObject bodyOf(const fake::RecordedRequest &r)

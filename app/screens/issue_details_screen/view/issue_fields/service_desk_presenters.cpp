@@ -38,7 +38,7 @@ void toast(const QString &message)
         CommonFunctions::showToast(message);
 }
 
-QString tr(const QString &key, const QString &fallback)
+QString localText(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -170,7 +170,7 @@ QCoro::Task<> RelatedArticlesPresenter::shareTask(QString title, QString url)
     m_sharing = true;
     Q_EMIT changed();
     const QString text = CommonFunctions::getCommentWithSignature(commentText(title, url));
-    const std::optional<QString> className = u"Related Articles-"_s + m_issueKey;
+    const std::optional<QString> className = QString(u"Related Articles-"_s + m_issueKey);
     const std::optional<bool> internal = false;
     const QString key = m_issueKey;
     auto self = guard(this);
@@ -186,7 +186,7 @@ QCoro::Task<> RelatedArticlesPresenter::shareTask(QString title, QString url)
         Q_EMIT changed();
     }
     if (failure.isEmpty())
-        toast(tr(u"commentAddedSuccessfully"_s, u"Comment added successfully"_s));
+        toast(localText(u"commentAddedSuccessfully"_s, u"Comment added successfully"_s));
     else
         toast(failure);
 }
@@ -196,7 +196,7 @@ void RelatedArticlesPresenter::copyLink(int index)
     const QString url = index >= 0 && index < m_articles.size() ? m_articles.at(index).url.value_or(QString())
                                                                 : QString();
     ClipboardWriter::current().setText(url);
-    toast(tr(u"linkCopiedToClipBoard"_s, u"Link copied to clipboard"_s));
+    toast(localText(u"linkCopiedToClipBoard"_s, u"Link copied to clipboard"_s));
 }
 
 // ---- customer request ----
