@@ -979,7 +979,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateCustomerRequest(UpdateCustomerRequ
     }
     const InstanceField field = m_details->instanceFields.at(at);
     emitter(loadedState(field));
-    const QString issueId = m_issue.id.value_or(u"-1"_s);
+    // An issue opened by its key alone has its id from the details.
+    const QString issueId = m_issue.id ? *m_issue.id : m_details->id.value_or(u"-1"_s);
     const QString requestTypeId = event.requestType.id ? QString::number(*event.requestType.id) : QString();
     auto self = guard(this);
     auto result = co_await network::RequestTypesApiCalls::setRequestTpeNew(issueId, requestTypeId);

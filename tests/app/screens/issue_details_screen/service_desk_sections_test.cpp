@@ -198,7 +198,10 @@ TEST_F(ServiceDeskSectionsTest, slasAndArticlesFetchOnceAndStayHiddenWithoutData
 
 TEST_F(ServiceDeskSectionsTest, anArticleIsSharedAsOneWikiLinkAndItsLinkCopiedEvenWhenMissing)
 {
-    Route added = Route::json("POST", "/rest/api/2/issue/SD-4/comment", 201, R"({"id":"1","body":"x"})");
+    Route added = Route::json("POST", "/rest/api/2/issue/SD-4/comment", 201,
+                              R"({"self":"https://jira.example.test/rest/api/2/issue/10070/comment/1","id":"1",
+                                  "author":{"name":"demo.admin","displayName":"Dana Mercer"},"body":"x",
+                                  "created":"2026-12-15T10:00:00.000+0100","updated":"2026-12-15T10:00:00.000+0100"})");
     jira.setRoutes({added});
     RelatedArticlesPresenter p;
     p.setIssueKey(QString()); // no fetch; the articles are set below

@@ -303,7 +303,14 @@ QString CustomerRequestPresenter::portalUrl() const
 int CustomerRequestPresenter::chooserIssueId() const
 {
     const QVariant id = m_issue.value(u"id"_s);
-    const QString text = id.isValid() && !id.isNull() ? id.toString() : u"-1"_s;
+    QString text = id.isValid() && !id.isNull() ? id.toString() : QString();
+    // An issue opened by its key alone has its id from the details.
+    if (text.isEmpty() && m_detailsBloc) {
+        if (const auto details = m_detailsBloc->issueDetailsResponse())
+            text = details->id.value_or(QString());
+    }
+    if (text.isEmpty())
+        text = u"-1"_s;
     bool ok = false;
     const int value = text.toInt(&ok);
     return ok ? value : -1;
