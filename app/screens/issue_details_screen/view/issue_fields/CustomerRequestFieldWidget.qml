@@ -138,8 +138,8 @@ Item {
         id: sheet
         objectName: "requestTypeSheet"
         edge: Qt.BottomEdge
-        width: Window.window ? Window.window.width : section.width
-        height: (Window.window ? Window.window.height : 600) * 0.6
+        width: section.Window.window ? section.Window.window.width : section.width
+        height: (section.Window.window ? section.Window.window.height : 600) * 0.6
         Loader {
             id: chooser
             objectName: "requestTypeChooser"

@@ -88,7 +88,8 @@ Item {
     SlidingSheet {
         id: sheet
         objectName: "relatedArticleSheet"
-        parent: Overlay.overlay
+        // Over the whole window, not the section.
+        parent: section.Window.window ? section.Window.window.contentItem : section
         snaps: [0.33, 0.8, 1.0]
         content: Component {
             Column {
