@@ -53,8 +53,9 @@ Item {
 
         function test_closingTheRequestTypeSheetSendsNothing() {
             const section = createTemporaryObject(requestSection, top, {
-                field: top.requestField, issue: { key: "EX-7", id: "10070" }, detailsBloc: testBloc })
+                field: top.requestField, issue: { key: "EX-7", id: "10070" } })
             verify(section)
+            section.detailsBloc = testBloc
             compare(section.presenter.name, "Get IT help")
             compare(section.presenter.chooserIssueId, 10070)
             sent.clear()
@@ -72,8 +73,9 @@ Item {
 
         function test_closingTheTransitionChooserSendsNothing() {
             const section = createTemporaryObject(epicSection, top, {
-                field: { id: "issues_in_epic", name: "Issues in Epic" }, issue: { key: "" }, detailsBloc: testBloc })
+                field: { id: "issues_in_epic", name: "Issues in Epic" }, issue: { key: "" } })
             verify(section)
+            section.detailsBloc = testBloc
             sent.clear()
             sent.target = section.presenter
             // No choice comes back from the chooser here: nothing may be sent.
@@ -101,7 +103,7 @@ Item {
             url.inputItem.selectAll()
             keyClick(Qt.Key_Delete)
             tryCompare(page.controller, "urlValue", "")
-            find(page, "remoteLinkSummary").inputItem.forceActiveFocus()
+            mouseClick(find(page, "remoteLinkSummary"))
             keyClick(Qt.Key_B)
             tryCompare(page.controller, "summaryValue", "b")
         }

@@ -13,7 +13,9 @@ Item {
     property var field
     property bool loading: false
     property var issue
-    property var detailsBloc
+    // Typed, so the presenter gets the bloc itself (a var through a ternary
+    // reaches a typed property as a JS value and is refused).
+    property IssueDetailsScreenBloc detailsBloc: null
 
     readonly property alias presenter: presenter
     readonly property alias sheet: sheet
@@ -22,7 +24,7 @@ Item {
         id: presenter
         field: section.field ? section.field : ({})
         issue: section.issue ? section.issue : ({})
-        detailsBloc: section.detailsBloc ? section.detailsBloc : null
+        detailsBloc: section.detailsBloc
     }
 
     visible: presenter.shown

@@ -13,7 +13,9 @@ Item {
     property var field
     property bool loading: false
     property var issue
-    property var detailsBloc
+    // Typed, so the presenter gets the bloc itself (a var through a ternary
+    // reaches a typed property as a JS value and is refused).
+    property IssueDetailsScreenBloc detailsBloc: null
 
     readonly property alias presenter: presenter
 
@@ -21,7 +23,7 @@ Item {
         id: presenter
         field: section.field ? section.field : ({})
         epicKey: section.issue && section.issue.key ? String(section.issue.key) : ""
-        detailsBloc: section.detailsBloc ? section.detailsBloc : null
+        detailsBloc: section.detailsBloc
     }
 
     visible: presenter.shown
