@@ -21,6 +21,8 @@
 #include "app/network/extensions/filters/filters_api_calls.h"
 #include "app/network/extensions/issue_links/issue_links_api_calls.h"
 #include "app/network/extensions/issue_picker/issue_picker_api_calls.h"
+#include "app/network/extensions/issues/issues_api_calls.h"
+#include "app/network/extensions/remote_links/remote_links_api_calls.h"
 #include "app/network/extensions/transitions/transitions_api_calls.h"
 #include "app/network/extensions/users/users_api_calls.h"
 #include "app/network/extensions/votes/votes_api_calls.h"
@@ -230,6 +232,9 @@ TEST_F(IssueWorkContractTest, everyDescribedCloudRequestKeepsTheContract)
                                                  "OPS-2", std::nullopt));
          }},
         {"links: delete", [] { send(IssueLinksApiCalls::deleteIssueLink("10321")); }},
+        {"remote links: add",
+         [] { send(RemoteLinksApiCalls::addRemoteLink("OPS-7", "https://docs.example.test/plan", "The plan", "Q3")); }},
+        {"history", [] { send(IssuesApiCalls::getHistoryOfIssueResult("OPS-7")); }},
         {"picker", [] { send(IssuePickerApiCalls::getIssuePicker("OPS-2", "printer fire")); }},
         {"autocomplete: data", [] { send(AutocompleteApiCalls::getFilterSearch()); }},
         {"autocomplete: suggestions", [] { send(AutocompleteApiCalls::otherFieldResponse("Story Points")); }},

@@ -325,6 +325,54 @@ QCoro::Task<HistoryResponse> IssuesApiCalls::getHistoryOfIssue(QString issueKey)
     co_return *history ? **history : HistoryResponse::empty();
 }
 
+QCoro::Task<Either<ErrorDataModel, HistoryResponse>> IssuesApiCalls::getHistoryOfIssueResult(QString issueKey)
+{
+    using Result = Either<ErrorDataModel, HistoryResponse>;
+    if (!isIssueKeyOrId(issueKey)) {
+        ErrorDataModel invalid;
+        invalid.statusCode = 400;
+        invalid.message = u"Invalid issue key: "_s + issueKey;
+        co_return Result(Left(std::move(invalid)));
+    }
+    const QString url = getStringPresentation(IssuesEndpoints::getIssueHistory, currentBaseUrl(), issueKey);
+    // Every status comes back, so an error body can be read.
+    const std::function<bool(int)> anyStatus = [](int) { return true; };
+    const QString method = u"GET"_s;
+    const RequestBody noBody;
+    const HeaderMap noHeaders;
+    const QString defaultContentType;
+    ApiService::RawOutcome outcome =
+        co_await ApiService::sendTwoSided(method, url, noBody, noHeaders, anyStatus, defaultContentType);
+    ErrorDataModel error;
+    if (!outcome.response) {
+        error.message = outcome.failureText;
+        co_return Result(Left(std::move(error)));
+    }
+    const int status = outcome.response->statusCode;
+    if (status < 200 || status > 299) {
+        try {
+            error = ApiService::errorFromBody(*outcome.response);
+        } catch (...) {
+            // a body without Jira's error shape: the status text below
+        }
+        error.statusCode = status;
+        if (error.message.isEmpty())
+            error.message = outcome.response->statusMessage;
+        co_return Result(Left(std::move(error)));
+    }
+    const auto parsed = jsonBody(*outcome.response);
+    if (!parsed || !parsed->node().isObject()) {
+        error.message = u"The history could not be read."_s;
+        co_return Result(Left(std::move(error)));
+    }
+    try {
+        co_return Result(Right(HistoryResponse::fromJson(parsed->node())));
+    } catch (const json::JsonError &e) {
+        error.message = e.toString();
+    }
+    co_return Result(Left(std::move(error)));
+}
+
 QCoro::Task<QVariant> IssuesApiCalls::getIssueId(QString issueKey)
 {
     requireIssueKey(issueKey);

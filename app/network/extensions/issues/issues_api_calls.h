@@ -9,8 +9,10 @@
 // nothing when no reply came. Calls fail by throwing CallbackError. An issue
 // key that is neither "ABC-12" nor digits fails before any request.
 
+#include "app/core/either.h"
 #include "app/core/json/json.h"
 #include "app/network/app_service/api_types.h"
+#include "app/network/data_models/error_data_model.h"
 #include "app/network/responses/issue.h"
 
 #include <QCoro/QCoroTask>
@@ -80,6 +82,10 @@ public:
     static QString cloudInitialIssuesJql(bool getAssigned, bool getWatched, bool getInternal);
     // The issue with its change log; an empty one when the request fails.
     static QCoro::Task<HistoryResponse> getHistoryOfIssue(QString issueKey);
+    // The same request, two-sided: the issue with its change log, or the
+    // failure (Jira's message when its body has one) so that a failed request
+    // can be told from an issue without changes.
+    static QCoro::Task<Either<ErrorDataModel, HistoryResponse>> getHistoryOfIssueResult(QString issueKey);
     static QCoro::Task<QVariant> getIssueId(QString issueKey);                    // raw
     static QCoro::Task<QVariant> logTimePlanTimeIssuePickerSearch(QString query); // raw
 };

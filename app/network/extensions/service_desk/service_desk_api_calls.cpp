@@ -265,6 +265,37 @@ ServiceDeskResult<sd::CustomerRequestType> RequestTypesApiCalls::setRequestTpeNe
         });
 }
 
+ServiceDeskResult<sd::CustomerRequestType> RequestTypesApiCalls::setRequestTpeNew(QString issueId,
+                                                                                QString requestTypeId)
+{
+    using Result = Either<ErrorDataModel, sd::CustomerRequestType>;
+    RequestTypesArgs args;
+    args.issueId = issueId;
+    const QString url = getStringPresentation(RequestTypesEndpoints::addRequestType, currentBaseUrl(), args);
+    json::ObjectWriter writer;
+    writer.add("rtId", requestTypeId);
+    const RequestBody body = std::move(writer).build();
+    const std::function<bool(int)> accepted = [](int s) {
+        return (s >= 200 && s <= 299) || s == 400 || s == 401 || s == 404;
+    };
+    const QString method = u"POST"_s;
+    const QString contentType;
+    ApiService::RawOutcome outcome = co_await ApiService::sendTwoSided(method, url, body, kExperimental, accepted,
+                                                                       contentType);
+    if (!outcome.response)
+        co_return Result(Left(ErrorDataModel{500, outcome.failureText}));
+    try {
+        const int status = outcome.response->statusCode;
+        if (status < 200 || status > 299)
+            co_return Result(Left(ApiService::errorFromBody(*outcome.response)));
+        const json::JsonValue value = ApiService::bodyValue(*outcome.response);
+        value.node().expect(json::Kind::Object);
+        co_return Result(Right(sd::CustomerRequestType::fromJson(value.node())));
+    } catch (const std::exception &e) {
+        co_return Result(Left(ErrorDataModel{500, QString::fromUtf8(e.what())}));
+    }
+}
+
 // ---- SLAs and articles ----
 
 ServiceDeskResult<sd::SlaResponse> SlasApiCalls::getSla(QString issueKey)

@@ -72,6 +72,11 @@ public:
                                                                       QString className);
     // POST without a body; the issue's new customer request type.
     static ServiceDeskResult<models::service_desk::CustomerRequestType> setRequestTpeNew(QString issueId);
+    // POST {"rtId": the request type's id} with "X-ExperimentalApi: opt-in":
+    // the issue's new customer request type. 400, 401 and 404 give Jira's
+    // error; any other failure (500, its text).
+    static ServiceDeskResult<models::service_desk::CustomerRequestType> setRequestTpeNew(QString issueId,
+                                                                                       QString requestTypeId);
 };
 
 class SlasApiCalls

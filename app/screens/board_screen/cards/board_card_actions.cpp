@@ -45,7 +45,11 @@ QUrl CardActionPages::edit() { return QUrl(u"qrc:/Orvane/screens/edit_screen/vie
 QUrl CardActionPages::create() { return QUrl(u"qrc:/Orvane/screens/create_screen/view/CreateScreenHome.qml"_s); }
 QUrl CardActionPages::watchers() { return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/WatchersScreen.qml"_s); }
 QUrl CardActionPages::issueLink() { return QUrl(u"qrc:/Orvane/screens/issue_link_screen/view/IssueLinkScreen.qml"_s); }
-QUrl CardActionPages::history() { return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/HistoryScreen.qml"_s); }
+QUrl CardActionPages::history() { return QUrl(u"qrc:/Orvane/screens/issue_history_screen/view/HistoryScreen.qml"_s); }
+QUrl CardActionPages::remoteLink()
+{
+    return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/RemoteLinkScreen.qml"_s);
+}
 QUrl CardActionPages::qrCode() { return QUrl(u"qrc:/Orvane/screens/shake_screen/view/ShakeScreen.qml"_s); }
 QUrl CardActionPages::logWork() { return QUrl(u"qrc:/Orvane/screens/log_work_screen/view/LogWorkScreen.qml"_s); }
 QUrl CardActionPages::logWorkHistory()
@@ -165,7 +169,9 @@ CardActionPlan planCardAction(const QString &result, const CardActionContext &ca
     } else if (result == u"deleteIssue"_s) {
         plan.kind = Kind::Delete;
     } else if (result == u"addRemoteLink"_s) {
-        plan.kind = Kind::Unavailable;
+        plan.kind = Kind::Page;
+        plan.page = CardActionPages::remoteLink();
+        plan.properties = {{u"issueKey"_s, card.issueKey}, {u"projectTypeKey"_s, u"software"_s}};
     }
     return plan;
 }

@@ -81,6 +81,7 @@ struct CardActionPages {
     static QUrl planTempoTime();
     static QUrl assigneePicker();
     static QUrl issueDetails();
+    static QUrl remoteLink();
 };
 
 // How the actions reach the rest of the application.

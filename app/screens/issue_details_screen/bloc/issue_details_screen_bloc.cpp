@@ -10,6 +10,7 @@
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/network/extensions/issue_details/issue_details_api_calls.h"
 #include "app/network/extensions/issue_links/issue_links_api_calls.h"
+#include "app/network/extensions/service_desk/service_desk_api_calls.h"
 #include "app/network/extensions/users/users_api_calls.h"
 #include "app/network/extensions/votes/votes_api_calls.h"
 #include "app/network/extensions/watches/watches_api_calls.h"
@@ -211,6 +212,7 @@ IssueDetailsScreenBloc::IssueDetailsScreenBloc(QObject *parent)
     on(&IssueDetailsScreenBloc::onUpdateAttachments);
     on(&IssueDetailsScreenBloc::onUpdateIssue);
     on(&IssueDetailsScreenBloc::onUpdateComments);
+    on(&IssueDetailsScreenBloc::onUpdateCustomerRequest);
     connect(this, &BlocBase::stateChanged, this, &IssueDetailsScreenBloc::syncLoadingRow);
     publishInitial();
 }
@@ -958,6 +960,40 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateComments(UpdateComments event, Emi
     }
     emitter(loadedState(std::nullopt, true));
     co_return;
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onUpdateCustomerRequest(UpdateCustomerRequest event, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return; // the changes apply to a loaded issue only
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_details->instanceFields.size(); ++i) {
+        if (m_details->instanceFields.at(i).schema.type == u"sd-customerrequesttype"_s) {
+            at = i;
+            break;
+        }
+    }
+    if (at < 0) {
+        emitter(loadedState());
+        co_return;
+    }
+    const InstanceField field = m_details->instanceFields.at(at);
+    emitter(loadedState(field));
+    // An issue opened by its key alone has its id from the details.
+    const QString issueId = m_issue.id ? *m_issue.id : m_details->id.value_or(u"-1"_s);
+    const QString requestTypeId = event.requestType.id ? QString::number(*event.requestType.id) : QString();
+    auto self = guard(this);
+    auto result = co_await network::RequestTypesApiCalls::setRequestTpeNew(issueId, requestTypeId);
+    if (!self || !hasLoaded())
+        co_return;
+    if (result.isRight()) {
+        const qsizetype now = detailsIndexOf(field);
+        if (now >= 0)
+            replaceFieldAndSection(field, result.rightValue().toJson());
+    } else {
+        qCInfo(lcIssueDetails) << "the request type did not change:" << result.leftValue().message;
+    }
+    emitter(loadedState());
 }
 
 } // namespace orvane::issue_details

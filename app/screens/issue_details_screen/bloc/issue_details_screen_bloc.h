@@ -99,6 +99,7 @@ private:
     QCoro::Task<> onUpdateAttachments(UpdateAttachments event, Emitter emitter);
     QCoro::Task<> onUpdateIssue(UpdateIssue event, Emitter emitter);
     QCoro::Task<> onUpdateComments(UpdateComments event, Emitter emitter);
+    QCoro::Task<> onUpdateCustomerRequest(UpdateCustomerRequest event, Emitter emitter);
 
     void buildSections();
     IssueDetailsLoaded loadedState(std::optional<InstanceField> fieldLoading = std::nullopt,

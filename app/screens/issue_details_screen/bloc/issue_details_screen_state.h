@@ -6,6 +6,7 @@
 #include "app/network/responses/issue_parts.h"
 #include "app/network/responses/issues_details_response.h"
 #include "app/network/responses/jira_user.h"
+#include "app/network/service_desk_responses/request_type_response.h"
 #include "app/network/worklog_responses/worklog_response.h"
 
 #include <QList>
@@ -93,11 +94,15 @@ struct UpdateIssue {
 struct UpdateComments {
     int commentsCount = 0;
 };
+struct UpdateCustomerRequest {
+    models::service_desk::RequestType requestType;
+};
 
 using IssueDetailsScreenEvent =
     std::variant<LoadDetails, VoteFieldRequest, DeleteIssueLink, UpdateIssueLinkStatus, UpdateEpicIssueLinkStatus,
                  UpdateParentStatus, UpdateAssignee, UpdateWatch, UpdateLogwork, UpdateWatchers, UpdateStatus,
-                 DeleteAttachment, UpdateAttachment, UpdateAttachments, UpdateIssue, UpdateComments>;
+                 DeleteAttachment, UpdateAttachment, UpdateAttachments, UpdateIssue, UpdateComments,
+                 UpdateCustomerRequest>;
 
 // --- states ---
 

@@ -63,6 +63,8 @@ QUrl defaultUrl(IssueActionScreen screen)
         return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/plan_time/view/PlanTempoTimeScreen.qml"_s);
     case IssueActionScreen::DeleteConfirmation:
         return QUrl(u"qrc:/Orvane/screens/issue_list_screen/issue_actions/IssueDeleteConfirmation.qml"_s);
+    case IssueActionScreen::RemoteLink:
+        return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/RemoteLinkScreen.qml"_s);
     }
     return {};
 }
@@ -354,6 +356,10 @@ QCoro::Task<> IssueActionDispatcher::handleIssueAction(std::optional<QVariantMap
         navigateToDesktopView(browseUrl(baseUrl, key));
     } else if (action == u"history"_s) {
         pushPage(IssueActionScreen::History, {{u"issueKey"_s, key}});
+    } else if (action == u"addRemoteLink"_s) {
+        pushPage(IssueActionScreen::RemoteLink,
+                 {{u"issueKey"_s, key},
+                  {u"projectTypeKey"_s, fields.project ? text(fields.project->projectTypeKey) : QString()}});
     } else if (action == u"deleteIssue"_s) {
         AppNavigator *navigator = CommonFunctions::context();
         if (!navigator)

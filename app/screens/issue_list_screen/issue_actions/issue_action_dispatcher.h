@@ -41,6 +41,7 @@ enum class IssueActionScreen {
     LogTempoTime,
     PlanTempoTime,
     DeleteConfirmation,
+    RemoteLink,
 };
 
 struct IssueActionTargets {

@@ -89,6 +89,7 @@ QList<SingleIssueAction> IssueActionRows::build(const responses::issue::Issue &i
     }
     add(u"logWork"_s, u"Log time"_s, clock, u"logwork"_s);
     add(u"workLogHistory"_s, u"View worklogs"_s, workLogList, u"logworkHistory"_s);
+    add(u"addRemoteLink"_s, u"Add remote link"_s, chainLink, u"addRemoteLink"_s);
     const bool isSubtask = fields.issuetype && fields.issuetype->subtask.value_or(false);
     if (!isSubtask)
         add(u"createSubtask"_s, u"Create sub-task"_s, subtasks, u"createSubtask"_s);

@@ -264,6 +264,7 @@ TEST(BoardCardActionsTest, eachMenuEntryReachesItsEventOrPage)
         {u"linkIssue"_s, {}, {u"dialog:IssueLinkScreen.qml:issueKey,projectTypeKey"_s}},
         {u"logWorkHistory"_s, {}, {u"page:LogWorkHistoryScreen.qml:fromBoard,issueKey"_s}},
         {u"history"_s, {}, {u"page:HistoryScreen.qml:issueKey"_s}},
+        {u"addRemoteLink"_s, {}, {u"page:RemoteLinkScreen.qml:issueKey,projectTypeKey"_s}},
         {u"qrCode"_s, {}, {u"page:ShakeScreen.qml:link,title"_s}},
         {u"attach"_s, {}, {u"attach:SHOP-2"_s}},
         {u"copyKey"_s, {}, {u"copy:SHOP-2"_s, u"toast:Issue key copied to clipboard"_s}},

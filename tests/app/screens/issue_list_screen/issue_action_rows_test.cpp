@@ -32,7 +32,8 @@ QStringList resultKeys(const QList<SingleIssueAction> &rows)
     return out;
 }
 
-const QStringList kAlways{u"edit"_s, u"assign"_s, u"attach"_s, u"share"_s, u"logwork"_s, u"logworkHistory"_s};
+const QStringList kAlways{u"edit"_s,    u"assign"_s,         u"attach"_s,       u"share"_s,
+                          u"logwork"_s, u"logworkHistory"_s, u"addRemoteLink"_s};
 
 struct RowCase {
     const char *name;
@@ -69,7 +70,8 @@ TEST(IssueActionRows, rowsFollowTheIssueTheAccountAndTheTempoSwitch)
          kAlways + QStringList{u"createSubtask"_s, u"createNewIssue"_s, u"stopWatching"_s, u"addWatchers"_s, u"removeVote"_s} + tail},
         {"Tempo on", "{" + other + "}", true,
          QStringList{u"edit"_s, u"assign"_s, u"attach"_s, u"share"_s, u"logTimeTempo"_s, u"planTimeTempo"_s, u"(none)"_s,
-                     u"logwork"_s, u"logworkHistory"_s, u"createSubtask"_s, u"createNewIssue"_s, u"watchIssue"_s,
+                     u"logwork"_s, u"logworkHistory"_s, u"addRemoteLink"_s, u"createSubtask"_s, u"createNewIssue"_s,
+                     u"watchIssue"_s,
                      u"addWatchers"_s, u"addVote"_s} + tail},
     };
     for (const auto &c : cases) {

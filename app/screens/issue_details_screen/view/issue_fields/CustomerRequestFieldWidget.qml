@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// The customer request type of a service-desk issue: a chip with its icon and
+// name that opens the request-type sheet, the customer status and channel when
+// Jira gives them, and a link that opens the request in the customer portal.
+// A field without a value takes no space.
+Item {
+    id: section
+    objectName: "customerRequestFieldWidget"
+
+    property var field
+    property bool loading: false
+    property var issue
+    // Typed, so the presenter gets the bloc itself (a var through a ternary
+    // reaches a typed property as a JS value and is refused).
+    property IssueDetailsScreenBloc detailsBloc: null
+
+    readonly property alias presenter: presenter
+    readonly property alias sheet: sheet
+
+    CustomerRequestPresenter {
+        id: presenter
+        field: section.field ? section.field : ({})
+        issue: section.issue ? section.issue : ({})
+        detailsBloc: section.detailsBloc
+    }
+
+    visible: presenter.shown
+    implicitHeight: presenter.shown ? column.implicitHeight : 0
+
+    Column {
+        id: column
+        width: parent.width
+        visible: presenter.shown
+        spacing: 6
+        IssueFieldsWidgetHeader {
+            width: parent.width
+            field: section.field
+            isLoading: section.loading
+        }
+        Rectangle {
+            objectName: "requestTypeChip"
+            width: Math.min(chipRow.implicitWidth + 20, column.width)
+            height: 32
+            radius: 16
+            color: Theme.color(ColorKey.UnselectedChip)
+            Row {
+                id: chipRow
+                anchors.centerIn: parent
+                spacing: 6
+                Item {
+                    width: 20
+                    height: 20
+                    anchors.verticalCenter: parent.verticalCenter
+                    Image {
+                        id: typeIcon
+                        anchors.fill: parent
+                        sourceSize: Qt.size(20, 20)
+                        source: presenter.iconUrl.length > 0 ? SiteImages.source(presenter.iconUrl, { circle: false }) : ""
+                    }
+                    Text {
+                        objectName: "requestTypeIconError"
+                        anchors.centerIn: parent
+                        visible: typeIcon.status === Image.Error || presenter.iconUrl.length === 0
+                        text: "\u26A0"
+                        color: Theme.color(ColorKey.LightGrayText)
+                        font.pixelSize: 14
+                    }
+                }
+                Text {
+                    objectName: "requestTypeName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, column.width - 70)
+                    text: presenter.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.color(ColorKey.AccentColor)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\u25BE"
+                    color: Theme.color(ColorKey.AccentColor)
+                    font.pixelSize: 14
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: sheet.open()
+            }
+        }
+        IssueFieldsWidgetHeader {
+            objectName: "customerStatusHeader"
+            visible: presenter.hasStatus
+            width: parent.width
+            title: "Customer Status"
+        }
+        IssueFieldsWidgetBody {
+            objectName: "customerStatus"
+            visible: presenter.hasStatus
+            width: parent.width
+            text: presenter.status
+        }
+        IssueFieldsWidgetHeader {
+            objectName: "channelHeader"
+            visible: presenter.hasChannel
+            width: parent.width
+            title: "Channel"
+        }
+        IssueFieldsWidgetBody {
+            objectName: "channel"
+            visible: presenter.hasChannel
+            width: parent.width
+            text: presenter.channel
+        }
+        Text {
+            objectName: "viewCustomerRequest"
+            text: "View Customer Request"
+            textFormat: Text.PlainText
+            color: Theme.color(ColorKey.AccentColor)
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            font.underline: true
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: presenter.openPortal()
+            }
+        }
+        Item { width: 1; height: 12 }
+    }
+
+    // The request types the issue can take; only a choice changes anything.
+    Drawer {
+        id: sheet
+        objectName: "requestTypeSheet"
+        edge: Qt.BottomEdge
+        width: section.Window.window ? section.Window.window.width : section.width
+        height: (section.Window.window ? section.Window.window.height : 600) * 0.6
+        Loader {
+            id: chooser
+            objectName: "requestTypeChooser"
+            anchors.fill: parent
+            anchors.topMargin: 16
+            active: sheet.visible
+            sourceComponent: CustomerRequestScreen {
+                issueId: presenter.chooserIssueId
+                onRequestTypeSelected: (type) => {
+                    presenter.requestTypeChosen(type)
+                    sheet.close()
+                }
+            }
+        }
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 6
+            width: 40
+            height: 4
+            radius: 2
+            color: "#C1C7D0"
+        }
+    }
+}

@@ -1,0 +1,116 @@
+#include "app/screens/issue_details_screen/view/remote_link_controller.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
+#include "app/core/coro.h"
+#include "app/network/extensions/remote_links/remote_links_api_calls.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::issue_details {
+
+namespace {
+
+RemoteLinkController::ToastSink &toastSink()
+{
+    static RemoteLinkController::ToastSink sink;
+    return sink;
+}
+
+QString localText(const QString &key, const QString &fallback)
+{
+    return localization::AppLocalization::current()->text(key, fallback);
+}
+
+} // namespace
+
+RemoteLinkController::RemoteLinkController(QObject *parent) : QObject(parent) {}
+
+void RemoteLinkController::setToastSinkForTests(ToastSink sink)
+{
+    toastSink() = std::move(sink);
+}
+
+void RemoteLinkController::setIssueKey(const QString &key)
+{
+    if (m_issueKey == key)
+        return;
+    m_issueKey = key;
+    Q_EMIT changed();
+}
+
+void RemoteLinkController::setProjectTypeKey(const QString &key)
+{
+    if (m_projectTypeKey == key)
+        return;
+    m_projectTypeKey = key;
+    Q_EMIT changed();
+}
+
+void RemoteLinkController::setUrl(const QString &text)
+{
+    m_url = text;
+    setError(QString());
+    Q_EMIT changed();
+}
+
+void RemoteLinkController::setUrlText(const QString &text)
+{
+    m_urlText = text;
+    Q_EMIT changed();
+}
+
+void RemoteLinkController::setSummary(const QString &text)
+{
+    m_summary = text;
+    Q_EMIT changed();
+}
+
+void RemoteLinkController::setError(const QString &text)
+{
+    if (m_error == text)
+        return;
+    m_error = text;
+    Q_EMIT changed();
+}
+
+QCoro::QmlTask RemoteLinkController::add()
+{
+    return submit();
+}
+
+QCoro::Task<> RemoteLinkController::submit()
+{
+    if (m_busy)
+        co_return;
+    if (!network::RemoteLinksApiCalls::isValidLinkUrl(m_url)) {
+        setError(localText(u"remoteLinkInvalidUrl"_s, u"Enter a web address that starts with http:// or https://"_s));
+        co_return;
+    }
+    m_busy = true;
+    setError(QString());
+    Q_EMIT changed();
+    const QString key = m_issueKey;
+    const QString url = m_url;
+    const QString title = m_urlText;
+    const QString summary = m_summary;
+    auto self = guard(this);
+    auto result = co_await network::RemoteLinksApiCalls::addRemoteLink(key, url, title, summary);
+    if (!self)
+        co_return;
+    m_busy = false;
+    Q_EMIT changed();
+    if (result.isLeft()) {
+        const QString message = result.leftValue().message;
+        setError(message.isEmpty() ? CommonFunctions::checkApiError(QString()) : message);
+        co_return;
+    }
+    const QString done = localText(u"remoteLinkAdded"_s, u"Remote link added"_s);
+    if (toastSink())
+        toastSink()(done);
+    else
+        CommonFunctions::showToast(done);
+    Q_EMIT added();
+}
+
+} // namespace orvane::issue_details

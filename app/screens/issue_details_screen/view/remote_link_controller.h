@@ -1,0 +1,75 @@
+#pragma once
+
+// The remote-link form of an issue: the web address, the link's text and a
+// summary, kept while the page is open, and the "Add" action that sends them
+// as a web link of the issue.
+
+#include <QCoro/QCoroQmlTask>
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+namespace orvane::issue_details {
+
+class RemoteLinkController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString issueKey READ issueKey WRITE setIssueKey NOTIFY changed)
+    Q_PROPERTY(QString projectTypeKey READ projectTypeKey WRITE setProjectTypeKey NOTIFY changed)
+    // What the user typed; each empty until its input is edited (the
+    // address input's first text, "https://", is not a value).
+    Q_PROPERTY(QString urlValue READ urlValue NOTIFY changed)
+    Q_PROPERTY(QString urlTextValue READ urlTextValue NOTIFY changed)
+    Q_PROPERTY(QString summaryValue READ summaryValue NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // Why the last "Add" did not add the link; empty otherwise.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+
+public:
+    explicit RemoteLinkController(QObject *parent = nullptr);
+
+    QString issueKey() const { return m_issueKey; }
+    void setIssueKey(const QString &key);
+    QString projectTypeKey() const { return m_projectTypeKey; }
+    void setProjectTypeKey(const QString &key);
+    QString urlValue() const { return m_url; }
+    QString urlTextValue() const { return m_urlText; }
+    QString summaryValue() const { return m_summary; }
+    bool busy() const { return m_busy; }
+    QString errorText() const { return m_error; }
+
+    // The inputs' reports after each change (an emptied input reports "").
+    Q_INVOKABLE void setUrl(const QString &text);
+    Q_INVOKABLE void setUrlText(const QString &text);
+    Q_INVOKABLE void setSummary(const QString &text);
+
+    // Sends the link; `added` follows success, `errorText` a failure (what
+    // was typed stays).
+    Q_INVOKABLE QCoro::QmlTask add();
+    QCoro::Task<> submit();
+
+    // Where the toasts go (default: the app's toast bar).
+    using ToastSink = std::function<void(const QString &)>;
+    static void setToastSinkForTests(ToastSink sink);
+
+Q_SIGNALS:
+    void changed();
+    void added();
+
+private:
+    void setError(const QString &text);
+
+    QString m_issueKey;
+    QString m_projectTypeKey;
+    QString m_url;
+    QString m_urlText;
+    QString m_summary;
+    QString m_error;
+    bool m_busy = false;
+};
+
+} // namespace orvane::issue_details

@@ -1,0 +1,104 @@
+// Adding a web link to an issue: the request on each site kind, which
+// addresses are links, and what the remote-link form does with the answer
+// (against the local fake Jira).
+
+#include "tests/app/network/repositories/request_pin_support.h"
+
+#include "app/network/extensions/remote_links/remote_links_api_calls.h"
+#include "app/screens/issue_details_screen/view/remote_link_controller.h"
+
+#include <QSignalSpy>
+
+using namespace orvane;
+using namespace orvane::network;
+using namespace orvane::test;
+using orvane::fake::Route;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class RemoteLinksTest : public RequestPinTest
+{
+protected:
+    void SetUp() override
+    {
+        RequestPinTest::SetUp();
+        issue_details::RemoteLinkController::setToastSinkForTests([this](const QString &t) { toasts << t; });
+    }
+    void TearDown() override
+    {
+        issue_details::RemoteLinkController::setToastSinkForTests({});
+        RequestPinTest::TearDown();
+    }
+    QStringList toasts;
+};
+
+} // namespace
+
+TEST_F(RemoteLinksTest, theLinkGoesToVersion3OnCloudAndVersion2OnDataCenter)
+{
+    const QList<RequestPin> pins{
+        {"Cloud", true,
+         [] { return settle(RemoteLinksApiCalls::addRemoteLink("EX-7", "https://docs.example.test/plan", "The plan", "Q3")); },
+         "POST", "/rest/api/3/issue/EX-7/remotelink", "",
+         R"({"object":{"url":"https://docs.example.test/plan","title":"The plan","summary":"Q3"}})",
+         R"({"id":10000,"self":"x"})", 201},
+        {"Data Center, no text: the URL is the title", false,
+         [] { return settle(RemoteLinksApiCalls::addRemoteLink("DEMO-7", " http://intra.example.test/a?b=1 ", "", "")); },
+         "POST", "/rest/api/2/issue/DEMO-7/remotelink", "",
+         R"({"object":{"url":"http://intra.example.test/a?b=1","title":"http://intra.example.test/a?b=1"}})",
+         R"({"id":10001})", 201},
+    };
+    checkPins(pins);
+}
+
+TEST_F(RemoteLinksTest, onlyAnHttpOrHttpsAddressWithAHostIsALink)
+{
+    const QList<std::pair<QString, bool>> cases{
+        {u"https://example.test"_s, true},   {u"HTTP://example.test/x#y"_s, true}, {u"https://"_s, false},
+        {u"ftp://example.test/f"_s, false},  {u"javascript:alert(1)"_s, false},    {u"example.test"_s, false},
+        {u"file:///etc/passwd"_s, false},    {QString(), false},
+    };
+    for (const auto &[url, ok] : cases)
+        EXPECT_EQ(RemoteLinksApiCalls::isValidLinkUrl(url), ok) << url.toStdString();
+
+    // Nothing is sent for an address that is not a link.
+    useAccount(true);
+    jira.setRoutes({});
+    const auto refused = runTask(RemoteLinksApiCalls::addRemoteLink("EX-7", "javascript:alert(1)", "", ""));
+    ASSERT_TRUE(refused.isLeft());
+    EXPECT_EQ(refused.leftValue().statusCode, 400);
+    EXPECT_TRUE(jira.requests().isEmpty());
+}
+
+TEST_F(RemoteLinksTest, theFormKeepsWhatWasTypedWhenJiraRefusesAndClosesOnSuccess)
+{
+    useAccount(true);
+    jira.setRoutes({Route::json("POST", "/rest/api/3/issue/EX-7/remotelink", 400,
+                                R"({"errorMessages":["You do not have permission to link issues."]})")});
+    issue_details::RemoteLinkController form;
+    QSignalSpy added(&form, &issue_details::RemoteLinkController::added);
+    form.setIssueKey(u"EX-7"_s);
+    EXPECT_TRUE(form.urlValue().isEmpty());
+
+    // The untouched address input is not a value: nothing is sent.
+    runTask(form.submit(), std::chrono::seconds(5));
+    EXPECT_TRUE(jira.requests().isEmpty());
+    EXPECT_FALSE(form.errorText().isEmpty());
+
+    form.setUrl(u"https://docs.example.test/plan"_s);
+    form.setUrlText(u"The plan"_s);
+    EXPECT_TRUE(form.errorText().isEmpty());
+    runTask(form.submit(), std::chrono::seconds(10));
+    EXPECT_EQ(form.errorText(), u"You do not have permission to link issues."_s);
+    EXPECT_EQ(form.urlValue(), u"https://docs.example.test/plan"_s);
+    EXPECT_EQ(form.urlTextValue(), u"The plan"_s);
+    EXPECT_EQ(added.count(), 0);
+    EXPECT_TRUE(toasts.isEmpty());
+
+    jira.setRoutes({Route::json("POST", "/rest/api/3/issue/EX-7/remotelink", 201, R"({"id":10000})")});
+    runTask(form.submit(), std::chrono::seconds(10));
+    EXPECT_EQ(added.count(), 1);
+    EXPECT_EQ(toasts, QStringList{u"Remote link added"_s});
+    EXPECT_TRUE(form.errorText().isEmpty());
+}

@@ -1,0 +1,226 @@
+// The epic-link and issues-in-epic sections: the epic colour, the searches
+// they send, what they show for each answer, paging of the "View all" page
+// and a child's status change (against the local fake Jira).
+
+#include "tests/app/network/repositories/request_pin_support.h"
+
+#include "app/screens/issue_details_screen/view/issue_fields/epic_sections_presenter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace orvane::issue_details;
+using orvane::fake::Route;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray children(int first, int count, const QString &extra = {})
+{
+    QStringList issues;
+    for (int i = first; i < first + count; ++i)
+        issues << QString::fromUtf8(R"({"id":"%1","key":"DEMO-%2","fields":{"summary":"Child %2",
+            "status":{"name":"To Do","id":"1","statusCategory":{"id":2}}}})")
+                      .arg(10000 + i)
+                      .arg(i);
+    const QString body = u"{"_s + extra + u"\"issues\":["_s + issues.join(u',') + u"]}"_s;
+    return body.toUtf8();
+}
+
+QJsonObject bodyOf(const fake::RecordedRequest &r)
+{
+    return QJsonDocument::fromJson(r.body).object();
+}
+
+} // namespace
+
+TEST(EpicColour, isTheOneAtATimeHashCutTo30Bits)
+{
+    // The first three are the published examples of the colour rule; the
+    // others are the public one-at-a-time vectors ("a" 0xCA2E9442, "The quick
+    // brown fox jumps over the lazy dog" 0x519E91F5) cut to 30 bits.
+    const QList<std::pair<QString, quint32>> cases{
+        {u"ghx-label-1"_s, 0xFF7E0EC1u},
+        {u"ghx-label-14"_s, 0xFF252FE6u},
+        {QString(), 0xFF000001u},
+        {u"a"_s, 0xFF000000u | (0xCA2E9442u & 0x3FFFFFFFu & 0xFFFFFFu)},
+        {u"The quick brown fox jumps over the lazy dog"_s, 0xFF000000u | (0x519E91F5u & 0x3FFFFFFFu & 0xFFFFFFu)},
+    };
+    for (const auto &[text, argb] : cases)
+        EXPECT_EQ(epicColor(text), argb) << text.toStdString();
+    EXPECT_EQ(epicColorHash(u"ghx-label-1"_s), 0x177E0EC1u);
+    EXPECT_EQ(epicColorHash(u"a"_s), 0xCA2E9442u & 0x3FFFFFFFu);
+}
+
+class EpicSectionsTest : public RequestPinTest
+{
+protected:
+    void SetUp() override
+    {
+        RequestPinTest::SetUp();
+        useAccount(false);
+    }
+    QList<fake::RecordedRequest> searches()
+    {
+        QList<fake::RecordedRequest> out;
+        for (const auto &r : jira.requests())
+            if (r.path == u"/rest/api/2/search"_s)
+                out << r;
+        return out;
+    }
+};
+
+TEST_F(EpicSectionsTest, theEpicLinkFindsTheEpicByAQuotedKeyAndColoursItFromItsColourField)
+{
+    jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200, R"({"issues":[{"id":"10080","key":"DEMO-8",
+                                    "fields":{"summary":"Offline mode"}}]})"),
+                    Route::json("GET", "/rest/api/2/issue/DEMO-8", 200, R"({"id":"10080","key":"DEMO-8",
+                                    "fields":{"customfield_10017":"ghx-label-14"},
+                                    "schema":{"customfield_10017":{"type":"string",
+                                    "custom":"com.pyxis.greenhopper.jira:gh-epic-color","customId":10017}}})")});
+    EpicLinkPresenter p;
+    EXPECT_TRUE(p.loading());
+    p.setField({{u"id"_s, u"customfield_10014"_s}, {u"value"_s, u"DEMO-8"_s}});
+    ASSERT_TRUE(waitUntil([&] { return !p.loading(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(p.shown());
+    EXPECT_TRUE(p.hasEpic());
+    EXPECT_EQ(p.summary(), u"Offline mode"_s);
+    EXPECT_EQ(p.chipColor().rgba(), 0xFF252FE6u);
+    ASSERT_EQ(searches().size(), 1);
+    EXPECT_EQ(bodyOf(searches().at(0)).value(u"jql"_s).toString(), u"key in (\"DEMO-8\")"_s);
+    // A later field (a redraw) does not search again.
+    p.setField({{u"id"_s, u"customfield_10014"_s}, {u"value"_s, u"DEMO-8"_s}});
+    EXPECT_EQ(searches().size(), 1);
+}
+
+TEST_F(EpicSectionsTest, theEpicLinkEndsItsPlaceholderOnEveryFailure)
+{
+    struct Case {
+        const char *name;
+        QList<Route> routes;
+        bool hasEpic;
+        quint32 colour;
+    };
+    const QList<Case> cases{
+        {"the search fails", {Route::json("POST", "/rest/api/2/search", 400, R"({"errorMessages":["bad"]})")}, false, 0},
+        {"no such epic", {Route::json("POST", "/rest/api/2/search", 200, R"({"issues":[]})")}, false, 0},
+        {"the epic's details fail",
+         {Route::json("POST", "/rest/api/2/search", 200, R"({"issues":[{"id":"1","key":"DEMO-8","fields":{"summary":"E"}}]})"),
+          Route::json("GET", "/rest/api/2/issue/DEMO-8", 500, "{}")},
+         true, 0xFF000001u},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.setRoutes(c.routes);
+        EpicLinkPresenter p;
+        p.setField({{u"value"_s, u"DEMO-8"_s}});
+        ASSERT_TRUE(waitUntil([&] { return !p.loading(); }, std::chrono::seconds(10)));
+        EXPECT_TRUE(p.shown()); // the header stays
+        EXPECT_EQ(p.hasEpic(), c.hasEpic);
+        if (c.hasEpic)
+            EXPECT_EQ(p.chipColor().rgba(), c.colour);
+    }
+
+    // Without a value nothing shows and nothing is asked.
+    jira.clearRequests();
+    EpicLinkPresenter none;
+    none.setField({{u"value"_s, QVariant()}});
+    EXPECT_FALSE(none.shown());
+    EXPECT_FALSE(none.started());
+    EXPECT_TRUE(jira.requests().isEmpty());
+}
+
+TEST_F(EpicSectionsTest, theSectionShowsFiveCardsAndViewAllOnlyForMore)
+{
+    struct Case {
+        int count;
+        int cards;
+        bool viewAll;
+    };
+    for (const Case &c : QList<Case>{{0, 0, false}, {5, 5, false}, {6, 5, true}}) {
+        SCOPED_TRACE(c.count);
+        jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200, children(1, c.count, u"\"total\":%1,"_s.arg(c.count)))});
+        jira.clearRequests();
+        IssuesInEpicPresenter p;
+        p.setEpicKey(u"DEMO-8"_s);
+        ASSERT_TRUE(waitUntil([&] { return p.shown(); }, std::chrono::seconds(10)));
+        EXPECT_EQ(p.sectionRows().size(), c.cards);
+        EXPECT_EQ(p.rows().size(), c.count);
+        EXPECT_EQ(p.showViewAll(), c.viewAll);
+        ASSERT_EQ(searches().size(), 1);
+        EXPECT_EQ(bodyOf(searches().at(0)).value(u"jql"_s).toString(), u"'Epic Link' = \"DEMO-8\""_s);
+    }
+
+    // A failed search leaves the section out.
+    jira.setRoutes({Route::json("POST", "/rest/api/2/search", 400, R"({"errorMessages":["no"]})")});
+    IssuesInEpicPresenter failed;
+    failed.setEpicKey(u"DEMO-8"_s);
+    ASSERT_TRUE(waitUntil([&] { return !failed.fetching(); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(failed.shown());
+}
+
+TEST_F(EpicSectionsTest, viewAllPagesOnWithStartAtOnDataCenterAndTheTokenOnCloud)
+{
+    Route first = Route::json("POST", "/rest/api/2/search", 200, children(1, 20, u"\"startAt\":0,\"total\":23,"_s));
+    Route second = Route::json("POST", "/rest/api/2/search", 200, children(21, 3, u"\"startAt\":20,\"total\":23,"_s));
+    second.bodyMatch = QJsonObject{{u"startAt"_s, 20}};
+    jira.setRoutes({second, first});
+    IssuesInEpicPresenter dc;
+    dc.setEpicKey(u"DEMO-8"_s);
+    ASSERT_TRUE(waitUntil([&] { return dc.shown(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(dc.hasMore());
+    dc.fetchMore();
+    ASSERT_TRUE(waitUntil([&] { return dc.rows().size() == 23; }, std::chrono::seconds(10)));
+    EXPECT_FALSE(dc.hasMore());
+    dc.fetchMore(); // nothing left to ask for
+    EXPECT_EQ(searches().size(), 2);
+
+    jira.clearRequests();
+    useAccount(true);
+    Route cloudFirst = Route::json("POST", "/rest/api/3/search/jql", 200, children(1, 20, u"\"nextPageToken\":\"p2\","_s));
+    Route cloudSecond = Route::json("POST", "/rest/api/3/search/jql", 200, children(21, 1, u"\"isLast\":true,"_s));
+    cloudSecond.bodyMatch = QJsonObject{{u"nextPageToken"_s, u"p2"_s}};
+    jira.setRoutes({cloudSecond, cloudFirst});
+    IssuesInEpicPresenter cloud;
+    cloud.setEpicKey(u"EX-8"_s);
+    ASSERT_TRUE(waitUntil([&] { return cloud.shown(); }, std::chrono::seconds(10)));
+    cloud.fetchMore();
+    ASSERT_TRUE(waitUntil([&] { return cloud.rows().size() == 21; }, std::chrono::seconds(10)));
+    EXPECT_FALSE(cloud.hasMore());
+}
+
+TEST_F(EpicSectionsTest, aChildsNewStatusGoesToTheBlocAndIntoTheSectionsOwnCard)
+{
+    jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200,
+                                R"({"total":2,"issues":[{"key":"DEMO-20","fields":{"summary":"No id",
+                                    "status":{"name":"To Do","statusCategory":{"id":2}}}},
+                                    {"id":"10021","key":"DEMO-21","fields":{"summary":"With id"}}]})")});
+    IssueDetailsScreenBloc bloc;
+    IssuesInEpicPresenter p;
+    p.setDetailsBloc(&bloc);
+    p.setField({{u"id"_s, u"issues_in_epic"_s}, {u"name"_s, u"Issues in Epic"_s}});
+    p.setEpicKey(u"DEMO-8"_s);
+    ASSERT_TRUE(waitUntil([&] { return p.shown(); }, std::chrono::seconds(10)));
+    const QVariantMap noId = p.rows().at(0).toMap();
+    const QVariantMap withId = p.rows().at(1).toMap();
+    EXPECT_EQ(IssuesInEpicPresenter::chooserId(noId), 0);
+    EXPECT_EQ(IssuesInEpicPresenter::chooserId(withId), 10021);
+
+    QSignalSpy sent(&p, &IssuesInEpicPresenter::eventSent);
+    // A transition the site refused changes nothing.
+    EXPECT_FALSE(p.applyTransition(noId, {{u"name"_s, u"Done"_s}, {u"result"_s, 400}}));
+    EXPECT_EQ(sent.count(), 0);
+    const QVariantMap done{{u"name"_s, u"Done"_s}, {u"id"_s, u"3"_s}, {u"statusCategory"_s, QVariantMap{{u"id"_s, 3}}},
+                           {u"result"_s, 204}};
+    EXPECT_TRUE(p.applyTransition(noId, done));
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent.at(0).at(0).toString(), u"UpdateEpicIssueLinkStatus"_s);
+    EXPECT_EQ(sent.at(0).at(1).toString(), u"0"_s);
+    EXPECT_EQ(p.rows().at(0).toMap().value(u"statusName"_s).toString(), u"Done"_s);
+    EXPECT_EQ(p.rows().at(0).toMap().value(u"statusCategoryId"_s).toInt(), 3);
+    EXPECT_EQ(p.rows().at(1).toMap().value(u"statusName"_s).toString(), QString());
+    EXPECT_FALSE(p.rows().at(0).toMap().value(u"hasId"_s).toBool());
+}
