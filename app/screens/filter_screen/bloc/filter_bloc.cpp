@@ -273,8 +273,13 @@ QCoro::Task<> FilterBloc::onRequest(RequestFilter, Emit emitter)
 
 QCoro::Task<> FilterBloc::onSearch(SearchFilterList event, Emit emitter)
 {
-    if (event.text.isEmpty())
+    // An empty text ends the search: the full lists with the built-in section.
+    if (event.text.isEmpty()) {
+        m_searchText.clear();
+        emitter(FilterLoading{});
+        emitter(FilterLoaded{m_others, m_favourites, true});
         co_return;
+    }
     m_searchText = event.text;
     emitter(FilterLoading{});
     recomputeSearch();

@@ -107,7 +107,7 @@ TEST_F(FilterBlocTest, listsMergeWithoutDuplicatesAndRowsCarryTheirMarks)
     ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<FilterError>(bloc->state()); }));
 }
 
-TEST_F(FilterBlocTest, DISABLED_searchNarrowsBothListsAndAnEmptyTextRestoresThem)
+TEST_F(FilterBlocTest, searchNarrowsBothListsAndAnEmptyTextRestoresThem)
 {
     jira.setRoutes(lists());
     load();
