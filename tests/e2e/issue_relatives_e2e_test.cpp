@@ -70,7 +70,7 @@ protected:
 
 } // namespace
 
-TEST_F(IssueRelativesE2eTest, DISABLED_sectionsShowAttachmentsLinksParentAndSubtasksAndTheLinkDialogReportsAPartialFailure)
+TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTheLinkDialogReportsAPartialFailure)
 {
     QList<fake::Route> routes{
         fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7"_s, 200, recorded(u"dc_issue_relatives.json"_s, site.url())),

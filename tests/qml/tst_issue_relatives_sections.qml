@@ -90,7 +90,6 @@ Item {
         function init() { sent.clear() }
 
         function test_attachmentDeleteAsksAndOnlyYesSends() {
-            skip("the confirmation dialog does not reach the section in this harness yet")
             const section = createTemporaryObject(attachmentsSection, top, { field: top.attachmentField, issue: { key: "SHOP-7" }, detailsBloc: testBloc })
             sent.target = section.presenter
             const dialog = dialogOf(section, "deleteAttachmentDialog")
@@ -115,7 +114,6 @@ Item {
         }
 
         function test_linkDeleteAsksAndOnlyYesSends() {
-            skip("the confirmation dialog does not reach the section in this harness yet")
             const section = createTemporaryObject(linksSection, top, { field: top.linksField, issue: { key: "SHOP-7" }, detailsBloc: testBloc })
             sent.target = section.presenter
             verify(section.visible)
@@ -160,7 +158,6 @@ Item {
         }
 
         function test_closingTheLinkDialogReloadsTheIssue() {
-            skip("the confirmation dialog does not reach the section in this harness yet")
             const section = createTemporaryObject(linksSection, top, { field: top.linksField, issue: { key: "SHOP-7" }, detailsBloc: testBloc })
             sent.target = section.presenter
             mouseClick(find(section, "addIssueLinkButton"))

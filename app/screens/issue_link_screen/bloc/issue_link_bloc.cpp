@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
+#include "app/core_widgets/fields/widgets/markdown_field_editor.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/extensions/issue_links/issue_links_api_calls.h"
@@ -28,10 +29,13 @@ QUrl linkTypesSheetPage()
 
 } // namespace
 
-LinkComment LinkComment::fromModel(const fields::MarkdownFieldModel &model)
+LinkComment LinkComment::fromModel(fields::MarkdownFieldModel &model)
 {
     LinkComment c;
-    if (model.textEditingController)
+    const auto *editor = model.editorController();
+    if (editor && !editor->isBlank())
+        c.value = fields::MarkdownFieldEditor::serverTextOf(*editor);
+    else if (model.textEditingController)
         c.value = model.textEditingController->text();
     c.internal = model.isInternal;
     c.visibility = model.visibility;
@@ -40,10 +44,12 @@ LinkComment LinkComment::fromModel(const fields::MarkdownFieldModel &model)
 
 IssueLinkBloc::IssueLinkBloc(QObject *parent)
     : Bloc(IssueLinkInitial{}, parent),
-      m_commentModel(std::make_shared<fields::MarkdownFieldModel>(u"comment"_s, u"Comment"_s))
+      m_commentModel(std::make_shared<fields::MarkdownFieldModel>(
+          u"comment"_s, localization::AppLocalization::current()->text(u"comment"_s, u"Comment"_s)))
 {
     if (!m_commentModel->textEditingController)
         m_commentModel->textEditingController = std::make_shared<fields::TextEditingController>();
+    m_commentField = new fields::FieldModelHandle(m_commentModel, this);
     on<LoadIssueLink>(&IssueLinkBloc::onLoad);
     on<SelectIssueLinkType>(&IssueLinkBloc::onSelectType);
     on<SelectIssues>(&IssueLinkBloc::onSelectIssues);
@@ -102,6 +108,9 @@ void IssueLinkBloc::load(const QString &issueKey)
 void IssueLinkBloc::refresh()
 {
     m_commentModel->textEditingController->clear();
+    m_commentModel->editorController()->clear();
+    m_commentModel->storedDelta.reset();
+    m_commentModel->setServerValue(std::nullopt);
     add(LoadIssueLink{m_issueKey});
     if (m_pickerBloc)
         m_pickerBloc->search(m_issueKey, QString(), true);

@@ -14,6 +14,7 @@
 // yet, and the comment only when it has not been added yet.
 
 #include "app/core/bloc/bloc.h"
+#include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/network/responses/issue_link_types.h"
 #include "app/network/responses/issue_picker.h"
@@ -54,7 +55,9 @@ struct LinkComment {
     std::optional<bool> internal;
     std::optional<QString> visibility;
 
-    static LinkComment fromModel(const fields::MarkdownFieldModel &model);
+    // The editor's document as it stands (its markup, not waiting for the
+    // field's delayed write-back), else the model's plain text.
+    static LinkComment fromModel(fields::MarkdownFieldModel &model);
 };
 struct LinkIssue {
     LinkComment comment;
@@ -87,6 +90,8 @@ class IssueLinkBloc : public bloc::Bloc<IssueLinkEvent, IssueLinkState>
                    pickerBlocChanged)
     // The plain text of the comment field.
     Q_PROPERTY(orvane::fields::TextEditingController *commentController READ commentController CONSTANT)
+    // The comment field's model, for the rich-text field on the page.
+    Q_PROPERTY(orvane::fields::FieldModelHandle *commentField READ commentField CONSTANT)
 
 public:
     explicit IssueLinkBloc(QObject *parent = nullptr);
@@ -104,6 +109,7 @@ public:
     create_screen::IssuePickerBloc *pickerBloc() const { return m_pickerBloc; }
     void setPickerBloc(create_screen::IssuePickerBloc *bloc);
     fields::TextEditingController *commentController() const { return m_commentModel->textEditingController.get(); }
+    fields::FieldModelHandle *commentField() const { return m_commentField; }
 
     // For the page.
     Q_INVOKABLE void load(const QString &issueKey);
@@ -145,6 +151,7 @@ private:
     quint64 m_loadGeneration = 0;
     int m_revision = 0;
     std::shared_ptr<fields::MarkdownFieldModel> m_commentModel;
+    fields::FieldModelHandle *m_commentField = nullptr;
     QPointer<create_screen::IssuePickerBloc> m_pickerBloc;
 };
 

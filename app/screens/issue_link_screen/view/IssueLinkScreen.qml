@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
-// Links the open issue to other issues with one of the site's link types.
-// Opened in a dialog of its own (CommonFunctions.openScreen) with
+// Links the open issue to other issues with one of the site's link types,
+// and adds an optional comment to it in the same step. Opened in a dialog of its own (CommonFunctions.openScreen) with
 // { issueKey, projectTypeKey }; it makes its own link and picker blocs, which
 // end with it. It closes with no result.
 Rectangle {
@@ -14,7 +14,7 @@ Rectangle {
     property string projectTypeKey: ""
 
     implicitWidth: 640
-    implicitHeight: 560
+    implicitHeight: 680
     color: "white"
     clip: true
 
@@ -280,6 +280,18 @@ Rectangle {
                     color: Theme.color(ColorKey.GrayText)
                     font.pixelSize: 18
                 }
+            }
+
+            Item { width: 1; height: 8 }
+            // The comment added to the open issue with the links; its
+            // toolbar follows the project's type.
+            MarkdownBaseWidget {
+                objectName: "issueLinkComment"
+                width: parent.width
+                model: linkBloc.commentField
+                index: 0
+                projectType: screen.projectTypeKey
+                issueKey: screen.issueKey
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include "tests/app/network/app_service/rest_test_support.h"
 #include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -249,6 +250,25 @@ TEST_F(IssueLinkBlocTest, pullToRefreshForgetsTypePicksAndComment)
         EXPECT_FALSE(e.isSelected);
     EXPECT_TRUE(bloc.commentController()->text().isEmpty());
     EXPECT_EQ(bloc.stateMap().value(u"chosenText"_s).toString(), QString());
+}
+
+TEST_F(IssueLinkBlocTest, aCommentTypedInTheEditorGoesOutAtOnceAndRefreshEmptiesTheEditor)
+{
+    // Link tapped before the field's delayed write-back: the editor's text is sent all the same.
+    setRoutes({linkRoute("SHOP-2", "SHOP-7", 201), commentRoute()});
+    prepare(u"relates to"_s, {ticket("SHOP-2")});
+    auto *editor = bloc.commentModel().editorController();
+    editor->replaceText(0, 0, u"Ship it after the review"_s);
+    ASSERT_TRUE(bloc.commentController()->text().isEmpty());
+    EXPECT_EQ(linkAndWait().status, u"success"_s);
+    const auto comments = posts(u"/rest/api/2/issue/SHOP-7/comment"_s);
+    ASSERT_EQ(comments.size(), 1);
+    EXPECT_TRUE(QJsonDocument::fromJson(comments.at(0).body).object().value(u"body"_s).toString().startsWith(
+        u"Ship it after the review"_s));
+
+    bloc.refresh();
+    ASSERT_TRUE(waitUntil([&] { return loaded() && loaded()->pickedIssues.isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(editor->isBlank());
 }
 
 TEST_F(IssueLinkBlocTest, typesThatCannotLoadLeaveTheFirstState)

@@ -13,7 +13,7 @@ Item {
     property var field
     property bool loading: false
     property var issue
-    property var detailsBloc
+    property IssueDetailsScreenBloc detailsBloc: null
 
     readonly property alias presenter: presenter
     property int pendingDelete: -1
@@ -26,7 +26,7 @@ Item {
         id: presenter
         field: section.field ? section.field : ({})
         issueKey: section.issue && section.issue.key ? String(section.issue.key) : ""
-        detailsBloc: section.detailsBloc ? section.detailsBloc : null
+        detailsBloc: section.detailsBloc
     }
 
     implicitHeight: column.implicitHeight

@@ -11,7 +11,7 @@ Item {
     property var field
     property bool loading: false
     property var issue
-    property var detailsBloc
+    property IssueDetailsScreenBloc detailsBloc: null
 
     readonly property alias presenter: presenter
     property string pendingDelete: ""
@@ -20,7 +20,7 @@ Item {
         id: presenter
         kind: "links"
         field: section.field ? section.field : ({})
-        detailsBloc: section.detailsBloc ? section.detailsBloc : null
+        detailsBloc: section.detailsBloc
     }
 
     visible: presenter.shown

@@ -10,7 +10,7 @@ Item {
     property var field
     property bool loading: false
     property var issue
-    property var detailsBloc
+    property IssueDetailsScreenBloc detailsBloc: null
 
     readonly property alias presenter: presenter
 
@@ -18,7 +18,7 @@ Item {
         id: presenter
         kind: "parent"
         field: section.field ? section.field : ({})
-        detailsBloc: section.detailsBloc ? section.detailsBloc : null
+        detailsBloc: section.detailsBloc
     }
 
     visible: presenter.shown
