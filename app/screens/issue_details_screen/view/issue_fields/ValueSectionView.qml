@@ -13,7 +13,7 @@ Item {
     property var field
     property bool loading: false
     property var issue
-    property var detailsBloc
+    property IssueDetailsScreenBloc detailsBloc: null
 
     readonly property alias presenter: presenter
     readonly property color chipColor: {
@@ -33,7 +33,7 @@ Item {
         field: section.field ? section.field : ({})
         issue: section.issue ? section.issue : ({})
         loading: section.loading
-        detailsBloc: section.detailsBloc ? section.detailsBloc : null
+        detailsBloc: section.detailsBloc
     }
 
     Component {
