@@ -109,7 +109,7 @@ protected:
 
 } // namespace
 
-TEST_F(LoginWebViewTest, DISABLED_TheSitesLoggedInCookieLeadsToTheGreeting)
+TEST_F(LoginWebViewTest, TheSitesLoggedInCookieLeadsToTheGreeting)
 {
     const QString base = site.httpUrl();
     fake::Route login = fake::Route::json(u"GET"_s, u"/"_s, 200,
@@ -150,7 +150,7 @@ TEST_F(LoginWebViewTest, DISABLED_TheSitesLoggedInCookieLeadsToTheGreeting)
     EXPECT_EQ(sessions, 1) << "one attempt at a time";
 }
 
-TEST_F(LoginWebViewTest, DISABLED_APagesPermissionRequestIsDenied)
+TEST_F(LoginWebViewTest, APagesPermissionRequestIsDenied)
 {
     fake::Route page = fake::Route::json(u"GET"_s, u"/"_s, 200,
         "<html><head><title>asking</title></head><body><h2>Sign in to Jira</h2><p>Your site's login page</p><script>"

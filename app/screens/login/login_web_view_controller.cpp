@@ -266,9 +266,9 @@ void LoginWebViewController::readCookies()
 
 void LoginWebViewController::handleCreated()
 {
+    // The page's profile keeps no HTTP cache, so there is nothing to clear here
+    // (a clear would race the first load and can leave it hanging).
     setFlags(true, std::nullopt);
-    if (m_profile)
-        m_profile->clearHttpCache();
 }
 
 void LoginWebViewController::handleLoadStarted() { setFlags(true, std::nullopt); }
