@@ -130,6 +130,10 @@ TEST_F(LoginWebViewTest, TheSitesLoggedInCookieLeadsToTheGreeting)
             paths << r.method + u' ' + r.path;
         return paths.join(u", "_s).toStdString();
     }();
+    // The picture once the page change has played out.
+    QQuickItem *stack = item(u"navigatorStack"_s);
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(eventually([&] { return !stack->property("busy").toBool() && !item(u"loginWebViewScreen"_s); }));
     view->grabWindow().save(qEnvironmentVariable("ORVANE_RENDER_DIR", folder.path()) + u"/web_sign_in_greeting.png"_s);
 
     const auto users = QCoro::waitFor(database->getAllUsers()->first());
@@ -174,5 +178,7 @@ TEST_F(LoginWebViewTest, APagesPermissionRequestIsDenied)
     browser->setProperty("zoomFactor", 0.8);
     EXPECT_TRUE(eventually([&] { return qFuzzyCompare(browser->property("zoomFactor").toDouble(), 0.8); }))
         << browser->property("zoomFactor").toDouble();
+    // The page's script ends before the page has loaded; the loader leaves once it has.
+    EXPECT_TRUE(eventually([&] { return item(u"loginWebView.loader"_s) == nullptr; }));
     view->grabWindow().save(qEnvironmentVariable("ORVANE_RENDER_DIR", folder.path()) + u"/web_sign_in_page.png"_s);
 }

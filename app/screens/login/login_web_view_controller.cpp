@@ -335,8 +335,9 @@ void LoginWebViewController::back()
 
 void LoginWebViewController::startAttempt()
 {
-    // One attempt at a time, from either path.
-    if (m_attemptRunning)
+    // One attempt at a time, from either path, and none once signed in: the
+    // page stays alive while the next screen comes in and keeps loading.
+    if (m_attemptRunning || m_signedIn)
         return;
     m_attemptRunning = true;
     runDetached(attempt(), u"the web sign-in"_s);
@@ -367,6 +368,7 @@ QCoro::Task<> LoginWebViewController::attempt()
     if (!self)
         co_return;
     m_attemptRunning = false;
+    m_signedIn = signedIn;
     emit attemptFinished(signedIn);
 }
 
