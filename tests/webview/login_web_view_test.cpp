@@ -6,6 +6,7 @@
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/certificates_manager/certificates_manager.h"
+#include "app/core_widgets/icons/icon_image_providers.h"
 #include "app/core/service_locator.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/main/app_navigator.h"
@@ -93,6 +94,7 @@ protected:
     {
         view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(u"qrc:/"_s);
+        icons::registerIconProviders(view->engine());
         view->setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_WEBVIEW_TEST_DIR "/LoginHost.qml")));
         ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
         view->show();
