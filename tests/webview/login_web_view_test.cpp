@@ -6,6 +6,7 @@
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/certificates_manager/certificates_manager.h"
+#include "app/core_widgets/icons/icon_image_providers.h"
 #include "app/core/service_locator.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/main/app_navigator.h"
@@ -93,6 +94,7 @@ protected:
     {
         view = std::make_unique<QQuickView>();
         view->engine()->addImportPath(u"qrc:/"_s);
+        icons::registerIconProviders(view->engine());
         view->setSource(QUrl::fromLocalFile(QStringLiteral(ORVANE_WEBVIEW_TEST_DIR "/LoginHost.qml")));
         ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
         view->show();
@@ -109,7 +111,7 @@ protected:
 
 } // namespace
 
-TEST_F(LoginWebViewTest, DISABLED_TheSitesLoggedInCookieLeadsToTheGreeting)
+TEST_F(LoginWebViewTest, TheSitesLoggedInCookieLeadsToTheGreeting)
 {
     const QString base = site.httpUrl();
     fake::Route login = fake::Route::json(u"GET"_s, u"/"_s, 200,
@@ -130,6 +132,10 @@ TEST_F(LoginWebViewTest, DISABLED_TheSitesLoggedInCookieLeadsToTheGreeting)
             paths << r.method + u' ' + r.path;
         return paths.join(u", "_s).toStdString();
     }();
+    // The picture once the page change has played out.
+    QQuickItem *stack = item(u"navigatorStack"_s);
+    ASSERT_TRUE(stack);
+    EXPECT_TRUE(eventually([&] { return !stack->property("busy").toBool() && !item(u"loginWebViewScreen"_s); }));
     view->grabWindow().save(qEnvironmentVariable("ORVANE_RENDER_DIR", folder.path()) + u"/web_sign_in_greeting.png"_s);
 
     const auto users = QCoro::waitFor(database->getAllUsers()->first());
@@ -150,7 +156,7 @@ TEST_F(LoginWebViewTest, DISABLED_TheSitesLoggedInCookieLeadsToTheGreeting)
     EXPECT_EQ(sessions, 1) << "one attempt at a time";
 }
 
-TEST_F(LoginWebViewTest, DISABLED_APagesPermissionRequestIsDenied)
+TEST_F(LoginWebViewTest, APagesPermissionRequestIsDenied)
 {
     fake::Route page = fake::Route::json(u"GET"_s, u"/"_s, 200,
         "<html><head><title>asking</title></head><body><h2>Sign in to Jira</h2><p>Your site's login page</p><script>"
@@ -174,5 +180,7 @@ TEST_F(LoginWebViewTest, DISABLED_APagesPermissionRequestIsDenied)
     browser->setProperty("zoomFactor", 0.8);
     EXPECT_TRUE(eventually([&] { return qFuzzyCompare(browser->property("zoomFactor").toDouble(), 0.8); }))
         << browser->property("zoomFactor").toDouble();
+    // The page's script ends before the page has loaded; the loader leaves once it has.
+    EXPECT_TRUE(eventually([&] { return item(u"loginWebView.loader"_s) == nullptr; }));
     view->grabWindow().save(qEnvironmentVariable("ORVANE_RENDER_DIR", folder.path()) + u"/web_sign_in_page.png"_s);
 }

@@ -266,9 +266,9 @@ void LoginWebViewController::readCookies()
 
 void LoginWebViewController::handleCreated()
 {
+    // The page's profile keeps no HTTP cache, so there is nothing to clear here
+    // (a clear would race the first load and can leave it hanging).
     setFlags(true, std::nullopt);
-    if (m_profile)
-        m_profile->clearHttpCache();
 }
 
 void LoginWebViewController::handleLoadStarted() { setFlags(true, std::nullopt); }
@@ -335,8 +335,9 @@ void LoginWebViewController::back()
 
 void LoginWebViewController::startAttempt()
 {
-    // One attempt at a time, from either path.
-    if (m_attemptRunning)
+    // One attempt at a time, from either path, and none once signed in: the
+    // page stays alive while the next screen comes in and keeps loading.
+    if (m_attemptRunning || m_signedIn)
         return;
     m_attemptRunning = true;
     runDetached(attempt(), u"the web sign-in"_s);
@@ -367,6 +368,7 @@ QCoro::Task<> LoginWebViewController::attempt()
     if (!self)
         co_return;
     m_attemptRunning = false;
+    m_signedIn = signedIn;
     emit attemptFinished(signedIn);
 }
 

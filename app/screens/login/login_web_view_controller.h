@@ -144,6 +144,7 @@ private:
     bool m_isLoading = false;
     bool m_isLoginInProgress = false;
     bool m_attemptRunning = false;
+    bool m_signedIn = false;
     QString m_cookieString;
     QString m_lastUrl;
     QList<QNetworkCookie> m_cookies; // the browser's cookie store, mirrored

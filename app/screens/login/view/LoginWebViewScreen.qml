@@ -35,9 +35,13 @@ Rectangle {
         onReloadRequested: (address) => browser.url = address
     }
 
-    // Off the record: the sign-in's cookies live as long as this page.
+    // Off the record: the sign-in's cookies live as long as this page. No HTTP
+    // cache either, so no page from an earlier visit is shown and nothing has
+    // to be cleared: clearing a cache while the first page loads stalls that
+    // load for good.
     WebEngineProfile {
         id: browserProfile
+        httpCacheType: WebEngineProfile.NoCache
         httpUserAgent: controller.userAgent !== "" ? controller.userAgent : httpUserAgent
     }
 
