@@ -279,8 +279,51 @@ void convert(cmark_node *node, QList<MarkdownNode> &out)
     out.append(std::move(e));
 }
 
+// Past this many levels a subtree is shown as its plain text: hostile nesting
+// (thousands of quote markers, say) must not exhaust the stack.
+constexpr int kMaxNesting = 100;
+thread_local int t_nesting = 0;
+
+QString plainTextOf(cmark_node *node)
+{
+    QString text;
+    cmark_iter *iter = cmark_iter_new(node);
+    for (cmark_event_type ev; (ev = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        if (ev != CMARK_EVENT_ENTER)
+            continue;
+        cmark_node *n = cmark_iter_get_node(iter);
+        switch (cmark_node_get_type(n)) {
+        case CMARK_NODE_TEXT:
+        case CMARK_NODE_CODE:
+        case CMARK_NODE_CODE_BLOCK:
+        case CMARK_NODE_HTML_INLINE:
+        case CMARK_NODE_HTML_BLOCK:
+            if (const char *literal = cmark_node_get_literal(n))
+                text += QString::fromUtf8(literal);
+            break;
+        case CMARK_NODE_SOFTBREAK:
+        case CMARK_NODE_LINEBREAK:
+            text += u'\n';
+            break;
+        default:
+            break;
+        }
+    }
+    cmark_iter_free(iter);
+    return text;
+}
+
 void convertChildren(cmark_node *parent, QList<MarkdownNode> &out)
 {
+    if (t_nesting >= kMaxNesting) {
+        for (cmark_node *c = cmark_node_first_child(parent); c; c = cmark_node_next(c))
+            appendText(out, plainTextOf(c));
+        return;
+    }
+    struct Level {
+        Level() { ++t_nesting; }
+        ~Level() { --t_nesting; }
+    } level;
     for (cmark_node *c = cmark_node_first_child(parent); c; c = cmark_node_next(c))
         convert(c, out);
 }

@@ -225,8 +225,12 @@ QList<HistoryEntry> HistoryBloc::entriesOf(const QVariantMap &changelog, const Q
         const QDateTime created =
             comments::CommentListDesignController::parseCreated(entry.value(u"created"_s).toString());
         e.age = created.isValid() ? ageText(created, now) : QString();
-        for (const QVariant &item : entry.value(u"items"_s).toList())
-            e.items.push_back(itemTexts(item.toMap()));
+        // Only a list holds changes: anything else in "items" shows an entry without them.
+        const QVariant items = entry.value(u"items"_s);
+        if (items.typeId() == QMetaType::QVariantList) {
+            for (const QVariant &item : items.toList())
+                e.items.push_back(itemTexts(item.toMap()));
+        }
         out.push_back(std::move(e));
     }
     return out;

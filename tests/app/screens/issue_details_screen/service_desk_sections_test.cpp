@@ -9,6 +9,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/config_manager/types/desktop_config_type.h"
 #include "app/local_data/local_database/tables/recently_viewed_table.h"
+#include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/extensions/service_desk/service_desk_api_calls.h"
 #include "app/screens/issue_details_screen/bloc/issue_sections_model.h"
 #include "app/screens/issue_details_screen/common_functions/sla_row.h"
@@ -212,10 +213,14 @@ TEST_F(ServiceDeskSectionsTest, anArticleIsSharedAsOneWikiLinkAndItsLinkCopiedEv
     ASSERT_TRUE(waitUntil([&] { return !jira.requests().isEmpty(); }, std::chrono::seconds(10)));
     jira.clearRequests();
 
+    network::CommentsApiCalls::setSignatureProvider(nullptr);
     runTask(p.share(0), std::chrono::seconds(10));
     ASSERT_EQ(jira.requests().size(), 1);
     const QJsonObject body = QJsonDocument::fromJson(jira.requests().at(0).body).object();
-    EXPECT_EQ(body.value(u"body"_s).toString(), u"[VPN \\[Windows \\| macOS\\]| https://wiki.example.test/1]"_s);
+    // One wiki link, followed by the (here empty) signature block every added comment carries.
+    EXPECT_EQ(body.value(u"body"_s).toString(),
+              network::CommentsApiCalls::withSignature(u"[VPN \\[Windows \\| macOS\\]| https://wiki.example.test/1]"_s,
+                                                       QString()));
     EXPECT_EQ(toasts.value(0), u"Comment added successfully"_s);
 
     jira.setRoutes({Route::json("POST", "/rest/api/2/issue/SD-4/comment", 400,

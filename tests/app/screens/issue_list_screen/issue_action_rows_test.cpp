@@ -93,11 +93,11 @@ TEST(IssueActionRows, labelsCarryTheIssueKeyAndSwitchWithTheState)
     IssueActionRows::Context context;
     auto rows = IssueActionRows::build(issueFrom(R"({"watches":{"isWatching":false}})"), context);
     EXPECT_EQ(rows.at(3).title, u"Share ABC-12"_s);
-    EXPECT_EQ(rows.at(8).title, u"Watch issue"_s);
-    const QString watchIcon = rows.at(8).svgIcon;
+    EXPECT_EQ(rows.at(9).title, u"Watch issue"_s);
+    const QString watchIcon = rows.at(9).svgIcon;
     rows = IssueActionRows::build(issueFrom(R"({"watches":{"isWatching":true}})"), context);
-    EXPECT_EQ(rows.at(8).title, u"Stop watching"_s);
-    EXPECT_NE(rows.at(8).svgIcon, watchIcon);
+    EXPECT_EQ(rows.at(9).title, u"Stop watching"_s);
+    EXPECT_NE(rows.at(9).svgIcon, watchIcon);
 }
 
 TEST(IssueActionDispatcher, reportedIssuesJqlNamesTheReporterSafely)

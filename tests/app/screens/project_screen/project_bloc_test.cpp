@@ -101,7 +101,7 @@ TEST_F(ProjectBlocTest, listsTheSiteProjectsAndSearchesNameOrKeyAfterTheWait)
     EXPECT_EQ(bloc->projects()->rows().at(0).leadName, u"Dana Mercer"_s);
     EXPECT_EQ(bloc->projects()->rows().at(0).id, 10000);
     EXPECT_TRUE(bloc->projects()->index(0).data(ProjectRowsModel::AvatarUrlRole).toString().contains(u"xxxlarge"_s));
-    const auto &request = jira.requests().last();
+    const auto request = jira.requests().last();
     EXPECT_EQ(request.queryValue(u"expand"_s), u"description,lead,url,projectKeys"_s);
 
     bloc->searchProjectList(u"oPe"_s); // the name

@@ -49,7 +49,7 @@ TEST(MarkdownRandomInput, buildsViewsWithoutFaultsAndLinearly)
         }
     }
     // Deep nesting stays bounded too.
-    const QByteArray deep = QByteArray(2000, '>') + " x\n" + QByteArray(500, '-') + QByteArray(" y\n");
+    const QByteArray deep = QByteArray(20000, '>') + " x\n" + QByteArray(500, '-') + QByteArray(" y\n");
     std::vector<std::uint8_t> bytes{0};
     bytes.insert(bytes.end(), deep.cbegin(), deep.cend());
     EXPECT_NO_THROW(orvane::fuzz::runMarkdownToViews(bytes.data(), bytes.size()));
