@@ -230,9 +230,26 @@ void IssuePickerController::toggleFavorite(const QVariantMap &issue)
     if (!value)
         return;
     const bool mark = m_groups->toggleFavorite(*value);
-    // Not awaited and not looked at: the star follows the local list.
-    runDetached(network::TempoApiCalls::markUnmarkTempoIssueAsFavorite(*value->key, mark),
-                u"Tempo favourite"_s);
+    // The star follows the local list; the answers are not looked at.
+    m_favoriteQueue.append({*value->key, mark});
+    if (!m_favoriteSending)
+        runDetached(sendFavorites(), u"Tempo favourite"_s);
+}
+
+QCoro::Task<> IssuePickerController::sendFavorites()
+{
+    m_favoriteSending = true;
+    QPointer<IssuePickerController> self(this);
+    while (self && !m_favoriteQueue.isEmpty()) {
+        const QPair<QString, bool> change = m_favoriteQueue.takeFirst();
+        try {
+            co_await network::TempoApiCalls::markUnmarkTempoIssueAsFavorite(change.first, change.second);
+        } catch (const std::exception &e) {
+            qWarning("Tempo favourite: %s", e.what());
+        }
+    }
+    if (self)
+        m_favoriteSending = false;
 }
 
 void IssuePickerController::pick(const QVariantMap &issue)

@@ -15,7 +15,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -105,6 +107,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> runPickerSearch(QString text, quint64 generation);
     QCoro::Task<> runMoveSearch(QString text, quint64 generation);
+    QCoro::Task<> sendFavorites();
 
     QString m_variant = QStringLiteral("log");
     QVariantMap m_ownerIssue;
@@ -118,6 +121,10 @@ private:
     QVariantList m_history;
     QVariantList m_current;
     QVariantList m_move;
+    // Star changes go to the site one after another, in the order they were made, so a quick
+    // star-unstar cannot arrive the other way round and leave the site starred.
+    QList<QPair<QString, bool>> m_favoriteQueue;
+    bool m_favoriteSending = false;
 };
 
 } // namespace orvane::tempo
