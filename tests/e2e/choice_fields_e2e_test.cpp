@@ -49,6 +49,7 @@ TEST_F(ChoiceFieldsE2eTest, componentsLabelsCascadeAndLinkReachTheCreatedIssue)
     app.view()->resize(1100, 900);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"railCreate"_s);
     d.click(u"railCreate"_s);
     d.waitFor(u"selectField_project"_s, 20000);
     ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1)); // OPS
