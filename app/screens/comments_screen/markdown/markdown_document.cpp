@@ -89,15 +89,22 @@ bool inTightList(cmark_node *paragraph)
     return list && cmark_node_get_type(list) == CMARK_NODE_LIST && cmark_node_get_list_tight(list);
 }
 
-// The plain text of a node's inlines, as an image's "alt".
+// The plain text under a node: an image's "alt", or a subtree nested too deep
+// to convert. Walked with cmark's iterator, so no depth can exhaust the stack.
 QString plainText(cmark_node *node)
 {
     QString out;
-    for (cmark_node *c = cmark_node_first_child(node); c; c = cmark_node_next(c)) {
+    cmark_iter *iter = cmark_iter_new(node);
+    for (cmark_event_type ev; (ev = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node *c = cmark_iter_get_node(iter);
+        if (ev != CMARK_EVENT_ENTER || c == node)
+            continue;
         switch (cmark_node_get_type(c)) {
         case CMARK_NODE_TEXT:
         case CMARK_NODE_CODE:
+        case CMARK_NODE_CODE_BLOCK:
         case CMARK_NODE_HTML_INLINE:
+        case CMARK_NODE_HTML_BLOCK:
             out += literal(c);
             break;
         case CMARK_NODE_SOFTBREAK:
@@ -105,9 +112,10 @@ QString plainText(cmark_node *node)
             out += u'\n';
             break;
         default:
-            out += plainText(c);
+            break;
         }
     }
+    cmark_iter_free(iter);
     return out;
 }
 
@@ -284,40 +292,10 @@ void convert(cmark_node *node, QList<MarkdownNode> &out)
 constexpr int kMaxNesting = 100;
 thread_local int t_nesting = 0;
 
-QString plainTextOf(cmark_node *node)
-{
-    QString text;
-    cmark_iter *iter = cmark_iter_new(node);
-    for (cmark_event_type ev; (ev = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-        if (ev != CMARK_EVENT_ENTER)
-            continue;
-        cmark_node *n = cmark_iter_get_node(iter);
-        switch (cmark_node_get_type(n)) {
-        case CMARK_NODE_TEXT:
-        case CMARK_NODE_CODE:
-        case CMARK_NODE_CODE_BLOCK:
-        case CMARK_NODE_HTML_INLINE:
-        case CMARK_NODE_HTML_BLOCK:
-            if (const char *literal = cmark_node_get_literal(n))
-                text += QString::fromUtf8(literal);
-            break;
-        case CMARK_NODE_SOFTBREAK:
-        case CMARK_NODE_LINEBREAK:
-            text += u'\n';
-            break;
-        default:
-            break;
-        }
-    }
-    cmark_iter_free(iter);
-    return text;
-}
-
 void convertChildren(cmark_node *parent, QList<MarkdownNode> &out)
 {
     if (t_nesting >= kMaxNesting) {
-        for (cmark_node *c = cmark_node_first_child(parent); c; c = cmark_node_next(c))
-            appendText(out, plainTextOf(c));
+        appendText(out, plainText(parent));
         return;
     }
     struct Level {
