@@ -7,14 +7,15 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include "tests/support/test_paths.h"
 
 namespace orvane::test {
 
-QString prismBinary() { return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/node/node_modules/.bin/prism"); }
+QString prismBinary() { return (orvane::test::sourceDir() + QStringLiteral("/scripts/node/node_modules/.bin/prism")); }
 
-QString platformDocument() { return QStringLiteral(ORVANE_SOURCE_DIR "/tests/contract/openapi/jira-platform-v3.json"); }
+QString platformDocument() { return (orvane::test::sourceDir() + QStringLiteral("/tests/contract/openapi/jira-platform-v3.json")); }
 
-QString agileDocument() { return QStringLiteral(ORVANE_SOURCE_DIR "/tests/contract/openapi/jira-software-agile.json"); }
+QString agileDocument() { return (orvane::test::sourceDir() + QStringLiteral("/tests/contract/openapi/jira-software-agile.json")); }
 
 namespace {
 int freePort()

@@ -16,6 +16,7 @@
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::e2e;
@@ -27,7 +28,7 @@ const QUrl kPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScr
 
 QByteArray recorded(const QString &name, const QString &siteUrl)
 {
-    QFile f(QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/issue_relatives/") + name);
+    QFile f((orvane::test::sourceDir() + QStringLiteral("/tests/fixtures/issue_relatives/")) + name);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QByteArray body = f.readAll();

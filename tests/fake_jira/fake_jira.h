@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include "tests/support/test_paths.h"
 
 namespace orvane::fake {
 
@@ -37,7 +38,7 @@ namespace orvane::fake {
 // compiler cache rewrites source paths to relative ones.)
 inline QString fakeJiraScript()
 {
-    return QStringLiteral(ORVANE_SOURCE_DIR "/tests/fake_jira/fake_jira.py");
+    return (orvane::test::sourceDir() + QStringLiteral("/tests/fake_jira/fake_jira.py"));
 }
 
 struct Route {

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::plugins;
@@ -94,7 +95,7 @@ struct EventLog : WindowListener {
 engine::EngineProject testProject()
 {
     auto p = engine::EngineProject::fromDataFolder(QStringLiteral("data"));
-    p.aotLibraryPath = QStringLiteral(ORVANE_TEST_APP_MODULE);
+    p.aotLibraryPath = orvane::test::testAppModule();
     return p;
 }
 } // namespace

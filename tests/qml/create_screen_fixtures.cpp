@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QQmlEngine>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -158,7 +159,7 @@ create_screen::CreateScreenBloc *CreateScreenFixtures::makeBloc()
     create_screen::CreateScreenServices services;
     services.storeRecentItem = [](local_data::RecentlyViewed) {};
     services.fieldServices.location.configPath =
-        QStringLiteral(ORVANE_SOURCE_DIR "/assets/config/location_config_file.json");
+        (orvane::test::sourceDir() + QStringLiteral("/assets/config/location_config_file.json"));
     auto *bloc = new create_screen::CreateScreenBloc(services);
     QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
     m_blocs << bloc;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QQmlEngine>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,7 +102,7 @@ void IssueFormFixtures::stop()
 edit_screen::EditScreenBloc *IssueFormFixtures::makeEditBloc()
 {
     edit_screen::EditScreenServices s;
-    s.fieldServices.location.configPath = QStringLiteral(ORVANE_SOURCE_DIR "/assets/config/location_config_file.json");
+    s.fieldServices.location.configPath = (orvane::test::sourceDir() + QStringLiteral("/assets/config/location_config_file.json"));
     auto *bloc = new edit_screen::EditScreenBloc(s);
     QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
     m_blocs << bloc;
@@ -111,7 +112,7 @@ edit_screen::EditScreenBloc *IssueFormFixtures::makeEditBloc()
 transition_screen::TransitionBloc *IssueFormFixtures::makeTransitionBloc()
 {
     transition_screen::TransitionServices s;
-    s.fieldServices.location.configPath = QStringLiteral(ORVANE_SOURCE_DIR "/assets/config/location_config_file.json");
+    s.fieldServices.location.configPath = (orvane::test::sourceDir() + QStringLiteral("/assets/config/location_config_file.json"));
     auto *bloc = new transition_screen::TransitionBloc(s);
     QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
     m_blocs << bloc;

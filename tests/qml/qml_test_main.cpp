@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
+#include "tests/support/test_paths.h"
 
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 
@@ -33,7 +34,7 @@ public slots:
         // Nothing a test writes may reach the user's folders.
         qputenv("HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
-        orvane::AssetBundle::setRoot(QStringLiteral(ORVANE_DATA_ASSETS_DIR));
+        orvane::AssetBundle::setRoot(orvane::test::dataAssetsDir());
         orvane::theme::ThemeManager::instance().configure(orvane::FlavorType::desktop);
         orvane::theme::AppFonts::load(orvane::AssetBundle::root());
         orvane::theme::ControlsStyle::apply();

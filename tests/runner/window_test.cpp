@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::runner;
@@ -40,7 +41,7 @@ protected:
 engine::EngineProject testProject(std::vector<std::string> args = {})
 {
     engine::EngineProject p = engine::EngineProject::fromDataFolder(QStringLiteral("data"));
-    p.aotLibraryPath = QStringLiteral(ORVANE_TEST_APP_MODULE);
+    p.aotLibraryPath = orvane::test::testAppModule();
     p.entryPointArguments = std::move(args);
     return p;
 }
@@ -200,7 +201,7 @@ TEST(HostProcess, ExitsWithOneWhenTheApplicationLibraryIsMissing)
     // A copy of the executable with an empty data folder beside it.
     const QString dir = orvane::test::testRoot() + QStringLiteral("/install");
     QDir().mkpath(dir + QStringLiteral("/data"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_BINARY), dir + QStringLiteral("/orvane")));
+    ASSERT_TRUE(QFile::copy(orvane::test::orvaneBinary(), dir + QStringLiteral("/orvane")));
     QProcess p;
     p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     p.start(dir + QStringLiteral("/orvane"), {});
@@ -218,7 +219,7 @@ TEST(HostProcess, ShowsTheApplicationWindow)
     env.insert(QStringLiteral("ORVANE_SCREENSHOT"), shot);
     env.insert(QStringLiteral("ORVANE_SCREENSHOT_DELAY_MS"), QStringLiteral("100"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ORVANE_BINARY), {});
+    p.start(orvane::test::orvaneBinary(), {});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     QImage image(shot);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::rich_text;
@@ -34,7 +35,7 @@ bool mediaRun(const DeltaOp &op)
 QList<RichTextFixture> loadRichTextFixtures()
 {
     QList<RichTextFixture> out;
-    const QDir dir(QStringLiteral(ORVANE_FIXTURES_DIR "/rich_text"));
+    const QDir dir((orvane::test::fixturesDir() + QStringLiteral("/rich_text")));
     for (const QString &name : dir.entryList({u"*.txt"_s}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(name));
         if (!file.open(QIODevice::ReadOnly))

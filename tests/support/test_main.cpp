@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include "tests/support/test_paths.h"
 
 namespace orvane::test {
 
@@ -58,7 +59,7 @@ void spin(int ms)
 
 QString fixturePath(const QString &relative)
 {
-    return QStringLiteral(ORVANE_FIXTURES_DIR "/") + relative;
+    return (orvane::test::fixturesDir() + QStringLiteral("/")) + relative;
 }
 
 QByteArray readFixture(const QString &relative)

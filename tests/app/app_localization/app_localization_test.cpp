@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::localization;
@@ -18,7 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kAssets = QStringLiteral(ORVANE_SOURCE_DIR "/assets");
+const QString kAssets = (orvane::test::sourceDir() + QStringLiteral("/assets"));
 
 class AppLocalizationTest : public ::testing::Test
 {

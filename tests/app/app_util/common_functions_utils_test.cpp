@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
@@ -101,7 +102,7 @@ TEST(CommonFunctionsUtilsTest, wideWindowNeedsBothSidesOver600)
 
 TEST(CommonFunctionsUtilsTest, translationFallsBackWhenTheViewIsGone)
 {
-    AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+    AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
     localization::AppLocalization::setLanguageSource([] { return localization::LanguageSource{u"de"_s, {}}; });
     localization::AppLocalization::reload();
     const QString german = localization::AppLocalization::current()->text(u"update"_s, u"Update"_s);

@@ -17,6 +17,7 @@
 #include <QCoro/QCoroTimer>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -194,7 +195,7 @@ protected:
     {
         HandleFieldsServices s;
         s.appFields = appFields;
-        s.location.configPath = QStringLiteral(ORVANE_SOURCE_DIR "/assets/config/location_config_file.json");
+        s.location.configPath = (orvane::test::sourceDir() + QStringLiteral("/assets/config/location_config_file.json"));
         s.location.fetch = [p = positions](location::LocationHttpRequest r) { return fakeLookup(p, std::move(r)); };
         s.location.permissions = permissions;
         s.location.logEvent = [](const QString &, const QVariantMap &) {};

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::app_util;
@@ -33,7 +34,7 @@ IssuesDetailsResponse details(const QByteArray &body)
 
 QByteArray fixture(const char *name)
 {
-    QFile f(QStringLiteral(ORVANE_FIXTURES_DIR "/prefill/") + QString::fromUtf8(name));
+    QFile f((orvane::test::fixturesDir() + QStringLiteral("/prefill/")) + QString::fromUtf8(name));
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(std::string("no fixture ") + name);
     return f.readAll();

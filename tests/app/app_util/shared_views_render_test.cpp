@@ -19,13 +19,14 @@
 #include <QQuickView>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
 
 namespace {
 
-const QString kAssets = QStringLiteral(ORVANE_SOURCE_DIR "/assets");
+const QString kAssets = (orvane::test::sourceDir() + QStringLiteral("/assets"));
 
 class SharedViewsRenderTest : public ::testing::Test
 {

@@ -27,6 +27,7 @@
 #include <QQuickView>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
@@ -35,7 +36,7 @@ using orvane::fake::Route;
 
 namespace {
 
-const QString kAssets = QStringLiteral(ORVANE_SOURCE_DIR "/assets");
+const QString kAssets = (orvane::test::sourceDir() + QStringLiteral("/assets"));
 const QByteArray kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><rect width="24" height="24" fill="#ff0000"/></svg>)";
 
 QString renderDir()

@@ -34,6 +34,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::test;
@@ -75,7 +76,7 @@ protected:
         network::AuthenticateUser::resetClient();
         wireAppWideServices();
         CertificatesManager::registerInstance();
-        AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+        AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
         theme::ThemeManager::instance().configure(FlavorType::desktop);
         static bool styled = false;
         if (!styled) {

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::icons;
@@ -20,7 +21,7 @@ class IconsTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+        AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
         theme::ThemeManager::instance().configure(orvane::FlavorType::desktop);
     }
     static void TearDownTestSuite() { theme::ThemeManager::instance().configure(orvane::FlavorType::vlm); }

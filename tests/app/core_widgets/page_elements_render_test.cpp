@@ -21,6 +21,7 @@
 #include <QQuickView>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
@@ -28,7 +29,7 @@ using namespace orvane;
 namespace {
 
 // The built data folder: the sources hold no fonts.
-const QString kAssets = QStringLiteral(ORVANE_DATA_ASSETS_DIR);
+const QString kAssets = orvane::test::dataAssetsDir();
 
 QString outputDir()
 {

@@ -8,6 +8,7 @@
 
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
@@ -16,7 +17,7 @@ using orvane::local_data::PreferenceStore;
 
 namespace {
 
-const QString kAssets = QStringLiteral(ORVANE_SOURCE_DIR "/assets");
+const QString kAssets = (orvane::test::sourceDir() + QStringLiteral("/assets"));
 
 class PageElementsTest : public ::testing::Test
 {

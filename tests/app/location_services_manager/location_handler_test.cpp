@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
@@ -176,7 +177,7 @@ TEST(LocationModelObjectTest, ClampsLatitudeAndWrapsLongitude)
 
 TEST(LocationLookupTest, ShippedConfigurationHasNoKeyAndUsesTheAddressLookup)
 {
-    QFile shipped(QStringLiteral(ORVANE_SOURCE_DIR "/assets/config/location_config_file.json"));
+    QFile shipped((orvane::test::sourceDir() + QStringLiteral("/assets/config/location_config_file.json")));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const auto settings = LocationServiceSettings::fromJson(shipped.readAll());
     ASSERT_TRUE(settings.isRight());

@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_paths.h"
 
 namespace orvane::test {
 
@@ -62,7 +63,7 @@ public:
     {
         static bool prepared = false;
         if (!prepared) {
-            AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+            AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
             theme::ThemeManager::instance().configure(FlavorType::desktop);
             theme::AppFonts::load(AssetBundle::root());
             theme::ControlsStyle::apply();

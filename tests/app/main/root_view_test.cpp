@@ -31,6 +31,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 
@@ -82,7 +83,7 @@ protected:
         wireAppWideServices();
         ServiceLocator::instance().registerLazySingleton<CertificatesManager>(
             [manager = certificates] { return manager; });
-        AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+        AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
         theme::ThemeManager::instance().configure(FlavorType::desktop);
         localization::AppLocalization::reload();
         g_updateChecks = 0;

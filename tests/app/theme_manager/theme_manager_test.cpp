@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include "tests/support/test_paths.h"
 
 using orvane::FlavorType;
 using namespace orvane::theme;
@@ -222,7 +223,7 @@ TEST_F(ThemeManagerTest, RightToLeftSwitchesTextStylesButNotDialogs)
 
 TEST_F(ThemeManagerTest, FontsLoadFromTheAssetFolder)
 {
-    const auto result = AppFonts::load(QStringLiteral(ORVANE_DATA_ASSETS_DIR));
+    const auto result = AppFonts::load(orvane::test::dataAssetsDir());
     EXPECT_TRUE(result.ok()) << result.errors.join(u'\n').toStdString();
     EXPECT_TRUE(QFontDatabase::families().contains(kMontserratFamily));
     EXPECT_TRUE(QFontDatabase::families().contains(kArabicFamily));

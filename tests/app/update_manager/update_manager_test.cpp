@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::updates;
@@ -434,7 +435,7 @@ TEST(PlatformUpdater, ConfiguredAtStartAndNeverInTheWay)
     EXPECT_NO_THROW(test::runTask(configurePlatformUpdater()));
 
     auto project = engine::EngineProject::fromDataFolder(QStringLiteral("data"));
-    project.aotLibraryPath = QStringLiteral(ORVANE_TEST_APP_MODULE);
+    project.aotLibraryPath = orvane::test::testAppModule();
     runner::EngineViewWindow window(project);
     ASSERT_TRUE(window.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {640, 480}));
     setHostEngine(window.controller()->engine());

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "tests/support/test_paths.h"
 
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 
@@ -39,7 +40,7 @@ struct HostWindow {
     HostWindow()
     {
         auto project = engine::EngineProject::fromDataFolder(QStringLiteral("data"));
-        project.aotLibraryPath = QStringLiteral(ORVANE_TEST_APP_MODULE);
+        project.aotLibraryPath = orvane::test::testAppModule();
         window = std::make_unique<runner::EngineViewWindow>(project);
         if (!window->CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {1280, 720}))
             throw std::runtime_error("no host window");

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -202,7 +203,7 @@ void AppHarness::start(int ms)
 {
     setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
     // The assets the build copies beside the application, fonts included.
-    AssetBundle::setRoot(QStringLiteral(ORVANE_DATA_ASSETS_DIR));
+    AssetBundle::setRoot(orvane::test::dataAssetsDir());
     m_view->show();
     runDetached(mainCommon(FlavorConfig{u"desktop"_s}, defaultStartupSteps(m_view.get())),
                 u"starting the application"_s);
@@ -248,7 +249,7 @@ QString AppHarness::renderFolderForCurrentTest()
 {
     QString base = qEnvironmentVariable("ORVANE_RENDER_DIR");
     if (base.isEmpty())
-        base = QStringLiteral(ORVANE_E2E_RENDER_DIR);
+        base = orvane::test::renderDir();
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString name = info ? QString::fromUtf8(info->test_suite_name()) + u'.' + QString::fromUtf8(info->name())
                               : u"run"_s;

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <stdexcept>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,7 +42,7 @@ QString shapeFolder(DemoShape shape)
 
 } // namespace
 
-QString demoSiteFolder() { return QStringLiteral(ORVANE_SOURCE_DIR "/tests/e2e/demo_site"); }
+QString demoSiteFolder() { return (orvane::test::sourceDir() + QStringLiteral("/tests/e2e/demo_site")); }
 
 DemoCredentials demoCredentials()
 {
@@ -83,7 +84,7 @@ QList<fake::Route> DemoSite::loadRoutes(DemoShape shape, const QString &siteUrl,
     }
     // Cloud sites carry Product Discovery: its projects, ideas and views.
     if (shape == DemoShape::Cloud)
-        routes += fake::Route::loadSet(QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/jpd/routes.json"));
+        routes += fake::Route::loadSet((orvane::test::sourceDir() + QStringLiteral("/tests/fixtures/jpd/routes.json")));
     return routes;
 }
 

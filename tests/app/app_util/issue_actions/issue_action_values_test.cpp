@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace Qt::Literals::StringLiterals;
@@ -37,7 +38,7 @@ QStringList resultKeys(const QList<SingleIssueAction> &entries)
 
 void englishTables()
 {
-    AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+    AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
     localization::AppLocalization::reload(QLocale(QLocale::English));
 }
 
@@ -194,7 +195,7 @@ TEST(AttachmentRecords, kindAndExtensionComeFromTheName)
 
 TEST(AttachmentRecords, documentTilesShowTheirKindsPicture)
 {
-    AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+    AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
     for (const QString &name : {u"a.pdf"_s, u"a.docx"_s, u"a.doc"_s, u"a.pptx"_s, u"a.xlsx"_s, u"a.mp3"_s}) {
         SCOPED_TRACE(name.toStdString());
         const QUrl icon(AttachmentWidget::forFile(u"/tmp/picked/"_s + name).toViewMap().value(u"icon"_s).toString());

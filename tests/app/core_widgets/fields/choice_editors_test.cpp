@@ -15,6 +15,7 @@
 #include "app/core_widgets/fields/widgets/multi_box_select_controller.h"
 #include "app/core_widgets/fields/widgets/multi_level_cascade_controller.h"
 #include "app/core_widgets/fields/widgets/select_field_controller.h"
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::fields;
@@ -237,7 +238,7 @@ TEST_F(ChoiceEditorsTest, anEditPrefillStaysJirasValueAndAClearedParentSendsNoth
     EXPECT_EQ(editor.childRow()->middleText(), u"Laptop"_s);
     EXPECT_EQ(editor.childRow()->model()->items().size(), 2);
 
-    AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+    AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
     localization::AppLocalization::setLanguageSource([] { return localization::LanguageSource{u"de"_s, std::nullopt}; });
     localization::AppLocalization::reload(QLocale(QLocale::German));
     ASSERT_NE(localization::AppLocalization::current()->text(u"selectValue"_s, u"Select a Value"_s), u"Select a Value"_s);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
@@ -101,7 +102,7 @@ TEST(SelectFieldModelTest, TranslatedPlaceholderIsAHintToo)
 {
     using localization::AppLocalization;
     using localization::LanguageSource;
-    AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+    AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
     AppLocalization::setLanguageSource([] { return LanguageSource{u"de"_s, std::nullopt}; });
     AppLocalization::reload();
 

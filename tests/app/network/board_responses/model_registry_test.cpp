@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,12 +70,12 @@ TEST(AgileWorklogRegistry, ModelCheckNamesTheBrokenMember)
     file.close();
 
     QProcess check;
-    check.start(QString::fromUtf8(ORVANE_MODEL_CHECK), {u"BacklogDataResponse"_s, path});
+    check.start(orvane::test::modelCheck(), {u"BacklogDataResponse"_s, path});
     ASSERT_TRUE(check.waitForFinished(30000));
     EXPECT_EQ(check.exitCode(), 1);
     EXPECT_TRUE(check.readAllStandardError().contains("sprints[0].issuesIds[0]: expected integer, found real"));
 
-    check.start(QString::fromUtf8(ORVANE_MODEL_CHECK), {u"BacklogEditModeResponse"_s, orvane::test::fixturePath(u"board_responses/editmodel.json"_s)});
+    check.start(orvane::test::modelCheck(), {u"BacklogEditModeResponse"_s, orvane::test::fixturePath(u"board_responses/editmodel.json"_s)});
     ASSERT_TRUE(check.waitForFinished(30000));
     EXPECT_EQ(check.exitCode(), 0);
     EXPECT_TRUE(check.readAllStandardOutput().contains(R"("JQLAutoComplete":{)"));

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 TEST(JpdModelCheckTest, everyDiscoverySiteBodyReadsAsItsModel)
 {
@@ -30,7 +31,7 @@ TEST(JpdModelCheckTest, everyDiscoverySiteBodyReadsAsItsModel)
     for (const auto &[model, fixture] : bodies) {
         SCOPED_TRACE(std::string(model) + " " + fixture);
         QProcess check;
-        check.start(QString::fromUtf8(ORVANE_MODEL_CHECK),
+        check.start(orvane::test::modelCheck(),
                     {QString::fromUtf8(model), orvane::test::fixturePath(QString::fromUtf8(fixture))});
         ASSERT_TRUE(check.waitForFinished(30000));
         EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
@@ -45,7 +46,7 @@ TEST(JpdModelCheckTest, everyDiscoverySiteBodyReadsAsItsModel)
     file.write(R"({"users": {"a1": {"accountId": "a1"}}, "issues": []})");
     file.close();
     QProcess check;
-    check.start(QString::fromUtf8(ORVANE_MODEL_CHECK), {QStringLiteral("JpdIdeaSearch"), file.fileName()});
+    check.start(orvane::test::modelCheck(), {QStringLiteral("JpdIdeaSearch"), file.fileName()});
     ASSERT_TRUE(check.waitForFinished(30000));
     EXPECT_EQ(check.exitCode(), 1);
     EXPECT_TRUE(check.readAllStandardError().contains("users.a1.avatarUrls"));

@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 using orvane::test::ModelRegistry;
@@ -131,7 +132,7 @@ TEST(ModelCheckTool, printsTheModelOrTheError)
     };
     for (const auto &r : runs) {
         QProcess p;
-        p.start(QStringLiteral(ORVANE_MODEL_CHECK), r.args);
+        p.start(orvane::test::modelCheck(), r.args);
         ASSERT_TRUE(p.waitForFinished(30000)) << r.args.join(' ').toStdString();
         EXPECT_EQ(p.exitCode(), r.exitCode) << r.args.join(' ').toStdString();
         EXPECT_TRUE(p.readAllStandardOutput().contains(r.expectedOut)) << r.args.join(' ').toStdString();

@@ -19,6 +19,7 @@
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::create_screen;
@@ -142,7 +143,7 @@ protected:
         s.outcomes = outcomes;
         s.storeRecentItem = [this](local_data::RecentlyViewed r) { recent << r; };
         s.fieldServices.location.configPath =
-            QStringLiteral(ORVANE_SOURCE_DIR "/assets/config/location_config_file.json");
+            (orvane::test::sourceDir() + QStringLiteral("/assets/config/location_config_file.json"));
         bloc = std::make_unique<CreateScreenBloc>(s);
         bloc->add(e);
     }

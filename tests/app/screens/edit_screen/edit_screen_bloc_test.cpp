@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::edit_screen;
@@ -93,7 +94,7 @@ protected:
         IssueFormTest::SetUp();
         EditScreenServices s;
         s.outcomes = outcomes;
-        s.fieldServices.location.configPath = QStringLiteral(ORVANE_SOURCE_DIR "/assets/config/location_config_file.json");
+        s.fieldServices.location.configPath = (orvane::test::sourceDir() + QStringLiteral("/assets/config/location_config_file.json"));
         bloc = std::make_unique<EditScreenBloc>(s);
         new QAbstractItemModelTester(bloc->fieldListModel(), QAbstractItemModelTester::FailureReportingMode::Warning,
                                      bloc.get());

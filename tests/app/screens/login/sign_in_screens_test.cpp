@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::test;
@@ -96,7 +97,7 @@ protected:
         wireAppWideServices();
         ServiceLocator::instance().registerLazySingleton<CertificatesManager>(
             [] { return std::make_shared<OpenCertificates>(); });
-        AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+        AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
         theme::ThemeManager::instance().configure(FlavorType::desktop);
         static bool styled = false;
         if (!styled) {

@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::test;
@@ -81,7 +82,7 @@ protected:
         wireAppWideServices();
         ServiceLocator::instance().registerLazySingleton<CertificatesManager>(
             [] { return std::make_shared<OpenCertificatesManager>(); });
-        AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+        AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
         theme::ThemeManager::instance().configure(FlavorType::desktop);
         localization::AppLocalization::reload();
         MainAppController::setUpdateCheck([] {});
@@ -256,7 +257,7 @@ protected:
         local_data::PreferenceStore::reload();
         AppBlocValues::resetForTests();
         wireAppWideServices();
-        AssetBundle::setRoot(QStringLiteral(ORVANE_SOURCE_DIR "/assets"));
+        AssetBundle::setRoot((orvane::test::sourceDir() + QStringLiteral("/assets")));
     }
     void TearDown() override
     {

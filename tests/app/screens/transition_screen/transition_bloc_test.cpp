@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::transition_screen;
@@ -183,7 +184,7 @@ protected:
         IssueFormTest::SetUp();
         TransitionServices s;
         s.outcomes = outcomes;
-        s.fieldServices.location.configPath = QStringLiteral(ORVANE_SOURCE_DIR "/assets/config/location_config_file.json");
+        s.fieldServices.location.configPath = (orvane::test::sourceDir() + QStringLiteral("/assets/config/location_config_file.json"));
         bloc = std::make_unique<TransitionBloc>(s);
     }
     void TearDown() override

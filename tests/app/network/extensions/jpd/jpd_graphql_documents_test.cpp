@@ -14,13 +14,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::network;
 
 namespace {
 
-QString checker() { return QStringLiteral(ORVANE_SOURCE_DIR "/scripts/node/check_graphql.js"); }
+QString checker() { return (orvane::test::sourceDir() + QStringLiteral("/scripts/node/check_graphql.js")); }
 
 // Runs the checker on the documents; the exit code and one line per document.
 std::pair<int, QStringList> check(const QList<jpd_graphql::Document> &documents)
@@ -34,7 +35,7 @@ std::pair<int, QStringList> check(const QList<jpd_graphql::Document> &documents)
     f.write(QJsonDocument(list).toJson());
     f.close();
     QProcess node;
-    node.setWorkingDirectory(QStringLiteral(ORVANE_SOURCE_DIR "/scripts/node"));
+    node.setWorkingDirectory((orvane::test::sourceDir() + QStringLiteral("/scripts/node")));
     node.start(QStandardPaths::findExecutable("node"), {checker(), f.fileName()});
     node.waitForFinished(60000);
     const QString out = QString::fromUtf8(node.readAllStandardOutput() + node.readAllStandardError());
@@ -47,7 +48,7 @@ protected:
     void SetUp() override
     {
         if (QStandardPaths::findExecutable("node").isEmpty() ||
-            !QFileInfo::exists(QStringLiteral(ORVANE_SOURCE_DIR "/scripts/node/node_modules/graphql/package.json")))
+            !QFileInfo::exists((orvane::test::sourceDir() + QStringLiteral("/scripts/node/node_modules/graphql/package.json"))))
             GTEST_SKIP() << "the GraphQL reference parser is not installed (scripts/node): run scripts/setup";
     }
 };

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include "tests/support/test_paths.h"
 
 namespace orvane::test {
 
@@ -20,7 +21,7 @@ inline QStringList jqlSyntaxErrors(const QStringList &queries)
     if (node.isEmpty())
         throw std::runtime_error("node not found (scripts/setup installs it)");
     QProcess p;
-    p.start(node, {QStringLiteral(ORVANE_SOURCE_DIR "/tests/tools/jql_check/jql_check.js")});
+    p.start(node, {(orvane::test::sourceDir() + QStringLiteral("/tests/tools/jql_check/jql_check.js"))});
     if (!p.waitForStarted(10000))
         throw std::runtime_error("jql_check did not start");
     for (const QString &q : queries) {

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace Qt::Literals::StringLiterals;
 using orvane::markdown::MarkdownNode;
@@ -77,7 +78,7 @@ bool usesOnlyBuilderTags(const QString &html)
 
 TEST(MarkdownDocument, CommonMarkExamplesMatchTheParsersHtml)
 {
-    const QString path = QStringLiteral(ORVANE_SOURCE_DIR "/scripts/node/node_modules/commonmark-spec/spec.txt");
+    const QString path = (orvane::test::sourceDir() + QStringLiteral("/scripts/node/node_modules/commonmark-spec/spec.txt"));
     const auto examples = commonMarkExamples(path);
     if (examples.isEmpty())
         GTEST_SKIP() << "the CommonMark examples are not installed (scripts/node/node_modules): run scripts/setup";

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include "tests/support/test_paths.h"
 
 using namespace orvane;
 using namespace orvane::jpd_screen;
@@ -160,7 +161,7 @@ TEST(JpdUtilitiesTest, iconsByClauseNameThenType)
         EXPECT_EQ(icon.width, c.width);
         EXPECT_EQ(icon.height, c.height);
         if (icon.kind == JpdFieldIcon::Kind::Svg)
-            EXPECT_TRUE(QFile::exists(QStringLiteral(ORVANE_SOURCE_DIR "/assets/") + icon.name)) << "the file is shipped";
+            EXPECT_TRUE(QFile::exists((orvane::test::sourceDir() + QStringLiteral("/assets/")) + icon.name)) << "the file is shipped";
     }
     EXPECT_EQ(getIconOfField(*field(R"({"type": "status"})")).style, u"outlined"_qs);
 }
