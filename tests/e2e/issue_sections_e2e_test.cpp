@@ -78,11 +78,7 @@ std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
 
 } // namespace
 
-// Held back until its last steps pass. On Data Center assign, vote and the
-// watchers dialog (add, back, the new chip) pass; the transition sheet then
-// opens without any rows. On Cloud the issue view does not load (no section
-// list within 15 s).
-TEST_P(IssueSectionsE2eTest, DISABLED_assignVoteWatchAndChangeTheStatusFromTheIssueView)
+TEST_P(IssueSectionsE2eTest, assignVoteWatchAndChangeTheStatusFromTheIssueView)
 {
     DemoSite &site = own();
     const bool isCloud = GetParam() == DemoShape::Cloud;
@@ -120,7 +116,7 @@ TEST_P(IssueSectionsE2eTest, DISABLED_assignVoteWatchAndChangeTheStatusFromTheIs
     else
         EXPECT_EQ(assignee.value(u"name"_s).toString(), u"demo.admin"_s);
     ASSERT_TRUE(d.waitGone(u"sectionActionTap_assignee"_s));
-    EXPECT_NE(d.text(u"userName_assignee_0"_s), u"Unassigned"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return d.text(u"userName_assignee_0"_s) != u"Unassigned"_s; }));
 
     // Vote.
     reveal(d, u"sectionActionTap_votes"_s);

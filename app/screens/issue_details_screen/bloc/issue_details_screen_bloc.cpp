@@ -392,6 +392,10 @@ QCoro::Task<> IssueDetailsScreenBloc::onLoadDetails(LoadDetails event, Emitter e
         co_return;
     }
     m_details = std::make_shared<IssuesDetailsResponse>(details.rightValue());
+    // An issue opened by its key alone (a link, a notification) learns its id
+    // here: transitions and the other calls by id need it.
+    if (!m_issue.id || m_issue.id->isEmpty())
+        m_issue.id = m_details->id;
     buildSections();
     emitter(loadedState());
 
