@@ -85,6 +85,21 @@ protected:
         d.waitUntil([] { return false; }, 50);
         QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
     }
+    // Scrolls the list around the item until the whole item is in the window.
+    void scrollIntoView(E2eDriver &d, const QString &name)
+    {
+        QQuickItem *item = d.waitFor(name);
+        QQuickItem *flick = item->parentItem();
+        while (flick && !flick->inherits("QQuickFlickable"))
+            flick = flick->parentItem();
+        if (!flick)
+            return;
+        const QPointF at = item->mapToItem(flick, QPointF(0, 0));
+        if (at.y() < 0 || at.y() + item->height() > flick->height()) {
+            flick->setProperty("contentY", flick->property("contentY").toReal() + at.y() + item->height() - flick->height());
+            d.waitUntil([] { return false; }, 300);
+        }
+    }
     // Chooses the entry with that title in the issue's actions menu.
     bool chooseAction(E2eDriver &d, const QString &title)
     {
@@ -93,6 +108,7 @@ protected:
         d.waitUntil([] { return false; }, 300);
         for (int i = 0; i < 40; ++i) {
             if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title) {
+                scrollIntoView(d, u"actionMenuEntry%1"_s.arg(i));
                 d.click(u"actionMenuEntry%1"_s.arg(i));
                 return true;
             }
@@ -114,10 +130,7 @@ std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
 
 } // namespace
 
-// Held back until the request-type step passes: on Data Center the SLAs,
-// articles and the shared comment pass, then the request-type sheet does not
-// show its chooser after the chip is clicked. Not yet run on Cloud.
-TEST_P(EpicAndServiceDeskE2eTest, DISABLED_aServiceDeskRequestShowsItsSectionsHistoryAndRemoteLinkForm)
+TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndRemoteLinkForm)
 {
     E2eDriver &d = start();
     const QString sd = key(7);
@@ -146,6 +159,7 @@ TEST_P(EpicAndServiceDeskE2eTest, DISABLED_aServiceDeskRequestShowsItsSectionsHi
     ASSERT_TRUE(d.waitUntil([&] { return sent(u"POST"_s, commentPath).size() == 1; }));
     const QJsonObject comment = QJsonDocument::fromJson(sent(u"POST"_s, commentPath).first().body).object();
     EXPECT_TRUE(comment.value(u"body"_s).toString().startsWith(u"[Reset your VPN password| "_s));
+    ASSERT_TRUE(d.waitGone(u"relatedArticleSheet"_s, 5000)); // its backdrop would take the next tap
 
     // The request-type sheet lists the types; closing it changes nothing.
     reveal(d, u"requestTypeChip"_s);
@@ -196,9 +210,6 @@ TEST_P(EpicAndServiceDeskE2eTest, DISABLED_aServiceDeskRequestShowsItsSectionsHi
 
 TEST_P(EpicAndServiceDeskE2eTest, anEpicShowsFiveChildrenAndPagesTheRestIntoViewAll)
 {
-    // Passes on Data Center; on Cloud a step still throws (not yet found which).
-    if (isCloud())
-        GTEST_SKIP() << "held back on Cloud until its failing step is found";
     E2eDriver &d = start();
     NavigatorRoute *route = openIssue(d, key(8));
     ASSERT_NE(route, nullptr);

@@ -61,7 +61,7 @@ Item {
             sent.clear()
             sent.target = section.presenter
             mouseClick(find(section, "requestTypeChip"))
-            tryCompare(section.sheet, "opened", true)
+            tryVerify(() => section.sheet.isOpen && !section.sheet.opening)
             verify(find(section.sheet.contentItem, "customerRequestScreen"))
             section.sheet.close()
             tryCompare(section.sheet, "visible", false)

@@ -33,6 +33,7 @@ Item {
     function open() {
         opening = true
         visible = true
+        forceActiveFocus()
         animateTo(initialSnap)
     }
     function close() { animateTo(0) }
@@ -46,6 +47,11 @@ Item {
     visible: false
     anchors.fill: parent
     z: 1000
+    // Escape closes a sheet the backdrop would close.
+    Keys.onEscapePressed: event => {
+        if (sheet.dismissible)
+            sheet.close()
+    }
 
     NumberAnimation {
         id: settleAnimation

@@ -136,33 +136,27 @@ Item {
     }
 
     // The request types the issue can take; only a choice changes anything.
-    Drawer {
+    // Each opening starts a fresh list (and its bloc).
+    SlidingSheet {
         id: sheet
         objectName: "requestTypeSheet"
-        edge: Qt.BottomEdge
-        width: section.Window.window ? section.Window.window.width : section.width
-        height: (section.Window.window ? section.Window.window.height : 600) * 0.6
-        Loader {
-            id: chooser
-            objectName: "requestTypeChooser"
-            anchors.fill: parent
-            anchors.topMargin: 16
-            active: sheet.visible
-            sourceComponent: CustomerRequestScreen {
-                issueId: presenter.chooserIssueId
-                onRequestTypeSelected: (type) => {
-                    presenter.requestTypeChosen(type)
-                    sheet.close()
+        // Over the whole window, not the section.
+        parent: section.Window.window ? section.Window.window.contentItem : section
+        snaps: [0.6, 0.8, 1.0]
+        content: Component {
+            Loader {
+                objectName: "requestTypeChooser"
+                width: parent ? parent.width : 0
+                height: parent ? parent.height : 0
+                active: sheet.isOpen
+                sourceComponent: CustomerRequestScreen {
+                    issueId: presenter.chooserIssueId
+                    onRequestTypeSelected: (type) => {
+                        presenter.requestTypeChosen(type)
+                        sheet.close()
+                    }
                 }
             }
-        }
-        Rectangle {
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 6
-            width: 40
-            height: 4
-            radius: 2
-            color: "#C1C7D0"
         }
     }
 }
