@@ -51,9 +51,25 @@ protected:
             return {};
         return QJsonDocument::fromJson(all.last().body).object().value(u"jql"_s).toString();
     }
+    // Waits until the item stops moving or growing (a form laid out anew).
+    void settle(E2eDriver &d, const QString &name)
+    {
+        QRectF last;
+        int still = 0;
+        d.waitUntil([&] {
+            QQuickItem *item = d.find(name);
+            const QRectF now = item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+            still = (item && now == last) ? still + 1 : 0;
+            last = now;
+            return still >= 30;
+        }, 5000);
+    }
     // Empties the contain-text field as a person does, then types the text.
     void setContainText(E2eDriver &d, const QString &text)
     {
+        // A choice in a sheet rebuilds the form: the field comes back with it.
+        d.waitFor(kContainText);
+        settle(d, kContainText);
         d.typeText(kContainText, u"x"_s);
         d.pressKey(Qt::Key_End);
         for (int i = 0; i < 24; ++i)
@@ -69,6 +85,9 @@ protected:
 
 } // namespace
 
+// Held back: after the form search the JQL tab's input shows, then goes
+// again before its text is set (two "tab1" items are on screen, the search
+// page's and the issue pane's; which one is pressed is not yet pinned down).
 TEST_F(AdvanceSearchE2eTest, DISABLED_formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssue)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
@@ -119,7 +138,7 @@ TEST_F(AdvanceSearchE2eTest, DISABLED_formAndJqlSearchesShowTheirListsAndAKeyOpe
     d.click(u"tab1"_s);
     d.waitFor(u"advancedSearchJqlInput"_s);
     EXPECT_EQ(d.text(u"advancedSearchJqlInput"_s), lastSearchJql());
-    d.find(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = EX ORDER BY created DESC"_s);
+    d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = EX ORDER BY created DESC"_s);
     d.click(u"advancedSearchButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return lastSearchJql() == u"project = EX ORDER BY created DESC"_s; }, 20000));
     d.waitFor(u"issueCard_EX-1"_s, 20000);
@@ -129,6 +148,8 @@ TEST_F(AdvanceSearchE2eTest, DISABLED_formAndJqlSearchesShowTheirListsAndAKeyOpe
     // A key alone opens the issue beside the form.
     d.click(u"tab0"_s);
     d.waitFor(u"advancedSearchForm"_s);
+    d.waitFor(u"multiBoxChip_0"_s); // the chosen project is back before the row is tapped
+    settle(d, u"multiBoxSelect_project"_s);
     d.click(u"multiBoxSelect_project"_s);
     d.waitFor(u"multiBoxSearchBottomSheet"_s);
     d.click(exRow);
@@ -168,7 +189,7 @@ TEST_F(AdvanceSearchE2eTest, DISABLED_formAndJqlSearchesShowTheirListsAndAKeyOpe
     ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
 
     d.click(u"tab1"_s);
-    d.find(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = ABC"_s);
+    d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = ABC"_s);
     d.click(u"advancedSearchButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return lastSearchJql() == u"project = ABC"_s; }, 20000));
     d.waitFor(u"issueListScreen"_s, 20000);

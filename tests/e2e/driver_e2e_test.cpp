@@ -82,11 +82,12 @@ TEST(E2eDriverTest, typesClicksReadsAndWaitsOnVisibleItemsOnly)
     EXPECT_EQ(d.text(u"form.result"_s), u"clicked http://127.0.0.1:8080/jira"_s);
     EXPECT_EQ(view.rootObject()->property("clicks").toInt(), 1);
     EXPECT_THROW(d.click(u"form.disabled"_s), std::runtime_error);
-    EXPECT_THROW(d.click(u"form.hidden"_s), std::runtime_error);
 
     // The item shows for a moment after the click, then goes.
     EXPECT_NE(d.waitFor(u"form.later"_s, 2000), nullptr);
     EXPECT_TRUE(d.waitGone(u"form.later"_s, 2000));
+    // A click waits a while for its item to show, then gives up.
+    EXPECT_THROW(d.click(u"form.hidden"_s), std::runtime_error);
 
     const QString png = d.saveScreenshot(u"form"_s);
     EXPECT_EQ(png, dir.filePath(u"renders/form.png"_s));

@@ -65,7 +65,8 @@ json::JsonValue AdvancedSearchProject::toJson() const
         .add("name", name)
         .add("avatarUrls", detail::writeOptional(avatarUrls))
         .add("projectCategory", detail::writeOptional(projectCategory))
-        .add("disabled", disabled);
+        // Left out when the site gave none: a null would read as disabled.
+        .addIfPresent("disabled", disabled);
     return std::move(o).build();
 }
 

@@ -168,7 +168,8 @@ void E2eDriver::pressKey(Qt::Key key) { QTest::keyClick(m_view.data(), key); }
 
 void E2eDriver::click(const QString &objectName)
 {
-    QQuickItem *item = require(objectName);
+    // A page or a form being laid out anew shows its items a moment later.
+    QQuickItem *item = waitFor(objectName, 5000);
     if (!item->isEnabled())
         throw std::runtime_error("\"" + objectName.toStdString() + "\" is disabled");
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

@@ -99,6 +99,11 @@ TEST(AdvancedSearchModels, cloudListsReadElementByElement)
     EXPECT_TRUE(projects[0].avatarUrls->avatar16); // this picker keeps all four sizes
     EXPECT_EQ(projects[0].projectCategory->name, u"FIRST"_s);
     EXPECT_EQ(projects[0].toJson().node().with("avatarUrls", [](const auto &n) { return n.size(); }), 4);
+    // A project the site did not mark stays choosable in the project sheet,
+    // which hides every entry holding "disabled" that is not false.
+    EXPECT_FALSE(projects[0].toJson().node().has("disabled"));
+    const auto marked = readAs(R"({"key": "OLD", "disabled": true})", advanced_search_project::AdvancedSearchProject::fromJson);
+    EXPECT_TRUE(marked.toJson().node().with("disabled", [](const auto &n) { return n.toFlag(); }));
 
     // The same list wrapped for the project screen keeps three sizes.
     const auto all = readAs(wrapped("allProjects", projectList), all_projects_response::AllProjectsResponse::fromJson);
