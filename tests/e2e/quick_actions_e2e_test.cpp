@@ -78,7 +78,7 @@ protected:
 
 } // namespace
 
-TEST_F(QuickActionsTest, DISABLED_theSheetOpensTheListsAndTheirActionsReachTheSite)
+TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
     app.start();
@@ -134,12 +134,13 @@ TEST_F(QuickActionsTest, DISABLED_theSheetOpensTheListsAndTheirActionsReachTheSi
     d.saveScreenshot(u"filters_after_changes"_s);
 
     toEnd(d, u"filterList"_s);
-    // A tapped filter becomes the home list and is stored for the next start.
+    // A tapped filter becomes the home list and is stored for the next start;
+    // a favourite (starred above) opens with its own JQL.
     d.click(u"filterRow_10101"_s);
     ASSERT_TRUE(d.waitGone(u"filterScreenList"_s, 10000));
     d.waitFor(u"issueListTitleTap"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] {
-        return local_data::SharedPreferenceWrapper::getHomePageSelection().jql == u"filter = 10101"_s;
+        return local_data::SharedPreferenceWrapper::getHomePageSelection().jql == u"project = OPS ORDER BY rank"_s;
     }, 20000));
 
     // Projects: a tapped project shows under the recent projects next time.

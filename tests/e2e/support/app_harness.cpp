@@ -5,6 +5,7 @@
 #include "app/main/bloc_registry.h"
 #include "app/main/main_common.h"
 
+#include <QPointer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -154,6 +155,8 @@ void E2eDriver::typeText(const QString &objectName, const QString &text)
     if (!waitUntil([&] { return input->hasActiveFocus(); }, 2000))
         throw std::runtime_error("\"" + objectName.toStdString() + "\" does not take the focus");
     const QString before = input->property("text").toString();
+    // Typing goes after what the field holds, wherever its cursor was left.
+    input->setProperty("cursorPosition", before.size());
     for (const QChar c : text) {
         if (c.unicode() > 0x7e || c.unicode() < 0x20)
             throw std::runtime_error("typeText sends printable ASCII only");
@@ -170,6 +173,24 @@ void E2eDriver::click(const QString &objectName)
 {
     // A page or a form being laid out anew shows its items a moment later.
     QQuickItem *item = waitFor(objectName, 5000);
+    // A sheet sliding in or a list settling moves the item (or makes it
+    // anew): press it once it has kept its place for a few frames.
+    QPointer<QQuickItem> current(item);
+    QPointF last(-1e9, -1e9);
+    int still = 0;
+    waitUntil([&] {
+        QQuickItem *now = find(objectName);
+        if (!now) {
+            still = 0;
+            return false;
+        }
+        const QPointF at = now->mapToScene(QPointF(0, 0));
+        still = (now == current && at == last) ? still + 1 : 0;
+        current = now;
+        last = at;
+        return still >= 5;
+    }, 3000);
+    item = current ? current.data() : require(objectName);
     if (!item->isEnabled())
         throw std::runtime_error("\"" + objectName.toStdString() + "\" is disabled");
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

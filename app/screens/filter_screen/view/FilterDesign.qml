@@ -21,6 +21,8 @@ SwipeDelegate {
     property bool isFavEnabled: false
     property bool isLoading: false
     property var bloc: BlocRegistry.filterBloc
+    // A built-in filter (no id) is named by its translation key.
+    readonly property string label: filtterId.length ? name : L.text(name, "")
 
     readonly property real windowWidth: Window.window ? Window.window.width : 800
 
@@ -113,7 +115,7 @@ SwipeDelegate {
             anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, row.windowWidth * 0.6)
-            text: row.name
+            text: row.label
             elide: Text.ElideRight
             maximumLineCount: 1
             font.family: Theme.fontFamily
