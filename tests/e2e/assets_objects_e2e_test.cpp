@@ -105,6 +105,8 @@ TEST_F(AssetsObjectsTest, theStoredListRestoresPagesFiltersAndSearches)
     d.waitFor(u"valueSheetRow_0"_s, 10000);
     d.waitUntil([] { return false; }, 500); // the sheet slides in
     d.click(u"valueSheetTick_0"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(u"valueSheetTick_0"_s, "checked").toBool(); }, 5000));
+    d.waitUntil([] { return false; }, 200);
     d.saveScreenshot(u"objects_value_sheet"_s);
     d.click(u"valueSheetDone"_s);
     ASSERT_TRUE(d.waitGone(u"attributeValuesSheet"_s, 10000));
@@ -119,6 +121,7 @@ TEST_F(AssetsObjectsTest, theStoredListRestoresPagesFiltersAndSearches)
     QTest::mouseClick(app.view(), Qt::LeftButton, {},
                       toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
     ASSERT_TRUE(d.waitUntil([&] { return bar->property("open").toBool(); }, 5000));
+    d.waitUntil([] { return false; }, 400); // the field fades in
     d.typeText(u"objectsListSearch"_s, u"dock"_s);
     ASSERT_TRUE(d.waitUntil([&] { return bloc()->stateMap().value(u"hasSearchSection"_s).toBool() &&
                                          !bloc()->stateMap().value(u"isLoadingMore"_s).toBool(); }, 10000));

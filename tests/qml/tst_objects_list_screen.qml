@@ -126,10 +126,13 @@ Item {
             tryVerify(() => list.contentHeight > list.height)
             const extent = list.contentHeight - list.height
             list.contentY = list.originY + extent / 2 - 1
-            wait(50)
-            compare(TempoFixtures.requests().length, 1)
+            wait(100)
+            compare(s.bloc.state.isLoadingMore, false)
+            compare(s.bloc.rows.count, 25)
             list.contentY = list.originY + extent / 2
-            tryVerify(() => TempoFixtures.requests().length === 2)
+            // The trailing ring shows while page 2 loads, and goes with its reply.
+            verify(find(s, "objectsListMoreRing") !== null)
+            tryVerify(() => s.bloc.rows.count === 50 && find(s, "objectsListMoreRing") === null)
         }
     }
 

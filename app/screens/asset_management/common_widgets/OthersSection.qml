@@ -11,9 +11,9 @@ Column {
     objectName: "othersSection"
 
     // {isLoading, objects: [rows], objecttypes: [rows], workspaceId}
-    property var data: ({})
-    readonly property var objects: data.objects || []
-    readonly property var objecttypes: data.objecttypes || []
+    property var sectionData: ({})
+    readonly property var objects: sectionData.objects || []
+    readonly property var objecttypes: sectionData.objecttypes || []
     readonly property bool both: objects.length > 0 && objecttypes.length > 0
     property bool objectsOpen: true
     property bool typesOpen: true
@@ -58,12 +58,12 @@ Column {
     // Loading form.
     Heading {
         objectName: "othersSectionLoadingHeading"
-        visible: section.data.isLoading === true
+        visible: section.sectionData.isLoading === true
         text: L.text("global", "Global Search")
     }
-    Item { visible: section.data.isLoading === true; width: 1; height: 20 }
+    Item { visible: section.sectionData.isLoading === true; width: 1; height: 20 }
     Item {
-        visible: section.data.isLoading === true
+        visible: section.sectionData.isLoading === true
         width: section.width - 16
         height: 40
         BusyIndicator { objectName: "othersSectionBusy"; anchors.centerIn: parent; width: 32; height: 32; running: parent.visible }
@@ -72,25 +72,25 @@ Column {
     // Result form.
     Heading {
         objectName: "othersSectionHeading"
-        visible: section.data.isLoading !== true && (section.objects.length > 0 || section.objecttypes.length > 0)
+        visible: section.sectionData.isLoading !== true && (section.objects.length > 0 || section.objecttypes.length > 0)
         text: L.text("global", "Global")
     }
-    Item { visible: section.data.isLoading !== true && (section.objects.length > 0 || section.objecttypes.length > 0); width: 1; height: 20 }
+    Item { visible: section.sectionData.isLoading !== true && (section.objects.length > 0 || section.objecttypes.length > 0); width: 1; height: 20 }
 
     Heading {
         objectName: "othersSectionObjectsHeading"
-        visible: section.data.isLoading !== true && section.objects.length > 0 && !section.both
+        visible: section.sectionData.isLoading !== true && section.objects.length > 0 && !section.both
         text: L.text("objects", "Objects")
     }
     GroupTitle {
         objectName: "othersSectionObjectsGroup"
-        visible: section.data.isLoading !== true && section.both
+        visible: section.sectionData.isLoading !== true && section.both
         text: L.text("objects", "Objects")
         open: section.objectsOpen
         onToggled: section.objectsOpen = !section.objectsOpen
     }
     Repeater {
-        model: section.data.isLoading !== true && (!section.both || section.objectsOpen) ? section.objects : []
+        model: section.sectionData.isLoading !== true && (!section.both || section.objectsOpen) ? section.objects : []
         ObjectWidget {
             required property var modelData
             width: section.width - 16
@@ -99,24 +99,24 @@ Column {
             avatarUrl: modelData.avatarUrl
             objectJson: modelData.json
             schemaJson: modelData.schemaJson || ""
-            workspaceId: section.data.workspaceId || ""
+            workspaceId: section.sectionData.workspaceId || ""
         }
     }
 
     Heading {
         objectName: "othersSectionTypesHeading"
-        visible: section.data.isLoading !== true && section.objecttypes.length > 0 && !section.both
+        visible: section.sectionData.isLoading !== true && section.objecttypes.length > 0 && !section.both
         text: L.text("objectTypes", "Object types")
     }
     GroupTitle {
         objectName: "othersSectionTypesGroup"
-        visible: section.data.isLoading !== true && section.both
+        visible: section.sectionData.isLoading !== true && section.both
         text: L.text("objectTypes", "Object types")
         open: section.typesOpen
         onToggled: section.typesOpen = !section.typesOpen
     }
     Repeater {
-        model: section.data.isLoading !== true && (!section.both || section.typesOpen) ? section.objecttypes : []
+        model: section.sectionData.isLoading !== true && (!section.both || section.typesOpen) ? section.objecttypes : []
         Item {
             id: typeRow
             required property var modelData
@@ -145,7 +145,7 @@ Column {
             MouseArea {
                 anchors.fill: parent
                 onClicked: ObjectsListPages.openObjectType(typeRow.modelData.json, typeRow.modelData.schemaJson,
-                                                           section.data.workspaceId || "")
+                                                           section.sectionData.workspaceId || "")
             }
         }
     }

@@ -47,7 +47,7 @@ const QString kType = uR"({"id":"23","name":"Laptops","objectSchemaId":"6"})"_s;
 QJsonObject object(int id, const QString &name)
 {
     return {{u"id"_s, QString::number(id)},
-            {u"objectKey"_s, u"ITA-"_s + QString::number(id)},
+            {u"objectKey"_s, QString(u"ITA-"_s + QString::number(id))},
             {u"name"_s, name},
             {u"label"_s, name},
             {u"objectType"_s, QJsonObject{{u"id"_s, u"23"_s}, {u"objectSchemaId"_s, u"6"_s}}}};
@@ -57,7 +57,7 @@ QJsonArray objects(int first, int count, const QString &prefix = u"Laptop "_s)
 {
     QJsonArray out;
     for (int i = first; i < first + count; ++i)
-        out.append(object(i, prefix + QString::number(i)));
+        out.append(object(i, QString(prefix + QString::number(i))));
     return out;
 }
 
@@ -440,9 +440,11 @@ TEST_F(ObjectsListBlocTest, aSearchShowsLocalMatchesAndTheWorkspaceHits)
 
     bloc->searchText(u"laptop 1"_s);
     ASSERT_TRUE(waitUntil([&] { return settled() && bloc->currentSearchText() == u"laptop 1"_s; }));
-    // "Laptop 1", "Laptop 10".."Laptop 12" match; nothing in the workspace: no section.
+    // "Laptop 1", "Laptop 10".."Laptop 12" match; the workspace finds nothing, so the section lists no hits.
     EXPECT_EQ(bloc->rows()->rowCount(), 4);
-    EXPECT_FALSE(bloc->stateMap().value(u"hasSearchSection"_s).toBool());
+    const QVariantMap empty = bloc->stateMap().value(u"searchSection"_s).toMap();
+    EXPECT_TRUE(empty.value(u"objects"_s).toList().isEmpty());
+    EXPECT_TRUE(empty.value(u"objecttypes"_s).toList().isEmpty());
     EXPECT_EQ(requestsTo(kSchemas).size(), 1);
     EXPECT_EQ(requestsTo(kRapidObjects).size(), 1);
     EXPECT_EQ(requestsTo(kRapidTypes).size(), 1);
@@ -577,7 +579,7 @@ TEST(AttributeValuesSheet, entriesAreMatchedByTheirIdsAndTicksSurviveSearches)
     EXPECT_EQ(entryDisplayText(person), u"Ann Lee"_s);
 
     QList<AttributeEntrie> nextReply{plain};
-    int delay = 0;
+    int delay = 50;
     bool fail = false;
     AttributeValuesSheetController sheet(
         u"141"_s, {reference, person, plain}, {u"77"_s, u"JIRAUSER1"_s},

@@ -330,7 +330,7 @@ Rectangle {
                     width: parent.width
                     sourceComponent: OthersSection {
                         width: list.width
-                        data: screen.st.searchSection || ({})
+                        sectionData: screen.st.searchSection || ({})
                     }
                 }
             }
