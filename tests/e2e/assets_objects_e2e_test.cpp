@@ -90,6 +90,15 @@ TEST_F(AssetsObjectsTest, theStoredListRestoresPagesFiltersAndSearches)
     d.waitUntil([] { return false; }, 400); // let the avatars land
     d.saveScreenshot(u"objects_list_with_chips"_s);
 
+    // The QR button opens the scanner page full screen; its close button returns.
+    d.click(u"objectsListQr"_s);
+    d.waitFor(u"qrScannerScreen"_s, 10000);
+    d.waitUntil([] { return false; }, 400);
+    d.saveScreenshot(u"qr_scanner"_s);
+    d.click(u"qrScannerClose"_s);
+    ASSERT_TRUE(d.waitGone(u"qrScannerScreen"_s, 10000));
+    d.waitFor(u"objectsListScreen"_s);
+
     // Scrolling to half of the list asks for page 2.
     QQuickItem *list = d.waitFor(u"objectsList"_s);
     const qreal extent = list->property("contentHeight").toReal() - list->height();

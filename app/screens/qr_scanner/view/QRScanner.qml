@@ -65,6 +65,9 @@ Rectangle {
         readonly property real fy: (height - page.side) / 2
         readonly property color dim: Qt.rgba(0, 0, 0, 0xB0 / 255)
 
+        // Where the camera picture would be.
+        Rectangle { objectName: "qrCameraPlaceholder"; anchors.fill: parent; color: "#5F6368" }
+
         Rectangle { x: 0; y: 0; width: parent.width; height: Math.max(0, cameraArea.fy); color: cameraArea.dim }
         Rectangle { x: 0; y: cameraArea.fy + page.side; width: parent.width; height: Math.max(0, parent.height - y); color: cameraArea.dim }
         Rectangle { x: 0; y: cameraArea.fy; width: Math.max(0, cameraArea.fx); height: page.side; color: cameraArea.dim }
