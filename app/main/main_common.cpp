@@ -16,6 +16,7 @@
 #include "app/main/platform_flags.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/view/log_tempo_time_home_page.h"
 #include "app/screens/board_screen/bloc/board_home_pages.h"
+#include "app/screens/asset_management/objects_list_screen/view/objects_list_pages.h"
 #include "app/screens/backlog_screen/bloc/backlog_home_pages.h"
 #include "app/screens/board_list_screen/bloc/board_list_bloc.h"
 #include "app/screens/home_screen/bloc/list_home_pages.h"
@@ -90,6 +91,7 @@ void wireAppWideServices()
     board::BoardHomePages::registerPages();
     backlog::BacklogHomePages::registerPages();
     board_list::BoardListBloc::registerPages();
+    objects_list::ObjectsListPages::registerPages();
     // The filter, project and dashboard lists and the single dashboard.
     home::registerListHomePages();
 }

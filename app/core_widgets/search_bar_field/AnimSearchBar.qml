@@ -63,6 +63,9 @@ FocusScope {
         onRunBackward: root._runTo(0)
     }
 
+    // Closes the bar as its back arrow does (nothing when it is closed).
+    function closeBar() { if (controller.open) controller.pressButton() }
+
     function _runTo(target) {
         spin.stop()
         spin.to = target

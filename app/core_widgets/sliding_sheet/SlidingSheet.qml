@@ -20,6 +20,8 @@ Item {
     // The header above the content; the drag handle by default.
     property Component header: dragHandle
     property color sheetColor: "white"
+    // The panel's widest; centred when the sheet is wider.
+    property real maxWidth: Number.POSITIVE_INFINITY
 
     // The sheet's height as a fraction of the available height.
     property real position: 0
@@ -82,7 +84,8 @@ Item {
     Rectangle {
         id: panel
         objectName: "slidingSheetPanel"
-        width: parent.width
+        width: Math.min(parent.width, sheet.maxWidth)
+        x: (parent.width - width) / 2
         height: parent.height * sheet.position + sheet.cornerRadius
         y: parent.height - parent.height * sheet.position
         radius: sheet.cornerRadius

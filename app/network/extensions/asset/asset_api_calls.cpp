@@ -247,9 +247,10 @@ json::JsonValue NavigationListFilter::toJson() const
         return json::writeList(list, [](const QString &s) { return json::JsonValue::fromText(s); });
     };
     json::ObjectWriter o;
-    o.add("selectedValues", texts(selectedValues))
-        .add("selectedDisplayValues", texts(selectedDisplayValues))
-        .add("objectTypeAttributeId", objectTypeAttributeId);
+    o.add("selectedValues", texts(selectedValues));
+    if (includeDisplayValues)
+        o.add("selectedDisplayValues", texts(selectedDisplayValues));
+    o.add("objectTypeAttributeId", objectTypeAttributeId);
     return std::move(o).build();
 }
 

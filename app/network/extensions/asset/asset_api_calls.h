@@ -58,6 +58,9 @@ struct NavigationListFilter {
     QStringList selectedValues;
     QStringList selectedDisplayValues;
     QString objectTypeAttributeId;
+    // False: the entry is written without "selectedDisplayValues" (the first
+    // page of a navigation list sends the values and the attribute id only).
+    bool includeDisplayValues = true;
 
     json::JsonValue toJson() const;
     bool operator==(const NavigationListFilter &) const = default;

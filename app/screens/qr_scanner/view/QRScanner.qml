@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// The QR scanner page of the Assets lists, pushed full screen: the scanning
+// frame with its corner marks over the camera area, the outside darkened,
+// and the flash and camera buttons. This build opens no camera (nothing here
+// reads a scanned code), so the camera area stays dark and the buttons show
+// their idle faces ("flash off", "loading") and change nothing.
+Rectangle {
+    id: page
+    objectName: "qrScannerScreen"
+    color: "black"
+
+    // The frame: 300 on a window at least 400 by 400, else 70 % of its width.
+    function frameSide(w, h) { return (w >= 400 && h >= 400) ? 300 : w * 0.7 }
+    property real windowWidth: Window.width
+    property real windowHeight: Window.height
+    readonly property real side: frameSide(windowWidth, windowHeight)
+    property int presses: 0
+
+    Rectangle {
+        id: appBar
+        objectName: "qrScannerAppBar"
+        width: parent.width
+        height: 56
+        color: "white"
+        z: 2
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            x: 4
+            spacing: 0
+            ToolButton {
+                objectName: "qrScannerClose"
+                width: 44
+                height: 44
+                onClicked: AppNavigator.popRoute(page)
+                Text {
+                    anchors.centerIn: parent
+                    text: "close"
+                    font.family: "Material Icons"
+                    font.pixelSize: 24
+                    color: Theme.color(ColorKey.PrimaryText)
+                }
+            }
+            Text {
+                objectName: "qrScannerTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: L.text("qrScanner", "Qr Scanner")
+                font.family: Theme.fontFamily
+                font.pixelSize: 20
+                color: Theme.color(ColorKey.PrimaryText)
+            }
+        }
+    }
+
+    Item {
+        id: cameraArea
+        objectName: "qrCameraArea"
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+
+        readonly property real fx: (width - page.side) / 2
+        readonly property real fy: (height - page.side) / 2
+        readonly property color dim: Qt.rgba(0, 0, 0, 0xB0 / 255)
+
+        // Where the camera picture would be.
+        Rectangle { objectName: "qrCameraPlaceholder"; anchors.fill: parent; color: "#5F6368" }
+
+        Rectangle { x: 0; y: 0; width: parent.width; height: Math.max(0, cameraArea.fy); color: cameraArea.dim }
+        Rectangle { x: 0; y: cameraArea.fy + page.side; width: parent.width; height: Math.max(0, parent.height - y); color: cameraArea.dim }
+        Rectangle { x: 0; y: cameraArea.fy; width: Math.max(0, cameraArea.fx); height: page.side; color: cameraArea.dim }
+        Rectangle { x: cameraArea.fx + page.side; y: cameraArea.fy; width: Math.max(0, parent.width - x); height: page.side; color: cameraArea.dim }
+
+        Item {
+            id: frame
+            objectName: "qrScanFrame"
+            x: cameraArea.fx
+            y: cameraArea.fy
+            width: page.side
+            height: page.side
+            // The corner marks: 30 long, 10 wide, round corners of 10.
+            Repeater {
+                model: 4
+                Item {
+                    required property int index
+                    width: 30
+                    height: 30
+                    x: (index % 2) ? frame.width - width + 5 : -5
+                    y: index >= 2 ? frame.height - height + 5 : -5
+                    Rectangle { width: 30; height: 10; radius: 5; y: parent.index >= 2 ? 20 : 0; color: Theme.color(ColorKey.AccentColor) }
+                    Rectangle { width: 10; height: 30; radius: 5; x: (parent.index % 2) ? 20 : 0; color: Theme.color(ColorKey.AccentColor) }
+                }
+            }
+        }
+
+        Row {
+            anchors.top: parent.top
+            anchors.right: parent.right
+            Button {
+                objectName: "qrFlashButton"
+                width: 56
+                height: 44
+                padding: 0
+                leftInset: 8; rightInset: 8; topInset: 8; bottomInset: 8
+                onClicked: page.presses++
+                contentItem: Text {
+                    objectName: "qrFlashIcon"
+                    text: "flash_off"
+                    font.family: "Material Icons"
+                    font.pixelSize: 22
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: "white"
+                }
+                background: Rectangle { color: Qt.rgba(1, 1, 1, 0.15); radius: 6 }
+            }
+            Button {
+                objectName: "qrCameraButton"
+                height: 44
+                leftInset: 8; rightInset: 8; topInset: 8; bottomInset: 8
+                leftPadding: 16; rightPadding: 16
+                onClicked: page.presses++
+                contentItem: Text {
+                    objectName: "qrCameraText"
+                    text: L.text("loading", "loading")
+                    font.family: Theme.fontFamily
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: "white"
+                }
+                background: Rectangle { color: Qt.rgba(1, 1, 1, 0.15); radius: 6 }
+            }
+        }
+    }
+}
