@@ -102,9 +102,12 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
     d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
     d.waitForScreen(u"tempoListView"_s);
     EXPECT_EQ(d.text(u"tempoDayProgressText"_s).contains(u"2h 30m"_s), true) << d.text(u"tempoDayProgressText"_s).toStdString();
-    if (isCloud())
-        EXPECT_EQ(requestsTo(u"POST"_s, u"/rest/api/3/search/jql"_s), 1);
-    else
+    if (isCloud()) {
+        int lookups = 0;
+        for (const auto &r : own().jira().requests())
+            lookups += r.path == u"/rest/api/3/search/jql"_s && r.body.contains("issue in (");
+        EXPECT_EQ(lookups, 1) << "the week's issues in one search";
+    } else
         EXPECT_EQ(requestsTo(u"GET"_s, u"/rest/api/2/myself"_s) >= 1, true);
 
     // My Timesheet over the host.
@@ -119,19 +122,27 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
     d.click(u"mySheetRingTap"_s);
     d.waitFor(u"submitTempoTimesheetScreen"_s, 20000);
     d.waitFor(u"submitTimesheetForm"_s, 20000);
+    d.waitForScreen(u"submitTempoTimesheetScreen"_s);
     if (isCloud()) {
         // The reviewer's name was looked up; pick it from the list.
         d.click(u"submitTimesheetReviewer"_s);
         d.waitFor(u"logTimeFieldEntry_0"_s);
         d.click(u"logTimeFieldEntry_0"_s);
         d.waitGone(u"logTimeFieldSheet"_s);
+        d.waitUntil([] { return false; }, 800); // the sheet's backdrop fades
     }
     d.saveScreenshot(u"tempo_submit_timesheet"_s);
-    d.click(u"pageAction"_s);
+    d.click(u"submitTimesheetAction"_s);
+    d.waitUntil([] { return false; }, 700);
+    d.saveScreenshot(u"tempo_submit_pressed"_s);
     const QString submitPath = isCloud()
         ? u"/tempo-api/4/timesheet-approvals/user/5b10a2844c20165700ede21g/submit"_s
         : u"/rest/tempo-timesheets/4/timesheet-approval"_s;
-    ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"POST"_s, submitPath) == 1; }, 20000));
+    if (!d.waitUntil([&] { return requestsTo(u"POST"_s, submitPath) == 1; }, 20000)) {
+        d.saveScreenshot(u"tempo_submit_not_sent"_s);
+        dumpRequests();
+        FAIL() << "the timesheet was not submitted";
+    }
     for (const auto &r : own().jira().requests()) {
         if (r.path != submitPath)
             continue;
@@ -144,6 +155,8 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
     d.waitUntil([] { return false; }, 600);
     d.saveScreenshot(u"tempo_submit_timesheet_sent"_s);
     AppNavigator::instance()->pop();
+    d.waitGone(u"submitTempoTimesheetScreen"_s);
+    d.waitUntil([] { return false; }, 600);
 
     // Today's row: the day's worklogs.
     d.waitFor(u"mySheetDay_"_s + today);
@@ -152,7 +165,8 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
     d.waitFor(u"dayWorklog_1"_s, 20000);
     d.waitUntil([] { return false; }, 500);
     d.waitForScreen(u"submitTempoTimesheetsWorklogs"_s);
-    EXPECT_FALSE(d.find(u"dayWorklog_2"_s));
+    // Data Center shows the day's two from the week; the Cloud demo answers its whole list for any range.
+    EXPECT_EQ(d.find(u"dayWorklog_2"_s) != nullptr, isCloud());
 }
 
 TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoShowsTheUnavailableFace)
@@ -164,16 +178,20 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
     d.click(u"tempoMenuTracker"_s);
     d.waitFor(u"trackerTempoScreen"_s);
     auto *home = BlocRegistry::instance()->homeScreenBloc();
-    d.click(u"pageAction"_s);
+    d.click(u"trackerTrackTime"_s);
     d.waitUntil([] { return false; }, 300);
     EXPECT_EQ(home->trackerCount(), 0) << "nothing starts without an issue";
-    const QString key = isCloud() ? u"EX-1"_s : u"DEMO-1"_s;
+    const QString key = isCloud() ? u"EX-2"_s : u"DEMO-2"_s;
     d.typeText(u"trackerIssueSearch"_s, u"demo"_s);
-    d.waitFor(u"trackerIssueRow_"_s + key, 20000);
+    if (!d.waitUntil([&] { return d.find(u"trackerIssueRow_"_s + key) != nullptr; }, 20000)) {
+        d.saveScreenshot(u"tracker_no_rows"_s);
+        dumpRequests();
+        FAIL() << "no search rows";
+    }
     d.waitForScreen(u"trackerTempoScreen"_s);
     d.click(u"trackerIssueRow_"_s + key);
     d.typeText(u"trackerDescription"_s, u"Pairing"_s);
-    d.click(u"pageAction"_s);
+    d.click(u"trackerTrackTime"_s);
     ASSERT_TRUE(d.waitUntil([&] { return home->trackerCount() == 1; }, 10000));
     d.waitFor(u"tempoScreen"_s) ;
     d.waitUntil([] { return false; }, 300);

@@ -111,7 +111,6 @@ Item {
             clip: true
             Row {
                 id: stripRow
-                x: dragArea.drag.active ? x : 0
                 width: parent.width
                 Repeater {
                     model: weekLoader.stripDays

@@ -26,9 +26,20 @@ Rectangle {
         title: L.text("submitTimesheet", "Submit Timesheet")
         showBack: true
         onBack: () => AppNavigator.popRoute(screen)
-        actionText: L.text("submit", "Submit")
         busy: form.submitting
-        onAction: () => form.submit()
+    }
+    // Offered while the names load too; replaced by the progress ring while sending.
+    Text {
+        objectName: "submitTimesheetAction"
+        visible: !form.submitting
+        anchors.right: bar.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: bar.verticalCenter
+        text: L.text("submit", "Submit")
+        font.pixelSize: 16
+        font.weight: Font.DemiBold
+        color: Theme.color(ColorKey.PrimaryColor)
+        MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: form.submit() }
     }
 
     BusyIndicator {

@@ -53,8 +53,9 @@ QString DayWorklogsController::smallestIconSize(QString url)
 {
     if (url.isEmpty())
         return url;
+    // A URL without a query takes the size as its query.
     if (!url.contains(u"size"_s))
-        url += u"&size=xsmall"_s;
+        url += (url.contains(u'?') ? u"&size=xsmall"_s : u"?size=xsmall"_s);
     return url.replace(u"medium"_s, u"xsmall"_s);
 }
 

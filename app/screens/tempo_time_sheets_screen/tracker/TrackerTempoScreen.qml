@@ -20,8 +20,17 @@ Rectangle {
         title: L.text("trackIssue", "Track Issue")
         showBack: true
         onBack: () => BlocRegistry.homeScreenBloc.setHomeScreen(TempoHomePages.page("tempoMenu"))
-        actionText: L.text("trackTime", "Track Time")
-        onAction: () => controller.trackTime()
+    }
+    Text {
+        objectName: "trackerTrackTime"
+        anchors.right: bar.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: bar.verticalCenter
+        text: L.text("trackTime", "Track Time")
+        font.pixelSize: 16
+        font.weight: Font.DemiBold
+        color: Theme.color(ColorKey.PrimaryColor)
+        MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: controller.trackTime() }
     }
 
     Column {

@@ -621,7 +621,7 @@ TEST(DayWorklogsCardTest, iconsAskForTheSmallestPngAndTimesFollowTheStart)
               u"/secure/viewavatar?size=xsmall&avatarId=10318&format=png"_s);
     const std::pair<const char *, const char *> icons[] = {
         {"http://s/icons/task.svg", "http://s/icons/task.svg?format=png&size=xsmall"},
-        {"http://s/icons/task.png", "http://s/icons/task.png&size=xsmall"},
+        {"http://s/icons/task.png", "http://s/icons/task.png?size=xsmall"},
     };
     for (const auto &[in, out] : icons)
         EXPECT_EQ(DayWorklogsController::cardIconUrl(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
