@@ -5,6 +5,7 @@
 // and the tracker start screen.
 
 #include "tests/app/network/repositories/request_pin_support.h"
+#include "tests/app/local_data/database_test_support.h"
 
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
@@ -447,6 +448,8 @@ protected:
     void SetUp() override
     {
         RequestPinTest::SetUp();
+        // Storing the fetched key writes the account row.
+        AppBlocValues::setAppDatabaseForTests(database.get());
         local_data::PreferenceStore::reload();
         local_data::SharedPreferenceWrapper::setContext(
             {[this] { return current; }, [] { return std::optional<QString>(); }, [] { return nullptr; }});
@@ -456,6 +459,9 @@ protected:
         local_data::SharedPreferenceWrapper::setContext({});
         AppBlocValues::setCurrentUser(nullptr);
         CurrentUserKey::setProvider({});
+        // The write runs on the database's worker: let it finish first.
+        runTask(database->run<int>([](local_data::SqliteConnection &) { return 0; }), std::chrono::seconds(10));
+        AppBlocValues::setAppDatabaseForTests(nullptr);
         RequestPinTest::TearDown();
     }
 
@@ -468,6 +474,7 @@ protected:
     }
 
     std::optional<User> current;
+    std::unique_ptr<local_data::AppDatabase> database = openTestDatabase();
 };
 
 } // namespace
