@@ -8,6 +8,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_service.h"
+#include "app/network/app_service/current_user_key.h"
 #include "app/network/extensions/users/users_api_calls.h"
 #include "app/network/responses/jira_user.h"
 #include "app/theme_manager/theme_manager.h"
@@ -61,7 +62,17 @@ std::optional<network::ActiveAccount> currentActiveAccount()
     return user ? std::optional<network::ActiveAccount>(activeAccountOf(*user)) : std::nullopt;
 }
 
-void followCurrentUser() { network::CurrentAccount::setProvider(&currentActiveAccount); }
+QString currentUserKey()
+{
+    const auto &user = AppBlocValues::currentUser();
+    return user ? user->key.value_or(QString()) : QString();
+}
+
+void followCurrentUser()
+{
+    network::CurrentAccount::setProvider(&currentActiveAccount);
+    network::CurrentUserKey::setProvider(&currentUserKey);
+}
 
 QCoro::Task<CurrentUserAnswer> fetchCurrentUserOverRest()
 {

@@ -15,6 +15,7 @@
 #include "app/main/app_recovery_ui.h"
 #include "app/main/platform_flags.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/view/log_tempo_time_home_page.h"
+#include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"
 #include "app/screens/board_screen/bloc/board_home_pages.h"
 #include "app/screens/asset_management/objects_list_screen/view/objects_list_pages.h"
 #include "app/screens/backlog_screen/bloc/backlog_home_pages.h"
@@ -86,6 +87,7 @@ void wireAppWideServices()
     window_manager::DesktopWindowManager::setShutdownStep(&finishPendingWrites);
     wireToastAndRecoverySeams();
     tempo::registerLogTempoTimeHomePage();
+    tempo::TempoHomePages::registerPages();
     // Issue lists on wide windows open beside the details of their selected issue.
     issue_list::TwoPaneIssuesController::registerWideOpener();
     board::BoardHomePages::registerPages();

@@ -2,6 +2,7 @@
 
 #include "app/app_util/common_functions.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -79,6 +80,13 @@ QList<fake::Route> DemoSite::loadRoutes(DemoShape shape, const QString &siteUrl,
         QByteArray body = f.readAll();
         body.replace("{{site}}", siteUrl.toUtf8());
         body.replace("{{pictures}}", picturesUrl.toUtf8());
+        // Timesheet bodies name the days of the current week (Monday first) and today.
+        const QDate today = QDate::currentDate();
+        const QDate monday = today.addDays(1 - today.dayOfWeek());
+        for (int day = 1; day <= 7; ++day)
+            body.replace(QByteArray("{{weekday" + QByteArray::number(day) + "}}"),
+                         monday.addDays(day - 1).toString(u"yyyy-MM-dd"_s).toUtf8());
+        body.replace("{{today}}", today.toString(u"yyyy-MM-dd"_s).toUtf8());
         route.body = body;
         route.bodyFile.clear();
     }

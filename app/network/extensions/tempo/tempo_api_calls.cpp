@@ -2,6 +2,7 @@
 
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_service.h"
+#include "app/network/app_service/current_user_key.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
 
@@ -28,10 +29,9 @@ ActiveAccount account() { return CurrentAccount::get().value_or(ActiveAccount{})
 
 bool isCloud() { return account().isCloud; }
 
-// The Jira user key of the account. The account record the REST client sees
-// carries the user name, which is the user key on the sites that Tempo Server
-// runs on unless the user was renamed.
-QString userKey() { return account().username; }
+// The Jira user key of the account; until the timesheets have fetched it, the
+// user name, which is the key on Server sites unless the user was renamed.
+QString userKey() { return CurrentUserKey::orUserName(account().username); }
 
 Target cloudTarget(const QString &path)
 {

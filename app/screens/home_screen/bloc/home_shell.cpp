@@ -113,7 +113,7 @@ void HomeShell::openTrackers()
         navigator->pushRoute(page);
 }
 
-QUrl HomeShell::trackersPage() { return QUrl(u"qrc:/Orvane/screens/tempo/view/TempoTrackersListScreen.qml"_s); }
+QUrl HomeShell::trackersPage() { return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/tracker/TempoTrackersListScreen.qml"_s); }
 
 QUrl HomeShell::createFormPage() { return QUrl(u"qrc:/Orvane/screens/create_screen/view/CreateScreenHome.qml"_s); }
 

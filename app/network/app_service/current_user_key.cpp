@@ -1,0 +1,25 @@
+#include "app/network/app_service/current_user_key.h"
+
+namespace orvane::network {
+
+namespace {
+
+CurrentUserKey::Provider &provider()
+{
+    static CurrentUserKey::Provider p;
+    return p;
+}
+
+} // namespace
+
+QString CurrentUserKey::get() { return provider() ? provider()() : QString(); }
+
+QString CurrentUserKey::orUserName(const QString &userName)
+{
+    const QString key = get();
+    return key.isEmpty() ? userName : key;
+}
+
+void CurrentUserKey::setProvider(Provider p) { provider() = std::move(p); }
+
+} // namespace orvane::network

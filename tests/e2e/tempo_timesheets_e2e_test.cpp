@@ -1,0 +1,213 @@
+// The Tempo timesheets on the demo sites: the Tempo menu as the home page,
+// My Work opens the timesheets with the week's worklogs and plans, My
+// Timesheet sums the week, its ring opens the submit page which posts the
+// timesheet, a day row lists the day's worklogs, the tracker screen starts a
+// tracker, and a failing Tempo shows the unavailable face.
+
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "app/main/app_navigator.h"
+#include "app/main/bloc_registry.h"
+#include "app/network/extensions/tempo/tempo_endpoints.h"
+#include "app/screens/home_screen/bloc/home_screen_bloc.h"
+#include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"
+#include "app/update_manager/update_manager.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class TempoTimesheetsE2eTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+    bool isCloud() const { return GetParam() == DemoShape::Cloud; }
+    DemoSite &own() { return isCloud() ? cloud : dataCenter; }
+
+    int requestsTo(const QString &method, const QString &path)
+    {
+        int n = 0;
+        for (const auto &r : own().jira().requests())
+            n += r.method == method && r.path == path;
+        return n;
+    }
+    void dumpRequests()
+    {
+        for (const auto &r : own().jira().requests())
+            ADD_FAILURE() << r.method.toStdString() << " " << r.path.toStdString() << "?" << r.query.toStdString();
+    }
+    void startSignedIn()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+        app.start();
+        network::TempoHosts::setCloudApiHost(own().url() + u"/tempo-api"_s);
+        network::TempoHosts::setCloudAppHost(own().url() + u"/tempo-app"_s);
+        app.driver().waitForScreen(u"homeScreen"_s);
+    }
+    void showHome(const QString &kind)
+    {
+        BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(tempo::TempoHomePages::build(kind).toMap());
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
+
+const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+
+} // namespace
+
+TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndADaysWorklogs)
+{
+    startSignedIn();
+    E2eDriver &d = app.driver();
+    showHome(u"tempoMenu"_s);
+    d.waitFor(u"tempoMenuMyWork"_s);
+    d.waitForScreen(u"tempoScreen"_s);
+
+    // My Work: the week with today's worklogs and plans.
+    d.click(u"tempoMenuMyWork"_s);
+    d.waitFor(u"tempoListView"_s, 20000);
+    if (!d.waitUntil([&] { return d.find(u"tempoCard_0"_s) != nullptr; }, 30000)) {
+        dumpRequests();
+        FAIL() << "the week did not load";
+    }
+    const int cards = isCloud() ? 4 : 3;
+    EXPECT_TRUE(d.find(u"tempoCard_%1"_s.arg(cards - 1)));
+    EXPECT_FALSE(d.find(u"tempoCard_%1"_s.arg(cards)));
+    d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
+    d.waitForScreen(u"tempoListView"_s);
+    EXPECT_EQ(d.text(u"tempoDayProgressText"_s).contains(u"2h 30m"_s), true) << d.text(u"tempoDayProgressText"_s).toStdString();
+    if (isCloud()) {
+        int lookups = 0;
+        for (const auto &r : own().jira().requests())
+            lookups += r.path == u"/rest/api/3/search/jql"_s && r.body.contains("issue in (");
+        EXPECT_EQ(lookups, 1) << "the week's issues in one search";
+    } else
+        EXPECT_EQ(requestsTo(u"GET"_s, u"/rest/api/2/myself"_s) >= 1, true);
+
+    // My Timesheet over the host.
+    d.click(u"tempoMyTimesheetButton"_s);
+    d.waitFor(u"mySheetRing"_s, 20000);
+    d.waitUntil([] { return false; }, 700); // the ring grows
+    d.waitForScreen(u"submitTempoTimesheetViewScreen"_s);
+    EXPECT_TRUE(d.text(u"mySheetWorked"_s).startsWith(u"4h 30m"_s)) << d.text(u"mySheetWorked"_s).toStdString();
+    EXPECT_TRUE(d.text(u"mySheetRequired"_s).startsWith(u"40h"_s));
+
+    // The ring: the reviewers, then the submit page; Submit posts the timesheet.
+    d.click(u"mySheetRingTap"_s);
+    d.waitFor(u"submitTempoTimesheetScreen"_s, 20000);
+    d.waitFor(u"submitTimesheetForm"_s, 20000);
+    d.waitForScreen(u"submitTempoTimesheetScreen"_s);
+    if (isCloud()) {
+        // The reviewer's name was looked up; pick it from the list.
+        d.click(u"submitTimesheetReviewer"_s);
+        d.waitFor(u"logTimeFieldEntry_0"_s);
+        d.click(u"logTimeFieldEntry_0"_s);
+        d.waitGone(u"logTimeFieldSheet"_s);
+        d.waitUntil([] { return false; }, 800); // the sheet's backdrop fades
+    }
+    d.saveScreenshot(u"tempo_submit_timesheet"_s);
+    d.click(u"submitTimesheetAction"_s);
+    d.waitUntil([] { return false; }, 700);
+    d.saveScreenshot(u"tempo_submit_pressed"_s);
+    const QString submitPath = isCloud()
+        ? u"/tempo-api/4/timesheet-approvals/user/5b10a2844c20165700ede21g/submit"_s
+        : u"/rest/tempo-timesheets/4/timesheet-approval"_s;
+    if (!d.waitUntil([&] { return requestsTo(u"POST"_s, submitPath) == 1; }, 20000)) {
+        d.saveScreenshot(u"tempo_submit_not_sent"_s);
+        dumpRequests();
+        FAIL() << "the timesheet was not submitted";
+    }
+    for (const auto &r : own().jira().requests()) {
+        if (r.path != submitPath)
+            continue;
+        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        if (isCloud())
+            EXPECT_EQ(body.value("reviewerAccountId").toString(), u"5b10ac8d82e05b22cc7d4ef5"_s);
+        else
+            EXPECT_EQ(body.value("action").toObject().value("reviewer").toObject().value("key").toString(), u"JIRAUSER10100"_s);
+    }
+    d.waitUntil([] { return false; }, 600);
+    d.saveScreenshot(u"tempo_submit_timesheet_sent"_s);
+    AppNavigator::instance()->pop();
+    d.waitGone(u"submitTempoTimesheetScreen"_s);
+    d.waitUntil([] { return false; }, 600);
+
+    // Today's row: the day's worklogs.
+    d.waitFor(u"mySheetDay_"_s + today);
+    d.click(u"mySheetDay_"_s + today);
+    d.waitFor(u"submitTempoTimesheetsWorklogs"_s, 20000);
+    d.waitFor(u"dayWorklog_1"_s, 20000);
+    d.waitUntil([] { return false; }, 500);
+    d.waitForScreen(u"submitTempoTimesheetsWorklogs"_s);
+    // Data Center shows the day's two from the week; the Cloud demo answers its whole list for any range.
+    EXPECT_EQ(d.find(u"dayWorklog_2"_s) != nullptr, isCloud());
+}
+
+TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoShowsTheUnavailableFace)
+{
+    startSignedIn();
+    E2eDriver &d = app.driver();
+    showHome(u"tempoMenu"_s);
+    d.waitFor(u"tempoMenuTracker"_s);
+    d.click(u"tempoMenuTracker"_s);
+    d.waitFor(u"trackerTempoScreen"_s);
+    auto *home = BlocRegistry::instance()->homeScreenBloc();
+    d.click(u"trackerTrackTime"_s);
+    d.waitUntil([] { return false; }, 300);
+    EXPECT_EQ(home->trackerCount(), 0) << "nothing starts without an issue";
+    const QString key = isCloud() ? u"EX-2"_s : u"DEMO-2"_s;
+    d.typeText(u"trackerIssueSearch"_s, u"demo"_s);
+    if (!d.waitUntil([&] { return d.find(u"trackerIssueRow_"_s + key) != nullptr; }, 20000)) {
+        d.saveScreenshot(u"tracker_no_rows"_s);
+        dumpRequests();
+        FAIL() << "no search rows";
+    }
+    d.waitForScreen(u"trackerTempoScreen"_s);
+    d.click(u"trackerIssueRow_"_s + key);
+    d.typeText(u"trackerDescription"_s, u"Pairing"_s);
+    d.click(u"trackerTrackTime"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return home->trackerCount() == 1; }, 10000));
+    d.waitFor(u"tempoScreen"_s) ;
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"tempo_tracker_started"_s);
+
+    // Tempo refuses the schedule: the unavailable face.
+    fake::Route refused = fake::Route::json(isCloud() ? u"GET"_s : u"POST"_s,
+                                            isCloud() ? u"/tempo-api/4/user-schedule/5b10a2844c20165700ede21g"_s
+                                                      : u"/rest/tempo-timesheets/4/private/days/search"_s,
+                                            500, R"({"errors":["down"]})");
+    own().jira().setRoutes(QList{refused} + own().routes());
+    showHome(u"tempoTimesheets"_s);
+    d.waitFor(u"tempoUnavailableState"_s, 20000);
+    d.waitUntil([] { return false; }, 300);
+    d.waitForScreen(u"tempoTimeSheetsScreen"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoSites, TempoTimesheetsE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
+                         shapeName);
