@@ -1,0 +1,84 @@
+#include "tests/qml/chat_fixtures.h"
+
+#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/local_data/shared_preference_wrapper.h"
+#include "app/network/app_service/active_account.h"
+#include "app/screens/chat_with_ai_screen/bloc/chat_with_ai_bloc.h"
+#include "app/web_socket_manager/ai_settings.h"
+#include "plugins/url_launcher_service.h"
+
+#include <QQmlEngine>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::test {
+
+namespace {
+
+class RecordingLauncher : public plugins::UrlLauncherService
+{
+public:
+    QStringList launched;
+    bool canLaunch(const QUrl &url) const override { return plugins::isLaunchableUrl(url); }
+    bool launch(const QUrl &url, plugins::LaunchMode) override
+    {
+        if (!plugins::isLaunchableUrl(url))
+            return false;
+        launched << url.toString();
+        return true;
+    }
+};
+
+RecordingLauncher &launcher()
+{
+    static RecordingLauncher l;
+    return l;
+}
+
+} // namespace
+
+ChatFixtures *ChatFixtures::instance()
+{
+    static ChatFixtures *f = new ChatFixtures;
+    return f;
+}
+
+void ChatFixtures::install(QQmlEngine *)
+{
+    qmlRegisterSingletonInstance("OrvaneTest", 1, 0, "ChatFixtures", instance());
+    webview::WebLinkLauncher::instance()->setLauncher(&launcher());
+}
+
+chat_with_ai::ChatWithAiBloc *ChatFixtures::makeBloc(const QString &issueKey, const QStringList &history)
+{
+    network::ActiveAccount account;
+    account.baseUrl = u"https://acme.example"_s;
+    account.username = u"mia"_s;
+    account.isCloud = true;
+    network::CurrentAccount::set(account);
+    auto *bloc = new chat_with_ai::ChatWithAiBloc(issueKey, nullptr, this);
+    QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
+    local_data::SharedPreferenceWrapper::setMessages({{*chat_with_ai::ChatWithAiBloc::historyKey(issueKey), history}});
+    if (!history.isEmpty())
+        bloc->add(chat_with_ai::ChatInitialEvent{});
+    return bloc;
+}
+
+void ChatFixtures::fail(chat_with_ai::ChatWithAiBloc *bloc, const QString &error)
+{
+    if (bloc)
+        bloc->add(chat_with_ai::ChatErrorEvent{error});
+}
+
+QStringList ChatFixtures::payloads(chat_with_ai::ChatWithAiBloc *bloc) const
+{
+    return bloc ? bloc->payloads() : QStringList();
+}
+
+QStringList ChatFixtures::takeLaunched() { return std::exchange(launcher().launched, {}); }
+
+QString ChatFixtures::marketplaceUrl() const { return ai::AiSettings::marketplaceListingUrl(); }
+QString ChatFixtures::howToFixUrl() const { return ai::AiSettings::howToFixUrl(); }
+QString ChatFixtures::apiKeyHelpUrl() const { return ai::AiSettings::apiKeyHelpUrl(); }
+
+} // namespace orvane::test
