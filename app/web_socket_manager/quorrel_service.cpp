@@ -69,6 +69,10 @@ void QuorrelService::connect()
                          if (error == QAbstractSocket::RemoteHostClosedError && m_closing)
                              return;
                          const QString text = m_socket ? m_socket->errorString() : QString();
+                         // A refused handshake is reported by several layers at once.
+                         if (text == m_lastSocketError)
+                             return;
+                         m_lastSocketError = text;
                          qCInfo(lcAiSocket) << "AI socket error:" << text;
                          post(Kind::Error, u"WebSocket Error: "_s + text);
                      });

@@ -77,6 +77,7 @@ private:
     bool m_drainScheduled = false;
     bool m_closeQueued = false;
     bool m_closing = false; // a close frame went out or came in
+    QString m_lastSocketError;
     bool m_closed = false;
 };
 

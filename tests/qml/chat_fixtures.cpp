@@ -15,14 +15,22 @@ namespace orvane::test {
 
 namespace {
 
+// The launcher's rule: web addresses with a host, and mail addresses.
+bool launchable(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (((scheme == u"http"_s || scheme == u"https"_s) && !url.host().isEmpty()) ||
+                             scheme == u"mailto"_s);
+}
+
 class RecordingLauncher : public plugins::UrlLauncherService
 {
 public:
     QStringList launched;
-    bool canLaunch(const QUrl &url) const override { return plugins::isLaunchableUrl(url); }
+    bool canLaunch(const QUrl &url) const override { return launchable(url); }
     bool launch(const QUrl &url, plugins::LaunchMode) override
     {
-        if (!plugins::isLaunchableUrl(url))
+        if (!launchable(url))
             return false;
         launched << url.toString();
         return true;

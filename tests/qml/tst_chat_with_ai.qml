@@ -88,7 +88,7 @@ Item {
         }
         function test_theErrorViewRoutesItsHelpAction(data) {
             const c = open(["Q", "A"])
-            tryCompare(c.bloc.state, "kind", "ChatMessageReceived")
+            tryVerify(() => c.bloc.state.kind === "ChatMessageReceived")
             ChatFixtures.takeLaunched()
             ChatFixtures.fail(c.bloc, data.error)
             tryVerify(() => findChild(c.screen, "chatErrorView").visible)

@@ -205,7 +205,7 @@ TEST_F(QuorrelServiceTest, aRefusedHandshakeNamesItsStatus)
         QuorrelService service(AiSettings::endpoint(), {{u"JIRA_URL"_s, u"https://acme.example"_s}});
         Recorder r(service);
         ASSERT_TRUE(waitUntil([&] { return r.closed; }));
-        ASSERT_FALSE(r.events.isEmpty());
+        ASSERT_EQ(r.events.size(), 1) << r.events.join(u'|').toStdString();
         EXPECT_TRUE(r.events.first().startsWith(u"error:WebSocket Error: "_s)) << r.events.first().toStdString();
         EXPECT_TRUE(r.events.first().contains(QString::number(status))) << r.events.first().toStdString();
     }

@@ -109,6 +109,10 @@ std::optional<QString> ChatWithAiBloc::historyKey(const QString &issueKey)
     return account->username + u'_' + account->baseUrl + u'_' + issueKey;
 }
 
+comments::CommentsBloc *ChatWithAiBloc::commentsBloc() const { return m_commentsBloc; }
+edit_screen::EditScreenBloc *ChatWithAiBloc::editScreenBloc() const { return m_editScreenBloc; }
+issue_details::IssueDetailsScreenBloc *ChatWithAiBloc::detailsBloc() const { return m_detailsBloc; }
+
 void ChatWithAiBloc::setCommentsBloc(comments::CommentsBloc *bloc)
 {
     if (m_commentsBloc == bloc)

@@ -143,11 +143,11 @@ public:
     // without a current account with both.
     static std::optional<QString> historyKey(const QString &issueKey);
 
-    comments::CommentsBloc *commentsBloc() const { return m_commentsBloc; }
+    comments::CommentsBloc *commentsBloc() const;
     void setCommentsBloc(comments::CommentsBloc *bloc);
-    edit_screen::EditScreenBloc *editScreenBloc() const { return m_editScreenBloc; }
+    edit_screen::EditScreenBloc *editScreenBloc() const;
     void setEditScreenBloc(edit_screen::EditScreenBloc *bloc);
-    issue_details::IssueDetailsScreenBloc *detailsBloc() const { return m_detailsBloc; }
+    issue_details::IssueDetailsScreenBloc *detailsBloc() const;
     void setDetailsBloc(issue_details::IssueDetailsScreenBloc *bloc);
 
     // Where the comment toast goes (tests); default the window's toast bar.
