@@ -68,6 +68,8 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
     app.start();
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
+    // A desktop window, wide enough for the details and the chat side by side.
+    app.view()->resize(1280, 720);
 
     NavigatorRoute *route =
         AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"EX-1"_s}}}});

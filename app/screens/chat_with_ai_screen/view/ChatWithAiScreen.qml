@@ -241,59 +241,65 @@ Rectangle {
             spacing: 4
             bottomPadding: 8
 
-            ListView {
+            Flickable {
                 id: chips
                 objectName: "chatChips"
                 width: parent.width
                 height: 50
-                orientation: ListView.Horizontal
-                spacing: 8
-                leftMargin: 12
-                rightMargin: 12
+                contentWidth: chipRow.width + 24
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
                 clip: true
-                model: [
-                    { key: "summarizeTicket", label: "Summarize Ticket", analytics: "chatWithAiScreenSummarizeTicket",
-                      prompt: "summarizeTicketWithData",
-                      promptText: "Summarize the Jira ticket. Include key points from the description and comments to provide a concise overview of the issue, actions taken, and any important decisions or next steps :" },
-                    { key: "enhanceDescription", label: "Enhance Description", analytics: "chatWithAiScreenEnhanceDescription",
-                      prompt: "enhanceDescriptionWithData",
-                      promptText: "Improve the Jira ticket description to make it clearer, more detailed, and actionable. Ensure it includes the problem statement, steps to reproduce, expected outcome, actual outcome, and any relevant details or context without showing the original description or the summary just send the new description: " },
-                    { key: "aiGeneratedReply", label: "AI-Generated Reply", analytics: "chatWithAiScreenGenerateComment",
-                      prompt: "aiGeneratedReplyWithData",
-                      promptText: "Generate a detailed and helpful reply to the Jira ticket. Address the issue raised, provide any necessary clarifications, suggest possible solutions or next steps, and ensure the response is clear and actionable and directly start with the reply response and start with hello only and at the bottom it should contain the following name: " },
-                    { key: "clearChat", label: "Clear Chat" }
-                ]
-                delegate: Rectangle {
-                    id: chip
-                    required property var modelData
-                    objectName: "chip_" + modelData.key
-                    readonly property bool enabledChip: !root.streaming
-                    y: 7
-                    height: 36
-                    width: chipLabel.implicitWidth + 28
-                    radius: 18
-                    color: enabledChip ? "#e9f2ff" : "#f4f5f7"
-                    border.color: enabledChip ? "#0c66e4" : "#c1c7d0"
-                    opacity: enabledChip ? 1 : 0.5
-                    Text {
-                        id: chipLabel
-                        anchors.centerIn: parent
-                        text: L.text(chip.modelData.key, chip.modelData.label)
-                        textFormat: Text.PlainText
-                        color: chip.enabledChip ? "#0c66e4" : "#8993a4"
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: chip.enabledChip
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: {
-                            const m = chip.modelData
-                            if (m.key === "clearChat")
-                                root.clearMessages()
-                            else
-                                root.sendChip(m.analytics, m.key, m.label, m.prompt, m.promptText)
+                Row {
+                    id: chipRow
+                    x: 12
+                    spacing: 8
+                    Repeater {
+                        model: [
+                            { key: "summarizeTicket", label: "Summarize Ticket", analytics: "chatWithAiScreenSummarizeTicket",
+                              prompt: "summarizeTicketWithData",
+                              promptText: "Summarize the Jira ticket. Include key points from the description and comments to provide a concise overview of the issue, actions taken, and any important decisions or next steps :" },
+                            { key: "enhanceDescription", label: "Enhance Description", analytics: "chatWithAiScreenEnhanceDescription",
+                              prompt: "enhanceDescriptionWithData",
+                              promptText: "Improve the Jira ticket description to make it clearer, more detailed, and actionable. Ensure it includes the problem statement, steps to reproduce, expected outcome, actual outcome, and any relevant details or context without showing the original description or the summary just send the new description: " },
+                            { key: "aiGeneratedReply", label: "AI-Generated Reply", analytics: "chatWithAiScreenGenerateComment",
+                              prompt: "aiGeneratedReplyWithData",
+                              promptText: "Generate a detailed and helpful reply to the Jira ticket. Address the issue raised, provide any necessary clarifications, suggest possible solutions or next steps, and ensure the response is clear and actionable and directly start with the reply response and start with hello only and at the bottom it should contain the following name: " },
+                            { key: "clearChat", label: "Clear Chat" }
+                        ]
+                        delegate: Rectangle {
+                            id: chip
+                            required property var modelData
+                            objectName: "chip_" + modelData.key
+                            readonly property bool enabledChip: !root.streaming
+                            y: 7
+                            height: 36
+                            width: chipLabel.implicitWidth + 28
+                            radius: 18
+                            color: enabledChip ? "#e9f2ff" : "#f4f5f7"
+                            border.color: enabledChip ? "#0c66e4" : "#c1c7d0"
+                            opacity: enabledChip ? 1 : 0.5
+                            Text {
+                                id: chipLabel
+                                anchors.centerIn: parent
+                                text: L.text(chip.modelData.key, chip.modelData.label)
+                                textFormat: Text.PlainText
+                                color: chip.enabledChip ? "#0c66e4" : "#8993a4"
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 14
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                enabled: chip.enabledChip
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: {
+                                    const m = chip.modelData
+                                    if (m.key === "clearChat")
+                                        root.clearMessages()
+                                    else
+                                        root.sendChip(m.analytics, m.key, m.label, m.prompt, m.promptText)
+                                }
+                            }
                         }
                     }
                 }

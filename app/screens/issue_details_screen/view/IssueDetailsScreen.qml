@@ -102,7 +102,7 @@ Rectangle {
     Component {
         id: chatPane
         Loader {
-            sourceComponent: screen.chat && screen.chat.chatScreen instanceof Component ? screen.chat.chatScreen : null
+            sourceComponent: screen.chat && screen.chat.kind === "open" ? screen.chat.chatScreen : null
         }
     }
 
