@@ -89,11 +89,10 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
                                  u"see [the guide](https://docs.example/printers) and _reset_ it."_s},
                                 80));
     d.click(u"chip_summarizeTicket"_s);
-    QQuickItem *answer = d.waitFor(u"chatBubble_1"_s, 10000);
+    // The answer has ended once its bubble offers regenerate.
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"chatRegenerate"_s) != nullptr; }, 10000));
-    QQuickItem *text = nullptr;
-    for (QQuickItem *child : answer->findChildren<QQuickItem *>(u"chatBubbleText"_s))
-        text = child;
+    QQuickItem *answer = d.waitFor(u"chatBubble_1"_s, 10000);
+    QQuickItem *text = answer->findChild<QQuickItem *>(u"chatBubbleText"_s);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(plainText(text), u"Summary: the printer jams on page two; see the guide and reset it."_s);
     ASSERT_EQ(ai.frames().size(), 1);

@@ -40,7 +40,29 @@ Rectangle {
 
     Component { id: blocFactory; ChatWithAiBloc {} }
 
+    // The rows the list shows, changed in place so that the bubbles already
+    // shown stay as they are while an answer streams in.
+    ListModel { id: rowModel }
+    function syncRows() {
+        const rows = internal.rows
+        for (let i = 0; i < rows.length; ++i) {
+            if (i < rowModel.count) {
+                if (rowModel.get(i).message !== rows[i])
+                    rowModel.setProperty(i, "message", rows[i])
+            } else {
+                rowModel.append({ message: rows[i] })
+            }
+        }
+        if (rowModel.count > rows.length)
+            rowModel.remove(rows.length, rowModel.count - rows.length)
+    }
+    Connections {
+        target: internal
+        function onRowsChanged() { root.syncRows() }
+    }
+
     Component.onCompleted: {
+        syncRows()
         if (!chatBloc) {
             internal.ownBloc = blocFactory.createObject(root, {
                 commentsBloc: BlocRegistry.commentsBloc,
@@ -162,15 +184,15 @@ Rectangle {
                 anchors.margins: 12
                 visible: !root.errorView && internal.rows.length > 0
                 spacing: 8
-                model: internal.rows
+                model: rowModel
                 boundsBehavior: Flickable.StopAtBounds
                 delegate: ChatBubble {
                     id: bubbleItem
                     required property int index
-                    required property var modelData
+                    required property string message
                     objectName: "chatBubble_" + index
                     width: ListView.view.width
-                    text: modelData
+                    text: message
                     isUser: index % 2 === 0
                     showRegenerate: index % 2 === 1 && index === internal.messages.length - 1
                     hideActions: root.errorView
