@@ -43,6 +43,9 @@ RecordingLauncher &launcher()
     return l;
 }
 
+// The account current before the first chat of a test.
+std::optional<std::optional<network::ActiveAccount>> g_savedAccount;
+
 } // namespace
 
 ChatFixtures *ChatFixtures::instance()
@@ -59,6 +62,8 @@ void ChatFixtures::install(QQmlEngine *)
 
 chat_with_ai::ChatWithAiBloc *ChatFixtures::makeBloc(const QString &issueKey, const QStringList &history)
 {
+    if (!g_savedAccount)
+        g_savedAccount = network::CurrentAccount::get();
     network::ActiveAccount account;
     account.baseUrl = u"https://acme.example"_s;
     account.username = u"mia"_s;
@@ -88,5 +93,15 @@ QStringList ChatFixtures::takeLaunched() { return std::exchange(launcher().launc
 QString ChatFixtures::marketplaceUrl() const { return ai::AiSettings::marketplaceListingUrl(); }
 QString ChatFixtures::howToFixUrl() const { return ai::AiSettings::howToFixUrl(); }
 QString ChatFixtures::apiKeyHelpUrl() const { return ai::AiSettings::apiKeyHelpUrl(); }
+
+void ChatFixtures::reset()
+{
+    local_data::SharedPreferenceWrapper::setMessages({});
+    if (g_savedAccount) {
+        network::CurrentAccount::set(*g_savedAccount);
+        g_savedAccount.reset();
+    }
+    launcher().launched.clear();
+}
 
 } // namespace orvane::test

@@ -35,6 +35,9 @@ public:
     Q_INVOKABLE QString marketplaceUrl() const;
     Q_INVOKABLE QString howToFixUrl() const;
     Q_INVOKABLE QString apiKeyHelpUrl() const;
+    // Puts back the account that was current before the first makeBloc and
+    // forgets the stored conversations, so later suites see nothing of these.
+    Q_INVOKABLE void reset();
 };
 
 } // namespace orvane::test

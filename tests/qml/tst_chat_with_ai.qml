@@ -21,6 +21,8 @@ Item {
         name: "ChatWithAiScreen"
         when: windowShown
 
+        function cleanup() { ChatFixtures.reset() }
+
         function open(history, issueData) {
             const bloc = ChatFixtures.makeBloc("EX-1", history || [])
             const screen = createTemporaryObject(pane, suite, {
