@@ -12,6 +12,7 @@
 #include "tests/qml/search_sheet_fixtures.h"
 #include "tests/qml/tempo_fixtures.h"
 #include "tests/qml/section_fixtures.h"
+#include "tests/qml/chat_fixtures.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
@@ -54,6 +55,7 @@ public slots:
         orvane::test::ChoiceFieldFixtures::install(engine);
         orvane::test::IssueFormFixtures::install();
         orvane::test::SectionFixtures::install(engine);
+        orvane::test::ChatFixtures::install(engine);
     }
 
 private:

@@ -37,6 +37,24 @@ Rectangle {
     function refresh() {
         bloc.loadDetails(screen.issue, true)
     }
+    readonly property bool aiAvailable: loaded && ChatWithAiHelper.isAvailable()
+    // The issue data the AI chat works on; follows every load of the details.
+    readonly property var aiIssueData: loaded ? {
+        "issueTypeId": blocState.issueTypeId, "projectId": blocState.projectId, "issueKey": blocState.issueKey,
+        "issue": blocState.issue, "isServiceDesk": blocState.isServiceDesk === true
+    } : ({})
+    function openAiChat() {
+        AnalyticsManager.logEvent("chatWithAiScreenOpenDialog")
+        screen.chat.openChat(aiChatComponent)
+    }
+    Component {
+        id: aiChatComponent
+        ChatWithAiScreen {
+            issueData: screen.aiIssueData
+            detailsBloc: screen.bloc
+            onClose: () => screen.chat.closeChat()
+        }
+    }
 
     QtObject {
         id: internal
@@ -84,7 +102,7 @@ Rectangle {
     Component {
         id: chatPane
         Loader {
-            sourceComponent: screen.chat && screen.chat.chatScreen instanceof Component ? screen.chat.chatScreen : null
+            sourceComponent: screen.chat && screen.chat.kind === "open" ? screen.chat.chatScreen : null
         }
     }
 
@@ -154,6 +172,29 @@ Rectangle {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     visible: screen.loaded
+                    // The AI assistant (Jira Cloud accounts only): opens the chat pane.
+                    Item {
+                        objectName: "aiChatButton"
+                        visible: screen.aiAvailable
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: visible ? 40 : 0
+                        height: 40
+                        Image {
+                            anchors.centerIn: parent
+                            width: 24
+                            height: 24
+                            sourceSize: Qt.size(48, 48)
+                            source: PageElements.assetUrl("assets/Icons/quorrel.png")
+                        }
+                        HoverHandler { id: aiHover }
+                        ToolTip.visible: aiHover.hovered
+                        ToolTip.text: L.text("chatWithAI", "Chat with AI")
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: screen.openAiChat()
+                        }
+                    }
                     SVGButton {
                         objectName: "refreshButton"
                         svgWidth: 20
