@@ -133,7 +133,10 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
     const int before = viewUpdates();
     settle();
     d.saveScreenshot(u"jpd_fields_panel"_s);
-    d.click(u"jpdFieldsAvailableRow_customfield_10104"_s);
+    d.typeText(u"jpdFieldsSearch"_s, u"plat"_s);
+    d.waitFor(u"jpdFieldsAvailableRow_customfield_10104"_s, 5000);
+    settle();
+    d.click(u"jpdFieldSwitch_customfield_10104"_s);
     ASSERT_TRUE(d.waitUntil([&] {
         const auto &f = bloc()->board().viewFields;
         return !f.isEmpty() && f.last()->key == u"customfield_10104"_s;
@@ -144,6 +147,8 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
     d.click(chip(u"Group by"_s));
     d.waitFor(u"jpdGroupBySheetBody"_s, 5000);
     EXPECT_FALSE(d.find(u"jpdFieldsSheetBody"_s));
+    d.typeText(u"jpdGroupBySearch"_s, u"road"_s);
+    d.waitFor(u"jpdGroupByRow_customfield_10101"_s, 5000);
     d.click(u"jpdGroupByRow_customfield_10101"_s);
     ASSERT_TRUE(d.waitUntil([&] { return controller()->grouped(); }, 5000));
     d.waitFor(u"jpdGroupByChosen"_s, 5000);
@@ -155,6 +160,7 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
     d.waitFor(u"jpdSortSheetBody"_s, 5000);
     d.click(u"jpdSortClearAll"_s);
     ASSERT_TRUE(d.waitUntil([&] { return bloc()->board().sortingFields.isEmpty(); }, 5000));
+    d.typeText(u"jpdSortSearch"_s, u"eff"_s);
     d.waitFor(u"jpdSortRow_customfield_10103"_s, 5000);
     d.click(u"jpdSortRow_customfield_10103"_s);
     d.waitFor(u"jpdSorterDirection_customfield_10103"_s, 5000);
@@ -169,6 +175,8 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
     // Filter: tick Now on Roadmap, Done.
     d.click(chip(u"Filter"_s));
     d.waitFor(u"jpdFilterSheetBody"_s, 5000);
+    d.typeText(u"jpdFilterSearch"_s, u"plat"_s);
+    d.waitFor(u"jpdFilterField_customfield_10104"_s, 5000);
     d.click(u"jpdFilterField_customfield_10104"_s);
     d.waitFor(u"jpdFilterOption_0"_s, 5000);
     d.click(u"jpdFilterOption_0"_s);
@@ -187,6 +195,7 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
     ClipboardWriter::install(&clipboard);
     d.click(u"jpdProjectMenuButton"_s);
     d.waitFor(u"actionMenuEntry0"_s, 5000);
+    settle(600);
     d.saveScreenshot(u"jpd_project_menu"_s);
     d.click(u"actionMenuEntry0"_s);
     ASSERT_TRUE(d.waitUntil([&] { return !clipboard.texts.isEmpty(); }, 5000));
@@ -204,6 +213,8 @@ TEST_F(JpdSheetsE2eTest, theNarrowFilterOpensAsABottomSheet)
     EXPECT_FALSE(d.find(u"jpdSidePanel"_s));
     settle(600);
     d.saveScreenshot(u"jpd_filter_bottom_sheet"_s);
+    d.typeText(u"jpdFilterSearch"_s, u"stat"_s);
+    d.waitFor(u"jpdFilterField_status"_s, 5000);
     d.click(u"jpdFilterField_status"_s);
     d.waitFor(u"jpdFilterOption_0"_s, 5000);
     settle();

@@ -48,7 +48,7 @@ Item {
         }
     }
     Switch {
-        objectName: "jpdFieldSwitch"
+        objectName: "jpdFieldSwitch_" + (fieldRow.row.key || "")
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         scale: 0.7

@@ -22,7 +22,13 @@ Column {
         width: entry.width
         height: 44
         TapHandler {
-            onTapped: {
+            onTapped: eventPoint => {
+                const p = iconBox.mapFromItem(line, eventPoint.position.x, eventPoint.position.y)
+                if (iconBox.contains(p)) {
+                    // The icon box opens a section only where views can be created.
+                    if (entry.isSection && entry.canCreate && !entry.row.emoji) entry.isExpanded = !entry.isExpanded
+                    return
+                }
                 if (entry.isSection) entry.isExpanded = !entry.isExpanded
                 else if (!entry.dimmed) entry.chosen(entry.row.choice)
             }
@@ -31,6 +37,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 0
             Item {
+                id: iconBox
                 width: 40
                 height: 40
                 JpdViewKindIcon {
@@ -44,9 +51,6 @@ Column {
                     text: entry.row.emoji || ""
                     font.pixelSize: 18
                     opacity: entry.dimmed ? 0.5 : 1
-                }
-                TapHandler {
-                    onTapped: if (entry.isSection && entry.canCreate) entry.isExpanded = !entry.isExpanded
                 }
             }
             Text {
@@ -75,18 +79,25 @@ Column {
             Repeater {
                 model: entry.isSection ? (entry.row.children || []) : []
                 Item {
+                    id: childRow
                     required property var modelData
                     objectName: "jpdViewChild_" + (modelData.name || "")
                     width: children_.width
                     height: 44
-                    TapHandler { onTapped: entry.chosen(modelData.choice) }
+                    TapHandler {
+                        // Taps on the icon or emoji box do nothing.
+                        onTapped: eventPoint => {
+                            if (!childIcon.contains(childIcon.mapFromItem(childRow, eventPoint.position.x, eventPoint.position.y)))
+                                entry.chosen(childRow.modelData.choice)
+                        }
+                    }
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         Item {
+                            id: childIcon
                             width: 40; height: 40
-                            JpdViewKindIcon { visible: !modelData.emoji; anchors.centerIn: parent; kind: modelData.kind }
-                            Text { visible: !!modelData.emoji; anchors.centerIn: parent; text: modelData.emoji || ""; font.pixelSize: 18 }
-                            TapHandler { }
+                            JpdViewKindIcon { visible: !childRow.modelData.emoji; anchors.centerIn: parent; kind: childRow.modelData.kind }
+                            Text { visible: !!childRow.modelData.emoji; anchors.centerIn: parent; text: childRow.modelData.emoji || ""; font.pixelSize: 18 }
                         }
                         Text {
                             width: children_.width - 48

@@ -10,6 +10,7 @@
 #include "app/screens/jira_product_discovery_screen/bloc/jpd_side_panels.h"
 #include "app/screens/jira_product_discovery_screen/bloc/sort_bloc/sort_sheet.h"
 #include "app/screens/jira_product_discovery_screen/bloc/views_bloc/view_picker.h"
+#include "app/screens/jira_product_discovery_screen/bloc/views_bloc/views_bloc_extension.h"
 #include "app/screens/jira_product_discovery_screen/view/jpd_screen_controller.h"
 
 #include "app/app_util/issue_actions/clipboard_writer.h"
@@ -232,9 +233,12 @@ TEST_F(JpdSheetsTest, fieldsSheetSwitchesMoveFieldsBetweenTheListsAndSaveTheView
                                    "customfield_10109", "customfield_10112", "customfield_10110", "customfield_10104"])"));
     // The cards carry the view's fields in the new order.
     ASSERT_FALSE(board().searchedCards.isEmpty());
-    const auto &entries = board().searchedCards.first()->entries;
-    ASSERT_FALSE(entries.isEmpty());
-    EXPECT_EQ(entries.first().field->key, u"summary"_s);
+    QStringList inView;
+    for (const auto &e : board().searchedCards.first()->entries)
+        if (e.field && keysOf(board().viewFields).contains(e.field->key.value_or(QString())))
+            inView << e.field->key.value_or(QString());
+    EXPECT_EQ(inView.last(), u"customfield_10104"_s);
+    EXPECT_FALSE(inView.contains(u"status"_s));
 }
 
 TEST_F(JpdSheetsTest, fieldsSheetSearchRefreshesItsListsAfterEachSwitch)
@@ -432,6 +436,7 @@ TEST_F(JpdSheetsTest, filterSheetDoneQualifiesReplacesOrRemovesAndTheViewSavesIt
     EXPECT_TRUE(sheet.setNumber(0, u"3"_s));
     EXPECT_FALSE(sheet.setNumber(0, u"abc"_s));
     EXPECT_FALSE(sheet.setNumber(0, QString()));
+    sheet.tapRow(2); // drawn again: the box shows the kept number
     EXPECT_EQ(sheet.options()->get(2).value(u"boxes"_s).toStringList(), QStringList{u"3.0"_s});
     EXPECT_FALSE(quarter->filterOperatorIndex); // nothing written before Done
     sheet.done();
