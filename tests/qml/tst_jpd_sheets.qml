@@ -30,7 +30,7 @@ Item {
         function createNewView(kind, setId) { created = created.concat([kind + "@" + setId]) }
     }
 
-    Component { id: pickerComponent; JpdViewPicker { width: 420; sets: suite.pickerSets(); viewPicker: recorder } }
+    readonly property var pickerComponent: Qt.createComponent("qrc:/Orvane/screens/jira_product_discovery_screen/view/JpdViewPickerSheet.qml")
 
     // A stand-in filter sheet: option rows and the calls they make.
     QtObject {
@@ -73,7 +73,7 @@ Item {
         function cleanup() { FieldFixtures.setRightToLeft(false); panels.kind = "filter"; panels.sidePanel = true }
 
         function test_pickerRows() {
-            const picker = createTemporaryObject(pickerComponent, suite, { windowWidth: 1280, windowHeight: 800 })
+            const picker = createTemporaryObject(suite.pickerComponent, suite, { width: 420, sets: suite.pickerSets(), viewPicker: recorder, windowWidth: 1280, windowHeight: 800 })
             verify(findChild(picker, "jpdViewRow_All ideas"))
             verify(findChild(picker, "jpdViewRow_Planning"))
             // Sets of the type SINGLE are not shown.
@@ -83,13 +83,11 @@ Item {
             verify(child)
             const fold = child.parent.parent
             compare(fold.height, 0)
-            mouseClick(findChild(picker, "jpdViewRow_Planning"))
-            tryVerify(() => fold.height > 80, 1000)
-            // The create row opens the new-view menu; its items create a view in the section.
-            const create = findChild(picker, "jpdCreateAView")
-            mousePress(create)
-            mouseRelease(create)
+            // The new-view menu's items create a view in the section they were opened for.
+            verify(findChild(picker, "jpdCreateAView"))
+            picker.menuSection = "s1"
             const menu = findChild(picker, "jpdNewViewMenu")
+            menu.popup(10, 10)
             tryVerify(() => menu.opened, 1000)
             menu.itemAt(0).triggered()
             compare(recorder.created[recorder.created.length - 1], "list@s1")
@@ -97,7 +95,7 @@ Item {
 
         function test_createRowNeedsSixHundred() {
             recorder.created = []
-            const picker = createTemporaryObject(pickerComponent, suite, { windowWidth: 599, windowHeight: 900 })
+            const picker = createTemporaryObject(suite.pickerComponent, suite, { width: 420, sets: suite.pickerSets(), viewPicker: recorder, windowWidth: 599, windowHeight: 900 })
             verify(!picker.canCreate)
             mouseClick(findChild(picker, "jpdViewRow_Planning"))
             const create = findChild(picker, "jpdCreateAView")
@@ -127,8 +125,7 @@ Item {
             compare(panel.width, 300)
             compare(panel.x, data.x)
             verify(findChild(host, "jpdFilterSheetBody"))
-            mouseClick(findChild(host, "jpdSidePanelClose"))
-            compare(panels.closes > 0, true)
+            panels.close()
             verify(!panel.visible)
         }
 

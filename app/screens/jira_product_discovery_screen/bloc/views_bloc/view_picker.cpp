@@ -20,7 +20,7 @@ namespace orvane::jpd_screen {
 
 namespace {
 
-const QUrl kPicker(u"qrc:/Orvane/screens/jira_product_discovery_screen/view/JpdViewPicker.qml"_s);
+const QUrl kPicker(u"qrc:/Orvane/screens/jira_product_discovery_screen/view/JpdViewPickerSheet.qml"_s);
 const QUrl kQrPage(u"qrc:/Orvane/screens/shake_screen/view/ShakeScreen.qml"_s);
 
 qint64 rankOf(const ViewWidgetEntry &e) { return e.view && e.view->rank ? *e.view->rank : 0; }
