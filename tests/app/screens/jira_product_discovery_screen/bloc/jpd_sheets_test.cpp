@@ -329,7 +329,7 @@ TEST(JpdSortCandidates, holdEachFieldOnceAndNeverAChosenOne)
     using namespace orvane::jpd_screen::test;
     const auto impact = field(R"({"key": "i", "name": "Impact", "type": "jira.polaris:rating"})");
     const auto insights = field(R"({"key": "n", "name": "Insights", "type": "jira.polaris:formula", "clauseNames": ["Insights"]})");
-    // Passes the kind tests and carries "Insights": the Part listed it twice.
+    // Passes the kind tests and carries "Insights": offered once all the same.
     const auto both = field(R"({"key": "b", "name": "Both", "type": "jira.polaris:rating", "clauseNames": ["Insights"]})");
     const auto url = field(R"({"key": "u", "name": "Link", "type": "com.atlassian.jira.plugin.system.customfieldtypes:url"})");
     const QList<ProjectField> all{impact, insights, both, url};
