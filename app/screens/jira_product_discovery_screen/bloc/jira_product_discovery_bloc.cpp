@@ -6,6 +6,8 @@
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/filter_bloc/filter_functionality.h"
 #include "app/screens/jira_product_discovery_screen/bloc/get_data_bloc/get_data_bloc_extension.h"
+#include "app/screens/jira_product_discovery_screen/bloc/jpd_side_panels.h"
+#include "app/screens/jira_product_discovery_screen/bloc/views_bloc/view_picker.h"
 #include "app/screens/jira_product_discovery_screen/bloc/sort_bloc/sort_functionality.h"
 #include "app/screens/jira_product_discovery_screen/bloc/views_bloc/views_bloc_extension.h"
 
@@ -53,6 +55,8 @@ JiraProductDiscoveryBloc::JiraProductDiscoveryBloc(JpdBlocServices services, QOb
     if (!m_services.showToast)
         m_services.showToast = [](QString text) { CommonFunctions::showToast(text); };
     m_texts = m_services.texts ? *m_services.texts : JpdBlocTexts::localized();
+    m_panels = new JpdSidePanels(this);
+    m_viewPicker = new JpdViewPicker(this);
     registerHandlers();
     publishInitial();
 }
@@ -79,6 +83,9 @@ void JiraProductDiscoveryBloc::registerHandlers()
 }
 
 // ---- small state ----
+
+QObject *JiraProductDiscoveryBloc::panelsObject() const { return m_panels; }
+QObject *JiraProductDiscoveryBloc::viewPickerObject() const { return m_viewPicker; }
 
 void JiraProductDiscoveryBloc::setSearchText(const QString &text)
 {

@@ -53,6 +53,9 @@ QList<CardPtr> searchCards(const QList<CardPtr> &cards, const QString &text);
 // The side panel that is open; at most one at a time.
 enum class JpdSidePanel { None, Filter, Sort, GroupBy, Fields };
 
+class JpdSidePanels;
+class JpdViewPicker;
+
 class JiraProductDiscoveryBloc : public bloc::Bloc<JiraProductDiscoveryEvent, JiraProductDiscoveryState>
 {
     Q_OBJECT
@@ -64,6 +67,9 @@ class JiraProductDiscoveryBloc : public bloc::Bloc<JiraProductDiscoveryEvent, Ji
     Q_PROPERTY(bool autoSaveEnabled READ autoSaveEnabled NOTIFY stateChanged)
     Q_PROPERTY(bool canManageViews READ canManageViews NOTIFY stateChanged)
     Q_PROPERTY(QString projectTitle READ projectTitle NOTIFY stateChanged)
+    // The sheets' frame (JpdSidePanels) and the view picker (JpdViewPicker).
+    Q_PROPERTY(QObject *panels READ panelsObject CONSTANT)
+    Q_PROPERTY(QObject *viewPicker READ viewPickerObject CONSTANT)
 public:
     explicit JiraProductDiscoveryBloc(QObject *parent = nullptr);
     explicit JiraProductDiscoveryBloc(JpdBlocServices services, QObject *parent = nullptr);
@@ -86,6 +92,11 @@ public:
     bool isWide() const { return m_shortestSide > 600; }
     bool autoSaveEnabled() const;
     bool canManageViews() const;
+
+    JpdSidePanels *panels() const { return m_panels; }
+    JpdViewPicker *viewPicker() const { return m_viewPicker; }
+    QObject *panelsObject() const;
+    QObject *viewPickerObject() const;
 
     JpdSidePanel sidePanel() const { return m_sidePanel; }
     // Opens one side panel (closing any other) or none.
@@ -187,6 +198,8 @@ private:
     QString m_searchText;
     qreal m_shortestSide = 0;
     JpdSidePanel m_sidePanel = JpdSidePanel::None;
+    JpdSidePanels *m_panels = nullptr;
+    JpdViewPicker *m_viewPicker = nullptr;
     bool m_ideaDetailsOpen = false;
     QString m_openIdeaKey;
     quint64 m_loadGeneration = 0;

@@ -16,8 +16,8 @@ Rectangle {
     property real windowWidth: Window.width
     property real windowHeight: Window.height
     // Slots the view picker fills (the button beside the title, the options button).
-    property Component viewPickerButton: null
-    property Component optionsButton: null
+    property Component viewPickerButton: jpdBloc.viewPicker.filled ? viewPickerButtonComponent : null
+    property Component optionsButton: jpdBloc.viewPicker.filled ? projectMenuButtonComponent : null
 
     readonly property alias controller: jpdController
     readonly property alias bloc: jpdBloc
@@ -459,5 +459,42 @@ Rectangle {
                 color: Theme.color(ColorKey.IssueListCounterText)
             }
         }
+    }
+
+    // The buttons the view picker fills the slots with.
+    Component {
+        id: viewPickerButtonComponent
+        Item {
+            objectName: "jpdViewPickerButton"
+            width: 34
+            height: 34
+            Loader { anchors.centerIn: parent; source: "qrc:/Orvane/app_util/issue_actions/HomeBottomSheetIcon.qml" }
+            TapHandler { onTapped: jpdBloc.viewPicker.openPicker() }
+        }
+    }
+    Component {
+        id: projectMenuButtonComponent
+        CustomIconButton {
+            id: menuButton
+            objectName: "jpdProjectMenuButton"
+            size: 24
+            Text {
+                text: "more_vert"
+                font.family: "Material Icons"
+                font.pixelSize: 24
+                color: Theme.color(ColorKey.PrimaryText)
+            }
+            onTapDown: {
+                const p = menuButton.mapToItem(null, menuButton.width / 2, menuButton.height)
+                jpdBloc.viewPicker.openProjectMenu(p.x, p.y)
+            }
+        }
+    }
+
+    // The open sheet: a side panel or a bottom sheet.
+    JpdSidePanelHost {
+        anchors.fill: parent
+        z: 100
+        bloc: jpdBloc
     }
 }

@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls
+import Orvane
+
+// One row of the view picker: a view (only tables can be chosen here; the
+// other kinds are dimmed and marked as coming soon) or a section, which folds
+// open in 300 ms to list its views (each can be chosen) and a "Create a view"
+// row (windows whose shortest side is 600 or more).
+Column {
+    id: entry
+    property var row: ({})
+    property bool canCreate: true
+    signal chosen(int choice)
+    signal createAt(real x, real y, string sectionId)
+    property bool isExpanded: false
+    readonly property bool isSection: row.section === true
+    readonly property bool dimmed: row.comingSoon === true
+
+    Item {
+        id: line
+        objectName: "jpdViewRow_" + (entry.row.name || "")
+        width: entry.width
+        height: 44
+        TapHandler {
+            onTapped: eventPoint => {
+                const p = iconBox.mapFromItem(line, eventPoint.position.x, eventPoint.position.y)
+                if (iconBox.contains(p)) {
+                    // The icon box opens a section only where views can be created.
+                    if (entry.isSection && entry.canCreate && !entry.row.emoji) entry.isExpanded = !entry.isExpanded
+                    return
+                }
+                if (entry.isSection) entry.isExpanded = !entry.isExpanded
+                else if (!entry.dimmed) entry.chosen(entry.row.choice)
+            }
+        }
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+            Item {
+                id: iconBox
+                width: 40
+                height: 40
+                JpdViewKindIcon {
+                    visible: !entry.row.emoji
+                    anchors.centerIn: parent
+                    kind: entry.isSection && entry.isExpanded ? "expanded" : (entry.row.kind || "table")
+                }
+                Text {
+                    visible: !!entry.row.emoji
+                    anchors.centerIn: parent
+                    text: entry.row.emoji || ""
+                    font.pixelSize: 18
+                    opacity: entry.dimmed ? 0.5 : 1
+                }
+            }
+            Text {
+                width: entry.width - 48
+                anchors.verticalCenter: parent.verticalCenter
+                text: (entry.row.name || "") + (entry.dimmed ? " (" + L.text("comingSoon", "coming soon") + ")" : "")
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 16
+                color: Theme.color(ColorKey.GrayText)
+                opacity: entry.dimmed ? 0.5 : 1
+            }
+        }
+    }
+    Item {
+        id: fold
+        width: entry.width
+        clip: true
+        visible: entry.isSection
+        height: entry.isExpanded ? children_.implicitHeight : 0
+        Behavior on height { NumberAnimation { duration: 300; easing.type: Easing.InOutQuad } }
+        Column {
+            id: children_
+            x: AppBlocValues.isRightToLeft ? 0 : 40
+            width: entry.width - 40
+            Repeater {
+                model: entry.isSection ? (entry.row.children || []) : []
+                Item {
+                    id: childRow
+                    required property var modelData
+                    objectName: "jpdViewChild_" + (modelData.name || "")
+                    width: children_.width
+                    height: 44
+                    TapHandler {
+                        // Taps on the icon or emoji box do nothing.
+                        onTapped: eventPoint => {
+                            if (!childIcon.contains(childIcon.mapFromItem(childRow, eventPoint.position.x, eventPoint.position.y)))
+                                entry.chosen(childRow.modelData.choice)
+                        }
+                    }
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        Item {
+                            id: childIcon
+                            width: 40; height: 40
+                            JpdViewKindIcon { visible: !childRow.modelData.emoji; anchors.centerIn: parent; kind: childRow.modelData.kind }
+                            Text { visible: !!childRow.modelData.emoji; anchors.centerIn: parent; text: childRow.modelData.emoji || ""; font.pixelSize: 18 }
+                        }
+                        Text {
+                            width: children_.width - 48
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: (modelData.name || "") + (modelData.comingSoon ? " (" + L.text("comingSoon", "coming soon") + ")" : "")
+                            elide: Text.ElideRight
+                            font.pixelSize: 16
+                            color: Theme.color(ColorKey.GrayText)
+                            opacity: modelData.comingSoon ? 0.5 : 1
+                        }
+                    }
+                }
+            }
+            Item {
+                objectName: "jpdCreateAView"
+                width: children_.width
+                height: 44
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text { width: 40; horizontalAlignment: Text.AlignHCenter; text: "add"; font.family: "Material Icons"; font.pixelSize: 24; color: Theme.color(ColorKey.GrayText) }
+                    Text { text: L.text("createAView", "Create a view"); font.pixelSize: 16; color: Theme.color(ColorKey.GrayText) }
+                }
+                TapHandler {
+                    onPressedChanged: if (pressed && entry.canCreate) {
+                        const p = parent.mapToItem(null, point.position.x, point.position.y)
+                        entry.createAt(p.x, p.y, entry.row.sectionId || "")
+                    }
+                }
+            }
+        }
+    }
+}
