@@ -77,6 +77,7 @@ class WatchersBloc;
 }
 namespace settings {
 class SettingsBloc;
+class EditProfileBloc;
 } // namespace settings
 
 class BlocRegistry : public QObject
@@ -148,7 +149,9 @@ class BlocRegistry : public QObject
     // ---- end of the watchers page ----
     // ---- the settings page ----
     Q_PROPERTY(orvane::settings::SettingsBloc *settingsBloc READ settingsBloc CONSTANT)
+    Q_PROPERTY(orvane::settings::EditProfileBloc *editProfileBloc READ editProfileBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/settings_screen/bloc/settings_bloc.h")
+    Q_MOC_INCLUDE("app/screens/settings_screen/bloc/edit_profile_bloc.h")
     // ---- end of the settings page ----
 
 public:
@@ -198,8 +201,9 @@ public:
     dashboards::DashboardListBloc *dashboardListBloc();
     // The one watchers bloc every opening of the watchers page reuses.
     watchers::WatchersBloc *watchersBloc();
-    // The settings page's header and second pane.
+    // The settings page's header and second pane, and the profile change.
     settings::SettingsBloc *settingsBloc();
+    settings::EditProfileBloc *editProfileBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -235,6 +239,7 @@ private:
     QPointer<dashboards::DashboardListBloc> m_dashboardListBloc;
     QPointer<watchers::WatchersBloc> m_watchersBloc;
     QPointer<settings::SettingsBloc> m_settingsBloc;
+    QPointer<settings::EditProfileBloc> m_editProfileBloc;
 };
 
 } // namespace orvane

@@ -40,7 +40,8 @@ QString tileUrl(const QString &urlTemplate, int x, int y, int z)
 QByteArray tileUserAgent()
 {
     const QString version = QCoreApplication::applicationVersion();
-    return (u"Orvane/"_s + (version.isEmpty() ? u"1.0"_s : version) + u" (desktop Jira client)"_s).toUtf8();
+    const QString agent = u"Orvane/"_s + (version.isEmpty() ? u"1.0"_s : version) + u" (desktop Jira client)"_s;
+    return agent.toUtf8();
 }
 
 TileMapView::TileMapView(QQuickItem *parent) : QQuickPaintedItem(parent)

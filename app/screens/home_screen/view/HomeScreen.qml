@@ -130,19 +130,6 @@ Rectangle {
             visible: HomeShell.fromPageToIndex(shell.currentPage) === 2
             source: HomeShell.pageExists(HomeShell.settingsPage()) ? HomeShell.settingsPage() : ""
         }
-
-        // Until the settings page is there, its account and certificate rows stand in the settings tab.
-        Column {
-            objectName: "settingsRowsWithoutPage"
-            anchors.top: parent.top
-            anchors.topMargin: 24
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(600, parent.width - 48)
-            spacing: 24
-            visible: HomeShell.fromPageToIndex(shell.currentPage) === 2 && !HomeShell.pageExists(HomeShell.settingsPage())
-            ManageAccountsSettingsRow { width: parent.width }
-            ClientCertificateSettingsRow { width: parent.width }
-        }
     }
 
     KestronaBottomBar {

@@ -20,24 +20,24 @@ Rectangle {
     color: "white"
     focus: true
 
-    TileMapController { id: state }
+    TileMapController { id: chooser }
 
-    function done() { AppNavigator.popRoute(page, state.doneResult()) }
-    function moveToKeptZoom() { map.moveTo(map.centerLatitude, map.centerLongitude, state.zoom) }
+    function done() { AppNavigator.popRoute(page, chooser.doneResult()) }
+    function moveToKeptZoom() { map.moveTo(map.centerLatitude, map.centerLongitude, chooser.zoom) }
     function goToCurrentLocation() {
         // Without a looked-up position there is nowhere to go.
-        if (state.hasCurrentPosition)
-            map.moveTo(state.currentLatitude, state.currentLongitude, state.zoom)
+        if (chooser.hasCurrentPosition)
+            map.moveTo(chooser.currentLatitude, chooser.currentLongitude, chooser.zoom)
     }
 
     Keys.onEscapePressed: AppNavigator.popRoute(page)
 
     Component.onCompleted: {
-        state.initialize(latitude, longitude, currentPosition)
-        if (state.hasCurrentPosition)
-            map.moveTo(state.currentLatitude, state.currentLongitude, state.zoom)
+        chooser.initialize(latitude, longitude, currentPosition)
+        if (chooser.hasCurrentPosition)
+            map.moveTo(chooser.currentLatitude, chooser.currentLongitude, chooser.zoom)
         else
-            map.moveTo(0, 0, state.zoom)
+            map.moveTo(0, 0, chooser.zoom)
         forceActiveFocus()
     }
 
@@ -93,15 +93,15 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        urlTemplate: state.urlTemplate
-        hasMarker: state.hasMarker
-        markerLatitude: state.markerLatitude
-        markerLongitude: state.markerLongitude
-        hasCircle: state.hasCurrentPosition
-        circleLatitude: state.currentLatitude
-        circleLongitude: state.currentLongitude
+        urlTemplate: chooser.urlTemplate
+        hasMarker: chooser.hasMarker
+        markerLatitude: chooser.markerLatitude
+        markerLongitude: chooser.markerLongitude
+        hasCircle: chooser.hasCurrentPosition
+        circleLatitude: chooser.currentLatitude
+        circleLongitude: chooser.currentLongitude
         circleRadius: 20
-        onTapped: (lat, lon) => state.onMapTap(lat, lon)
+        onTapped: (lat, lon) => chooser.onMapTap(lat, lon)
 
         // The map-type button.
         Rectangle {
@@ -157,7 +157,7 @@ Rectangle {
                         width: 40
                         height: 40
                         Text { anchors.centerIn: parent; text: "\u2212"; font.pixelSize: 22; color: "#616161" }
-                        MouseArea { anchors.fill: parent; onClicked: { state.zoomOut(); page.moveToKeptZoom() } }
+                        MouseArea { anchors.fill: parent; onClicked: { chooser.zoomOut(); page.moveToKeptZoom() } }
                     }
                     Rectangle { width: 1; height: 24; anchors.verticalCenter: parent.verticalCenter; color: "#E0E0E0" }
                     Item {
@@ -165,7 +165,7 @@ Rectangle {
                         width: 40
                         height: 40
                         Text { anchors.centerIn: parent; text: "+"; font.pixelSize: 22; color: "#616161" }
-                        MouseArea { anchors.fill: parent; onClicked: { state.zoomIn(); page.moveToKeptZoom() } }
+                        MouseArea { anchors.fill: parent; onClicked: { chooser.zoomIn(); page.moveToKeptZoom() } }
                     }
                 }
             }
@@ -234,7 +234,7 @@ Rectangle {
                         MouseArea {
                             anchors.fill: parent
                             onClicked: {
-                                state.onMapTypeSelected(modelData.name)
+                                chooser.onMapTypeSelected(modelData.name)
                                 sheet.visible = false
                             }
                         }

@@ -71,6 +71,8 @@ QVariantMap SettingsBloc::toMap(const SettingsState &state) const
             } else {
                 const QString site = s.cloudCustomDomainUrl.isEmpty() ? s.baseUrl.value_or(QString())
                                                                       : s.cloudCustomDomainUrl;
+                const QString profileText = s.emailAddress.value_or(QString()) + u"\n"_s + site + u"\n"_s +
+                                            s.timeZone.value_or(QString()) + u" "_s;
                 QVariantMap m{{u"kind"_s, u"RefreshSettingsDone"_s},
                               {u"displayName"_s, text(s.displayName)},
                               {u"emailAddress"_s, text(s.emailAddress)},
@@ -79,8 +81,7 @@ QVariantMap SettingsBloc::toMap(const SettingsState &state) const
                               {u"avatarURL"_s, text(s.avatarURL)},
                               {u"cloudCustomDomainUrl"_s, s.cloudCustomDomainUrl},
                               {u"site"_s, site},
-                              {u"profileText"_s, s.emailAddress.value_or(QString()) + u"\n"_s + site + u"\n"_s +
-                                                     s.timeZone.value_or(QString()) + u" "_s},
+                              {u"profileText"_s, profileText},
                               {u"avatar"_s, largeAvatarUrl(s.avatarURL)}};
                 if (s.secondPane)
                     m[u"secondPane"_s] = QVariantMap{{u"source"_s, s.secondPane->source},

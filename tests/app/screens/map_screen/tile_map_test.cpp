@@ -11,6 +11,7 @@
 #include "tests/fake_jira/fake_jira.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -128,11 +129,16 @@ protected:
     void SetUp() override
     {
         local_data::PreferenceStore::reload();
-        jira.setRoutes({[&] {
-            fake::Route r = fake::Route::json(u"GET"_s, u"/tiles"_s, 200, pngTile(QColor(0x9C, 0xCC, 0x65)));
-            r.headers = {{u"Content-Type"_s, u"image/png"_s}};
-            return r;
-        }()});
+        // Binary bodies go to the server as a file.
+        const QString tileFile = testRoot() + u"/tile.png"_s;
+        QFile file(tileFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pngTile(QColor(0x9C, 0xCC, 0x65)));
+        file.close();
+        fake::Route route = fake::Route::json(u"GET"_s, u"/tiles"_s, 200, QByteArray());
+        route.headers = {{u"Content-Type"_s, u"image/png"_s}};
+        route.bodyFile = tileFile;
+        jira.setRoutes({route});
         location::LocationServiceSettings settings;
         settings.normalTileUrl = jira.httpUrl() + u"/tiles?z={z}&x={x}&y={y}"_s;
         TileMapController::setSettingsForTests(settings);
@@ -151,7 +157,8 @@ TEST_F(TileMapPageTest, TilesRenderAndDoneReturnsTheTappedPoint)
         kPage, {{u"latitude"_s, 48.1372}, {u"longitude"_s, 11.5756}, {u"currentPosition"_s, current}}));
     ASSERT_TRUE(h.waitForItem(u"tileMap"_s));
     QQuickItem *map = h.item(u"tileMap"_s);
-    ASSERT_TRUE(waitUntil([&] { return map->property("loadedTiles").toInt() >= 4; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return map->property("loadedTiles").toInt() >= 4; }, std::chrono::seconds(20)))
+        << jira.requests().size() << " tile requests; template " << map->property("urlTemplate").toString().toStdString();
     h.waitIdle();
     const QImage shot = h.save(u"tile_map_marker"_s);
     // A tile pixel away from the marker, the circle and the buttons.
@@ -178,12 +185,13 @@ TEST_F(TileMapPageTest, TilesRenderAndDoneReturnsTheTappedPoint)
     QMetaObject::invokeMethod(map, "pointAtPosition", Q_RETURN_ARG(QVariantMap, expected), Q_ARG(double, tapAt.x()),
                               Q_ARG(double, tapAt.y()));
     h.click(map, tapAt);
-    EXPECT_NEAR(map->property("markerLatitude").toDouble(), expected.value(u"latitude"_s).toDouble(), 1e-9);
+    // The click lands on a whole pixel: a few metres at this zoom.
+    EXPECT_NEAR(map->property("markerLatitude").toDouble(), expected.value(u"latitude"_s).toDouble(), 1e-4);
     h.click(h.item(u"tileMapDone"_s));
     ASSERT_TRUE(waitUntil([&] { return result.done(); }));
     const QVariantMap marker = result.value().toMap();
-    EXPECT_NEAR(marker.value(u"latitude"_s).toDouble(), expected.value(u"latitude"_s).toDouble(), 1e-9);
-    EXPECT_NEAR(marker.value(u"longitude"_s).toDouble(), expected.value(u"longitude"_s).toDouble(), 1e-9);
+    EXPECT_EQ(marker.value(u"latitude"_s).toDouble(), map->property("markerLatitude").toDouble());
+    EXPECT_NEAR(marker.value(u"longitude"_s).toDouble(), expected.value(u"longitude"_s).toDouble(), 1e-4);
 }
 
 TEST_F(TileMapPageTest, DoneWithoutATapReturnsTheStartAndSatelliteNeedsAKey)

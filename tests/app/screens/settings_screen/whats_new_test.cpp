@@ -53,8 +53,8 @@ TEST(WhatsNewFormat, DescriptionIsCutAfterHundredCharacters)
     const QString hundred(100, u'x');
     EXPECT_EQ(notePreview(hundred), hundred);
     EXPECT_FALSE(isNotePreviewCut(hundred));
-    EXPECT_EQ(notePreview(hundred + u"y"_s), hundred);
-    EXPECT_TRUE(isNotePreviewCut(hundred + u"y"_s));
+    EXPECT_EQ(notePreview(QString(hundred + u"y"_s)), hundred);
+    EXPECT_TRUE(isNotePreviewCut(QString(hundred + u"y"_s)));
     // A character outside the basic plane is never split in half.
     const QString pair = QString(99, u'x') + QString::fromUcs4(U"\U0001F600") + u"z"_s;
     EXPECT_EQ(notePreview(pair), QString(99, u'x'));
@@ -157,9 +157,9 @@ TEST_F(WhatsNewPageTest, CardsRowsAndTheDetailDialog)
         return findVisibleItem(row, u"noteDescription"_s)->property("text").toString();
     };
     EXPECT_FALSE(descriptionOf(exact).contains(u"Read More"_s));
-    EXPECT_TRUE(descriptionOf(longer).contains(QString(100, u'a') + u"... "_s));
+    EXPECT_TRUE(descriptionOf(longer).contains(QString(QString(100, u'a') + u"... "_s)));
     EXPECT_TRUE(descriptionOf(longer).contains(u"Read More"_s));
-    EXPECT_FALSE(descriptionOf(longer).contains(QString(100, u'a') + u"b"_s));
+    EXPECT_FALSE(descriptionOf(longer).contains(QString(QString(100, u'a') + u"b"_s)));
     // The video row shows its veil; a picture row has its box; a plain row neither.
     EXPECT_NE(findVisibleItem(h.item(u"note_2_0"_s), u"notePlayVeil"_s), nullptr);
     EXPECT_NE(findVisibleItem(longer, u"noteMedia"_s), nullptr);
@@ -196,6 +196,7 @@ TEST_F(WhatsNewPageTest, TheSecondPaneBackArrowHidesThePane)
     ASSERT_TRUE(waitUntil([&] { return bloc->stateMap().value(u"kind"_s).toString() != u"SettingsInitial"_s; }));
     h.navigator()->pushRoute(kPage, {{u"isSecondPane"_s, true}});
     ASSERT_TRUE(h.waitForItem(u"whatsNewScreen"_s));
+    h.waitIdle();
     QSignalSpy states(bloc, &bloc::BlocBase::stateChanged);
     h.click(h.item(u"backButton"_s));
     ASSERT_TRUE(waitUntil([&] { return states.count() > 0; }));
