@@ -11,6 +11,7 @@
 #include "tests/e2e/support/demo_site.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,11 @@ TEST(SettingsE2e, WideSettingsWithAboutThenRightToLeft)
     d.click(u"pageAction"_s);
     EXPECT_TRUE(d.waitGone(u"languagesScreen"_s, 5000));
     d.waitUntil([&] { return AppBlocValues::isRightToLeft(); });
+    // The language toast lies over the lower rows for a few seconds.
+    QElapsedTimer toast;
+    toast.start();
+    d.waitUntil([&] { return toast.elapsed() > 5000; }, 10000);
+    d.saveScreenshot(u"settings_arabic_rows"_s);
     d.click(u"aboutRow"_s);
     d.waitFor(u"aboutScreen"_s);
     d.saveScreenshot(u"settings_right_to_left"_s);

@@ -66,8 +66,9 @@ Rectangle {
     Rectangle {
         id: surface
         objectName: "homeSurface"
-        anchors.left: rail.right
-        anchors.right: parent.right
+        // Placed by value, not by left/right anchors, so a right-to-left layout keeps its width.
+        x: rail.x + rail.width
+        width: parent.width - rail.width
         anchors.top: parent.top
         anchors.bottom: bottomBar.top
         color: Theme.color(ColorKey.Background)
