@@ -1,5 +1,7 @@
 #include "app/location_services_manager/location_handler.h"
 
+#include "app/screens/map_screen/tile_map_controller.h"
+
 #include "app/core/coro.h"
 #include "app/core/host_engine.h"
 #include "app/core/json/json.h"
@@ -202,12 +204,14 @@ QCoro::Task<> pickOnMap(ContextPtr context, std::optional<LocationData> current,
                         std::function<void(LocationData)> onSelected, double latitude, double longitude)
 {
     logEvent(*context, u"openApplicationMap"_s, {{u"latitude"_s, latitude}, {u"longitude"_s, longitude}});
-    if (!context->services.pickOnMap) {
-        qCWarning(lcLocation) << "no map page is available";
-        co_return;
-    }
-    const std::optional<LocationData> marker =
-        co_await context->services.pickOnMap(LocationModelObject(latitude, longitude), current);
+    // Without a page of the caller's own, the application's tile map.
+    std::function<QCoro::Task<std::optional<LocationData>>(LocationModelObject, std::optional<LocationData>)> picker =
+        context->services.pickOnMap;
+    if (!picker)
+        picker = &map_screen::pickOnTileMap;
+    const LocationModelObject start(latitude, longitude);
+    auto picking = picker(start, current);
+    const std::optional<LocationData> marker = co_await std::move(picking);
     if (!marker)
         co_return;
     logEvent(*context, u"addASelectedLocationFromAppMap"_s,
@@ -232,6 +236,9 @@ Either<LocationLookupError, LocationServiceSettings> LocationServiceSettings::fr
         s.ipLookupHost = root.optText("ip_lookup_host").value_or(s.ipLookupHost);
         s.ipLookupScheme = root.optText("ip_lookup_scheme").value_or(s.ipLookupScheme);
         s.mapSearchHost = root.optText("map_search_host").value_or(s.mapSearchHost);
+        s.normalTileUrl = root.optText("normal_tile_url").value_or(s.normalTileUrl);
+        s.terrainTileUrl = root.optText("terrain_tile_url").value_or(s.terrainTileUrl);
+        s.satelliteTileUrl = root.optText("satellite_tile_url").value_or(s.satelliteTileUrl);
         return s;
     });
     if (parsed.isLeft())

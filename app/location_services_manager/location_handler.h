@@ -51,6 +51,12 @@ struct LocationServiceSettings {
     // The default address service answers over https only on its paid plan.
     QString ipLookupScheme = QStringLiteral("http");
     QString mapSearchHost = QStringLiteral("www.google.com");
+    // The in-app map's tile addresses: {s} a subdomain, {z}/{x}/{y} the tile;
+    // the satellite template is followed by the service key (no key: no
+    // satellite tiles).
+    QString normalTileUrl = QStringLiteral("https://{s}.tile.openstreetmap.org/{z}/{x}/{y}.png");
+    QString terrainTileUrl = QStringLiteral("https://{s}.tile.opentopomap.org/{z}/{x}/{y}.png");
+    QString satelliteTileUrl = QStringLiteral("https://mt0.google.com/vt/lyrs=s&x={x}&y={y}&z={z}&key=");
 
     static Either<LocationLookupError, LocationServiceSettings> fromJson(const QByteArray &document);
 };

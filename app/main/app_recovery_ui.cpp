@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/delight_toast/delight_toast_bar.h"
+#include "app/core/coro.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/main/app_navigator.h"
 #include "app/network/app_service/active_account.h"
@@ -195,6 +196,15 @@ QCoro::Task<bool> checkStoredToken(QString baseUrl, network::HeaderMap headers)
     co_return true;
 }
 
+// The What's new page in a dialog, as after an update.
+static QCoro::Task<> showWhatsNewPage()
+{
+    const QVariant page(QUrl(u"qrc:/Orvane/screens/settings_screen/view/whats_new_screen/WhatsNewScreen.qml"_s));
+    const QVariantMap properties{{u"isSecondPane"_s, false}};
+    auto shown = CommonFunctions::openScreen(page, properties, {});
+    co_await std::move(shown);
+}
+
 void wireToastAndRecoverySeams()
 {
     network::ResponseRouter::instance().setRecoveryUi(std::make_shared<AppRecoveryUi>());
@@ -213,6 +223,9 @@ void wireToastAndRecoverySeams()
     updates::UpdateManager::instance()->environment().presenter = bridge;
     QObject::connect(bridge, &updates::UpdatePresenterBridge::toastsCleared, bridge, [] { DelightToastBar::removeAll(); });
     QObject::connect(bridge, &updates::UpdatePresenterBridge::toastRequested, bridge, &showUpdateToast);
+    QObject::connect(bridge, &updates::UpdatePresenterBridge::whatsNewRequested, bridge, [] {
+        runDetached(showWhatsNewPage(), u"the What's new page"_s);
+    });
     QObject::connect(bridge, &updates::UpdatePresenterBridge::updateScreenRequested, bridge,
                      [](const QVariantMap &screen, bool replaceAllPages) {
                          const QUrl page(u"qrc:/Orvane/screens/update_screen/view/UpdateScreenPage.qml"_s);

@@ -32,6 +32,8 @@
 #include "app/screens/home_screen/bloc/quick_actions_sheet_model.h"
 #include "app/screens/project_screen/bloc/project_bloc.h"
 #include "app/screens/issue_watchers_screen/bloc/watchers_bloc.h"
+#include "app/screens/settings_screen/bloc/edit_profile_bloc.h"
+#include "app/screens/settings_screen/bloc/settings_bloc.h"
 
 #include <QJSEngine>
 
@@ -333,6 +335,24 @@ watchers::WatchersBloc *BlocRegistry::watchersBloc()
     return m_watchersBloc;
 }
 
+settings::SettingsBloc *BlocRegistry::settingsBloc()
+{
+    if (!m_settingsBloc) {
+        m_settingsBloc = new settings::SettingsBloc(this);
+        QJSEngine::setObjectOwnership(m_settingsBloc, QJSEngine::CppOwnership);
+    }
+    return m_settingsBloc;
+}
+
+settings::EditProfileBloc *BlocRegistry::editProfileBloc()
+{
+    if (!m_editProfileBloc) {
+        m_editProfileBloc = new settings::EditProfileBloc(this);
+        QJSEngine::setObjectOwnership(m_editProfileBloc, QJSEngine::CppOwnership);
+    }
+    return m_editProfileBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     // Screens' blocs first, the app bloc last: the others may still read it while closing.
@@ -341,7 +361,7 @@ void BlocRegistry::resetForTests()
                  m_transitionBloc, m_editScreenBloc, m_issueDetailsScreenBloc, m_homeScreenBloc, m_assigneeBloc,
                  m_cannedBloc, m_visibilityBloc, m_commentsBloc, m_createScreenBloc, m_credentialsBloc,
                  m_generateTokenBloc, m_validateUrlBloc, m_languageBloc, m_logWorkHistoryBloc, m_tempoLogtimeBloc,
-                 m_tempoPlantimeBloc);
+                 m_tempoPlantimeBloc, m_settingsBloc, m_editProfileBloc);
     if (m_logWorkBloc)
         m_logWorkBloc->close();
     m_logWorkBloc.reset();

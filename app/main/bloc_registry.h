@@ -75,6 +75,10 @@ class DashboardListBloc;
 namespace watchers {
 class WatchersBloc;
 }
+namespace settings {
+class SettingsBloc;
+class EditProfileBloc;
+} // namespace settings
 
 class BlocRegistry : public QObject
 {
@@ -143,6 +147,12 @@ class BlocRegistry : public QObject
     Q_PROPERTY(orvane::watchers::WatchersBloc *watchersBloc READ watchersBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/issue_watchers_screen/bloc/watchers_bloc.h")
     // ---- end of the watchers page ----
+    // ---- the settings page ----
+    Q_PROPERTY(orvane::settings::SettingsBloc *settingsBloc READ settingsBloc CONSTANT)
+    Q_PROPERTY(orvane::settings::EditProfileBloc *editProfileBloc READ editProfileBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/settings_screen/bloc/settings_bloc.h")
+    Q_MOC_INCLUDE("app/screens/settings_screen/bloc/edit_profile_bloc.h")
+    // ---- end of the settings page ----
 
 public:
     static BlocRegistry *instance();
@@ -191,6 +201,9 @@ public:
     dashboards::DashboardListBloc *dashboardListBloc();
     // The one watchers bloc every opening of the watchers page reuses.
     watchers::WatchersBloc *watchersBloc();
+    // The settings page's header and second pane, and the profile change.
+    settings::SettingsBloc *settingsBloc();
+    settings::EditProfileBloc *editProfileBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -225,6 +238,8 @@ private:
     QPointer<projects::ProjectBloc> m_projectBloc;
     QPointer<dashboards::DashboardListBloc> m_dashboardListBloc;
     QPointer<watchers::WatchersBloc> m_watchersBloc;
+    QPointer<settings::SettingsBloc> m_settingsBloc;
+    QPointer<settings::EditProfileBloc> m_editProfileBloc;
 };
 
 } // namespace orvane

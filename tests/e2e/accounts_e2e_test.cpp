@@ -35,8 +35,8 @@ protected:
         d.waitForScreen(u"homeScreen"_s);
         d.waitUntil([&] { return d.find(u"railSettings"_s) || d.find(u"bottomBarSettings"_s); });
         d.click(d.find(u"railSettings"_s) ? u"railSettings"_s : u"bottomBarSettings"_s);
-        d.waitFor(u"manageAccountsRow"_s);
-        d.click(u"manageAccountsRow"_s);
+        d.waitFor(u"manageAccountButton"_s);
+        d.click(u"manageAccountButton"_s);
         d.waitForScreen(u"manageAccountsScreen"_s);
         d.waitFor(u"manageAccounts.row.0"_s);
     }

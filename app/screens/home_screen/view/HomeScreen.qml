@@ -66,8 +66,9 @@ Rectangle {
     Rectangle {
         id: surface
         objectName: "homeSurface"
-        anchors.left: rail.right
-        anchors.right: parent.right
+        // Placed by value, not by left/right anchors, so a right-to-left layout keeps its width.
+        x: rail.x + rail.width
+        width: parent.width - rail.width
         anchors.top: parent.top
         anchors.bottom: bottomBar.top
         color: Theme.color(ColorKey.Background)
@@ -129,19 +130,6 @@ Rectangle {
             anchors.fill: parent
             visible: HomeShell.fromPageToIndex(shell.currentPage) === 2
             source: HomeShell.pageExists(HomeShell.settingsPage()) ? HomeShell.settingsPage() : ""
-        }
-
-        // Until the settings page is there, its account and certificate rows stand in the settings tab.
-        Column {
-            objectName: "settingsRowsWithoutPage"
-            anchors.top: parent.top
-            anchors.topMargin: 24
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(600, parent.width - 48)
-            spacing: 24
-            visible: HomeShell.fromPageToIndex(shell.currentPage) === 2 && !HomeShell.pageExists(HomeShell.settingsPage())
-            ManageAccountsSettingsRow { width: parent.width }
-            ClientCertificateSettingsRow { width: parent.width }
         }
     }
 

@@ -21,6 +21,8 @@ Rectangle {
         if (isSecondPane) {
             if (typeof closeSecondPane === "function")
                 closeSecondPane()
+            else
+                BlocRegistry.settingsBloc.hideSecondPane()
             return
         }
         AppNavigator.popRoute(page)

@@ -24,5 +24,7 @@ Item {
         onUpdateRequested: UpdateManager.startUpdate()
         onAddonUpdateGuideRequested: (url, title) => CommonFunctions.showWebView(url, title)
         onBackRequested: AppNavigator.popRoute(page)
+        onWhatsNewRequested: CommonFunctions.openScreen(
+            Qt.resolvedUrl("../../settings_screen/view/whats_new_screen/WhatsNewScreen.qml"), { isSecondPane: false })
     }
 }

@@ -1,0 +1,127 @@
+// The settings page of the home shell after a signed-in start on the Data
+// Center demo site: About in the second pane on a wide window, the page right
+// to left after switching to Arabic, What's new from its row, and the
+// edit-profile page with its refused change.
+
+#include "app/bloc/app_bloc_values.h"
+#include "app/core/json/json.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+updates::ReleaseNotes demoNotes()
+{
+    const QByteArray json = R"({"version":"4.2.1","url":"https://docs.example.com/release/4.2.1","sections":[
+      {"title":"New features","type":"newFeature","notes":[
+        {"title":"Settings in two panes","description":"On a wide window every settings page opens beside the rows, so the list stays in view while you change things."},
+        {"title":"Profile changes wait for the site","description":"The name and e-mail change once the site has accepted them."}]},
+      {"title":"Fixes","notes":[{"title":"Cached files","description":"Cleaning up leaves linked folders alone."}]}]})";
+    return json::parseWith(json, [](const json::Node &n) { return updates::ReleaseNotes::fromJson(n); }).rightValue();
+}
+
+void openSettings(E2eDriver &d)
+{
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitUntil([&] { return d.find(u"railSettings"_s) || d.find(u"bottomBarSettings"_s); });
+    d.click(d.find(u"railSettings"_s) ? u"railSettings"_s : u"bottomBarSettings"_s);
+    d.waitFor(u"settingsList"_s);
+}
+
+} // namespace
+
+TEST(SettingsE2e, WideSettingsWithAboutThenRightToLeft)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    profile.apply();
+    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    AppHarness app;
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    openSettings(d);
+    EXPECT_EQ(d.text(u"settingsDisplayName"_s), AppBlocValues::currentUser()->displayName.value_or(QString()));
+    EXPECT_TRUE(d.text(u"settingsProfileText"_s).contains(site.url()));
+
+    d.click(u"aboutRow"_s);
+    d.waitFor(u"aboutScreen"_s);
+    d.waitForScreen(u"settingsScreen"_s);
+    EXPECT_TRUE(d.find(u"homeScreen"_s));
+
+    // What's new from its row, in the second pane.
+    updates::UpdateManager::instance()->setReleaseNotes(demoNotes());
+    d.waitFor(u"whatsNewRow"_s);
+    d.click(u"whatsNewRow"_s);
+    d.waitFor(u"whatsNewScreen"_s);
+    EXPECT_FALSE(d.find(u"aboutScreen"_s));
+    d.saveScreenshot(u"settings_whats_new_pane"_s);
+    d.click(u"backButton"_s);
+    EXPECT_TRUE(d.waitGone(u"whatsNewScreen"_s, 5000));
+
+    // Arabic from the language row: the page turns right to left.
+    d.click(u"changeLanguageRow"_s);
+    d.waitFor(u"language_ar"_s);
+    d.click(u"language_ar"_s);
+    d.click(u"pageAction"_s);
+    EXPECT_TRUE(d.waitGone(u"languagesScreen"_s, 5000));
+    d.waitUntil([&] { return AppBlocValues::isRightToLeft(); });
+    // The language toast lies over the lower rows for a few seconds.
+    QElapsedTimer toast;
+    toast.start();
+    d.waitUntil([&] { return toast.elapsed() > 5000; }, 10000);
+    d.saveScreenshot(u"settings_arabic_rows"_s);
+    d.click(u"aboutRow"_s);
+    d.waitFor(u"aboutScreen"_s);
+    d.saveScreenshot(u"settings_right_to_left"_s);
+    EXPECT_TRUE(AppBlocValues::isRightToLeft());
+    updates::UpdateManager::instance()->setReleaseNotes(std::nullopt);
+}
+
+TEST(SettingsE2e, EditProfileWaitsForTheSite)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    profile.apply();
+    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    AppHarness app;
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    openSettings(d);
+    const QString name = AppBlocValues::currentUser()->displayName.value_or(QString());
+
+    d.click(u"editProfileButton"_s);
+    d.waitFor(u"profileNameField"_s);
+    d.waitForScreen(u"editProfile"_s);
+    // The demo site refuses the change: the name stays and the error shows at once.
+    d.typeText(u"profileNameField"_s, u" Jr."_s);
+    d.typeText(u"profilePasswordField"_s, u"demo-password"_s);
+    const qsizetype before = site.jira().requests().size();
+    d.click(u"pageAction"_s);
+    d.waitFor(u"alertDialog"_s, 10000);
+    d.saveScreenshot(u"edit_profile_refused"_s);
+    bool sent = false;
+    const auto requests = site.jira().requests();
+    for (qsizetype i = before; i < requests.size(); ++i)
+        sent = sent || (requests.at(i).method == u"PUT"_s && requests.at(i).path == u"/rest/api/2/myself"_s);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(AppBlocValues::currentUser()->displayName.value_or(QString()), name);
+}
