@@ -3,6 +3,7 @@
 // (two accounts on one site), a name too long for the store, and the page a
 // tap puts into the home tab.
 
+#include "app/screens/jira_product_discovery_screen/view/jpd_screen_controller.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/main/bloc_registry.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
@@ -152,8 +153,10 @@ TEST_F(ProjectBlocTest, aTapRecordsTheProjectForThisAccountOnlyAndOpensItsList)
     EXPECT_EQ(runTask(database->getAllRecentProjects(1)->first()).size(), 2);
 }
 
-TEST_F(ProjectBlocTest, DISABLED_aLongNameIsNotRecordedButOpensAndDiscoveryOpensItsScreen)
+TEST_F(ProjectBlocTest, aLongNameIsNotRecordedButOpensAndDiscoveryOpensItsScreen)
 {
+    // The app registers the Product Discovery page when it starts.
+    jpd_screen::JpdScreenController::registerHomePage();
     bloc->watchRecentProjects();
     bloc->requestProject();
     ASSERT_TRUE(loaded());
