@@ -441,7 +441,7 @@ TEST_F(SettingsPagesTest, SignOutLeavesForTheSiteScreenOrTheAccountList)
         spin(200);
         auto users = database->getAllUsers();
         ASSERT_TRUE(waitForDeliveries(*users, 1));
-        for (const User &u : users->latest())
+        for (const User &u : QList<User>(users->latest())) // a copy: each delete refreshes the watch
             runDb(database->deleteUser(u));
     }
 }
