@@ -149,7 +149,6 @@ TEST_F(AdvanceSearchE2eTest, DISABLED_formAndJqlSearchesShowTheirListsAndAKeyOpe
     d.click(u"tab0"_s);
     d.waitFor(u"advancedSearchForm"_s);
     d.waitFor(u"multiBoxChip_0"_s); // the chosen project is back before the row is tapped
-    settle(d, u"multiBoxSelect_project"_s);
     d.click(u"multiBoxSelect_project"_s);
     d.waitFor(u"multiBoxSearchBottomSheet"_s);
     d.click(exRow);
