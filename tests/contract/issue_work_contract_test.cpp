@@ -35,8 +35,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -71,13 +69,6 @@ bool writeWithVersion2Paths(const QString &from, const QString &to)
     return true;
 }
 
-int freePort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
 class IssueWorkContractTest : public RestTest
 {
 protected:
@@ -89,21 +80,8 @@ protected:
         const QString document = folder->path() + "/platform.json";
         if (!writeWithVersion2Paths(platformDocument(), document))
             return;
-        port = freePort();
-        prism = new QProcess;
-        prism->setProcessChannelMode(QProcess::MergedChannels);
-        prism->start(prismBinary(), {"mock", "--dynamic", "-h", "127.0.0.1", "-p", QString::number(port), document});
-        prism->waitForStarted(10000);
-        const auto deadline = QDateTime::currentMSecsSinceEpoch() + 120000;
-        while (QDateTime::currentMSecsSinceEpoch() < deadline && prism->state() == QProcess::Running) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-            if (probe.waitForConnected(200)) {
-                ready = true;
-                break;
-            }
-            prism->waitForReadyRead(300);
-        }
+        prism = startPrism(document, port);
+        ready = prism != nullptr;
     }
     static void TearDownTestSuite()
     {

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include "tests/support/test_paths.h"
 
 namespace orvane::test {
@@ -26,6 +25,39 @@ int freePort()
 }
 } // namespace
 
+// A port taken between the probe above and Prism's own bind (suites run in
+// parallel) makes Prism stop with EADDRINUSE, and a connect probe would then
+// reach the other suite's mock: only Prism's own "listening" line counts, and
+// a mock that stopped is started again on another port.
+QProcess *startPrism(const QString &document, int &port)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        port = freePort();
+        auto *process = new QProcess;
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(prismBinary(),
+                       {"mock", "--dynamic", "-h", "127.0.0.1", "-p", QString::number(port), document});
+        if (!process->waitForStarted(10000)) {
+            delete process;
+            return nullptr;
+        }
+        QByteArray out;
+        const QByteArray listening = "Prism is listening on http://127.0.0.1:" + QByteArray::number(port);
+        const auto deadline = QDateTime::currentMSecsSinceEpoch() + 120000;
+        while (QDateTime::currentMSecsSinceEpoch() < deadline && process->state() == QProcess::Running &&
+               !out.contains(listening)) {
+            process->waitForReadyRead(300);
+            out += process->readAll();
+        }
+        if (out.contains(listening))
+            return process;
+        process->kill();
+        process->waitForFinished(5000);
+        delete process;
+    }
+    return nullptr;
+}
+
 QProcess *PrismContractTest::prism = nullptr;
 int PrismContractTest::port = 0;
 bool PrismContractTest::ready = false;
@@ -37,21 +69,8 @@ void PrismContractTest::SetUpTestSuite()
     ready = false;
     if (!QFileInfo::exists(prismBinary()))
         return;
-    port = freePort();
-    prism = new QProcess;
-    prism->setProcessChannelMode(QProcess::MergedChannels);
-    prism->start(prismBinary(), {"mock", "--dynamic", "-h", "127.0.0.1", "-p", QString::number(port), platformDocument()});
-    prism->waitForStarted(10000);
-    const auto deadline = QDateTime::currentMSecsSinceEpoch() + 90000;
-    while (QDateTime::currentMSecsSinceEpoch() < deadline && prism->state() == QProcess::Running) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (probe.waitForConnected(200)) {
-            ready = true;
-            break;
-        }
-        prism->waitForReadyRead(300);
-    }
+    prism = startPrism(platformDocument(), port);
+    ready = prism != nullptr;
 }
 
 void PrismContractTest::TearDownTestSuite()

@@ -20,6 +20,10 @@ QString prismBinary();
 QString platformDocument();
 QString agileDocument();
 
+// Starts a Prism mock of the document on a free port of 127.0.0.1 and waits
+// until it listens; null when it cannot be started.
+QProcess *startPrism(const QString &document, int &port);
+
 class PrismContractTest : public RestTest
 {
 protected:
