@@ -85,10 +85,7 @@ protected:
 
 } // namespace
 
-// Held back: after the form search the JQL tab's input shows, then goes
-// again before its text is set (two "tab1" items are on screen, the search
-// page's and the issue pane's; which one is pressed is not yet pinned down).
-TEST_F(AdvanceSearchE2eTest, DISABLED_formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssue)
+TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssue)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
     app.start();
@@ -135,7 +132,7 @@ TEST_F(AdvanceSearchE2eTest, DISABLED_formAndJqlSearchesShowTheirListsAndAKeyOpe
     d.saveScreenshot(u"form_search_beside_the_form"_s);
 
     // The JQL tab opens with the form's JQL; a JQL search replaces the list.
-    d.click(u"tab1"_s);
+    d.click(u"advancedSearchTab1"_s);
     d.waitFor(u"advancedSearchJqlInput"_s);
     EXPECT_EQ(d.text(u"advancedSearchJqlInput"_s), lastSearchJql());
     d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = EX ORDER BY created DESC"_s);
@@ -146,7 +143,7 @@ TEST_F(AdvanceSearchE2eTest, DISABLED_formAndJqlSearchesShowTheirListsAndAKeyOpe
     d.saveScreenshot(u"jql_search_beside_the_form"_s);
 
     // A key alone opens the issue beside the form.
-    d.click(u"tab0"_s);
+    d.click(u"advancedSearchTab0"_s);
     d.waitFor(u"advancedSearchForm"_s);
     d.waitFor(u"multiBoxChip_0"_s); // the chosen project is back before the row is tapped
     d.click(u"multiBoxSelect_project"_s);
@@ -187,7 +184,7 @@ TEST_F(AdvanceSearchE2eTest, DISABLED_formAndJqlSearchesShowTheirListsAndAKeyOpe
     navigator->pop();
     ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
 
-    d.click(u"tab1"_s);
+    d.click(u"advancedSearchTab1"_s);
     d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = ABC"_s);
     d.click(u"advancedSearchButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return lastSearchJql() == u"project = ABC"_s; }, 20000));

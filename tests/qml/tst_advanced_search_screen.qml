@@ -53,14 +53,14 @@ Item {
             tryVerify(() => screen.bloc.getText() === "ab")
             const formJql = '(summary ~ "ab" OR description ~ "ab" OR text ~ "ab")'
 
-            mouseClick(findChild(screen, "tab1"))
+            mouseClick(findChild(screen, "advancedSearchTab1"))
             let jql = findChild(screen, "advancedSearchJqlInput")
             tryVerify(() => jql && jql.visible)
             compare(jql.text, formJql)
             jql.text = "project = X"
 
-            mouseClick(findChild(screen, "tab0"))
-            mouseClick(findChild(screen, "tab1"))
+            mouseClick(findChild(screen, "advancedSearchTab0"))
+            mouseClick(findChild(screen, "advancedSearchTab1"))
             tryVerify(() => findChild(screen, "advancedSearchJqlInput") !== null)
             jql = findChild(screen, "advancedSearchJqlInput")
             compare(jql.text, formJql, "the edit is replaced by the form's JQL")

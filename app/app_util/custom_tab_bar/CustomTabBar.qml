@@ -12,6 +12,9 @@ Item {
     property var tabs: []
     property int currentIndex: 0
     property var onTap: null                   // function(index)
+    // Tabs are named prefix + position; a screen that shows two bars at once
+    // gives one of them its own prefix.
+    property string tabNamePrefix: "tab"
 
     implicitHeight: row.implicitHeight
     implicitWidth: row.implicitWidth + 20
@@ -28,7 +31,7 @@ Item {
             TabWidget {
                 required property var modelData
                 required property int index
-                objectName: "tab" + index
+                objectName: bar.tabNamePrefix + index
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
                 Layout.minimumWidth: 50 + 12

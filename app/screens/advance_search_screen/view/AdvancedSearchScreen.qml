@@ -100,6 +100,7 @@ Rectangle {
         CustomTabBar {
             id: tabBar
             objectName: "advancedSearchTabs"
+            tabNamePrefix: "advancedSearchTab"
             anchors.top: header.bottom
             width: parent.width
             height: 40
