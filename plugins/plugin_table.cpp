@@ -3,6 +3,7 @@
 #include "plugins/auto_updater_plugin.h"
 #include "plugins/basic_plugins.h"
 #include "plugins/share_plugin.h"
+#include "plugins/web_view_print_plugin.h"
 #include "plugins/window_manager_plugin.h"
 
 namespace orvane::plugins {
@@ -10,7 +11,8 @@ namespace orvane::plugins {
 namespace {
 // The order is the registration order. Kinds without a register function are
 // listed for the record and not built:
-//  - audio playback, file drop, emoji picker, file selector, web view, geolocation,
+//  - the web view is the engine's own; its plug-in prints the rendered page;
+//  - audio playback, file drop, emoji picker, file selector, geolocation,
 //    permissions, vector animations: each gets its service when the
 //    screens that use it are built;
 //  - connectivity status, picture-library saving, engine context for native code
@@ -25,7 +27,7 @@ constexpr PluginEntry kTable[] = {
     {5, "emoji_picker", nullptr},
     {6, "file_selector", nullptr},
     {7, "firebase_core", nullptr},
-    {8, "web_view", nullptr},
+    {8, "web_view", &registerWebViewPrintPlugin},
     {9, "picture_library", nullptr},
     {10, "geolocation", nullptr},
     {11, "engine_context", nullptr},

@@ -3,7 +3,7 @@
 #include "runner/command_line.h"
 #include "runner/engine_view_window.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QQuickView>
 #include <QTimer>
@@ -57,7 +57,8 @@ int RunMain(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QtWebEngineQuick::initialize();
 
-    QGuiApplication app(argc, argv);
+    // A widgets application, so the web view's print dialog can be shown.
+    QApplication app(argc, argv);
     // The application decides when the process ends (its close path), and the
     // main window ends the loop when it is destroyed.
     QGuiApplication::setQuitOnLastWindowClosed(false);

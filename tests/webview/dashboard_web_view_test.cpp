@@ -1,8 +1,9 @@
 // The dashboard web view in a real browser against a local fake dashboard:
 // the site's chrome is stripped (PNG), an issue link pushes the issue page and
 // a JQL link a list, a feature permission is refused, a link to another
-// origin carries no credential, and the back arrow of the home page sets the
-// dashboard list.
+// origin carries no credential, the back arrow of the home page sets the
+// dashboard list, and the menu's print hands the rendered page to the print
+// dialog.
 
 #include "app/core_widgets/web_view_utils/web_view_credentials.h"
 #include "app/main/bloc_registry.h"
@@ -10,8 +11,10 @@
 #include "app/screens/dashboard_web_view/bloc/dashboard_navigation.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/home_screen/bloc/list_home_pages.h"
+#include "plugins/web_view_print_service.h"
 
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -207,4 +210,46 @@ TEST_F(DashboardWebViewTest, theBackArrowOfTheHomePageSetsTheDashboardList)
     auto *homeBloc = BlocRegistry::instance()->homeScreenBloc();
     ASSERT_TRUE(waitFor([&] { return homeBloc->currentHomePage().kind == u"dashboards"_s; }));
     EXPECT_TRUE(homeBloc->currentHomePage().source.toString().endsWith(u"DashboardListScreen.qml"_s));
+}
+
+TEST_F(DashboardWebViewTest, printHandsTheRenderedPageToThePrintDialog)
+{
+    struct RecordingDialog final : plugins::WebViewPrintService {
+        QList<Document> documents;
+        QByteArray head;
+        std::function<void()> close;
+        bool printPdf(const Document &document, std::function<void()> finished) override
+        {
+            documents.append(document);
+            QFile file(document.pdfPath);
+            if (file.open(QIODevice::ReadOnly))
+                head = file.read(5);
+            close = std::move(finished);
+            return true;
+        }
+    } dialog;
+    dashboards::DashboardNavigation::setPrintServiceForTests(&dialog);
+    show();
+    auto *page = view->rootObject()->property("dashboard").value<QObject *>();
+    auto *more = page->findChild<QQuickItem *>(u"dashboardWebMore"_s);
+    ASSERT_TRUE(more);
+    QMetaObject::invokeMethod(more, "clicked");
+    auto *menu = page->findChild<QObject *>(u"dashboardWebMenu"_s);
+    ASSERT_TRUE(menu);
+    auto *content = menu->property("contentItem").value<QQuickItem *>();
+    ASSERT_TRUE(content);
+    auto *print = content->findChild<QQuickItem *>(u"dashboardWebMenu_print"_s);
+    ASSERT_TRUE(print);
+    QMetaObject::invokeMethod(print, "clicked");
+
+    ASSERT_TRUE(waitFor([&] { return dialog.documents.size() == 1; }, std::chrono::seconds(30)));
+    EXPECT_EQ(dialog.head, QByteArray("%PDF-"));
+    EXPECT_EQ(dialog.documents.at(0).title, u"Team overview"_s);
+    EXPECT_TRUE(dialog.documents.at(0).url.contains(u"/secure/Dashboard.jspa"_s));
+    EXPECT_FALSE(menu->property("opened").toBool()) << "the menu closes first";
+    const QString path = dialog.documents.at(0).pdfPath;
+    ASSERT_TRUE(dialog.close);
+    dialog.close();
+    EXPECT_FALSE(QFile::exists(path));
+    dashboards::DashboardNavigation::setPrintServiceForTests(nullptr);
 }

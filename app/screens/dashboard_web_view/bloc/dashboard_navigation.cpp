@@ -11,10 +11,14 @@
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/issue_list_screen/issue_actions/share_sheet.h"
 #include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"
+#include "app/core/host_engine.h"
+#include "plugins/web_view_print_service.h"
 
 #include <QJSEngine>
 #include <QLoggingCategory>
+#include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QUrlQuery>
 
 Q_LOGGING_CATEGORY(lcDashboards, "orvane.dashboards")
@@ -32,6 +36,8 @@ DashboardNavigation::PushSink &pushSink()
     static DashboardNavigation::PushSink sink;
     return sink;
 }
+
+plugins::WebViewPrintService *g_printService = nullptr;
 
 // A query parameter decoded as a browser form would send it ("+" is a blank).
 QString queryValue(const QUrl &url, const QString &name)
@@ -200,5 +206,46 @@ void DashboardNavigation::showDashboardList()
 bool DashboardNavigation::share(const QString &text) { return ShareSheet::current().share(text); }
 
 void DashboardNavigation::setPushSink(PushSink sink) { pushSink() = std::move(sink); }
+
+DashboardNavigation::DashboardNavigation(QObject *parent) : QObject(parent) {}
+
+DashboardNavigation::~DashboardNavigation() = default;
+
+QString DashboardNavigation::beginPrint()
+{
+    // QTemporaryFile creates the file for this user alone (0600).
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + u"/orvane_print_XXXXXX.pdf"_s);
+    if (!file->open()) {
+        qCWarning(lcDashboards) << "no file to print the dashboard into:" << file->errorString();
+        m_printFile.reset();
+        return {};
+    }
+    file->close();
+    m_printFile = std::move(file);
+    return m_printFile->fileName();
+}
+
+bool DashboardNavigation::finishPrint(const QString &path, bool rendered, const QString &title, const QString &url)
+{
+    if (!m_printFile || path != m_printFile->fileName())
+        return false; // a rendering that a newer one replaced
+    std::shared_ptr<QTemporaryFile> file(m_printFile.release());
+    if (!rendered) {
+        qCWarning(lcDashboards) << "the dashboard page could not be rendered for printing";
+        return false;
+    }
+    plugins::WebViewPrintService *service = g_printService ? g_printService : hostPlugin<plugins::WebViewPrintService>();
+    if (!service) {
+        qCWarning(lcDashboards) << "this host cannot print";
+        return false;
+    }
+    plugins::WebViewPrintService::Document document{file->fileName(), title, url};
+    const bool shown = service->printPdf(document, [file]() mutable { file.reset(); });
+    if (!shown)
+        qCWarning(lcDashboards) << "the print dialog could not be shown";
+    return shown;
+}
+
+void DashboardNavigation::setPrintServiceForTests(plugins::WebViewPrintService *service) { g_printService = service; }
 
 } // namespace orvane::dashboards

@@ -13,9 +13,15 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 class QJSEngine;
 class QQmlEngine;
+class QTemporaryFile;
+
+namespace orvane::plugins {
+class WebViewPrintService;
+}
 
 namespace orvane::dashboards {
 
@@ -80,8 +86,22 @@ public:
     // Where pages are pushed (tests record them); empty: the app navigator.
     static void setPushSink(PushSink sink);
 
+    // Printing the page: the web view renders it into the file whose path
+    // beginPrint gives (a new private temporary file, readable by this user
+    // only; empty when none could be made), then finishPrint hands that file
+    // to the host's print dialog. The file is removed once the dialog closes,
+    // or at once when rendering failed or no dialog could be shown. A new
+    // beginPrint drops a rendering still under way.
+    Q_INVOKABLE QString beginPrint();
+    Q_INVOKABLE bool finishPrint(const QString &path, bool rendered, const QString &title, const QString &url);
+    // The print dialog's service; null: the host's.
+    static void setPrintServiceForTests(plugins::WebViewPrintService *service);
+
 private:
-    explicit DashboardNavigation(QObject *parent = nullptr) : QObject(parent) {}
+    explicit DashboardNavigation(QObject *parent = nullptr);
+    ~DashboardNavigation() override;
+
+    std::unique_ptr<QTemporaryFile> m_printFile; // being rendered
 };
 
 } // namespace orvane::dashboards

@@ -5,7 +5,7 @@ import Orvane
 // A single dashboard as the home page: the site's dashboard in the embedded
 // web view, stripped of the site's chrome; links to issues and issue searches
 // open the client's own screens. The menu goes back and forward, shows the
-// page as a QR code and shares it.
+// page as a QR code, shares it and prints it.
 Rectangle {
     id: page
     objectName: "dashboardWebView"
@@ -17,6 +17,13 @@ Rectangle {
     readonly property bool rightToLeft: AppBlocValues.isRightToLeft
 
     color: Theme.color(ColorKey.Background)
+
+    // The page is rendered into a private file, then the print dialog shows it.
+    function print() {
+        const path = DashboardNavigation.beginPrint()
+        if (path !== "")
+            web.view.printToPdf(path)
+    }
 
     function goBack() {
         if (AppNavigator.canPop())
@@ -122,6 +129,9 @@ Rectangle {
         function onFeaturePermissionRequested(securityOrigin, feature) {
             web.view.grantFeaturePermission(securityOrigin, feature, false)
         }
+        function onPdfPrintingFinished(filePath, success) {
+            DashboardNavigation.finishPrint(filePath, success, page.title, String(web.view.url))
+        }
     }
 
     Drawer {
@@ -139,7 +149,8 @@ Rectangle {
                     { key: "goBack", fallback: "Go back", enabled: web.view.canGoBack },
                     { key: "goForward", fallback: "Go forward", enabled: web.view.canGoForward },
                     { key: "generateQrCode", fallback: "Generate Qr Code", enabled: true },
-                    { key: "shareVia", fallback: "Share via ..", enabled: true }
+                    { key: "shareVia", fallback: "Share via ..", enabled: true },
+                    { key: "print", fallback: "Print", enabled: true }
                 ]
                 delegate: ItemDelegate {
                     required property var modelData
@@ -165,6 +176,8 @@ Rectangle {
                             AppNavigator.pushPage("qrc:/Orvane/screens/shake_screen/view/ShakeScreen.qml", { link: current, title: page.title })
                         else if (modelData.key === "shareVia")
                             DashboardNavigation.share(current)
+                        else if (modelData.key === "print")
+                            page.print()
                     }
                 }
             }

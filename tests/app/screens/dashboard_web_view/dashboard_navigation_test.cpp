@@ -1,10 +1,14 @@
 // What the embedded dashboard does with a navigation: issue links open the
 // issue, JQL links and project links open a list, everything else (and every
-// other origin) loads in the page. And the page address handed to the browser.
+// other origin) loads in the page. The page address handed to the browser,
+// and the private file a printed page passes through.
 
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/network/app_service/active_account.h"
 #include "app/screens/dashboard_web_view/bloc/dashboard_navigation.h"
+#include "plugins/web_view_print_service.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,23 @@ DashboardNavigationDecision list(const QString &title, const QString &jql)
 }
 
 void PrintTo(const NavigationCase &c, std::ostream *os) { *os << c.name; }
+
+// The host's print dialog: records what it is given; the dialog "closes" when
+// the test calls `close`.
+class RecordingPrintDialog final : public plugins::WebViewPrintService
+{
+public:
+    bool shows = true;
+    QList<Document> documents;
+    std::function<void()> close;
+    bool printPdf(const Document &document, std::function<void()> finished) override
+    {
+        documents.append(document);
+        if (shows)
+            close = std::move(finished);
+        return shows;
+    }
+};
 
 class DashboardNavigationTable : public ::testing::TestWithParam<NavigationCase>
 {
@@ -127,4 +148,46 @@ TEST(DashboardNavigation, handledLinksPushTheirPageAndCancelTheNavigation)
 
     DashboardNavigation::setPushSink({});
     network::CurrentAccount::set(std::nullopt);
+}
+
+TEST(DashboardNavigation, aPrintedPageGoesThroughAPrivateFileThatIsRemovedAfterTheDialog)
+{
+    RecordingPrintDialog dialog;
+    DashboardNavigation::setPrintServiceForTests(&dialog);
+    DashboardNavigation *navigation = DashboardNavigation::instance();
+    const QString url = kSite + u"/secure/Dashboard.jspa?selectPageId=1"_s;
+
+    // The file the page is rendered into is readable by this user alone.
+    const QString path = navigation->beginPrint();
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+              QFile::Permissions());
+
+    // Rendered: the dialog gets it; the file stays while the dialog is open.
+    EXPECT_TRUE(navigation->finishPrint(path, true, kTitle, url));
+    ASSERT_EQ(dialog.documents.size(), 1);
+    EXPECT_EQ(dialog.documents.at(0).pdfPath, path);
+    EXPECT_EQ(dialog.documents.at(0).title, kTitle);
+    EXPECT_EQ(dialog.documents.at(0).url, url);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(navigation->finishPrint(path, true, kTitle, url)) << "handed over once";
+    ASSERT_TRUE(dialog.close);
+    dialog.close();
+    EXPECT_FALSE(QFile::exists(path));
+
+    // A failed rendering, a rendering a newer one replaced, and a dialog that
+    // cannot be shown: no dialog stays behind and no file is left.
+    const QString failed = navigation->beginPrint();
+    EXPECT_FALSE(navigation->finishPrint(failed, false, kTitle, url));
+    EXPECT_FALSE(QFile::exists(failed));
+    const QString replaced = navigation->beginPrint();
+    const QString newer = navigation->beginPrint();
+    EXPECT_FALSE(QFile::exists(replaced));
+    EXPECT_FALSE(navigation->finishPrint(replaced, true, kTitle, url));
+    dialog.shows = false;
+    EXPECT_FALSE(navigation->finishPrint(newer, true, kTitle, url));
+    EXPECT_FALSE(QFile::exists(newer));
+    EXPECT_EQ(dialog.documents.size(), 2);
+    DashboardNavigation::setPrintServiceForTests(nullptr);
 }
