@@ -187,7 +187,7 @@ TEST(Plugins, RegisteredInTableOrderAndFoundByName)
     ASSERT_TRUE(w.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {640, 480}));
     auto *engine = w.controller()->engine();
     EXPECT_EQ(engine->pluginNames(),
-              (QStringList{"auto_updater", "screen", "share", "sqlcipher", "url_launcher", "window_manager"}));
+              (QStringList{"auto_updater", "web_view", "screen", "share", "sqlcipher", "url_launcher", "window_manager"}));
     EXPECT_NE(engine->pluginAs<plugins::ShareService>(), nullptr);
     auto *wm = engine->pluginAs<plugins::WindowManagerService>();
     ASSERT_NE(wm, nullptr);

@@ -14,6 +14,7 @@
 #include "plugins/web_view_print_service.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -238,7 +239,16 @@ TEST_F(DashboardWebViewTest, printHandsTheRenderedPageToThePrintDialog)
     ASSERT_TRUE(menu);
     auto *content = menu->property("contentItem").value<QQuickItem *>();
     ASSERT_TRUE(content);
-    auto *print = content->findChild<QQuickItem *>(u"dashboardWebMenu_print"_s);
+    // The menu's rows are the Repeater's items: found through the item tree.
+    std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *item) -> QQuickItem * {
+        if (item->objectName() == u"dashboardWebMenu_print"_s)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = find(child))
+                return found;
+        return nullptr;
+    };
+    auto *print = find(content);
     ASSERT_TRUE(print);
     QMetaObject::invokeMethod(print, "clicked");
 
