@@ -7,6 +7,7 @@
 #include "app/network/extensions/asset/asset_endpoints.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 
 #include <functional>

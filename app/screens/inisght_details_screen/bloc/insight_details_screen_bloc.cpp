@@ -63,21 +63,21 @@ QVariantMap InsightDetailsScreenBloc::toMap(const InsightDetailsScreenState &sta
         state);
 }
 
-QCoro::Task<> InsightDetailsScreenBloc::onLoadDetails(LoadDetailsRequest event, Emit emit)
+QCoro::Task<> InsightDetailsScreenBloc::onLoadDetails(LoadDetailsRequest event, Emit emitter)
 {
     QPointer<InsightDetailsScreenBloc> self(this);
-    emit(InsightDetailsScreenLoading{});
+    emitter(InsightDetailsScreenLoading{});
     auto call = network::ElementConnectApiCalls::getInsightNew(event.objectKey);
     const auto result = co_await std::move(call);
-    if (!self || emit.isDone())
+    if (!self || emitter.isDone())
         co_return;
     if (result.isLeft()) {
         m_rows.reset({});
-        emit(InsightDetailsScreenError{});
+        emitter(InsightDetailsScreenError{});
         co_return;
     }
     m_rows.reset(attributeRows(result.rightValue()));
-    emit(InsightDetailsScreenLoaded{result.rightValue()});
+    emitter(InsightDetailsScreenLoaded{result.rightValue()});
 }
 
 } // namespace orvane::insight_details

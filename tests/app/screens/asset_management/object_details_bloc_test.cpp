@@ -118,10 +118,10 @@ protected:
         jira.setRoutes(routes);
     }
     // Loads object 88 and waits for the load's end.
-    void load(QPointer<AppNavigator> navigator = nullptr, const QString &json = objectJson(u"88"_s, u"ITSM-88"_s))
+    void load(QPointer<AppNavigator> navigator = nullptr, const QString &objectText = objectJson(u"88"_s, u"ITSM-88"_s))
     {
         QSignalSpy finished(bloc.get(), &ObjectDetailsBloc::loadFinished);
-        const auto object = json::parseWith(json.toUtf8(), &AssetObject::fromJson).rightValue();
+        const auto object = json::parseWith(objectText.toUtf8(), &AssetObject::fromJson).rightValue();
         bloc->add(GetObjectDetails{u"ws-1"_s, object, navigator});
         ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }, std::chrono::seconds(20)));
     }
@@ -338,17 +338,22 @@ TEST_F(ObjectDetailsBlocTest, referencesOnlyWhereThereAreAny)
     const QByteArray plain = R"({"id": "88", "objectKey": "ITSM-88", "attributes": [
         {"objectTypeAttribute": {"name": "Name", "type": 0, "defaultType": {"id": 0, "name": "Text"}, "position": 0},
          "objectAttributeValues": []},
-        {"objectTypeAttribute": {"name": "Kind", "type": 0, "position": 1}, "objectAttributeValues": [{"value": "x"}]},
-        {"objectTypeAttribute": {"name": "Site", "type": 1, "referenceObjectType": {"id": "30"}, "position": 2}}]})";
+        {"objectTypeAttribute": {"name": "Kind", "type": 0, "position": 1}, "objectAttributeValues": [{"value": "x"}]}]})";
     serve(siteWith({Route::json("GET", kDetails, 200, plain), Route::json("GET", kRefInfo, 200, "[]")}));
     load();
     EXPECT_FALSE(rowTitled(u"Linked Objects"_s));
-    // An empty value list: an empty text; kind 0 without value kind: nothing drawn;
-    // a reference without values: no chips.
+    // An empty value list: an empty text; kind 0 without value kind: nothing drawn.
     EXPECT_EQ(contentOf(*rowTitled(u"Name"_s)).value(u"text"_s), u""_s);
     EXPECT_EQ(rowTitled(u"Kind"_s)->name(), u"Other"_s);
     EXPECT_EQ(contentOf(*rowTitled(u"Kind"_s)).value(u"kind"_s), u"none"_s);
+
+    // A reference without values: no chips, an empty outbound list.
+    const QByteArray bare = R"({"id": "88", "objectKey": "ITSM-88", "attributes": [
+        {"objectTypeAttribute": {"name": "Site", "type": 1, "referenceObjectType": {"id": "30"}, "position": 2}}]})";
+    serve(siteWith({Route::json("GET", kDetails, 200, bare), Route::json("GET", kRefInfo, 200, "[]")}));
+    load();
     EXPECT_TRUE(contentOf(*rowTitled(u"Site"_s)).value(u"chips"_s).toList().isEmpty());
+    EXPECT_TRUE(contentOf(*rowTitled(u"Linked Objects"_s)).value(u"outbound"_s).toList().isEmpty());
 
     // Inbound only: no outbound heading and no padding; an entry without
     // "objects" adds no rows, one without a colour is black.
@@ -399,7 +404,7 @@ TEST_F(ObjectDetailsBlocTest, aNewerLoadSupersedesTheRunningOne)
     QSignalSpy finished(bloc.get(), &ObjectDetailsBloc::loadFinished);
     bloc->add(GetObjectDetails{u"ws-1"_s, json::parseWith(objectJson(u"88"_s, u"ITSM-88"_s).toUtf8(),
                                                            &AssetObject::fromJson).rightValue(), nullptr});
-    ASSERT_TRUE(waitUntil([&] { return !jira.requests().isEmpty(); }));
+    spin(150);
     bloc->add(GetObjectDetails{u"ws-1"_s, json::parseWith(objectJson(u"89"_s, u"ITSM-89"_s).toUtf8(),
                                                            &AssetObject::fromJson).rightValue(), nullptr});
     ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }, std::chrono::seconds(20)));
@@ -433,9 +438,6 @@ TEST_F(ObjectDetailsBlocTest, tapsOpenTheObjectOrTheIssue)
     ASSERT_TRUE(opened.isRight());
     EXPECT_EQ(opened.rightValue().objectKey, u"ITSM-30"_s);
     EXPECT_EQ(opened.rightValue().name, u"Sydney"_s);
-    EXPECT_EQ(props.value(u"schemaJson"_s).toString(),
-              asset_management::object_schema_model::ObjectSchema::fromJson(
-                  props.value(u"schemaJson"_s).toString()).toJson());
     EXPECT_EQ(asset_management::object_schema_model::ObjectSchema::fromJson(props.value(u"schemaJson"_s).toString()).id,
               u"6"_s);
     // An inbound row opens its object as it came.

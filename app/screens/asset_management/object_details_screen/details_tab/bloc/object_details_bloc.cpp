@@ -443,7 +443,7 @@ QVariantMap ObjectDetailsBloc::toMap(const ObjectDetailsState &state) const
         state);
 }
 
-QCoro::Task<> ObjectDetailsBloc::onGetObjectDetails(GetObjectDetails event, Emit emit)
+QCoro::Task<> ObjectDetailsBloc::onGetObjectDetails(GetObjectDetails event, Emit emitter)
 {
     QPointer<ObjectDetailsBloc> self(this);
     m_navigator = event.navigator;
@@ -456,13 +456,14 @@ QCoro::Task<> ObjectDetailsBloc::onGetObjectDetails(GetObjectDetails event, Emit
     m_attachments.reset();
     m_mediaToken.reset();
     m_mediaClientId.reset();
-    emit(ObjectDetailsLoading{});
-    co_await load(emit);
-    if (self && !emit.isDone())
+    emitter(ObjectDetailsLoading{});
+    auto running = load(emitter);
+    co_await std::move(running);
+    if (self && !emitter.isDone())
         Q_EMIT loadFinished();
 }
 
-QCoro::Task<> ObjectDetailsBloc::load(Emit emit)
+QCoro::Task<> ObjectDetailsBloc::load(Emit emitter)
 {
     QPointer<ObjectDetailsBloc> self(this);
     const QString workspaceId = m_workspaceId;
@@ -476,11 +477,11 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emit)
         details = co_await std::move(call);
     } catch (const std::exception &e) {
         const QString message = errorText(e);
-        if (self && !emit.isDone())
-            emit(ObjectDetailsLoadingError{message});
+        if (self && !emitter.isDone())
+            emitter(ObjectDetailsLoadingError{message});
         co_return;
     }
-    if (!self || emit.isDone())
+    if (!self || emitter.isDone())
         co_return;
 
     m_sortedAttributes = sortedByPosition(details && details->attributes ? *details->attributes : QList<Attributes>{});
@@ -492,16 +493,17 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emit)
             m_rows << built.row;
         }
     } catch (const std::exception &e) {
-        emit(ObjectDetailsLoadingError{errorText(e)});
+        emitter(ObjectDetailsLoadingError{errorText(e)});
         co_return;
     }
 
-    co_await getReferencesInfo(emit);
-    if (!self || emit.isDone())
+    auto references = getReferencesInfo(emitter);
+    co_await std::move(references);
+    if (!self || emitter.isDone())
         co_return;
     if (auto linked = buildLinkedObjectsRow(m_referenceAttributes, m_inboundReferences))
         m_rows << *linked;
-    emit(ObjectDetailsLoaded{m_rows});
+    emitter(ObjectDetailsLoaded{m_rows});
 
     // Media access, then the attachments; any failure leaves the row out.
     std::optional<AssetApiCalls::ObjectMediaCredentials> credentials;
@@ -511,12 +513,12 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emit)
     } catch (const std::exception &e) {
         qCInfo(lcObjectDetails) << "no media access for the object:" << errorText(e);
     }
-    if (!self || emit.isDone())
+    if (!self || emitter.isDone())
         co_return;
     if (credentials) {
         m_mediaToken = credentials->mediaJwtToken;
         m_mediaClientId = credentials->clientId;
-        emit(ObjectDetailsLoaded{m_rows});
+        emitter(ObjectDetailsLoaded{m_rows});
         bool received = false;
         std::optional<QList<AssetAttachments>> attachments;
         try {
@@ -526,13 +528,13 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emit)
         } catch (const std::exception &e) {
             qCInfo(lcObjectDetails) << "the object's attachments could not be loaded:" << errorText(e);
         }
-        if (!self || emit.isDone())
+        if (!self || emitter.isDone())
             co_return;
         if (received) {
             m_attachments = attachments;
             m_rows << buildAttachmentsRow(attachments.value_or(QList<AssetAttachments>{}), objectId);
-            emit(ObjectDetailsLoading{});
-            emit(ObjectDetailsLoaded{m_rows});
+            emitter(ObjectDetailsLoading{});
+            emitter(ObjectDetailsLoaded{m_rows});
         }
     }
 
@@ -544,16 +546,16 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emit)
     } catch (const std::exception &e) {
         qCInfo(lcObjectDetails) << "the object's connected issues could not be loaded:" << errorText(e);
     }
-    if (!self || emit.isDone() || !tickets)
+    if (!self || emitter.isDone() || !tickets)
         co_return;
     if (auto linked = buildLinkedIssuesRow(*tickets)) {
-        emit(ObjectDetailsLoading{});
+        emitter(ObjectDetailsLoading{});
         m_rows << *linked;
-        emit(ObjectDetailsLoaded{m_rows});
+        emitter(ObjectDetailsLoaded{m_rows});
     }
 }
 
-QCoro::Task<> ObjectDetailsBloc::getReferencesInfo(Emit emit)
+QCoro::Task<> ObjectDetailsBloc::getReferencesInfo(Emit emitter)
 {
     QPointer<ObjectDetailsBloc> self(this);
     m_inboundReferences.clear();
@@ -569,7 +571,7 @@ QCoro::Task<> ObjectDetailsBloc::getReferencesInfo(Emit emit)
         qCDebug(lcObjectDetails).noquote() << "Cannot get object reference info: " + errorText(e);
         co_return;
     }
-    if (!self || emit.isDone())
+    if (!self || emitter.isDone())
         co_return;
 
     for (const ObjectReferenceInfo &entry : entries.value_or(QList<ObjectReferenceInfo>{})) {
@@ -579,7 +581,7 @@ QCoro::Task<> ObjectDetailsBloc::getReferencesInfo(Emit emit)
             const QString typeId = *entry.objectType->id;
             auto call = AssetApiCalls::getInboundReferencesObjects(objectKey, typeId, workspaceId);
             std::optional<QList<AssetObject>> objects = co_await std::move(call);
-            if (!self || emit.isDone())
+            if (!self || emitter.isDone())
                 co_return;
             if (!entry.referenceTypes || entry.referenceTypes->isEmpty())
                 throw network::AssetApiError(u"the entry has no reference types"_s);
