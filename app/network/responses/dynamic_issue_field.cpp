@@ -6,7 +6,8 @@ namespace orvane::responses::dynamic_issue_field {
 
 DynamicIssueField::DynamicIssueField(QString name, json::JsonValue value, DynamicIssueFieldOptions options)
     : m_name(std::move(name)), m_value(std::move(value)), m_label(std::move(options.label)),
-      m_fieldType(options.fieldType), m_issueKey(std::move(options.issueKey))
+      m_fieldType(options.fieldType), m_issueKey(std::move(options.issueKey)),
+      m_content(std::move(options.content)), m_isAsset(options.isAsset), m_showLoader(options.showLoader)
 {
 }
 
@@ -18,6 +19,9 @@ QVariantMap DynamicIssueField::toVariant() const
         {QStringLiteral("label"), m_label},
         {QStringLiteral("fieldType"), m_fieldType ? enumValueName(*m_fieldType) : QString()},
         {QStringLiteral("issueKey"), m_issueKey},
+        {QStringLiteral("content"), m_content.toVariant()},
+        {QStringLiteral("isAsset"), m_isAsset},
+        {QStringLiteral("showLoader"), m_showLoader},
     };
 }
 

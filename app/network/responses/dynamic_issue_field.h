@@ -19,6 +19,11 @@ struct DynamicIssueFieldOptions {
     QString label;
     std::optional<FieldTypeEnum> fieldType;
     QString issueKey;
+    // What the row draws (its title and the chips, lozenge, text or linked
+    // rows), for rows that carry a ready-made content; null for none.
+    json::JsonValue content;
+    bool isAsset = false;
+    bool showLoader = false;
 };
 
 class DynamicIssueField
@@ -31,11 +36,14 @@ public:
     const QString &label() const { return m_label; }
     const std::optional<FieldTypeEnum> &fieldType() const { return m_fieldType; }
     const QString &issueKey() const { return m_issueKey; }
+    const json::JsonValue &content() const { return m_content; }
+    bool isAsset() const { return m_isAsset; }
+    bool showLoader() const { return m_showLoader; }
 
     bool isAttachmentRow() const { return m_name == QLatin1String("attachment"); }
 
     // The row for QML: name, value (as a variant), label, fieldType (its value
-    // name, or empty) and issueKey.
+    // name, or empty), issueKey, content (as a variant), isAsset and showLoader.
     QVariantMap toVariant() const;
 
     friend bool operator==(const DynamicIssueField &, const DynamicIssueField &) = default;
@@ -46,6 +54,9 @@ private:
     QString m_label;
     std::optional<FieldTypeEnum> m_fieldType;
     QString m_issueKey;
+    json::JsonValue m_content;
+    bool m_isAsset = false;
+    bool m_showLoader = false;
 };
 
 } // namespace orvane::responses::dynamic_issue_field

@@ -7,6 +7,7 @@
 #include "app/network/extensions/asset/asset_endpoints.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 
 #include <functional>
@@ -524,6 +525,147 @@ QCoro::Task<ApiResponse> AssetApiCalls::editObject(QString objectId, json::JsonV
     if (!state->result)
         throw AssetApiError(u"No reply"_s);
     co_return std::move(*state->result);
+}
+
+// ---- the object page: details, references, connected issues, media ----
+
+namespace {
+
+// Reads a JSON list body item by item; an empty body gives nothing.
+template <class T, class Read>
+Parser<QList<T>> strictListBody(Read read)
+{
+    return [read](const json::Node &data) -> std::optional<QList<T>> {
+        if (data.isNull())
+            return std::nullopt;
+        return data.items(read);
+    };
+}
+
+AssetEndpointArgs forObject(const QString &workspaceId, const QString &objectId)
+{
+    AssetEndpointArgs args = inWorkspace(workspaceId);
+    args.objectId = objectId;
+    return args;
+}
+
+HeaderMap acceptJson() { return {{u"Accept"_s, u"application/json"_s}}; }
+
+} // namespace
+
+std::optional<QString> AssetApiCalls::inboundReferencesQuery(const QString &objectKey, const QString &objectTypeId)
+{
+    static const QRegularExpression key(u"^[A-Za-z0-9]+-[0-9]+$"_s);
+    static const QRegularExpression id(u"^[0-9]+$"_s);
+    if (!key.match(objectKey).hasMatch() || !id.match(objectTypeId).hasMatch())
+        return std::nullopt;
+    return u"object HAVING outR(Key = "_s + objectKey + u") AND objectTypeId = "_s + objectTypeId;
+}
+
+QCoro::Task<std::optional<AssetApiCalls::ObjectDetails>> AssetApiCalls::getAssetDetails(QString workspaceId,
+                                                                                        QString objectId)
+{
+    const ActiveAccount account = assetsAccount();
+    const QString url = assetUrl(AssetEndpoints::getAssetDetails, account, forObject(workspaceId, objectId));
+    Parser<ObjectDetails> parse = [](const json::Node &data) -> std::optional<ObjectDetails> {
+        if (data.isNull())
+            return std::nullopt;
+        return ObjectDetails::fromJson(data);
+    };
+    auto call = assetGet<ObjectDetails>(url, std::nullopt, std::move(parse));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<std::optional<QList<AssetApiCalls::ObjectReferenceInfo>>>
+AssetApiCalls::objectReferenceInfo(QString objectId, QString workspaceId)
+{
+    const ActiveAccount account = assetsAccount();
+    const QString url = assetUrl(AssetEndpoints::getObjectReferenceInfo, account, forObject(workspaceId, objectId));
+    auto state = std::make_shared<CallState<QList<ObjectReferenceInfo>>>();
+    GetOptions options;
+    options.headers = acceptJson();
+    options.onErrorCallbackFunction = onErrorRethrowing<QList<ObjectReferenceInfo>>(state);
+    ResponseCallback onSuccess = onSuccessReading<QList<ObjectReferenceInfo>>(
+        state, strictListBody<ObjectReferenceInfo>(&ObjectReferenceInfo::fromJson));
+    try {
+        co_await ApiService::get(url, std::move(onSuccess), std::move(options));
+    } catch (const CallbackError &e) {
+        throwFailure(*state, e.text());
+    }
+    co_return std::move(state->result);
+}
+
+QCoro::Task<std::optional<QList<AssetApiCalls::AssetObject>>>
+AssetApiCalls::getInboundReferencesObjects(QString objectKey, QString objectTypeId, QString workspaceId)
+{
+    const std::optional<QString> query = inboundReferencesQuery(objectKey, objectTypeId);
+    if (!query)
+        throw AssetApiError(u"Not an Assets object key and object type id: "_s + objectKey + u", "_s + objectTypeId);
+    const ActiveAccount account = assetsAccount();
+    const QString url = assetUrl(AssetEndpoints::getInboundReferencesObjects, account, inWorkspace(workspaceId));
+    json::ObjectWriter body;
+    body.add("qlQuery", *query);
+    json::JsonValue bodyValue = std::move(body).build();
+    Parser<QList<AssetObject>> parse = [](const json::Node &data) -> std::optional<QList<AssetObject>> {
+        if (data.isNull())
+            return std::nullopt;
+        return data.optList("values", &AssetObject::fromJson);
+    };
+    auto call = assetPost<QList<AssetObject>>(std::move(bodyValue), url, acceptJson(), std::move(parse),
+                                              u"ObjectDetailsBloc"_s);
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<std::optional<QList<AssetApiCalls::ConnectedTicket>>>
+AssetApiCalls::getObjectConnectedTickets(QString workspaceId, QString objectId)
+{
+    const ActiveAccount account = assetsAccount();
+    const QString url =
+        assetUrl(AssetEndpoints::getObjectConnectedTickets, account, forObject(workspaceId, objectId));
+    Parser<QList<ConnectedTicket>> parse = [](const json::Node &data) -> std::optional<QList<ConnectedTicket>> {
+        if (data.isNull())
+            return std::nullopt;
+        return data.list("tickets", &ConnectedTicket::fromJson);
+    };
+    auto call = assetGet<QList<ConnectedTicket>>(url, std::nullopt, std::move(parse));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<std::optional<AssetApiCalls::ObjectMediaCredentials>>
+AssetApiCalls::getObjectJWTToken(QString objectId, QString workspaceId)
+{
+    const ActiveAccount account = assetsAccount();
+    const QString url = assetUrl(AssetEndpoints::getObjectJWT, account, forObject(workspaceId, objectId));
+    Parser<ObjectMediaCredentials> parse = [](const json::Node &data) -> std::optional<ObjectMediaCredentials> {
+        if (data.isNull())
+            return std::nullopt;
+        return ObjectMediaCredentials::fromJson(data);
+    };
+    auto call = assetGet<ObjectMediaCredentials>(url, std::nullopt, std::move(parse));
+    try {
+        co_return co_await std::move(call);
+    } catch (const AssetApiError &e) {
+        // An error status means no credentials; other failures stay failures.
+        if (!e.response())
+            throw;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QList<AssetApiCalls::AssetAttachments>>>
+AssetApiCalls::getObjectAttachments(QString objectId, QString workspaceId)
+{
+    const ActiveAccount account = assetsAccount();
+    const QString url = assetUrl(AssetEndpoints::getObjectAttachments, account, forObject(workspaceId, objectId));
+    auto call = assetGet<QList<AssetAttachments>>(url, std::nullopt,
+                                                  strictListBody<AssetAttachments>(&AssetAttachments::fromJson));
+    try {
+        co_return co_await std::move(call);
+    } catch (const AssetApiError &e) {
+        if (const auto status = e.statusCode())
+            qWarning().noquote() << "ERROR LOADING Object Attachments :" << *status;
+        throw;
+    }
 }
 
 } // namespace orvane::network

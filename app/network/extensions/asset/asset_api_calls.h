@@ -19,6 +19,10 @@
 #include "app/core/json/json.h"
 #include "app/network/app_service/api_types.h"
 #include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_models.h"
+#include "app/screens/asset_management/object_details_screen/models/asset_attachments_model.h"
+#include "app/screens/asset_management/object_details_screen/models/connected_ticket_model.h"
+#include "app/screens/asset_management/object_details_screen/models/object_details_model.h"
+#include "app/screens/asset_management/object_details_screen/models/object_reference_info_model.h"
 #include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
 #include "app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"
 #include "app/screens/asset_management/objects_list_screen/models/object_model.h"
@@ -149,6 +153,39 @@ public:
     // restriction ("objectSchemaId = 7 AND (A OR B)"), a trailing ORDER BY
     // after it.
     static QString objectsAqlQuery(const QString &aql, const std::optional<QString> &objectSchemaId);
+
+    // ---- the object page: details, references, connected issues, media ----
+    using ObjectDetails = asset_management::object_details_model::ObjectDetails;
+    using ObjectReferenceInfo = asset_management::object_reference_info_model::ObjectReferenceInfo;
+    using ConnectedTicket = asset_management::connected_ticket_model::ConnectedTicket;
+    using ObjectMediaCredentials = asset_management::asset_attachments_model::ObjectMediaCredentials;
+    using AssetAttachments = asset_management::asset_attachments_model::AssetAttachments;
+
+    // The object with its attributes; absent for an empty reply.
+    static QCoro::Task<std::optional<ObjectDetails>> getAssetDetails(QString workspaceId, QString objectId);
+    // One entry per object type whose objects point at the object; absent
+    // for an empty reply. A body that is not a list fails.
+    static QCoro::Task<std::optional<QList<ObjectReferenceInfo>>> objectReferenceInfo(QString objectId,
+                                                                                    QString workspaceId);
+    // The objects of `objectTypeId` that point at the object `objectKey`;
+    // absent when the reply has no "values". A key that is not an Assets key
+    // (letters and digits, "-", digits) or a type id that is not a number
+    // fails at once: both go into the query unquoted.
+    static QCoro::Task<std::optional<QList<AssetObject>>>
+    getInboundReferencesObjects(QString objectKey, QString objectTypeId, QString workspaceId);
+    // The Jira issues connected to the object; a reply without "tickets" fails.
+    static QCoro::Task<std::optional<QList<ConnectedTicket>>> getObjectConnectedTickets(QString workspaceId,
+                                                                                      QString objectId);
+    // The object's media credentials; absent for an error status.
+    static QCoro::Task<std::optional<ObjectMediaCredentials>> getObjectJWTToken(QString objectId,
+                                                                              QString workspaceId);
+    // The object's attachments; an error status fails.
+    static QCoro::Task<std::optional<QList<AssetAttachments>>> getObjectAttachments(QString objectId,
+                                                                                  QString workspaceId);
+
+    // The query of getInboundReferencesObjects, or nothing when the key or
+    // the type id has another shape.
+    static std::optional<QString> inboundReferencesQuery(const QString &objectKey, const QString &objectTypeId);
 };
 
 } // namespace orvane::network

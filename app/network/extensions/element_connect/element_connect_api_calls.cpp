@@ -76,7 +76,8 @@ QCoro::Task<std::optional<ApiResponse>> ElementConnectApiCalls::getInsightFields
     co_return result.value<ApiResponse>();
 }
 
-QCoro::Task<Either<ErrorDataModel, json::JsonValue>> ElementConnectApiCalls::getInsightNew(QString objectKey)
+QCoro::Task<Either<ErrorDataModel, responses::insight_details_response::InsightDetailsResponse>>
+ElementConnectApiCalls::getInsightNew(QString objectKey)
 {
     const auto account = CurrentAccount::get();
     if (account && account->isCloud)
@@ -84,9 +85,11 @@ QCoro::Task<Either<ErrorDataModel, json::JsonValue>> ElementConnectApiCalls::get
     ElementConnectArgs args;
     args.environmentType = EnvironmentType::dataCenter;
     args.insightKey = objectKey;
-    co_return co_await ApiService::getRequest<json::JsonValue>(
+    using responses::insight_details_response::InsightDetailsResponse;
+    auto call = ApiService::getRequest<InsightDetailsResponse>(
         getStringPresentation(ElementConnectEndpoints::getInsight, currentBaseUrl(), args),
-        [](const json::Node &node) { return node.toValue(); });
+        &InsightDetailsResponse::fromJson);
+    co_return co_await std::move(call);
 }
 
 } // namespace orvane::network

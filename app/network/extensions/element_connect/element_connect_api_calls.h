@@ -8,6 +8,7 @@
 #include "app/network/app_service/api_types.h"
 #include "app/network/data_models/error_data_model.h"
 #include "app/network/responses/configuration_model.h"
+#include "app/network/responses/insight_details_response.h"
 
 #include <QCoro/QCoroTask>
 
@@ -34,10 +35,11 @@ public:
     static QCoro::Task<json::JsonValue> getOptions(json::JsonValue body, QString className);
     // POST the GraphQL field query for the issue; the reply whatever its status.
     static QCoro::Task<std::optional<ApiResponse>> getInsightFieldsData(QString issueKey);
-    // Data Center: the object's details as received (read by the Assets
-    // model), or the error side. Cloud needs a workspace id and object id the
-    // caller does not have: the error side with kInsightNotOnCloud, no request.
-    static QCoro::Task<Either<ErrorDataModel, json::JsonValue>> getInsightNew(QString objectKey);
+    // Data Center: the object's details, or the error side (a body of another
+    // shape included). Cloud needs a workspace id and object id the caller
+    // does not have: the error side with kInsightNotOnCloud, no request.
+    static QCoro::Task<Either<ErrorDataModel, responses::insight_details_response::InsightDetailsResponse>>
+    getInsightNew(QString objectKey);
 
     // The GraphQL body of getInsightFieldsData.
     static json::JsonValue insightFieldsQuery(const QString &issueKey);

@@ -546,9 +546,12 @@ QVariantMap ValueSectionPresenter::present(const QString &view, const QVariantMa
             return hiddenModel();
         QVariantList chips;
         for (const QVariant &v : itemsOf(value.typeId() == QMetaType::QString ? QVariant(QVariantList{value}) : value)) {
-            // The object page is not part of this build: the chips only show.
+            // A chip with an object key opens the object's Insight page.
             const QVariantMap entry = assetEntry(isText(v) ? v.toString() : textOf(v.toMap(), u"label"_s));
-            chips << chip(entry.value(u"title"_s).toString(), false);
+            const QString key = entry.value(u"key"_s).toString();
+            QVariantMap c = chip(entry.value(u"title"_s).toString(), !key.isEmpty());
+            c.insert(u"key"_s, key);
+            chips << c;
         }
         if (chips.isEmpty())
             return hiddenModel();
@@ -715,6 +718,18 @@ void ValueSectionPresenter::userTapped()
 
 void ValueSectionPresenter::chipTapped(int index)
 {
+    if (m_view == u"AssetFieldWidget"_s) {
+        const QVariantList chips = m_model.value(u"chips"_s).toList();
+        const QString key = index >= 0 && index < chips.size() ? chips.at(index).toMap().value(u"key"_s).toString()
+                                                               : QString();
+        if (key.isEmpty())
+            return;
+        if (AppNavigator *navigator = AppNavigator::instance())
+            navigator->pushRoute(
+                QUrl(u"qrc:/Orvane/screens/inisght_details_screen/view/InisghtDetailsScreen.qml"_s),
+                {{u"objectKey"_s, key}, {u"second"_s, QString()}, {u"third"_s, QString()}});
+        return;
+    }
     if (const auto target = chipList(m_view, m_field, index, currentAccount()))
         openList(*target);
 }

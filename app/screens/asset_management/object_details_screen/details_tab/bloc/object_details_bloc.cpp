@@ -1,0 +1,643 @@
+#include "app/screens/asset_management/object_details_screen/details_tab/bloc/object_details_bloc.h"
+
+#include "app/analytics/analytics_manager.h"
+#include "app/app_localization/app_localization.h"
+#include "app/main/app_navigator.h"
+#include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcObjectDetails, "orvane.assets.details")
+
+namespace orvane::object_details {
+
+namespace {
+
+using asset_management::object_details_model::ObjectAttributeValues;
+using asset_management::object_details_model::ObjectTypeAttribute;
+using asset_management::object_details_model::ReferencedObject;
+using asset_management::object_reference_info_model::ObjectReferenceInfo;
+using network::AssetApiCalls;
+using responses::dynamic_issue_field::DynamicIssueFieldOptions;
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *callback = dynamic_cast<const network::CallbackError *>(&e))
+        return callback->text();
+    return QString::fromUtf8(e.what());
+}
+
+QString tr(const QString &key, const QString &fallback)
+{
+    return localization::AppLocalization::current()->text(key, fallback);
+}
+
+json::JsonValue text(const std::optional<QString> &value)
+{
+    return value ? json::JsonValue::fromText(*value) : json::JsonValue();
+}
+
+// A scalar member as text (numbers and flags written out); absent for
+// anything else.
+std::optional<QString> textOf(const json::Node &object, std::string_view key)
+{
+    if (!object.isObject())
+        return std::nullopt;
+    const json::Node n = object.with(key, [](const json::Node &m) { return m; });
+    switch (n.kind()) {
+    case json::Kind::Text:
+        return n.toText();
+    case json::Kind::Integer:
+        return QString::number(n.toInt());
+    case json::Kind::Real:
+        return QString::number(n.toReal());
+    case json::Kind::Flag:
+        return n.toFlag() ? u"true"_s : u"false"_s;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The text of `key` inside the nested object `nested` of a value's JSON.
+std::optional<QString> nestedText(const json::JsonValue &value, std::string_view nested, std::string_view key)
+{
+    const json::Node root = value.node();
+    if (!root.isObject() || !root.present(nested))
+        return std::nullopt;
+    return root.with(nested, [key](const json::Node &n) { return textOf(n, key); });
+}
+
+bool hasMember(const json::JsonValue &value, std::string_view key)
+{
+    const json::Node root = value.node();
+    return root.isObject() && root.has(key);
+}
+
+// The AssetObject JSON text of a referenced object (its written form reads
+// back as an AssetObject).
+QString objectJsonOf(const ReferencedObject &object)
+{
+    const json::JsonValue written = object.toJson();
+    return QString::fromUtf8(AssetObject::fromJson(written.node()).toJson().serialize());
+}
+
+QString objectJsonOf(const AssetObject &object) { return QString::fromUtf8(object.toJson().serialize()); }
+
+const ObjectAttributeValues *firstValue(const Attributes &attribute)
+{
+    if (!attribute.objectAttributeValues || attribute.objectAttributeValues->isEmpty())
+        return nullptr;
+    return &attribute.objectAttributeValues->first();
+}
+
+// The status lozenge's background by the nested status's category.
+json::JsonValue statusBackground(const json::JsonValue &valueJson)
+{
+    const json::Node root = valueJson.node();
+    if (!root.isObject() || !root.present("status"))
+        return {};
+    const auto category = root.with("status", [](const json::Node &s) -> std::optional<qint64> {
+        if (!s.isObject() || !s.present("category"))
+            return std::nullopt;
+        const json::Node c = s.with("category", [](const json::Node &n) { return n; });
+        return c.isInteger() ? std::optional(c.toInt()) : std::nullopt;
+    });
+    if (category == 0)
+        return json::JsonValue::fromText(u"#35FF5252"_s);
+    if (category == 1)
+        return json::JsonValue::fromText(u"#350EBC3A"_s);
+    if (category == 2)
+        return json::JsonValue::fromText(u"#35E0DC0C"_s);
+    return {};
+}
+
+json::JsonValue plainValueMap(const ObjectTypeAttribute &definition, const ObjectAttributeValues *first)
+{
+    const json::JsonValue valueJson = first ? first->json : json::JsonValue();
+    json::ObjectWriter o;
+    o.add("label", text(definition.name))
+        .add("key", text(first ? first->displayValue : std::nullopt))
+        .add("value", text(first ? first->value : std::nullopt));
+    const bool noDefaultName = !definition.defaultType || !definition.defaultType->name;
+    if (hasMember(valueJson, "project")) {
+        json::ObjectWriter icon;
+        icon.add("url48", text(nestedText(valueJson, "project", "avatarUrl")));
+        o.add("icon", std::move(icon));
+    } else if (hasMember(valueJson, "user")) {
+        json::ObjectWriter icon;
+        icon.add("url48", text(nestedText(valueJson, "user", "avatarUrl")));
+        o.add("icon", std::move(icon));
+    } else if (noDefaultName) {
+        json::ObjectWriter icon;
+        icon.add("url48", QString());
+        o.add("icon", std::move(icon));
+    } else {
+        o.addNull("icon");
+    }
+    return std::move(o).build();
+}
+
+json::JsonValue chip(const json::JsonValue &label, const json::JsonValue &image, bool showImage,
+                     const QString &objectJson = {})
+{
+    json::ObjectWriter o;
+    o.add("text", label).add("image", image).add("showImage", showImage).add("textColor", u"LightGrayText"_s);
+    o.add("opens", !objectJson.isEmpty());
+    if (!objectJson.isEmpty())
+        o.add("objectJson", objectJson);
+    return std::move(o).build();
+}
+
+DynamicIssueField row(const QString &name, json::JsonValue value, json::JsonValue content,
+                      const QString &issueKey = {}, const QString &label = {})
+{
+    DynamicIssueFieldOptions options;
+    options.label = label;
+    options.fieldType = FieldTypeEnum::System;
+    options.issueKey = issueKey;
+    options.content = std::move(content);
+    return DynamicIssueField(name, std::move(value), std::move(options));
+}
+
+json::JsonValue emptyMap() { return json::ObjectWriter().build(); }
+
+// A linked-item row (a referenced object or a connected issue).
+json::JsonValue linkedRow(const std::optional<QString> &key, const std::optional<QString> &picture,
+                          const std::optional<QString> &title, const std::optional<QString> &smallIcon,
+                          const std::optional<QString> &lozengeText, const QString &lozengeColor,
+                          const QString &lozengeTextColor, const QString &objectJson)
+{
+    json::ObjectWriter o;
+    o.add("key", text(key))
+        .add("picture", picture.value_or(QString()))
+        .add("title", text(title))
+        .add("smallIcon", text(smallIcon))
+        .add("lozengeText", text(lozengeText))
+        .add("lozengeColor", lozengeColor)
+        .add("lozengeTextColor", lozengeTextColor)
+        .add("objectJson", objectJson);
+    return std::move(o).build();
+}
+
+} // namespace
+
+QString opaqueColor(const std::optional<QString> &color)
+{
+    static const QRegularExpression hex(u"^[0-9A-Fa-f]{6}$"_s);
+    if (!color || !hex.match(*color).hasMatch())
+        return u"#FF000000"_s;
+    return u"#FF"_s + color->toUpper();
+}
+
+QString ticketStatusColorKey(const std::optional<QString> &colorName)
+{
+    if (colorName == u"green"_s)
+        return u"SecondStatusCategoryBackground"_s;
+    if (colorName == u"blue-gray"_s)
+        return u"ThirdStatusCategoryBackground"_s;
+    return u"FirstStatusCategoryBackground"_s;
+}
+
+QList<Attributes> sortedByPosition(QList<Attributes> attributes)
+{
+    const auto position = [](const Attributes &a) {
+        if (a.objectTypeAttribute && a.objectTypeAttribute->position)
+            return *a.objectTypeAttribute->position;
+        return std::numeric_limits<qint64>::max();
+    };
+    std::stable_sort(attributes.begin(), attributes.end(),
+                     [&](const Attributes &a, const Attributes &b) { return position(a) < position(b); });
+    return attributes;
+}
+
+AttributeRow buildAttributeRow(const Attributes &attribute, const QString &objectKey)
+{
+    const ObjectTypeAttribute definition = attribute.objectTypeAttribute.value_or(ObjectTypeAttribute{});
+    const ObjectAttributeValues *first = firstValue(attribute);
+    const QList<ObjectAttributeValues> values = attribute.objectAttributeValues.value_or(QList<ObjectAttributeValues>{});
+    const std::optional<QString> defaultName =
+        definition.defaultType ? definition.defaultType->name : std::optional<QString>();
+    const std::optional<qint64> type = definition.type;
+    const json::JsonValue chipsTitle = json::JsonValue::fromText(definition.name.value_or(u"null"_s));
+    const QString title = definition.name.value_or(QString());
+
+    // A. value chips: Select values, users, groups, projects.
+    if ((type == 0 && defaultName == u"Select"_s) || type == 2 || type == 4 || type == 6) {
+        json::ArrayWriter chips;
+        for (const auto &v : values) {
+            std::optional<QString> label = nestedText(v.json, "project", "name");
+            std::optional<QString> image = nestedText(v.json, "project", "avatarUrl");
+            if (!hasMember(v.json, "project")) {
+                if (hasMember(v.json, "user")) {
+                    label = nestedText(v.json, "user", "displayName");
+                    image = nestedText(v.json, "user", "avatarUrl");
+                } else if (hasMember(v.json, "group")) {
+                    label = nestedText(v.json, "group", "name");
+                } else if (defaultName == u"Select"_s) {
+                    label = v.displayValue;
+                }
+            }
+            chips.push(chip(text(label), text(image), image.has_value()));
+        }
+        json::ObjectWriter content;
+        content.add("kind", u"chips"_s).add("title", chipsTitle).add("runSpacing", 10).add("chips", std::move(chips));
+        return {row(u"OtherType"_s, emptyMap(), std::move(content).build()), false};
+    }
+
+    // B. reference chips.
+    if (!definition.defaultType && definition.referenceObjectType) {
+        json::ObjectWriter value;
+        value.add("label", text(definition.name))
+            .add("key", text(first && first->referencedObject ? first->referencedObject->label : std::nullopt));
+        json::ObjectWriter icon;
+        icon.add("url48", text(definition.referenceObjectType->icon ? definition.referenceObjectType->icon->url48
+                                                                     : std::nullopt));
+        value.add("icon", std::move(icon));
+        json::ArrayWriter chips;
+        for (const auto &v : values) {
+            if (!v.referencedObject)
+                continue;
+            const ReferencedObject &ref = *v.referencedObject;
+            const QString image = ref.objectType && ref.objectType->icon ? ref.objectType->icon->url48.value_or(QString())
+                                                                         : QString();
+            chips.push(chip(text(ref.name), json::JsonValue::fromText(image), true, objectJsonOf(ref)));
+        }
+        json::ObjectWriter content;
+        content.add("kind", u"referenceChips"_s)
+            .add("title", chipsTitle)
+            .add("runSpacing", 10)
+            .add("chips", std::move(chips));
+        return {row(u"OtherType"_s, std::move(value).build(), std::move(content).build()), true};
+    }
+
+    const json::JsonValue plain = plainValueMap(definition, first);
+    const QString displayValue = first ? first->displayValue.value_or(QString()) : QString();
+
+    // C. no value kind: a status lozenge, or nothing to draw.
+    if (!defaultName) {
+        const json::JsonValue firstJson = first ? first->json : json::JsonValue();
+        if (hasMember(firstJson, "status")) {
+            json::ObjectWriter content;
+            content.add("kind", u"lozenge"_s)
+                .add("title", title)
+                .add("text", displayValue)
+                .add("textColor", u"LightGrayText"_s)
+                .add("background", statusBackground(firstJson));
+            return {row(u"OtherType"_s, plain, std::move(content).build(), objectKey), false};
+        }
+        json::ObjectWriter content;
+        content.add("kind", u"none"_s).add("title", title);
+        return {row(u"Other"_s, plain, std::move(content).build(), objectKey), false};
+    }
+
+    // D and E. the first value as text.
+    json::ObjectWriter content;
+    content.add("kind", u"text"_s).add("title", title).add("text", displayValue).add("maxLines", 8);
+    static const QStringList shownAsOther{u"Text"_s, u"Float"_s, u"Boolean"_s, u"Integer"_s};
+    const QString name = shownAsOther.contains(*defaultName) ? u"OtherType"_s : *defaultName;
+    return {row(name, plain, std::move(content).build(), objectKey), false};
+}
+
+std::optional<DynamicIssueField> buildLinkedObjectsRow(const QList<Attributes> &referenceAttributes,
+                                                       const QList<InboundReference> &inbound)
+{
+    if (referenceAttributes.isEmpty() && inbound.isEmpty())
+        return std::nullopt;
+    const QString title = tr(u"linkedObjects"_s, u"Linked Objects"_s);
+    json::ObjectWriter content;
+    content.add("kind", u"linkedObjects"_s).add("title", title).add("headingColor", u"AccentColor"_s);
+    if (!referenceAttributes.isEmpty())
+        content.add("outboundHeading", tr(u"outboundReferences"_s, u"Outbound References"_s));
+    else
+        content.addNull("outboundHeading");
+    json::ArrayWriter outbound;
+    for (const auto &attribute : referenceAttributes) {
+        const ObjectTypeAttribute definition = attribute.objectTypeAttribute.value_or(ObjectTypeAttribute{});
+        const auto &referenceType = definition.referenceType;
+        for (const auto &v : attribute.objectAttributeValues.value_or(QList<ObjectAttributeValues>{})) {
+            if (!v.referencedObject)
+                continue;
+            const ReferencedObject &ref = *v.referencedObject;
+            outbound.push(linkedRow(ref.objectKey, ref.avatar ? ref.avatar->url48 : std::nullopt, ref.name,
+                                    ref.objectType && ref.objectType->icon ? ref.objectType->icon->url48 : std::nullopt,
+                                    referenceType ? referenceType->name : std::nullopt,
+                                    opaqueColor(referenceType ? referenceType->color : std::nullopt),
+                                    u"LightGrayText"_s, objectJsonOf(ref)));
+        }
+    }
+    content.add("outbound", std::move(outbound))
+        .add("outboundBottomPadding", !referenceAttributes.isEmpty() && !inbound.isEmpty() ? 10 : 0);
+    if (!inbound.isEmpty())
+        content.add("inboundHeading", tr(u"inboundReferences"_s, u"Inbound References"_s));
+    else
+        content.addNull("inboundHeading");
+    json::ArrayWriter inboundRows;
+    for (const auto &entry : inbound) {
+        for (const auto &object : entry.objects.value_or(QList<AssetObject>{})) {
+            inboundRows.push(linkedRow(object.objectKey, object.avatar ? object.avatar->url48 : std::nullopt,
+                                       object.name,
+                                       object.objectType && object.objectType->icon ? object.objectType->icon->url48
+                                                                                    : std::nullopt,
+                                       entry.refName, opaqueColor(entry.refColor), u"GrayText"_s,
+                                       objectJsonOf(object)));
+        }
+    }
+    content.add("inbound", std::move(inboundRows));
+    return row(u"Other"_s, emptyMap(), std::move(content).build(), QString(), title);
+}
+
+std::optional<DynamicIssueField> buildLinkedIssuesRow(const QList<ConnectedTicket> &tickets)
+{
+    if (tickets.isEmpty())
+        return std::nullopt;
+    const QString title = tr(u"linkedIssues"_s, u"Linked Issues"_s);
+    json::ArrayWriter rows;
+    for (const auto &t : tickets) {
+        json::ObjectWriter o;
+        o.add("key", text(t.key))
+            .add("picture", t.type ? t.type->iconUrl.value_or(QString()) : QString())
+            .add("smallIcon", text(t.priority ? t.priority->iconUrl : std::nullopt))
+            .add("title", text(t.title))
+            .add("lozengeText", text(t.status ? t.status->name : std::nullopt))
+            .add("id", text(t.id))
+            .add("lozengeColorKey", ticketStatusColorKey(t.status ? t.status->colorName : std::nullopt));
+        rows.push(std::move(o));
+    }
+    json::ObjectWriter content;
+    content.add("kind", u"linkedIssues"_s).add("title", title).add("rows", std::move(rows));
+    return row(u"Other"_s, emptyMap(), std::move(content).build(), QString(), title);
+}
+
+DynamicIssueField buildAttachmentsRow(const QList<AssetAttachments> &attachments, const QString &objectId)
+{
+    DynamicIssueFieldOptions options;
+    options.label = u"attachment"_s;
+    options.fieldType = FieldTypeEnum::System;
+    options.issueKey = objectId;
+    options.isAsset = true;
+    return DynamicIssueField(u"attachment"_s,
+                             json::writeList(attachments, [](const AssetAttachments &a) { return a.toJson(); }),
+                             std::move(options));
+}
+
+ObjectDetailsBloc::ObjectDetailsBloc(QObject *parent) : Bloc(ObjectDetailsInitial{}, parent)
+{
+    on(&ObjectDetailsBloc::onGetObjectDetails, bloc::Transformer::Restartable);
+    publishInitial();
+}
+
+QUrl ObjectDetailsBloc::objectDetailsScreen()
+{
+    return QUrl(u"qrc:/Orvane/screens/asset_management/object_details_screen/view/ObjectDetailsScreen.qml"_s);
+}
+
+QUrl ObjectDetailsBloc::issueDetailsScreen()
+{
+    return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+}
+
+void ObjectDetailsBloc::getObjectDetails(const QString &workspaceId, const QString &objectJson)
+{
+    const auto parsed = json::parseWith(objectJson.toUtf8(), &AssetObject::fromJson);
+    if (parsed.isLeft()) {
+        qCWarning(lcObjectDetails) << "the object to show could not be read:" << parsed.leftValue().toString();
+        setState(ObjectDetailsLoadingError{parsed.leftValue().toString()});
+        return;
+    }
+    add(GetObjectDetails{workspaceId, parsed.rightValue(), AppNavigator::instance()});
+}
+
+QVariantList ObjectDetailsBloc::sortedAttributeMaps() const
+{
+    QVariantList out;
+    for (const auto &a : m_sortedAttributes)
+        out << a.toJson().toVariant();
+    return out;
+}
+
+QVariantMap ObjectDetailsBloc::toMap(const ObjectDetailsState &state) const
+{
+    return std::visit(
+        [](const auto &s) -> QVariantMap {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, ObjectDetailsInitial>) {
+                return {{u"kind"_s, u"ObjectDetailsInitial"_s}};
+            } else if constexpr (std::is_same_v<S, ObjectDetailsLoading>) {
+                return {{u"kind"_s, u"ObjectDetailsLoading"_s}};
+            } else if constexpr (std::is_same_v<S, ObjectDetailsLoaded>) {
+                QVariantList rows;
+                for (const auto &r : s.rows)
+                    rows << r.toVariant();
+                return {{u"kind"_s, u"ObjectDetailsLoaded"_s}, {u"rows"_s, rows}};
+            } else {
+                return {{u"kind"_s, u"ObjectDetailsLoadingError"_s}, {u"message"_s, s.message}};
+            }
+        },
+        state);
+}
+
+QCoro::Task<> ObjectDetailsBloc::onGetObjectDetails(GetObjectDetails event, Emit emitter)
+{
+    QPointer<ObjectDetailsBloc> self(this);
+    m_navigator = event.navigator;
+    m_workspaceId = event.workspaceId;
+    m_object = event.object;
+    m_rows.clear();
+    m_referenceAttributes.clear();
+    m_inboundReferences.clear();
+    m_sortedAttributes.clear();
+    m_attachments.reset();
+    m_mediaToken.reset();
+    m_mediaClientId.reset();
+    emitter(ObjectDetailsLoading{});
+    auto running = load(emitter);
+    co_await std::move(running);
+    if (self && !emitter.isDone())
+        Q_EMIT loadFinished();
+}
+
+QCoro::Task<> ObjectDetailsBloc::load(Emit emitter)
+{
+    QPointer<ObjectDetailsBloc> self(this);
+    const QString workspaceId = m_workspaceId;
+    const QString objectId = m_object.id.value_or(QString());
+    const QString objectKey = m_object.objectKey.value_or(QString());
+
+    // The details: the only request whose failure fails the page.
+    std::optional<AssetApiCalls::ObjectDetails> details;
+    try {
+        auto call = AssetApiCalls::getAssetDetails(workspaceId, objectId);
+        details = co_await std::move(call);
+    } catch (const std::exception &e) {
+        const QString message = errorText(e);
+        if (self && !emitter.isDone())
+            emitter(ObjectDetailsLoadingError{message});
+        co_return;
+    }
+    if (!self || emitter.isDone())
+        co_return;
+
+    m_sortedAttributes = sortedByPosition(details && details->attributes ? *details->attributes : QList<Attributes>{});
+    try {
+        for (const auto &attribute : std::as_const(m_sortedAttributes)) {
+            AttributeRow built = buildAttributeRow(attribute, objectKey);
+            if (built.isReference)
+                m_referenceAttributes << attribute;
+            m_rows << built.row;
+        }
+    } catch (const std::exception &e) {
+        emitter(ObjectDetailsLoadingError{errorText(e)});
+        co_return;
+    }
+
+    auto references = getReferencesInfo(emitter);
+    co_await std::move(references);
+    if (!self || emitter.isDone())
+        co_return;
+    if (auto linked = buildLinkedObjectsRow(m_referenceAttributes, m_inboundReferences))
+        m_rows << *linked;
+    emitter(ObjectDetailsLoaded{m_rows});
+
+    // Media access, then the attachments; any failure leaves the row out.
+    std::optional<AssetApiCalls::ObjectMediaCredentials> credentials;
+    try {
+        auto call = AssetApiCalls::getObjectJWTToken(objectId, workspaceId);
+        credentials = co_await std::move(call);
+    } catch (const std::exception &e) {
+        qCInfo(lcObjectDetails) << "no media access for the object:" << errorText(e);
+    }
+    if (!self || emitter.isDone())
+        co_return;
+    if (credentials) {
+        m_mediaToken = credentials->mediaJwtToken;
+        m_mediaClientId = credentials->clientId;
+        emitter(ObjectDetailsLoaded{m_rows});
+        bool received = false;
+        std::optional<QList<AssetAttachments>> attachments;
+        try {
+            auto call = AssetApiCalls::getObjectAttachments(objectId, workspaceId);
+            attachments = co_await std::move(call);
+            received = true;
+        } catch (const std::exception &e) {
+            qCInfo(lcObjectDetails) << "the object's attachments could not be loaded:" << errorText(e);
+        }
+        if (!self || emitter.isDone())
+            co_return;
+        if (received) {
+            m_attachments = attachments;
+            m_rows << buildAttachmentsRow(attachments.value_or(QList<AssetAttachments>{}), objectId);
+            emitter(ObjectDetailsLoading{});
+            emitter(ObjectDetailsLoaded{m_rows});
+        }
+    }
+
+    // The connected issues.
+    std::optional<QList<ConnectedTicket>> tickets;
+    try {
+        auto call = AssetApiCalls::getObjectConnectedTickets(workspaceId, objectId);
+        tickets = co_await std::move(call);
+    } catch (const std::exception &e) {
+        qCInfo(lcObjectDetails) << "the object's connected issues could not be loaded:" << errorText(e);
+    }
+    if (!self || emitter.isDone() || !tickets)
+        co_return;
+    if (auto linked = buildLinkedIssuesRow(*tickets)) {
+        emitter(ObjectDetailsLoading{});
+        m_rows << *linked;
+        emitter(ObjectDetailsLoaded{m_rows});
+    }
+}
+
+QCoro::Task<> ObjectDetailsBloc::getReferencesInfo(Emit emitter)
+{
+    QPointer<ObjectDetailsBloc> self(this);
+    m_inboundReferences.clear();
+    const QString workspaceId = m_workspaceId;
+    const QString objectId = m_object.id.value_or(QString());
+    const QString objectKey = m_object.objectKey.value_or(QString());
+
+    std::optional<QList<ObjectReferenceInfo>> entries;
+    try {
+        auto call = AssetApiCalls::objectReferenceInfo(objectId, workspaceId);
+        entries = co_await std::move(call);
+    } catch (const std::exception &e) {
+        qCDebug(lcObjectDetails).noquote() << "Cannot get object reference info: " + errorText(e);
+        co_return;
+    }
+    if (!self || emitter.isDone())
+        co_return;
+
+    for (const ObjectReferenceInfo &entry : entries.value_or(QList<ObjectReferenceInfo>{})) {
+        try {
+            if (!entry.objectType || !entry.objectType->id)
+                throw network::AssetApiError(u"the entry has no object type id"_s);
+            const QString typeId = *entry.objectType->id;
+            auto call = AssetApiCalls::getInboundReferencesObjects(objectKey, typeId, workspaceId);
+            std::optional<QList<AssetObject>> objects = co_await std::move(call);
+            if (!self || emitter.isDone())
+                co_return;
+            if (!entry.referenceTypes || entry.referenceTypes->isEmpty())
+                throw network::AssetApiError(u"the entry has no reference types"_s);
+            const auto &last = entry.referenceTypes->last();
+            // The objects' avatars carry media tokens: only their keys are logged.
+            QStringList keys;
+            for (const auto &o : objects.value_or(QList<AssetObject>{}))
+                keys << o.objectKey.value_or(QString());
+            qCDebug(lcObjectDetails).noquote() << "Success get object inbound objects: " + keys.join(u", "_s);
+            InboundReference value{typeId, last.name, last.color, std::move(objects)};
+            auto at = std::find_if(m_inboundReferences.begin(), m_inboundReferences.end(),
+                                   [&](const InboundReference &r) { return r.objectTypeId == typeId; });
+            if (at != m_inboundReferences.end())
+                *at = std::move(value);
+            else
+                m_inboundReferences << std::move(value);
+        } catch (const std::exception &e) {
+            qCDebug(lcObjectDetails).noquote() << "Cannot get object inbound objects: " + errorText(e);
+        }
+    }
+}
+
+void ObjectDetailsBloc::openPage(const QUrl &page, const QVariantMap &properties)
+{
+    if (!m_navigator)
+        return;
+    Q_EMIT pageRequested(page, properties);
+    if (!QFile::exists(u":"_s + page.path())) {
+        qCInfo(lcObjectDetails) << "this build has no page" << page.toString();
+        return;
+    }
+    m_navigator->pushRoute(page, properties);
+}
+
+void ObjectDetailsBloc::openObject(const QString &objectJson)
+{
+    AnalyticsManager::instance()->logEvent(AnalyticsEventKey::assetsReferencedObjectClick);
+    const auto parsed = json::parseWith(objectJson.toUtf8(), &AssetObject::fromJson);
+    if (parsed.isLeft()) {
+        qCWarning(lcObjectDetails) << "the referenced object could not be read:" << parsed.leftValue().toString();
+        return;
+    }
+    const AssetObject &object = parsed.rightValue();
+    json::ObjectWriter schemaMap;
+    schemaMap.add("id", object.objectType ? object.objectType->objectSchemaId : std::nullopt);
+    const json::JsonValue schemaValue = std::move(schemaMap).build();
+    const auto schema = asset_management::object_schema_model::ObjectSchema::fromMap(schemaValue.node());
+    openPage(objectDetailsScreen(), {{u"objectJson"_s, objectJsonOf(object)},
+                                     {u"schemaJson"_s, schema.toJson()},
+                                     {u"workspaceId"_s, m_workspaceId}});
+}
+
+void ObjectDetailsBloc::openTicket(const QString &issueKey)
+{
+    AnalyticsManager::instance()->logEvent(AnalyticsEventKey::assetsLinkedIssueClick);
+    openPage(issueDetailsScreen(), {{u"issue"_s, QVariantMap{{u"key"_s, issueKey}}}});
+}
+
+} // namespace orvane::object_details

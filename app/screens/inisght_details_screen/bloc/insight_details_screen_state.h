@@ -1,0 +1,30 @@
+#pragma once
+
+// The states of the Insight object page's bloc.
+
+#include "app/network/responses/insight_details_response.h"
+
+#include <variant>
+
+namespace orvane::insight_details {
+
+using InsightDetailsResponse = responses::insight_details_response::InsightDetailsResponse;
+
+struct InsightDetailsScreenInitial {
+    friend bool operator==(const InsightDetailsScreenInitial &, const InsightDetailsScreenInitial &) = default;
+};
+struct InsightDetailsScreenLoading {
+    friend bool operator==(const InsightDetailsScreenLoading &, const InsightDetailsScreenLoading &) = default;
+};
+struct InsightDetailsScreenLoaded {
+    InsightDetailsResponse response;
+    friend bool operator==(const InsightDetailsScreenLoaded &, const InsightDetailsScreenLoaded &) = default;
+};
+struct InsightDetailsScreenError {
+    friend bool operator==(const InsightDetailsScreenError &, const InsightDetailsScreenError &) = default;
+};
+
+using InsightDetailsScreenState = std::variant<InsightDetailsScreenInitial, InsightDetailsScreenLoading,
+                                               InsightDetailsScreenLoaded, InsightDetailsScreenError>;
+
+} // namespace orvane::insight_details

@@ -1,0 +1,96 @@
+// The Insight object page on the Data Center demo site: an issue's Insight
+// chip opens the object with its attribute rows; an object the site refuses
+// shows the error view.
+
+#include "app/main/app_navigator.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QUrl kIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+
+class InsightDetailsE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+    int count(const QString &path)
+    {
+        int n = 0;
+        for (const auto &r : dataCenter.jira().requests())
+            if (r.method == u"GET"_s && r.path == path)
+                ++n;
+        return n;
+    }
+    // Scrolls the issue's section list so the item shows.
+    void reveal(E2eDriver &d, const QString &name)
+    {
+        QQuickItem *item = d.waitFor(name);
+        auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
+        ASSERT_NE(list, nullptr);
+        const QPointF at = item->mapToItem(list, QPointF(0, 0));
+        if (at.y() < 0 || at.y() + item->height() > list->height()) {
+            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
+            d.waitUntil([] { return false; }, 300);
+        }
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(InsightDetailsE2eTest, anInsightChipOpensTheObjectAndARefusedObjectTheErrorView)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+
+    ASSERT_NE(AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-5"_s}}}}),
+              nullptr);
+    d.waitFor(u"sectionList"_s, 15000);
+    reveal(d, u"chip_customfield_10600_0"_s);
+    d.click(u"chip_customfield_10600_0"_s);
+
+    // The object's page: titled with its key, one row per attribute with a value kind or a reference.
+    d.waitFor(u"insightDetailsRows"_s, 15000);
+    d.waitFor(u"insightRow_5"_s);
+    d.waitForScreen(u"insightDetailsScreen"_s);
+    EXPECT_EQ(d.text(u"insightDetailsTitle"_s), u"ITSM-5"_s);
+    EXPECT_EQ(count(u"/rest/insight/1.0/object/ITSM-5"_s), 1);
+    EXPECT_NE(d.find(u"dateChip_143"_s), nullptr); // the purchase date as a date row
+    EXPECT_EQ(d.text(u"dateText_143"_s), u"2024-03-01"_s);
+
+    // Back to the issue; the second object is refused by the site.
+    d.click(u"insightDetailsBack"_s);
+    ASSERT_TRUE(d.waitGone(u"insightDetailsScreen"_s));
+    reveal(d, u"chip_customfield_10600_1"_s);
+    d.click(u"chip_customfield_10600_1"_s);
+    d.waitFor(u"insightDetailsError"_s, 15000);
+    d.waitFor(u"messageEntry"_s);
+    d.waitForScreen(u"insightDetailsScreen"_s);
+    EXPECT_EQ(d.text(u"insightDetailsTitle"_s), u"ITSM-9"_s);
+    EXPECT_EQ(d.text(u"messageEntry"_s), u"You have no access to the details of this object"_s);
+    EXPECT_EQ(count(u"/rest/insight/1.0/object/ITSM-9"_s), 1);
+}
