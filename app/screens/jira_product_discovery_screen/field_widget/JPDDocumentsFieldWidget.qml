@@ -9,7 +9,7 @@ JpdFieldRow {
     objectName: "jpdDocumentsField"
     readonly property string url: cell.url || ""
     property int updates: 0
-    readonly property var page: (updates, url !== "" && controller ? JpdPageSummaries.summary(controller.bloc, url) : ({state: "failed"}))
+    readonly property var page: (updates, url !== "" && cell.shown === true && controller ? JpdPageSummaries.summary(controller.bloc, url) : ({state: "failed"}))
     readonly property real titleWidth: {
         const shortest = Math.min(windowWidth, windowHeight)
         if (shortest < 600) return windowWidth * 0.37

@@ -35,10 +35,10 @@ Loader {
         textFormat: Text.RichText
         text: html
         wrapMode: Text.Wrap
-        font.family: loader.valueStyle.family
-        font.weight: loader.valueStyle.weight
-        font.pixelSize: loader.valueStyle.size > 0 ? loader.valueStyle.size : 14
-        color: loader.valueStyle.color
+        font.family: JPDTheme.jpdFieldsValuesStyle.family
+        font.weight: JPDTheme.jpdFieldsValuesStyle.weight
+        font.pixelSize: JPDTheme.jpdFieldsValuesStyle.size > 0 ? JPDTheme.jpdFieldsValuesStyle.size : 14
+        color: JPDTheme.jpdFieldsValuesStyle.color
     }
 
     Component {

@@ -4,14 +4,15 @@ import Orvane
 // Five impact dots: the first `filled` are accent circles 10 across (5 apart),
 // the rest small grey dots.
 Row {
+    id: dots
     property int filled: 0
     spacing: 5
     Repeater {
         model: 5
         Item {
             required property int index
-            readonly property bool on: index < parent.filled
-            width: on ? 10 : 10
+            readonly property bool on: index < dots.filled
+            width: 10
             height: 10
             Rectangle {
                 anchors.centerIn: parent

@@ -13,7 +13,8 @@ Item {
     property var controller: null
     readonly property var details: source.details
     readonly property bool open: details ? details.open : false
-    readonly property var geometry: JpdIssueDetails.geometry(width, height, AppBlocValues.isRightToLeft)
+    readonly property var geometry: details ? details.geometry(width, height, AppBlocValues.isRightToLeft)
+                                            : ({width: 0, x: 0, backArrow: false, closeButton: false})
 
     JpdIssueDetailsSource { id: source; bloc: host.bloc }
 
@@ -237,7 +238,8 @@ Item {
         id: phrase
         property string text
         property int lines: 4
-        property alias chips: chipRow.data
+        // The chips under the text, all dimmed and inert: [{label, primary, maxWidth}].
+        property var chips: []
         spacing: 20
         Rectangle {
             width: 88; height: 88; radius: 12
@@ -261,7 +263,21 @@ Item {
                 maximumLineCount: phrase.lines
                 elide: Text.ElideRight
             }
-            Row { id: chipRow; spacing: 8 }
+            Row {
+                spacing: 8
+                Repeater {
+                    model: phrase.chips
+                    JPDFilterChip {
+                        required property var modelData
+                        objectName: modelData.name || "jpdEmptyPhraseChip"
+                        label: modelData.label
+                        primary: modelData.primary === true
+                        selected: modelData.primary === true
+                        disabled: true
+                        maxLabelWidth: modelData.maxWidth
+                    }
+                }
+            }
         }
     }
 
@@ -317,13 +333,7 @@ Item {
                 visible: host.details.insightsLoaded && host.details.insights.length === 0
                 lines: 6
                 text: L.text("insightsEmptyPhrase", "Capture user feedback, product analytics, support tickets or any important notes related to this idea with insights.")
-                JPDFilterChip {
-                    objectName: "jpdCreateInsightChip"
-                    label: "Create an insight"
-                    primary: true
-                    selected: true
-                    disabled: true
-                }
+                chips: [{name: "jpdCreateInsightChip", label: "Create an insight", primary: true}]
             }
         }
     }
@@ -339,16 +349,10 @@ Item {
                 visible: !parent.hasLinks
                 lines: 5
                 text: L.text("deliveryEmptyPhrase", "Link your ideas to epics to move from the product ideation phase to the delivery phase.")
-                JPDFilterChip {
-                    label: L.text("createADeliveryTicket", "Create delivery ticket")
-                    primary: true; selected: true; disabled: true
-                    maxLabelWidth: host.geometry.closeButton ? 150 : 80
-                }
-                JPDFilterChip {
-                    label: L.text("linkExistingTicket", "Link existing ticket")
-                    disabled: true
-                    maxLabelWidth: host.geometry.closeButton ? 150 : 80
-                }
+                chips: [{label: L.text("createADeliveryTicket", "Create delivery ticket"), primary: true,
+                         maxWidth: host.geometry.closeButton ? 150 : 80},
+                        {label: L.text("linkExistingTicket", "Link existing ticket"), primary: false,
+                         maxWidth: host.geometry.closeButton ? 150 : 80}]
             }
             Row {
                 visible: parent.hasLinks
