@@ -208,7 +208,8 @@ QCoro::Task<> JpdIssueDetails::showIssueDetails(QString ideaKey, bool openInsigh
     Q_EMIT changed();
 
     auto self = guard(this);
-    co_await load(ideaKey, m_ideaId, board.projectId.value_or(0), board.siteAri, generation);
+    auto loading = load(ideaKey, m_ideaId, board.projectId.value_or(0), board.siteAri, generation);
+    co_await std::move(loading);
     if (!self || generation != m_generation)
         co_return;
     m_loading = false;
@@ -245,7 +246,8 @@ QCoro::Task<> JpdIssueDetails::loadWatchers(QString ideaKey, quint64 generation)
     auto self = guard(this);
     QList<responses::watchers::Watcher> watchers;
     try {
-        auto result = co_await network::WatchesApiCalls::fetchWatchers(ideaKey);
+        auto request = network::WatchesApiCalls::fetchWatchers(ideaKey);
+        auto result = co_await std::move(request);
         if (result.isRight())
             watchers = result.rightValue().watchers;
     } catch (const std::exception &e) {
@@ -260,8 +262,9 @@ QCoro::Task<> JpdIssueDetails::loadDelivery(qint64 projectId, qint64 ideaId, qui
     auto self = guard(this);
     std::optional<network::ApiResponse> reply;
     try {
-        const QStringList ids{QString::number(ideaId)};
-        reply = co_await network::JpdApiCalls::getPolarisDeliveryData(projectId, ids);
+        const std::optional<QStringList> ids = QStringList{QString::number(ideaId)};
+        auto request = network::JpdApiCalls::getPolarisDeliveryData(projectId, ids);
+        reply = co_await std::move(request);
     } catch (const std::exception &e) {
         qCWarning(lcJpd) << "delivery data of the idea:" << e.what();
     }
@@ -345,7 +348,8 @@ QCoro::Task<> JpdIssueDetails::loadInlineCard(QString key, quint64 generation)
     auto self = guard(this);
     std::optional<responses::issue::Issue> issue;
     try {
-        issue = co_await network::JpdApiCalls::getJPDTicket(key);
+        auto request = network::JpdApiCalls::getJPDTicket(key);
+        issue = co_await std::move(request);
     } catch (const std::exception &e) {
         qCWarning(lcJpd) << "inline issue card:" << e.what();
     }
@@ -396,8 +400,10 @@ namespace {
 QCoro::Task<> ideaDetailsFlow(JiraProductDiscoveryBloc &bloc, JpdFlowRequest request)
 {
     QPointer<JpdIssueDetails> panel(JpdIssueDetails::of(&bloc));
-    if (panel)
-        co_await panel->showIssueDetails(request.ideaKey, request.openInsights);
+    if (!panel)
+        co_return;
+    auto opening = panel->showIssueDetails(request.ideaKey, request.openInsights);
+    co_await std::move(opening);
 }
 
 } // namespace

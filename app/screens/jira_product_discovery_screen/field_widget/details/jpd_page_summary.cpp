@@ -124,7 +124,8 @@ QVariantMap JpdPageSummaries::summary(QObject *scope, const QString &url)
 QCoro::Task<> JpdPageSummaries::fetch(QPointer<QObject> scope, QString url)
 {
     QObject *key = scope.data();
-    const auto summary = co_await fetchUrlData(url);
+    auto request = fetchUrlData(url);
+    const auto summary = co_await std::move(request);
     if (!m_byScope.contains(key) || (key && !scope))
         co_return;
     QVariantMap entry{{u"state"_s, summary ? u"ok"_s : u"failed"_s}};
