@@ -3,6 +3,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/screens/jira_product_discovery_screen/bloc/group_by_bloc/group_by_functionality.h"
 #include "app/screens/jira_product_discovery_screen/field_widget/jpd_date_format.h"
+#include "app/screens/jira_product_discovery_screen/field_widget/details/jpd_details_cells.h"
 
 #include <QFile>
 
@@ -266,6 +267,7 @@ QVariantMap presentFieldEntry(const JpdBoardState &state, const JpdFieldEntry &e
     default:
         break;
     }
+    presentDetailsKinds(state, entry, cell, shown);
     cell.insert(u"shown"_s, shown);
     return cell;
 }

@@ -497,4 +497,12 @@ Rectangle {
         z: 100
         bloc: jpdBloc
     }
+
+    // The idea details panel, over the board and the sheets.
+    JpdIdeaDetailsPanel {
+        anchors.fill: parent
+        z: 110
+        bloc: jpdBloc
+        controller: jpdController
+    }
 }
