@@ -14,6 +14,7 @@
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QJsonDocument>
 #include <QJSValue>
 #include <QJsonObject>
@@ -83,6 +84,28 @@ protected:
                 out << r;
         return out;
     }
+    // Makes the view of that name current through the view picker; a view
+    // inside a section is reached by opening the section first.
+    void pickView(const QString &name, const QString &section = {})
+    {
+        E2eDriver &d = app.driver();
+        d.click(u"jpdViewPickerButton"_s);
+        d.waitFor(u"jpdViewPicker"_s, 10000);
+        if (!section.isEmpty()) {
+            d.waitFor(u"jpdViewRow_"_s + section, 5000);
+            d.click(u"jpdViewRow_"_s + section);
+            d.waitFor(u"jpdViewChild_"_s + name, 5000);
+            settle();
+            d.click(u"jpdViewChild_"_s + name);
+        } else {
+            d.waitFor(u"jpdViewRow_"_s + name, 5000);
+            settle();
+            d.click(u"jpdViewRow_"_s + name);
+        }
+        ASSERT_TRUE(d.waitGone(u"jpdViewPicker"_s, 5000));
+        ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && controller()->viewName() == name; }, 5000));
+    }
+
     // The cell a field view shows.
     QVariantMap cellOf(const QString &name)
     {
@@ -122,6 +145,7 @@ TEST_F(JpdEditE2eTest, aCardsLabelsAreEditedInTheSheetAndTheBoardShowsTheSavedVa
 {
     openBoard(QSize(430, 900));
     E2eDriver &d = app.driver();
+    pickView(u"Status board"_s);
     d.waitFor(u"jpdFieldWidget_labels"_s, 10000);
     const QString ideaKey = cellOf(u"jpdFieldWidget_labels"_s).value(u"ideaKey"_s).toString();
     ASSERT_FALSE(ideaKey.isEmpty());
@@ -192,10 +216,12 @@ TEST_F(JpdEditE2eTest, anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpe
     EXPECT_TRUE(d.find(u"jpdArchiveIdea"_s));
     settle();
     d.saveScreenshot(u"jpd_card_options"_s);
-    d.pressKey(Qt::Key_Escape);
-    if (d.find(u"jpdCardOptionsSheet"_s))
-        d.click(u"dialogBarrier"_s);
+    const int putsBefore = int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size());
+    d.click(u"jpdCardOptionsSheet"_s);
     ASSERT_TRUE(d.waitGone(u"jpdCardOptionsSheet"_s, 5000));
+    // Archiving marks the idea's archive fields.
+    ASSERT_TRUE(d.waitUntil([&] { return int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size()) > putsBefore; }, 10000));
+    EXPECT_TRUE(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).last().body.contains("customfield_10119"));
 
     // The card configuration: letters keep the sheet, 5 is saved.
     d.click(chip(QString(), u"settings"_s));
@@ -207,11 +233,50 @@ TEST_F(JpdEditE2eTest, anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpe
     d.click(u"jpdCardConfigurationDone"_s);
     settle(200);
     EXPECT_TRUE(d.find(u"jpdCardConfigurationSheet"_s));
-    d.pressKey(Qt::Key_Backspace);
-    d.pressKey(Qt::Key_Backspace);
+    d.pressKey(Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        d.pressKey(Qt::Key_Backspace);
     d.typeText(u"jpdCardConfigurationInput"_s, u"5"_s);
     d.click(u"jpdCardConfigurationDone"_s);
     ASSERT_TRUE(d.waitGone(u"jpdCardConfigurationSheet"_s, 5000));
     EXPECT_TRUE(d.waitUntil([&] { return controller()->pinnedCount() == 5; }, 5000));
     EXPECT_EQ(bloc()->numberOfPinnedFields(), 5);
+}
+
+TEST_F(JpdEditE2eTest, aQuarterIsPickedInTheIntervalDialogAndSaved)
+{
+    openBoard(QSize(430, 900));
+    E2eDriver &d = app.driver();
+    pickView(u"Quarter plan"_s, u"Planning"_s);
+    d.waitFor(u"jpdIntervalFieldText"_s, 10000);
+    const QString ideaKey = cellOf(u"jpdFieldWidget_customfield_10106"_s).value(u"ideaKey"_s).toString();
+    settle();
+    d.click(u"jpdIntervalFieldText"_s);
+    d.waitFor(u"jpdIntervalDialog"_s, 5000);
+    d.click(u"jpdIntervalOk"_s); // nothing chosen: the dialog stays
+    settle(200);
+    EXPECT_TRUE(d.find(u"jpdIntervalDialog"_s));
+    d.click(u"jpdIntervalTab_2"_s);
+    d.waitFor(u"jpdPeriodCell_3"_s, 5000);
+    d.click(u"jpdPeriodCell_3"_s);
+    settle();
+    d.saveScreenshot(u"jpd_interval_quarter"_s);
+    const int before = int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size());
+    d.click(u"jpdIntervalOk"_s);
+    ASSERT_TRUE(d.waitGone(u"jpdIntervalDialog"_s, 10000));
+    const auto puts = requests(u"PUT"_s, u"/rest/api/2/issue/"_s);
+    ASSERT_EQ(int(puts.size()), before + 1);
+    EXPECT_EQ(puts.last().path, u"/rest/api/2/issue/"_s + ideaKey);
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString sent = QJsonDocument::fromJson(puts.last().body).object().value(u"fields"_s).toObject()
+                             .value(u"customfield_10106"_s).toString();
+    EXPECT_EQ(sent, u"{\"start\":\""_s + year + u"-10-01\",\"end\":\""_s + year + u"-12-31\"}"_s);
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &idea : bloc()->board().ideas)
+            if (idea.key == ideaKey)
+                return idea.fieldValue("customfield_10106") == json::JsonValue::fromText(sent);
+        return false;
+    }, 5000));
+    settle();
+    d.saveScreenshot(u"jpd_interval_saved"_s);
 }

@@ -44,7 +44,7 @@ Item {
                     ++filled
             compare(filled, data.filledBefore)
             if (data.start === 3)
-                compare(view.fill, Qt.color("#0000FF"))
+                compare(view.fill.toString(), "#0000ff")
             mouseClick(findChild(view, "jpdRatingEditableDot_" + data.dot))
             compare(reports.count, 1)
             compare(reports.signalArguments[0][0], data.expected)
