@@ -69,8 +69,8 @@ Item {
             const view = make(textComponent, { ideaKey: "IDEA-1", startText: "Ab" })
             const input = findChild(view, "jpdTextEditableInput")
             compare(input.text, "Ab")
-            input.inputItem.forceActiveFocus()
-            input.inputItem.cursorPosition = 2
+            mouseClick(input)
+            keyClick(Qt.Key_End)
             keyClick(Qt.Key_C)
             compare(reports.signalArguments[reports.count - 1][0], "Abc")
             keyClick(Qt.Key_Backspace)
