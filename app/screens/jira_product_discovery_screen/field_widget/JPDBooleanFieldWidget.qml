@@ -7,9 +7,19 @@ import Orvane
 JpdFieldRow {
     id: row
     objectName: "jpdBooleanField"
-    property bool loading: false
-    readonly property bool checked: cell.checked === true
+    property bool loading: toggler.busy
+    readonly property bool checked: toggler.tickValue === 1
     signal toggled()
+
+    // Sends the other value to the site and keeps the tick it took.
+    JpdBooleanToggle {
+        id: toggler
+        bloc: row.controller ? row.controller.bloc : null
+        ideaKey: row.cell.ideaKey || ""
+        fieldKey: row.cell.fieldKey || ""
+        value: row.cell.value
+    }
+    onToggled: toggler.toggle()
 
     Item {
         width: 20

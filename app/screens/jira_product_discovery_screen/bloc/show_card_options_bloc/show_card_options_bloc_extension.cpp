@@ -1,0 +1,43 @@
+#include "app/screens/jira_product_discovery_screen/bloc/show_card_options_bloc/show_card_options_bloc_extension.h"
+
+#include "app/analytics/analytics_manager.h"
+#include "app/app_util/common_functions.h"
+#include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::jpd_screen {
+
+namespace {
+const QUrl kCardOptions(u"qrc:/Orvane/screens/jira_product_discovery_screen/view/JpdCardOptionsSheet.qml"_s);
+}
+
+std::optional<JiraProductDiscoveryEvent> cardOptionsEvent(const QVariant &result, const QString &ideaKey)
+{
+    const QVariantMap map = result.toMap();
+    if (!map.contains(u"archive"_s))
+        return std::nullopt;
+    if (map.value(u"archive"_s).toBool())
+        return ArchiveIdea{ideaKey};
+    return UnarchiveIdea{ideaKey};
+}
+
+QCoro::Task<> cardOptionsFlow(JiraProductDiscoveryBloc &bloc, JpdFlowRequest request)
+{
+    if (auto *analytics = AnalyticsManager::instance())
+        analytics->logEvent(AnalyticsEventKey::jpdCardOptions);
+    QPointer<JiraProductDiscoveryBloc> guarded(&bloc);
+    const bool containsArchived = bloc.board().currentView && bloc.board().currentView->containsArchived.value_or(false);
+    const QVariantMap properties{{u"containsArchived"_s, containsArchived}};
+    CommonFunctions::DialogOptions options;
+    options.dialogMinHeight = 70;
+    options.showTitleBar = false;
+    const QVariant content(kCardOptions);
+    const QVariant result = co_await CommonFunctions::showDialogOrBottomsheet(content, properties, QString(), options);
+    if (!guarded)
+        co_return;
+    if (const auto event = cardOptionsEvent(result, request.ideaKey))
+        guarded->add(*event);
+}
+
+} // namespace orvane::jpd_screen
