@@ -333,9 +333,11 @@ TEST_F(AppFieldBuildersTest, elementConnectDispatchByWidgetType)
     EXPECT_EQ(columns->columnFields.at(1)->items().size(), 2); // X, Y
     EXPECT_EQ(columns->columnFields.at(0)->getLabelText(), u"Size"_s);
     EXPECT_EQ(columns->columnFields.at(1)->getLabelText(), QString());
-    EXPECT_TRUE(sameJson(jira.onlyRequest().body, R"({"customFieldId":"customfield_800","userInput":"",
-      "fieldContext":{"issueCreateProjectId":"10001","issueCreateIssueTypeId":"10004"},"formData":{},
-      "view":"EDIT","startIndex":0})"));
+    // The request map keeps its keys sorted.
+    EXPECT_TRUE(sameJson(jira.onlyRequest().body, R"({"customFieldId":"customfield_800",
+      "fieldContext":{"issueCreateIssueTypeId":"10004","issueCreateProjectId":"10001"},"formData":{},
+      "startIndex":0,"userInput":"","view":"EDIT"})"))
+        << jira.onlyRequest().body.toStdString();
 
     const auto autocomplete = std::dynamic_pointer_cast<SelectFieldModel>(
         build(kStandardKey, R"({"widgetConfiguration":{"widgetType":"AUTOCOMPLETE"}})"));
