@@ -280,7 +280,8 @@ TEST_F(AppFieldSourcesTest, failedElementConnectRequestKeepsTheRows)
     jira.setRoutes({fake::Route::json(u"POST"_s, kOptionsPath, 500, R"({"errorMessages":["down"]})")});
     s->onTextChanged(u"x"_s);
     settle(*s, 2);
-    EXPECT_EQ(namesOf(*s->searchList()), QStringList{u"Small"_s});
+    ASSERT_EQ(s->searchList()->size(), 1);
+    EXPECT_EQ(app_util::DynamicItemBuilder::checkTypeAndReturnValues(s->searchList()->first()), u"Small"_s);
 }
 
 TEST_F(AppFieldSourcesTest, vlinksSendsTheFormsIdsAndDropsTheCount)
