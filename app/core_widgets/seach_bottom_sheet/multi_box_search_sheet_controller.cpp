@@ -197,6 +197,7 @@ MultiSourceCall MultiBoxSearchSheetController::makeCall()
     call.apiParam = m_fieldModel ? m_fieldModel->apiParam : m_params->apiParam;
     call.references = m_fieldModel ? m_fieldModel->references : m_params->references;
     call.form = SearchFormValues::of(m_bodyContext, m_fieldModel ? m_fieldModel->screensType() : std::nullopt);
+    call.fieldModel = m_fieldModel;
     return call;
 }
 

@@ -1,5 +1,7 @@
 #include "app/core_widgets/fields/integrations/app_field_integrations.h"
 
+#include "app/core_widgets/fields/integrations/element_connect_field_builder.h"
+#include "app/core_widgets/fields/integrations/insight_field_builder.h"
 #include "app/core_widgets/fields/integrations/linked_issue_integration.h"
 #include "app/core_widgets/fields/integrations/multi_level_cascade_field.h"
 
@@ -11,6 +13,42 @@ QCoro::Task<std::optional<FieldModelPtr>> AppFieldIntegrations::buildAppField(ap
         const MultiLevelCascadeField builder(request.field, request.prefill);
         FieldModelPtr model = builder.getMultiLevelCascadeField();
         co_return model;
+    }
+    using app_util::FieldBuilder;
+    switch (request.builder) {
+    case FieldBuilder::CloudInsight: {
+        const integrations::InsightField builder(request.prefill, request.fieldOrderEntry);
+        FieldModelPtr model = builder.getCloudInsight(request.field);
+        co_return model;
+    }
+    case FieldBuilder::InsightReferenceMulti: {
+        const integrations::InsightField builder(request.prefill, request.fieldOrderEntry);
+        co_return builder.getRlabsCustomFieldObjectMulti(request.field);
+    }
+    case FieldBuilder::InsightObject: {
+        const integrations::InsightField builder(request.prefill, request.fieldOrderEntry);
+        const bool legacy = request.settings.legacyObject;
+        std::optional<FieldModelPtr> model = co_await builder.getCustomFieldObject(request.field, legacy);
+        co_return model;
+    }
+    case FieldBuilder::ElementConnect: {
+        std::optional<QString> projectId;
+        if (!request.projectId.isEmpty())
+            projectId = request.projectId;
+        std::optional<QString> issueTypeId;
+        if (!request.issueContextId.isEmpty())
+            issueTypeId = request.issueContextId;
+        const integrations::ElementConnectField builder(request.configurations, request.field, projectId, issueTypeId,
+                                                        request.prefill);
+        FieldModelPtr model = co_await builder.getElementConnectField();
+        co_return model;
+    }
+    case FieldBuilder::Vlinks: {
+        const integrations::VlinksField builder(request.fieldOrderEntry, request.settings.multiple, request.prefill);
+        co_return builder.getVlinksFieldObject(request.field);
+    }
+    default:
+        break;
     }
     co_return std::nullopt;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
 // The builders the field rules call for the app fields and the linked-issues
-// field: the multi-level cascading select and the linked-issue pickers. The
-// Assets, Elements Connect and vLinks fields have builders of their own; until
-// they are given here, those fields are left out of the forms.
+// field: the multi-level cascading select, the Assets, Elements Connect and
+// vLinks fields, and the linked-issue pickers.
 
 #include "app/app_util/handle_fields_screen/handle_fields_screen.h"
 

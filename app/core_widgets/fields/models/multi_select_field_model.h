@@ -71,6 +71,9 @@ public:
     // The editor has taken the defaults once; a later editor of the same
     // model leaves an emptied selection empty.
     bool defaultsTaken = false;
+    // The line limit of each chip's label (Elements Connect rows carry one
+    // line per column); absent: one line.
+    std::optional<int> chipMaxLines;
     std::function<void(const FieldItems &)> onSelectionChanged{};
     // Kept as taken at construction; see SelectFieldModel::imageHeaders.
     network::HeaderMap imageHeaders;

@@ -54,6 +54,7 @@ Item {
                         objectName: "multiBoxChip_" + index
                         text: modelData.text
                         imageUrl: modelData.imageUrl
+                        maxLines: modelData.maxLines
                         removeAction: function() { fieldEditor.removeChip(index) }
                     }
                 }

@@ -215,7 +215,9 @@ QVariantList MultiBoxSelectController::chips() const
     for (const FieldItem &item : std::as_const(*m_model->selectedItems)) {
         const QString text = displayNames ? DynamicItemBuilder::checkTypeAndReturnDisplayName(item).value_or(QString())
                                           : DynamicItemBuilder::checkTypeAndReturnName(item);
-        out.append(QVariantMap{{u"text"_s, text}, {u"imageUrl"_s, DynamicItemBuilder::getImageURL(item)}});
+        out.append(QVariantMap{{u"text"_s, text},
+                               {u"imageUrl"_s, DynamicItemBuilder::getImageURL(item)},
+                               {u"maxLines"_s, std::max(1, m_model->chipMaxLines.value_or(1))}});
     }
     return out;
 }

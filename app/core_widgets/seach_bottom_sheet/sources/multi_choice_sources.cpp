@@ -4,6 +4,8 @@
 
 #include "app/core_widgets/seach_bottom_sheet/sources/multi_choice_sources.h"
 
+#include "app/core_widgets/seach_bottom_sheet/sources/app_field_sources.h"
+
 #include "app/network/extensions/search/search_api_calls.h"
 
 #include <QLoggingCategory>
@@ -162,6 +164,10 @@ const MultiSearchSourceTable &jiraMultiChoiceSources()
 MultiSearchSource multiChoiceSourceFor(FieldApiTypeEnum apiType)
 {
     for (const auto &[kind, source] : jiraMultiChoiceSources()) {
+        if (kind == apiType)
+            return source;
+    }
+    for (const auto &[kind, source] : appFieldMultiChoiceSources()) {
         if (kind == apiType)
             return source;
     }

@@ -7,6 +7,7 @@
 // the answer.
 
 #include "app/core_widgets/fields/models/field_item.h"
+#include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/core_widgets/seach_bottom_sheet/sources/search_source.h"
 #include "app/enum/field_api_type_enum.h"
@@ -39,6 +40,8 @@ struct MultiSourceCall {
     ApiParam apiParam;
     std::optional<QStringList> references;
     SearchFormValues form;
+    // The sheet's field model, for what a source records on it.
+    std::weak_ptr<MultiSelectFieldModel> fieldModel;
 
     MultiSearchSink *liveSink() const { return sheet ? sink : nullptr; }
 };

@@ -1,6 +1,7 @@
 #include "app/core_widgets/seach_bottom_sheet/sources/search_source.h"
 
 #include "app/core_widgets/fields/functions/field_form.h"
+#include "app/core_widgets/seach_bottom_sheet/sources/app_field_sources.h"
 #include "app/core_widgets/seach_bottom_sheet/sources/source_helpers.h"
 #include "app/network/extensions/search/search_api_calls.h"
 
@@ -38,7 +39,7 @@ QString searchUrlWithText(const QString &url, const QString &text)
 
 SearchSource singleChoiceSourceFor(FieldApiTypeEnum apiType)
 {
-    for (const SearchSourceTable *table : {&jiraSingleChoiceSources(), &tempoSingleChoiceSources()}) {
+    for (const SearchSourceTable *table : {&jiraSingleChoiceSources(), &tempoSingleChoiceSources(), &appFieldSingleChoiceSources()}) {
         for (const auto &[kind, source] : *table) {
             if (kind == apiType)
                 return source;

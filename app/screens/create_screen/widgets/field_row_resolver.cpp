@@ -8,6 +8,8 @@
 #include "app/core_widgets/fields/models/linked_issue_field_model.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/date_time_field_model.h"
+#include "app/core_widgets/fields/models/element_connect_field_model.h"
+#include "app/core_widgets/fields/models/element_connect_read_only_model.h"
 #include "app/core_widgets/fields/models/linked_issue_field_model.h"
 #include "app/core_widgets/fields/models/multi_level_cascade_field_model.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
@@ -52,6 +54,10 @@ const std::unordered_map<std::type_index, FieldRowResolver::Editor> &editorTable
          {fieldView(u"widgets/MultiLevelCascade.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Always}},
         {typeid(fields::MarkdownFieldModel),
          {fieldView(u"widgets/MarkdownBaseWidget.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Never}},
+        {typeid(fields::ElementConnectFieldModel),
+         {fieldView(u"configs/ElementConnectFieldConfig.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Always}},
+        {typeid(fields::ElementConnectReadOnlyModel),
+         {fieldView(u"configs/ElementConnectReadOnlyConfig.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Always}},
     };
     return table;
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+// Builds the model of an Assets (Insight) object field. Data Center fields
+// carry their configuration only in the field's edit HTML, read here by text
+// patterns; the Cloud field carries its autocomplete URL in its metadata.
+// A field whose configuration is not found gets no model.
+
+#include "app/core_widgets/fields/integrations/app_choice_models.h"
+#include "app/core_widgets/fields/integrations/app_field_edit_html.h"
+#include "app/network/responses/create_field_order_response.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace orvane::fields::integrations {
+
+using FieldOrderEntry = responses::create_field_order_response::Fields;
+
+class InsightField
+{
+public:
+    InsightField(std::shared_ptr<const app_util::PrefillMap> prefill, std::optional<FieldOrderEntry> fieldOrderEntry);
+
+    // Data Center; `legacy` for the older object kinds. None without a configuration number.
+    QCoro::Task<std::optional<FieldModelPtr>> getCustomFieldObject(SingleIssueField field, bool legacy) const;
+    // Data Center object-reference-multi field; none without its numbers.
+    std::optional<FieldModelPtr> getRlabsCustomFieldObjectMulti(const SingleIssueField &field) const;
+    // Cloud.
+    FieldModelPtr getCloudInsight(const SingleIssueField &field) const;
+
+    const AppFieldEditHtml &editHtml() const { return m_html; }
+
+private:
+    std::shared_ptr<const app_util::PrefillMap> m_prefill;
+    AppFieldEditHtml m_html;
+};
+
+class VlinksField
+{
+public:
+    VlinksField(std::optional<FieldOrderEntry> fieldOrderEntry, bool multiple,
+                std::shared_ptr<const app_util::PrefillMap> prefill);
+
+    // The digits of the edit HTML's data-config attribute.
+    std::optional<QString> getVlinkConfigId() const;
+    // None without a configuration number.
+    std::optional<FieldModelPtr> getVlinksFieldObject(const SingleIssueField &field) const;
+
+private:
+    AppFieldEditHtml m_html;
+    bool m_multiple = false;
+    std::shared_ptr<const app_util::PrefillMap> m_prefill;
+};
+
+} // namespace orvane::fields::integrations
