@@ -21,6 +21,8 @@
 #include <QQuickView>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace orvane;

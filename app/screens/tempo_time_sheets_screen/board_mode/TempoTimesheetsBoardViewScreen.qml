@@ -93,28 +93,28 @@ Item {
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: weekBoard.previousWeek() }
             }
             Item {
-              anchors.verticalCenter: parent.verticalCenter
-              width: weekTexts.width
-              height: weekTexts.height
-              Column {
-                id: weekTexts
-                Text {
-                    objectName: "tempoBoardRange"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: weekBoard.rangeText
-                    font.pixelSize: 14
-                    font.weight: Font.Light
-                    color: Theme.color(ColorKey.LightGrayText)
+                anchors.verticalCenter: parent.verticalCenter
+                width: weekTexts.width
+                height: weekTexts.height
+                Column {
+                    id: weekTexts
+                    Text {
+                        objectName: "tempoBoardRange"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: weekBoard.rangeText
+                        font.pixelSize: 14
+                        font.weight: Font.Light
+                        color: Theme.color(ColorKey.LightGrayText)
+                    }
+                    Text {
+                        objectName: "tempoBoardTotals"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: weekBoard.totalsText
+                        font.pixelSize: 14
+                        font.weight: Font.Light
+                        color: Theme.color(ColorKey.LightGrayText)
+                    }
                 }
-                Text {
-                    objectName: "tempoBoardTotals"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: weekBoard.totalsText
-                    font.pixelSize: 14
-                    font.weight: Font.Light
-                    color: Theme.color(ColorKey.LightGrayText)
-                }
-              }
                 MouseArea {
                     objectName: "tempoBoardPickDate"
                     anchors.fill: parent
