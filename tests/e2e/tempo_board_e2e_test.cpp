@@ -63,6 +63,22 @@ protected:
         QQuickItem *item = app.driver().waitFor(name);
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).center().toPoint();
     }
+    // The middle of the part of the item inside the window.
+    QPoint shownCentre(const QString &name)
+    {
+        QQuickItem *item = app.driver().waitFor(name);
+        const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                                 .intersected(QRectF(0, 0, app.view()->width(), app.view()->height()));
+        return shown.center().toPoint();
+    }
+    // A point on the card's tap area (its right edge holds the "more" button).
+    QPoint grabPoint(const QString &card)
+    {
+        QQuickItem *item = app.driver().waitFor(card);
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width() - 40, item->height()))
+                             .intersected(QRectF(0, 0, app.view()->width(), app.view()->height()));
+        return r.center().toPoint();
+    }
     // The index of the day column that holds the item.
     int columnOf(const QString &name)
     {
@@ -75,7 +91,7 @@ protected:
     void dragCard(const QString &card, const QPoint &to, const QString &screenshot = {})
     {
         QQuickView *view = app.view();
-        const QPoint start = centre(card);
+        const QPoint start = grabPoint(card);
         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
         QTest::qWait(700);
         for (int i = 1; i <= 12; ++i) {
@@ -132,16 +148,18 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     const int target = todayColumn < 6 ? todayColumn + 1 : todayColumn - 1;
     QQuickItem *board = d.waitFor(u"tempoBoard"_s);
     QQuickItem *todayItem = d.waitFor(u"tempoBoardColumn_%1"_s.arg(todayColumn));
-    board->setProperty("contentX", std::max<qreal>(0, todayItem->x() - (target < todayColumn ? todayItem->width() + 20 : 20)));
+    // Both columns partly in the window: today's on the left, the target's on the right.
+    const qreal leftColumn = std::min<qreal>(todayColumn, target) == todayColumn ? todayItem->x() : todayItem->x() - todayItem->width() - 10;
+    board->setProperty("contentX", std::max<qreal>(0, leftColumn + todayItem->width() * 0.25));
     QTest::qWait(300);
     d.waitForScreen(u"tempoBoardView"_s);
     d.saveScreenshot(u"tempo_board_week"_s);
 
     // Held and dragged onto the next column: one PUT, then the card is there.
     own().jira().clearRequests();
-    const QPoint onTarget = centre(u"tempoBoardDrop_%1"_s.arg(target));
+    const QPoint onTarget = shownCentre(u"tempoBoardDrop_%1"_s.arg(target));
     dragCard(worklog, onTarget, u"tempo_board_drag_over_column"_s);
-    const QString path = isCloud() ? u"/tempo-api/4/worklogs/"_s + first : u"/rest/tempo-timesheets/4/worklogs/"_s + first + u"/"_s;
+    const QString path = isCloud() ? QString(u"/tempo-api/4/worklogs/"_s + first) : QString(u"/rest/tempo-timesheets/4/worklogs/"_s + first + u"/"_s);
     ASSERT_TRUE(d.waitUntil([&] { return bodiesOf(u"PUT"_s, path).size() == 1; }, 20000));
     const QJsonObject body = QJsonDocument::fromJson(bodiesOf(u"PUT"_s, path).first()).object();
     const QString targetDay = today.addDays(target - todayColumn).toString(u"yyyy-MM-dd"_s);
@@ -166,7 +184,7 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
 
     // Tempo refuses the other worklog: it stays on its day.
     own().jira().clearRequests();
-    dragCard(u"tempoBoardCard_"_s + second, centre(u"tempoBoardDrop_%1"_s.arg(target)));
+    dragCard(u"tempoBoardCard_"_s + second, shownCentre(u"tempoBoardDrop_%1"_s.arg(target)));
     ASSERT_TRUE(d.waitUntil([&] { return putCount() == 1; }, 20000));
     QTest::qWait(600);
     d.saveScreenshot(u"tempo_board_refused"_s);
