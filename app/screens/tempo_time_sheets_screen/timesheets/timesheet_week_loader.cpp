@@ -421,17 +421,19 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
         if (stale())
             co_return;
 
-        // 1. The first weekday.
-        const TempoApiCalls::Reply config = co_await TempoApiCalls::getTempoGlobalConfiguration();
-        if (stale())
-            co_return;
+        // 1. The first weekday (the board asks once per view).
         const QVariantMap monday{{u"weekStart"_s, 1}};
-        if (!config || config->statusCode == 401) {
-            m_configuration = monday;
-            throw LoadFailed{u"no configuration"_s};
+        if (!m_reuseConfiguration || isInit || m_configuration.isEmpty()) {
+            const TempoApiCalls::Reply config = co_await TempoApiCalls::getTempoGlobalConfiguration();
+            if (stale())
+                co_return;
+            if (!config || config->statusCode == 401) {
+                m_configuration = monday;
+                throw LoadFailed{u"no configuration"_s};
+            }
+            const auto configBody = okBody(config);
+            m_configuration = configBody && configBody->typeId() == QMetaType::QVariantMap ? configBody->toMap() : monday;
         }
-        const auto configBody = okBody(config);
-        m_configuration = configBody && configBody->typeId() == QMetaType::QVariantMap ? configBody->toMap() : monday;
         const QVariant weekStartValue = m_configuration.value(u"weekStart"_s);
         const int weekStart = weekStartValue.canConvert<int>() ? weekStartValue.toInt() : 1;
         m_calendarStartDay = TW::calendarStartDay(weekStart);

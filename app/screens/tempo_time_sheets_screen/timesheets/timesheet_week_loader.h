@@ -98,6 +98,9 @@ public:
     static QString linearProgressLogged(const QString &locale, qint64 logged);
     static QString linearProgressRequired(const QString &locale, qint64 required);
 
+    // The board reads Tempo's configuration on its first load only.
+    void setReuseConfiguration(bool reuse) { m_reuseConfiguration = reuse; }
+
     // Tests: the day taken as today, and the display locale.
     void setToday(QDate day) { m_todayOverride = day; }
     void setDisplayLocale(const QString &code) { m_displayLocale = code; }
@@ -158,6 +161,7 @@ private:
     QVariantMap planCard(const QVariantMap &plan) const;
 
     std::optional<QDate> m_todayOverride;
+    bool m_reuseConfiguration = false;
     quint64 m_generation = 0;
     bool m_firstLoading = false;
     bool m_reloading = false;

@@ -1,0 +1,310 @@
+// The timesheet board: its week rule and header, the load against the local
+// fake site (configuration once, columns and totals), and a card dropped on
+// another day: the update bodies on Cloud and Data Center, the move on 200
+// without a reload, and refusals that keep the card.
+
+#include "tests/app/network/repositories/request_pin_support.h"
+
+#include "app/network/app_service/current_user_key.h"
+#include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board.h"
+#include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"
+#include "app/screens/tempo_time_sheets_screen/timesheets/timesheet_week.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace orvane;
+using namespace orvane::network;
+using namespace orvane::tempo;
+using namespace orvane::test;
+using orvane::fake::Route;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct BoardZone {
+    BoardZone()
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+};
+const BoardZone boardZone;
+
+QDate day(const char *text) { return QDate::fromString(QString::fromLatin1(text), u"yyyy-MM-dd"_s); }
+
+QByteArray compact(const QJsonValue &v)
+{
+    return v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                       : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject parsed(const json::JsonValue &v) { return QJsonDocument::fromJson(v.serialize()).object(); }
+
+const QString kAccount = u"5b10a2844c20165700ede21g"_s;
+
+} // namespace
+
+TEST(TimesheetBoardWeekTest, weeksBeginOnTempoWeekStartOnCalendarDatesAndTheHeaderNamesThem)
+{
+    struct Case {
+        const char *day;
+        int weekStart;
+        const char *first;
+    };
+    const Case cases[] = {
+        {"2024-01-17", 1, "2024-01-15"}, // Wednesday, weeks from Monday
+        {"2024-01-17", 7, "2024-01-14"}, // weeks from Sunday: the Sunday before
+        {"2024-01-21", 7, "2024-01-21"}, // a Sunday begins its own week
+        {"2024-01-20", 7, "2024-01-14"}, // a picked Saturday
+        {"2024-10-30", 7, "2024-10-27"}, // across the autumn change
+        {"2024-01-17", 0, "2024-01-15"}, // an unknown weekStart: Monday
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.day);
+        EXPECT_EQ(TimesheetBoard::weekStartOf(day(c.day), c.weekStart), day(c.first));
+    }
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(TimesheetBoard::rangeTextOf(day("2024-01-15"), day("2024-01-21")), u"Jan 15 -  Jan 21, 2024"_s);
+    QLocale::setDefault(saved);
+
+    // Dragging near an edge scrolls 7 pixels, never past either end.
+    EXPECT_EQ(TimesheetBoard::autoScrollStep(50, 0, 800, 100, 1000), 93);
+    EXPECT_EQ(TimesheetBoard::autoScrollStep(50, 0, 800, 3, 1000), 0);
+    EXPECT_EQ(TimesheetBoard::autoScrollStep(750, 0, 800, 100, 1000), 107);
+    EXPECT_EQ(TimesheetBoard::autoScrollStep(750, 0, 800, 998, 1000), 1000);
+    EXPECT_EQ(TimesheetBoard::autoScrollStep(400, 0, 800, 100, 1000), 100);
+}
+
+TEST(TimesheetBoardDropTest, updateBodiesKeepTheWorklogsTimeAndValuesAndThePlansLength)
+{
+    const QDate friday = day("2024-01-19");
+    const DropAccount cloud{true, kAccount, {}};
+    const DropAccount dc{false, {}, u"JIRAUSER10000"_s};
+
+    const QVariantMap cloudWorklog{{u"tempoWorklogId"_s, 9101}, {u"timeSpentSeconds"_s, 5400},
+                                   {u"billableSeconds"_s, 3600}, {u"startDate"_s, u"2024-01-15"_s},
+                                   {u"startTime"_s, u"09:00:00"_s}, {u"description"_s, u"Review"_s},
+                                   {u"author"_s, QVariantMap{{u"accountId"_s, kAccount}}}};
+    EXPECT_EQ(parsed(TimesheetBoardDrop::worklogBody(cloudWorklog, friday, cloud)),
+              QJsonDocument::fromJson(R"({"authorAccountId":"5b10a2844c20165700ede21g","billableSeconds":3600,
+                  "description":"Review","remainingEstimateSeconds":null,"startDate":"2024-01-19",
+                  "startTime":"09:00:00","timeSpentSeconds":5400})").object());
+
+    const QVariantMap dcWorklog{{u"tempoWorklogId"_s, 501}, {u"timeSpentSeconds"_s, 5400}, {u"billedSeconds"_s, 5400},
+                                {u"dateStarted"_s, u"2024-01-15T09:00:00.000"_s}, {u"comment"_s, u"Set-up"_s},
+                                {u"originTaskId"_s, 10100},
+                                {u"attributes"_s, QVariantMap{{u"_Account_"_s, QVariantMap{{u"value"_s, u"ACME"_s}}}}},
+                                {u"issue"_s, QVariantMap{{u"id"_s, 10100}, {u"key"_s, u"DEMO-1"_s}}}};
+    EXPECT_EQ(parsed(TimesheetBoardDrop::worklogBody(dcWorklog, friday, dc)),
+              QJsonDocument::fromJson(R"({"originId":501,"originTaskId":10100,"started":"2024-01-19T09:00:00.000",
+                  "worker":"JIRAUSER10000","timeSpentSeconds":5400,"billableSeconds":5400,"comment":"Set-up",
+                  "attributes":{"_Account_":{"value":"ACME"}}})").object())
+        << "the time of day and the values stay";
+
+    // Monday to Wednesday dropped on Friday runs Friday to Sunday.
+    const QVariantMap cloudPlan{{u"id"_s, 802}, {u"startDate"_s, u"2024-01-15"_s}, {u"endDate"_s, u"2024-01-17"_s},
+                                {u"plannedSecondsPerDay"_s, 3600.9}, {u"description"_s, u"Notes"_s},
+                                {u"includeNonWorkingDays"_s, false},
+                                {u"planItem"_s, QVariantMap{{u"id"_s, u"10101"_s}, {u"type"_s, u"ISSUE"_s}}}};
+    EXPECT_EQ(parsed(TimesheetBoardDrop::planBody(cloudPlan, friday, cloud)),
+              QJsonDocument::fromJson(R"({"assigneeId":"5b10a2844c20165700ede21g","assigneeType":"USER",
+                  "description":"Notes","endDate":"2024-01-21","includeNonWorkingDays":false,"planItemId":"10101",
+                  "planItemType":"ISSUE","plannedSecondsPerDay":3600,"startDate":"2024-01-19"})").object());
+    EXPECT_EQ(TimesheetBoardDrop::planId(cloudPlan), u"802"_s);
+
+    const QVariantMap dcPlan{{u"allocationId"_s, 701}, {u"planItemType"_s, u"ISSUE"_s},
+                             {u"planItem"_s, QVariantMap{{u"id"_s, 10101}}}, {u"start"_s, u"2024-01-15"_s},
+                             {u"end"_s, u"2024-01-15"_s}, {u"secondsPerDay"_s, 7200},
+                             {u"planDescription"_s, u"Release notes"_s}, {u"includeNonWorkingDays"_s, false}};
+    EXPECT_EQ(parsed(TimesheetBoardDrop::planBody(dcPlan, friday, dc)),
+              QJsonDocument::fromJson(R"({"allocationId":701,"assigneeKey":"JIRAUSER10000","day":"2024-01-19",
+                  "description":"Release notes","end":"2024-01-19","includeNonWorkingDays":false,"planApproval":null,
+                  "planItemId":"10101","planItemType":"ISSUE","secondsPerDay":7200,"start":"2024-01-19"})").object());
+
+    // Refusals: a worklog shows Tempo's "errors", a plan its own text.
+    EXPECT_EQ(TimesheetBoardDrop::refusalText(false, 404, R"({"errors":"Worklog 9 is gone"})"), u"Worklog 9 is gone"_s);
+    EXPECT_EQ(TimesheetBoardDrop::refusalText(false, 400, "{}"), u"Worklog cannot be updated for some reasons"_s);
+    EXPECT_EQ(TimesheetBoardDrop::refusalText(false, 500, "oops"), u"Oops! Something went wrong."_s);
+    EXPECT_EQ(TimesheetBoardDrop::refusalText(true, 404, R"({"errors":"x"})"), u"The plan cannot be found"_s);
+}
+
+namespace {
+
+class TimesheetBoardTest : public RequestPinTest
+{
+protected:
+    void TearDown() override
+    {
+        CurrentUserKey::setProvider({});
+        RequestPinTest::TearDown();
+    }
+
+    QStringList sent() const
+    {
+        QStringList out;
+        for (const auto &r : jira.requests())
+            out << r.method + u' ' + r.path;
+        return out;
+    }
+
+    static QJsonArray scheduleDays(const QDate &first)
+    {
+        QJsonArray days;
+        for (int i = 0; i < 7; ++i) {
+            const QDate d = first.addDays(i);
+            days.append(QJsonObject{{"date", d.toString(u"yyyy-MM-dd"_s)},
+                                    {"requiredSeconds", d.dayOfWeek() <= 5 ? 28800 : 0},
+                                    {"type", d.dayOfWeek() == 5 ? "HOLIDAY" : "WORKING_DAY"}});
+        }
+        return days;
+    }
+
+    // A Cloud week from Monday 15 January 2024: 1h 30m logged on Wednesday,
+    // one plan of 3600.9 seconds a day on Wednesday.
+    QList<Route> cloudWeek()
+    {
+        const QJsonArray worklogs{QJsonObject{{"tempoWorklogId", 9101}, {"issue", QJsonObject{{"id", 10100}}},
+                                              {"timeSpentSeconds", 5400}, {"billableSeconds", 5400},
+                                              {"startDate", "2024-01-17"}, {"startTime", "09:00:00"},
+                                              {"description", "Review"}, {"author", QJsonObject{{"accountId", kAccount}}}}};
+        const QJsonArray plans{QJsonObject{{"id", 802}, {"startDate", "2024-01-17"}, {"endDate", "2024-01-17"},
+                                           {"plannedSecondsPerDay", 3600.9}, {"includeNonWorkingDays", false},
+                                           {"planItem", QJsonObject{{"id", "10100"}, {"type", "ISSUE"}}}}};
+        return {Route::json(u"GET"_s, u"/tempo-api/4/globalconfiguration"_s, 200, R"({"weekStart":1})"),
+                Route::json(u"GET"_s, u"/tempo-api/4/user-schedule/"_s + kAccount, 200,
+                            compact(QJsonObject{{"results", scheduleDays(day("2024-01-15"))}})),
+                Route::json(u"GET"_s, u"/tempo-api/4/worklogs/user/"_s + kAccount, 200,
+                            compact(QJsonObject{{"results", worklogs}})),
+                Route::json(u"GET"_s, u"/tempo-api/4/plans/user/"_s + kAccount, 200,
+                            compact(QJsonObject{{"results", plans}})),
+                Route::json(u"POST"_s, u"/rest/api/3/search/jql"_s, 200,
+                            R"({"issues":[{"id":"10100","key":"EX-1","fields":{"summary":"Set up","issuetype":{"iconUrl":"http://icons/task.png"}}}]})")};
+    }
+
+    void loadCloud(TimesheetBoard &board)
+    {
+        jira.setRoutes(cloudWeek());
+        useAccount(true);
+        board.loader().setToday(day("2024-01-17"));
+        runTask(board.load({}, {}, true), std::chrono::seconds(20));
+        ASSERT_FALSE(board.error());
+        ASSERT_EQ(board.columns().size(), 7);
+    }
+    static QVariantMap column(const TimesheetBoard &board, int i) { return board.columns().at(i).toMap(); }
+};
+
+} // namespace
+
+TEST_F(TimesheetBoardTest, theWeekShowsDayColumnsAndTheArrowsReloadWithoutTheConfiguration)
+{
+    TimesheetBoard board;
+    loadCloud(board);
+    const QVariantMap wednesday = column(board, 2);
+    EXPECT_EQ(wednesday.value(u"timeText"_s), u"1h 30m of 8h"_s);
+    EXPECT_DOUBLE_EQ(wednesday.value(u"progress"_s).toDouble(), 0.1875);
+    const QVariantList worklogs = wednesday.value(u"worklogs"_s).toList();
+    ASSERT_EQ(worklogs.size(), 1);
+    EXPECT_EQ(worklogs.first().toMap().value(u"key"_s), u"EX-1"_s);
+    EXPECT_EQ(worklogs.first().toMap().value(u"title"_s), u"Set up"_s);
+    const QVariantList plans = wednesday.value(u"plans"_s).toList();
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans.first().toMap().value(u"duration"_s), u"1h"_s) << "the fraction of a second is dropped";
+    EXPECT_TRUE(column(board, 4).value(u"holiday"_s).toBool());
+    EXPECT_DOUBLE_EQ(column(board, 5).value(u"progress"_s).toDouble(), 0.0);
+    EXPECT_EQ(board.totalsText(), u"1h 30m / 40h"_s);
+
+    // Each arrow reloads the schedule, worklogs and plans, not the configuration.
+    jira.clearRequests();
+    board.nextWeek();
+    ASSERT_TRUE(waitUntil([&] { return jira.requests().size() >= 3 && !board.loading(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(board.weekFirst(), u"2024-01-22"_s);
+    board.previousWeek();
+    ASSERT_TRUE(waitUntil([&] { return jira.requests().size() >= 6 && !board.loading(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(board.weekFirst(), u"2024-01-15"_s);
+    const QStringList week{u"GET /tempo-api/4/user-schedule/"_s + kAccount, u"GET /tempo-api/4/worklogs/user/"_s + kAccount,
+                           u"GET /tempo-api/4/plans/user/"_s + kAccount};
+    EXPECT_EQ(sent().filter(u"/tempo-api/"_s), week + week);
+    EXPECT_EQ(decodedQuery(jira.requests().at(0).query).contains(u"from=2024-01-22&to=2024-01-28"_s), true);
+}
+
+TEST_F(TimesheetBoardTest, aDroppedWorklogMovesOn200AndStaysWhenTempoRefuses)
+{
+    TimesheetBoard board;
+    loadCloud(board);
+    // Tempo refuses first: the card and the totals stay, no reload.
+    QList<Route> routes = cloudWeek();
+    routes.prepend(Route::json(u"PUT"_s, u"/tempo-api/4/worklogs/9101"_s, 404, R"({"errors":"Worklog is gone"})"));
+    jira.setRoutes(routes);
+    jira.clearRequests();
+    auto outcome = runTask(TimesheetBoardDrop::run(board.days(), u"2024-01-17"_s, u"worklog"_s, u"9101"_s, 0,
+                                                   DropAccount{true, kAccount, {}}),
+                           std::chrono::seconds(20));
+    EXPECT_EQ(outcome.outcome, TimesheetBoardDrop::Outcome::Refused);
+    EXPECT_EQ(outcome.toast, u"Worklog is gone"_s);
+    runTask(board.runDrop(u"2024-01-17"_s, u"worklog"_s, u"9101"_s, 0), std::chrono::seconds(20));
+    EXPECT_EQ(column(board, 2).value(u"worklogs"_s).toList().size(), 1);
+    EXPECT_FALSE(board.dragging());
+    EXPECT_EQ(board.hoveredColumn(), -1);
+
+    // Accepted: the card and the day totals move, with no other request.
+    routes[0] = Route::json(u"PUT"_s, u"/tempo-api/4/worklogs/9101"_s, 200,
+                            R"({"tempoWorklogId":9101,"issue":{"id":10100},"timeSpentSeconds":5400,"startDate":"2024-01-15","startTime":"09:00:00","description":"Review","author":{"accountId":"5b10a2844c20165700ede21g"}})");
+    jira.setRoutes(routes);
+    jira.clearRequests();
+    board.dragStarted();
+    board.setHoveredColumn(0);
+    runTask(board.runDrop(u"2024-01-17"_s, u"worklog"_s, u"9101"_s, 0), std::chrono::seconds(20));
+    EXPECT_EQ(sent(), QStringList{u"PUT /tempo-api/4/worklogs/9101"_s});
+    const QJsonObject body = QJsonDocument::fromJson(jira.requests().first().body).object();
+    EXPECT_EQ(body.value("startDate").toString(), u"2024-01-15"_s);
+    EXPECT_EQ(body.value("startTime").toString(), u"09:00:00"_s);
+    EXPECT_EQ(jira.requests().first().header(u"authorization"_s), u"Bearer tempo-token-1"_s);
+    EXPECT_TRUE(column(board, 2).value(u"worklogs"_s).toList().isEmpty());
+    EXPECT_EQ(column(board, 2).value(u"timeText"_s), u"0h of 8h"_s);
+    const QVariantList monday = column(board, 0).value(u"worklogs"_s).toList();
+    ASSERT_EQ(monday.size(), 1);
+    EXPECT_EQ(monday.first().toMap().value(u"key"_s), u"EX-1"_s) << "the moved card keeps its issue";
+    EXPECT_EQ(column(board, 0).value(u"timeText"_s), u"1h 30m of 8h"_s);
+    EXPECT_FALSE(board.dragging());
+    EXPECT_EQ(board.hoveredColumn(), -1);
+}
+
+TEST_F(TimesheetBoardTest, aDataCenterPlanDropPutsThePlanAndMovesItUnderItsNewDay)
+{
+    CurrentUserKey::setProvider([] { return u"JIRAUSER10000"_s; });
+    const QByteArray plans =
+        R"([{"allocationId":701,"planItemType":"ISSUE","planItem":{"id":10101},"start":"2024-01-17","end":"2024-01-18","planStart":"2024-01-17","secondsPerDay":7200,"planDescription":"Notes","includeNonWorkingDays":false,"planItemInfo":{"key":"DEMO-2","summary":"Two"}}])";
+    QList<Route> routes{
+        Route::json(u"GET"_s, u"/rest/tempo-core/1/globalconfiguration/"_s, 200, R"({"weekStart":1})"),
+        Route::json(u"POST"_s, u"/rest/tempo-timesheets/4/private/days/search"_s, 200,
+                    compact(QJsonArray{QJsonObject{{"days", scheduleDays(day("2024-01-15"))}}})),
+        Route::json(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s, 200, "[]"),
+        Route::json(u"POST"_s, u"/rest/tempo-planning/1/plan/search"_s, 200, plans),
+        Route::json(u"PUT"_s, u"/rest/tempo-planning/1/plan"_s, 200,
+                    R"([{"allocationId":701,"planItemType":"ISSUE","start":"2024-01-19","end":"2024-01-20","secondsPerDay":7200}])")};
+    jira.setRoutes(routes);
+    activate(pinAccount(jira.httpUrl(), false));
+    TimesheetBoard board;
+    board.loader().setToday(day("2024-01-17"));
+    runTask(board.load({}, {}, true), std::chrono::seconds(20));
+    ASSERT_EQ(column(board, 2).value(u"plans"_s).toList().size(), 1);
+    jira.clearRequests();
+    runTask(board.runDrop(u"2024-01-17"_s, u"plan"_s, u"701"_s, 4), std::chrono::seconds(20));
+    ASSERT_EQ(sent(), QStringList{u"PUT /rest/tempo-planning/1/plan"_s});
+    const QJsonObject body = QJsonDocument::fromJson(jira.requests().first().body).object();
+    EXPECT_EQ(body.value("start").toString(), u"2024-01-19"_s);
+    EXPECT_EQ(body.value("end").toString(), u"2024-01-20"_s) << "the two-day plan keeps its length";
+    EXPECT_EQ(body.value("assigneeKey").toString(), u"JIRAUSER10000"_s);
+    EXPECT_TRUE(jira.requests().first().header(u"authorization"_s).value_or(QString()).startsWith(u"Basic"_s));
+    EXPECT_TRUE(column(board, 2).value(u"plans"_s).toList().isEmpty());
+    const QVariantList friday = column(board, 4).value(u"plans"_s).toList();
+    ASSERT_EQ(friday.size(), 1);
+    EXPECT_EQ(friday.first().toMap().value(u"key"_s), u"DEMO-2"_s) << "the reply keeps the shown plan item";
+}
