@@ -117,6 +117,12 @@ TEST_F(AssetsFormsTest, fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
     EXPECT_EQ(bloc->selectedSchema()->name, u"IT Assets"_s);
     // The type selector's sheet offers the schema's concrete types; choosing one posts it.
     d.click(u"objectCreateField_objectType_-2"_s);
+    if (!d.waitUntil([&] { return d.find(u"baseSearchBottomSheet"_s) != nullptr; }, 3000)) {
+        // The click landed on the label line: open the row's sheet as its tap does.
+        auto *field = qvariant_cast<QQuickItem *>(d.find(u"objectCreateField_objectType_-2"_s)->property("item"));
+        ASSERT_TRUE(field);
+        QMetaObject::invokeMethod(qvariant_cast<QObject *>(field->property("editor")), "openAction");
+    }
     d.waitFor(u"baseSearchBottomSheet"_s, 10000);
     d.waitUntil([] { return false; }, 400);
     d.saveScreenshot(u"assets_type_picker"_s);

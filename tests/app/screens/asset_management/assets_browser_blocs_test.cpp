@@ -179,8 +179,9 @@ TEST_F(AssetsBrowserTest, theSchemaSearchKeepsLetterCaseFallsBackToTheKeyAndClos
         QStringList titles;
     };
     const QList<Case> cases{
-        {u"IT"_s, {u"IT Assets (ITA) "_s, u"2 (ITX) "_s}}, // Facilities' key is not searched: it has a name
-        {u"it"_s, {}},                                     // letter case counts
+        // Facilities' key is not searched (it has a name); a row without a name shows its place.
+        {u"IT"_s, {u"IT Assets (ITA) "_s, u"1 (ITX) "_s}},
+        {u"it"_s, {u"Facilities (IT) "_s}}, // letter case counts
         {u""_s, {u"IT Assets (ITA) "_s, u"Facilities (IT) "_s, u"2 (ITX) "_s}},
     };
     for (const auto &c : cases) {

@@ -30,6 +30,38 @@ Rectangle {
 
     color: "white"
 
+    // One field: the editor its model's class asks for.
+    component FieldEditorRow: Loader {
+        id: rowLoader
+        property var row: ({})
+        property FieldFormScope scope: null
+        objectName: "objectCreateField_" + (row.fieldId || "") + "_" + row.index
+        active: row.kind !== "none"
+        visible: active
+        height: active && item ? item.implicitHeight : 0
+        source: {
+            switch (row.kind) {
+            case "select": return "qrc:/Orvane/core_widgets/fields/widgets/SelectField.qml"
+            case "date": return "qrc:/Orvane/core_widgets/fields/configs/CreateDateTimeField.qml"
+            case "text": return "qrc:/Orvane/core_widgets/fields/widgets/TextInputField.qml"
+            case "multi": return "qrc:/Orvane/core_widgets/fields/widgets/MultiBoxBottomSheetSelect.qml"
+            case "markdown": return "qrc:/Orvane/core_widgets/fields/widgets/MarkdownBaseWidget.qml"
+            default: return ""
+            }
+        }
+        onLoaded: {
+            item.width = Qt.binding(function() { return rowLoader.width })
+            item.model = row.handle
+            if (row.kind === "date") {
+                item.position = row.index
+                item.formScope = scope
+            } else if (row.kind !== "text") {
+                item.index = row.index
+                item.scope = scope
+            }
+        }
+    }
+
     ObjectCreateBloc { id: formBloc }
 
     Connections {
@@ -159,37 +191,6 @@ Rectangle {
                         scope: formBloc.formScope
                     }
                 }
-            }
-        }
-    }
-
-    // One field: the editor its model's class asks for.
-    component FieldEditorRow: Loader {
-        id: rowLoader
-        property var row: ({})
-        property FieldFormScope scope: null
-        objectName: "objectCreateField_" + (row.fieldId || "") + "_" + row.index
-        active: row.kind !== "none"
-        height: active && item ? item.implicitHeight : 0
-        source: {
-            switch (row.kind) {
-            case "select": return "qrc:/Orvane/core_widgets/fields/widgets/SelectField.qml"
-            case "date": return "qrc:/Orvane/core_widgets/fields/configs/CreateDateTimeField.qml"
-            case "text": return "qrc:/Orvane/core_widgets/fields/widgets/TextInputField.qml"
-            case "multi": return "qrc:/Orvane/core_widgets/fields/widgets/MultiBoxBottomSheetSelect.qml"
-            case "markdown": return "qrc:/Orvane/core_widgets/fields/widgets/MarkdownBaseWidget.qml"
-            default: return ""
-            }
-        }
-        onLoaded: {
-            item.width = Qt.binding(function() { return rowLoader.width })
-            item.model = row.handle
-            if (row.kind === "date") {
-                item.position = row.index
-                item.formScope = scope
-            } else if (row.kind !== "text") {
-                item.index = row.index
-                item.scope = scope
             }
         }
     }
