@@ -27,4 +27,8 @@ inline constexpr QStringView kDocumentationUrl = u"https://docs.orvane.example";
 inline constexpr QStringView kAssetsCloudApiOrigin = u"https://api.atlassian.com";
 inline constexpr QStringView kMediaApiOrigin = u"https://api.media.atlassian.com";
 
+// The vendor's public help site: the Assets getting-started guide the
+// not-configured view of the Assets browser links to.
+inline constexpr QStringView kAssetsGuideOrigin = u"https://support.atlassian.com";
+
 } // namespace orvane::deployment

@@ -34,6 +34,8 @@
 #include "app/screens/issue_watchers_screen/bloc/watchers_bloc.h"
 #include "app/screens/settings_screen/bloc/edit_profile_bloc.h"
 #include "app/screens/settings_screen/bloc/settings_bloc.h"
+#include "app/screens/asset_management/object_schemas_list_screen/bloc/object_schemas_list_bloc.h"
+#include "app/screens/asset_management/objecttypes_list_screen/bloc/objecttypes_list_bloc.h"
 
 #include <QJSEngine>
 
@@ -353,6 +355,24 @@ settings::EditProfileBloc *BlocRegistry::editProfileBloc()
     return m_editProfileBloc;
 }
 
+object_schemas::ObjectSchemasListBloc *BlocRegistry::objectSchemasListBloc()
+{
+    if (!m_objectSchemasListBloc) {
+        m_objectSchemasListBloc = new object_schemas::ObjectSchemasListBloc(this);
+        QJSEngine::setObjectOwnership(m_objectSchemasListBloc, QJSEngine::CppOwnership);
+    }
+    return m_objectSchemasListBloc;
+}
+
+objecttypes_list::ObjecttypesListBloc *BlocRegistry::objecttypesListBloc()
+{
+    if (!m_objecttypesListBloc) {
+        m_objecttypesListBloc = new objecttypes_list::ObjecttypesListBloc(this);
+        QJSEngine::setObjectOwnership(m_objecttypesListBloc, QJSEngine::CppOwnership);
+    }
+    return m_objecttypesListBloc;
+}
+
 void BlocRegistry::resetForTests()
 {
     // Screens' blocs first, the app bloc last: the others may still read it while closing.
@@ -361,7 +381,8 @@ void BlocRegistry::resetForTests()
                  m_transitionBloc, m_editScreenBloc, m_issueDetailsScreenBloc, m_homeScreenBloc, m_assigneeBloc,
                  m_cannedBloc, m_visibilityBloc, m_commentsBloc, m_createScreenBloc, m_credentialsBloc,
                  m_generateTokenBloc, m_validateUrlBloc, m_languageBloc, m_logWorkHistoryBloc, m_tempoLogtimeBloc,
-                 m_tempoPlantimeBloc, m_settingsBloc, m_editProfileBloc);
+                 m_tempoPlantimeBloc, m_settingsBloc, m_editProfileBloc,
+                 m_objectSchemasListBloc, m_objecttypesListBloc);
     if (m_logWorkBloc)
         m_logWorkBloc->close();
     m_logWorkBloc.reset();

@@ -79,6 +79,12 @@ namespace settings {
 class SettingsBloc;
 class EditProfileBloc;
 } // namespace settings
+namespace object_schemas {
+class ObjectSchemasListBloc;
+}
+namespace objecttypes_list {
+class ObjecttypesListBloc;
+}
 
 class BlocRegistry : public QObject
 {
@@ -153,6 +159,12 @@ class BlocRegistry : public QObject
     Q_MOC_INCLUDE("app/screens/settings_screen/bloc/settings_bloc.h")
     Q_MOC_INCLUDE("app/screens/settings_screen/bloc/edit_profile_bloc.h")
     // ---- end of the settings page ----
+    // ---- the Assets browser ----
+    Q_PROPERTY(orvane::object_schemas::ObjectSchemasListBloc *objectSchemasListBloc READ objectSchemasListBloc CONSTANT)
+    Q_PROPERTY(orvane::objecttypes_list::ObjecttypesListBloc *objecttypesListBloc READ objecttypesListBloc CONSTANT)
+    Q_MOC_INCLUDE("app/screens/asset_management/object_schemas_list_screen/bloc/object_schemas_list_bloc.h")
+    Q_MOC_INCLUDE("app/screens/asset_management/objecttypes_list_screen/bloc/objecttypes_list_bloc.h")
+    // ---- end of the Assets browser ----
 
 public:
     static BlocRegistry *instance();
@@ -204,6 +216,9 @@ public:
     // The settings page's header and second pane, and the profile change.
     settings::SettingsBloc *settingsBloc();
     settings::EditProfileBloc *editProfileBloc();
+    // The schemas list and the object types list of the Assets browser.
+    object_schemas::ObjectSchemasListBloc *objectSchemasListBloc();
+    objecttypes_list::ObjecttypesListBloc *objecttypesListBloc();
 
     // Drops every bloc, so the next look-up creates a fresh one (tests).
     void resetForTests();
@@ -240,6 +255,8 @@ private:
     QPointer<watchers::WatchersBloc> m_watchersBloc;
     QPointer<settings::SettingsBloc> m_settingsBloc;
     QPointer<settings::EditProfileBloc> m_editProfileBloc;
+    QPointer<object_schemas::ObjectSchemasListBloc> m_objectSchemasListBloc;
+    QPointer<objecttypes_list::ObjecttypesListBloc> m_objecttypesListBloc;
 };
 
 } // namespace orvane

@@ -18,6 +18,7 @@
 #include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"
 #include "app/screens/board_screen/bloc/board_home_pages.h"
 #include "app/screens/asset_management/objects_list_screen/view/objects_list_pages.h"
+#include "app/screens/asset_management/object_schemas_list_screen/view/assets_home_pages.h"
 #include "app/screens/backlog_screen/bloc/backlog_home_pages.h"
 #include "app/screens/board_list_screen/bloc/board_list_bloc.h"
 #include "app/screens/home_screen/bloc/list_home_pages.h"
@@ -94,6 +95,7 @@ void wireAppWideServices()
     backlog::BacklogHomePages::registerPages();
     board_list::BoardListBloc::registerPages();
     objects_list::ObjectsListPages::registerPages();
+    object_schemas::AssetsHomePages::registerPages();
     // The filter, project and dashboard lists and the single dashboard.
     home::registerListHomePages();
 }

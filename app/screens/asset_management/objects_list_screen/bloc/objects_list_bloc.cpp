@@ -128,6 +128,8 @@ QCoro::Task<QVariant> openSheetInWindow(AttributeValuesSheetController *controll
 
 } // namespace
 
+QVariantMap searchSectionMap(const SearchSection &section) { return sectionMap(section); }
+
 bool operator==(const SearchSection &a, const SearchSection &b)
 {
     if (a.isLoading != b.isLoading || a.objects != b.objects || a.schemas != b.schemas ||

@@ -62,6 +62,10 @@ struct SearchSection {
     friend bool operator==(const SearchSection &, const SearchSection &);
 };
 
+// The map the search section's QML reads ({isLoading, objects, objecttypes,
+// workspaceId}); each row carries the schema it opens with.
+QVariantMap searchSectionMap(const SearchSection &section);
+
 struct ObjectsListInitial {
     friend bool operator==(const ObjectsListInitial &, const ObjectsListInitial &) = default;
 };

@@ -1,0 +1,67 @@
+#pragma once
+
+// The object form's field builder: one field model per value-editable
+// attribute of an object type (none for the kinds the form cannot edit),
+// with the address and parameters its picker searches, and in edit mode the
+// attribute's current values filled in. Also the request body the form sends
+// and the rules it checks before sending.
+
+#include "app/core/json/json.h"
+#include "app/core_widgets/fields/models/main_fields_interface.h"
+#include "app/screens/asset_management/objects_list_screen/models/object_schema_attribute.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvane::object_create {
+
+using ObjectSchemaAttribute = asset_management::object_schema_attribute::ObjectSchemaAttribute;
+
+struct FieldBuilderContext {
+    // The Assets workspace base ("…/workspace/<id>") and the site's base URL.
+    QString workspaceBase;
+    QString siteBase;
+    std::optional<QString> schemaId; // the selected schema's
+    bool isEdit = false;
+    // The object's current values per attribute id: each value's JSON map as received.
+    QHash<QString, QList<json::JsonValue>> existingValues;
+};
+
+// The workspace base of the current account ("" without one): the site's own
+// Assets gateway on Cloud.
+QString currentWorkspaceBase(const QString &workspaceId);
+QString currentSiteBase();
+
+// The model of one attribute; null for the kinds without a field.
+fields::FieldModelPtr buildObjectCreateField(const ObjectSchemaAttribute &attribute, const FieldBuilderContext &ctx);
+
+// The existing values of an object's attributes (a JSON list of attribute
+// records) by attribute id ("null" for a record without one).
+QHash<QString, QList<json::JsonValue>> existingValuesById(const json::JsonValue &attributes);
+
+// The body of create and edit, and the problems that stop it: the messages
+// in field order (empty: the form is valid).
+struct ObjectCreatePayload {
+    json::JsonValue body;
+    QStringList messages;
+};
+struct PayloadTexts {
+    QString attribute = QStringLiteral("Attribute");
+    QString isRequired = QStringLiteral("is required");
+    QString canContainMax = QStringLiteral("can only contain max");
+    QString requiresAtLeast = QStringLiteral("requires at least");
+    QString values = QStringLiteral("value/s");
+};
+ObjectCreatePayload buildObjectCreatePayload(const QString &objectTypeId, const fields::FieldModelList &fields,
+                                             const QHash<QString, ObjectSchemaAttribute> &attributesById,
+                                             const PayloadTexts &texts, bool isCloud);
+
+// The non-empty texts of a failed reply's "errors" object, joined with ", ";
+// empty when it has none.
+QString replyErrorsText(const QByteArray &body);
+
+} // namespace orvane::object_create

@@ -1,0 +1,169 @@
+// The Assets browser on the Cloud demo site, as a user walks it: the quick
+// actions' Assets row opens the schemas list, a schema its object types tree,
+// a type its objects list; the tree's create button opens the object form,
+// which creates an object. A site without Assets shows the not-configured view.
+
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include "app/main/bloc_registry.h"
+#include "app/screens/asset_management/object_create_screen/bloc/object_create_bloc.h"
+#include "app/screens/asset_management/object_schemas_list_screen/bloc/object_schemas_list_bloc.h"
+#include "app/update_manager/update_manager.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kCreate = u"/gateway/api/jsm/assets/workspace/demo-ws-1/v1/object/create"_s;
+
+class AssetsFormsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+    void openAssetsFromQuickActions(E2eDriver &d)
+    {
+        d.click(u"issueListTitleTap"_s);
+        d.waitFor(u"quickActionsSheet"_s, 10000);
+        d.waitFor(u"quickActionsPage_assets"_s, 10000);
+        d.click(u"quickActionsPage_assets"_s);
+        d.waitGone(u"quickActionsSheet"_s, 10000);
+        d.waitFor(u"objectSchemaListScreen"_s, 20000);
+    }
+    QList<fake::RecordedRequest> requestsTo(const QString &path) const
+    {
+        QList<fake::RecordedRequest> out;
+        for (const auto &r : cloud.jira().requests())
+            if (r.path == path)
+                out << r;
+        return out;
+    }
+
+    PictureOrigin pictures;
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(AssetsFormsTest, fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
+    app.start();
+    app.view()->resize(QSize(1280, 800));
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"issueListTitleTap"_s, 20000);
+
+    openAssetsFromQuickActions(d);
+    d.waitFor(u"objectSchemaRow_0"_s, 20000);
+    EXPECT_EQ(d.text(u"objectSchemaRowTitle_0"_s), u"IT Assets (ITA) "_s);
+    EXPECT_EQ(d.text(u"objectSchemaRowCount_0"_s), u"42 Objects"_s);
+    EXPECT_TRUE(d.find(u"objectSchemasCreate"_s));
+    EXPECT_TRUE(d.find(u"objectSchemasQr"_s));
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"assets_schemas_list"_s);
+
+    // The schema's types: the tree starts expanded.
+    d.click(u"objectSchemaRow_0"_s);
+    d.waitFor(u"objecttypesListScreen"_s, 20000);
+    d.waitFor(u"objecttypeWidget_31"_s, 20000);
+    EXPECT_EQ(d.text(u"objecttypesTitle"_s), u"IT Assets"_s);
+    EXPECT_TRUE(d.find(u"objecttypeWidget_23"_s));
+    EXPECT_TRUE(d.find(u"objecttypeExpander_20"_s));
+    EXPECT_TRUE(d.find(u"objecttypeBullet_23"_s));
+    d.waitUntil([] { return false; }, 500); // the icons land
+    d.saveScreenshot(u"assets_types_tree"_s);
+
+    // Folding Software hides its licences.
+    d.click(u"objecttypeExpanderTap_30"_s);
+    ASSERT_TRUE(d.waitGone(u"objecttypeWidget_31"_s, 5000));
+    d.click(u"objecttypeExpanderTap_30"_s);
+    d.waitFor(u"objecttypeWidget_31"_s, 5000);
+
+    // A type's objects (the objects list), and back to the tree.
+    d.click(u"objecttypeRowTap_23"_s);
+    d.waitFor(u"objectsListScreen"_s, 20000);
+    d.waitFor(u"objectWidget_ITA-101"_s, 20000);
+    EXPECT_EQ(d.text(u"objectsListTitle"_s), u"Laptops"_s);
+    d.click(u"objectsListBack"_s);
+    d.waitFor(u"objecttypesListScreen"_s, 20000);
+    d.waitFor(u"objecttypeWidget_23"_s, 20000);
+
+    // The form in this schema: pick Laptops, fill it and create.
+    d.click(u"objecttypesCreate"_s);
+    d.waitFor(u"objectCreateScreen"_s, 20000);
+    d.waitFor(u"objectCreateField_objectType_-2"_s, 20000);
+    auto *screen = d.find(u"objectCreateScreen"_s);
+    auto *bloc = qvariant_cast<object_create::ObjectCreateBloc *>(screen->property("bloc"));
+    ASSERT_TRUE(bloc);
+    EXPECT_EQ(bloc->selectedSchema()->name, u"IT Assets"_s);
+    // The type selector's sheet offers the schema's concrete types; choosing one posts it.
+    d.click(u"objectCreateField_objectType_-2"_s);
+    if (!d.waitUntil([&] { return d.find(u"baseSearchBottomSheet"_s) != nullptr; }, 3000)) {
+        // The click landed on the label line: open the row's sheet as its tap does.
+        auto *field = qvariant_cast<QQuickItem *>(d.find(u"objectCreateField_objectType_-2"_s)->property("item"));
+        ASSERT_TRUE(field);
+        QMetaObject::invokeMethod(qvariant_cast<QObject *>(field->property("editor")), "openAction");
+    }
+    d.waitFor(u"baseSearchBottomSheet"_s, 10000);
+    d.waitUntil([] { return false; }, 400);
+    d.saveScreenshot(u"assets_type_picker"_s);
+    d.waitFor(u"searchSheetRow_0"_s, 5000);
+    d.click(u"searchSheetRow_0"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return bloc->attributeFields().size() == 7; }, 20000));
+    d.waitFor(u"objectCreateField_140_0"_s, 10000);
+    d.typeText(u"objectCreateField_140_0"_s, u"ThinkPad X1"_s);
+    d.typeText(u"objectCreateField_144_2"_s, u"32"_s);
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"assets_filled_form"_s);
+    d.click(u"objectCreateAction"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return !requestsTo(kCreate).isEmpty(); }, 20000));
+    const QJsonObject body = QJsonDocument::fromJson(requestsTo(kCreate).first().body).object();
+    EXPECT_EQ(body.value(u"objectTypeId"_s).toString(), u"23"_s);
+    const QJsonObject name = body.value(u"attributes"_s).toArray().at(0).toObject();
+    EXPECT_EQ(name.value(u"objectTypeAttributeId"_s).toString(), u"140"_s);
+    EXPECT_EQ(name.value(u"objectAttributeValues"_s).toArray().at(0).toObject().value(u"value"_s).toString(),
+              u"ThinkPad X1"_s);
+    const QJsonObject ram = body.value(u"attributes"_s).toArray().at(2).toObject();
+    EXPECT_EQ(ram.value(u"objectAttributeValues"_s).toArray().at(0).toObject().value(u"value"_s).toInt(), 32);
+    d.waitFor(u"dialogSubmit"_s, 10000);
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"assets_object_created"_s);
+}
+
+TEST_F(AssetsFormsTest, aSiteWithoutAssetsShowsTheNotConfiguredView)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
+    const fake::Route refused = fake::Route::json(u"GET"_s, u"/rest/servicedeskapi/assets/workspace"_s, 403, R"({"errorMessages":["no"]})");
+    cloud.jira().setRoutes(QList{refused} + cloud.routes());
+    app.start();
+    app.view()->resize(QSize(1280, 800));
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"issueListTitleTap"_s, 20000);
+    openAssetsFromQuickActions(d);
+    d.waitFor(u"assetsNotConfigured"_s, 20000);
+    EXPECT_EQ(d.text(u"assetsNotConfiguredTitle"_s), u"Assets Module Not Enabled"_s);
+    EXPECT_TRUE(d.find(u"assetsLearnMore"_s));
+    EXPECT_FALSE(d.find(u"objectSchemasCreate"_s));
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"assets_not_configured"_s);
+}
