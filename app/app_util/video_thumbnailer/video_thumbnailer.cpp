@@ -1,5 +1,7 @@
 #include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 
+#include "app/core/coro.h"
+
 #include <QCoro/QCoroSignal>
 
 #include <QBuffer>
@@ -56,7 +58,7 @@ QString thumbnailName(const QFileInfo &video, int maxWidth, int quality)
 
 struct Grab {
     QImage image;
-    QTimer done;
+    detail::RaceNotifier done;
 };
 
 } // namespace
@@ -94,7 +96,6 @@ QCoro::Task<std::optional<QString>> VideoThumbnailer::thumbnailFile(Request requ
 
     chooseBackend();
     auto grab = std::make_shared<Grab>();
-    grab->done.setSingleShot(true);
     auto player = std::make_unique<QMediaPlayer>();
     auto sink = std::make_unique<QVideoSink>();
     player->setVideoSink(sink.get());
@@ -107,23 +108,24 @@ QCoro::Task<std::optional<QString>> VideoThumbnailer::thumbnailFile(Request requ
         if (image.isNull())
             return;
         g->image = std::move(image);
-        g->done.start(0);
+        g->done.finish();
     });
     QObject::connect(player.get(), &QMediaPlayer::errorOccurred, player.get(), [weak](QMediaPlayer::Error error, const QString &text) {
         qCInfo(lcVideoThumbnailer) << "no frame:" << error << text;
         if (const auto g = weak.lock())
-            g->done.start(0);
+            g->done.finish();
     });
     QObject::connect(player.get(), &QMediaPlayer::mediaStatusChanged, player.get(), [weak](QMediaPlayer::MediaStatus s) {
         if (s != QMediaPlayer::InvalidMedia && s != QMediaPlayer::EndOfMedia)
             return;
         if (const auto g = weak.lock())
-            g->done.start(0);
+            g->done.finish();
     });
     player->setSource(QUrl::fromLocalFile(video.absoluteFilePath()));
     player->play();
-    auto waiting = qCoro(&grab->done, &QTimer::timeout, request.timeout);
-    co_await std::move(waiting);
+    auto waiting = qCoro(&grab->done, &detail::RaceNotifier::done, request.timeout);
+    if (!grab->done.finished)
+        co_await std::move(waiting);
     player->stop();
     // The player may still deliver from its own threads: let it go after this turn.
     player.release()->deleteLater();

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -189,7 +190,7 @@ QCoro::Task<bool> AttachmentFieldController::editEntry(std::shared_ptr<Attachmen
         model->replaceAt(now, fresh);
         co_return true;
     } catch (const std::exception &e) {
-        qDebug().noquote() << "E in editing an image in create screen : " << e.what();
+        qDebug().noquote().nospace() << "E in editing an image in create screen : " << e.what();
         co_return false;
     }
 }

@@ -6,6 +6,8 @@
 // follows the form's uploads, the create form's retry, and the gallery for
 // long lists. Every change of the list is posted back to the form.
 
+#include "app/core_widgets/fields/functions/field_form.h"
+#include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/attachment_field_model.h"
 
 #include <QCoro/QCoroQmlTask>
@@ -19,9 +21,6 @@
 #include <memory>
 
 namespace orvane::fields {
-
-class FieldFormScope;
-class FieldModelHandle;
 
 class AttachmentFieldController : public QObject
 {

@@ -3,6 +3,9 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/video_thumbnailer/video_thumbnailer.h"
+#include "app/bloc/app_bloc_values.h"
+#include "app/network/app_service/active_account.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/configs/attachment_field_controller.h"
 #include "app/core_widgets/fields/functions/field_form.h"
@@ -67,6 +70,39 @@ void AttachmentsScreenModel::setIssueMode(QList<Attachment> attachments)
     m_tilesShown = attachments;
     m_handedBack = std::move(attachments);
     emit changed();
+    for (const Attachment &a : std::as_const(m_tilesShown))
+        if (a.mimeType.contains(u"video"_s))
+            runDetached(loadVideoThumb(a), u"a video's first frame"_s);
+}
+
+QCoro::Task<QString> AttachmentsScreenModel::cachedVideoThumbnail(Attachment attachment)
+{
+    const auto account = network::CurrentAccount::get();
+    if (!account || !attachment.mimeType.contains(u"video"_s))
+        co_return QString();
+    auto rootTask = AppBlocValues::directoriesModel().cachedFilesDirectory();
+    const QString root = co_await std::move(rootTask);
+    const QString folder = issue_details::AttachmentCache::folderFor(root, *account, attachment.id);
+    const auto cached = issue_details::AttachmentCache::cachedCopy(folder, attachment, account->isCloud);
+    if (!cached)
+        co_return QString();
+    VideoThumbnailer::Request request;
+    request.videoPath = *cached;
+    request.quality = 33;
+    auto task = VideoThumbnailer::thumbnailFile(request);
+    const std::optional<QString> path = co_await std::move(task);
+    co_return path ? QUrl::fromLocalFile(*path).toString() : QString();
+}
+
+QCoro::Task<> AttachmentsScreenModel::loadVideoThumb(Attachment attachment)
+{
+    auto self = guard(this);
+    auto task = cachedVideoThumbnail(attachment);
+    const QString url = co_await std::move(task);
+    if (!self || url.isEmpty())
+        co_return;
+    m_videoThumbs.insert(attachment.id, url);
+    emit videoThumbsChanged();
 }
 
 QVariantList AttachmentsScreenModel::tiles() const
@@ -187,6 +223,8 @@ QCoro::Task<> AttachmentsScreenModel::openTask(Attachment attachment)
     }
     const QString path = result.rightValue();
     const QString folder = QFileInfo(path).absolutePath();
+    if (attachment.mimeType.contains(u"video"_s) && !m_videoThumbs.contains(id))
+        runDetached(loadVideoThumb(attachment), u"a video's first frame"_s);
     if (FileOpener::isExecutableType(attachment.filename)) {
         CommonFunctions::alertDialog(
             attachment.filename,

@@ -44,6 +44,8 @@ class AttachmentsScreenModel : public QObject
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
     // attachment id → fraction received, while it downloads.
     Q_PROPERTY(QVariantMap downloads READ downloads NOTIFY downloadsChanged)
+    // attachment id → file URL of a video's first frame, once its file is cached.
+    Q_PROPERTY(QVariantMap videoThumbs READ videoThumbs NOTIFY videoThumbsChanged)
 
 public:
     explicit AttachmentsScreenModel(QObject *parent = nullptr);
@@ -54,6 +56,7 @@ public:
     bool issueMode() const { return m_issueMode; }
     QVariantList tiles() const;
     QVariantMap downloads() const { return m_downloads; }
+    QVariantMap videoThumbs() const { return m_videoThumbs; }
     // Issue mode: the list handed back to the issue view.
     const QList<Attachment> &handedBack() const { return m_handedBack; }
 
@@ -67,18 +70,23 @@ public:
 
     // Pushes the gallery page for the model; completes when the page is left.
     static QCoro::Task<> push(AttachmentsScreenModel *model);
+    // The file URL of the first frame of a video attachment whose file is in
+    // the account's cache; empty otherwise (a video is never fetched for it).
+    static QCoro::Task<QString> cachedVideoThumbnail(Attachment attachment);
     // Where the page's toasts go (tests); empty: the toast bar.
     static void setToastSinkForTests(std::function<void(const QString &)> sink);
 
 signals:
     void changed();
     void downloadsChanged();
+    void videoThumbsChanged();
 
 private:
     QCoro::Task<> removeTask(int index);
     QCoro::Task<> editTask(quint64 key);
     QCoro::Task<> openTask(Attachment attachment);
     void postField();
+    QCoro::Task<> loadVideoThumb(Attachment attachment);
 
     bool m_issueMode = false;
     std::shared_ptr<fields::AttachmentFieldModel> m_field;
@@ -87,6 +95,7 @@ private:
     QList<Attachment> m_tilesShown;
     QList<Attachment> m_handedBack;
     QVariantMap m_downloads;
+    QVariantMap m_videoThumbs;
     QSet<QString> m_deleting;
 };
 

@@ -95,6 +95,7 @@ AppScaffold {
             tileData: parent.tileData
             side: 100
             progress: root.screenModel.downloads[tileData.id]
+            videoThumb: root.screenModel.videoThumbs[tileData.id] || ""
             onOpenTapped: root.screenModel.open(tileData.index)
             onDeleteTapped: {
                 root.pendingDelete = tileData.index
