@@ -20,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(AttachmentsE2eTest, theCreateFormUploadsEachPickedFileAndOffersTheRetryAf
         const auto &r = uploads().at(i);
         EXPECT_EQ(r.header(u"x-atlassian-token"_s), std::optional<QString>(u"nocheck"_s));
         EXPECT_TRUE(r.header(u"content-type"_s).value_or(QString()).startsWith(u"multipart/form-data"_s));
-        EXPECT_TRUE(r.body.contains("name=\"file\"; filename=\"" + names.at(i).toUtf8() + '"')) << i;
+        EXPECT_TRUE(r.body.contains(QByteArray("name=\"file\"; filename=\"" + names.at(i).toUtf8() + '"'))) << i;
         EXPECT_TRUE(r.header(u"authorization"_s).has_value());
     }
     for (int i = 0; i < 3; ++i)
@@ -225,7 +226,7 @@ TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDele
             QJsonObject copy = text;
             copy.insert(u"id"_s, QString::number(10210 + i));
             copy.insert(u"filename"_s, u"log-%1.txt"_s.arg(i));
-            copy.insert(u"self"_s, site.url() + u"/rest/api/2/attachment/"_s + QString::number(10210 + i));
+            copy.insert(u"self"_s, QString(site.url() + u"/rest/api/2/attachment/"_s + QString::number(10210 + i)));
             list.append(copy);
         }
         fields.insert(u"attachment"_s, list);

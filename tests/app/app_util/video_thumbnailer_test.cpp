@@ -137,7 +137,8 @@ TEST(VideoThumbnailerTest, aBrokenOrMissingFileGivesNothing)
     VideoThumbnailer::setFolderForTests(dir.path() + u"/thumbs"_s);
     QByteArray broken = mjpegAvi(64, 48, 2, Qt::blue).left(60);
     broken += QByteArray(500, '\x13');
-    for (const QString &path : {write(dir.path() + u"/broken.mp4"_s, broken), dir.path() + u"/missing.mp4"_s}) {
+    const QStringList paths{write(dir.path() + u"/broken.mp4"_s, broken), QString(dir.path() + u"/missing.mp4"_s)};
+    for (const QString &path : paths) {
         VideoThumbnailer::Request request;
         request.videoPath = path;
         request.timeout = std::chrono::seconds(5);

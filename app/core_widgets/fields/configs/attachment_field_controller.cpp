@@ -153,9 +153,15 @@ void AttachmentFieldController::remove(int index)
 
 QCoro::QmlTask AttachmentFieldController::edit(int index)
 {
+    return editAt(index);
+}
+
+QCoro::Task<> AttachmentFieldController::editAt(int index)
+{
     const bool valid = m_field && index >= 0 && index < m_field->entries().size();
     // Keys start at 1: 0 finds no entry.
-    return editTask(valid ? m_field->entries().at(index).key : 0);
+    auto task = editTask(valid ? m_field->entries().at(index).key : 0);
+    co_await std::move(task);
 }
 
 QCoro::Task<bool> AttachmentFieldController::editEntry(std::shared_ptr<AttachmentFieldModel> model, quint64 key)

@@ -62,6 +62,8 @@ public:
     // The gallery of every entry.
     Q_INVOKABLE QCoro::QmlTask openGallery();
     Q_INVOKABLE void refresh();
+    // The coroutine behind edit().
+    QCoro::Task<> editAt(int index);
 
     // --- the rules, for tests ---
     static int tilesShown(int entries) { return entries > 9 ? 8 : entries; }

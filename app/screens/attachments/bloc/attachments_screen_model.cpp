@@ -141,10 +141,10 @@ void AttachmentsScreenModel::postField()
 
 QCoro::QmlTask AttachmentsScreenModel::remove(int index)
 {
-    return removeTask(index);
+    return removeAt(index);
 }
 
-QCoro::Task<> AttachmentsScreenModel::removeTask(int index)
+QCoro::Task<> AttachmentsScreenModel::removeAt(int index)
 {
     if (!m_issueMode) {
         if (m_field && m_field->removeAt(index))
@@ -176,8 +176,14 @@ QCoro::Task<> AttachmentsScreenModel::removeTask(int index)
 
 QCoro::QmlTask AttachmentsScreenModel::edit(int index)
 {
+    return editAt(index);
+}
+
+QCoro::Task<> AttachmentsScreenModel::editAt(int index)
+{
     const bool valid = !m_issueMode && m_field && index >= 0 && index < m_field->entries().size();
-    return editTask(valid ? m_field->entries().at(index).key : 0);
+    auto task = editTask(valid ? m_field->entries().at(index).key : 0);
+    co_await std::move(task);
 }
 
 QCoro::Task<> AttachmentsScreenModel::editTask(quint64 key)
@@ -191,10 +197,16 @@ QCoro::Task<> AttachmentsScreenModel::editTask(quint64 key)
 
 QCoro::QmlTask AttachmentsScreenModel::open(int index)
 {
+    return openAt(index);
+}
+
+QCoro::Task<> AttachmentsScreenModel::openAt(int index)
+{
     if (!m_issueMode || index < 0 || index >= m_tilesShown.size() ||
         m_downloads.contains(m_tilesShown.at(index).id))
-        return openTask(Attachment{});
-    return openTask(m_tilesShown.at(index));
+        co_return;
+    auto task = openTask(m_tilesShown.at(index));
+    co_await std::move(task);
 }
 
 QCoro::Task<> AttachmentsScreenModel::openTask(Attachment attachment)

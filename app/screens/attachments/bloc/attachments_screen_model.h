@@ -68,6 +68,11 @@ public:
     // Issue mode: the cached copy, else a download, then opening it.
     Q_INVOKABLE QCoro::QmlTask open(int index);
 
+    // The coroutines behind remove(), edit() and open().
+    QCoro::Task<> removeAt(int index);
+    QCoro::Task<> editAt(int index);
+    QCoro::Task<> openAt(int index);
+
     // Pushes the gallery page for the model; completes when the page is left.
     static QCoro::Task<> push(AttachmentsScreenModel *model);
     // The file URL of the first frame of a video attachment whose file is in
@@ -82,7 +87,6 @@ signals:
     void videoThumbsChanged();
 
 private:
-    QCoro::Task<> removeTask(int index);
     QCoro::Task<> editTask(quint64 key);
     QCoro::Task<> openTask(Attachment attachment);
     void postField();

@@ -128,12 +128,12 @@ TEST(AttachmentFieldTest, editedPicturesGetTheNextFreeNameAndVideosAreNotEdited)
     f.model->appendEntries({AttachmentWidget::forFile(picture), AttachmentWidget::forFile(video)});
     const std::shared_ptr<AttachmentModel> record = f.model->entries().at(0).attachment;
 
-    runTask(f.editor.edit(0));
+    runTask(f.editor.editAt(0));
     EXPECT_EQ(record->file, edited.path() + u"/image0.jpg"_s);
     // Made anew: same file record, no name, both upload flags clear.
     EXPECT_EQ(f.model->entries().at(0).attachment, record);
     EXPECT_TRUE(f.model->entries().at(0).name.isEmpty());
-    runTask(f.editor.edit(0));
+    runTask(f.editor.editAt(0));
     EXPECT_EQ(record->file, edited.path() + u"/image1.jpg"_s);
     EXPECT_TRUE(QFileInfo::exists(edited.path() + u"/image0.jpg"_s));
     QFile second(record->file);
@@ -141,7 +141,7 @@ TEST(AttachmentFieldTest, editedPicturesGetTheNextFreeNameAndVideosAreNotEdited)
     EXPECT_EQ(second.readAll(), QByteArray("png-edited-edited"));
     EXPECT_EQ(f.form.positions, (QList<int>{3, 3}));
 
-    runTask(f.editor.edit(1));
+    runTask(f.editor.editAt(1));
     EXPECT_EQ(f.model->entries().at(1).attachment->file, video);
     EXPECT_FALSE(f.editor.tiles().at(1).toMap().value(u"isImage"_s).toBool());
     EXPECT_EQ(f.form.positions.size(), 2);
@@ -252,7 +252,7 @@ TEST(AttachmentFieldTest, galleryFieldModeChangesReachTheFormAtOnce)
     ASSERT_EQ(gallery.tiles().size(), 10);
     // Sheet layout, named after the file.
     EXPECT_EQ(gallery.tiles().at(4).toMap().value(u"name"_s).toString(), u"f4.txt"_s);
-    runTask(gallery.remove(4));
+    runTask(gallery.removeAt(4));
     EXPECT_EQ(f.model->entries().size(), 9);
     EXPECT_EQ(f.form.positions, QList<int>{3});
     EXPECT_EQ(gallery.tiles().size(), 9);
@@ -316,7 +316,7 @@ TEST_F(GalleryIssueModeTest, aTapDownloadsWithProgressThenOpensTheCachedCopyWith
             fractions << gallery.downloads().value(u"20001"_s).toDouble();
     });
 
-    runTask(gallery.open(0), std::chrono::seconds(30));
+    runTask(gallery.openAt(0), std::chrono::seconds(30));
     ASSERT_EQ(opened.size(), 1);
     ASSERT_GT(fractions.size(), 2);
     EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
@@ -327,13 +327,13 @@ TEST_F(GalleryIssueModeTest, aTapDownloadsWithProgressThenOpensTheCachedCopyWith
     EXPECT_EQ(jira.onlyRequest().header(u"authorization"_s), u"Basic dXNlcjpzM2NyZXQ="_s);
 
     jira.clearRequests();
-    runTask(gallery.open(0));
+    runTask(gallery.openAt(0));
     EXPECT_TRUE(jira.requests().isEmpty());
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.at(1), opened.at(0));
 
     // A 404: the toast, the bar reset, nothing opened.
-    runTask(gallery.open(1), std::chrono::seconds(20));
+    runTask(gallery.openAt(1), std::chrono::seconds(20));
     EXPECT_EQ(toasts, QStringList{u"Failed to download file"_s});
     EXPECT_TRUE(gallery.downloads().isEmpty());
     EXPECT_EQ(opened.size(), 2);
@@ -349,12 +349,12 @@ TEST_F(GalleryIssueModeTest, aRefusedDeletionKeepsTheTileAndTheEntry)
     const QList<Attachment> all{attachment(u"30001"_s, u"a.txt"_s), attachment(u"30002"_s, u"b.txt"_s)};
     gallery.setIssueMode(all);
 
-    runTask(gallery.remove(1));
+    runTask(gallery.removeAt(1));
     EXPECT_EQ(gallery.tiles().size(), 2);
     EXPECT_EQ(gallery.handedBack(), all);
     EXPECT_EQ(toasts, QStringList{u"You do not have permission to delete attachment with id: 30002"_s});
 
-    runTask(gallery.remove(0));
+    runTask(gallery.removeAt(0));
     ASSERT_EQ(gallery.tiles().size(), 1);
     EXPECT_EQ(gallery.tiles().at(0).toMap().value(u"id"_s).toString(), u"30002"_s);
     ASSERT_EQ(gallery.handedBack().size(), 1);
