@@ -13,6 +13,7 @@
 #include "tests/qml/tempo_fixtures.h"
 #include "tests/qml/section_fixtures.h"
 #include "tests/qml/chat_fixtures.h"
+#include "tests/qml/attachment_fixtures.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
@@ -56,6 +57,7 @@ public slots:
         orvane::test::IssueFormFixtures::install();
         orvane::test::SectionFixtures::install(engine);
         orvane::test::ChatFixtures::install(engine);
+        orvane::test::AttachmentFixtures::install(engine);
     }
 
 private:

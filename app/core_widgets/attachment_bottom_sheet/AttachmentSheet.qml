@@ -128,7 +128,7 @@ Item {
             Button {
                 objectName: "attachmentUpload"
                 visible: sheet.model && !sheet.model.showRetry
-                text: L.text("upload", "upload")
+                text: sheet.model && sheet.model.uploadText === "add" ? L.text("add", "Add") : L.text("upload", "upload")
                 onClicked: sheet.model.upload()
             }
             Button {

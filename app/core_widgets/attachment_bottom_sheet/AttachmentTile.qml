@@ -31,11 +31,26 @@ Rectangle {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
     }
+    // A video's first frame, once the thumbnailer has made it.
+    property string videoThumb: ""
+    Component.onCompleted: {
+        if (root.tile.isVideo && root.tile.filePath)
+            VideoThumbnails.thumbnail(root.tile.filePath, 128, 100).then(function(url) { root.videoThumb = url })
+    }
+    Image {
+        id: videoPicture
+        objectName: "attachmentVideoThumb"
+        anchors.fill: parent
+        visible: !picture.visible && root.videoThumb.length > 0
+        source: root.videoThumb
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+    }
     Image {
         id: icon
         anchors.centerIn: parent
         width: 50; height: 50
-        visible: !picture.visible && root.tile.icon.length > 0 && status === Image.Ready
+        visible: !picture.visible && !videoPicture.visible && root.tile.icon.length > 0 && status === Image.Ready
         source: root.tile.icon
         fillMode: Image.PreserveAspectFit
     }
@@ -44,7 +59,7 @@ Rectangle {
         anchors.centerIn: parent
         anchors.verticalCenterOffset: -12
         width: 50; height: 50
-        visible: !picture.visible && !icon.visible
+        visible: !picture.visible && !icon.visible && !videoPicture.visible && !root.tile.isVideo
         svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M14 2H6a2 2 0 0 0-2 2v16a2 2 0 0 0 2 2h12a2 2 0 0 0 2-2V8zm4 18H6V4h7v5h5zM8 12h8v2H8zm0 4h8v2H8z"/></svg>'
         tint: Theme.color(ColorKey.LightGrayText)
     }
@@ -74,6 +89,18 @@ Rectangle {
             style: Text.Raised
             styleColor: "#40000000"
         }
+    }
+
+    // Videos: the play symbol over the frame (or alone while there is none).
+    Text {
+        objectName: "attachmentPlay"
+        anchors.centerIn: parent
+        visible: root.tile.isVideo === true
+        text: "\u25B6"
+        color: "white"
+        style: Text.Outline
+        styleColor: "#60000000"
+        font.pixelSize: 48
     }
 
     component Badge: Rectangle {

@@ -65,6 +65,16 @@ void AttachmentSheetModel::setImageEditor(ImageEditor editor)
     g_editor = std::move(editor);
 }
 
+QCoro::Task<std::optional<QByteArray>> AttachmentSheetModel::runImageEditor(QByteArray bytes)
+{
+    if (g_editor) {
+        auto task = g_editor(bytes);
+        co_return co_await std::move(task);
+    }
+    auto task = editorPage(bytes);
+    co_return co_await std::move(task);
+}
+
 AttachmentSheetModel::AttachmentSheetModel(QString issueKey, AttachmentSheetOptions options, QObject *parent)
     : QObject(parent), m_issueKey(std::move(issueKey)), m_options(std::move(options))
 {

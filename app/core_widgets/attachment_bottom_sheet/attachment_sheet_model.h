@@ -23,6 +23,8 @@ namespace orvane {
 
 struct AttachmentSheetOptions {
     bool returnAttachments = false;
+    // The key of the confirm button's text; empty: "upload".
+    QString uploadText;
     std::function<void()> updateSingleIssueCard;
     std::function<void()> updateAttachmentFiled;
     std::function<void(const AttachmentWidget &)> updateToolbar;
@@ -38,6 +40,7 @@ class AttachmentSheetModel : public QObject
     Q_PROPERTY(bool showRetry READ showRetry NOTIFY changed)
     Q_PROPERTY(bool dragHover READ dragHover NOTIFY changed)
     Q_PROPERTY(bool running READ running NOTIFY changed)
+    Q_PROPERTY(QString uploadText READ uploadText CONSTANT)
 public:
     AttachmentSheetModel(QString issueKey, AttachmentSheetOptions options, QObject *parent = nullptr);
 
@@ -46,6 +49,7 @@ public:
     bool showRetry() const { return m_showRetry; }
     bool dragHover() const { return m_dragHover; }
     bool running() const { return m_running; }
+    QString uploadText() const { return m_options.uploadText.isEmpty() ? QStringLiteral("upload") : m_options.uploadText; }
     const QList<AttachmentWidget> &attachments() const { return m_attachments; }
 
     Q_INVOKABLE void attachView(QQuickItem *view);
@@ -62,6 +66,8 @@ public:
     // The editor page's bytes for an image; nothing when cancelled. Tests install their own.
     using ImageEditor = std::function<QCoro::Task<std::optional<QByteArray>>(QByteArray)>;
     static void setImageEditor(ImageEditor editor);
+    // The installed editor, else the image editor page pushed over the current page.
+    static QCoro::Task<std::optional<QByteArray>> runImageEditor(QByteArray bytes);
 
 signals:
     void changed();

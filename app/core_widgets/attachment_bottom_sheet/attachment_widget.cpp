@@ -89,7 +89,9 @@ QVariantMap AttachmentWidget::toViewMap() const
             {u"uploaded"_s, uploaded},
             {u"succeeded"_s, a.isUploaded()},
             {u"failureText"_s, attachmentFailureText(a.uploadStatus, isNotBottomSheet)},
-            {u"key"_s, QString::number(key)}};
+            {u"key"_s, QString::number(key)},
+            {u"filePath"_s, a.file},
+            {u"isVideo"_s, isNotBottomSheet ? a.fileType.contains(u"video"_s) : a.fileType == u"video"_s}};
 }
 
 QString formatAttachmentSize(qint64 n)

@@ -46,7 +46,7 @@ struct AttachmentWidget {
     // A tile for a local file as the pickers and drops deliver it.
     static AttachmentWidget forFile(const QString &path);
     // What the tile view reads: name, sizeText, fileType, extension, source,
-    // icon, uploading, uploaded, succeeded, failureText, key.
+    // icon, uploading, uploaded, succeeded, failureText, key, filePath, isVideo.
     QVariantMap toViewMap() const;
 };
 

@@ -36,6 +36,9 @@ public:
     virtual std::optional<QString> issueKey() const = 0;
     // Lays the form out again from its list (keeping its tabs).
     virtual void relayout() = 0;
+    // Sends again the attachment field's files whose upload failed; only the
+    // create form offers this.
+    virtual void retryFailedAttachments(FieldModelPtr /*attachmentField*/) {}
 };
 
 // The forms an editor may post to, one per screen type. A form that goes away

@@ -12,6 +12,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
+#include "app/core_widgets/fields/functions/attachment_uploads.h"
 #include "app/network/extensions/create/create_api_calls.h"
 #include "app/network/extensions/issue_links/issue_links_api_calls.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
@@ -104,44 +105,6 @@ std::optional<QString> avatarOf(const ProjectMetaData &project)
 }
 
 QString issueTypeIdOf(const IssueTypeItem &type) { return type.id.value_or(QString()); }
-
-// The attachments of the attachment field: each item is a local file, either
-// its path as text or {"data": path} with its upload state beside it.
-QString attachmentPath(const fields::FieldItem &item)
-{
-    const JsonValue *raw = fields::fieldItemJson(item);
-    if (!raw)
-        return {};
-    if (raw->node().isText())
-        return raw->node().toText();
-    return textMember(*raw, "data").value_or(QString());
-}
-
-std::optional<JsonValue> attachmentStatus(const fields::FieldItem &item)
-{
-    const JsonValue *raw = fields::fieldItemJson(item);
-    if (!raw || !raw->node().isObject())
-        return std::nullopt;
-    return raw->node().optValue("status");
-}
-
-bool attachmentSucceeded(const fields::FieldItem &item)
-{
-    const auto status = attachmentStatus(item);
-    return status && status->node().isInteger() && status->node().toInt() == 200;
-}
-
-fields::FieldItem attachmentWithState(const fields::FieldItem &item, bool uploading, bool uploaded,
-                                      const std::optional<JsonValue> &status)
-{
-    json::ObjectWriter w;
-    w.add("data", attachmentPath(item));
-    w.add("uploading", uploading);
-    w.add("uploaded", uploaded);
-    if (status)
-        w.add("status", *status);
-    return std::move(w).build();
-}
 
 QCoro::Task<std::optional<ScreenFieldOrderResponse>> fieldOrderOrNothing(QString projectId, QString issueTypeId,
                                                                          bool isSubTask, QString parentIssueId)
@@ -1043,6 +1006,12 @@ void CreateScreenBloc::updateField(int position, FieldModelPtr model)
     add(UpdateField{position, std::move(model)});
 }
 
+void CreateScreenBloc::retryFailedAttachments(FieldModelPtr attachmentField)
+{
+    if (auto field = std::dynamic_pointer_cast<fields::AttachmentFieldModel>(attachmentField))
+        add(RetryUploadingFailedAttachments{field});
+}
+
 QCoro::Task<> CreateScreenBloc::onUpdateField(UpdateField e, Emit out)
 {
     const bool loaded = std::holds_alternative<CreateScreenLoaded>(state());
@@ -1298,63 +1267,25 @@ QCoro::Task<> CreateScreenBloc::onBuildIssueJson(BuildIssueJson, Emit out)
 
 QCoro::Task<bool> CreateScreenBloc::uploadAttachments(std::shared_ptr<fields::AttachmentFieldModel> field, bool retry)
 {
-    auto self = guard(this);
-    bool anyFailed = false;
-    int index = -1;
-    for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i)->fieldId() == field->fieldId()) {
-            index = int(i);
-            break;
+    QPointer<CreateScreenBloc> self(this);
+    const auto report = [self, field] {
+        if (!self)
+            return;
+        int index = -1;
+        for (qsizetype i = 0; i < self->m_fields.size(); ++i) {
+            if (self->m_fields.at(i)->fieldId() == field->fieldId()) {
+                index = int(i);
+                break;
+            }
         }
-    }
-    const QString issueKey = m_createdIssueKey;
-    if (retry)
-        field->uploadFailed = false;
-    const qsizetype count = field->items().size();
-    for (qsizetype i = 0; i < count; ++i) {
-        fields::FieldItems items = field->items();
-        if (i >= items.size())
-            break;
-        const fields::FieldItem item = items.at(i);
-        if (retry && attachmentSucceeded(item))
-            continue;
-        field->uploading = true;
-        items[i] = attachmentWithState(item, true, retry ? attachmentSucceeded(item) : false, attachmentStatus(item));
-        field->setItems(items);
-        add(UpdateField{index, field});
-
-        QVariantMap file;
-        file.insert(u"data"_s, attachmentPath(item));
-        std::optional<JsonValue> status;
-        try {
-            const QVariant result = co_await network::AttachmentsApiCalls::uploadAttachments(file, issueKey);
-            if (!self)
-                co_return anyFailed;
-            const bool ok = result.typeId() == QMetaType::Int && (result.toInt() == 200 || result.toInt() == 201);
-            if (ok)
-                status = JsonValue::fromInt(200);
-            else
-                status = result.typeId() == QMetaType::Bool ? JsonValue::fromFlag(result.toBool())
-                                                            : JsonValue::fromText(result.toString());
-            anyFailed = anyFailed || !ok;
-        } catch (const std::exception &e) {
-            if (!self)
-                co_return anyFailed;
-            status = JsonValue::fromText(failureText(e));
-            anyFailed = true;
-        }
-        items = field->items();
-        if (i < items.size()) {
-            items[i] = attachmentWithState(items.at(i), false, true, status);
-            field->setItems(items);
-        }
-        add(UpdateField{index, field});
-    }
-    field->uploading = false;
-    field->uploaded = true;
-    field->uploadFailed = anyFailed;
-    add(UpdateField{index, field});
-    co_return anyFailed;
+        self->add(UpdateField{index, field});
+    };
+    fields::AttachmentUploads::Options options;
+    options.failedOnly = retry;
+    options.marksFailure = true;
+    auto task = fields::AttachmentUploads::run(field, m_createdIssueKey, options, report);
+    const bool allOk = co_await std::move(task);
+    co_return !allOk;
 }
 
 void CreateScreenBloc::storeRecent(const QString &summary, std::optional<QString> iconUrl)
@@ -1468,11 +1399,11 @@ QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
         if (!failedLinks.isEmpty())
             message += u", "_s + text(u"issueLinksFailed"_s, u"not linked with"_s) + u' ' + failedLinks.join(u", "_s);
         if (uploadsFailed) {
-            fields::FieldItems failed;
-            for (const auto &item : e.attachmentField->items())
-                if (!attachmentSucceeded(item))
-                    failed << item;
-            e.attachmentField->setItems(failed);
+            QList<AttachmentWidget> failed;
+            for (const AttachmentWidget &entry : e.attachmentField->entries())
+                if (!fields::AttachmentUploads::succeeded(entry))
+                    failed << entry;
+            e.attachmentField->setEntries(failed);
             int index = -1;
             for (qsizetype i = 0; i < m_fields.size(); ++i)
                 if (m_fields.at(i) == e.attachmentField)
@@ -1512,7 +1443,7 @@ void CreateScreenBloc::createAnother(std::shared_ptr<fields::AttachmentFieldMode
             f->setServerValue(std::nullopt);
             add(UpdateField{int(i), f});
         } else if (attachmentField && f == attachmentField) {
-            attachmentField->setItems({});
+            attachmentField->setEntries({});
             attachmentField->uploaded = false;
             attachmentField->uploading = false;
             attachmentField->uploadFailed = false;

@@ -168,6 +168,7 @@ public:
     std::optional<QString> issueTypeId() const override { return m_issueTypeId; }
     std::optional<QString> issueKey() const override { return std::nullopt; }
     void relayout() override;
+    void retryFailedAttachments(FieldModelPtr attachmentField) override;
     // app_util::FieldRulesSink: a build without a load's tag (the select
     // editor after clearing dependent fields) is for the current choice.
     void buildFields(std::shared_ptr<FieldModelList> fields, std::optional<QList<SortedTabs>> sortedTabs,

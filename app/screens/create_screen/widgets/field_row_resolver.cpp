@@ -3,6 +3,7 @@
 #include "app/app_util/html/html_document.h"
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/core_widgets/fields/models/attachment_field_model.h"
 #include "app/core_widgets/fields/models/cascade_field_model.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/linked_issue_field_model.h"
@@ -58,6 +59,8 @@ const std::unordered_map<std::type_index, FieldRowResolver::Editor> &editorTable
          {fieldView(u"configs/ElementConnectFieldConfig.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Always}},
         {typeid(fields::ElementConnectReadOnlyModel),
          {fieldView(u"configs/ElementConnectReadOnlyConfig.qml"_s), u"model"_s, u"index"_s, u"scope"_s, F::Always}},
+        {typeid(fields::AttachmentFieldModel),
+         {fieldView(u"configs/AttachmentField.qml"_s), u"model"_s, u"position"_s, u"formScope"_s, F::Always}},
     };
     return table;
 }

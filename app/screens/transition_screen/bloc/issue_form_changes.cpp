@@ -9,6 +9,7 @@
 #include "app/main/app_navigator.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
+#include "app/core_widgets/fields/functions/attachment_uploads.h"
 #include "app/network/extensions/epics/epics_api_calls.h"
 #include "app/network/extensions/issue_links/issue_links_api_calls.h"
 #include "app/network/extensions/service_desk/service_desk_api_calls.h"
@@ -360,80 +361,12 @@ QCoro::Task<> sendLinks(QList<rules::LinkRequest> links, QString className)
     }
 }
 
-namespace {
-
-QString attachmentPath(const fields::FieldItem &item)
-{
-    const JsonValue *raw = fields::fieldItemJson(item);
-    if (!raw)
-        return {};
-    if (raw->node().isText())
-        return raw->node().toText();
-    if (raw->node().isObject())
-        return raw->node().optText("data").value_or(QString());
-    return {};
-}
-
-fields::FieldItem attachmentWithState(const fields::FieldItem &item, bool uploading, bool uploaded,
-                                      const std::optional<JsonValue> &status)
-{
-    json::ObjectWriter w;
-    w.add("data", attachmentPath(item));
-    w.add("uploading", uploading);
-    w.add("uploaded", uploaded);
-    if (status)
-        w.add("status", *status);
-    return std::move(w).build();
-}
-
-} // namespace
-
 QCoro::Task<bool> uploadAttachments(std::shared_ptr<fields::AttachmentFieldModel> field, QString issueKey,
                                     std::function<void()> report)
 {
-    bool allOk = true;
-    const qsizetype count = field->items().size();
-    for (qsizetype i = 0; i < count; ++i) {
-        fields::FieldItems items = field->items();
-        if (i >= items.size())
-            break;
-        const fields::FieldItem item = items.at(i);
-        field->uploading = true;
-        items[i] = attachmentWithState(item, true, false, std::nullopt);
-        field->setItems(items);
-        if (report)
-            report();
-        QVariantMap file;
-        file.insert(u"data"_s, attachmentPath(item));
-        std::optional<JsonValue> status;
-        try {
-            const QVariant result = co_await network::AttachmentsApiCalls::uploadAttachments(file, issueKey);
-            const bool ok = result.typeId() == QMetaType::Int && (result.toInt() == 200 || result.toInt() == 201);
-            if (ok)
-                status = JsonValue::fromInt(200);
-            else if (result.typeId() == QMetaType::Bool)
-                status = JsonValue::fromFlag(result.toBool());
-            else
-                status = JsonValue::fromText(result.toString());
-            allOk = allOk && ok;
-        } catch (const std::exception &e) {
-            qCWarning(lcIssueForms) << "upload failed:" << e.what();
-            allOk = false;
-        }
-        items = field->items();
-        if (i < items.size()) {
-            items[i] = attachmentWithState(items.at(i), false, true, status);
-            field->setItems(items);
-        }
-        if (report)
-            report();
-    }
-    field->uploading = false;
-    field->uploaded = true;
-    field->uploadFailed = !allOk;
-    if (report)
-        report();
-    co_return allOk;
+    // The edit and transition forms offer no retry: they keep no failure mark.
+    auto task = fields::AttachmentUploads::run(field, issueKey, fields::AttachmentUploads::Options{}, report);
+    co_return co_await std::move(task);
 }
 
 // ---- outcomes on the navigator ----

@@ -48,8 +48,8 @@ TEST(FieldRowResolverTest, editorFollowsTheExactClassOfTheModel)
         {"a subclass of a known class", std::make_shared<AppSelectFieldModel>(u"x"_s), QString(), QString(), F::Never},
         {"rich text", std::make_shared<fields::MarkdownFieldModel>(u"description"_s, std::nullopt),
          u"widgets/MarkdownBaseWidget.qml"_s, u"index"_s, F::Never},
-        {"a class without an editor yet", std::make_shared<fields::AttachmentFieldModel>(u"attachment"_s), QString(),
-         QString(), F::Never},
+        {"attachments", std::make_shared<fields::AttachmentFieldModel>(u"attachment"_s),
+         u"configs/AttachmentField.qml"_s, u"position"_s, F::Always},
         {"no model", nullptr, QString(), QString(), F::Never},
     };
     for (const auto &c : cases) {

@@ -167,6 +167,11 @@ Item {
                 font.pixelSize: 22
                 font.weight: Font.DemiBold
             }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: presenter.openGallery()
+            }
         }
     }
 }

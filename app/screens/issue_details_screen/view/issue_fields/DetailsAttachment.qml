@@ -15,6 +15,8 @@ Rectangle {
     property bool rtl: AppBlocValues.isRightToLeft
     // The fraction received while the file downloads, else undefined.
     property var progress: undefined
+    // A video's first frame (a file URL), once its file is cached.
+    property string videoThumb: ""
     readonly property bool downloading: progress !== undefined && progress !== null
     signal openTapped()
     signal deleteTapped()
@@ -38,6 +40,14 @@ Rectangle {
         sourceSize: Qt.size(tile.side * 2, tile.side * 2)
         source: tile.tileData.preview === "image" ? tile.tileData.imageSource
               : tile.tileData.preview === "kind" ? PageElements.assetUrl(tile.tileData.kindPicture) : ""
+    }
+    Image {
+        objectName: "attachmentVideoThumb"
+        anchors.fill: parent
+        visible: tile.tileData.preview === "video" && tile.videoThumb.length > 0
+        source: visible ? tile.videoThumb : ""
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
     }
     Text {
         objectName: "attachmentFallbackIcon"

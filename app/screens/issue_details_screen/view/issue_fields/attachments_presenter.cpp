@@ -9,6 +9,7 @@
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
 #include "app/network/app_service/api_service.h"
+#include "app/screens/attachments/bloc/attachments_screen_model.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -459,6 +460,31 @@ QCoro::Task<> AttachmentsPresenter::addTask()
             Q_EMIT self->eventSent(u"UpdateAttachment"_s);
     };
     co_await CommonFunctions::attachmentBottomSheet(m_issueKey, options);
+}
+
+QCoro::QmlTask AttachmentsPresenter::openGallery()
+{
+    return galleryTask();
+}
+
+QCoro::Task<> AttachmentsPresenter::galleryTask()
+{
+    auto *screen = new attachments::AttachmentsScreenModel();
+    screen->setIssueMode(m_attachments);
+    QPointer<attachments::AttachmentsScreenModel> guarded(screen);
+    auto self = guard(this);
+    auto task = attachments::AttachmentsScreenModel::push(screen);
+    co_await std::move(task);
+    if (!guarded)
+        co_return;
+    const QList<Attachment> left = guarded->handedBack();
+    guarded->deleteLater();
+    if (!self || left.size() == m_attachments.size() || !m_detailsBloc)
+        co_return;
+    InstanceField field;
+    field.id = m_field.value(u"id"_s).toString();
+    m_detailsBloc->add(UpdateAttachments{left, field});
+    Q_EMIT eventSent(u"UpdateAttachments"_s);
 }
 
 } // namespace orvane::issue_details

@@ -119,6 +119,9 @@ public:
     Q_INVOKABLE QCoro::QmlTask add();
     // The height of the three-column grid for the tiles shown (narrow windows).
     Q_INVOKABLE static int gridHeight(int tileCount);
+    // The gallery of every attachment (the "N +" tile); the attachments it
+    // deleted leave the section when it closes.
+    Q_INVOKABLE QCoro::QmlTask openGallery();
 
     // --- the rules, for tests ---
     static int tileCount(int attachments) { return attachments > 9 ? 9 : attachments; }
@@ -140,6 +143,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> openTask(Attachment attachment);
     QCoro::Task<> addTask();
+    QCoro::Task<> galleryTask();
 
     QVariantMap m_field;
     QString m_issueKey;

@@ -1,0 +1,111 @@
+#include "app/core_widgets/fields/functions/attachment_uploads.h"
+
+#include "app/network/extensions/attachments/attachments_api_calls.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcAttachmentUploads, "orvane.fields.attachments")
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::fields {
+
+namespace {
+
+AttachmentUploads::Uploader &uploader()
+{
+    static AttachmentUploads::Uploader instance;
+    return instance;
+}
+
+QCoro::Task<QVariant> send(QVariantMap file, QString issueKey)
+{
+    if (uploader()) {
+        auto task = uploader()(file, issueKey);
+        co_return co_await std::move(task);
+    }
+    auto task = network::AttachmentsApiCalls::uploadAttachments(file, issueKey);
+    co_return co_await std::move(task);
+}
+
+void tell(const AttachmentUploads::Report &report)
+{
+    if (report)
+        report();
+}
+
+} // namespace
+
+void AttachmentUploads::setUploaderForTests(Uploader u)
+{
+    uploader() = std::move(u);
+}
+
+QVariant AttachmentUploads::resultOf(const QVariant &answer)
+{
+    const int type = answer.typeId();
+    if (type == QMetaType::Bool || type == QMetaType::QString)
+        return answer;
+    const int status = answer.toInt();
+    return status == 200 || status == 201 ? QVariant(200) : QVariant(status);
+}
+
+bool AttachmentUploads::succeeded(const AttachmentWidget &entry)
+{
+    const QVariant &r = entry.attachment->uploadStatus;
+    return r.typeId() != QMetaType::Bool && r.typeId() != QMetaType::QString && r.toInt() == 200;
+}
+
+QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> field, QString issueKey,
+                                         Options options, Report report)
+{
+    if (!field)
+        co_return true;
+    if (options.failedOnly && options.marksFailure)
+        field->uploadFailed = false;
+    QList<quint64> keys;
+    for (const AttachmentWidget &entry : field->entries())
+        if (!options.failedOnly || !succeeded(entry))
+            keys.append(entry.key);
+
+    bool allOk = true;
+    for (const quint64 key : std::as_const(keys)) {
+        AttachmentWidget *entry = field->entryWithKey(key);
+        if (!entry)
+            continue; // removed meanwhile
+        field->uploading = true;
+        entry->uploading = true;
+        entry->uploaded = false;
+        const std::shared_ptr<AttachmentModel> file = entry->attachment;
+        tell(report);
+
+        QVariant result;
+        try {
+            const QVariantMap data{{u"data"_s, file->file}};
+            auto task = send(data, issueKey);
+            const QVariant answer = co_await std::move(task);
+            result = resultOf(answer);
+        } catch (const std::exception &e) {
+            qCWarning(lcAttachmentUploads) << "an upload did not run:" << e.what();
+            result = QString::fromUtf8(e.what());
+        }
+        file->uploadStatus = result;
+        const bool ok = result.typeId() == QMetaType::Int && result.toInt() == 200;
+        allOk = allOk && ok;
+        if (AttachmentWidget *after = field->entryWithKey(key)) {
+            after->uploading = false;
+            after->uploaded = true;
+        }
+        tell(report);
+    }
+    field->uploading = false;
+    field->uploaded = true;
+    if (options.marksFailure)
+        field->uploadFailed = !allOk;
+    tell(report);
+    co_return allOk;
+}
+
+} // namespace orvane::fields

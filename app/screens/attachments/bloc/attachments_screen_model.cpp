@@ -1,0 +1,267 @@
+#include "app/screens/attachments/bloc/attachments_screen_model.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/attachment_download/attachment_download.h"
+#include "app/app_util/common_functions.h"
+#include "app/app_util/video_thumbnailer/video_thumbnailer.h"
+#include "app/bloc/app_bloc_values.h"
+#include "app/network/app_service/active_account.h"
+#include "app/core/coro.h"
+#include "app/core_widgets/fields/configs/attachment_field_controller.h"
+#include "app/core_widgets/fields/functions/field_form.h"
+#include "app/main/app_navigator.h"
+#include "app/network/extensions/attachments/attachments_api_calls.h"
+#include "app/screens/issue_details_screen/view/issue_fields/attachments_presenter.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcAttachmentsScreen, "orvane.attachments.gallery")
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::attachments {
+
+namespace {
+
+const QUrl kPage(u"qrc:/Orvane/screens/attachments/view/AttachmentsScreen.qml"_s);
+
+QString text(const QString &key, const QString &fallback)
+{
+    return localization::AppLocalization::current()->text(key, fallback);
+}
+
+std::function<void(const QString &)> &toastSink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+
+void toast(const QString &message)
+{
+    if (toastSink())
+        toastSink()(message);
+    else
+        CommonFunctions::showToast(message);
+}
+
+} // namespace
+
+AttachmentsScreenModel::AttachmentsScreenModel(QObject *parent) : QObject(parent)
+{
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+}
+
+void AttachmentsScreenModel::setFieldMode(std::shared_ptr<fields::AttachmentFieldModel> field, int position,
+                                          fields::FieldFormScope *scope)
+{
+    m_issueMode = false;
+    m_field = std::move(field);
+    m_position = position;
+    m_scope = scope;
+    emit changed();
+}
+
+void AttachmentsScreenModel::setIssueMode(QList<Attachment> attachments)
+{
+    m_issueMode = true;
+    m_tilesShown = attachments;
+    m_handedBack = std::move(attachments);
+    emit changed();
+    for (const Attachment &a : std::as_const(m_tilesShown))
+        if (a.mimeType.contains(u"video"_s))
+            runDetached(loadVideoThumb(a), u"a video's first frame"_s);
+}
+
+QCoro::Task<QString> AttachmentsScreenModel::cachedVideoThumbnail(Attachment attachment)
+{
+    const auto account = network::CurrentAccount::get();
+    if (!account || !attachment.mimeType.contains(u"video"_s))
+        co_return QString();
+    auto rootTask = AppBlocValues::directoriesModel().cachedFilesDirectory();
+    const QString root = co_await std::move(rootTask);
+    const QString folder = issue_details::AttachmentCache::folderFor(root, *account, attachment.id);
+    const auto cached = issue_details::AttachmentCache::cachedCopy(folder, attachment, account->isCloud);
+    if (!cached)
+        co_return QString();
+    VideoThumbnailer::Request request;
+    request.videoPath = *cached;
+    request.quality = 33;
+    auto task = VideoThumbnailer::thumbnailFile(request);
+    const std::optional<QString> path = co_await std::move(task);
+    co_return path ? QUrl::fromLocalFile(*path).toString() : QString();
+}
+
+QCoro::Task<> AttachmentsScreenModel::loadVideoThumb(Attachment attachment)
+{
+    auto self = guard(this);
+    auto task = cachedVideoThumbnail(attachment);
+    const QString url = co_await std::move(task);
+    if (!self || url.isEmpty())
+        co_return;
+    m_videoThumbs.insert(attachment.id, url);
+    emit videoThumbsChanged();
+}
+
+QVariantList AttachmentsScreenModel::tiles() const
+{
+    QVariantList out;
+    if (m_issueMode) {
+        for (qsizetype i = 0; i < m_tilesShown.size(); ++i) {
+            const QVariantList one = issue_details::AttachmentsPresenter::tilesFor({m_tilesShown.at(i)});
+            QVariantMap tile = one.isEmpty() ? QVariantMap() : one.first().toMap();
+            tile.insert(u"index"_s, int(i));
+            out.append(tile);
+        }
+        return out;
+    }
+    if (!m_field)
+        return out;
+    const auto &entries = m_field->entries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        // Drawn as on the sheet, named by the file and sized from it.
+        AttachmentWidget tile;
+        tile.attachment = entries.at(i).attachment;
+        tile.name = QFileInfo(tile.attachment->file).fileName();
+        tile.key = entries.at(i).key;
+        QVariantMap map = tile.toViewMap();
+        map.insert(u"index"_s, int(i));
+        out.append(map);
+    }
+    return out;
+}
+
+void AttachmentsScreenModel::postField()
+{
+    fields::AttachmentFieldController::post(m_scope, m_field, m_position);
+    emit changed();
+}
+
+QCoro::QmlTask AttachmentsScreenModel::remove(int index)
+{
+    return removeAt(index);
+}
+
+QCoro::Task<> AttachmentsScreenModel::removeAt(int index)
+{
+    if (!m_issueMode) {
+        if (m_field && m_field->removeAt(index))
+            postField();
+        co_return;
+    }
+    if (index < 0 || index >= m_tilesShown.size())
+        co_return;
+    const Attachment attachment = m_tilesShown.at(index);
+    if (m_deleting.contains(attachment.id))
+        co_return;
+    m_deleting.insert(attachment.id);
+    auto self = guard(this);
+    auto task = network::AttachmentsApiCalls::deleteAttachment(attachment.id);
+    const auto result = co_await std::move(task);
+    if (!self)
+        co_return;
+    m_deleting.remove(attachment.id);
+    if (result.isLeft()) {
+        // The site kept it: so do the tile and the list handed back.
+        const QString message = result.leftValue().message;
+        toast(message.isEmpty() ? text(u"somethingWentWrong"_s, u"Something went wrong"_s) : message);
+        co_return;
+    }
+    m_handedBack.removeAll(attachment);
+    m_tilesShown.removeAll(attachment);
+    emit changed();
+}
+
+QCoro::QmlTask AttachmentsScreenModel::edit(int index)
+{
+    return editAt(index);
+}
+
+QCoro::Task<> AttachmentsScreenModel::editAt(int index)
+{
+    const bool valid = !m_issueMode && m_field && index >= 0 && index < m_field->entries().size();
+    auto task = editTask(valid ? m_field->entries().at(index).key : 0);
+    co_await std::move(task);
+}
+
+QCoro::Task<> AttachmentsScreenModel::editTask(quint64 key)
+{
+    auto self = guard(this);
+    auto task = fields::AttachmentFieldController::editEntry(m_field, key);
+    const bool edited = co_await std::move(task);
+    if (self && edited)
+        postField();
+}
+
+QCoro::QmlTask AttachmentsScreenModel::open(int index)
+{
+    return openAt(index);
+}
+
+QCoro::Task<> AttachmentsScreenModel::openAt(int index)
+{
+    if (!m_issueMode || index < 0 || index >= m_tilesShown.size() ||
+        m_downloads.contains(m_tilesShown.at(index).id))
+        co_return;
+    auto task = openTask(m_tilesShown.at(index));
+    co_await std::move(task);
+}
+
+QCoro::Task<> AttachmentsScreenModel::openTask(Attachment attachment)
+{
+    if (attachment.id.isEmpty())
+        co_return;
+    const QString id = attachment.id;
+    auto self = guard(this);
+    auto progress = [self, id](double fraction) {
+        if (!self || !self->m_downloads.contains(id))
+            return;
+        self->m_downloads.insert(id, fraction);
+        emit self->downloadsChanged();
+    };
+    m_downloads.insert(id, 0.0);
+    emit downloadsChanged();
+    auto task = issue_details::AttachmentCache::open(attachment, progress);
+    const auto result = co_await std::move(task);
+    if (!self)
+        co_return;
+    m_downloads.remove(id);
+    emit downloadsChanged();
+    if (result.isLeft()) {
+        toast(text(u"failedToDownloadFile"_s, u"Failed to download file"_s));
+        co_return;
+    }
+    const QString path = result.rightValue();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (attachment.mimeType.contains(u"video"_s) && !m_videoThumbs.contains(id))
+        runDetached(loadVideoThumb(attachment), u"a video's first frame"_s);
+    if (FileOpener::isExecutableType(attachment.filename)) {
+        CommonFunctions::alertDialog(
+            attachment.filename,
+            text(u"openProgramFileQuestion"_s,
+                 u"This file can run programs on your computer. Open it only if you trust it. Open it now?"_s),
+            [path, folder] { FileOpener::open(path, folder); });
+        co_return;
+    }
+    if (!FileOpener::open(path, folder))
+        qCInfo(lcAttachmentsScreen) << "no application opened the file";
+}
+
+void AttachmentsScreenModel::setToastSinkForTests(std::function<void(const QString &)> sink)
+{
+    toastSink() = std::move(sink);
+}
+
+QCoro::Task<> AttachmentsScreenModel::push(AttachmentsScreenModel *model)
+{
+    AppNavigator *navigator = CommonFunctions::context();
+    if (!navigator || !model)
+        co_return;
+    const QVariantMap properties{{u"screenModel"_s, QVariant::fromValue<QObject *>(model)}};
+    auto task = navigator->push(kPage, properties);
+    co_await std::move(task);
+}
+
+} // namespace orvane::attachments

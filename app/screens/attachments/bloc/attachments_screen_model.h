@@ -1,0 +1,106 @@
+#pragma once
+
+// The attachments gallery, a full page of tiles in one of two modes.
+// Field mode: every picked file of an attachment field; deleting and editing
+// change the field, and each change is posted to the form at once.
+// Issue mode: an issue's attachments; a tap downloads the file into the
+// account's cache (with its progress) and opens it, a confirmed deletion
+// removes it on the site, and the page hands back the list less the
+// attachments whose deletion the site confirmed.
+
+#include "app/core_widgets/fields/models/attachment_field_model.h"
+#include "app/network/responses/issue_parts.h"
+
+#include <QCoro/QCoroQmlTask>
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+namespace orvane::fields {
+class FieldFormScope;
+}
+
+namespace orvane::attachments {
+
+using responses::issue_parts::Attachment;
+
+class AttachmentsScreenModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the attachment field and the issue view")
+    Q_PROPERTY(bool issueMode READ issueMode CONSTANT)
+    // Field mode: AttachmentWidget::toViewMap (sheet layout) plus "index".
+    // Issue mode: {index, id, filename, sizeText, mimeType, preview, imageSource, kindPicture, play}.
+    Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
+    // attachment id → fraction received, while it downloads.
+    Q_PROPERTY(QVariantMap downloads READ downloads NOTIFY downloadsChanged)
+    // attachment id → file URL of a video's first frame, once its file is cached.
+    Q_PROPERTY(QVariantMap videoThumbs READ videoThumbs NOTIFY videoThumbsChanged)
+
+public:
+    explicit AttachmentsScreenModel(QObject *parent = nullptr);
+
+    void setFieldMode(std::shared_ptr<fields::AttachmentFieldModel> field, int position, fields::FieldFormScope *scope);
+    void setIssueMode(QList<Attachment> attachments);
+
+    bool issueMode() const { return m_issueMode; }
+    QVariantList tiles() const;
+    QVariantMap downloads() const { return m_downloads; }
+    QVariantMap videoThumbs() const { return m_videoThumbs; }
+    // Issue mode: the list handed back to the issue view.
+    const QList<Attachment> &handedBack() const { return m_handedBack; }
+
+    // Field mode: removes the entry; issue mode: deletes the attachment on
+    // the site (after the page's confirmation).
+    Q_INVOKABLE QCoro::QmlTask remove(int index);
+    // Field mode: the image editor for a picture entry.
+    Q_INVOKABLE QCoro::QmlTask edit(int index);
+    // Issue mode: the cached copy, else a download, then opening it.
+    Q_INVOKABLE QCoro::QmlTask open(int index);
+
+    // The coroutines behind remove(), edit() and open().
+    QCoro::Task<> removeAt(int index);
+    QCoro::Task<> editAt(int index);
+    QCoro::Task<> openAt(int index);
+
+    // Pushes the gallery page for the model; completes when the page is left.
+    static QCoro::Task<> push(AttachmentsScreenModel *model);
+    // The file URL of the first frame of a video attachment whose file is in
+    // the account's cache; empty otherwise (a video is never fetched for it).
+    static QCoro::Task<QString> cachedVideoThumbnail(Attachment attachment);
+    // Where the page's toasts go (tests); empty: the toast bar.
+    static void setToastSinkForTests(std::function<void(const QString &)> sink);
+
+signals:
+    void changed();
+    void downloadsChanged();
+    void videoThumbsChanged();
+
+private:
+    QCoro::Task<> editTask(quint64 key);
+    QCoro::Task<> openTask(Attachment attachment);
+    void postField();
+    QCoro::Task<> loadVideoThumb(Attachment attachment);
+
+    bool m_issueMode = false;
+    std::shared_ptr<fields::AttachmentFieldModel> m_field;
+    int m_position = 0;
+    QPointer<fields::FieldFormScope> m_scope;
+    QList<Attachment> m_tilesShown;
+    QList<Attachment> m_handedBack;
+    QVariantMap m_downloads;
+    QVariantMap m_videoThumbs;
+    QSet<QString> m_deleting;
+};
+
+} // namespace orvane::attachments

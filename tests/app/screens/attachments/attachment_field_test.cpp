@@ -1,0 +1,363 @@
+// The attachment field and its gallery: the places of the tiles and the more
+// box, deleting and editing entries, the action control through a form's
+// uploads, the create form's retry, the upload series itself, and the
+// gallery in both modes against a fake site.
+
+#include "tests/app/network/extensions/issues/fake_site_test.h"
+
+#include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
+#include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
+#include "app/core_widgets/fields/configs/attachment_field_controller.h"
+#include "app/core_widgets/fields/functions/attachment_uploads.h"
+#include "app/core_widgets/fields/functions/field_form.h"
+#include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/app_util/attachment_download/attachment_download.h"
+#include "app/screens/attachments/bloc/attachments_screen_model.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+using namespace orvane;
+using namespace orvane::fields;
+using namespace orvane::test;
+using namespace Qt::Literals::StringLiterals;
+using attachments::AttachmentsScreenModel;
+using responses::issue_parts::Attachment;
+
+namespace {
+
+class RecordingForm : public QObject, public FieldForm
+{
+public:
+    QList<int> positions;
+    int retries = 0;
+    void updateField(int position, FieldModelPtr) override { positions.append(position); }
+    FieldModelList fieldList() const override { return {}; }
+    std::optional<QString> projectId() const override { return std::nullopt; }
+    std::optional<QString> issueTypeId() const override { return std::nullopt; }
+    std::optional<QString> issueKey() const override { return std::nullopt; }
+    void relayout() override {}
+    void retryFailedAttachments(FieldModelPtr) override { ++retries; }
+};
+
+QString writeFile(const QString &folder, const QString &name, const QByteArray &bytes = "data")
+{
+    const QString path = folder + u'/' + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+struct Field {
+    explicit Field(ScreensEnum screen = ScreensEnum::CreateScreen)
+    {
+        model = std::make_shared<AttachmentFieldModel>(u"attachment"_s);
+        model->setScreensType(screen);
+        handle = std::make_unique<FieldModelHandle>(model);
+        scope.setForm(screen, &form);
+        editor.setScope(&scope);
+        editor.setPosition(3);
+        editor.setModel(handle.get());
+    }
+    void fill(int count)
+    {
+        QList<AttachmentWidget> entries;
+        for (int i = 0; i < count; ++i)
+            entries << AttachmentWidget::forFile(writeFile(dir.path(), u"f%1.txt"_s.arg(i)));
+        model->appendEntries(entries);
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<AttachmentFieldModel> model;
+    std::unique_ptr<FieldModelHandle> handle;
+    RecordingForm form;
+    FieldFormScope scope;
+    AttachmentFieldController editor;
+};
+
+} // namespace
+
+TEST(AttachmentFieldTest, nineEntriesAreTilesAndTenOrMoreShowEightAndTheMoreBox)
+{
+    const struct {
+        int entries;
+        int tiles;
+        int more;
+    } cases[] = {{0, 0, 0}, {3, 3, 0}, {9, 9, 0}, {10, 8, 2}, {12, 8, 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entries);
+        Field f;
+        f.fill(c.entries);
+        f.editor.refresh();
+        EXPECT_EQ(f.editor.tiles().size(), c.tiles);
+        EXPECT_EQ(f.editor.moreCount(), c.more);
+        EXPECT_EQ(f.editor.actionState(), c.entries ? u"add"_s : u"none"_s);
+        // Tiles are drawn in the form layout.
+        for (const QVariant &t : f.editor.tiles())
+            EXPECT_EQ(t.toMap().value(u"failureText"_s).toString(), u"Attachment failed to upload"_s);
+    }
+}
+
+TEST(AttachmentFieldTest, deletingTheOnlyEntryBringsBackTheAddBoxAndPostsTheField)
+{
+    Field f;
+    f.fill(1);
+    f.editor.remove(5); // no such entry: nothing changes
+    EXPECT_TRUE(f.form.positions.isEmpty());
+    f.editor.remove(0);
+    EXPECT_TRUE(f.model->entries().isEmpty());
+    EXPECT_EQ(f.editor.actionState(), u"none"_s);
+    EXPECT_EQ(f.form.positions, QList<int>{3});
+}
+
+TEST(AttachmentFieldTest, editedPicturesGetTheNextFreeNameAndVideosAreNotEdited)
+{
+    Field f;
+    QTemporaryDir edited;
+    setEditedImagesFolder(edited.path());
+    AttachmentSheetModel::setImageEditor([](QByteArray bytes) -> QCoro::Task<std::optional<QByteArray>> {
+        co_return bytes + "-edited";
+    });
+    const QString picture = writeFile(f.dir.path(), u"shot.png"_s, "png");
+    const QString video = writeFile(f.dir.path(), u"clip.mp4"_s, "mp4");
+    f.model->appendEntries({AttachmentWidget::forFile(picture), AttachmentWidget::forFile(video)});
+    const std::shared_ptr<AttachmentModel> record = f.model->entries().at(0).attachment;
+
+    runTask(f.editor.editAt(0));
+    EXPECT_EQ(record->file, edited.path() + u"/image0.jpg"_s);
+    // Made anew: same file record, no name, both upload flags clear.
+    EXPECT_EQ(f.model->entries().at(0).attachment, record);
+    EXPECT_TRUE(f.model->entries().at(0).name.isEmpty());
+    runTask(f.editor.editAt(0));
+    EXPECT_EQ(record->file, edited.path() + u"/image1.jpg"_s);
+    EXPECT_TRUE(QFileInfo::exists(edited.path() + u"/image0.jpg"_s));
+    QFile second(record->file);
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), QByteArray("png-edited-edited"));
+    EXPECT_EQ(f.form.positions, (QList<int>{3, 3}));
+
+    runTask(f.editor.editAt(1));
+    EXPECT_EQ(f.model->entries().at(1).attachment->file, video);
+    EXPECT_FALSE(f.editor.tiles().at(1).toMap().value(u"isImage"_s).toBool());
+    EXPECT_EQ(f.form.positions.size(), 2);
+
+    AttachmentSheetModel::setImageEditor({});
+    setEditedImagesFolder({});
+}
+
+TEST(AttachmentFieldTest, retryGoesToTheCreateFormOnly)
+{
+    Field create;
+    create.fill(1);
+    create.model->uploadFailed = true;
+    EXPECT_EQ(create.editor.actionState(), u"failed"_s);
+    create.editor.retry();
+    EXPECT_EQ(create.form.retries, 1);
+
+    Field edit(ScreensEnum::EditScreen);
+    edit.fill(1);
+    edit.editor.retry();
+    EXPECT_EQ(edit.form.retries, 0);
+}
+
+// The series: flags before and after each entry in order, the answers kept
+// per entry, and the action control's states as a form drives them.
+TEST(AttachmentFieldTest, uploadsSetTheFlagsInOrderAndKeepEachAnswer)
+{
+    Field f;
+    f.fill(4);
+    QList<QVariant> answers{200, u"The field file exceeds its maximum permitted size"_s, false, 201};
+    int call = 0;
+    AttachmentUploads::setUploaderForTests([&](QVariantMap file, QString key) -> QCoro::Task<QVariant> {
+        EXPECT_EQ(key, u"DEMO-9"_s);
+        EXPECT_TRUE(QFileInfo::exists(file.value(u"data"_s).toString()));
+        const QVariant answer = answers.value(call++);
+        if (!answer.isValid())
+            throw std::runtime_error("socket closed");
+        co_return answer;
+    });
+    QStringList trace;
+    const auto report = [&] {
+        QString line = f.model->uploading ? u"U"_s : u"-"_s;
+        for (const auto &e : f.model->entries())
+            line += e.uploading ? u"u"_s : e.uploaded ? u"d"_s : u"."_s;
+        trace << line + u' ' + f.editor.actionState();
+    };
+
+    AttachmentUploads::Options createForm;
+    createForm.marksFailure = true;
+    EXPECT_FALSE(runTask(AttachmentUploads::run(f.model, u"DEMO-9"_s, createForm, report)));
+    EXPECT_EQ(trace, (QStringList{u"Uu... uploading"_s, u"Ud... uploading"_s, u"Udu.. uploading"_s,
+                                  u"Udd.. uploading"_s, u"Uddu. uploading"_s, u"Uddd. uploading"_s,
+                                  u"Udddu uploading"_s, u"Udddd uploading"_s, u"-dddd failed"_s}));
+    const auto &e = f.model->entries();
+    EXPECT_EQ(e.at(0).attachment->uploadStatus, QVariant(200));
+    EXPECT_EQ(e.at(1).attachment->uploadStatus.toString(), answers.at(1).toString());
+    EXPECT_EQ(e.at(2).attachment->uploadStatus, QVariant(false));
+    EXPECT_EQ(e.at(3).attachment->uploadStatus, QVariant(200));
+    EXPECT_TRUE(f.model->uploadFailed);
+
+    // The retry sends the two failed ones only; both pass now.
+    answers = {200, 200};
+    call = 0;
+    trace.clear();
+    createForm.failedOnly = true;
+    EXPECT_TRUE(runTask(AttachmentUploads::run(f.model, u"DEMO-9"_s, createForm, report)));
+    EXPECT_EQ(call, 2);
+    EXPECT_EQ(trace.last(), u"-dddd uploaded"_s);
+    EXPECT_FALSE(f.model->uploadFailed);
+
+    // The edit and transition forms never mark a failure.
+    Field edit(ScreensEnum::EditScreen);
+    edit.fill(2);
+    answers = {u"refused"_s, QVariant()};
+    call = 0;
+    EXPECT_FALSE(runTask(AttachmentUploads::run(edit.model, u"DEMO-9"_s, {}, {})));
+    EXPECT_FALSE(edit.model->uploadFailed);
+    // A call that throws keeps its message as the answer.
+    EXPECT_EQ(edit.model->entries().at(1).attachment->uploadStatus, QVariant(u"socket closed"_s));
+    EXPECT_EQ(edit.editor.actionState(), u"uploaded"_s);
+    AttachmentUploads::setUploaderForTests({});
+}
+
+TEST(AttachmentFieldTest, olderCallersReadAndWriteTheEntriesAsMaps)
+{
+    Field f;
+    f.fill(2);
+    const std::shared_ptr<AttachmentModel> first = f.model->entries().at(0).attachment;
+    first->uploadStatus = 200;
+    f.model->setItems(f.model->items());
+    ASSERT_EQ(f.model->entries().size(), 2);
+    EXPECT_EQ(f.model->entries().at(0).attachment, first); // kept, not made anew
+    EXPECT_TRUE(AttachmentUploads::succeeded(f.model->entries().at(0)));
+    // A path appended by the rich-text editor joins as a new entry; junk is left out.
+    FieldItems items = f.model->items();
+    items << json::JsonValue::fromText(writeFile(f.dir.path(), u"x.pdf"_s)) << json::JsonValue::fromInt(4);
+    f.model->setItems(items);
+    ASSERT_EQ(f.model->entries().size(), 3);
+    EXPECT_EQ(f.model->entries().at(2).attachment->extension, u"pdf"_s);
+}
+
+TEST(AttachmentFieldTest, galleryFieldModeChangesReachTheFormAtOnce)
+{
+    Field f;
+    f.fill(10);
+    AttachmentsScreenModel gallery;
+    gallery.setFieldMode(f.model, 3, &f.scope);
+    ASSERT_EQ(gallery.tiles().size(), 10);
+    // Sheet layout, named after the file.
+    EXPECT_EQ(gallery.tiles().at(4).toMap().value(u"name"_s).toString(), u"f4.txt"_s);
+    runTask(gallery.removeAt(4));
+    EXPECT_EQ(f.model->entries().size(), 9);
+    EXPECT_EQ(f.form.positions, QList<int>{3});
+    EXPECT_EQ(gallery.tiles().size(), 9);
+    EXPECT_EQ(gallery.tiles().at(4).toMap().value(u"name"_s).toString(), u"f5.txt"_s);
+}
+
+// ---- issue mode against the fake site ----
+
+namespace {
+
+class GalleryIssueModeTest : public FakeSiteTest
+{
+protected:
+    void SetUp() override
+    {
+        FakeSiteTest::SetUp();
+        AttachmentsScreenModel::setToastSinkForTests([this](const QString &t) { toasts << t; });
+        FileOpener::setOpenerForTests([this](const QUrl &url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        AttachmentsScreenModel::setToastSinkForTests({});
+        FileOpener::setOpenerForTests({});
+        FakeSiteTest::TearDown();
+    }
+    Attachment attachment(const QString &id, const QString &name) const
+    {
+        Attachment a;
+        a.id = id;
+        a.filename = name;
+        a.mimeType = u"text/plain"_s;
+        a.size = 12;
+        a.content = jira.httpUrl() + u"/secure/attachment/"_s + id + u'/' + name;
+        return a;
+    }
+    static fake::Route file(const QString &path, QByteArray body)
+    {
+        fake::Route r = fake::Route::json("GET", path, 200, std::move(body));
+        r.headers = {{u"Content-Type"_s, u"application/octet-stream"_s}};
+        return r;
+    }
+    QStringList toasts;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(GalleryIssueModeTest, aTapDownloadsWithProgressThenOpensTheCachedCopyWithoutARequest)
+{
+    const QByteArray body(2 * 1024 * 1024, 'r');
+    jira.setRoutes({file(u"/secure/attachment/20001/report.txt"_s, body),
+                    fake::Route::json("GET", "/secure/attachment/20002/gone.txt", 404, R"({"errorMessages":["gone"]})")});
+    AttachmentsScreenModel gallery;
+    gallery.setIssueMode({attachment(u"20001"_s, u"report.txt"_s), attachment(u"20002"_s, u"gone.txt"_s)});
+    QList<double> fractions;
+    QObject::connect(&gallery, &AttachmentsScreenModel::downloadsChanged, &gallery, [&] {
+        if (gallery.downloads().contains(u"20001"_s))
+            fractions << gallery.downloads().value(u"20001"_s).toDouble();
+    });
+
+    runTask(gallery.openAt(0), std::chrono::seconds(30));
+    ASSERT_EQ(opened.size(), 1);
+    ASSERT_GT(fractions.size(), 2);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_TRUE(gallery.downloads().isEmpty());
+    QFile copy(opened.first());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), body);
+    EXPECT_EQ(jira.onlyRequest().header(u"authorization"_s), u"Basic dXNlcjpzM2NyZXQ="_s);
+
+    jira.clearRequests();
+    runTask(gallery.openAt(0));
+    EXPECT_TRUE(jira.requests().isEmpty());
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(1), opened.at(0));
+
+    // A 404: the toast, the bar reset, nothing opened.
+    runTask(gallery.openAt(1), std::chrono::seconds(20));
+    EXPECT_EQ(toasts, QStringList{u"Failed to download file"_s});
+    EXPECT_TRUE(gallery.downloads().isEmpty());
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(gallery.handedBack().size(), 2); // nothing deleted: the same list
+}
+
+TEST_F(GalleryIssueModeTest, aRefusedDeletionKeepsTheTileAndTheEntry)
+{
+    jira.setRoutes({fake::Route::json("DELETE", "/rest/api/2/attachment/30001", 204, ""),
+                    fake::Route::json("DELETE", "/rest/api/2/attachment/30002", 403,
+                                      R"({"errorMessages":["You do not have permission to delete attachment with id: 30002"]})")});
+    AttachmentsScreenModel gallery;
+    const QList<Attachment> all{attachment(u"30001"_s, u"a.txt"_s), attachment(u"30002"_s, u"b.txt"_s)};
+    gallery.setIssueMode(all);
+
+    runTask(gallery.removeAt(1));
+    EXPECT_EQ(gallery.tiles().size(), 2);
+    EXPECT_EQ(gallery.handedBack(), all);
+    EXPECT_EQ(toasts, QStringList{u"You do not have permission to delete attachment with id: 30002"_s});
+
+    runTask(gallery.removeAt(0));
+    ASSERT_EQ(gallery.tiles().size(), 1);
+    EXPECT_EQ(gallery.tiles().at(0).toMap().value(u"id"_s).toString(), u"30002"_s);
+    ASSERT_EQ(gallery.handedBack().size(), 1);
+    EXPECT_EQ(gallery.handedBack().first().id, u"30002"_s);
+    EXPECT_EQ(jira.requests().size(), 2);
+}
