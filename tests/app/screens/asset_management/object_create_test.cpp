@@ -118,7 +118,7 @@ TEST(ObjectCreateFields, eachKindGetsItsModelAndPicker)
         {"group", uR"({"id":"5","type":4,"maximumCardinality":1})"_s, u"single"_s,
          u"https://site.example/rest/api/3/groups/picker?query="_s, {}},
         {"project", uR"({"id":"6","type":6,"maximumCardinality":2})"_s, u"multi"_s,
-         u"https://site.example/rest/api/3/project/search?orderBy=NAME&query="_s, {}},
+         u"https://site.example/rest/api/3/project/search?orderBy=name&query="_s, {}},
         {"status always single", uR"({"id":"7","type":7,"maximumCardinality":-1,"typeValueMulti":["1","2"]})"_s,
          u"single"_s, ws + u"/v1/config/statustype/picker?ids=1%2C2&objectSchemaId=6&query="_s, {}},
         {"confluence", uR"({"id":"8","type":8})"_s, u"none"_s, {}, {}},

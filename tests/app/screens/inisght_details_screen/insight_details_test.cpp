@@ -29,7 +29,7 @@ QStringList rowsOf(const QByteArray &body)
     QStringList out;
     for (const auto &row : attributeRows(responseOf(body))) {
         const QString value = row.field.value ? row.field.value->node().toText() : u"(none)"_s;
-        out << orvane::responses::issues_details_response::toString(row.kind) + u":"_s + row.tableViewName() + u":"_s +
+        out << orvane::responses::issues_details_response::toString(row.kind).section(u'.', 1) + u":"_s + row.tableViewName() + u":"_s +
                    row.field.name.value_or(u"(no name)"_s) + u"="_s + value;
     }
     return out;

@@ -285,7 +285,7 @@ FieldModelPtr buildObjectCreateField(const ObjectSchemaAttribute &a, const Field
         Picker p{group ? VT::ObjectTypeAttributeGroup : VT::ObjectTypeAttributeProject,
                  group ? Api::GetObjectTypeAttributeGroup : Api::GetObjectTypeAttributeProject, {}, {}, {}, false};
         p.url = group ? ctx.siteBase + u"/rest/api/3/groups/picker?query="_s
-                      : ctx.siteBase + u"/rest/api/3/project/search?orderBy=NAME&query="_s;
+                      : ctx.siteBase + u"/rest/api/3/project/search?orderBy=name&query="_s;
         const std::string_view key = group ? "group" : "project";
         Current cur;
         if (multiple) {
