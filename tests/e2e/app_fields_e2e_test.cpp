@@ -43,8 +43,7 @@ const QString kOptions = u"/rest/nfeed/3.0/nFeed/field/input/options"_s;
 
 } // namespace
 
-// Held back: the form's app-field rows are not all shown yet (the check at the first sheet fails).
-TEST_F(AppFieldsE2eTest, DISABLED_assetsElementsConnectAndVlinksReachTheCreatedIssue)
+TEST_F(AppFieldsE2eTest, assetsElementsConnectAndVlinksReachTheCreatedIssue)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
     app.start();

@@ -50,6 +50,19 @@ protected:
             d.waitUntil([] { return false; }, 300);
         }
     }
+    // Taps an object chip of the issue and waits for the object's page. A tap
+    // that lands while the issue's sections are still being laid out opens
+    // nothing: the chip is then revealed and tapped once more.
+    void openObject(E2eDriver &d, const QString &chip)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            reveal(d, chip);
+            d.click(chip);
+            if (d.waitUntil([&] { return d.find(u"insightDetailsScreen"_s) != nullptr; }, 10000))
+                return;
+        }
+        FAIL() << "the object page did not open from " << chip.toStdString();
+    }
 
     PictureOrigin pictures;
     DemoSite dataCenter{DemoShape::DataCenter, pictures};
@@ -60,9 +73,7 @@ protected:
 
 } // namespace
 
-// Held back: on a loaded machine the object's rows did not show within 15 s once; to be made
-// to wait on the page's loaded state before it comes back.
-TEST_F(InsightDetailsE2eTest, DISABLED_anInsightChipOpensTheObjectAndARefusedObjectTheErrorView)
+TEST_F(InsightDetailsE2eTest, anInsightChipOpensTheObjectAndARefusedObjectTheErrorView)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
     app.start();
@@ -72,11 +83,10 @@ TEST_F(InsightDetailsE2eTest, DISABLED_anInsightChipOpensTheObjectAndARefusedObj
     ASSERT_NE(AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-5"_s}}}}),
               nullptr);
     d.waitFor(u"sectionList"_s, 15000);
-    reveal(d, u"chip_customfield_10600_0"_s);
-    d.click(u"chip_customfield_10600_0"_s);
+    openObject(d, u"chip_customfield_10600_0"_s);
 
     // The object's page: titled with its key, one row per attribute with a value kind or a reference.
-    d.waitFor(u"insightDetailsRows"_s, 15000);
+    d.waitFor(u"insightDetailsRows"_s, 30000);
     d.waitFor(u"insightRow_5"_s);
     d.waitForScreen(u"insightDetailsScreen"_s);
     EXPECT_EQ(d.text(u"insightDetailsTitle"_s), u"ITSM-5"_s);
@@ -87,9 +97,8 @@ TEST_F(InsightDetailsE2eTest, DISABLED_anInsightChipOpensTheObjectAndARefusedObj
     // Back to the issue; the second object is refused by the site.
     d.click(u"insightDetailsBack"_s);
     ASSERT_TRUE(d.waitGone(u"insightDetailsScreen"_s));
-    reveal(d, u"chip_customfield_10600_1"_s);
-    d.click(u"chip_customfield_10600_1"_s);
-    d.waitFor(u"insightDetailsError"_s, 15000);
+    openObject(d, u"chip_customfield_10600_1"_s);
+    d.waitFor(u"insightDetailsError"_s, 30000);
     d.waitFor(u"messageEntry"_s);
     d.waitForScreen(u"insightDetailsScreen"_s);
     EXPECT_EQ(d.text(u"insightDetailsTitle"_s), u"ITSM-9"_s);

@@ -35,6 +35,8 @@ protected:
     {
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
+        // The desktop flavour offers no Assets; the branded flavours do.
+        app.setFlavor(u"vlm"_s);
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
     void openAssetsFromQuickActions(E2eDriver &d)
@@ -63,8 +65,7 @@ protected:
 
 } // namespace
 
-// Held back: the quick-actions sheet shows no "quickActionsPage_assets" row on the demo site yet.
-TEST_F(AssetsFormsTest, DISABLED_fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
+TEST_F(AssetsFormsTest, fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
     app.start();
@@ -150,8 +151,7 @@ TEST_F(AssetsFormsTest, DISABLED_fromTheQuickActionsToATypesObjectsAndTheCreated
     d.saveScreenshot(u"assets_object_created"_s);
 }
 
-// Held back: the quick-actions sheet shows no "quickActionsPage_assets" row on the demo site yet.
-TEST_F(AssetsFormsTest, DISABLED_aSiteWithoutAssetsShowsTheNotConfiguredView)
+TEST_F(AssetsFormsTest, aSiteWithoutAssetsShowsTheNotConfiguredView)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
     const fake::Route refused = fake::Route::json(u"GET"_s, u"/rest/servicedeskapi/assets/workspace"_s, 403, R"({"errorMessages":["no"]})");

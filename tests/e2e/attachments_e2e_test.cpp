@@ -141,9 +141,7 @@ protected:
 
 } // namespace
 
-// Held back: under load the process once ended with "double free or corruption" during this test;
-// it is to be run under the sanitizers before it comes back.
-TEST_F(AttachmentsE2eTest, DISABLED_theCreateFormUploadsEachPickedFileAndOffersTheRetryAfterARefusal)
+TEST_F(AttachmentsE2eTest, theCreateFormUploadsEachPickedFileAndOffersTheRetryAfterARefusal)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
     app.start();
@@ -174,8 +172,9 @@ TEST_F(AttachmentsE2eTest, DISABLED_theCreateFormUploadsEachPickedFileAndOffersT
     d.waitFor(u"createSuccessDialog"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return uploads().size() == 3; }, 20000)) << uploads().size();
     const QStringList names{u"screen.png"_s, u"notes.txt"_s, u"budget.pdf"_s};
+    const auto sent = uploads(); // a copy: the recorded list is read anew on each call
     for (int i = 0; i < 3; ++i) {
-        const auto &r = uploads().at(i);
+        const auto &r = sent.at(i);
         EXPECT_EQ(r.header(u"x-atlassian-token"_s), std::optional<QString>(u"nocheck"_s));
         EXPECT_TRUE(r.header(u"content-type"_s).value_or(QString()).startsWith(u"multipart/form-data"_s));
         EXPECT_TRUE(r.body.contains(QByteArray("name=\"file\"; filename=\"" + names.at(i).toUtf8() + '"'))) << i;
@@ -213,8 +212,7 @@ TEST_F(AttachmentsE2eTest, DISABLED_theCreateFormUploadsEachPickedFileAndOffersT
     EXPECT_NE(d.find(u"attachmentUploaded0"_s), nullptr);
 }
 
-// Held back: the issue view of DEMO-1 shows no "N +" tile, so the gallery never opens.
-TEST_F(AttachmentsE2eTest, DISABLED_theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDeletes)
+TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDeletes)
 {
     // DEMO-1 with ten attachments: its two and eight text files.
     QList<fake::Route> routes = base;
@@ -244,16 +242,25 @@ TEST_F(AttachmentsE2eTest, DISABLED_theIssueViewsMoreTileOpensTheGalleryWhichOpe
     d.waitForScreen(u"homeScreen"_s);
     ASSERT_NE(AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}}}}),
               nullptr);
-    d.waitFor(u"sectionList"_s, 15000);
-    QQuickItem *more = d.waitFor(u"attachmentsMoreTile"_s, 15000);
+    d.waitFor(u"sectionList"_s, 30000);
+    d.waitFor(u"attachmentsMoreTile"_s, 15000);
     EXPECT_EQ(d.text(u"attachmentsMoreText"_s), u"2 +"_s);
-    auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
-    const QPointF at = more->mapToItem(list, QPointF(0, 0));
-    if (at.y() < 0 || at.y() + more->height() > list->height()) {
-        list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
-        d.waitUntil([] { return false; }, 300);
+    // The issue's sections are still being laid out for a moment, and a tap
+    // then may land beside the tile: the tile is revealed and tapped again.
+    for (int attempt = 0; attempt < 3 && !d.find(u"attachmentsScreen"_s); ++attempt) {
+        QQuickItem *more = d.waitFor(u"attachmentsMoreTile"_s);
+        auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
+        ASSERT_NE(list, nullptr);
+        // The list may reach below the window: the tile must lie inside both.
+        const QPointF at = more->mapToItem(list, QPointF(0, 0));
+        const qreal bottom = std::min(list->height(), app.view()->height() - list->mapToScene(QPointF(0, 0)).y());
+        if (at.y() < 0 || at.y() + more->height() > bottom) {
+            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
+            d.waitUntil([] { return false; }, 300);
+        }
+        d.click(u"attachmentsMoreTile"_s);
+        d.waitUntil([&] { return d.find(u"attachmentsScreen"_s) != nullptr; }, 8000);
     }
-    d.click(u"attachmentsMoreTile"_s);
     d.waitForScreen(u"attachmentsScreen"_s);
     ASSERT_NE(d.waitFor(u"galleryIssueTile9"_s), nullptr) << "every attachment is a tile";
     d.waitUntil([] { return false; }, 800); // the pictures arrive
@@ -281,6 +288,9 @@ TEST_F(AttachmentsE2eTest, DISABLED_theIssueViewsMoreTileOpensTheGalleryWhichOpe
     d.waitFor(u"toastMessage"_s, 10000);
     EXPECT_TRUE(d.text(u"toastMessage"_s).contains(u"permission"_s)) << d.text(u"toastMessage"_s).toStdString();
     EXPECT_NE(d.find(u"galleryIssueTile9"_s), nullptr);
+    ASSERT_TRUE(d.waitGone(u"confirmYes"_s)) << "the first dialog closes";
+    // The toast lies over the first row of tiles until it goes.
+    ASSERT_TRUE(d.waitGone(u"toastMessage"_s, 15000));
     clickItem(app.view(), descendant(d.find(u"galleryIssueTile2"_s), u"attachmentDelete"_s));
     d.waitFor(u"confirmYes"_s);
     d.click(u"confirmYes"_s);

@@ -227,7 +227,7 @@ void AppHarness::start(int ms)
     // The assets the build copies beside the application, fonts included.
     AssetBundle::setRoot(orvane::test::dataAssetsDir());
     m_view->show();
-    runDetached(mainCommon(FlavorConfig{u"desktop"_s}, defaultStartupSteps(m_view.get())),
+    runDetached(mainCommon(FlavorConfig{m_flavor}, defaultStartupSteps(m_view.get())),
                 u"starting the application"_s);
     if (!m_driver->waitUntil([&] { return m_view->rootObject() != nullptr || m_view->status() == QQuickView::Error; },
                              ms) ||

@@ -72,6 +72,9 @@ public:
     // in this harness's view; returns once Main.qml is loaded (throws when it
     // is not within `ms`).
     void start(int ms = 20000);
+    // The flavour the application starts as ("desktop" unless set before
+    // start): the branded flavours offer Assets and Tempo, the desktop one not.
+    void setFlavor(const QString &flavor) { m_flavor = flavor; }
 
     QQuickView *view() const { return m_view.get(); }
     E2eDriver &driver() { return *m_driver; }
@@ -91,6 +94,7 @@ public:
 private:
     std::unique_ptr<QQuickView> m_view;
     std::unique_ptr<E2eDriver> m_driver;
+    QString m_flavor = QStringLiteral("desktop");
 };
 
 } // namespace orvane::e2e

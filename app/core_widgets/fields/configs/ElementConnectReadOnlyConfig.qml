@@ -17,7 +17,7 @@ Item {
     implicitHeight: frame.implicitHeight
 
     ElementConnectReadOnlyEditor {
-        id: state
+        id: readOnlyEditor
         model: root.model
         scope: root.scope
     }
@@ -41,11 +41,11 @@ Item {
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    implicitHeight: state.loading ? 20 : (state.isHtml ? previewLine.implicitHeight : shown.implicitHeight)
+                    implicitHeight: readOnlyEditor.loading ? 20 : (readOnlyEditor.isHtml ? previewLine.implicitHeight : shown.implicitHeight)
 
                     BusyIndicator {
                         objectName: "readOnlyLoading"
-                        visible: state.loading
+                        visible: readOnlyEditor.loading
                         running: visible
                         width: 20
                         height: 20
@@ -55,9 +55,9 @@ Item {
                     Text {
                         id: shown
                         objectName: "readOnlyText"
-                        visible: !state.loading && !state.isHtml
+                        visible: !readOnlyEditor.loading && !readOnlyEditor.isHtml
                         width: parent.width
-                        text: state.text
+                        text: readOnlyEditor.text
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.family: Theme.fontFamily
@@ -68,13 +68,13 @@ Item {
                     Item {
                         id: previewLine
                         objectName: "readOnlyPreviewLine"
-                        visible: !state.loading && state.isHtml
+                        visible: !readOnlyEditor.loading && readOnlyEditor.isHtml
                         width: parent.width
                         implicitHeight: previewLabel.implicitHeight
                         Text {
                             id: previewLabel
                             anchors.left: parent.left
-                            text: state.previewText
+                            text: readOnlyEditor.previewText
                             textFormat: Text.PlainText
                             font.family: Theme.fontFamily
                             font.pixelSize: 15
@@ -82,7 +82,7 @@ Item {
                         }
                         Text {
                             anchors.right: parent.right
-                            text: state.viewText
+                            text: readOnlyEditor.viewText
                             textFormat: Text.PlainText
                             font.family: Theme.fontFamily
                             font.pixelSize: 15
@@ -93,8 +93,8 @@ Item {
                 MouseArea {
                     objectName: "readOnlyCardTap"
                     anchors.fill: parent
-                    enabled: state.isHtml && !state.loading
-                    onClicked: state.openPreview()
+                    enabled: readOnlyEditor.isHtml && !readOnlyEditor.loading
+                    onClicked: readOnlyEditor.openPreview()
                 }
             }
         }

@@ -39,7 +39,15 @@ void ElementConnectReadOnlyEditor::setScope(FieldFormScope *scope)
 {
     if (scope == m_scope)
         return;
+    QObject::disconnect(m_updates);
     m_scope = scope;
+    // Each time the form takes a changed field it shows its rows anew, and a
+    // field with parents asks again with the parents' values at that moment.
+    if (m_scope)
+        m_updates = connect(m_scope, &FieldFormScope::formUpdated, this, [this](ScreensEnum screen) {
+            if (m_started && m_model && m_model->screensType() == screen)
+                refetch();
+        });
     emit modelChanged();
     start();
 }
@@ -49,19 +57,26 @@ void ElementConnectReadOnlyEditor::start()
     if (m_started || !m_model || !m_model->hasParentFields || !m_scope)
         return;
     m_started = true;
+    refetch();
+}
+
+void ElementConnectReadOnlyEditor::refetch()
+{
+    if (!m_model || !m_model->hasParentFields || !m_scope)
+        return;
     m_loading = true;
     const SearchFormValues form = SearchFormValues::of(m_scope, m_model->screensType());
-    runDetached(fetch(parentsBody(*m_model, form)), u"read-only Elements Connect display"_s);
+    runDetached(fetch(parentsBody(*m_model, form), ++m_generation), u"read-only Elements Connect display"_s);
     emit changed();
 }
 
-QCoro::Task<> ElementConnectReadOnlyEditor::fetch(json::JsonValue body)
+QCoro::Task<> ElementConnectReadOnlyEditor::fetch(json::JsonValue body, quint64 generation)
 {
     auto self = guard(this);
     const std::shared_ptr<ElementConnectReadOnlyModel> model = m_model;
     const QString caller = u"ElementConnectReadOnlyConfig"_s;
     const json::JsonValue answer = co_await app_fields::getOptionsOrEmpty(body, caller);
-    if (!self)
+    if (!self || generation != m_generation)
         co_return;
     std::optional<QString> display;
     if (answer.node().isObject()) {

@@ -69,7 +69,8 @@ signals:
 
 private:
     void start();
-    QCoro::Task<> fetch(json::JsonValue body);
+    void refetch();
+    QCoro::Task<> fetch(json::JsonValue body, quint64 generation);
 
     QPointer<FieldModelHandle> m_handle;
     QPointer<FieldFormScope> m_scope;
@@ -78,6 +79,9 @@ private:
     bool m_html = false;
     bool m_loading = false;
     bool m_started = false;
+    // Counts the requests sent; only the answer to the latest is shown.
+    quint64 m_generation = 0;
+    QMetaObject::Connection m_updates;
 };
 
 } // namespace orvane::fields

@@ -66,6 +66,13 @@ public:
     // For editors in QML: posts the handle's model back to its form.
     Q_INVOKABLE void updateUi(orvane::fields::FieldModelHandle *model, int position) const;
 
+    // Tells the rows that the form of `screen` took a changed model and shows
+    // itself again (what rebuilds the rows' views).
+    void notifyUpdated(ScreensEnum screen) const;
+
+signals:
+    void formUpdated(orvane::ScreensEnum screen);
+
 private:
     struct Entry {
         FieldForm *form = nullptr;

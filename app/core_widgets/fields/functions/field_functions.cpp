@@ -14,8 +14,10 @@ void FieldFunctions::updateUi(const FieldFormScope *scope, const FieldModelPtr &
     const std::optional<ScreensEnum> screen = model->screensType();
     if (!screen)
         return;
-    if (FieldForm *form = scope->form(*screen))
+    if (FieldForm *form = scope->form(*screen)) {
         form->updateField(position, model);
+        scope->notifyUpdated(*screen);
+    }
 }
 
 FieldFormScope::FieldFormScope(QObject *parent) : QObject(parent)
@@ -27,6 +29,12 @@ FieldForm *FieldFormScope::form(ScreensEnum screen) const
 {
     const Entry &entry = m_forms[index(screen)];
     return entry.alive ? entry.form : nullptr;
+}
+
+void FieldFormScope::notifyUpdated(ScreensEnum screen) const
+{
+    // The scope is handed down as a const view; the signal changes nothing in it.
+    emit const_cast<FieldFormScope *>(this)->formUpdated(screen);
 }
 
 void FieldFormScope::updateUi(FieldModelHandle *model, int position) const

@@ -49,12 +49,13 @@ Rectangle {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
     }
-    Text {
+    AttachmentKindGlyph {
         objectName: "attachmentFallbackIcon"
         anchors.centerIn: parent
         visible: tile.tileData.preview === "icon" || (tile.tileData.preview === "image" && preview.status !== Image.Ready)
-        text: tile.tileData.preview === "image" ? "\uD83D\uDDBC" : "\uD83D\uDCC4"
-        font.pixelSize: 50
+        picture: tile.tileData.preview === "image"
+        width: 40
+        height: 50
         color: Theme.color(ColorKey.GrayText)
     }
     Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 25 / 255) }
