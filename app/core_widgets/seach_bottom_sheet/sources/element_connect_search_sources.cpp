@@ -242,15 +242,24 @@ QVariantMap &paramsOf(ApiParam &apiParam)
     return *apiParam;
 }
 
+// Asks for the field's options with the typed text as "userInput" (the empty
+// text asks for every row again) in the request map the field shares with
+// its sheet.
+QCoro::Task<json::JsonValue> askOptions(ApiParam &apiParam, const QString &text, const char16_t *callerClass)
+{
+    QVariantMap &params = paramsOf(apiParam);
+    params.insert(u"userInput"_s, text);
+    const json::JsonValue body = json::JsonValue::fromVariant(params);
+    const QString caller = QString::fromUtf16(callerClass);
+    const json::JsonValue answer = co_await getOptionsOrEmpty(body, caller);
+    co_return answer;
+}
+
 QCoro::Task<> getElementConnectData(SourceCall call)
 {
-    QVariantMap &params = paramsOf(call.apiParam);
     if (call.references)
-        writeFormData(params, *call.references, call.form.fieldList);
-    params.insert(u"userInput"_s, call.text);
-    const json::JsonValue body = json::JsonValue::fromVariant(params);
-    const QString caller = QString::fromUtf16(kSingleSheetClass);
-    const json::JsonValue answer = co_await getOptionsOrEmpty(body, caller);
+        writeFormData(paramsOf(call.apiParam), *call.references, call.form.fieldList);
+    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kSingleSheetClass);
     SingleSearchSink *sink = call.liveSink();
     if (!sink)
         co_return;
@@ -263,12 +272,7 @@ QCoro::Task<> getElementConnectData(SourceCall call)
 
 QCoro::Task<> getElementConnectTableData(SourceCall call)
 {
-    QVariantMap &params = paramsOf(call.apiParam);
-    // A cleared search asks for every row again.
-    params.insert(u"userInput"_s, call.text);
-    const json::JsonValue body = json::JsonValue::fromVariant(params);
-    const QString caller = QString::fromUtf16(kSingleSheetClass);
-    const json::JsonValue answer = co_await getOptionsOrEmpty(body, caller);
+    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kSingleSheetClass);
     SingleSearchSink *sink = call.liveSink();
     if (!sink)
         co_return;
@@ -281,11 +285,7 @@ QCoro::Task<> getElementConnectTableData(SourceCall call)
 
 QCoro::Task<> getElementConnect(MultiSourceCall call)
 {
-    QVariantMap &params = paramsOf(call.apiParam);
-    params.insert(u"userInput"_s, call.text);
-    const json::JsonValue body = json::JsonValue::fromVariant(params);
-    const QString caller = QString::fromUtf16(kMultiSheetClass);
-    const json::JsonValue answer = co_await getOptionsOrEmpty(body, caller);
+    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kMultiSheetClass);
     MultiSearchSink *sink = call.liveSink();
     if (!sink)
         co_return;

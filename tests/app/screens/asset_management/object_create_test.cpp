@@ -155,7 +155,11 @@ TEST(ObjectCreateFields, theEditFormStartsFromTheObjectsValues)
         {"objectTypeAttributeId":"3","objectAttributeValues":[{"value":"16"}]},
         {"objectTypeAttributeId":"4","objectAttributeValues":[{"referencedObject":{"name":"Dock 1"}}]},
         {"objectTypeAttributeId":"5","objectAttributeValues":[{"referencedObject":{"name":"Dock 2","objectKey":"ITA-7"}}]},
-        {"objectTypeAttributeId":"6","objectAttributeValues":[{"status":{"name":"Active","id":"1"}}]}
+        {"objectTypeAttributeId":"6","objectAttributeValues":[{"status":{"name":"Active","id":"1"}}]},
+        {"objectTypeAttributeId":"8","objectAttributeValues":[{"user":{"displayName":"Ann","key":"ann"}}]},
+        {"objectTypeAttributeId":"9","objectAttributeValues":[{"group":{"name":"admins"}}]},
+        {"objectTypeAttributeId":"10","objectAttributeValues":[{"project":{"name":"Ops","id":"10001"}}]},
+        {"objectTypeAttributeId":"11","objectAttributeValues":[{"project":{"name":"Ops"}}]}
     ])").rightValue());
     struct Case {
         QString attribute;
@@ -169,6 +173,10 @@ TEST(ObjectCreateFields, theEditFormStartsFromTheObjectsValues)
         {uR"({"id":"5","type":1,"maximumCardinality":1})"_s, u"\"ITA-7\""_s},
         {uR"({"id":"6","type":7})"_s, u"\"1\""_s},
         {uR"({"id":"7","type":0,"defaultType":{"name":"Text"}})"_s, u"absent"_s}, // no current value
+        {uR"({"id":"8","type":2,"maximumCardinality":1})"_s, u"\"ann\""_s},
+        {uR"({"id":"9","type":4,"maximumCardinality":1})"_s, u"\"admins\""_s},
+        {uR"({"id":"10","type":6,"maximumCardinality":1})"_s, u"\"10001\""_s},
+        {uR"({"id":"11","type":6,"maximumCardinality":1})"_s, u"{}"_s}, // a project without its id: empty
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.attribute.toStdString());

@@ -105,6 +105,29 @@ struct Current {
     std::optional<FieldItems> selection;     // multiple choice
 };
 
+// The current choice of an edited object's reference, user, group or project
+// attribute: with several values allowed, each value's `key` member made an
+// item; otherwise `single` fills the display and value from the first value's
+// member.
+template <class MakeItem, class Single>
+Current currentChoice(const QList<JsonValue> &current, bool multiple, std::string_view key, MakeItem makeItem,
+                      Single single)
+{
+    Current cur;
+    if (multiple) {
+        FieldItems selection;
+        for (const auto &v : current)
+            if (const auto m = member(v, key))
+                selection << makeItem(*m);
+        if (!selection.isEmpty())
+            cur.selection = selection;
+    } else if (!current.isEmpty()) {
+        if (const auto m = member(current.first(), key))
+            single(*m, cur);
+    }
+    return cur;
+}
+
 FieldModelPtr choiceModel(const Common &c, const Picker &p, bool multiple, const Current &current)
 {
     if (multiple) {
@@ -233,25 +256,18 @@ FieldModelPtr buildObjectCreateField(const ObjectSchemaAttribute &a, const Field
             {u"includeChildren"_s,
              QString(u" "_s + (a.includeChildObjectTypes.value_or(false) ? u"true"_s : u"false"_s))},
             {u"selectedAttribute"_s, c.id}});
-        Current cur;
-        if (multiple) {
-            FieldItems selection;
-            for (const auto &v : current)
-                if (const auto ref = member(v, "referencedObject"))
-                    selection << FieldItem(asset_management::object_model::AssetObject::fromJson(ref->node()));
-            if (!selection.isEmpty())
-                cur.selection = selection;
-        } else if (first) {
-            if (const auto ref = member(*first, "referencedObject")) {
-                const auto name = memberText(*ref, "name");
-                const auto key = memberText(*ref, "objectKey");
-                const auto avatar = member(*ref, "avatar");
+        const Current cur = currentChoice(
+            current, multiple, "referencedObject",
+            [](const JsonValue &ref) { return FieldItem(asset_management::object_model::AssetObject::fromJson(ref.node())); },
+            [](const JsonValue &ref, Current &out) {
+                const auto name = memberText(ref, "name");
+                const auto key = memberText(ref, "objectKey");
+                const auto avatar = member(ref, "avatar");
                 if (name && key) {
-                    cur.display = SelectFieldParam(*name, avatar ? memberText(*avatar, "url48") : std::nullopt);
-                    cur.value = JsonValue::fromText(*key);
+                    out.display = SelectFieldParam(*name, avatar ? memberText(*avatar, "url48") : std::nullopt);
+                    out.value = JsonValue::fromText(*key);
                 }
-            }
-        }
+            });
         return choiceModel(c, p, multiple, cur);
     }
     case 2: {
@@ -259,24 +275,17 @@ FieldModelPtr buildObjectCreateField(const ObjectSchemaAttribute &a, const Field
         p.url = ctx.workspaceBase + u"/v1/user/picker"_s;
         p.params = std::make_shared<QVariantMap>(
             QVariantMap{{u"excludes"_s, QString()}, {u"groups"_s, joinedTypeValues(a)}});
-        Current cur;
-        if (multiple) {
-            FieldItems selection;
-            for (const auto &v : current)
-                if (const auto user = member(v, "user"))
-                    selection << FieldItem(responses::jira_user::JiraUser::fromJson(user->node()));
-            if (!selection.isEmpty())
-                cur.selection = selection;
-        } else if (first) {
-            if (const auto user = member(*first, "user")) {
-                const auto name = memberText(*user, "displayName");
-                const auto key = memberText(*user, "key");
+        const Current cur = currentChoice(
+            current, multiple, "user",
+            [](const JsonValue &user) { return FieldItem(responses::jira_user::JiraUser::fromJson(user.node())); },
+            [](const JsonValue &user, Current &out) {
+                const auto name = memberText(user, "displayName");
+                const auto key = memberText(user, "key");
                 if (name && key) {
-                    cur.display = SelectFieldParam(*name, memberText(*user, "avatarUrl"));
-                    cur.value = JsonValue::fromText(*key);
+                    out.display = SelectFieldParam(*name, memberText(user, "avatarUrl"));
+                    out.value = JsonValue::fromText(*key);
                 }
-            }
-        }
+            });
         return choiceModel(c, p, multiple, cur);
     }
     case 4:
@@ -287,26 +296,18 @@ FieldModelPtr buildObjectCreateField(const ObjectSchemaAttribute &a, const Field
         p.url = group ? ctx.siteBase + u"/rest/api/3/groups/picker?query="_s
                       : ctx.siteBase + u"/rest/api/3/project/search?orderBy=name&query="_s;
         const std::string_view key = group ? "group" : "project";
-        Current cur;
-        if (multiple) {
-            FieldItems selection;
-            for (const auto &v : current)
-                if (const auto m = member(v, key))
-                    selection << FieldItem(*m);
-            if (!selection.isEmpty())
-                cur.selection = selection;
-        } else if (first) {
-            if (const auto m = member(*first, key)) {
-                const auto name = memberText(*m, "name");
+        const Current cur = currentChoice(
+            current, multiple, key, [](const JsonValue &m) { return FieldItem(m); },
+            [group](const JsonValue &m, Current &out) {
+                const auto name = memberText(m, "name");
                 if (group && name) {
-                    cur.display = SelectFieldParam(*name, QString());
-                    cur.value = JsonValue::fromText(*name);
-                } else if (!group && name && memberText(*m, "id")) {
-                    cur.display = SelectFieldParam(*name, memberText(*m, "avatarUrl"));
-                    cur.value = JsonValue::fromText(*memberText(*m, "id"));
+                    out.display = SelectFieldParam(*name, QString());
+                    out.value = JsonValue::fromText(*name);
+                } else if (!group && name && memberText(m, "id")) {
+                    out.display = SelectFieldParam(*name, memberText(m, "avatarUrl"));
+                    out.value = JsonValue::fromText(*memberText(m, "id"));
                 }
-            }
-        }
+            });
         return choiceModel(c, p, multiple, cur);
     }
     case 7: {
