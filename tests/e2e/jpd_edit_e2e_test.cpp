@@ -321,7 +321,12 @@ TEST_F(JpdEditE2eTest, anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpe
     settle();
     d.saveScreenshot(u"jpd_card_options"_s);
     const int putsBefore = int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size());
-    d.click(u"jpdCardOptionsSheet"_s);
+    // The sheet sits at the bottom, as high as its row.
+    auto *row = d.find(u"jpdCardOptionsRow"_s);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->height(), 70);
+    EXPECT_NEAR(row->mapToScene(QPointF(0, row->height())).y(), app.view()->height(), 2.0);
+    d.click(u"jpdCardOptionsRow"_s);
     ASSERT_TRUE(d.waitGone(u"jpdCardOptionsSheet"_s, 5000));
     // Archiving marks the idea's archive fields.
     ASSERT_TRUE(d.waitUntil([&] { return int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size()) > putsBefore; }, 10000));
