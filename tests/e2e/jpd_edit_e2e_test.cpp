@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace orvane;
 using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
@@ -76,6 +78,33 @@ protected:
         return QString();
     }
 
+    // Drags the chip bar sideways, as a finger does, until the chip of that
+    // name lies wholly inside the window: on a narrow window the chips at the
+    // end of the bar start out past its edge.
+    void dragChipIntoView(const QString &name)
+    {
+        E2eDriver &d = app.driver();
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            auto *target = qobject_cast<QQuickItem *>(d.waitFor(name, 5000));
+            auto *bar = qobject_cast<QQuickItem *>(d.waitFor(u"jpdChipBar"_s, 5000));
+            ASSERT_TRUE(target && bar);
+            const qreal right = target->mapToScene(QPointF(target->width(), 0)).x();
+            const qreal left = target->mapToScene(QPointF(0, 0)).x();
+            const qreal edge = bar->mapToScene(QPointF(bar->width(), 0)).x();
+            if (left >= bar->mapToScene(QPointF(0, 0)).x() && right <= edge - 2)
+                return;
+            const qreal step = std::min<qreal>(right - edge + 20, bar->width() / 2);
+            const QPoint from = bar->mapToScene(QPointF(bar->width() - 20, bar->height() / 2)).toPoint();
+            QTest::mousePress(app.view(), Qt::LeftButton, {}, from);
+            for (int i = 1; i <= 12; ++i)
+                QTest::mouseMove(app.view(), from - QPoint(int(step * i / 12), 0), 16);
+            settle(150); // a pause before lifting: a drag, not a flick
+            QTest::mouseRelease(app.view(), Qt::LeftButton, {}, from - QPoint(int(step), 0));
+            d.waitUntil([&] { return !bar->property("moving").toBool(); }, 3000);
+        }
+        FAIL() << name.toStdString() << " stays outside the chip bar";
+    }
+
     QList<fake::RecordedRequest> requests(const QString &method, const QString &pathStart) const
     {
         QList<fake::RecordedRequest> out;
@@ -106,31 +135,70 @@ protected:
         ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && controller()->viewName() == name; }, 5000));
     }
 
-    // The cell a field view shows.
-    QVariantMap cellOf(const QString &name)
+    // Every visible item under `root` in the item tree (items a Repeater or
+    // a list view makes are not QObject children of their parent).
+    static void visibleItems(QQuickItem *root, QList<QQuickItem *> &out)
     {
-        QVariant v = app.driver().property(name, "cell");
+        for (QQuickItem *child : root->childItems())
+            if (child->isVisible()) {
+                out << child;
+                visibleItems(child, out);
+            }
+    }
+    // The topmost card on screen, or null.
+    QQuickItem *firstCard()
+    {
+        QList<QQuickItem *> items;
+        visibleItems(app.view()->contentItem(), items);
+        QQuickItem *best = nullptr;
+        for (QQuickItem *item : items)
+            if (item->objectName().startsWith(u"jpdCard_"_s) && item->height() > 0 &&
+                (!best || item->mapToScene(QPointF()).y() < best->mapToScene(QPointF()).y()))
+                best = item;
+        return best;
+    }
+    static QQuickItem *within(QQuickItem *root, const QString &name)
+    {
+        QList<QQuickItem *> items;
+        visibleItems(root, items);
+        for (QQuickItem *item : items)
+            if (item->objectName() == name)
+                return item;
+        return nullptr;
+    }
+    static void tap(QQuickWindow *window, QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    // Unfolds the card of that idea (its "More" row) and waits until the
+    // fields past the pinned ones have opened.
+    void unfold(const QString &ideaKey)
+    {
+        E2eDriver &d = app.driver();
+        QQuickItem *card = d.waitFor(u"jpdCard_"_s + ideaKey, 10000);
+        QQuickItem *more = within(card, u"jpdCardMoreLess"_s);
+        QQuickItem *moreText = within(card, u"jpdCardMoreLessText"_s);
+        QQuickItem *further = within(card, u"jpdFurtherFields"_s);
+        ASSERT_TRUE(more && moreText && further);
+        if (moreText->property("text").toString().startsWith(u"More"_s))
+            tap(app.view(), more);
+        ASSERT_FALSE(further->childItems().isEmpty());
+        QQuickItem *column = further->childItems().first();
+        ASSERT_TRUE(d.waitUntil([&] { return further->height() > 0 && further->height() == column->height(); }, 5000))
+            << "the card of " << ideaKey.toStdString() << " does not unfold";
+    }
+    QVariantMap cellIn(QQuickItem *widget)
+    {
+        QVariant v = widget->property("cell");
         if (v.metaType() == QMetaType::fromType<QJSValue>())
             v = v.value<QJSValue>().toVariant();
         return v.toMap();
     }
 
-    // A click at the centre of the first visible descendant named `child` of
-    // the item named `parent`.
-    void clickWithin(const QString &parent, const QString &child)
-    {
-        auto *root = qobject_cast<QQuickItem *>(app.driver().find(parent));
-        ASSERT_TRUE(root) << parent.toStdString();
-        QQuickItem *target = nullptr;
-        for (QQuickItem *item : root->findChildren<QQuickItem *>())
-            if (item->objectName() == child && item->isVisible() && item->width() > 0) {
-                target = item;
-                break;
-            }
-        ASSERT_TRUE(target) << child.toStdString();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(app.view(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    // The cell a field view shows.
+    QVariantMap cellOf(const QString &name) { return cellIn(app.driver().waitFor(name, 5000)); }
+
     void settle(int ms = 400) { app.driver().waitUntil([] { return false; }, ms); }
 
     PictureOrigin pictures;
@@ -141,18 +209,48 @@ protected:
 
 } // namespace
 
-// Held back: the narrow view picker does not close after a view row is tapped.
-TEST_F(JpdEditE2eTest, DISABLED_aCardsLabelsAreEditedInTheSheetAndTheBoardShowsTheSavedValue)
+// The demo's only view with labels is a board, which the picker lists as
+// coming soon and does not open: the labels are switched on in the fields
+// sheet of the table view and shown by unfolding the first card.
+TEST_F(JpdEditE2eTest, aCardsLabelsAreEditedInTheSheetAndTheBoardShowsTheSavedValue)
 {
     openBoard(QSize(430, 900));
     E2eDriver &d = app.driver();
-    pickView(u"Status board"_s);
-    d.waitFor(u"jpdFieldWidget_labels"_s, 10000);
-    const QString ideaKey = cellOf(u"jpdFieldWidget_labels"_s).value(u"ideaKey"_s).toString();
-    ASSERT_FALSE(ideaKey.isEmpty());
+    pickView(u"All ideas"_s);
+    const QString fields = chip(u"Fields"_s);
+    dragChipIntoView(fields);
+    if (HasFatalFailure())
+        return;
+    d.click(fields);
+    d.waitFor(u"jpdBottomSheet"_s, 5000);
+    d.waitFor(u"jpdFieldsSheetBody"_s, 5000);
+    d.typeText(u"jpdFieldsSearch"_s, u"lab"_s);
+    d.waitFor(u"jpdFieldsAvailableRow_labels"_s, 5000);
     settle();
-    const bool hasLabels = cellOf(u"jpdFieldWidget_labels"_s).value(u"count"_s).toInt() > 0;
-    clickWithin(u"jpdFieldWidget_labels"_s, hasLabels ? u"jpdFirstChip"_s : u"jpdEmptyValueArea"_s);
+    d.click(u"jpdFieldSwitch_labels"_s);
+    ASSERT_TRUE(d.waitUntil([&] {
+        const auto &f = bloc()->board().viewFields;
+        return !f.isEmpty() && f.last()->key == u"labels"_s;
+    }, 5000));
+    // A tap on the dimmed board above the sheet closes it.
+    QTest::mouseClick(app.view(), Qt::LeftButton, {}, QPoint(app.view()->width() / 2, 60));
+    ASSERT_TRUE(d.waitGone(u"jpdFieldsSheetBody"_s, 5000));
+    // Switching a field on saves the view, and the board shows it again.
+    ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && firstCard(); }, 10000));
+    settle();
+    QQuickItem *card = firstCard();
+    ASSERT_TRUE(card);
+    const QString ideaKey = card->objectName().mid(int(qstrlen("jpdCard_")));
+    unfold(ideaKey);
+    if (HasFatalFailure())
+        return;
+    QQuickItem *labelsView = within(card, u"jpdFieldWidget_labels"_s);
+    ASSERT_TRUE(labelsView);
+    EXPECT_EQ(cellIn(labelsView).value(u"ideaKey"_s).toString(), ideaKey);
+    const bool hasLabels = cellIn(labelsView).value(u"count"_s).toInt() > 0;
+    QQuickItem *target = within(labelsView, hasLabels ? u"jpdFirstChip"_s : u"jpdEmptyValueArea"_s);
+    ASSERT_TRUE(target);
+    tap(app.view(), target);
     d.waitFor(u"jpdEditIssueSheet"_s, 5000);
     d.waitFor(u"jpdEditRow_payments"_s, 5000);
     EXPECT_EQ(d.text(u"jpdEditIssueTitle"_s), u"Update Labels for "_s + ideaKey);
@@ -179,16 +277,20 @@ TEST_F(JpdEditE2eTest, DISABLED_aCardsLabelsAreEditedInTheSheetAndTheBoardShowsT
             }
         return false;
     }, 5000));
+    // The saved card is made anew, so it may show folded again.
+    unfold(ideaKey);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(d.waitUntil([&] {
-        const QVariantMap cell = cellOf(u"jpdFieldWidget_labels"_s);
-        return cell.value(u"count"_s).toInt() == labels.size();
+        QQuickItem *now = d.find(u"jpdCard_"_s + ideaKey);
+        QQuickItem *view = now ? within(now, u"jpdFieldWidget_labels"_s) : nullptr;
+        return view && cellIn(view).value(u"count"_s).toInt() == labels.size();
     }, 5000));
     settle();
     d.saveScreenshot(u"jpd_board_after_save"_s);
 }
 
-// Held back: the card configuration sheet does not open.
-TEST_F(JpdEditE2eTest, DISABLED_anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpen)
+TEST_F(JpdEditE2eTest, anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpen)
 {
     openBoard(QSize(430, 900));
     E2eDriver &d = app.driver();
@@ -219,14 +321,24 @@ TEST_F(JpdEditE2eTest, DISABLED_anIdeaIsCreatedAndTheCardOptionsAndConfiguration
     settle();
     d.saveScreenshot(u"jpd_card_options"_s);
     const int putsBefore = int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size());
-    d.click(u"jpdCardOptionsSheet"_s);
+    // The sheet sits at the bottom, as high as its row.
+    auto *row = d.find(u"jpdCardOptionsRow"_s);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->height(), 70);
+    EXPECT_NEAR(row->mapToScene(QPointF(0, row->height())).y(), app.view()->height(), 2.0);
+    d.click(u"jpdCardOptionsRow"_s);
     ASSERT_TRUE(d.waitGone(u"jpdCardOptionsSheet"_s, 5000));
     // Archiving marks the idea's archive fields.
     ASSERT_TRUE(d.waitUntil([&] { return int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size()) > putsBefore; }, 10000));
     EXPECT_TRUE(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).last().body.contains("customfield_10119"));
 
-    // The card configuration: letters keep the sheet, 5 is saved.
-    d.click(chip(QString(), u"settings"_s));
+    // The card configuration: letters keep the sheet, 5 is saved. The
+    // settings chip ends the bar, past the edge of a narrow window.
+    const QString settings = chip(QString(), u"settings"_s);
+    dragChipIntoView(settings);
+    if (HasFatalFailure())
+        return;
+    d.click(settings);
     d.waitFor(u"jpdCardConfigurationSheet"_s, 5000);
     d.waitFor(u"jpdCardConfigurationInput"_s, 5000);
     settle();

@@ -30,7 +30,7 @@ Item {
                 Image {
                     id: avatar
                     anchors.fill: parent
-                    visible: rowItem.row.user && !rowItem.row.user.unassigned && status === Image.Ready
+                    visible: !!rowItem.row.user && !rowItem.row.user.unassigned && status === Image.Ready
                     source: rowItem.row.user && !rowItem.row.user.unassigned && rowItem.row.user.avatarUrl
                             ? SiteImages.source(rowItem.row.user.avatarUrl, {circle: true}) : ""
                     sourceSize: Qt.size(40, 40)

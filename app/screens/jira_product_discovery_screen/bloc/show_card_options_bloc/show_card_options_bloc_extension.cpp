@@ -2,6 +2,8 @@
 
 #include "app/analytics/analytics_manager.h"
 #include "app/app_util/common_functions.h"
+#include "app/main/app_navigator.h"
+#include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,14 +28,16 @@ QCoro::Task<> cardOptionsFlow(JiraProductDiscoveryBloc &bloc, JpdFlowRequest req
 {
     if (auto *analytics = AnalyticsManager::instance())
         analytics->logEvent(AnalyticsEventKey::jpdCardOptions);
+    AppNavigator *navigator = CommonFunctions::context();
+    if (!navigator) {
+        qCWarning(lcJpd) << "no navigator yet to show the card options on";
+        co_return;
+    }
     QPointer<JiraProductDiscoveryBloc> guarded(&bloc);
     const bool containsArchived = bloc.board().currentView && bloc.board().currentView->containsArchived.value_or(false);
     const QVariantMap properties{{u"containsArchived"_s, containsArchived}};
-    CommonFunctions::DialogOptions options;
-    options.dialogMinHeight = 70;
-    options.showTitleBar = false;
-    const QVariant content(kCardOptions);
-    const QVariant result = co_await CommonFunctions::showDialogOrBottomsheet(content, properties, QString(), options);
+    QPointer<NavigatorRoute> route = navigator->showOverlayRoute(kCardOptions, properties);
+    const QVariant result = co_await NavigatorRoute::awaitResult(route);
     if (!guarded)
         co_return;
     if (const auto event = cardOptionsEvent(result, request.ideaKey))
