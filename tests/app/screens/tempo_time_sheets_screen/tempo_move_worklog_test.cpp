@@ -168,9 +168,12 @@ TEST(TempoMoveWorklogFormTest, theBodyCarriesTheWorklogAndARemainingEstimateInSe
               QJsonDocument::fromJson(R"({"attributes":{"_Account_":{"value":"ACME"}},"billableSeconds":3600,
                   "comment":"Set-up","originId":501,"originTaskId":10100,"remainingEstimate":7200,
                   "started":"2024-01-15 09:00:00.000","timeSpentSeconds":5400,"worker":"JIRAUSER10000"})").object());
-    auto typed = TempoMoveWorklogForm::moveBody(worklog, u"1h 30m"_s, u"JIRAUSER10000"_s);
-    ASSERT_FALSE(typed.isLeft());
-    EXPECT_EQ(QJsonDocument::fromJson(typed.rightValue().serialize()).object().value("remainingEstimate").toInt(), 5400);
+    for (const QString &text : {u"1h 30m"_s, u"1.5"_s}) {
+        auto typed = TempoMoveWorklogForm::moveBody(worklog, text, u"JIRAUSER10000"_s);
+        ASSERT_FALSE(typed.isLeft()) << text.toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(typed.rightValue().serialize()).object().value("remainingEstimate").toInt(), 5400)
+            << text.toStdString();
+    }
     EXPECT_TRUE(TempoMoveWorklogForm::moveBody(worklog, u"soon"_s, {}).isLeft()) << "free text is no estimate";
     QVariantMap bare = worklog;
     bare.remove(u"originTaskId"_s);
@@ -180,10 +183,13 @@ TEST(TempoMoveWorklogFormTest, theBodyCarriesTheWorklogAndARemainingEstimateInSe
 
 TEST_F(TempoMoveWorklogTest, confirmingPutsTheMoveAndClosesOnAnyAnswer)
 {
-    for (const int status : {200, 500}) {
+    // 0: the connection drops, no answer: the screen stays open.
+    for (const int status : {200, 500, 0}) {
         SCOPED_TRACE(status);
         QList<Route> routes = dcRoutes();
-        routes.prepend(Route::json(u"PUT"_s, u"/rest/tempo-timesheets/4/worklogs/501/issue/10101"_s, status, "{}"));
+        Route put = Route::json(u"PUT"_s, u"/rest/tempo-timesheets/4/worklogs/501/issue/10101"_s, status ? status : 200, "{}");
+        put.drop = status == 0;
+        routes.prepend(put);
         jira.setRoutes(routes);
         TempoMoveWorklogBloc bloc;
         ASSERT_EQ(kindAfterLoad(bloc), u"loaded"_s);
@@ -195,10 +201,19 @@ TEST_F(TempoMoveWorklogTest, confirmingPutsTheMoveAndClosesOnAnyAnswer)
         jira.clearRequests();
         runTask(form.move());
         EXPECT_TRUE(jira.requests().isEmpty());
-        form.chooseIssue(QVariantMap{{u"id"_s, u"10101"_s}, {u"key"_s, u"DEMO-2"_s}});
+        // The picker's move variant hands over the id; clearing drops it again.
+        form.chooseIssue(u"10101"_s);
+        form.clearIssue();
+        runTask(form.move());
+        EXPECT_TRUE(jira.requests().isEmpty());
+        form.chooseIssue(u"10101"_s);
         runTask(form.move(), std::chrono::seconds(20));
-        EXPECT_EQ(sent(), QStringList{u"PUT /rest/tempo-timesheets/4/worklogs/501/issue/10101"_s});
-        EXPECT_EQ(finished.size(), 1);
+        // Qt's network layer sends an idempotent PUT once more when the
+        // connection dropped before an answer.
+        QStringList puts = sent();
+        puts.removeDuplicates();
+        EXPECT_EQ(puts, QStringList{u"PUT /rest/tempo-timesheets/4/worklogs/501/issue/10101"_s});
+        EXPECT_EQ(finished.size(), status ? 1 : 0);
         EXPECT_FALSE(form.isMoving());
     }
     // A body that cannot be built sends nothing and leaves the screen open.

@@ -31,7 +31,14 @@ struct TempoMoveWorklogLoaded {
     int favoritesGroup = -1;
     friend bool operator==(const TempoMoveWorklogLoaded &a, const TempoMoveWorklogLoaded &b)
     {
-        return a.favoriteIssues == b.favoriteIssues && a.worklog == b.worklog && a.filters.size() == b.filters.size();
+        if (a.favoriteIssues != b.favoriteIssues || a.worklog != b.worklog || a.favoritesGroup != b.favoritesGroup ||
+            a.filters.size() != b.filters.size())
+            return false;
+        for (qsizetype i = 0; i < a.filters.size(); ++i) {
+            if (a.filters[i].filterName != b.filters[i].filterName || a.filters[i].issues != b.filters[i].issues)
+                return false;
+        }
+        return true;
     }
 };
 struct TempoMoveWorklogError {

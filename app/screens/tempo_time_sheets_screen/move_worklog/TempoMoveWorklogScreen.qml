@@ -53,21 +53,17 @@ Rectangle {
         running: visible
     }
 
-    Flickable {
+    // The empty-result view; pulled down it loads again.
+    NoResults {
         id: errorView
         objectName: "tempoMoveWorklogError"
         visible: screen.kind === "error"
         anchors.top: bar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        contentHeight: height + 1
+        boundsBehavior: Flickable.DragOverBounds
+        message: L.text("somethingWentWrong", "Something went wrong.")
         onDragEnded: if (contentY < -60) ownBloc.requestMoveWorkLog(screen.worklogId)
-        NoResults {
-            width: parent.width
-            height: errorView.height
-            interactive: false
-            message: L.text("somethingWentWrong", "Something went wrong.")
-        }
     }
 
     Flickable {
@@ -92,12 +88,15 @@ Rectangle {
                 objectName: "tempoMoveWorklogSentence"
                 width: parent.width
                 wrapMode: Text.Wrap
-                textFormat: Text.StyledText
+                textFormat: Text.RichText
                 font.pixelSize: 16
                 function esc(t) { return t.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;") }
-                text: "<span style='font-weight:500; color:" + Theme.color(ColorKey.LightGrayText) + "'>" + esc(form.sentenceLead) + "</span>"
-                      + "<b><font color='" + Theme.color(ColorKey.AccentColor) + "'>" + esc(form.sentenceDuration) + "</font></b>"
-                      + "<span style='font-weight:500; color:" + Theme.color(ColorKey.LightGrayText) + "'>" + esc(form.sentenceRest) + "</span>"
+                function run(t, weight, colour) {
+                    return "<span style='font-weight:" + weight + "; color:" + colour + "'>" + esc(t) + "</span>"
+                }
+                text: run(form.sentenceLead, 500, Theme.color(ColorKey.LightGrayText))
+                      + run(form.sentenceDuration, 600, Theme.color(ColorKey.AccentColor))
+                      + run(form.sentenceRest, 500, Theme.color(ColorKey.LightGrayText))
             }
             IssuePickerWithFilters {
                 objectName: "tempoMoveWorklogIssue"
@@ -123,7 +122,7 @@ Rectangle {
                 label: L.text("date", "Date")
                 ImageTextRow {
                     objectName: "tempoMoveWorklogDate"
-                    width: parent ? parent.width : 300
+                    width: fields.width
                     label: form.dateText
                 }
             }
@@ -133,7 +132,7 @@ Rectangle {
                 label: L.text("description", "Description")
                 ImageTextRow {
                     objectName: "tempoMoveWorklogDescription"
-                    width: parent ? parent.width : 300
+                    width: fields.width
                     label: form.descriptionText
                 }
             }

@@ -122,9 +122,10 @@ Either<QString, json::JsonValue> TempoMoveWorklogForm::moveBody(const QVariantMa
         w.add("originId", *originId);
     w.add("originTaskId", *originTask);
     if (remainingEstimate && !remainingEstimate->trimmed().isEmpty()) {
-        // A typed estimate is sent as seconds, and only when it is a duration.
+        // A typed estimate is sent as seconds, and only when it is a duration
+        // ("1h 30m") or a plain number of hours.
         const QString typed = remainingEstimate->trimmed();
-        if (!isStrictDuration(typed))
+        if (!isStrictDuration(typed) && !tryParseDouble(typed))
             return Left(u"the remaining estimate is no duration"_s);
         w.add("remainingEstimate", convertTimeStringToSeconds(typed));
     } else if (const auto remaining = numberOf(issue.value(u"estimatedRemainingSeconds"_s))) {
@@ -172,8 +173,10 @@ QString TempoMoveWorklogForm::descriptionText() const { return firstOf(worklog()
 
 void TempoMoveWorklogForm::chooseIssue(const QVariant &issue)
 {
-    const QVariantMap m = issue.toMap();
-    m_selectedIssueId = m.value(u"id"_s).toString();
+    // The picker's move variant hands over the issue's id; a whole issue map
+    // is taken too.
+    m_selectedIssueId = issue.typeId() == QMetaType::QVariantMap ? issue.toMap().value(u"id"_s).toString()
+                                                                 : issue.toString();
     Q_EMIT changed();
 }
 
