@@ -2,7 +2,9 @@
 // week as day columns with their worklog and plan cards; a card held for half
 // a second is dragged onto the next day and moves there once Tempo accepts
 // the update; a refused move keeps the card; a card's sheet offers Move on
-// Data Center and Delete everywhere, and Delete only closes it.
+// Data Center and Delete everywhere, and Delete only closes it. On Data
+// Center, Move opens the move screen with the worklog from the site; the
+// chosen issue and estimate go out in the move, and the board reloads.
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -12,9 +14,11 @@
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"
 #include "app/update_manager/update_manager.h"
+#include "tests/fake_jira/fake_jira.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -86,6 +90,42 @@ protected:
             if (item->objectName().startsWith(u"tempoBoardColumn_"_s))
                 return item->objectName().mid(17).toInt();
         return -1;
+    }
+    // Clicks the move screen's check (other pages have a bar action too).
+    void clickMoveCheck()
+    {
+        QQuickItem *screen = app.driver().waitFor(u"tempoMoveWorklogScreen"_s);
+        QQuickItem *check = screen->findChild<QQuickItem *>(u"pageAction"_s);
+        ASSERT_NE(check, nullptr);
+        ASSERT_TRUE(app.driver().waitUntil([&] { return check->isVisible(); }, 5000));
+        const QPoint at = check->mapRectToScene(QRectF(0, 0, check->width(), check->height())).center().toPoint();
+        QTest::mousePress(app.view(), Qt::LeftButton, Qt::NoModifier, at);
+        app.driver().waitUntil([] { return false; }, 50);
+        QTest::mouseRelease(app.view(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // Whether a popup (a sheet, also one still sliding out) is in the window:
+    // it takes the next press.
+    bool popupShown()
+    {
+        for (QQuickItem *top : app.view()->contentItem()->childItems()) {
+            if (!top->inherits("QQuickOverlay"))
+                continue;
+            for (QQuickItem *child : top->childItems())
+                if (child->isVisible() && child->inherits("QQuickPopupItem"))
+                    return true;
+        }
+        return false;
+    }
+    // The text of the newest toast shown, "" when none is.
+    QString toastText()
+    {
+        QString last;
+        for (QQuickItem *item : app.view()->contentItem()->findChildren<QQuickItem *>(u"toastMessage"_s))
+            if (item->isVisible())
+                last = item->property("text").toString();
+        if (last.isEmpty() && app.driver().find(u"toastMessage"_s))
+            last = app.driver().text(u"toastMessage"_s);
+        return last;
     }
     // Holds the card for 700 ms, drags it to `to` and releases there.
     void dragCard(const QString &card, const QPoint &to, const QString &screenshot = {})
@@ -208,6 +248,94 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     EXPECT_TRUE(d.waitGone(u"tempoBoardActionDelete"_s));
     EXPECT_EQ(own().jira().requests().size(), 0);
     EXPECT_NE(d.find(u"tempoBoardCard_"_s + second), nullptr);
+    if (isCloud())
+        return;
+
+    // Move: the screen loads the worklog, the work attributes, the favourites
+    // and the picker groups from the site, in that order.
+    // The worklog was dragged onto the target day: that column in view.
+    board->setProperty("contentX", d.waitFor(u"tempoBoardColumn_%1"_s.arg(target))->x());
+    ASSERT_TRUE(d.waitUntil([&] { return shownCentre(u"boardCardMore_"_s + first) == centre(u"boardCardMore_"_s + first); }, 5000));
+    own().jira().clearRequests();
+    d.click(u"boardCardMore_"_s + first);
+    d.click(u"tempoBoardActionMove"_s);
+    d.waitFor(u"tempoMoveWorklogScreen"_s, 20000);
+    d.waitFor(u"tempoMoveWorklogForm"_s, 30000);
+    QStringList loads;
+    for (const auto &r : own().jira().requests())
+        loads << r.method + u' ' + r.path;
+    ASSERT_GE(loads.size(), 4);
+    EXPECT_EQ(loads.mid(0, 4), (QStringList{u"GET /rest/tempo-timesheets/4/worklogs/501"_s,
+                                           u"GET /rest/tempo-core/1/work-attribute"_s,
+                                           u"GET /rest/tempo-core/1/favorites/issue/"_s,
+                                           u"GET /rest/api/2/mypreferences"_s}));
+    const QString sentence = d.text(u"tempoMoveWorklogSentence"_s);
+    EXPECT_TRUE(sentence.contains(u"You are moving "_s) && sentence.contains(u"1h 30m"_s) &&
+                sentence.contains(u"from issue DEMO-1 to the following issue:"_s))
+        << sentence.toStdString();
+    EXPECT_EQ(d.property(u"tempoMoveWorklogDate"_s, "label").toString(),
+              QLocale(QLocale::English).toString(today, u"dd/MMM/yy"_s));
+    EXPECT_EQ(d.property(u"tempoMoveWorklogDescription"_s, "label").toString(), u"Reviewed the demo site set-up"_s);
+    d.saveScreenshot(u"tempo_move_worklog"_s);
+
+    // The check without a target sends nothing.
+    own().jira().clearRequests();
+    clickMoveCheck();
+    EXPECT_TRUE(d.waitUntil([&] { return toastText() == u"Please choose an issue"_s; }, 10000)) << toastText().toStdString();
+    EXPECT_EQ(putCount(), 0);
+
+    // An estimate of 1h, DEMO-3 from the first group, then the check.
+    d.typeText(u"tempoMoveWorklogRemaining"_s, u"1h"_s);
+    d.pressKey(Qt::Key_Return);
+    d.click(u"issuePickerOpen"_s);
+    d.waitFor(u"issuePickerRow_DEMO-3"_s, 20000);
+    d.click(u"issuePickerRow_DEMO-3"_s);
+    ASSERT_TRUE(d.waitGone(u"issuePickerSheet"_s));
+    EXPECT_EQ(d.text(u"issuePickerShownKey"_s), u"DEMO-3"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return !popupShown(); }, 10000)) << "the picker sheet did not close";
+
+    // After the move the site lists the worklog on DEMO-3.
+    QJsonArray week = QJsonDocument::fromJson(R"([{"timeSpentSeconds":5400,"billedSeconds":5400,"comment":"Reviewed the demo site set-up",
+        "id":501,"tempoWorklogId":501,"jiraWorklogId":10501,"worker":"JIRAUSER10000","originTaskId":10102,"originId":501,
+        "issue":{"key":"DEMO-3","id":10102,"summary":"Demo issue three","issueType":"Task","iconUrl":"/images/icons/issuetypes/task.png",
+        "projectId":10000,"projectKey":"DEMO"},"workAttributeValues":[]}])").array();
+    QJsonObject moved = week.first().toObject();
+    moved.insert(u"dateStarted"_s, QString(today.toString(u"yyyy-MM-dd"_s) + u"T09:00:00.000"_s));
+    week[0] = moved;
+    own().jira().setRoutes(QList{fake::Route::json(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s, 200,
+                                                   QJsonDocument(week).toJson(QJsonDocument::Compact))} +
+                           own().routes());
+    own().jira().clearRequests();
+    clickMoveCheck();
+    const QString movePath = u"/rest/tempo-timesheets/4/worklogs/501/issue/10102"_s;
+    ASSERT_TRUE(d.waitUntil([&] { return bodiesOf(u"PUT"_s, movePath).size() == 1; }, 20000)) << toastText().toStdString();
+    const QJsonObject move = QJsonDocument::fromJson(bodiesOf(u"PUT"_s, movePath).first()).object();
+    EXPECT_EQ(move.value("originTaskId").toInt(), 10100);
+    EXPECT_EQ(move.value("originId").toInt(), 501);
+    EXPECT_EQ(move.value("remainingEstimate").toInt(), 3600);
+    EXPECT_EQ(move.value("timeSpentSeconds").toInt(), 5400);
+    EXPECT_EQ(move.value("billableSeconds").toInt(), 5400);
+    EXPECT_EQ(move.value("worker").toString(), u"JIRAUSER10000"_s);
+    EXPECT_EQ(move.value("started").toString(), today.toString(u"yyyy-MM-dd"_s) + u" 09:00:00.000"_s);
+    EXPECT_EQ(move.value("attributes").toObject().value("_Billing_").toObject().value("value").toString(), u"INT"_s);
+
+    // The screen closes with the toast and the board reloads its week.
+    ASSERT_TRUE(d.waitGone(u"tempoMoveWorklogScreen"_s, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return toastText() == u"Worklog moved successfully."_s; }, 10000))
+        << toastText().toStdString();
+    ASSERT_TRUE(d.waitUntil(
+        [&] {
+            QQuickItem *card = d.find(worklog);
+            QQuickItem *key = card ? card->findChild<QQuickItem *>(u"boardCardKey"_s) : nullptr;
+            return key && key->property("text").toString() == u"DEMO-3"_s;
+        },
+        30000))
+        << "the board did not reload after the move";
+    EXPECT_FALSE(bodiesOf(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s).isEmpty());
+    EXPECT_EQ(columnOf(worklog), todayColumn);
+    board->setProperty("contentX", d.waitFor(u"tempoBoardColumn_%1"_s.arg(todayColumn))->x());
+    ASSERT_TRUE(d.waitUntil([&] { return shownCentre(worklog) == centre(worklog); }, 5000));
+    d.saveScreenshot(u"tempo_board_after_move"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TempoBoardE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
