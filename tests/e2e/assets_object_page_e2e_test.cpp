@@ -87,17 +87,10 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     d.waitFor(u"linkSubTasksRow_SUP-7"_s, 20000);
     d.waitFor(u"linkSubTasksRow_ITA-30"_s, 5000);
     EXPECT_FALSE(d.find(u"objectDetailsFilter"_s)) << "no filter on the Details tab";
-    // The activity was asked for first, then the details.
-    const auto all = cloud.jira().requests();
-    qsizetype activityAt = -1, detailsAt = -1;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (activityAt < 0 && all[i].path == kWs + u"/object/101/activity"_s)
-            activityAt = i;
-        if (detailsAt < 0 && all[i].method == u"GET"_s && all[i].path == kWs + u"/object/101"_s)
-            detailsAt = i;
-    }
-    ASSERT_GE(activityAt, 0);
-    EXPECT_LT(activityAt, detailsAt);
+    // Both tabs' first loads went out (they run side by side, so the site may
+    // see them in either order).
+    ASSERT_TRUE(d.waitUntil([&] { return !requestsTo(u"GET"_s, kWs + u"/object/101/activity"_s).isEmpty(); }, 10000));
+    EXPECT_FALSE(requestsTo(u"GET"_s, kWs + u"/object/101"_s).isEmpty());
     settle(d, 800); // the pictures land
     d.saveScreenshot(u"object_page_details"_s);
 
