@@ -14,6 +14,7 @@
 #include "tests/qml/section_fixtures.h"
 #include "tests/qml/chat_fixtures.h"
 #include "tests/qml/attachment_fixtures.h"
+#include "tests/qml/assets_object_fixtures.h"
 #include "app/theme_manager/app_fonts.h"
 #include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
@@ -58,6 +59,7 @@ public slots:
         orvane::test::SectionFixtures::install(engine);
         orvane::test::ChatFixtures::install(engine);
         orvane::test::AttachmentFixtures::install(engine);
+        orvane::test::AssetsObjectFixtures::install(engine);
     }
 
 private:

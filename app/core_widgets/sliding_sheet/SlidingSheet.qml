@@ -22,6 +22,9 @@ Item {
     property color sheetColor: "white"
     // The panel's widest; centred when the sheet is wider.
     property real maxWidth: Number.POSITIVE_INFINITY
+    // A release stays where the drag left the sheet (up to the highest
+    // snap) instead of settling at a snap; below half of the lowest it closes.
+    property bool freeDrag: false
 
     // The sheet's height as a fraction of the available height.
     property real position: 0
@@ -130,6 +133,8 @@ Item {
                     }
                     onReleased: {
                         sheet.dragging = false
+                        if (sheet.freeDrag && sheet.position >= Math.min.apply(null, sheet.snaps) / 2)
+                            return
                         sheet.animateTo(SlidingSheetLogic.settle(sheet.position, velocity, sheet.snaps))
                     }
                 }

@@ -1,0 +1,113 @@
+#include "app/screens/asset_management/object_details_screen/activity_tab/view/object_activity_tab_controller.h"
+
+#include "app/analytics/analytics_manager.h"
+#include "app/app_util/common_functions.h"
+#include "app/core/coro.h"
+#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/main/app_navigator.h"
+#include "app/network/extensions/asset/asset_api_calls.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_DECLARE_LOGGING_CATEGORY(lcObjectActivity)
+
+namespace orvane::object_activity {
+
+void ObjectActivityTabController::setBloc(ObjectActivityBloc *bloc)
+{
+    if (m_bloc == bloc)
+        return;
+    m_bloc = bloc;
+    Q_EMIT blocChanged();
+}
+
+bool ObjectActivityTabController::isWebLink(const QString &href)
+{
+    const QUrl url(href, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+bool ObjectActivityTabController::openLink(const QString &href)
+{
+    if (!isWebLink(href)) {
+        qCInfo(lcObjectActivity) << "a comment link that is not a web address was not opened";
+        return false;
+    }
+    return webview::WebLinkLauncher::instance()->openInBrowser(href);
+}
+
+QString ObjectActivityTabController::failureText(const std::exception &e)
+{
+    if (const auto *asset = dynamic_cast<const network::AssetApiError *>(&e); asset && asset->response()) {
+        const auto parsed = json::JsonValue::parse(asset->response()->body);
+        if (parsed.isRight() && parsed.rightValue().node().isObject()) {
+            const QVariantMap body = parsed.rightValue().toVariant().toMap();
+            QStringList messages;
+            for (const QVariant &m : body.value(u"errorMessages"_s).toList())
+                messages << m.toString();
+            return messages.join(u", "_s);
+        }
+    }
+    if (const auto *callback = dynamic_cast<const network::CallbackError *>(&e))
+        return callback->text();
+    return QString::fromUtf8(e.what());
+}
+
+bool ObjectActivityTabController::sendComment(const QString &text)
+{
+    if (!m_bloc || m_sending || text.trimmed().isEmpty())
+        return false;
+    const QString objectId = m_bloc->object().id.value_or(QString());
+    if (objectId.isEmpty())
+        return false;
+    AnalyticsManager::instance()->logEvent(AnalyticsEventKey::assetsAddComment);
+    m_sending = true;
+    Q_EMIT sendingChanged();
+    runDetached(send(text, objectId, m_bloc->workspaceId()), u"send an object comment"_s);
+    return true;
+}
+
+QCoro::Task<> ObjectActivityTabController::send(QString text, QString objectId, QString workspaceId)
+{
+    QPointer<ObjectActivityTabController> self(this);
+    NavigatorRoute *indicatorRoute =
+        CommonFunctions::context() ? CommonFunctions::showTransparentLoadingIndicator() : nullptr;
+    QPointer<NavigatorRoute> indicator(indicatorRoute);
+
+    std::optional<CommentActivity> created;
+    std::optional<QString> failure;
+    try {
+        auto call = network::AssetApiCalls::addCommentToObject(
+            asset_management::object_activity::commentDocument(text), objectId, workspaceId);
+        created = co_await std::move(call);
+    } catch (const std::exception &e) {
+        failure = failureText(e);
+    }
+    if (indicator && !indicator->isCompleted())
+        AppNavigator::instance()->popRoute(indicator);
+    if (!self)
+        co_return;
+    m_sending = false;
+    Q_EMIT sendingChanged();
+    if (failure) {
+        CommonFunctions::showToast(*failure);
+        Q_EMIT commentFailed(*failure);
+        co_return;
+    }
+    Q_EMIT commentSent();
+    if (!m_bloc)
+        co_return;
+    if (created) {
+        m_bloc->add(AddCommentToList{*created});
+    } else {
+        // The site took the comment without sending it back: the first page
+        // shows it.
+        m_bloc->add(GetObjectActivity{m_bloc->workspaceId(), m_bloc->object(), AppNavigator::instance()});
+    }
+}
+
+} // namespace orvane::object_activity
