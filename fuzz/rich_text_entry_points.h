@@ -54,7 +54,7 @@ inline Delta deltaFromBytes(const std::uint8_t *data, std::size_t size)
         switch (head % 8) {
         case 5: {
             QVariantMap line;
-            switch (next() % 8) {
+            switch (next() % 9) {
             case 1: line.insert(QStringLiteral("list"), QStringLiteral("bullet")); break;
             case 2: line.insert(QStringLiteral("list"), QStringLiteral("ordered")); break;
             case 3: line.insert(QStringLiteral("header"), int(next() % 8)); break;
@@ -62,6 +62,7 @@ inline Delta deltaFromBytes(const std::uint8_t *data, std::size_t size)
             case 5: line.insert(QStringLiteral("table"), true); break;
             case 6: line.insert(QStringLiteral("list"), QStringLiteral("checked")); break;
             case 7: line.insert(QStringLiteral("header"), true); break;
+            case 8: line.insert(QStringLiteral("code-block"), true); break;
             default: break;
             }
             delta.insert(QStringLiteral("\n"), line);

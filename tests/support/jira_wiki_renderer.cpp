@@ -332,9 +332,33 @@ private:
         return value.section(u'/', 0, 0);
     }
 
+    // The link Jira makes of an issue key it knows: the summary as its title,
+    // the key struck out once the issue is resolved.
+    QString issueLink(const QString &key, const QString &shownHtml) const
+    {
+        const QString shown = m_site.resolved.contains(key) ? u"<del>"_s + shownHtml + u"</del>"_s : shownHtml;
+        return u"<a href=\""_s + m_site.baseUrl + u"/browse/"_s + key + u"\" title=\""_s + attr(m_site.issues.value(key))
+            + u"\" class=\"issue-link\" data-issue-key=\""_s + key + u"\">"_s + shown + u"</a>"_s;
+    }
+
+    // The issue key Jira links at this position of the text, or an empty text.
+    QString issueKeyAt(const QString &s, qsizetype i) const
+    {
+        static const QRegularExpression key(u"^[A-Z][A-Z0-9_]+-[0-9]+"_s);
+        if (m_site.issues.isEmpty() || (i > 0 && s[i - 1].isLetterOrNumber()))
+            return {};
+        const auto m = key.match(QStringView(s).mid(i));
+        if (!m.hasMatch() || !m_site.issues.contains(m.captured(0)))
+            return {};
+        const qsizetype end = i + m.capturedLength();
+        return end < s.size() && s[end].isLetterOrNumber() ? QString() : m.captured(0);
+    }
+
     QString link(const QString &content)
     {
         const QString base = m_site.baseUrl;
+        if (m_site.issues.contains(content.trimmed()))
+            return issueLink(content.trimmed(), esc(content.trimmed()));
         if (content.startsWith(u'~')) {
             QString who = content.mid(1);
             if (m_site.isCloud && who.startsWith(u"accountId:"_s)) {
@@ -369,6 +393,8 @@ private:
         }
         const qsizetype bar = findUnescaped(content, u"|"_s, 0);
         const QString url = bar < 0 ? content : content.mid(bar + 1);
+        if (bar > 0 && m_site.issues.contains(url.trimmed()))
+            return issueLink(url.trimmed(), inlineText(content.left(bar)));
         const QString text = bar < 0 ? esc(url) : inlineText(content.left(bar));
         const QString rel = m_site.isCloud ? u"\" class=\"external-link\" target=\"_blank\" rel=\"nofollow noopener\">"_s
                                            : u"\" class=\"external-link\" rel=\"nofollow\">"_s;
@@ -506,6 +532,11 @@ private:
             }
             if (emoticon)
                 continue;
+            if (const QString key = issueKeyAt(s, i); !key.isEmpty()) {
+                out += issueLink(key, key);
+                i += key.size();
+                continue;
+            }
             if (simple.contains(c) && (i == 0 || !s[i - 1].isLetterOrNumber()) && i + 1 < n && !s[i + 1].isSpace()) {
                 qsizetype j = i + 1;
                 qsizetype close = -1;

@@ -5,11 +5,12 @@
 // comment editor writes and the recorded fixtures hold: paragraphs and line
 // breaks, phrase marks in both forms, colours, headings with their anchors,
 // nested and "-" lists, tables, code and noformat panels, panels, quotes,
-// mentions, links, attachment links, images and emoticons, backslash escapes
-// and character references.
+// mentions, links, issue keys, attachment links, images and emoticons,
+// backslash escapes and character references.
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace orvane::test {
 
@@ -19,6 +20,8 @@ struct JiraSite {
     QMap<QString, QString> users;        // user name or account id → display name
     QMap<QString, QString> attachments;  // file name → "id" or "id/media-services-id"
     QString issueKey;
+    QMap<QString, QString> issues;       // issue key → summary: keys that Jira links
+    QStringList resolved;                // keys of resolved issues (drawn struck out)
 };
 
 QString renderJiraWiki(const QString &wiki, const JiraSite &site);

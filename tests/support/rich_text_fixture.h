@@ -35,4 +35,12 @@ QString visibleText(const rich_text::Delta &delta, bool isCloud);
 // "c=<jira colour>", "l=<link>"); the default text colour counts as none.
 QStringList characterMarks(const rich_text::Delta &delta);
 
+// What a reader sees of rendered HTML, read without the app's converters:
+// one line per run of visible characters that share their block and marks
+// ("li* [b,c=#de350b] text"), a "¶" line where an item, heading, row or cell
+// starts, a line per preformatted line with its blanks, "img name" for a
+// picture. Blanks outside preformatted text and paragraph breaks do not
+// count; colours are compared as "#rrggbb", the default text colour as none.
+QStringList readerView(const QString &html);
+
 } // namespace orvane::test

@@ -32,9 +32,17 @@ QString imageSize(const QString &style)
 
 struct Line {
     QString html;
+    QString plain;         // the line's text without its marks
     QVariantMap attributes;
     bool isCode = false;   // a pre-formatted block of its own
+    bool isPreformatted = false;
 };
+
+bool preformatted(const QVariantMap &a)
+{
+    const QVariant v = a.value(u"code-block"_s);
+    return v.typeId() == QMetaType::Bool ? v.toBool() : !v.toString().isEmpty();
+}
 
 } // namespace
 
@@ -114,6 +122,20 @@ QString DeltaToHtml::convert(const Delta &delta) const
     bool currentHasContent = false;
     auto finish = [&](const QVariantMap &attributes) {
         current.attributes = attributes;
+        if (preformatted(attributes)) {
+            // Preformatted lines in a row are one block, their text unmarked.
+            if (!lines.isEmpty() && lines.last().isPreformatted) {
+                lines.last().html += u'\n' + current.plain;
+            } else {
+                Line block;
+                block.isCode = block.isPreformatted = true;
+                block.html = current.plain;
+                lines.append(block);
+            }
+            current = Line();
+            currentHasContent = false;
+            return;
+        }
         lines.append(current);
         current = Line();
         currentHasContent = false;
@@ -143,6 +165,7 @@ QString DeltaToHtml::convert(const Delta &delta) const
             const QString segment = text.mid(pos, nl < 0 ? -1 : nl - pos);
             if (!segment.isEmpty()) {
                 current.html += inlineHtml(segment, op.attributes);
+                current.plain += escapeHtml(segment);
                 currentHasContent = true;
             }
             if (nl < 0)

@@ -113,7 +113,10 @@ public:
 private:
     void text(const QString &t, const Scope &scope)
     {
-        if (m_context.isCloud && t.contains(u".aac"_s))
+        // Cloud writes a voice note's file name beside its player; a text
+        // that only mentions such a file is the writer's and stays.
+        static const QRegularExpression voiceName(u"^\\s*\\S*\\.aac\\S*\\s*$"_s);
+        if (m_context.isCloud && !scope.pre && t.contains(u".aac"_s) && voiceName.match(t).hasMatch())
             return;
         QString value = t;
         if (!scope.pre) {
@@ -233,6 +236,23 @@ private:
             return false;
         };
         const QString siteUrl = m_context.isCloud && !isHttpBasedUrl(href) ? m_context.baseUrl + href : href;
+
+        if (a.hasClass(u"issue-link") || a.hasAttribute(u"data-issue-key")) {
+            // Jira marks an issue link with the linked issue's state (a strike
+            // once it is resolved, its summary as the title): that is no
+            // formatting of the writer's, and the key alone links it again.
+            const QString key = a.attribute(u"data-issue-key").value_or(QString()).trimmed();
+            static const QRegularExpression blanks(u"\\s+"_s);
+            QString shown = a.textContent().replace(blanks, u" "_s).trimmed();
+            if (shown.isEmpty())
+                shown = key;
+            Scope inner = scope;
+            // A link with a text of its own keeps it and links by the key.
+            if (!key.isEmpty() && shown != key)
+                inner.styles.insert(u"link"_s, key);
+            text(shown, inner);
+            return;
+        }
 
         bool walkText = false;
         QVariantMap childStyles = scope.styles;
@@ -405,8 +425,12 @@ private:
             endLine(scope);
             inner.pre = true;
             const QStringList classes = el.classList();
+            // A code panel's text is one code run; any other preformatted
+            // text keeps its lines as preformatted lines.
             if (std::any_of(classes.cbegin(), classes.cend(), [](const QString &c) { return c.startsWith(u"code-"_s); }))
                 inner.styles.insert(u"code"_s, true);
+            else
+                inner.line.insert(u"code-block"_s, true);
             addElementStyles(el, inner.styles, inner.line);
             m_inPre = true;
             children(el, inner);

@@ -4,8 +4,10 @@
 // response) → a delta document for the editor. Every text node carries the
 // styles of all its ancestors; paragraphs, items, quotes, headings, code
 // blocks and table rows end their line, and the line attributes sit on the
-// "\n" that ends it. What is not understood is left out; the conversion
-// never fails.
+// "\n" that ends it. Preformatted text keeps every line and blank, each line
+// ending with "code-block". An issue link reads as its key, without the marks
+// Jira adds to show the issue's state. What is not understood is left out;
+// the conversion never fails.
 
 #include "app/screens/comments_screen/rich_text/delta.h"
 #include "app/screens/comments_screen/rich_text/editor_embeds.h"

@@ -72,6 +72,15 @@ int headerLevel(const QVariantMap &a)
     return ok && level >= 1 && level <= 6 ? level : 0;
 }
 
+// A line of preformatted text ("code-block" in the editor's document).
+bool isPreformatted(const QVariantMap &a)
+{
+    const auto it = a.constFind(u"code-block"_s);
+    if (it == a.cend() || it->isNull())
+        return false;
+    return it->typeId() == QMetaType::Bool ? it->toBool() : !it->toString().isEmpty();
+}
+
 bool isPhraseMark(QChar c)
 {
     switch (c.unicode()) {
@@ -87,18 +96,13 @@ bool isPhraseMark(QChar c)
 WikiMarkupConverter::Profile WikiMarkupConverter::profileOf(Flavour flavour)
 {
     if (flavour == Flavour::Field)
-        return Profile{.commentEmbeds = false, .listSeparator = false, .escapeText = false};
+        return Profile{.commentEmbeds = false, .listSeparator = false};
     return Profile{};
 }
 
 WikiMarkupConverter::WikiMarkupConverter(ConvertContext context, Flavour flavour)
     : m_context(std::move(context)), m_profile(profileOf(flavour))
 {
-}
-
-QString WikiMarkupConverter::plainText(const QString &text, bool lineStart, bool lineEnd) const
-{
-    return m_profile.escapeText ? escapeText(text, lineStart, lineEnd) : text;
 }
 
 QString WikiMarkupConverter::applyDefaultColour(const QString &text)
@@ -269,8 +273,26 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
     QString line;          // the current line as rendered so far
     bool lineHasText = false;
     bool previousWasList = false;
+    bool inNoformat = false;
 
+    auto closeNoformat = [&]() {
+        if (inNoformat)
+            out += u"{noformat}\n"_s;
+        inNoformat = false;
+    };
     auto endLine = [&](const QVariantMap &a) {
+        if (isPreformatted(a)) {
+            // Preformatted lines run on in one block, each as it stands.
+            if (!inNoformat)
+                out += (previousWasList && m_profile.listSeparator ? u"\n"_s : QString()) + u"{noformat}\n"_s;
+            inNoformat = true;
+            out += line + u'\n';
+            previousWasList = false;
+            line.clear();
+            lineHasText = false;
+            return;
+        }
+        closeNoformat();
         const bool isList = has(a, u"list"_s);
         const int level = headerLevel(a);
         if ((isList || level > 0 || flag(a, u"blockquote"_s)) && !line.contains(u"{code:"_s)) {
@@ -311,8 +333,8 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
         lineHasText = false;
     };
 
-    // Looks ahead: does the text after this op's segment end the line?
     const QList<DeltaOp> &ops = delta.ops();
+    static const QVariantMap kNoAttributes;
     for (qsizetype k = 0; k < ops.size(); ++k) {
         const DeltaOp &op = ops[k];
         if (op.isEmbed()) {
@@ -321,7 +343,25 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
             continue;
         }
         const QString &text = op.text();
-        const bool code = flag(op.attributes, u"code"_s);
+        // The attributes of the line feed that ends this op's last segment:
+        // its own when the text ends in one, else those of the first line
+        // feed after it (none at the end of the document).
+        const QVariantMap *after = nullptr;
+        auto lineAfter = [&]() -> const QVariantMap & {
+            if (!after) {
+                after = &kNoAttributes;
+                for (qsizetype j = k + 1; j < ops.size(); ++j) {
+                    if (ops[j].isText() && ops[j].text().contains(u'\n')) {
+                        after = &ops[j].attributes;
+                        break;
+                    }
+                }
+            }
+            return *after;
+        };
+        const bool firstNl = text.contains(u'\n');
+        const bool code = flag(op.attributes, u"code"_s)
+            && !isPreformatted(firstNl ? op.attributes : lineAfter());
         if (code) {
             // A code run stays one block, line feeds included; line feeds
             // after its last character end lines.
@@ -336,34 +376,28 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                 endLine(op.attributes);
             continue;
         }
-        const bool tableRow = [&] {
-            // A table row's own text is written as it stands.
-            const qsizetype nl = text.indexOf(u'\n');
-            if (nl >= 0)
-                return flag(op.attributes, u"table"_s);
-            for (qsizetype j = k + 1; j < ops.size(); ++j) {
-                if (ops[j].isEmbed())
-                    continue;
-                if (ops[j].text().contains(u'\n'))
-                    return flag(ops[j].attributes, u"table"_s);
-            }
-            return false;
-        }();
         qsizetype pos = 0;
         while (pos <= text.size()) {
             const qsizetype nl = text.indexOf(u'\n', pos);
             const qsizetype segEnd = nl < 0 ? text.size() : nl;
             if (segEnd > pos) {
                 const QString segment = text.mid(pos, segEnd - pos);
-                bool endsLine = nl >= 0;
-                if (!endsLine && k + 1 < ops.size() && ops[k + 1].isText() && ops[k + 1].text().startsWith(u'\n'))
-                    endsLine = true;
-                if (!endsLine && k + 1 == ops.size())
-                    endsLine = true;
-                QString escaped = plainText(segment, !lineHasText, endsLine);
-                if (tableRow && m_profile.escapeText)
-                    escaped.replace(u"\\|"_s, u"|"_s);
-                line += applyAttributes(op.attributes, escaped);
+                const QVariantMap &lineAttributes = nl >= 0 ? op.attributes : lineAfter();
+                if (isPreformatted(lineAttributes)) {
+                    line += segment;
+                } else {
+                    bool endsLine = nl >= 0;
+                    if (!endsLine && k + 1 < ops.size() && ops[k + 1].isText() && ops[k + 1].text().startsWith(u'\n'))
+                        endsLine = true;
+                    if (!endsLine && k + 1 == ops.size())
+                        endsLine = true;
+                    QString escaped = escapeText(segment, !lineHasText, endsLine);
+                    // A table row's own text is written as it stands, cell
+                    // marks and all.
+                    if (flag(lineAttributes, u"table"_s))
+                        escaped.replace(u"\\|"_s, u"|"_s);
+                    line += applyAttributes(op.attributes, escaped);
+                }
                 lineHasText = true;
             }
             if (nl < 0)
@@ -372,6 +406,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
             pos = nl + 1;
         }
     }
+    closeNoformat();
     if (lineHasText)
         out += (previousWasList && m_profile.listSeparator ? u"\n"_s : QString()) + line;
     return out;

@@ -1,18 +1,18 @@
 #pragma once
 
 // Delta document → Jira wiki markup. One line renderer serves the comment
-// editor and the rich-text fields; each flavour is a profile of three
-// settings (below): how embeds are written, the blank line that sets a list
-// off from the text after it, and whether plain text is escaped.
+// editor and the rich-text fields; each flavour is a profile of two
+// settings (below): how embeds are written and the blank line that sets a
+// list off from the text after it.
 //
 // Line attributes sit on the "\n" that ends a line and wrap the whole line:
 // "list" ("bullet" / "ordered"; other values are written as bullets),
-// "blockquote", "header" (1–6) and "table" (a row already written in table
-// notation). Character attributes: "code", "color", "bold", "italic",
-// "underline", "strike", "link", "videoData", "file". In a comment, plain
-// text that would read as markup is escaped, so text keeps its meaning
-// through an edit; a field writes its text as typed, so markup typed into a
-// description works as markup there.
+// "blockquote", "header" (1–6), "table" (a row already written in table
+// notation) and "code-block" (preformatted lines, written as one
+// {noformat} block with their text as it stands). Character attributes:
+// "code", "color", "bold", "italic", "underline", "strike", "link",
+// "videoData", "file". In every flavour plain text that Jira would read as
+// markup is escaped, so a text keeps what its readers saw through an edit.
 
 #include "app/screens/comments_screen/rich_text/delta.h"
 #include "app/screens/comments_screen/rich_text/editor_embeds.h"
@@ -34,8 +34,6 @@ public:
         bool commentEmbeds = true;
         // A blank line after a list that text follows.
         bool listSeparator = true;
-        // Plain text that reads as markup is escaped.
-        bool escapeText = true;
     };
     static Profile profileOf(Flavour flavour);
 
@@ -60,9 +58,6 @@ public:
     static inline const QString kDefaultColour = QStringLiteral("#172b4d");
 
 private:
-    // Plain text as the profile writes it.
-    QString plainText(const QString &text, bool lineStart, bool lineEnd) const;
-
     ConvertContext m_context;
     Profile m_profile;
 };

@@ -43,6 +43,10 @@ TEST(DeltaToHtml, WritesBlocksWithInlineStyles)
         {"heading", Delta().insert(u"T"_s).insert(u"\n"_s, attrs({{u"header"_s, 2}})), u"<h2>T</h2>"_s},
         {"code block", Delta().insert(u"intro "_s).insert(u"a < b\nc\n"_s, attrs({{u"code"_s, true}})).insert(u"\n"_s),
          u"<p>intro </p><pre style=\"background-color: #f4f5f7; padding: 8px; white-space: pre-wrap;\"><code>a &lt; b\nc</code></pre><p><br></p>"_s},
+        {"preformatted lines are one block",
+         Delta().insert(u"  a <b>"_s, attrs({{u"bold"_s, true}})).insert(u"\n\n"_s, attrs({{u"code-block"_s, true}}))
+             .insert(u"c"_s).insert(u"\n"_s, attrs({{u"code-block"_s, true}})).insert(u"p\n"_s),
+         u"<pre style=\"background-color: #f4f5f7; padding: 8px; white-space: pre-wrap;\"><code>  a &lt;b&gt;\n\nc</code></pre><p>p</p>"_s},
         {"image sized inline", Delta().insert(Embed{u"image"_s, u"/secure/attachment/1/1_c.png"_s},
                                               attrs({{u"name"_s, u"c.png"_s}, {u"style"_s, u"width: 120.0; height: 80.5; "_s}}))
                                    .insert(u"\n"_s),

@@ -18,6 +18,7 @@ QVariantMap attrs(std::initializer_list<std::pair<QString, QVariant>> list)
 const QVariantMap kBold = attrs({{u"bold"_s, true}});
 const QVariantMap kBullet = attrs({{u"list"_s, u"bullet"_s}});
 const QVariantMap kOrdered = attrs({{u"list"_s, u"ordered"_s}});
+const QVariantMap kPre = attrs({{u"code-block"_s, true}});
 
 Embed mention() { return Embed{u"assignee"_s, QVariantMap{{u"accountId"_s, u"5b10"_s}, {u"name"_s, u"jdoe"_s}}}; }
 
@@ -103,13 +104,21 @@ TEST(WikiMarkupConverter, WritesLinesMarksAndEmbeds)
          u"\n!photo.png|thumbnail!\n\n"_s, u"\n\n!photo.png|thumbnail!\n\n\n"_s},
         {"attachment image without an id", Delta().insert(Embed{u"image"_s, u"https://s/secure/attachment/10010/my_photo.png"_s}).insert(u"\n"_s),
          u"\n!my_photo.png|thumbnail!\n\n"_s, u"\n\n!my_photo.png|thumbnail!\n\n\n"_s},
-        // A comment keeps typed text as text; a field writes it as typed, markup and all.
+        // Both keep typed text as text.
         {"text reading as markup", Delta().insert(u"*x* [y] {color:red}z{color}\n"_s),
-         u"\\*x\\* \\[y\\] \\{color:red\\}z\\{color\\}\n"_s, u"*x* [y] {color:red}z{color}\n"_s},
+         u"\\*x\\* \\[y\\] \\{color:red\\}z\\{color\\}\n"_s},
         {"list marker typed as text", Delta().insert(u"* not a list\nh1. no heading\n"_s),
-         u"\\* not a list\nh1\\. no heading\n"_s, u"* not a list\nh1. no heading\n"_s},
-        {"marked text is not escaped in a field", Delta().insert(u"a_b_"_s, kBold).insert(u"\n"_s),
-         u"{*}{color:#172b4d}a_b\\_{color}{*}\n"_s, u"{*}{color:#172b4d}a_b_{color}{*}\n"_s},
+         u"\\* not a list\nh1\\. no heading\n"_s},
+        {"marked text is escaped too", Delta().insert(u"a_b_"_s, kBold).insert(u"\n"_s),
+         u"{*}{color:#172b4d}a_b\\_{color}{*}\n"_s},
+        {"preformatted lines are one block, as they stand",
+         Delta().insert(u"a"_s).insert(u"\n"_s, kBullet).insert(u"  *x* [y]"_s, kBold).insert(u"\n\n"_s, kPre)
+             .insert(u"\\z"_s).insert(u"\n"_s, kPre).insert(u"after\n"_s),
+         u"* a\n\n{noformat}\n  *x* [y]\n\n\\z\n{noformat}\nafter\n"_s,
+         u"* a\n{noformat}\n  *x* [y]\n\n\\z\n{noformat}\nafter\n"_s},
+        {"code inside preformatted lines stays text",
+         Delta().insert(u"int x;"_s, attrs({{u"code"_s, true}})).insert(u"\n"_s, kPre),
+         u"{noformat}\nint x;\n{noformat}\n"_s},
         {"table row in a field", Delta().insert(u"|a|b|"_s).insert(u"\n"_s, attrs({{u"table"_s, true}})),
          u"|a|b|\n"_s},
     };
