@@ -2,7 +2,8 @@
 
 // The rich-text field's conversion of its editor document to the Jira wiki
 // markup it stores: the field profile of the shared line renderer (embeds in
-// paragraphs of their own, no blank line after lists, text written as typed).
+// paragraphs of their own, no blank line after lists; plain text that reads
+// as markup is escaped, as in a comment).
 
 #include "app/core/either.h"
 #include "app/core/json/json.h"

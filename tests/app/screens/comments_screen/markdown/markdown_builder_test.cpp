@@ -160,7 +160,13 @@ TEST(MarkdownBuilder, imageSizesAndSources)
         {u"/secure/attachment/5/a.png#wide"_s, dc, std::nullopt, u"https://jira.example.com/secure/attachment/5/a.png"_s},
         {u"/secure/attachment/5/a"_s, cloud, std::nullopt, u"https://acme.atlassian.net/secure/attachment/5/a"_s},
         {u"/secure/attachment/5/a.png"_s, cloud, std::nullopt, u"https://acme.atlassian.net/secure/attachment/5/a.png"_s},
+        // A relative address names a file of the site on either kind of site,
+        // whatever its ending: it is never read as a file of this computer.
+        {u"images/icons/a.svg"_s, cloud, std::nullopt, u"https://acme.atlassian.net/images/icons/a.svg"_s},
+        {u"thumb/b.jpg#40x30"_s, dc, 40.0, u"https://jira.example.com/jira/thumb/b.jpg"_s},
+        {u"/home/user/secret.png"_s, dc, std::nullopt, u"https://jira.example.com/home/user/secret.png"_s},
         {u"file:///etc/passwd#20x20"_s, dc, std::nullopt, QString()},
+        {u"C:/Users/me/a.png"_s, cloud, std::nullopt, QString()},
         {u"data:application/octet-stream;base64,AAAA"_s, dc, std::nullopt, QString()},
         {u"resource:../../etc/passwd"_s, dc, std::nullopt, QString()},
     };
