@@ -183,8 +183,9 @@ Item {
             visible: list.kind === "CommentsLoaded" && list.rows.length === 0
             spacing: 8
             Image {
+                objectName: "commentsEmptyImage"
                 anchors.horizontalCenter: parent.horizontalCenter
-                source: PageElements.assetUrl("assets/Icons/no_result.png")
+                source: PageElements.assetUrl("assets/Icons/comment_empty_state.png")
                 readonly property bool landscape: Window.window ? Window.window.width > Window.window.height : true
                 width: landscape && Window.window ? Window.window.height * 0.4 : implicitWidth
                 height: landscape && Window.window ? Window.window.height * 0.4 : implicitHeight
