@@ -32,7 +32,6 @@ QString imageSize(const QString &style)
 
 struct Line {
     QString html;
-    QString plain;         // the line's text without its marks
     QVariantMap attributes;
     bool isCode = false;   // a pre-formatted block of its own
     bool isPreformatted = false;
@@ -123,13 +122,16 @@ QString DeltaToHtml::convert(const Delta &delta) const
     auto finish = [&](const QVariantMap &attributes) {
         current.attributes = attributes;
         if (preformatted(attributes)) {
-            // Preformatted lines in a row are one block, their text unmarked.
+            // Preformatted lines in a row are one block, their text unmarked
+            // (escaped text holds no "<", so only the marks' tags go).
+            static const QRegularExpression tags(u"<[^>]*>"_s);
+            const QString text = current.html.remove(tags);
             if (!lines.isEmpty() && lines.last().isPreformatted) {
-                lines.last().html += u'\n' + current.plain;
+                lines.last().html += u'\n' + text;
             } else {
                 Line block;
                 block.isCode = block.isPreformatted = true;
-                block.html = current.plain;
+                block.html = text;
                 lines.append(block);
             }
             current = Line();
@@ -165,7 +167,6 @@ QString DeltaToHtml::convert(const Delta &delta) const
             const QString segment = text.mid(pos, nl < 0 ? -1 : nl - pos);
             if (!segment.isEmpty()) {
                 current.html += inlineHtml(segment, op.attributes);
-                current.plain += escapeHtml(segment);
                 currentHasContent = true;
             }
             if (nl < 0)
