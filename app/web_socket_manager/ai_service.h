@@ -15,11 +15,10 @@ public:
     // A service on the configured endpoint with these connect headers; it
     // starts connecting at once.
     static std::unique_ptr<QuorrelService> create(const network::HeaderMap &headers);
-    // A service that connects to nothing and reports why on its error stream.
-    static std::unique_ptr<QuorrelService> refused(const QString &reason);
     // The chat's socket for the current account: create with
-    // CommonFunctions::aiConnectionHeaders() for a Jira Cloud account; for
-    // any other account (or none) a refused service that says why.
+    // CommonFunctions::aiConnectionHeaders(), whatever the kind of account
+    // (the site's URL always goes; the credential only for API-token and
+    // web sign-ins).
     static std::unique_ptr<QuorrelService> getWebSocket();
 };
 

@@ -4,6 +4,8 @@
 // credential; deleting the current account takes the back arrow away, and
 // deleting the last one leaves the site-URL screen alone.
 
+#include "app/main/bloc_registry.h"
+#include "app/screens/settings_screen/bloc/settings_bloc.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -138,6 +140,13 @@ TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeav
         << d.text(u"manageAccounts.site.%1"_s.arg(cloudRow)).toStdString() << " vs " << cloud.url().toStdString();
     d.saveScreenshot(u"two_accounts"_s);
 
+    // Each deletion refreshes the settings page's account once (the account
+    // deleted is the current one each time).
+    int settingsRefreshes = 0;
+    QObject::connect(BlocRegistry::instance()->settingsBloc(), &bloc::BlocBase::stateChanged, app.view(), [&] {
+        settingsRefreshes += BlocRegistry::instance()->settingsBloc()->stateMap().value(u"kind"_s) == u"SettingsInitial"_s;
+    });
+
     // The current (Cloud) account goes: one row left, no back arrow.
     d.click(u"manageAccounts.delete.%1"_s.arg(cloudRow));
     d.waitFor(u"dialogSubmit"_s);
@@ -148,6 +157,7 @@ TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeav
     ASSERT_TRUE(oneLeft);
     EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), dataCenter.url());
     ASSERT_TRUE(d.waitGone(u"manageAccounts.backButton"_s));
+    EXPECT_TRUE(d.waitUntil([&] { return settingsRefreshes == 1; }));
 
     // The last one goes: the site-URL screen is the only page.
     d.waitFor(u"manageAccounts.delete.0"_s);
@@ -156,5 +166,6 @@ TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeav
     d.click(u"dialogSubmit"_s);
     d.waitForScreen(u"validateUrlScreen"_s);
     ASSERT_TRUE(d.waitGone(u"manageAccountsScreen"_s));
+    EXPECT_EQ(settingsRefreshes, 2);
     EXPECT_EQ(d.find(u"validateUrl.backButton"_s), nullptr);
 }

@@ -1,7 +1,8 @@
 // From the home list's title, the quick-actions sheet opens the filter, project
 // and dashboard lists of the Data Center demo site: a filter is starred,
 // edited, deleted and opened as the home list; a project is opened and shows
-// under the recent projects; a dashboard goes to the recorded browser.
+// under the recent projects; a dashboard goes to the recorded browser. Each
+// list-page row logs its own analytics event.
 
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -10,6 +11,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/support/analytics_recorder.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -74,6 +76,7 @@ protected:
     AppProfile profile;
     AppHarness app;
     RecordingLauncher launcher;
+    test::AnalyticsRecorder analytics;
 };
 
 } // namespace
@@ -95,6 +98,7 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
     // Filters: the site's favourites and others under the built-in lists.
     d.click(u"quickActionsPage_filters"_s);
     d.waitGone(u"quickActionsSheet"_s, 10000);
+    EXPECT_EQ(analytics.count(u"filterBottomSheetButton"_s), 1);
     d.waitFor(u"filterRow_10101"_s, 20000);
     d.waitForScreen(u"filterScreenList"_s);
     toEnd(d, u"filterList"_s);
@@ -154,12 +158,14 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
     openSheetFrom(d, u"issueListTitleTap"_s);
     d.click(u"quickActionsPage_projects"_s);
     d.waitFor(u"projectRow_recent_OPS"_s, 20000);
+    EXPECT_EQ(analytics.count(u"projectBottomSheetButton"_s), 2);
     d.saveScreenshot(u"projects_with_recent"_s);
 
     // Dashboards: favourites apart; a tap hands the page to the browser.
     openSheetFrom(d, u"projectTitleTap"_s);
     d.click(u"quickActionsPage_dashboards"_s);
     d.waitFor(u"dashboardRow_10001"_s, 20000);
+    EXPECT_EQ(analytics.count(u"dashboardsBottomSheetButton"_s), 1);
     d.waitForScreen(u"dashboardListScreen"_s);
     EXPECT_TRUE(d.find(u"dashboardSection_favorites"_s) || d.find(u"dashboardRow_10000"_s));
     d.click(u"dashboardRow_10001"_s);

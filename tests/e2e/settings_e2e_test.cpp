@@ -76,6 +76,8 @@ TEST(SettingsE2e, WideSettingsWithAboutThenRightToLeft)
     // Arabic from the language row: the page turns right to left.
     d.click(u"changeLanguageRow"_s);
     d.waitFor(u"language_ar"_s);
+    // Every language's own name shows, the Chinese one included.
+    d.waitForScreen(u"languagesScreen"_s);
     d.click(u"language_ar"_s);
     d.click(u"pageAction"_s);
     EXPECT_TRUE(d.waitGone(u"languagesScreen"_s, 5000));

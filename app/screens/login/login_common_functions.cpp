@@ -1,5 +1,7 @@
 #include "app/screens/login/login_common_functions.h"
 
+#include "app/local_data/shared_preference_wrapper.h"
+
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/config_manager/sign_in_settings.h"
@@ -76,6 +78,11 @@ bool LoginCommonFunctions::openTokenPage(const QString &siteUrl, bool isPAT)
     const QString page =
         isPAT ? SignInSettings::personalAccessTokenPageUrl(siteUrl) : SignInSettings::apiTokenPageUrl();
     return webview::WebLinkLauncher::instance()->openInBrowser(page);
+}
+
+bool LoginCommonFunctions::showOnboardingTips()
+{
+    return local_data::SharedPreferenceWrapper::getShowIssueListOnboardingTips();
 }
 
 } // namespace orvane

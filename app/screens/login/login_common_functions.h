@@ -42,6 +42,9 @@ public:
     // Opens the page where a token is made in the system browser: the site's
     // personal-access-token page, or the Atlassian account's API-token page.
     Q_INVOKABLE static bool openTokenPage(const QString &siteUrl, bool isPAT);
+    // Whether the sign-in screens start the onboarding highlights of their
+    // fields (the onboarding-tips preference they share with the home list).
+    Q_INVOKABLE static bool showOnboardingTips();
 
 private:
     explicit LoginCommonFunctions(QObject *parent = nullptr) : QObject(parent) {}

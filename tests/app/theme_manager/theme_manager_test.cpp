@@ -9,6 +9,9 @@
 #include "tests/support/test_support.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QFontInfo>
 
 #include <gtest/gtest.h>
@@ -233,6 +236,42 @@ TEST_F(ThemeManagerTest, FontsLoadFromTheAssetFolder)
 
     const auto missing = AppFonts::load(orvane::test::testRoot());
     EXPECT_FALSE(missing.ok());
+}
+
+TEST_F(ThemeManagerTest, TextFamiliesDrawChineseAndEmojiWithTheNotoFaces)
+{
+    const auto result = AppFonts::load(orvane::test::dataAssetsDir());
+    ASSERT_TRUE(result.ok()) << result.errors.join(u'\n').toStdString();
+    struct Case {
+        const char *name;
+        QString text;
+        QString face;
+    } cases[] = {
+        {"latin stays in the family", u"Aa"_s, QString()},
+        {"simplified Chinese", u"\u7b80\u4f53\u4e2d\u6587"_s, u"Noto Sans CJK SC"_s},
+        {"emoji with a colour face", u"\U0001F600"_s, u"Noto Color Emoji"_s},
+        {"emoji fontconfig would draw in black and white", u"\U0001F680"_s, u"Noto Color Emoji"_s},
+    };
+    for (const QString &family : AppFonts::textFamilies()) {
+        if (!QFontDatabase::families().contains(family))
+            continue; // Helvetica is not installed; its text resolves by substitution alone
+        for (const Case &c : cases) {
+            if (c.face.isEmpty() && family != kMontserratFamily)
+                continue; // the Arabic face has no Latin letters of its own
+            SCOPED_TRACE(family.toStdString() + " / " + c.name);
+            QFont font(family);
+            font.setPixelSize(14);
+            QTextLayout layout(c.text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            ASSERT_EQ(runs.size(), 1);
+            EXPECT_EQ(runs.first().rawFont().familyName(), c.face.isEmpty() ? family : c.face);
+            for (quint32 glyph : runs.first().glyphIndexes())
+                EXPECT_NE(glyph, 0u) << "a missing glyph (a box)";
+        }
+    }
 }
 
 TEST_F(ThemeManagerTest, ControlsStyleTakesTheLightThemesColours)

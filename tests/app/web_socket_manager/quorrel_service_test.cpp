@@ -87,17 +87,22 @@ TEST_F(QuorrelServiceTest, sendsTheConnectHeadersOfEachKindOfSignIn)
         const char *name;
         QString type, credential;
         QMap<QByteArray, QByteArray> expected;
+        bool cloud = true;
     };
     const QList<Case> cases{
         {"api token", u"generate_token"_s, u"Basic bWlhQGV4OnRvaw=="_s,
          {{"jira_url", "https://acme.example"}, {"jira_auth_x", "bWlhQGV4OnRvaw=="}}},
         {"web sign-in", u"Cookie"_s, u"cloud.session.token=abc; other=1"_s,
          {{"jira_url", "https://acme.example"}, {"jira_cookie_x", "cloud.session.token=abc; other=1"}}},
-        {"personal access token", u"PAT"_s, u"Bearer pat-123"_s, {{"jira_url", "https://acme.example"}}},
+        {"personal access token", u"PAT"_s, u"Bearer pat-123"_s, {{"jira_url", "https://acme.example"}}, false},
+        {"user name and password on Data Center", u"Basic"_s, u"Basic dXNlcjpzM2NyZXQ="_s,
+         {{"jira_url", "https://acme.example"}}, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        network::CurrentAccount::set(cloudAccount(c.type, c.credential));
+        auto account = cloudAccount(c.type, c.credential);
+        account.isCloud = c.cloud;
+        network::CurrentAccount::set(account);
         const qsizetype before = ai->handshakes().size();
         auto service = ai::AIService::getWebSocket();
         ASSERT_TRUE(waitUntil([&] { return ai->handshakes().size() == before + 1; }));
@@ -110,19 +115,16 @@ TEST_F(QuorrelServiceTest, sendsTheConnectHeadersOfEachKindOfSignIn)
     }
 }
 
-TEST_F(QuorrelServiceTest, refusesAccountsThatAreNotCloudAccounts)
+TEST_F(QuorrelServiceTest, withoutAnAccountTheSocketOpensWithNoCredential)
 {
-    auto dc = cloudAccount(u"Basic"_s, u"Basic dXNlcjpzM2NyZXQ="_s);
-    dc.isCloud = false;
-    for (const auto &account : {std::optional<network::ActiveAccount>(dc), std::optional<network::ActiveAccount>()}) {
-        network::CurrentAccount::set(account);
-        auto service = ai::AIService::getWebSocket();
-        Recorder r(*service);
-        ASSERT_TRUE(waitUntil([&] { return !r.events.isEmpty(); }));
-        EXPECT_TRUE(r.events.first().startsWith(u"error:WebSocket connection failed: "_s));
-        spin(100);
-        EXPECT_TRUE(ai->handshakes().isEmpty());
-    }
+    network::CurrentAccount::set(std::nullopt);
+    auto service = ai::AIService::getWebSocket();
+    ASSERT_TRUE(waitUntil([&] { return ai->handshakes().size() == 1; }));
+    const auto got = ai->handshakes().last();
+    EXPECT_EQ(got.value("jira_url"), QByteArray());
+    EXPECT_FALSE(got.contains("jira_auth_x"));
+    EXPECT_FALSE(got.contains("jira_cookie_x"));
+    service->disconnect();
 }
 
 TEST_F(QuorrelServiceTest, aFrameSentBeforeTheHandshakeArrivesAndOnlyTheLastThreePromptsGo)

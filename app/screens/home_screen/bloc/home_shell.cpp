@@ -1,6 +1,7 @@
 #include "app/screens/home_screen/bloc/home_shell.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/bloc/app_bloc.h"
 #include "app/core/coro.h"
 #include "app/main/app_navigator.h"
 #include "app/main/bloc_registry.h"
@@ -71,6 +72,11 @@ int HomeShell::back(int page)
     if (leaveHandler())
         leaveHandler()();
     return Home;
+}
+
+void HomeShell::checkTimezone()
+{
+    runDetached(AppBloc::checkTimezone(), u"the time-zone check"_s);
 }
 
 void HomeShell::openCreateForm()

@@ -34,6 +34,10 @@ public:
     // runs instead and Home stays.
     Q_INVOKABLE static int back(int page);
 
+    // The shell's start: the daily check of the Jira user's time zone (not
+    // awaited; it never troubles the user).
+    Q_INVOKABLE static void checkTimezone();
+
     // The create button: clears the app-wide create form and opens it in a
     // dialog.
     Q_INVOKABLE static void openCreateForm();

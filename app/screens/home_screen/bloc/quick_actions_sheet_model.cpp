@@ -1,5 +1,6 @@
 #include "app/screens/home_screen/bloc/quick_actions_sheet_model.h"
 
+#include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
@@ -342,6 +343,8 @@ bool QuickActionsSheetModel::activate(int row)
     const QuickAction a = actionFor(row);
     if (!a.closeSheet)
         return false;
+    if (!a.analyticsEvent.isEmpty())
+        AnalyticsManager::instance()->logEvent(a.analyticsEvent);
     if (!a.storeSelection.isEmpty()) {
         try {
             local_data::SharedPreferenceWrapper::setHomePageSelections(a.storeSelection);

@@ -161,6 +161,7 @@ Rectangle {
 
     Component.onCompleted: {
         currentPage = page
+        HomeShell.checkTimezone()
         homeBloc.getHomePageSelection(false)
         forceActiveFocus()
         if (onFirstFrame)

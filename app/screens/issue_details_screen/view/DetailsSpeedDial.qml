@@ -9,6 +9,9 @@ Item {
     objectName: "detailsSpeedDial"
 
     property var detailsBloc
+    // The list the issue view came from (null for none) and the view itself.
+    property var issuesBloc: null
+    property Item page: null
     readonly property bool shown: detailsBloc !== null && detailsBloc !== undefined && detailsBloc.state.kind === "loaded"
     readonly property bool rightToLeft: AppBlocValues.isRightToLeft
 
@@ -35,7 +38,7 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onPressed: {
                 const p = button.mapToItem(null, 0, 0)
-                DetailsSpeedDialActions.pressed(p.x, p.y, dial.detailsBloc)
+                DetailsSpeedDialActions.pressed(p.x, p.y, dial.detailsBloc, dial.issuesBloc, dial.page)
             }
         }
     }

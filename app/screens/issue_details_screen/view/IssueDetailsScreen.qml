@@ -15,6 +15,9 @@ Rectangle {
     property var issue: ({})
     // The bloc to render; when none is given the screen makes and owns one.
     property IssueDetailsScreenBloc detailsBloc: null
+    // The issue list this view was opened from, if any: it takes the issue's
+    // deletion and drops the row.
+    property var issuesBloc: null
     // The chat pane holder; when none is given the screen makes and owns one.
     property DesktopAiChatCubitCubit chatCubit: null
 
@@ -205,6 +208,8 @@ Rectangle {
                     DetailsSpeedDial {
                         anchors.verticalCenter: parent.verticalCenter
                         detailsBloc: screen.bloc
+                        issuesBloc: screen.issuesBloc
+                        page: screen
                     }
                 }
             }

@@ -4,6 +4,7 @@
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 #include "app/screens/issue_list_screen/issue_actions/issue_action_dispatcher.h"
 #include "app/screens/issue_list_screen/issue_actions/issue_action_rows.h"
+#include "app/screens/issue_list_screen/bloc/issues_bloc.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,15 +32,19 @@ void DetailsSpeedDialActions::setForTests(Menu menu, EventSink sink)
     testSink() = std::move(sink);
 }
 
-void DetailsSpeedDialActions::pressed(qreal x, qreal y, QObject *detailsBloc)
+void DetailsSpeedDialActions::pressed(qreal x, qreal y, QObject *detailsBloc, QObject *issuesBloc, QObject *page)
 {
     auto *bloc = qobject_cast<IssueDetailsScreenBloc *>(detailsBloc);
     if (!bloc || !std::holds_alternative<IssueDetailsLoaded>(bloc->state()))
         return;
-    runDetached(run(QPointF(x, y), QPointer<IssueDetailsScreenBloc>(bloc)), u"issue actions"_s);
+    runDetached(run(QPointF(x, y), QPointer<IssueDetailsScreenBloc>(bloc),
+                    QPointer<issue_list::IssuesBloc>(qobject_cast<issue_list::IssuesBloc *>(issuesBloc)),
+                    QPointer<QObject>(page)),
+                u"issue actions"_s);
 }
 
-QCoro::Task<> DetailsSpeedDialActions::run(QPointF at, QPointer<IssueDetailsScreenBloc> bloc)
+QCoro::Task<> DetailsSpeedDialActions::run(QPointF at, QPointer<IssueDetailsScreenBloc> bloc,
+                                           QPointer<issue_list::IssuesBloc> issuesBloc, QPointer<QObject> page)
 {
     const Issue issue = bloc->issue();
     const auto details = bloc->issueDetailsResponse();
@@ -52,6 +57,8 @@ QCoro::Task<> DetailsSpeedDialActions::run(QPointF at, QPointer<IssueDetailsScre
         co_return; // dismissed, or the view went away meanwhile
     issue_list::IssueActionTargets targets;
     targets.detailsBloc = bloc;
+    targets.issuesBloc = issuesBloc;
+    targets.detailsPage = page;
     targets.details = details;
     targets.isIssueDetails = true;
     if (testSink())

@@ -15,6 +15,10 @@
 #include <functional>
 #include <optional>
 
+namespace orvane::issue_list {
+class IssuesBloc;
+}
+
 namespace orvane::issue_details {
 
 class IssueDetailsScreenBloc;
@@ -29,7 +33,10 @@ public:
     explicit DetailsSpeedDialActions(QObject *parent = nullptr) : QObject(parent) {}
 
     // The button was pressed; (x, y) is its top-left corner in the window.
-    Q_INVOKABLE void pressed(qreal x, qreal y, QObject *detailsBloc);
+    // `issuesBloc`: the list the issue view was opened from (may be null);
+    // `page`: the issue view, left when its issue is deleted.
+    Q_INVOKABLE void pressed(qreal x, qreal y, QObject *detailsBloc, QObject *issuesBloc = nullptr,
+                             QObject *page = nullptr);
 
     // Tests replace the menu (its choice, or nothing for a dismissed one) and
     // record the events the chosen action sends.
@@ -38,7 +45,8 @@ public:
     static void setForTests(Menu menu, EventSink sink);
 
 private:
-    static QCoro::Task<> run(QPointF at, QPointer<IssueDetailsScreenBloc> bloc);
+    static QCoro::Task<> run(QPointF at, QPointer<IssueDetailsScreenBloc> bloc,
+                             QPointer<issue_list::IssuesBloc> issuesBloc, QPointer<QObject> page);
 };
 
 } // namespace orvane::issue_details

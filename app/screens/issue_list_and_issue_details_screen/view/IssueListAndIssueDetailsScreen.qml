@@ -90,6 +90,7 @@ Rectangle {
                 IssueDetailsScreen {
                     issue: controller.selectedIssue
                     detailsBloc: controller.detailsBloc
+                    issuesBloc: controller.issuesBloc
                 }
             }
         }

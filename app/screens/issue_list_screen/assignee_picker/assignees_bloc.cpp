@@ -70,11 +70,14 @@ QCoro::Task<> AssigneesBloc::onGetAssignees(GetAssignees event, bloc::Emitter<As
     auto result = co_await network::UsersApiCalls::fetchAssignees(event.issueKey, event.projectKey, text);
     if (!self || emitter.isDone())
         co_return;
-    QList<JiraUser> shown;
-    if (result.isRight()) {
-        m_lastUsers = result.rightValue();
-        shown = m_lastUsers;
+    if (result.isLeft()) {
+        // No error of its own: the users of the last answer that came, as
+        // they were (without the "Unassigned" entry; none before any).
+        emitter(AssigneesLoaded{m_lastUsers});
+        co_return;
     }
+    m_lastUsers = result.rightValue();
+    QList<JiraUser> shown = m_lastUsers;
     if (text.isEmpty())
         shown.prepend(JiraUser::empty());
     emitter(AssigneesLoaded{shown});

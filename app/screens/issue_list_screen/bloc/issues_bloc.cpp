@@ -513,20 +513,27 @@ QCoro::Task<> IssuesBloc::onDeleteIssue(DeleteIssue event, Emit emitter)
     busy.changedIssue = event.issue;
     emitter(busy);
     auto self = guard(this);
-    auto result = co_await Service::deleteIssue(event.issue.key.value_or(QString()));
+    const QString key = event.issue.key.value_or(QString());
+    auto result = co_await Service::deleteIssue(key);
     if (!self)
         co_return;
     if (result.isLeft()) {
         IssuesLoaded failed = snapshot();
         failed.message = result.leftValue().message;
         emitter(failed);
+        Q_EMIT deleteFinished(key, false, failed.message.value_or(QString()));
         co_return;
     }
-    const qsizetype at = m_issues.indexOf(event.issue);
+    qsizetype at = m_issues.indexOf(event.issue);
+    // The issue view deletes its own copy of the issue, which carries more
+    // fields than the list's entry: the key names the same issue.
+    for (qsizetype i = 0; at < 0 && !key.isEmpty() && i < m_issues.size(); ++i)
+        if (m_issues.at(i).key == key)
+            at = i;
     if (at >= 0) {
-        m_issues.removeAt(at);
+        const Issue removed = m_issues.takeAt(at);
         // The details pane must not keep showing the deleted issue.
-        if (m_selectedIssue == event.issue) {
+        if (m_selectedIssue == removed || m_selectedIssue == event.issue) {
             if (m_issues.isEmpty())
                 m_selectedIssue.reset();
             else
@@ -536,6 +543,7 @@ QCoro::Task<> IssuesBloc::onDeleteIssue(DeleteIssue event, Emit emitter)
     IssuesLoaded done = snapshot();
     done.message = u"ticketDeletedSuccessfully"_s;
     emitter(done);
+    Q_EMIT deleteFinished(key, true, QString());
 }
 
 QCoro::Task<> IssuesBloc::onEditIssue(EditIssue event, Emit emitter)

@@ -153,6 +153,11 @@ public:
 
     static std::optional<Issue> issueFromMap(const QVariantMap &map);
 
+Q_SIGNALS:
+    // A DeleteIssue has been answered: `ok` when the site deleted the issue;
+    // otherwise `message` is the error shown.
+    void deleteFinished(const QString &issueKey, bool ok, const QString &message);
+
 protected:
     QVariantMap toMap(const IssuesState &state) const override;
 

@@ -18,6 +18,8 @@
 #include "app/screens/issue_list_screen/issue_actions/share_sheet.h"
 #include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"
 
+#include <QCoro/QCoroSignal>
+
 #include <QHash>
 #include <QLoggingCategory>
 #include <QUrl>
@@ -185,6 +187,40 @@ void toDetails(const IssueActionTargets &t, issue_details::IssueDetailsScreenEve
         t.detailsSink(name, payload);
     else if (t.detailsBloc)
         t.detailsBloc->add(std::move(event));
+}
+
+// The issue view's Delete: the list the view was opened from deletes the
+// issue (and drops its row); a view opened from elsewhere has a list of its
+// own for the request. Once the site has deleted the issue the view is left.
+QCoro::Task<> deleteFromDetails(Issue issue, IssueActionTargets targets)
+{
+    // The answer arrives from inside the list's own handler, so a list made
+    // here is deleted later, once that handler has returned.
+    struct DeleteLater {
+        void operator()(QObject *o) const { o->deleteLater(); }
+    };
+    QPointer<IssuesBloc> list = targets.issuesBloc;
+    std::unique_ptr<IssuesBloc, DeleteLater> own;
+    if (!list) {
+        own.reset(new IssuesBloc());
+        list = own.get();
+    }
+    // Listening starts before the event goes, so the answer cannot be missed.
+    auto finished = qCoro(list.data(), &IssuesBloc::deleteFinished, std::chrono::minutes(2));
+    list->add(DeleteIssue{issue});
+    const auto outcome = co_await std::move(finished);
+    if (!outcome)
+        co_return; // no answer: the view stays, the list shows what came
+    const auto &[key, ok, message] = *outcome;
+    Q_UNUSED(key);
+    if (own) // no list on screen tells the user
+        CommonFunctions::showToast(ok ? tr(u"ticketDeletedSuccessfully"_s, u"Ticket deleted successfully"_s) : message);
+    if (!ok)
+        co_return;
+    AppNavigator *navigator = CommonFunctions::context();
+    NavigatorRoute *route = navigator && targets.detailsPage ? navigator->routeOf(targets.detailsPage) : nullptr;
+    if (route && static_cast<QObject *>(route->item()) == targets.detailsPage.data())
+        navigator->popRoute(route);
 }
 
 } // namespace
@@ -366,7 +402,11 @@ QCoro::Task<> IssueActionDispatcher::handleIssueAction(std::optional<QVariantMap
             co_return;
         QPointer<NavigatorRoute> route = navigator->showOverlayRoute(screenUrl(IssueActionScreen::DeleteConfirmation));
         const QVariant confirmed = co_await NavigatorRoute::awaitResult(route);
-        if (confirmed.typeId() == QMetaType::Bool && confirmed.toBool())
+        if (confirmed.typeId() != QMetaType::Bool || !confirmed.toBool())
+            co_return;
+        if (targets.isIssueDetails && !targets.listSink)
+            co_await deleteFromDetails(issue, targets);
+        else
             toList(targets, DeleteIssue{issue}, u"DeleteIssue"_s);
     }
 }

@@ -54,6 +54,9 @@ struct IssueActionTargets {
     // The loaded raw issue of the details view (details mode).
     std::shared_ptr<const responses::issues_details_response::IssuesDetailsResponse> details;
     bool isIssueDetails = false;
+    // Details mode: the issue view, left once its issue is deleted (when it
+    // is a page of its own; a pane beside the list stays).
+    QPointer<QObject> detailsPage;
 };
 
 class IssueActionDispatcher

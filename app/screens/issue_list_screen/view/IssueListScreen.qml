@@ -89,6 +89,8 @@ Rectangle {
         ToolButton {
             id: listMenuButton
             objectName: "issueListMenuButton"
+            // The menu acts on the loaded list's JQL: offered only once it is loaded.
+            visible: screen.loaded
             anchors.right: refreshButton.left
             anchors.verticalCenter: parent.verticalCenter
             width: 40

@@ -263,15 +263,26 @@ Rectangle {
                         onClicked: card.controller.attachmentsTapped(card.index)
                     }
                 }
-                Row {
+                Item {
                     objectName: "issueComments"
-                    spacing: 2
-                    SvgPicture { width: 18; height: 18; svg: ShellIcons.svg("comment"); tint: "#6B778C" }
-                    Text {
-                        text: card.commentCount
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 13
-                        color: Theme.color(ColorKey.PrimaryText)
+                    width: commentRow.implicitWidth
+                    height: 20
+                    Row {
+                        id: commentRow
+                        spacing: 2
+                        SvgPicture { width: 18; height: 18; svg: ShellIcons.svg("comment"); tint: "#6B778C" }
+                        Text {
+                            text: card.commentCount
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                            color: Theme.color(ColorKey.PrimaryText)
+                        }
+                    }
+                    MouseArea {
+                        objectName: "issueCommentsTap_" + card.issueKey
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: card.controller.commentsTapped(card.index)
                     }
                 }
             }

@@ -134,6 +134,7 @@ void IssueListScreenController::cardTapped(int row)
 QCoro::Task<> IssueListScreenController::openDetails(int row)
 {
     QVariantMap properties{{u"issue"_s, m_bloc->issues()->issueAt(row)}};
+    properties.insert(u"issuesBloc"_s, QVariant::fromValue<QObject *>(m_bloc.data()));
     QUrl page = detailsPage();
     auto self = guard(this);
     const QVariant result = co_await AppNavigator::instance()->push(page, properties);
@@ -194,12 +195,47 @@ QCoro::Task<> IssueListScreenController::showAttachments(int row)
     co_await CommonFunctions::attachmentBottomSheet(key, options);
     if (!self || !m_bloc || !*changed)
         co_return;
+    editIssueWithKey(key);
+}
+
+void IssueListScreenController::editIssueWithKey(const QString &key)
+{
+    // The row may have moved while the sheet or page was open.
     for (int r = 0; r < m_bloc->issues()->count(); ++r) {
         if (m_bloc->issues()->index(r).data(IssueListModel::IssueKeyRole).toString() == key) {
             m_bloc->editIssue(r);
             break;
         }
     }
+}
+
+QUrl IssueListScreenController::commentsPage()
+{
+    return QUrl(u"qrc:/Orvane/screens/comments_screen/view/CommentsList.qml"_s);
+}
+
+void IssueListScreenController::commentsTapped(int row)
+{
+    if (m_bloc && row >= 0 && row < m_bloc->issues()->count())
+        runDetached(showComments(row), u"comments page"_s);
+}
+
+QCoro::Task<> IssueListScreenController::showComments(int row)
+{
+    const QModelIndex at = m_bloc->issues()->index(row);
+    const QString key = at.data(IssueListModel::IssueKeyRole).toString();
+    const QString projectTypeKey = at.data(IssueListModel::ProjectTypeKeyRole).toString();
+    if (key.isEmpty())
+        co_return;
+    QVariantMap properties;
+    properties.insert(u"issueKey"_s, key);
+    properties.insert(u"projectType"_s, projectTypeKey);
+    auto self = guard(this);
+    co_await AppNavigator::instance()->push(commentsPage(), properties);
+    if (!self || !m_bloc)
+        co_return;
+    // Comments may have been added or removed: the card reads the issue again.
+    editIssueWithKey(key);
 }
 
 void IssueListScreenController::moreTapped(int row, qreal x, qreal y)

@@ -73,6 +73,9 @@ public:
     Q_INVOKABLE void statusTapped(int row);
     // The paperclip of a card: the attachment sheet, then EditIssue.
     Q_INVOKABLE void attachmentsTapped(int row);
+    // The comment count of a card: the issue's comments page, then EditIssue
+    // once it is closed.
+    Q_INVOKABLE void commentsTapped(int row);
     // The more icon of a card at its window position: the issue's actions
     // menu, then the chosen action in list mode.
     Q_INVOKABLE void moreTapped(int row, qreal x, qreal y);
@@ -85,6 +88,7 @@ public:
 
     // Where the issue details page lives.
     static QUrl detailsPage();
+    static QUrl commentsPage();
     // Tests point it at a page of their own.
     static void setDetailsPageForTests(const QUrl &page);
 
@@ -98,6 +102,9 @@ private:
     QCoro::Task<> openDetails(int row);
     QCoro::Task<> chooseTransition(int row);
     QCoro::Task<> showAttachments(int row);
+    QCoro::Task<> showComments(int row);
+    // EditIssue for the row that now holds the issue with this key.
+    void editIssueWithKey(const QString &key);
     QCoro::Task<> showIssueMenu(int row, QPointF at);
     QCoro::Task<> askFilterName();
     QCoro::Task<> chooseQueue();

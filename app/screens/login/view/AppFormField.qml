@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Orvane
 
 // The single-line text field of the sign-in screens: a coloured frame with
@@ -37,6 +38,30 @@ Item {
     signal edited(string text)
     signal iconPressed()
     signal editingComplete()
+    // The onboarding highlight was ended by a press.
+    signal showcaseFinished()
+
+    // The highlight while it is drawn (over the whole window), else null.
+    readonly property Item showcaseItem: internal.highlight
+
+    // Draws the onboarding highlight of a field with a showcase key: the
+    // window darkened but for the field, the field outlined with rounded
+    // corners and the description in a white tooltip. The next press
+    // anywhere ends it and still reaches what was pressed. False (nothing
+    // drawn) without a key.
+    function startShowcase() {
+        if (!internal.secondLook || internal.highlight || !root.Window.window)
+            return false
+        internal.highlight = highlightComponent.createObject(root.Window.window.contentItem)
+        return internal.highlight !== null
+    }
+    function endShowcase() {
+        if (!internal.highlight)
+            return
+        internal.highlight.destroy()
+        internal.highlight = null
+        root.showcaseFinished()
+    }
 
     implicitWidth: 300
     implicitHeight: frame.implicitHeight + 2 * padding
@@ -48,6 +73,7 @@ Item {
     QtObject {
         id: internal
         property bool hintVisible: true
+        property Item highlight: null
         readonly property bool secondLook: root.showcaseKey !== ""
         readonly property bool toggles: root.toggledIcon !== undefined && root.toggledIcon !== null
                                         && root.toggledIcon !== ""
@@ -56,6 +82,7 @@ Item {
 
     Rectangle {
         id: frame
+        objectName: "frame"
         x: 0
         y: root.padding
         width: root.width
@@ -131,4 +158,76 @@ Item {
     }
 
     Component.onCompleted: controller.setTextObscured(root.obscureText)
+    Component.onDestruction: if (internal.highlight) internal.highlight.destroy()
+
+    Component {
+        id: highlightComponent
+        Item {
+            id: highlight
+            objectName: "showcaseHighlight"
+            anchors.fill: parent
+            z: 10000
+            // The field's frame in window coordinates, 4 pixels around.
+            readonly property rect target: {
+                const p = frame.mapToItem(highlight, 0, 0)
+                return Qt.rect(p.x - 4, p.y - 4, frame.width + 8, frame.height + 8)
+            }
+            Canvas {
+                anchors.fill: parent
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    ctx.fillStyle = "rgba(0, 0, 0, 0.75)"
+                    ctx.fillRect(0, 0, width, height)
+                    ctx.globalCompositeOperation = "destination-out"
+                    ctx.roundedRect(highlight.target.x, highlight.target.y, highlight.target.width,
+                                    highlight.target.height, 8, 8)
+                    ctx.fill()
+                }
+                onWidthChanged: requestPaint()
+                onHeightChanged: requestPaint()
+            }
+            Rectangle {
+                x: highlight.target.x
+                y: highlight.target.y
+                width: highlight.target.width
+                height: highlight.target.height
+                radius: 8
+                color: "transparent"
+                border.color: "white"
+                border.width: 2
+            }
+            Rectangle {
+                id: tooltip
+                objectName: "showcaseTooltip"
+                readonly property bool below: highlight.target.y + highlight.target.height + height + 12 < highlight.height
+                x: Math.max(8, Math.min(highlight.width - width - 8,
+                                        highlight.target.x + (highlight.target.width - width) / 2))
+                y: below ? highlight.target.y + highlight.target.height + 12 : highlight.target.y - height - 12
+                width: Math.min(300, highlight.width - 16)
+                height: tipText.implicitHeight + 24
+                radius: 8
+                color: "white"
+                Text {
+                    id: tipText
+                    objectName: "showcaseDescription"
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    wrapMode: Text.Wrap
+                    text: root.showcaseDescription
+                    color: "black"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onPressed: mouse => {
+                    mouse.accepted = false
+                    Qt.callLater(root.endShowcase)
+                }
+            }
+        }
+    }
 }

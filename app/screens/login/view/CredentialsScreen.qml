@@ -53,12 +53,20 @@ Rectangle {
         }
     }
 
+    // The page is drawn anew at its start and with every state it shows.
     Connections {
         target: screen.bloc
-        function onStateChanged() { screen.react() }
+        function onStateChanged() {
+            if (screen.visible)
+                AnalyticsManager.logEvent("credentialPage")
+            screen.react()
+        }
     }
 
-    Component.onCompleted: Qt.callLater(function() { AnalyticsManager.logEvent("credentialScreenLoaded") })
+    Component.onCompleted: {
+        AnalyticsManager.logEvent("credentialPage")
+        Qt.callLater(function() { AnalyticsManager.logEvent("credentialScreenLoaded") })
+    }
 
     LoginAppBar {
         id: appBar

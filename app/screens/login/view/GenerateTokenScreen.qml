@@ -58,6 +58,14 @@ Rectangle {
         function onStateChanged() { screen.react() }
     }
 
+    // The onboarding highlights of the two fields, one after the other, when
+    // the onboarding tips are on.
+    function startShowcase() {
+        if (LoginCommonFunctions.showOnboardingTips())
+            emailField.startShowcase()
+    }
+    Component.onCompleted: Qt.callLater(screen.startShowcase)
+
     LoginAppBar {
         id: appBar
         anchors.left: parent.left
@@ -100,6 +108,11 @@ Rectangle {
                 textInputAction: Qt.EnterKeyNext
                 icon: Icons.account
                 iconSize: 32
+                showcaseKey: "generateToken.emailShowcase"
+                showcaseDescription: screen.isPAT
+                    ? L.text("usernameShowcase", "Enter the user name you sign in to Jira with.")
+                    : L.text("emailShowcase", "Enter the e-mail address of your Atlassian account.")
+                onShowcaseFinished: tokenField.startShowcase()
                 onEditingComplete: tokenField.input.forceActiveFocus()
             }
 
@@ -111,6 +124,10 @@ Rectangle {
                 obscureText: true
                 icon: Icons.key
                 iconSize: 32
+                showcaseKey: "generateToken.tokenShowcase"
+                showcaseDescription: screen.isPAT
+                    ? L.text("patShowcase", "Paste a personal access token made in your Jira profile.")
+                    : L.text("apiTokenShowcase", "Paste an API token made in your Atlassian account.")
                 onEditingComplete: {
                     CommonUtils.closeKeyboard(screen)
                     screen.signIn()

@@ -9,6 +9,7 @@
 #include "app/main/bloc_registry.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
+#include "app/screens/settings_screen/bloc/settings_bloc.h"
 
 #include <QLoggingCategory>
 
@@ -338,6 +339,11 @@ QCoro::Task<> ManageAccountsBloc::removeAccount(User user)
     });
     tellCreateForm();
     add(DeleteUser{user, isCurrent});
+    // The settings page's profile rows follow the stored accounts.
+    settings::SettingsBloc *settingsBloc = BlocRegistry::instance()->settingsBloc();
+    settingsBloc->add(settings::RefreshLocalDataBase{});
+    if (!isCurrent)
+        settingsBloc->add(settings::RefreshLocalDataBase{});
     if (isCurrent) {
         SharedPreferenceWrapper::setIsLoggedIn(false);
         try {

@@ -1,6 +1,6 @@
 // The assignee picker's bloc and the assign request against the fake site:
 // "Unassigned" first and gone while searching, the Cloud search text, a
-// superseded request dropped, a failure showing no other issue's users, the
+// superseded request dropped, a failure showing the last list that came, the
 // debounce of the view's controller and the bodies that assign and unassign.
 
 #include "app/main/bloc_registry.h"
@@ -99,9 +99,16 @@ TEST_F(AssigneesBlocTest, cloudSendsTheSearchTextAsQuery)
     EXPECT_FALSE(jira.requests().last().query.contains(u"query="_s));
 }
 
-TEST_F(AssigneesBlocTest, aSupersededAnswerIsDroppedAndAFailureShowsNoOtherUsers)
+TEST_F(AssigneesBlocTest, aSupersededAnswerIsDroppedAndAFailureShowsTheLastListThatCame)
 {
     const QString path = u"/rest/api/latest/user/assignable/search"_s;
+    const fake::Route failing = fake::Route::json(u"GET"_s, path, 500, R"({"errorMessages":["boom"]})");
+    // Before any answer came, a failure shows an empty list, "Unassigned" included.
+    jira.setRoutes({failing});
+    bloc->getAssignees(u"DEMO-1"_s, u"DEMO"_s, QVariant());
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<AssigneesLoaded>(bloc->state()); }));
+    EXPECT_TRUE(shown().isEmpty());
+
     jira.setRoutes({assignable(path, kUsers, {{u"username"_s, u"slow"_s}}, 800),
                     assignable(path, kOne, {{u"username"_s, u"lee"_s}})});
     bloc->getAssignees(u"DEMO-1"_s, u"DEMO"_s, u"slow"_s);
@@ -111,12 +118,16 @@ TEST_F(AssigneesBlocTest, aSupersededAnswerIsDroppedAndAFailureShowsNoOtherUsers
     spin(1200);
     EXPECT_EQ(shown(), QStringList{u"Lee Okafor"_s}) << "the slower, older answer never shows";
 
-    // Another issue whose request fails shows none of the earlier users.
-    jira.setRoutes({fake::Route::json(u"GET"_s, path, 500, R"({"errorMessages":["boom"]})")});
-    bloc->getAssignees(u"OPS-1"_s, u"OPS"_s, QVariant());
-    ASSERT_TRUE(loadedWith({u"Unassigned"_s}));
-    bloc->getAssignees(u"OPS-1"_s, u"OPS"_s, u"x"_s);
-    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<AssigneesLoaded>(bloc->state()) && shown().isEmpty(); }));
+    // Later failures, with or without search text, show that last list as it came.
+    jira.setRoutes({failing});
+    for (const QVariant &text : {QVariant(), QVariant(u"x"_s)}) {
+        int states = 0;
+        const auto counting = QObject::connect(bloc.get(), &bloc::BlocBase::stateChanged, [&] { ++states; });
+        bloc->getAssignees(u"OPS-1"_s, u"OPS"_s, text);
+        ASSERT_TRUE(waitUntil([&] { return states == 2; })) << "loading, then the answer";
+        QObject::disconnect(counting);
+        EXPECT_EQ(shown(), QStringList{u"Lee Okafor"_s}) << text.toString().toStdString();
+    }
 }
 
 TEST_F(AssigneesBlocTest, theViewSearchesOnceFiveHundredMillisecondsAfterTheLastKeystroke)

@@ -10,6 +10,10 @@
 #include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"
 #include "tests/app/main/navigator_harness.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/app/screens/issue_list_screen/issue_pages.h"
+#include "app/screens/issue_list_screen/bloc/issues_bloc.h"
+
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -222,6 +226,66 @@ TEST_F(IssueActionDispatcherTest, deleteIsPostedOnceAndOnlyAfterDelete)
     ASSERT_TRUE(waitUntil([&] { return confirmed->done(); }));
     EXPECT_EQ(list, QStringList{u"DeleteIssue"_s}) << "the list takes the delete in either mode";
     EXPECT_TRUE(details.isEmpty());
+}
+
+TEST_F(IssueActionDispatcherTest, deleteInTheIssueViewDeletesThenLeavesTheViewOnlyWhenTheSiteDid)
+{
+    // The view's issue carries more than the list's entry of it (its
+    // renderedFields), so the list finds the row by the key.
+    QJsonObject viewed = demoIssue(1);
+    viewed.insert("renderedFields", QJsonObject{{"description", "<p>x</p>"}});
+    const Issue issue =
+        Issue::fromJson(json::JsonValue::parse(QJsonDocument(viewed).toJson()).rightValue().node());
+    struct Case {
+        const char *name;
+        bool fromList;
+        int status;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"opened from a list", true, 204, true},
+        {"opened from a list, the site refuses", true, 403, false},
+        {"opened from elsewhere", false, 204, true},
+        {"opened from elsewhere, the site refuses", false, 403, false},
+    };
+    NavigatorHarness h;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<fake::Route> routes = dcSearch(2, u"project = DEMO"_s);
+        routes << fake::Route::json(u"GET"_s, u"/rest/api/2/field"_s, 200, "[]")
+               << fake::Route::json(u"DELETE"_s, u"/rest/api/2/issue/DEMO-1"_s, c.status,
+                                    c.status == 204 ? QByteArray() : R"({"errorMessages":["Not allowed"]})");
+        jira.setRoutes(routes);
+        IssuesBloc list;
+        if (c.fromList) {
+            GetIssues get;
+            get.jql = u"project = DEMO"_s;
+            get.skipHomePageSave = true;
+            list.add(get);
+            ASSERT_TRUE(waitUntil([&] { return list.issueList().size() == 2; }));
+        }
+        jira.clearRequests();
+        QPointer<NavigatorRoute> view = h.navigator()->pushRoute(testPage(u"IssueActionProbe.qml"_s));
+        ASSERT_TRUE(view && waitUntil([&] { return view->item() != nullptr; }));
+        IssueActionTargets t;
+        t.isIssueDetails = true;
+        t.issuesBloc = c.fromList ? &list : nullptr;
+        t.detailsPage = view->item();
+        Pending<bool> run(finished(IssueActionDispatcher::handleIssueAction(QVariantMap{{u"result"_s, u"deleteIssue"_s}},
+                                                                            issue, t)));
+        ASSERT_TRUE(h.waitForItem(u"issueDeleteConfirm"_s));
+        h.click(h.item(u"issueDeleteConfirm"_s));
+        ASSERT_TRUE(waitUntil([&] { return run.done(); }, std::chrono::seconds(20)));
+        int deletes = 0;
+        for (const auto &r : jira.requests())
+            deletes += r.method == u"DELETE"_s;
+        EXPECT_EQ(deletes, 1);
+        EXPECT_EQ(view.isNull() || view->isCompleted(), c.deleted) << "the view is left only after a delete";
+        if (c.fromList)
+            EXPECT_EQ(list.issueList().size(), c.deleted ? 1 : 2);
+        if (view && !view->isCompleted())
+            h.navigator()->popRoute(view);
+    }
 }
 
 TEST_F(IssueActionDispatcherTest, copyPutsTheKeyOnTheClipboardAndShareTheIssueAddress)

@@ -36,6 +36,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include "tests/support/analytics_recorder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,6 +218,7 @@ protected:
     std::unique_ptr<local_data::AppDatabase> database = openTestDatabase();
     std::unique_ptr<QQuickView> view;
     fake::FakeJira site;
+    AnalyticsRecorder analytics;
 };
 
 TEST_F(SignInScreensTest, aDataCenterSiteSignsInWithAPersonalAccessTokenThroughTheGreeting)
@@ -261,6 +264,8 @@ TEST_F(SignInScreensTest, anOlderDataCenterSiteSignsInWithAPassword)
     type(u"validateUrl.urlField"_s, base);
     click(u"validateUrl.continueButton"_s);
     ASSERT_TRUE(waitFor(u"credentialsScreen"_s));
+    EXPECT_TRUE(waitUntil([&] { return analytics.count(u"credentialScreenLoaded"_s) == 1; }));
+    EXPECT_EQ(analytics.count(u"credentialPage"_s), 1);
     type(u"credentials.usernameField"_s, u"mia"_s);
     type(u"credentials.passwordField"_s, u"pw"_s);
     // The eye shows the password and hides it again.
@@ -271,6 +276,9 @@ TEST_F(SignInScreensTest, anOlderDataCenterSiteSignsInWithAPassword)
     capture(u"credentials"_s);
     click(u"credentials.signInButton"_s);
     finishThroughTheGreeting(u"Greetings, Mia Berg"_s);
+    // Drawn again for the sign-in's loading and success states.
+    EXPECT_GE(analytics.count(u"credentialPage"_s), 3);
+    EXPECT_EQ(analytics.count(u"credentialsLoginButton"_s), 1);
     const auto user = site.requests();
     ASSERT_FALSE(user.isEmpty());
     EXPECT_EQ(user.last().header(u"authorization"_s),

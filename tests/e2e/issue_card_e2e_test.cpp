@@ -1,0 +1,142 @@
+// The home list of the Data Center demo site on a narrow window: the shell's
+// start checks the user's time zone; the list menu waits for the list; the
+// card's comment count opens the issue's comments and the card is read again when
+// they close; an issue opened from the list is deleted from its actions menu,
+// which leaves the issue view and drops the card from the list.
+
+#include "app/bloc/app_bloc_values.h"
+#include "app/local_data/shared_preference_wrapper.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/support/analytics_recorder.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class IssueCardE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    int requests(const QString &method, const QString &path, const QByteArray &bodyPart = {})
+    {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == method && r.path == path && r.body.contains(bodyPart);
+        return n;
+    }
+    // A press and a release apart, as a person's are (menus open on the press).
+    void pressAndRelease(E2eDriver &d, const QString &name)
+    {
+        d.waitUntil([] { return false; }, 800);
+        QQuickItem *item = d.waitFor(name);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
+        d.waitUntil([] { return false; }, 50);
+        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
+    }
+    QString menuEntry(E2eDriver &d, const QString &title)
+    {
+        for (int i = 0; i < 30; ++i)
+            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title)
+                return u"actionMenuEntry%1"_s.arg(i);
+        return {};
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+    test::AnalyticsRecorder analytics;
+};
+
+} // namespace
+
+TEST_F(IssueCardE2eTest, theCommentCountOpensTheCommentsAndTheCardIsReadAgainAfterwards)
+{
+    // The home list answers late, so its loading state can be seen.
+    QList<fake::Route> routes = site.routes();
+    for (auto &r : routes)
+        if (r.method == u"POST"_s && r.path == u"/rest/api/2/search"_s)
+            r.delayMs = 3000;
+    site.jira().setRoutes(routes);
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueListTitleTap"_s, 20000);
+    EXPECT_EQ(d.find(u"issueListMenuButton"_s), nullptr) << "no list menu before the list is loaded";
+    d.waitFor(u"issueCard_DEMO-1"_s, 20000);
+    EXPECT_NE(d.find(u"issueListMenuButton"_s), nullptr);
+    // The shell's start checked the Jira user's time zone (never checked in
+    // this profile before).
+    ASSERT_TRUE(d.waitUntil([] { return AppBlocValues::jiraTimeZone() == u"Europe/Berlin"_s; }, 20000));
+    EXPECT_GT(local_data::SharedPreferenceWrapper::getLastTimezoneCheck(), 0);
+
+    site.jira().clearRequests();
+    d.click(u"issueCommentsTap_DEMO-1"_s);
+    d.waitFor(u"comment_10300"_s, 20000);
+    d.waitForScreen(u"commentsList"_s);
+    EXPECT_EQ(requests(u"GET"_s, u"/rest/api/2/issue/DEMO-1/comment"_s), 1);
+    EXPECT_EQ(requests(u"POST"_s, u"/rest/api/2/search"_s), 0) << "nothing is re-read while the page is open";
+
+    d.click(u"commentsBackButton"_s);
+    ASSERT_TRUE(d.waitGone(u"commentsList"_s));
+    // EditIssue: the card's issue is searched by its key.
+    ASSERT_TRUE(d.waitUntil([&] { return requests(u"POST"_s, u"/rest/api/2/search"_s, "DEMO-1") == 1; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueChangeSpinner"_s) == nullptr; }, 20000));
+    EXPECT_NE(d.find(u"issueCard_DEMO-1"_s), nullptr);
+    d.saveScreenshot(u"list_after_comments"_s);
+}
+
+TEST_F(IssueCardE2eTest, deletingFromTheIssueViewLeavesItAndDropsTheCard)
+{
+    auto deleted = fake::Route::json(u"DELETE"_s, u"/rest/api/2/issue/DEMO-2"_s, 204, {});
+    site.jira().setRoutes(QList<fake::Route>{deleted} + site.routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueCard_DEMO-2"_s, 20000);
+
+    d.click(u"issueCardTap_DEMO-2"_s);
+    d.waitFor(u"issueDetailsScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-2"_s; }, 20000));
+    d.waitFor(u"detailsSpeedDialTap"_s, 20000);
+
+    pressAndRelease(d, u"detailsSpeedDialTap"_s);
+    d.waitFor(u"actionMenuEntry0"_s);
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"issue_view_actions_menu"_s);
+    const QString remove = menuEntry(d, u"Delete"_s);
+    ASSERT_FALSE(remove.isEmpty());
+    d.click(remove);
+    d.waitForScreen(u"issueDeleteConfirmation"_s);
+    EXPECT_EQ(requests(u"DELETE"_s, u"/rest/api/2/issue/DEMO-2"_s), 0) << "nothing goes before the confirmation";
+    d.click(u"issueDeleteConfirm"_s);
+
+    ASSERT_TRUE(d.waitUntil([&] { return requests(u"DELETE"_s, u"/rest/api/2/issue/DEMO-2"_s) == 1; }, 20000));
+    ASSERT_TRUE(d.waitGone(u"issueDetailsScreen"_s, 20000)) << "the issue view is left";
+    // The list says so and has dropped the card.
+    d.waitFor(u"alertDialog"_s, 20000);
+    d.saveScreenshot(u"list_after_delete"_s);
+    d.click(u"dialogSubmit"_s);
+    d.waitGone(u"alertDialog"_s);
+    EXPECT_EQ(d.find(u"issueCard_DEMO-2"_s), nullptr);
+    EXPECT_NE(d.find(u"issueCard_DEMO-1"_s), nullptr);
+}
