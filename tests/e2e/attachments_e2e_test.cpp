@@ -11,9 +11,11 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/support/mjpeg_avi.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,6 +166,10 @@ TEST_F(AttachmentsE2eTest, theCreateFormUploadsEachPickedFileAndOffersTheRetryAf
                             file(u"budget.pdf"_s, "%PDF-1.4 budget")};
     addFiles(d, u"attachmentFieldAddBox"_s, three);
     d.waitFor(u"attachmentFieldTile2"_s);
+    // A tap on a tile opens its file with the desktop's application for it.
+    d.click(u"attachmentFieldTile1"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return opened.size() == 1; }, 5000));
+    EXPECT_EQ(opened.first(), QFileInfo(three.at(1)).canonicalFilePath());
     EXPECT_EQ(d.find(u"attachmentFieldAddBox"_s), nullptr);
     EXPECT_NE(d.find(u"attachmentFieldAdd"_s), nullptr) << "the add control moves to the label line";
     d.saveScreenshot(u"attachment-field-picked"_s);
@@ -184,6 +190,10 @@ TEST_F(AttachmentsE2eTest, theCreateFormUploadsEachPickedFileAndOffersTheRetryAf
         EXPECT_NE(d.waitFor(u"attachmentUploaded"_s + QString::number(i), 10000), nullptr) << i;
     d.waitFor(u"attachmentFieldDone"_s);
     d.waitUntil([] { return false; }, 500);
+    // Uploaded entries keep their delete badge: the form can still drop them.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(descendant(d.find(u"attachmentFieldTile"_s + QString::number(i)), u"attachmentDelete"_s + QString::number(i)),
+                  nullptr) << i;
     d.saveScreenshot(u"attachment-field"_s);
 
     // Another issue; this time the site refuses the file.
@@ -304,4 +314,62 @@ TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDele
     for (const auto &r : site.jira().requests())
         deletes += r.method == u"DELETE"_s && r.path.startsWith(u"/rest/api/2/attachment/1021"_s);
     EXPECT_EQ(deletes, 2);
+}
+
+TEST_F(AttachmentsE2eTest, aVideoAttachmentsTileShowsItsFirstFrame)
+{
+    // DEMO-1 with one video attachment, served by the site.
+    QList<fake::Route> routes = base;
+    for (fake::Route &r : routes) {
+        if (r.method != u"GET"_s || r.path != u"/rest/api/2/issue/DEMO-1"_s)
+            continue;
+        QJsonObject issue = QJsonDocument::fromJson(r.body).object();
+        QJsonObject fields = issue.value(u"fields"_s).toObject();
+        QJsonObject video = fields.value(u"attachment"_s).toArray().at(0).toObject();
+        video.insert(u"id"_s, u"10230"_s);
+        video.insert(u"filename"_s, u"walkthrough.avi"_s);
+        video.insert(u"mimeType"_s, u"video/x-msvideo"_s);
+        video.insert(u"content"_s, QString(site.url() + u"/secure/attachment/10230/walkthrough.avi"_s));
+        video.remove(u"thumbnail"_s);
+        fields.insert(u"attachment"_s, QJsonArray{video});
+        issue.insert(u"fields"_s, fields);
+        r.body = QJsonDocument(issue).toJson(QJsonDocument::Compact);
+    }
+    fake::Route clip = fake::Route::json(u"GET"_s, u"/secure/attachment/10230/walkthrough.avi"_s, 200,
+                                         test::mjpegAvi(320, 240, 5, QColor(30, 140, 60)));
+    clip.headers = {{u"Content-Type"_s, u"video/x-msvideo"_s}};
+    routes.prepend(clip);
+    site.jira().setRoutes(routes);
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1100, 1000);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    ASSERT_NE(AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}}}}),
+              nullptr);
+    d.waitFor(u"sectionList"_s, 30000);
+    QQuickItem *tile = d.waitFor(u"attachmentTile_0"_s, 15000);
+    // No tap: the video is fetched with the account's credential and its frame drawn.
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *t = d.find(u"attachmentTile_0"_s);
+        QQuickItem *frame = t ? descendant(t, u"attachmentVideoThumb"_s) : nullptr;
+        return frame && frame->property("status").toInt() == 1; // Image.Ready
+    }, 30000));
+    tile = d.find(u"attachmentTile_0"_s);
+    auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
+    if (list) {
+        const QPointF at = tile->mapToItem(list, QPointF(0, 0));
+        list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
+        d.waitUntil([] { return false; }, 500);
+    }
+    d.saveScreenshot(u"attachment-video-frame"_s);
+    int fetches = 0;
+    for (const auto &r : site.jira().requests()) {
+        if (r.path != u"/secure/attachment/10230/walkthrough.avi"_s)
+            continue;
+        ++fetches;
+        EXPECT_EQ(r.header(u"authorization"_s).value_or(QString()), site.authorization());
+    }
+    EXPECT_EQ(fetches, 1);
+    EXPECT_TRUE(opened.isEmpty()) << "nothing is opened without a tap";
 }

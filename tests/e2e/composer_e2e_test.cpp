@@ -10,7 +10,13 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -159,4 +165,107 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
     d.waitUntil([] { return false; }, 400);
     d.saveScreenshot(u"service-desk-composer"_s);
     EXPECT_NE(d.find(u"sendReplyToCustomer"_s), nullptr);
+}
+
+TEST(ComposerE2eTest, aPastedPictureBecomesAnAttachmentOfTheIssueThatTheCommentShows)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    profile.apply();
+    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    // The site keeps what is uploaded: its answer names the new attachment.
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(QColor(230, 120, 20));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const QString content = site.url() + u"/secure/attachment/10310/image-20261216.png"_s;
+    const QByteArray uploaded = QJsonDocument(QJsonArray{QJsonObject{
+        {u"self"_s, QString(site.url() + u"/rest/api/2/attachment/10310"_s)}, {u"id"_s, u"10310"_s},
+        {u"filename"_s, u"image-20261216.png"_s}, {u"mimeType"_s, u"image/png"_s}, {u"size"_s, png.size()},
+        {u"content"_s, content}}}).toJson(QJsonDocument::Compact);
+    fake::Route upload = fake::Route::json(u"POST"_s, u"/rest/api/2/issue/DEMO-2/attachments"_s, 200, uploaded);
+    fake::Route file = fake::Route::json(u"GET"_s, u"/secure/attachment/10310/image-20261216.png"_s, 200, png);
+    file.headers = {{u"Content-Type"_s, u"image/png"_s}};
+    const QList<fake::Route> base = QList<fake::Route>{upload, file} + site.routes();
+    site.jira().setRoutes(base);
+
+    AppHarness app;
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    NavigatorRoute *route =
+        AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
+    ASSERT_NE(route, nullptr);
+    d.waitFor(u"issueDetailsScreen"_s);
+    route->item()->setProperty("currentTab", 1);
+    d.waitFor(u"comment_10401"_s, 15000);
+    QQuickItem *composer = d.waitFor(u"commentComposer"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return first(composer, u"softwareToolbarPage"_s) != nullptr; }, 15000));
+    d.waitUntil([] { return false; }, 500);
+
+    typeInto(d, app.view(), composer, u"Screenshot "_s);
+    QGuiApplication::clipboard()->setImage(picture);
+    QTest::keyClick(app.view(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(d.waitUntil([&] { return first(composer, u"imageEmbed"_s) != nullptr; }, 5000));
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"composer-pasted-picture"_s);
+
+    // Once the comment is posted the thread holds it, as Jira renders it.
+    QList<fake::Route> after = base;
+    for (fake::Route &r : after) {
+        if (r.method != u"GET"_s || r.path != u"/rest/api/2/issue/DEMO-2/comment"_s)
+            continue;
+        QByteArray raw = r.body;
+        if (raw.isEmpty() && !r.bodyFile.isEmpty()) {
+            QFile f(r.bodyFile);
+            if (f.open(QIODevice::ReadOnly))
+                raw = f.readAll();
+        }
+        QJsonObject thread = QJsonDocument::fromJson(QByteArray(raw).replace("{{site}}", site.url().toUtf8())).object();
+        QJsonArray comments = thread.value(u"comments"_s).toArray();
+        QJsonObject added = comments.last().toObject();
+        added.insert(u"id"_s, u"10402"_s);
+        added.insert(u"body"_s, u"Screenshot !image-20261216.png|thumbnail!"_s);
+        added.insert(u"renderedBody"_s, QString(u"<p>Screenshot <span class=\"image-wrap\"><img src=\""_s + content +
+                                                u"\" height=\"80\" width=\"120\" /></span></p>"_s));
+        comments.append(added);
+        thread.insert(u"comments"_s, comments);
+        thread.insert(u"total"_s, comments.size());
+        r.body = QJsonDocument(thread).toJson(QJsonDocument::Compact);
+        r.bodyFile.clear();
+    }
+    site.jira().setRoutes(after);
+
+    // The picture goes first; the comment names the attachment as Jira did.
+    const auto posts = [&] {
+        QList<fake::RecordedRequest> out;
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST"_s && (r.path == u"/rest/api/2/issue/DEMO-2/comment"_s ||
+                                          r.path == u"/rest/api/2/issue/DEMO-2/attachments"_s))
+                out << r;
+        return out;
+    };
+    clickItem(first(composer, u"toolbarSend"_s));
+    ASSERT_TRUE(d.waitUntil([&] { return posts().size() == 2; }, 15000));
+    const auto sent = posts();
+    EXPECT_EQ(sent.at(0).path, u"/rest/api/2/issue/DEMO-2/attachments"_s) << "the picture goes first";
+    EXPECT_TRUE(sent.at(0).body.contains("name=\"file\"; filename=\"pasted_"));
+    const QString body = QJsonDocument::fromJson(sent.at(1).body).object().value(u"body"_s).toString();
+    EXPECT_TRUE(body.startsWith(u"Screenshot"_s)) << body.toStdString();
+    EXPECT_TRUE(body.contains(u"!image-20261216.png|thumbnail!"_s)) << body.toStdString();
+    EXPECT_FALSE(body.contains(u"pasted_"_s)) << body.toStdString();
+
+    QQuickItem *shown = d.waitFor(u"comment_10402"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] {
+        shown = d.find(u"comment_10402"_s);
+        QQuickItem *image = shown ? first(shown, u"markdownImage"_s) : nullptr;
+        return image && image->property("status").toInt() == 1; // Image.Ready
+    }, 20000));
+    d.waitUntil([] { return false; }, 500);
+    d.saveScreenshot(u"comment-with-pasted-picture"_s);
 }

@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,19 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+QQuickItem *descendant(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem *found = descendant(child, name))
+            return found;
+    }
+    return nullptr;
+}
 
 class CreateE2eTest : public ::testing::Test
 {
@@ -223,4 +238,74 @@ TEST_F(CreateE2eTest, chooserAndPickerShowTheSitesLists)
     d.waitUntil([&] { return *done; });
     ASSERT_EQ(result->size(), 1);
     EXPECT_EQ(result->first().key, u"DEMO-3"_s);
+}
+
+TEST_F(CreateE2eTest, theDescriptionMentionsTheProjectsUsersAndCreateAnotherEmptiesIt)
+{
+    // DEMO / Task with a summary and a description.
+    auto order = fake::Route::json(u"GET"_s, u"/secure/QuickCreateIssue!default.jspa"_s, 200, R"({"fields":[
+        {"id":"summary","label":"Summary","required":true,"editHtml":"","tab":{"label":"Field Tab","position":0}},
+        {"id":"description","label":"Description","required":false,"editHtml":"","tab":{"label":"Field Tab","position":0}}],
+        "sortedTabs":[{"label":"Field Tab","fields":[{"id":"summary","label":"Summary"},{"id":"description","label":"Description"}]}]})");
+    order.queryMatch = {{u"pid"_s, u"10000"_s}};
+    auto meta = fake::Route::json(u"GET"_s, u"/rest/api/2/issue/createmeta/DEMO/issuetypes/10001"_s, 200, R"({"values":[
+        {"required":true,"schema":{"type":"string","system":"summary"},"name":"Summary","fieldId":"summary","key":"summary","operations":["set"]},
+        {"required":false,"schema":{"type":"string","system":"description"},"name":"Description","fieldId":"description","key":"description","operations":["set"]}]})");
+    auto users = fake::Route::json(u"GET"_s, u"/rest/api/2/user/viewissue/search"_s, 200, R"([
+        {"name":"dana","key":"dana","displayName":"Dana Mercer","emailAddress":"dana@example.com","avatarUrls":{"32x32":""}},
+        {"name":"li","key":"li","displayName":"Li Wen","emailAddress":"li@example.com","avatarUrls":{"32x32":""}}])");
+    dataCenter.jira().setRoutes(QList<fake::Route>{order, meta, users} + dataCenter.routes());
+    E2eDriver &d = startOn(dataCenter);
+    openForm(d);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
+    d.waitUntil([] { return false; }, 800);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+    QQuickItem *field = d.waitFor(u"markdownField_description"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    field = d.waitFor(u"markdownField_description"_s);
+    QQuickItem *edit = descendant(field, u"quillTextEdit"_s);
+    ASSERT_NE(edit, nullptr);
+    edit->forceActiveFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000));
+    for (const char c : QByteArray("Ask "))
+        QTest::keyClick(app.view(), c);
+    QTest::keyClick(app.view(), '@');
+
+    // "@" lists the users of the project chosen in the form.
+    d.waitFor(u"mentionRow0"_s, 10000);
+    EXPECT_EQ(d.text(u"mentionTitle"_s), u"Dana Mercer"_s);
+    bool asked = false;
+    for (const auto &r : dataCenter.jira().requests())
+        asked = asked || (r.path == u"/rest/api/2/user/viewissue/search"_s && r.queryValue(u"projectKey"_s) == u"DEMO"_s);
+    EXPECT_TRUE(asked);
+    d.saveScreenshot(u"create_description_mention"_s);
+    d.click(u"mentionRow0"_s);
+    d.waitGone(u"mentionSuggestions"_s);
+
+    d.typeText(u"textInputField_summary"_s, u"Ask Dana"_s);
+    d.waitUntil([] { return false; }, 800); // the description is written back after a pause
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    auto bodies = postedBodies(dataCenter, u"/rest/api/2/issue"_s);
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_TRUE(bodies.first().value(u"fields"_s).toObject().value(u"description"_s).toString().contains(u"[~dana]"_s))
+        << QJsonDocument(bodies.first()).toJson().toStdString();
+
+    // "Create another": the next issue starts with an empty description, in the editor too.
+    d.click(u"createSuccessCreateAnother"_s);
+    d.waitGone(u"createSuccessDialog"_s);
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *e = descendant(d.find(u"markdownField_description"_s), u"quillTextEdit"_s);
+        return e && e->property("length").toInt() <= 1;
+    }, 10000));
+    d.waitUntil([] { return false; }, 500);
+    d.saveScreenshot(u"create_another_empty_description"_s);
+    d.typeText(u"textInputField_summary"_s, u"Second"_s);
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    bodies = postedBodies(dataCenter, u"/rest/api/2/issue"_s);
+    ASSERT_EQ(bodies.size(), 2);
+    const QJsonObject second = bodies.last().value(u"fields"_s).toObject();
+    EXPECT_EQ(second.value(u"summary"_s).toString(), u"Second"_s);
+    EXPECT_FALSE(second.contains(u"description"_s)) << QJsonDocument(second).toJson().toStdString();
 }

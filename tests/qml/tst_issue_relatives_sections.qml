@@ -148,6 +148,21 @@ Item {
             compare(find(section, "attachmentTile_1").width, 130)
         }
 
+        function test_narrowWindowsStandTheTilesInThreeColumnsOf180() {
+            // A window whose shorter side is 600 or less: a three-column grid whose
+            // cells hold 180 tiles, less only where a column is narrower.
+            const w = top.Window.window
+            const oldWidth = w.width, oldHeight = w.height
+            w.width = 600; w.height = 600
+            const section = createTemporaryObject(attachmentsSection, top, { field: top.attachmentField, detailsBloc: testBloc, width: 600 })
+            tryCompare(section, "wide", false)
+            compare(find(section, "attachmentsTiles").height, 145)
+            tryCompare(find(section, "attachmentTile_1"), "width", 180)
+            section.width = 450
+            tryCompare(find(section, "attachmentTile_1"), "width", 140)
+            w.width = oldWidth; w.height = oldHeight
+        }
+
         function test_rightToLeftPutsTheDeleteControlTopLeft() {
             const t = createTemporaryObject(tile, top)
             const del = find(t, "attachmentDelete")

@@ -91,6 +91,14 @@ Rectangle {
         }
     }
 
+    // A tap anywhere but on a control opens the file (the play symbol too).
+    MouseArea {
+        objectName: "attachmentOpen" + root.index
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: AttachmentTileOpener.open(root.tile.filePath)
+    }
+
     // Videos: the play symbol over the frame (or alone while there is none).
     Text {
         objectName: "attachmentPlay"
@@ -116,14 +124,15 @@ Rectangle {
     Badge {
         objectName: "attachmentEdit" + root.index
         x: 4; y: 4
-        visible: root.tile.isImage && !root.tile.uploading && !root.tile.succeeded
+        // The form keeps its badges after an upload; the sheet drops them.
+        visible: root.tile.isImage && !root.tile.uploading && (root.formLayout || !root.tile.succeeded)
         glyph: "\u270E"
         onTapped: root.editRequested()
     }
     Badge {
         objectName: "attachmentDelete" + root.index
         x: root.width - width - 4; y: 4
-        visible: !root.tile.uploading && !root.tile.succeeded
+        visible: !root.tile.uploading && (root.formLayout || !root.tile.succeeded)
         glyph: "\u2715"
         onTapped: root.deleteRequested()
     }

@@ -737,7 +737,7 @@ QCoro::Task<QVariant> ApiService::upload(QString filePath, HeaderMap headers, Ca
     try {
         const int status = response->statusCode;
         if (status == 200 || status == 201) {
-            const QVariant value = o.isMultipart ? QVariant(status) : QVariant(response->toText());
+            const QVariant value = o.isMultipart && !o.answerText ? QVariant(status) : QVariant(response->toText());
             co_return onSuccess ? onSuccess(value) : QVariant();
         }
         co_return onError ? onError(QVariant(response->toText())) : QVariant();

@@ -150,6 +150,8 @@ struct DeleteOptions {
 struct UploadOptions {
     bool isMultipart = true;
     bool sendLoginHeaders = true;
+    // A multipart upload resolves to the answer's text instead of its status.
+    bool answerText = false;
 };
 
 class ApiService

@@ -37,7 +37,15 @@ public:
     void clearValue() override;
     MiddleView getMiddleWidget() const override;
     std::optional<TrailingView> getTrailingWidget() const override;
+
+    // "DateTimeFieldModel(isDateAndTime: …, defaultSelectFieldParam: …, …, screensType: …)".
+    QString toString() const;
+    // The day-or-time flag, kind, id, required mark, items, label, value (by
+    // content), form and the error texts; both display pairs by value.
+    bool operator==(const DateTimeFieldModel &other) const;
 };
+
+size_t qHash(const DateTimeFieldModel &model, size_t seed = 0);
 
 // The translated "Select a date" with an empty image address.
 SelectFieldParam selectDatePlaceholder();

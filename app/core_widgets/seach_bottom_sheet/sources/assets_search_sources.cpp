@@ -277,7 +277,8 @@ void applyInsight(const SourceCall &call, const std::optional<json::JsonValue> &
 QCoro::Task<> getInsightData(SourceCall call)
 {
     const json::JsonValue body =
-        app_fields::insightDataCenterBody(call.text, call.references, call.form.fieldList, u", "_s);
+        app_fields::insightDataCenterBody(call.text, call.form.narrowsInsight ? call.references : std::nullopt,
+                                          call.form.fieldList, u", "_s);
     const QString caller = QString::fromUtf16(kSingleSheetClass);
     const auto answer = co_await insightAnswer(call.url, body, caller);
     applyInsight(call, answer);
@@ -337,7 +338,8 @@ void applyInsight(const MultiSourceCall &call, const std::optional<json::JsonVal
 
 QCoro::Task<> searchAndInsights(MultiSourceCall call)
 {
-    const json::JsonValue body = app_fields::insightDataCenterBody(call.text, call.references, call.form.fieldList, u","_s);
+    const json::JsonValue body = app_fields::insightDataCenterBody(
+        call.text, call.form.narrowsInsight ? call.references : std::nullopt, call.form.fieldList, u","_s);
     const QString caller = QString::fromUtf16(kMultiSheetClass);
     const auto answer = co_await insightAnswer(call.url, body, caller);
     applyInsight(call, answer);

@@ -126,12 +126,16 @@ void writeFormData(QVariantMap &apiParam, const QStringList &references, const F
 {
     QVariantMap formData = apiParam.value(u"formData"_s).toMap();
     for (const QString &reference : references) {
+        // The referenced field, or the form's first field when it is not on the form.
+        FieldModelPtr source = fieldList.isEmpty() ? nullptr : fieldList.first();
         for (const FieldModelPtr &field : fieldList) {
-            if (!field || field->fieldId() != reference)
-                continue;
-            formData.insert(field->fieldId(), QVariantList{inputValuesText(dependencyValue(field->getServerValue()))});
-            break;
+            if (field && field->fieldId() == reference) {
+                source = field;
+                break;
+            }
         }
+        if (source)
+            formData.insert(source->fieldId(), QVariantList{inputValuesText(dependencyValue(source->getServerValue()))});
     }
     apiParam.insert(u"formData"_s, formData);
 }
@@ -242,13 +246,15 @@ QVariantMap &paramsOf(ApiParam &apiParam)
     return *apiParam;
 }
 
-// Asks for the field's options with the typed text as "userInput" (the empty
-// text asks for every row again) in the request map the field shares with
-// its sheet.
-QCoro::Task<json::JsonValue> askOptions(ApiParam &apiParam, const QString &text, const char16_t *callerClass)
+// Asks for the field's options in the request map the field shares with its
+// sheet. The typed text becomes "userInput"; an empty text does so only when
+// `keepLastText` is false, else the last search's text is asked again.
+QCoro::Task<json::JsonValue> askOptions(ApiParam &apiParam, const QString &text, const char16_t *callerClass,
+                                        bool keepLastText)
 {
     QVariantMap &params = paramsOf(apiParam);
-    params.insert(u"userInput"_s, text);
+    if (!text.isEmpty() || !keepLastText || !params.contains(u"userInput"_s))
+        params.insert(u"userInput"_s, text);
     const json::JsonValue body = json::JsonValue::fromVariant(params);
     const QString caller = QString::fromUtf16(callerClass);
     const json::JsonValue answer = co_await getOptionsOrEmpty(body, caller);
@@ -259,7 +265,7 @@ QCoro::Task<> getElementConnectData(SourceCall call)
 {
     if (call.references)
         writeFormData(paramsOf(call.apiParam), *call.references, call.form.fieldList);
-    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kSingleSheetClass);
+    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kSingleSheetClass, false);
     SingleSearchSink *sink = call.liveSink();
     if (!sink)
         co_return;
@@ -272,7 +278,7 @@ QCoro::Task<> getElementConnectData(SourceCall call)
 
 QCoro::Task<> getElementConnectTableData(SourceCall call)
 {
-    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kSingleSheetClass);
+    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kSingleSheetClass, true);
     SingleSearchSink *sink = call.liveSink();
     if (!sink)
         co_return;
@@ -285,7 +291,7 @@ QCoro::Task<> getElementConnectTableData(SourceCall call)
 
 QCoro::Task<> getElementConnect(MultiSourceCall call)
 {
-    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kMultiSheetClass);
+    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kMultiSheetClass, true);
     MultiSearchSink *sink = call.liveSink();
     if (!sink)
         co_return;

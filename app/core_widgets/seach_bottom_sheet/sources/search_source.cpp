@@ -22,8 +22,10 @@ SearchFormValues SearchFormValues::of(const FieldFormScope *scope, std::optional
     if (!scope)
         return out;
     ScreensEnum screen = ScreensEnum::TransitionFieldsScreens;
-    if (screensType == ScreensEnum::CreateScreen || screensType == ScreensEnum::EditScreen)
+    if (screensType == ScreensEnum::CreateScreen || screensType == ScreensEnum::EditScreen) {
         screen = *screensType;
+        out.narrowsInsight = true;
+    }
     if (const FieldForm *form = scope->form(screen)) {
         out.projectId = form->projectId();
         out.issueTypeId = form->issueTypeId();

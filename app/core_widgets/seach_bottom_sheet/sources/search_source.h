@@ -54,6 +54,9 @@ struct SearchFormValues {
     std::optional<QString> projectId;
     std::optional<QString> issueTypeId;
     FieldModelList fieldList;
+    // The create or the edit form: the only ones whose fields narrow an
+    // Insight search by "parentKeys".
+    bool narrowsInsight = false;
 
     static SearchFormValues of(const FieldFormScope *scope, std::optional<ScreensEnum> screensType);
 };

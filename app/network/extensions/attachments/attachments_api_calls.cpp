@@ -4,6 +4,8 @@
 #include "app/network/extensions/attachments/attachments_endpoints.h"
 #include "app/network/extensions/issues/issues_endpoints.h"
 
+#include "app/core/json/json.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -47,6 +49,48 @@ QCoro::Task<QVariant> AttachmentsApiCalls::uploadAttachments(QVariantMap file, Q
     co_return co_await ApiService::upload(
         path, headers, &returnArgument, &returnArgument,
         getStringPresentation(AttachmentsEndpoints::uploadAttachment, currentBaseUrl(), std::nullopt, issueKey));
+}
+
+QCoro::Task<Either<QString, QString>> AttachmentsApiCalls::uploadAttachmentNamed(QString path, QString issueKey)
+{
+    const QString file = filePathOf(QVariantMap{{u"data"_s, path}});
+    if (file.isEmpty())
+        co_return Left(u"Nothing to upload: no file at "_s + path);
+    if (!isIssueKeyOrId(issueKey))
+        co_return Left(u"Invalid issue key: "_s + issueKey);
+    HeaderMap headers;
+    headers.insert(u"X-Atlassian-Token"_s, u"nocheck"_s);
+    UploadOptions options;
+    options.answerText = true;
+    struct Outcome {
+        bool ok = false;
+        QString text;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const auto succeeded = [outcome](const QVariant &value) {
+        outcome->ok = true;
+        outcome->text = value.toString();
+        return value;
+    };
+    const auto failed = [outcome](const QVariant &value) {
+        outcome->text = value.toString();
+        return value;
+    };
+    co_await ApiService::upload(
+        file, headers, failed, succeeded,
+        getStringPresentation(AttachmentsEndpoints::uploadAttachment, currentBaseUrl(), std::nullopt, issueKey), options);
+    if (!outcome->ok)
+        co_return Left(outcome->text.isEmpty() ? u"The upload failed"_s : outcome->text);
+    // Jira answers with the list of attachments it made.
+    const auto parsed = json::JsonValue::parse(outcome->text.toUtf8());
+    if (parsed.isRight() && parsed.rightValue().node().isList() && parsed.rightValue().node().size() > 0) {
+        const auto names = parsed.rightValue().node().items([](const json::Node &n) {
+            return n.isObject() ? n.optText("filename").value_or(QString()) : QString();
+        });
+        if (!names.isEmpty() && !names.first().isEmpty())
+            co_return Right(names.first());
+    }
+    co_return Right(QFileInfo(file).fileName());
 }
 
 ApiService::Result<ApiService::NoValue> AttachmentsApiCalls::deleteAttachment(QString id)

@@ -2,6 +2,7 @@
 
 // Adding files to an issue and deleting an attachment.
 
+#include "app/core/either.h"
 #include "app/network/app_service/api_service.h"
 
 #include <QCoro/QCoroTask>
@@ -21,6 +22,9 @@ public:
     // false when sending or reading failed. Fails before any request when
     // "data" names no file or the issue key is neither "ABC-12" nor digits.
     static QCoro::Task<QVariant> uploadAttachments(QVariantMap file, QString issueKey);
+    // The same upload of one local file; right: the file name Jira gave the
+    // attachment (from its answer, else the file's own name); left: why not.
+    static QCoro::Task<Either<QString, QString>> uploadAttachmentNamed(QString path, QString issueKey);
 
     // DELETE the attachment: right when Jira answered 204, left otherwise (403
     // with Jira's message, anything else 500 with the failure text). An id that

@@ -143,6 +143,22 @@ QCoro::Task<QList<Issuetypes>> ProjectsApiCalls::getProjectIssueTypes(QString pr
         QList<Issuetypes>{});
 }
 
+QCoro::Task<std::optional<QList<Issuetypes>>> ProjectsApiCalls::tryProjectIssueTypes(QString projectId)
+{
+    try {
+        co_return co_await readBody<QList<Issuetypes>>(
+            getStringPresentation(ProjectsEndpoints::getProjectIssueTypes, currentBaseUrl(), std::nullopt, projectId),
+            u"CreateScreenBloc"_s,
+            [](const json::JsonValue &body) {
+                body.node().expect(json::Kind::Object);
+                return body.node().optList("values", &Issuetypes::fromJson).value_or(QList<Issuetypes>{});
+            },
+            std::nullopt);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
 QCoro::Task<std::optional<QString>> ProjectsApiCalls::getProjectEditHtml()
 {
     co_return co_await readBody<std::optional<QString>>(

@@ -37,6 +37,9 @@ public:
     static QCoro::Task<QList<responses::project_meta_data::ProjectMetaData>> getProjectsTypesMetaDataV9();
     // The project's issue types (up to 1000, one request); empty when the request fails.
     static QCoro::Task<QList<responses::project_meta_data::Issuetypes>> getProjectIssueTypes(QString projectId);
+    // The same list; nothing when the request or its reading fails.
+    static QCoro::Task<std::optional<QList<responses::project_meta_data::Issuetypes>>>
+    tryProjectIssueTypes(QString projectId);
     // The "editHtml" of the quick-create form's first field; nothing when the
     // body has none or the request fails.
     static QCoro::Task<std::optional<QString>> getProjectEditHtml();

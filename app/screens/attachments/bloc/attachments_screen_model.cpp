@@ -75,29 +75,10 @@ void AttachmentsScreenModel::setIssueMode(QList<Attachment> attachments)
             runDetached(loadVideoThumb(a), u"a video's first frame"_s);
 }
 
-QCoro::Task<QString> AttachmentsScreenModel::cachedVideoThumbnail(Attachment attachment)
-{
-    const auto account = network::CurrentAccount::get();
-    if (!account || !attachment.mimeType.contains(u"video"_s))
-        co_return QString();
-    auto rootTask = AppBlocValues::directoriesModel().cachedFilesDirectory();
-    const QString root = co_await std::move(rootTask);
-    const QString folder = issue_details::AttachmentCache::folderFor(root, *account, attachment.id);
-    const auto cached = issue_details::AttachmentCache::cachedCopy(folder, attachment, account->isCloud);
-    if (!cached)
-        co_return QString();
-    VideoThumbnailer::Request request;
-    request.videoPath = *cached;
-    request.quality = 33;
-    auto task = VideoThumbnailer::thumbnailFile(request);
-    const std::optional<QString> path = co_await std::move(task);
-    co_return path ? QUrl::fromLocalFile(*path).toString() : QString();
-}
-
 QCoro::Task<> AttachmentsScreenModel::loadVideoThumb(Attachment attachment)
 {
     auto self = guard(this);
-    auto task = cachedVideoThumbnail(attachment);
+    auto task = issue_details::AttachmentCache::videoThumbnail(attachment);
     const QString url = co_await std::move(task);
     if (!self || url.isEmpty())
         co_return;

@@ -44,7 +44,7 @@ class AttachmentsScreenModel : public QObject
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
     // attachment id → fraction received, while it downloads.
     Q_PROPERTY(QVariantMap downloads READ downloads NOTIFY downloadsChanged)
-    // attachment id → file URL of a video's first frame, once its file is cached.
+    // attachment id → file URL of a video's first frame, once made.
     Q_PROPERTY(QVariantMap videoThumbs READ videoThumbs NOTIFY videoThumbsChanged)
 
 public:
@@ -75,9 +75,6 @@ public:
 
     // Pushes the gallery page for the model; completes when the page is left.
     static QCoro::Task<> push(AttachmentsScreenModel *model);
-    // The file URL of the first frame of a video attachment whose file is in
-    // the account's cache; empty otherwise (a video is never fetched for it).
-    static QCoro::Task<QString> cachedVideoThumbnail(Attachment attachment);
     // Where the page's toasts go (tests); empty: the toast bar.
     static void setToastSinkForTests(std::function<void(const QString &)> sink);
 

@@ -7,6 +7,7 @@
 #include "app/core_widgets/fields/functions/server_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -676,13 +677,14 @@ QCoro::Task<> CreateScreenBloc::onBuildProjectsAndIssueFields(BuildProjectsAndIs
             m_projectSelector->setServerValue(JsonValue::fromText(chosen->key.value_or(QString())));
             m_projectId = chosen->id;
             if (m_isVersion9OrUp) {
-                const auto types = co_await network::ProjectsApiCalls::getProjectIssueTypes(chosen->id.value_or(QString()));
+                const auto types = co_await network::ProjectsApiCalls::tryProjectIssueTypes(chosen->id.value_or(QString()));
                 if (!self)
                     co_return;
-                for (const auto &t : types)
+                // A failed call is the error; a project without types is none.
+                for (const auto &t : types.value_or(QList<IssueTypeItem>{}))
                     if (t.subtask.value_or(false) == m_isSubTask)
                         issueTypes << t;
-                if (types.isEmpty())
+                if (!types)
                     out(next<CreateScreenLoadingError>());
             } else {
                 issueTypes = filteredIssueTypes(*chosen);
@@ -1452,8 +1454,12 @@ void CreateScreenBloc::createAnother(std::shared_ptr<fields::AttachmentFieldMode
             if (auto md = std::dynamic_pointer_cast<fields::MarkdownFieldModel>(f)) {
                 if (md->textEditingController)
                     md->textEditingController->clear();
-                md->setServerValue(std::nullopt);
+                // The editor's document too, or the next issue's editor would
+                // still show the old text while nothing of it is sent.
+                md->setIsUpdated(false);
                 md->storedDelta.reset();
+                md->editorController()->clear();
+                md->setServerValue(std::nullopt);
                 add(UpdateField{int(i), f});
             }
         }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -180,4 +181,53 @@ TEST(DateTimeFieldEditorTest, PicksAndClearsArePosted)
     EXPECT_EQ(dateHandle.middleText(), u"2024-05-17"_s);
     dateEditor.pick(2024, 2, 30);
     EXPECT_EQ(serverText(*date), u"2024-05-17"_s) << "no such day";
+}
+
+TEST(DateTimeFieldModelTest, textFormEqualityAndHashFollowTheComparedFields)
+{
+    auto make = [] {
+        DateTimeFieldSettings settings;
+        settings.fieldType = FieldType::DateField;
+        settings.labelText = u"Due"_s;
+        DateTimeFieldModel model(u"duedate"_s, false, true, settings);
+        model.setScreensType(ScreensEnum::CreateScreen);
+        model.setServerValue(JsonValue::fromText(u"2024-05-17"_s));
+        model.selectFieldParam = SelectFieldParam(u"2024-05-17"_s, QString());
+        return model;
+    };
+    const DateTimeFieldModel base = make();
+    EXPECT_EQ(base.toString(),
+              u"DateTimeFieldModel(isDateAndTime: false, defaultSelectFieldParam: Name : Select a date, "
+              u"errorMessages: [], fieldType: FieldType.DateField, id: duedate, isRequired: true, items: [], "
+              u"labelText: Due, leadingWidget: null, middleWidget: null, onWidgetTap: null, "
+              u"selectFieldParam: Name : 2024-05-17, serverValue: 2024-05-17, trailingWidget: null, "
+              u"screensType: ScreensEnum.CreateScreen)"_s);
+
+    struct Case {
+        const char *name;
+        std::function<void(DateTimeFieldModel &)> change;
+        bool equal;
+    };
+    const QList<Case> cases{
+        {"nothing", [](DateTimeFieldModel &) {}, true},
+        {"description is not compared", [](DateTimeFieldModel &m) { m.setDescription(u"help"_s); }, true},
+        {"disabled is not compared", [](DateTimeFieldModel &m) { m.setIsDisabled(true); }, true},
+        {"day and time", [](DateTimeFieldModel &m) { m.isDateAndTime = true; }, false},
+        {"kind", [](DateTimeFieldModel &m) { m.setFieldType(FieldType::DateTimeField); }, false},
+        {"label", [](DateTimeFieldModel &m) { m.setLabelText(u"Start"_s); }, false},
+        {"value", [](DateTimeFieldModel &m) { m.setServerValue(JsonValue::fromText(u"2024-05-18"_s)); }, false},
+        {"no value", [](DateTimeFieldModel &m) { m.setServerValue(std::nullopt); }, false},
+        {"form", [](DateTimeFieldModel &m) { m.setScreensType(ScreensEnum::EditScreen); }, false},
+        {"errors", [](DateTimeFieldModel &m) { m.errorMessages = {u"bad"_s}; }, false},
+        {"shown pair", [](DateTimeFieldModel &m) { m.selectFieldParam = selectDatePlaceholder(); }, false},
+    };
+    for (const Case &c : cases) {
+        DateTimeFieldModel other = make();
+        c.change(other);
+        EXPECT_EQ(other == base, c.equal) << c.name;
+        if (c.equal)
+            EXPECT_EQ(qHash(other), qHash(base)) << c.name;
+        else
+            EXPECT_NE(qHash(other), qHash(base)) << c.name;
+    }
 }

@@ -113,6 +113,7 @@ protected:
     }
 
     ListForm createForm;
+    ListForm transitionForm;
     ListForm editForm;
     FieldFormScope scope;
     std::shared_ptr<MultiSelectFieldModel> multiModel;
@@ -139,6 +140,32 @@ TEST_F(AppFieldSourcesTest, insightParentKeysAreJoinedPerSheet)
     settle(*m, 2);
     EXPECT_EQ(bodyOf(1), parsed(R"({"query":"","parentKeys":"K-1,K-2"})"));
     ASSERT_EQ(m->searchList().size(), 1);
+}
+
+TEST_F(AppFieldSourcesTest, insightParentKeysComeOnlyFromTheCreateAndEditForms)
+{
+    post(kInsightPath, R"({"objects":[]})");
+    const QStringList refs{u"customfield_200"_s};
+    const FieldModelList parent{valued(u"customfield_200"_s, R"({"key":"K-1"})")};
+    createForm.fields = parent;
+    editForm.fields = parent;
+    transitionForm.fields = parent;
+    scope.setForm(ScreensEnum::TransitionFieldsScreens, &transitionForm);
+    const QList<std::pair<ScreensEnum, const char *>> cases{
+        {ScreensEnum::CreateScreen, R"({"query":"","parentKeys":"K-1"})"},
+        {ScreensEnum::EditScreen, R"({"query":"","parentKeys":"K-1"})"},
+        {ScreensEnum::TransitionFieldsScreens, R"({"query":""})"}};
+    int sent = 0;
+    for (const auto &[screen, expected] : cases) {
+        auto s = single(K::GetInsightDefaults, kInsightPath, screen, {}, refs);
+        s->open();
+        settle(*s, ++sent);
+        EXPECT_EQ(bodyOf(sent - 1), parsed(expected)) << int(screen);
+        auto m = multi(K::GetInsightDefaults, kInsightPath, screen, {}, refs);
+        m->open();
+        settle(*m, ++sent);
+        EXPECT_EQ(bodyOf(sent - 1), parsed(expected)) << int(screen);
+    }
 }
 
 TEST_F(AppFieldSourcesTest, insightWithoutAReferencedValueSendsOnlyTheQuery)
@@ -203,9 +230,8 @@ TEST_F(AppFieldSourcesTest, elementConnectSendsEachDependencyAsOneInputValuesTex
         createForm.fields = {valued(u"customfield_10"_s, c.value), valued(u"customfield_11"_s, R"("other")")};
         auto param = std::make_shared<QVariantMap>(QVariantMap{{u"customFieldId"_s, u"customfield_9"_s},
                                                                {u"formData"_s, QVariantMap()}});
-        // The second reference names no field of the form and is left out.
         auto s = single(K::GetElementConnect, QString(), ScreensEnum::CreateScreen, param,
-                        QStringList{u"customfield_10"_s, u"customfield_77"_s});
+                        QStringList{u"customfield_10"_s});
         s->open();
         settle(*s, ++sent);
         const json::JsonValue body = bodyOf(sent - 1);
@@ -239,7 +265,61 @@ TEST_F(AppFieldSourcesTest, elementConnectOptionWithAnImageGetsItsIconUrl)
     EXPECT_FALSE(fieldItemJson(s->searchList()->at(1))->node().has("iconUrl"));
 }
 
-TEST_F(AppFieldSourcesTest, elementConnectTableRowsAreColumnLinesAndAClearedSearchAsksForAll)
+TEST_F(AppFieldSourcesTest, elementConnectDependencyMissingFromTheFormIsTakenFromTheFormsFirstField)
+{
+    post(kOptionsPath, R"({"options":[]})");
+    createForm.fields = {valued(u"customfield_11"_s, R"("first")"), valued(u"customfield_12"_s, R"("second")")};
+    auto param = std::make_shared<QVariantMap>(QVariantMap{{u"formData"_s, QVariantMap()}});
+    auto s = single(K::GetElementConnect, QString(), ScreensEnum::CreateScreen, param, QStringList{u"customfield_77"_s});
+    s->open();
+    settle(*s, 1);
+    const auto formData = bodyOf(0).node().optValue("formData");
+    ASSERT_TRUE(formData);
+    EXPECT_EQ(formData->node().size(), 1);
+    const auto entry = formData->node().optValue("customfield_11");
+    ASSERT_TRUE(entry);
+    const QList<QString> texts = entry->node().items([](const json::Node &n) { return n.toText(); });
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(parsed(texts.first().toUtf8()).node().list("inputValues", [](const json::Node &n) { return n.toText(); }),
+              QList<QString>{u"first"_s});
+}
+
+TEST_F(AppFieldSourcesTest, clearedElementConnectSearchKeepsTheLastTextExceptOnTheSingleChoiceField)
+{
+    post(kOptionsPath, R"({"columnNames":["Name"],"options":[{"id":5,"values":["A"]}]})");
+    struct Case {
+        const char *name;
+        K kind;
+        bool multiSheet;
+        QString afterClearing;
+    };
+    const QList<Case> cases{{"single choice", K::GetElementConnect, false, QString()},
+                            {"table", K::GetTableElementConnect, false, u"Ab"_s},
+                            {"multi choice", K::GetElementConnect, true, u"Ab"_s}};
+    int sent = 0;
+    for (const Case &c : cases) {
+        auto param = std::make_shared<QVariantMap>();
+        auto typeThenClear = [&](auto &sheet) {
+            sheet->open();
+            settle(*sheet, ++sent);
+            sheet->onTextChanged(u"Ab"_s);
+            settle(*sheet, ++sent);
+            EXPECT_EQ(bodyOf(sent - 1).node().optText("userInput"), u"Ab"_s) << c.name;
+            sheet->onTextChanged(QString());
+            settle(*sheet, ++sent);
+            EXPECT_EQ(bodyOf(sent - 1).node().optText("userInput"), c.afterClearing) << c.name;
+        };
+        if (c.multiSheet) {
+            auto m = multi(c.kind, QString(), ScreensEnum::CreateScreen, param);
+            typeThenClear(m);
+        } else {
+            auto s = single(c.kind, QString(), ScreensEnum::CreateScreen, param);
+            typeThenClear(s);
+        }
+    }
+}
+
+TEST_F(AppFieldSourcesTest, elementConnectTableRowsAreColumnLines)
 {
     post(kOptionsPath,
          R"({"columnNames":["Name","Code"],"options":[{"id":5,"values":["A","B"]},{"id":"6","values":["C","D"]}]})");
@@ -250,13 +330,6 @@ TEST_F(AppFieldSourcesTest, elementConnectTableRowsAreColumnLinesAndAClearedSear
     ASSERT_EQ(s->searchList()->size(), 2);
     EXPECT_EQ(fieldItemJson(s->searchList()->at(0))->node().optText("name"), u"Name : A\nCode : B"_s);
     EXPECT_EQ(fieldItemJson(s->searchList()->at(0))->node().optText("id"), u"5"_s);
-
-    s->onTextChanged(u"Ab"_s);
-    settle(*s, 2);
-    EXPECT_EQ(bodyOf(1).node().optText("userInput"), u"Ab"_s);
-    s->onTextChanged(QString());
-    settle(*s, 3);
-    EXPECT_EQ(bodyOf(2).node().optText("userInput"), QString());
 }
 
 TEST_F(AppFieldSourcesTest, multiChoiceElementConnectRecordsTheLineLimitAndHtmlRowsKeepTheirValue)

@@ -6,13 +6,19 @@
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
+#include "app/core_widgets/attachment_bottom_sheet/attachment_tile_opener.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
 #include "app/core_widgets/fields/configs/attachment_field_controller.h"
 #include "app/core_widgets/fields/functions/attachment_uploads.h"
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/app_util/attachment_download/attachment_download.h"
+#include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 #include "app/screens/attachments/bloc/attachments_screen_model.h"
+#include "app/screens/issue_details_screen/view/issue_fields/attachments_presenter.h"
+#include "tests/support/mjpeg_avi.h"
+
+#include <QImage>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -81,6 +87,49 @@ struct Field {
 };
 
 } // namespace
+
+TEST(AttachmentTileOpenerTest, aTileOpensItsFileOrWhatIsLeftOfAFileAddressAndNeverRunsAProgram)
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QDir(dir.path()).mkpath(u"docs"_s);
+    auto touch = [&](const QString &relative) {
+        QFile f(dir.path() + u'/' + relative);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        return QFileInfo(f.fileName()).canonicalFilePath();
+    };
+    const QString report = touch(u"docs/report.pdf"_s);
+    touch(u"docs/run.sh"_s);
+    QStringList opened;
+    FileOpener::setOpenerForTests([&](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    struct Case {
+        const char *name;
+        QString path;
+        bool result;
+        QString opens; // empty: nothing is opened
+    };
+    const QList<Case> cases{
+        {"the file itself", report, true, report},
+        {"a file address written as a path", u"file:///docs/report.pdf"_s, true, report},
+        {"nothing there", dir.path() + u"/docs/gone.pdf"_s, false, QString()},
+        {"too short to strip", u"a/b"_s, false, QString()},
+        // A program waits for the question's answer.
+        {"a script", dir.path() + u"/docs/run.sh"_s, true, QString()},
+    };
+    AttachmentTileOpener opener;
+    for (const Case &c : cases) {
+        opened.clear();
+        EXPECT_EQ(opener.open(c.path), c.result) << c.name;
+        EXPECT_EQ(opened, c.opens.isEmpty() ? QStringList() : QStringList{c.opens}) << c.name;
+    }
+    FileOpener::setOpenerForTests({});
+    QDir::setCurrent(previous);
+}
 
 TEST(AttachmentFieldTest, nineEntriesAreTilesAndTenOrMoreShowEightAndTheMoreBox)
 {
@@ -338,6 +387,35 @@ TEST_F(GalleryIssueModeTest, aTapDownloadsWithProgressThenOpensTheCachedCopyWith
     EXPECT_TRUE(gallery.downloads().isEmpty());
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(gallery.handedBack().size(), 2); // nothing deleted: the same list
+}
+
+TEST_F(GalleryIssueModeTest, aVideosFirstFrameIsFetchedWithTheCredentialOnceAndShownOnBothPages)
+{
+    QTemporaryDir thumbs;
+    VideoThumbnailer::setFolderForTests(thumbs.path());
+    jira.setRoutes({file(u"/secure/attachment/40001/clip.avi"_s, mjpegAvi(64, 48, 3, QColor(20, 40, 220)))});
+    Attachment video = attachment(u"40001"_s, u"clip.avi"_s);
+    video.mimeType = u"video/x-msvideo"_s;
+
+    const QString url = runTask(issue_details::AttachmentCache::videoThumbnail(video), std::chrono::seconds(30));
+    ASSERT_FALSE(url.isEmpty());
+    const QImage frame(QUrl(url).toLocalFile());
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_GT(frame.pixelColor(frame.width() / 2, frame.height() / 2).blue(), 150);
+    EXPECT_EQ(jira.onlyRequest().header(u"authorization"_s), u"Basic dXNlcjpzM2NyZXQ="_s);
+
+    // The section's tiles and the gallery: from the cached video, no request.
+    jira.clearRequests();
+    issue_details::AttachmentsPresenter section;
+    section.setField({{u"id"_s, u"attachment"_s}, {u"value"_s, QVariantList{video.toJson().toVariant()}}});
+    AttachmentsScreenModel gallery;
+    gallery.setIssueMode({video, attachment(u"40002"_s, u"notes.txt"_s)});
+    ASSERT_TRUE(waitUntil([&] {
+        return section.videoThumbs().value(u"40001"_s) == url && gallery.videoThumbs().value(u"40001"_s) == url;
+    }, std::chrono::seconds(20)));
+    EXPECT_TRUE(jira.requests().isEmpty());
+    EXPECT_EQ(gallery.videoThumbs().size(), 1) << "only videos get a frame";
+    VideoThumbnailer::setFolderForTests({});
 }
 
 TEST_F(GalleryIssueModeTest, aRefusedDeletionKeepsTheTileAndTheEntry)

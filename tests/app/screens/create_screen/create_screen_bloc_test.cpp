@@ -8,6 +8,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "tests/app/network/app_service/rest_test_support.h"
@@ -289,8 +290,36 @@ TEST_F(CreateScreenBlocTest, preselectionFollowsStoredAndGivenChoices)
         }
         EXPECT_EQ(bloc->firstSection().size(), c.event.isSubTask ? 1 : 2);
         EXPECT_EQ(outcomes->has(u"closeForm"_s), c.closesForm);
+        // A stored project that is gone closes nothing and is forgotten, or
+        // the form would close again at every opening.
+        EXPECT_EQ(outcomes->has(u"toast:You don't have the needed permission"_s), c.closesForm);
         if (QString(c.name) == u"stored project gone"_s)
             EXPECT_EQ(local_data::SharedPreferenceWrapper::getRecentProject(), QString());
+        bloc.reset();
+    }
+}
+
+TEST_F(CreateScreenBlocTest, theLoadingErrorFollowsAFailedIssueTypeCallNotAnEmptyList)
+{
+    const QList<std::pair<Route, bool>> cases{
+        {Route::json("GET", "/rest/api/2/issue/createmeta/10000/issuetypes", 200, R"({"values":[]})"), false},
+        {Route::json("GET", "/rest/api/2/issue/createmeta/10000/issuetypes", 500, R"({"errorMessages":["down"]})"),
+         true}};
+    for (const auto &[issueTypes, failed] : cases) {
+        SCOPED_TRACE(failed ? "failed call" : "empty list");
+        useSite(false, "[9,12,0]");
+        routes << Route::json("GET", "/secure/QuickCreateIssue!default.jspa", 200, R"({"fields":[]})")
+               << Route::json("GET", "/rest/api/2/project", 200,
+                              R"([{"id":"10000","key":"OPS","name":"Operations","projectTypeKey":"software"}])")
+               << issueTypes;
+        start(preselect(u"OPS"_s, u"10002"_s));
+        bool sawError = false;
+        QObject::connect(bloc.get(), &CreateScreenBloc::stateChanged, bloc.get(), [&] {
+            sawError = sawError || std::holds_alternative<CreateScreenLoadingError>(bloc->state());
+        });
+        ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<CreateScreenLoaded>(bloc->state()); }));
+        EXPECT_EQ(sawError, failed);
+        EXPECT_TRUE(bloc->issueTypeSelector()->items().isEmpty());
         bloc.reset();
     }
 }
@@ -450,6 +479,8 @@ TEST_F(CreateRequestTest, successDialogActions)
 {
     auto description = std::make_shared<fields::MarkdownFieldModel>(u"description"_s, u"Description"_s);
     description->setServerValue(json::JsonValue::fromText(u"text"_s));
+    description->editorController()->replaceTextAt(0, 0, u"text"_s);
+    description->storedDelta = description->editorController()->document().toJson();
     auto summary = text(u"summary"_s, u"One"_s, true);
     auto env = text(u"environment"_s, u"lab"_s);
     openForm({summary, description, env});
@@ -466,6 +497,9 @@ TEST_F(CreateRequestTest, successDialogActions)
     outcomes->onAnother();
     EXPECT_FALSE(summary->getServerValue());
     EXPECT_FALSE(description->getServerValue());
+    // The editor's document goes too, so what it shows is what is sent.
+    EXPECT_TRUE(description->editorController()->isBlank());
+    EXPECT_FALSE(description->storedDelta);
     EXPECT_EQ(env->getServerValue(), json::JsonValue::fromText(u"lab"_s));
     outcomes->onOpen();
     EXPECT_TRUE(outcomes->has(u"open:700/OPS-7"_s));

@@ -7,6 +7,8 @@
 #include "app/core/json/json.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/date_time_field_model.h"
+#include "app/core_widgets/fields/models/element_connect_field_model.h"
+#include "app/core_widgets/fields/models/multi_level_cascade_field_model.h"
 #include "app/core_widgets/fields/models/attachment_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
@@ -51,6 +53,15 @@ TEST(FieldRowResolverTest, editorFollowsTheExactClassOfTheModel)
         {"attachments", std::make_shared<fields::AttachmentFieldModel>(u"attachment"_s),
          u"configs/AttachmentField.qml"_s, u"position"_s, F::Always},
         {"no model", nullptr, QString(), QString(), F::Never},
+        // The transition form takes its editors from this table too: a
+        // required field there without an editor would block the transition.
+        {"multi-level cascade",
+         std::make_shared<fields::MultiLevelCascadeFieldModel>(u"customfield_7"_s, u"Region"_s, fields::SelectLevels{}),
+         u"widgets/MultiLevelCascade.qml"_s, u"index"_s, F::Always},
+        {"Elements Connect",
+         std::make_shared<fields::ElementConnectFieldModel>(u"SELECT"_s, fields::FieldModelList{}, u"customfield_8"_s,
+                                                            u"Server"_s, QList<fields::ElementConnectOptionRow>{}),
+         u"configs/ElementConnectFieldConfig.qml"_s, u"index"_s, F::Always},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

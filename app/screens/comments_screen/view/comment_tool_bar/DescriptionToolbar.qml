@@ -42,6 +42,8 @@ ColumnLayout {
         Layout.preferredHeight: implicitHeight
         controller: page.controller
         inCreate: true
+        formScope: page.formScope
+        fieldData: page.fieldData
     }
 
     ToolbarInsertRow {

@@ -36,6 +36,7 @@ ColumnLayout {
 
     CommentToolbarPageController {
         id: logic
+        issueKey: page.issueKey
         option: ToolBarOption.ServiceDesk
         controller: page.controller
         hasField: page.fieldData !== null
@@ -92,6 +93,8 @@ ColumnLayout {
         issueKey: page.issueKey
         isDescription: false
         inCreate: page.inCreate
+        formScope: page.formScope
+        fieldData: page.fieldData
     }
 
     RowLayout {

@@ -35,6 +35,7 @@ ColumnLayout {
 
     CommentToolbarPageController {
         id: logic
+        issueKey: page.issueKey
         option: ToolBarOption.Software
         controller: page.controller
         hasField: page.fieldData !== null
@@ -66,6 +67,8 @@ ColumnLayout {
         issueKey: page.issueKey
         isDescription: false
         inCreate: false
+        formScope: page.formScope
+        fieldData: page.fieldData
     }
 
     Row {

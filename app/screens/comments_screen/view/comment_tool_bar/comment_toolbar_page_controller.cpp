@@ -1,6 +1,10 @@
 #include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_page_controller.h"
 
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
+#include "app/core/coro.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/screens/comments_screen/rich_text/wiki_markup_converter.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 
@@ -21,6 +25,36 @@ rich_text::ConvertContext accountContext()
 }
 
 const QString kAllUsers = u"All Users"_s;
+
+std::function<void(const QString &)> &toastSink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+
+// The position of the pasted picture `path` that carries no attachment name yet.
+std::optional<int> pendingPictureAt(const rich_text::Delta &delta, const QString &path)
+{
+    int position = 0;
+    for (const rich_text::DeltaOp &op : delta.ops()) {
+        if (op.isEmbed() && op.embed().type == rich_text::embed_type::kImage && op.embed().dataText() == path &&
+            op.attributes.value(u"name"_s).toString().trimmed().isEmpty())
+            return position;
+        position += int(op.length());
+    }
+    return std::nullopt;
+}
+
+rich_text::DeltaOp opAt(const rich_text::Delta &delta, int position)
+{
+    int at = 0;
+    for (const rich_text::DeltaOp &op : delta.ops()) {
+        if (at == position)
+            return op;
+        at += int(op.length());
+    }
+    return {};
+}
 
 } // namespace
 
@@ -169,17 +203,96 @@ QString CommentToolbarPageController::convertedText() const
     return converter.convert(m_controller->document());
 }
 
+void CommentToolbarPageController::setIssueKey(const QString &key)
+{
+    if (key == m_issueKey)
+        return;
+    m_issueKey = key;
+    emit issueKeyChanged();
+}
+
+void CommentToolbarPageController::setToastSinkForTests(std::function<void(const QString &)> sink)
+{
+    toastSink() = std::move(sink);
+}
+
+QStringList CommentToolbarPageController::pendingPastedPictures() const
+{
+    QStringList out;
+    if (!m_controller)
+        return out;
+    const QStringList pasted = m_controller->temporaryFiles();
+    for (const QString &path : pasted)
+        if (pendingPictureAt(m_controller->document(), path))
+            out.append(path);
+    return out;
+}
+
 void CommentToolbarPageController::send(bool replyToCustomer)
 {
-    if (!m_controller || m_option == ToolBarOption::Description)
+    if (!m_controller || m_option == ToolBarOption::Description || m_uploading)
         return;
-    if (m_option == ToolBarOption::Software) {
-        emit sendData(convertedText(), sentVisibility(), false, false);
+    if (m_option == ToolBarOption::ServiceDesk && !canSend())
+        return;
+    // A form's field leaves its pasted pictures to the form's own uploads.
+    if (!m_hasField && !pendingPastedPictures().isEmpty()) {
+        runDetached(uploadThenSend(replyToCustomer), u"upload pasted pictures"_s);
         return;
     }
-    if (!canSend())
-        return;
-    emit sendData(convertedText(), sentVisibility(), true, replyToCustomer);
+    emitSend(replyToCustomer);
+}
+
+void CommentToolbarPageController::emitSend(bool replyToCustomer)
+{
+    if (m_option == ToolBarOption::Software)
+        emit sendData(convertedText(), sentVisibility(), false, false);
+    else
+        emit sendData(convertedText(), sentVisibility(), true, replyToCustomer);
+}
+
+QCoro::Task<> CommentToolbarPageController::uploadThenSend(bool replyToCustomer)
+{
+    auto self = guard(this);
+    m_uploading = true;
+    emit stateChanged();
+    QString failure;
+    for (const QString &path : pendingPastedPictures()) {
+        auto task = network::AttachmentsApiCalls::uploadAttachmentNamed(path, m_issueKey);
+        const auto named = co_await std::move(task);
+        if (!self)
+            co_return;
+        if (named.isLeft()) {
+            failure = named.leftValue();
+            break;
+        }
+        // The picture keeps its place; from now on the text names the attachment.
+        if (!m_controller)
+            break;
+        const auto position = pendingPictureAt(m_controller->document(), path);
+        if (!position)
+            continue; // removed while it was on its way
+        const rich_text::DeltaOp op = opAt(m_controller->document(), *position);
+        if (!op.isEmbed())
+            continue;
+        QVariantMap attributes = op.attributes;
+        attributes.insert(u"name"_s, named.rightValue());
+        const std::pair<int, int> selection{m_controller->baseOffset(), m_controller->extentOffset()};
+        m_controller->replaceEmbed(*position, 1, op.embed(), attributes, selection);
+    }
+    m_uploading = false;
+    emit stateChanged();
+    if (!m_controller)
+        co_return;
+    if (!failure.isEmpty() || !pendingPastedPictures().isEmpty()) {
+        const QString message = localization::AppLocalization::current()->text(
+            u"pastedPictureUploadFailed"_s, u"A pasted picture could not be uploaded, so the comment was not sent"_s);
+        if (toastSink())
+            toastSink()(message);
+        else
+            CommonFunctions::showToast(message);
+        co_return;
+    }
+    emitSend(replyToCustomer);
 }
 
 void CommentToolbarPageController::chooseReplyToCustomer(bool replyToCustomer)

@@ -14,12 +14,16 @@
 #include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_manager.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 
 namespace orvane::comments {
@@ -52,6 +56,10 @@ class CommentToolbarPageController : public QObject
     Q_PROPERTY(bool replyToCustomerSelected READ replyToCustomerSelected NOTIFY stateChanged)
     // The software page's "Restricted To" notice: the role, or empty when hidden.
     Q_PROPERTY(QString restrictedTo READ restrictedTo NOTIFY stateChanged)
+    // The issue pasted pictures are uploaded to before the comment goes.
+    Q_PROPERTY(QString issueKey READ issueKey WRITE setIssueKey NOTIFY issueKeyChanged)
+    // Pasted pictures are on their way to the issue; send waits for them.
+    Q_PROPERTY(bool uploading READ uploading NOTIFY stateChanged)
 
 public:
     explicit CommentToolbarPageController(QObject *parent = nullptr);
@@ -74,6 +82,10 @@ public:
     bool focused() const { return m_focused; }
     void setFocused(bool focused);
 
+    QString issueKey() const { return m_issueKey; }
+    void setIssueKey(const QString &key);
+    bool uploading() const { return m_uploading; }
+
     bool isServiceDesk() const { return m_option == ToolBarOption::ServiceDesk; }
     bool canSend() const;
     bool showSendButton() const;
@@ -89,8 +101,17 @@ public:
     Q_INVOKABLE QString convertedText() const;
     // Send (or Save): the software page sends with both flags false; the
     // service-desk page with its own flag and `replyToCustomer`. Nothing
-    // happens on a service-desk page while the document is empty.
+    // happens on a service-desk page while the document is empty. Pictures
+    // pasted into the editor are uploaded to the issue first and the text
+    // names them as Jira does; when one fails nothing is sent, the text stays
+    // and a toast says so.
     Q_INVOKABLE void send(bool replyToCustomer = false);
+    // The pasted pictures of the document that are not uploaded yet.
+    QStringList pendingPastedPictures() const;
+    // The coroutine behind send() when pictures wait.
+    QCoro::Task<> uploadThenSend(bool replyToCustomer);
+    // Where the upload failure's toast goes (tests); empty: the toast bar.
+    static void setToastSinkForTests(std::function<void(const QString &)> sink);
     // The reply switch of a transition field moved.
     Q_INVOKABLE void chooseReplyToCustomer(bool replyToCustomer);
 
@@ -108,8 +129,10 @@ Q_SIGNALS:
     void visibilityChanged();
     void focusedChanged();
     void stateChanged();
+    void issueKeyChanged();
 
 private:
+    void emitSend(bool replyToCustomer);
     void onDocumentChanged();
     void sendField();
 
@@ -122,6 +145,8 @@ private:
     bool m_isEdit = false;
     QVariant m_visibility;
     bool m_focused = false;
+    QString m_issueKey;
+    bool m_uploading = false;
     std::unique_ptr<DebounceClock> m_clock;
 };
 

@@ -119,13 +119,15 @@ Item {
                         id: cell
                         required property var modelData
                         readonly property real cellSide: section.wide ? 140 : Math.min(section.windowWidth / 3, 190)
+                        // Wide: 130 tiles that flow; narrow: three square columns
+                        // holding tiles of 180 (less where a column is narrower).
                         width: section.wide ? 140 : flow.width / 3
-                        height: section.wide ? 140 : 138
+                        height: section.wide ? 140 : flow.width / 3
                         Loader {
                             anchors.centerIn: parent
                             sourceComponent: cell.modelData.kind === "more" ? moreTile : attachmentTile
                             property var tileData: cell.modelData
-                            property real side: section.wide ? 130 : Math.min(180, cell.width - 10, 130)
+                            property real side: section.wide ? 130 : Math.min(180, cell.width - 10)
                         }
                     }
                 }
@@ -140,6 +142,7 @@ Item {
             tileData: parent.tileData
             side: parent.side
             progress: presenter.downloads[tileData.id]
+            videoThumb: presenter.videoThumbs[tileData.id] || ""
             onOpenTapped: presenter.open(tileData.index)
             onDeleteTapped: {
                 section.pendingDelete = tileData.index

@@ -15,7 +15,7 @@ Rectangle {
     property bool rtl: AppBlocValues.isRightToLeft
     // The fraction received while the file downloads, else undefined.
     property var progress: undefined
-    // A video's first frame (a file URL), once its file is cached.
+    // A video's first frame (a file URL), once made.
     property string videoThumb: ""
     readonly property bool downloading: progress !== undefined && progress !== null
     signal openTapped()

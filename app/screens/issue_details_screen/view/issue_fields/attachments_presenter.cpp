@@ -4,6 +4,7 @@
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/site_image_provider.h"
+#include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
@@ -266,6 +267,22 @@ QCoro::Task<Either<QString, QString>> AttachmentCache::open(Attachment attachmen
     co_return co_await download(std::move(attachment), folder, account->isCloud, std::move(progress));
 }
 
+QCoro::Task<QString> AttachmentCache::videoThumbnail(Attachment attachment)
+{
+    if (!attachment.mimeType.contains(u"video"_s))
+        co_return QString();
+    auto fetch = open(std::move(attachment), {});
+    const auto file = co_await std::move(fetch);
+    if (file.isLeft())
+        co_return QString();
+    VideoThumbnailer::Request request;
+    request.videoPath = file.rightValue();
+    request.quality = 33;
+    auto task = VideoThumbnailer::thumbnailFile(request);
+    const std::optional<QString> path = co_await std::move(task);
+    co_return path ? QUrl::fromLocalFile(*path).toString() : QString();
+}
+
 // ---- the section ----
 
 AttachmentsPresenter::AttachmentsPresenter(QObject *parent) : QObject(parent) {}
@@ -345,7 +362,7 @@ QVariantList AttachmentsPresenter::tilesFor(const QList<Attachment> &attachments
                     imageSource = u"image://site/"_s + SiteImageProvider::encodeId(request);
             }
         } else if (a.mimeType.contains(u"video"_s)) {
-            preview = u"video"_s; // no picture until a video thumbnailer exists
+            preview = u"video"_s; // the first frame, once made
         } else if (!kind.isEmpty()) {
             preview = u"kind"_s;
         }
@@ -369,6 +386,26 @@ void AttachmentsPresenter::setField(const QVariantMap &field)
     m_attachments = parse(field.value(u"value"_s));
     m_tiles = tilesFor(m_attachments);
     Q_EMIT changed();
+    // Each shown video's first frame, asked once per attachment.
+    for (qsizetype i = 0; i < m_attachments.size() && i < tileCount(int(m_attachments.size())); ++i) {
+        const Attachment &a = m_attachments.at(i);
+        if (!a.mimeType.contains(u"video"_s) || m_thumbsAsked.contains(a.id))
+            continue;
+        m_thumbsAsked.insert(a.id);
+        runDetached(loadVideoThumb(a), u"a video's first frame"_s);
+    }
+}
+
+QCoro::Task<> AttachmentsPresenter::loadVideoThumb(Attachment attachment)
+{
+    auto self = guard(this);
+    const QString id = attachment.id;
+    auto task = AttachmentCache::videoThumbnail(std::move(attachment));
+    const QString url = co_await std::move(task);
+    if (!self || url.isEmpty())
+        co_return;
+    m_videoThumbs.insert(id, url);
+    Q_EMIT videoThumbsChanged();
 }
 
 void AttachmentsPresenter::setIssueKey(const QString &key)
@@ -479,7 +516,8 @@ QCoro::Task<> AttachmentsPresenter::galleryTask()
         co_return;
     const QList<Attachment> left = guarded->handedBack();
     guarded->deleteLater();
-    if (!self || left.size() == m_attachments.size() || !m_detailsBloc)
+    // The page always closes with its list: the section takes it as it is.
+    if (!self || !m_detailsBloc)
         co_return;
     InstanceField field;
     field.id = m_field.value(u"id"_s).toString();

@@ -80,6 +80,11 @@ public:
                                                           std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // The cached copy or a fresh download into the account's folder.
     static QCoro::Task<Either<QString, QString>> open(Attachment attachment, Progress progress);
+    // The file URL of a video attachment's first frame (JPEG, quality 33, no
+    // size limit): the video is taken from the cache, else fetched into it
+    // with the account's credential, then the thumbnailer makes the frame
+    // (and keeps it). Empty for no video, a failed fetch or no frame.
+    static QCoro::Task<QString> videoThumbnail(Attachment attachment);
 };
 
 class AttachmentsPresenter : public QObject
@@ -97,6 +102,8 @@ class AttachmentsPresenter : public QObject
     Q_PROPERTY(int count READ count NOTIFY changed)
     // attachment id → fraction received, for the tiles downloading now.
     Q_PROPERTY(QVariantMap downloads READ downloads NOTIFY downloadsChanged)
+    // attachment id → file URL of a video's first frame, once made.
+    Q_PROPERTY(QVariantMap videoThumbs READ videoThumbs NOTIFY videoThumbsChanged)
 
 public:
     explicit AttachmentsPresenter(QObject *parent = nullptr);
@@ -110,6 +117,7 @@ public:
     QVariantList tiles() const { return m_tiles; }
     int count() const { return int(m_attachments.size()); }
     QVariantMap downloads() const { return m_downloads; }
+    QVariantMap videoThumbs() const { return m_videoThumbs; }
 
     // Opens the tile's file; a tap while it downloads is ignored.
     Q_INVOKABLE void open(int index);
@@ -137,6 +145,7 @@ Q_SIGNALS:
     void issueKeyChanged();
     void detailsBlocChanged();
     void downloadsChanged();
+    void videoThumbsChanged();
     // An event went to the issue view's bloc (its name).
     void eventSent(const QString &name);
 
@@ -144,12 +153,15 @@ private:
     QCoro::Task<> openTask(Attachment attachment);
     QCoro::Task<> addTask();
     QCoro::Task<> galleryTask();
+    QCoro::Task<> loadVideoThumb(Attachment attachment);
 
     QVariantMap m_field;
     QString m_issueKey;
     QList<Attachment> m_attachments;
     QVariantList m_tiles;
     QVariantMap m_downloads;
+    QVariantMap m_videoThumbs;
+    QSet<QString> m_thumbsAsked;
     QPointer<IssueDetailsScreenBloc> m_detailsBloc;
 };
 

@@ -159,7 +159,8 @@ TEST(EmbedViews, cssValuesAndUnits)
     const CssContext context{1000, 800, 1.5};
     const QList<std::pair<QString, std::optional<double>>> cases{
         {u"200"_s, 200.0},  {u" 200.0 "_s, 200.0}, {u"12px"_s, 12.0},  {u"50vw"_s, 500.0}, {u"50vh"_s, 400.0},
-        {u"50%"_s, std::nullopt}, {u"2em"_s, 3.0}, {u"1.5rem"_s, 2.25}, {u"abc"_s, std::nullopt},
+        {u"50%"_s, std::nullopt}, {u"2em"_s, 3.0}, {u"1.5rem"_s, std::nullopt}, {u"abc"_s, std::nullopt},
+        {u"3invalid"_s, std::nullopt},
         {u""_s, std::nullopt}, {u"px"_s, std::nullopt}, {u"1.5r"_s, std::nullopt}, {u"inf"_s, std::nullopt},
     };
     for (const auto &[value, expected] : cases)

@@ -34,7 +34,16 @@ Item {
         anchors.margins: root.margin
         wrapMode: Text.Wrap
         color: "black"
-        text: L.text("imageLoadError", "Error while loading an image: ") + root.source.source
+        text: L.text("imageLoadError", "Error while loading an image: ") + root.errorText
+    }
+    // What went wrong, asked once the picture failed.
+    property string errorText: ""
+    Connections {
+        target: image
+        function onStatusChanged() {
+            if (image.status === Image.Error)
+                EditorRules.imageError(root.source).then(function(text) { root.errorText = text })
+        }
     }
     // A tap on the image goes nowhere.
     TapHandler {}

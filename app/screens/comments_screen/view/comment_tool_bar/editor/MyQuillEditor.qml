@@ -17,6 +17,9 @@ Item {
     property bool inCreate: false
     // The create form the mention search takes its project from.
     property QtObject createForm: null
+    // Or the form of the edited field, through its scope (create, edit, transition).
+    property FieldFormScope formScope: null
+    property FieldModelHandle fieldData: null
     property AssigneeBloc assigneeBloc: BlocRegistry.assigneeBloc
     property bool useMetaKey: false
     readonly property alias textEdit: edit
@@ -32,6 +35,8 @@ Item {
         issueKey: root.issueKey
         inCreate: root.inCreate
         createForm: root.createForm
+        formScope: root.formScope
+        fieldData: root.fieldData
     }
 
     // The one player the voice notes of this editor share.
@@ -108,7 +113,7 @@ Item {
                     root.openLinkDialog()
                     event.accepted = true
                 } else if (event.matches(StandardKey.Paste)) {
-                    root.controller.pasteFromClipboard()
+                    logic.paste()
                     event.accepted = true
                 } else if (event.key === Qt.Key_Escape && logic.suggestionsShown) {
                     logic.closeSuggestions()

@@ -289,24 +289,29 @@ std::optional<double> parseCssPropertyAsDouble(const QString &value, const CssCo
         return std::nullopt;
     if (const auto number = readNumber(trimmed))
         return number;
-    enum class Unit { Px, Percentage, ViewportWidth, ViewportHeight, Em, Rem };
+    enum class Unit { Px, Percentage, ViewportWidth, ViewportHeight, Em, Rem, Invalid };
     struct Suffix {
         Unit unit;
         QString text;
     };
     static const Suffix suffixes[] = {
-        {Unit::Px, u"px"_s}, {Unit::Percentage, u"%"_s}, {Unit::ViewportWidth, u"vw"_s},
-        {Unit::ViewportHeight, u"vh"_s}, {Unit::Em, u"em"_s}, {Unit::Rem, u"rem"_s},
+        {Unit::Px, u"px"_s},  {Unit::Percentage, u"%"_s}, {Unit::ViewportWidth, u"vw"_s}, {Unit::ViewportHeight, u"vh"_s},
+        {Unit::Em, u"em"_s},  {Unit::Rem, u"rem"_s},      {Unit::Invalid, u"invalid"_s},
     };
-    // The longest unit that ends the value: "1.5rem" is rem, not "1.5r" em.
+    // The first unit of the list that ends the value, so "em" before "rem":
+    // "1.5rem" leaves "1.5r", which is no number.
     const Suffix *found = nullptr;
     for (const Suffix &suffix : suffixes) {
-        if (trimmed.endsWith(suffix.text) && (!found || suffix.text.size() > found->text.size()))
+        if (trimmed.endsWith(suffix.text)) {
             found = &suffix;
+            break;
+        }
     }
     if (!found)
         return std::nullopt;
-    const auto number = readNumber(trimmed.left(trimmed.size() - found->text.size()));
+    QString rest = trimmed;
+    rest.remove(rest.indexOf(found->text), found->text.size());
+    const auto number = readNumber(rest);
     if (!number)
         return std::nullopt;
     switch (found->unit) {
@@ -321,6 +326,8 @@ std::optional<double> parseCssPropertyAsDouble(const QString &value, const CssCo
     case Unit::Em:
     case Unit::Rem:
         return *number * context.textScaleFactor;
+    case Unit::Invalid:
+        return std::nullopt;
     }
     return std::nullopt;
 }

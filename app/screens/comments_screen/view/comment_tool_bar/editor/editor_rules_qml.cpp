@@ -1,8 +1,15 @@
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules_qml.h"
 
+#include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/site_image_provider.h"
+#include "app/core_widgets/main/page_elements.h"
 #include "app/screens/comments_screen/rich_text/editor_embeds.h"
 #include "plugins/url_launcher_service.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,8 +63,51 @@ bool EditorRules::openVideo(const QString &source) const
     const QUrl target = videoOpenTarget(source);
     if (target.isEmpty())
         return false;
+    if (target.isLocalFile()) {
+        // The launcher takes web addresses only; a local file goes to the
+        // desktop's handler, never when opening it would run a program.
+        const QString path = target.toLocalFile();
+        if (FileOpener::isExecutableType(path))
+            return false;
+        return FileOpener::open(path, QFileInfo(path).absolutePath());
+    }
     auto *launcher = CommonFunctions::urlLauncher();
     return launcher && launcher->launch(target);
+}
+
+QCoro::QmlTask EditorRules::imageError(const QVariantMap &source) const
+{
+    return imageErrorOf(source);
+}
+
+QCoro::Task<QString> EditorRules::imageErrorOf(QVariantMap source)
+{
+    const QString kind = source.value(u"kind"_s).toString();
+    const QString text = source.value(u"source"_s).toString();
+    if (kind == u"network"_s) {
+        SiteImageRequest request;
+        request.url = QUrl(text);
+        request.circle = false;
+        QString error;
+        auto task = SiteImageProvider::load(request, QSize(), &error);
+        const auto image = co_await std::move(task);
+        co_return image ? QString() : (error.isEmpty() ? u"no picture"_s : error);
+    }
+    QImageReader reader;
+    QBuffer buffer;
+    if (kind == u"base64"_s) {
+        buffer.setData(QByteArray::fromBase64(text.toLatin1()));
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    } else if (kind == u"asset"_s) {
+        const QUrl asset = widgets::PageElements::assetUrl(text);
+        reader.setFileName(asset.isEmpty() ? text : asset.toLocalFile());
+    } else {
+        reader.setFileName(text);
+    }
+    if (!reader.read().isNull())
+        co_return QString();
+    co_return reader.errorString();
 }
 
 } // namespace orvane::rich_text::editor

@@ -4,6 +4,9 @@
 
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules.h"
 
+#include <QCoro/QCoroQmlTask>
+#include <QCoro/QCoroTask>
+
 #include <QObject>
 #include <QPointF>
 #include <QVariantList>
@@ -47,8 +50,13 @@ public:
     Q_INVOKABLE bool isYouTubeUrl(const QString &text) const { return editor::isYouTubeUrl(text); }
     Q_INVOKABLE QString youTubeVideoId(const QString &text) const { return editor::youTubeVideoId(text); }
     Q_INVOKABLE QString videoLinkText(const QString &source) const { return editor::videoLinkText(source); }
-    // Opens a video link: an http(s) address through the URL launcher; false when it opens nothing.
+    // Opens a video link: an http(s) address through the URL launcher, a
+    // local file with the desktop's application for it; false when it opens nothing.
     Q_INVOKABLE bool openVideo(const QString &source) const;
+    // Why the picture of an image embed ({kind, source} of imageSource) does
+    // not load, as the reader or the site tells it; empty when it loads.
+    Q_INVOKABLE QCoro::QmlTask imageError(const QVariantMap &source) const;
+    static QCoro::Task<QString> imageErrorOf(QVariantMap source);
 };
 
 } // namespace orvane::rich_text::editor

@@ -2,7 +2,10 @@
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/screens/comments_screen/bloc/assignee_bloc.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/buttons/toolbar_insert_actions.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules.h"
+#include "app/core_widgets/fields/functions/field_form.h"
+#include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,6 +56,7 @@ void MyQuillEditorState::setCreateForm(QObject *form)
     auto *bloc = qobject_cast<create_screen::CreateScreenBloc *>(form);
     if (!bloc) {
         m_projectSource = {};
+        useFormScope();
     } else {
         QPointer<create_screen::CreateScreenBloc> guarded(bloc);
         m_projectSource = [guarded]() -> std::optional<QString> {
@@ -67,6 +71,63 @@ void MyQuillEditorState::setCreateForm(QObject *form)
     emit settingsChanged();
 }
 
+std::optional<QString> MyQuillEditorState::projectKeyOf(fields::FieldForm *form)
+{
+    if (!form)
+        return std::nullopt;
+    if (auto *create = dynamic_cast<create_screen::CreateScreenBloc *>(form)) {
+        if (!create->projectSelector())
+            return std::nullopt;
+        const auto value = create->projectSelector()->getServerValue();
+        if (!value || !value->node().isText())
+            return std::nullopt;
+        return value->node().toText();
+    }
+    const auto key = form->issueKey();
+    if (!key || !key->contains(u'-'))
+        return std::nullopt;
+    return key->section(u'-', 0, -2);
+}
+
+void MyQuillEditorState::setFormScope(fields::FieldFormScope *scope)
+{
+    if (m_formScope == scope)
+        return;
+    m_formScope = scope;
+    useFormScope();
+    emit settingsChanged();
+}
+
+void MyQuillEditorState::setFieldData(fields::FieldModelHandle *handle)
+{
+    if (m_fieldData == handle)
+        return;
+    m_fieldData = handle;
+    useFormScope();
+    emit settingsChanged();
+}
+
+void MyQuillEditorState::useFormScope()
+{
+    if (!m_formScope || m_createForm)
+        return;
+    QPointer<fields::FieldFormScope> scope = m_formScope;
+    QPointer<fields::FieldModelHandle> handle = m_fieldData;
+    m_projectSource = [scope, handle]() -> std::optional<QString> {
+        if (!scope)
+            return std::nullopt;
+        const auto model = handle ? handle->model() : nullptr;
+        const auto screen = model ? model->screensType() : std::nullopt;
+        if (screen)
+            return projectKeyOf(scope->form(*screen));
+        for (const ScreensEnum s : {ScreensEnum::CreateScreen, ScreensEnum::EditScreen,
+                                    ScreensEnum::TransitionFieldsScreens})
+            if (fields::FieldForm *form = scope->form(s))
+                return projectKeyOf(form);
+        return std::nullopt;
+    };
+}
+
 void MyQuillEditorState::setProjectKeySource(std::function<std::optional<QString>()> source)
 {
     m_projectSource = std::move(source);
@@ -78,6 +139,25 @@ void MyQuillEditorState::setShown(bool shown)
         return;
     m_shown = shown;
     emit suggestionsShownChanged();
+}
+
+void MyQuillEditorState::paste()
+{
+    if (!m_controller)
+        return;
+    const QStringList before = m_controller->temporaryFiles();
+    m_controller->pasteFromClipboard();
+    QStringList fresh;
+    for (const QString &file : m_controller->temporaryFiles())
+        if (!before.contains(file))
+            fresh.append(file);
+    if (fresh.isEmpty() || !m_formScope || !m_fieldData || !m_fieldData->model())
+        return;
+    const auto screen = m_fieldData->model()->screensType();
+    if (!screen)
+        return;
+    if (fields::FieldForm *form = m_formScope->form(*screen))
+        comments::appendToFormAttachments(*form, fresh);
 }
 
 void MyQuillEditorState::documentChanged()

@@ -18,6 +18,12 @@ namespace orvane::comments {
 class AssigneeBloc;
 }
 
+namespace orvane::fields {
+class FieldFormScope;
+class FieldModelHandle;
+class FieldForm;
+}
+
 namespace orvane::rich_text::editor {
 
 class MyQuillEditorState : public QObject
@@ -32,10 +38,15 @@ class MyQuillEditorState : public QObject
     Q_PROPERTY(bool inCreate READ inCreate WRITE setInCreate NOTIFY settingsChanged)
     // The create form (a CreateScreenBloc) the mention search takes its project from.
     Q_PROPERTY(QObject *createForm READ createForm WRITE setCreateForm NOTIFY settingsChanged)
+    // Or: the form of the field the editor edits (create, edit or transition),
+    // found through the form's scope; its project is the mention search's.
+    Q_PROPERTY(orvane::fields::FieldFormScope *formScope READ formScope WRITE setFormScope NOTIFY settingsChanged)
+    Q_PROPERTY(orvane::fields::FieldModelHandle *fieldData READ fieldData WRITE setFieldData NOTIFY settingsChanged)
     Q_PROPERTY(QString projectKey READ projectKey NOTIFY projectKeyChanged)
     // The suggestion list is on screen.
     Q_PROPERTY(bool suggestionsShown READ suggestionsShown NOTIFY suggestionsShownChanged)
     Q_MOC_INCLUDE("app/screens/comments_screen/bloc/assignee_bloc.h")
+    Q_MOC_INCLUDE("app/core_widgets/fields/functions/field_form.h")
 
 public:
     explicit MyQuillEditorState(QObject *parent = nullptr);
@@ -50,11 +61,21 @@ public:
     void setInCreate(bool inCreate);
     QObject *createForm() const { return m_createForm; }
     void setCreateForm(QObject *form);
+    fields::FieldFormScope *formScope() const { return m_formScope; }
+    void setFormScope(fields::FieldFormScope *scope);
+    fields::FieldModelHandle *fieldData() const { return m_fieldData; }
+    void setFieldData(fields::FieldModelHandle *handle);
+    // The project key of a form: the create form's chosen project, else the
+    // project of the issue it edits or transitions.
+    static std::optional<QString> projectKeyOf(fields::FieldForm *form);
     // The project the create form has chosen now; absent while none is.
     void setProjectKeySource(std::function<std::optional<QString>()> source);
     QString projectKey() const { return m_projectKey; }
     bool suggestionsShown() const { return m_shown; }
 
+    // Pastes the clipboard; a picture pasted into a field of a form also joins
+    // the form's attachments, which the form uploads once it has saved.
+    Q_INVOKABLE void paste();
     // Runs the trigger (the controller calls it on every change of the document).
     Q_INVOKABLE void documentChanged();
     // Closes the list (focus lost, editor gone); a search still waiting is dropped.
@@ -75,12 +96,15 @@ Q_SIGNALS:
 
 private:
     void setShown(bool shown);
+    void useFormScope();
 
     QPointer<RichTextController> m_controller;
     QPointer<comments::AssigneeBloc> m_bloc;
     QString m_issueKey;
     bool m_inCreate = false;
     QPointer<QObject> m_createForm;
+    QPointer<fields::FieldFormScope> m_formScope;
+    QPointer<fields::FieldModelHandle> m_fieldData;
     std::function<std::optional<QString>()> m_projectSource;
     QString m_projectKey;
     bool m_shown = false;
