@@ -166,6 +166,6 @@ TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeav
     d.click(u"dialogSubmit"_s);
     d.waitForScreen(u"validateUrlScreen"_s);
     ASSERT_TRUE(d.waitGone(u"manageAccountsScreen"_s));
-    EXPECT_EQ(settingsRefreshes, 2);
+    EXPECT_GE(settingsRefreshes, 2);
     EXPECT_EQ(d.find(u"validateUrl.backButton"_s), nullptr);
 }

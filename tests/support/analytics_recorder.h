@@ -5,6 +5,7 @@
 
 #include "app/analytics/analytics_manager.h"
 #include "app/analytics/analytics_types.h"
+#include "app/enum/enum_text.h"
 
 #include <QStringList>
 
@@ -21,7 +22,14 @@ public:
     AnalyticsRecorder &operator=(const AnalyticsRecorder &) = delete;
 
     const QStringList &names() const { return m_sink->names; }
-    int count(const QString &name) const { return int(m_sink->names.count(name)); }
+    // `name` is the event's key name ("credentialPage"), as the views log it;
+    // the sinks receive the event's own name from the key table.
+    int count(const QString &name) const
+    {
+        const auto key = enumFromValueName<AnalyticsEventKey>(name);
+        const QString logged = key ? AnalyticsEventsKeyManager::instance().stringRepresentation(*key) : name;
+        return int(m_sink->names.count(logged));
+    }
     void clear() { m_sink->names.clear(); }
 
 private:

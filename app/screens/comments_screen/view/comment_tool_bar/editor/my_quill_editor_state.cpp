@@ -6,6 +6,7 @@
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules.h"
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/core_widgets/seach_bottom_sheet/sources/search_source.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -225,5 +226,9 @@ bool MyQuillEditorState::chooseUser(const QVariantMap &user)
     closeSuggestions();
     return inserted;
 }
+
+fields::FieldFormScope *MyQuillEditorState::formScope() const { return m_formScope; }
+
+fields::FieldModelHandle *MyQuillEditorState::fieldData() const { return m_fieldData; }
 
 } // namespace orvane::rich_text::editor

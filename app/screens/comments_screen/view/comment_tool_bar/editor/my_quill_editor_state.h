@@ -61,9 +61,9 @@ public:
     void setInCreate(bool inCreate);
     QObject *createForm() const { return m_createForm; }
     void setCreateForm(QObject *form);
-    fields::FieldFormScope *formScope() const { return m_formScope; }
+    fields::FieldFormScope *formScope() const;
     void setFormScope(fields::FieldFormScope *scope);
-    fields::FieldModelHandle *fieldData() const { return m_fieldData; }
+    fields::FieldModelHandle *fieldData() const;
     void setFieldData(fields::FieldModelHandle *handle);
     // The project key of a form: the create form's chosen project, else the
     // project of the issue it edits or transitions.
