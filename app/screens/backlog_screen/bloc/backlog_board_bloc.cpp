@@ -369,7 +369,7 @@ QCoro::Task<> BacklogBoardBloc::onGetData(GetBacklogBoardData event, Emit emitte
         Q_EMIT searchTextChanged();
     }
     if (event.selectedFilterIds)
-        m_selectedFilterIds = *event.selectedFilterIds;
+        m_selectedFilterIds.insert(event.boardId, *event.selectedFilterIds);
     m_boardId = event.boardId;
     m_cloud = network::CurrentAccount::get() && network::CurrentAccount::get()->isCloud;
     Q_EMIT filtersChanged();

@@ -214,7 +214,7 @@ public:
     int draggedIndex() const { return m_draggedIndex; }
     QString selectedIssueKey() const { return m_secondPaneIssueKey; }
     QString firstIssueKey() const;
-    QList<qint64> selectedFilterIds() const { return m_selectedFilterIds; }
+    QList<qint64> selectedFilterIds() const { return m_selectedFilterIds.value(m_boardId); }
     const QList<models::backlog::Sprints> &sprints() const { return m_sprints; }
     quint64 loads() const { return m_loads; }
 
@@ -346,9 +346,8 @@ private:
     // The cards of each list as built, before any search ("backlog", or the sprint id).
     QList<QList<BoardCardData>> m_itemsByList;
     QList<BacklogFilter> m_filterModels;
-    // The chosen quick filters: one choice for every board, in memory only,
-    // kept until the user changes the chips.
-    QList<qint64> m_selectedFilterIds;
+    // The chosen quick filters of each board.
+    QHash<qint64, QList<qint64>> m_selectedFilterIds;
     QString m_searchText;
     QString m_draggedIssueKey;
     QString m_draggedIssueId;

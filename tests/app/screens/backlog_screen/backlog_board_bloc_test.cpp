@@ -1,7 +1,7 @@
 // The backlog's bloc against the fake Jira site: the backlog then the board
 // configuration, where each issue is placed and what the list headers show,
 // the search, the rank and move bodies of a drop with the reload after each,
-// the quick-filter choice kept across boards, and the six sprint actions.
+// the quick-filter choice kept per board, and the six sprint actions.
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/screens/backlog_screen/bloc/backlog_board_bloc.h"
@@ -293,7 +293,7 @@ TEST_F(BacklogBoardBlocTest, aCancelledDragGoesBackToTheListsWithoutAReload)
     EXPECT_TRUE(jira.requests().isEmpty());
 }
 
-TEST_F(BacklogBoardBlocTest, theQuickFilterChoiceIsKeptAcrossBoardsUntilTheChipsChange)
+TEST_F(BacklogBoardBlocTest, theQuickFilterChoiceIsKeptPerBoard)
 {
     jira.setRoutes(routes(backlogBody(issues(), sprints()), {{3, u"Mine"_s}, {9, u"Bugs"_s}}));
     load(7);
@@ -310,17 +310,13 @@ TEST_F(BacklogBoardBlocTest, theQuickFilterChoiceIsKeptAcrossBoardsUntilTheChips
     ASSERT_TRUE(reloaded(before));
     EXPECT_EQ(requestsTo(kBacklog).last().query, u"rapidViewId=7&activeQuickFilters=3&activeQuickFilters=9"_s);
 
-    // Another board with filters of its own: the choice goes along in its
-    // request while its chips show unselected.
-    jira.setRoutes(routes(backlogBody(issues(), sprints()), {{4, u"Team"_s}}));
+    // Another board: its chips unselected, and its request without the other board's choice.
     jira.clearRequests();
     load(8);
-    EXPECT_EQ(requestsTo(kBacklog).last().query, u"rapidViewId=8&activeQuickFilters=3&activeQuickFilters=9"_s);
-    ASSERT_EQ(bloc->filterChips().size(), 1);
-    EXPECT_FALSE(bloc->filterChips()[0].toMap()[u"isSelected"_s].toBool());
+    EXPECT_EQ(requestsTo(kBacklog).last().query, u"rapidViewId=8"_s);
+    for (const QVariant &chip : bloc->filterChips())
+        EXPECT_FALSE(chip.toMap()[u"isSelected"_s].toBool());
 
-    // Back on the first board its chips show the choice again.
-    jira.setRoutes(routes(backlogBody(issues(), sprints()), {{3, u"Mine"_s}, {9, u"Bugs"_s}}));
     jira.clearRequests();
     load(7);
     EXPECT_EQ(requestsTo(kBacklog).last().query, u"rapidViewId=7&activeQuickFilters=3&activeQuickFilters=9"_s);
