@@ -1,8 +1,11 @@
 // The demo site's boards from the board list to the backlog: the list with its
 // recent section, the board opened from its row, the backlog opened from the
-// board with its two sprints, a card dragged onto the second sprint, and the
-// sprint form of the backlog's create action.
+// board with its two sprints, a card dragged onto the second sprint, the
+// backlog loaded again by a pull, and the sprint form of the backlog's create
+// action; each screen names its analytics event.
 
+#include "app/analytics/analytics_manager.h"
+#include "app/analytics/analytics_types.h"
 #include "app/screens/board_list_screen/bloc/board_list_bloc.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -21,6 +24,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The names of the analytics events the app logs.
+class EventNames final : public AnalyticsTypes
+{
+public:
+    void logEvent(const QString &eventName, QVariantMap &) override { names << eventName; }
+    QStringList names;
+};
+
 class BacklogTest : public ::testing::TestWithParam<DemoShape>
 {
 protected:
@@ -29,7 +40,9 @@ protected:
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        AnalyticsManager::instance()->addSink(events);
     }
+    void TearDown() override { AnalyticsManager::instance()->clearSinks(); }
     DemoSite &own() { return GetParam() == DemoShape::Cloud ? cloud : dataCenter; }
     bool isCloud() const { return GetParam() == DemoShape::Cloud; }
     QString key(int n) const { return (isCloud() ? u"EX-"_s : u"DEMO-"_s) + QString::number(n); }
@@ -51,6 +64,7 @@ protected:
     DemoSite cloud{DemoShape::Cloud, pictures};
     AppProfile profile;
     AppHarness app;
+    std::shared_ptr<EventNames> events = std::make_shared<EventNames>();
 };
 
 std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
@@ -81,6 +95,7 @@ TEST_P(BacklogTest, fromTheBoardListThroughTheBoardToTheBacklogAndItsSprintForm)
     QTest::qWait(300);
     d.saveScreenshot(u"board_list"_s);
     EXPECT_EQ(d.find(u"recentBoardRow_manageRapidViews"_s), nullptr);
+    EXPECT_EQ(events->names.count(u"vlm_board_list_page"_s), 1);
 
     // The board from its row, then its backlog.
     d.click(u"boardRow_1"_s);
@@ -94,6 +109,7 @@ TEST_P(BacklogTest, fromTheBoardListThroughTheBoardToTheBacklogAndItsSprintForm)
     QTest::qWait(400);
     d.saveScreenshot(u"backlog_two_sprints"_s);
     EXPECT_TRUE(d.text(u"backlogTitleText"_s).startsWith(u"Backlog - "_s));
+    EXPECT_EQ(events->names.count(u"vlm_board_view_page"_s), 2) << "the board, then its backlog";
 
     // A backlog card onto the second sprint.
     QQuickView *view = app.view();
@@ -118,6 +134,38 @@ TEST_P(BacklogTest, fromTheBoardListThroughTheBoardToTheBacklogAndItsSprintForm)
         if (r.path == u"/rest/greenhopper/1.0/sprint/rank"_s)
             EXPECT_EQ(r.body, QByteArray(R"({"idOrKeys":[")" + key(3).toUtf8() + R"("],"addToBacklog":false,"sprintId":"2"})"));
     EXPECT_TRUE(d.waitGone(u"sprintDragTarget_2"_s));
+
+    // Pulled down from the top of the backlog list: the backlog loads again.
+    d.waitGone(u"loadingIndicator"_s);
+    d.waitFor(u"boardItem_"_s + key(3), 20000);
+    QTest::qWait(300);
+    own().jira().clearRequests();
+    const QPoint top = centre(d, u"columnHeader"_s);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, top);
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(view, top + QPoint(0, 12 * i));
+        QTest::qWait(15);
+    }
+    d.saveScreenshot(u"backlog_pulled"_s);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, top + QPoint(0, 120));
+    ASSERT_TRUE(d.waitUntil([&] { return requested(u"GET"_s, u"/rest/greenhopper/1.0/xboard/plan/backlog/data.json"_s); }))
+        << "the pull did not reload the backlog";
+    d.waitFor(u"boardItem_"_s + key(3), 20000);
+    d.waitFor(u"sprintActiveChip"_s);
+
+    // Opening the search names its event.
+    const auto pressSearchButton = [&] {
+        QQuickItem *button = d.waitFor(u"backlogSearch"_s)->findChild<QQuickItem *>(u"toggleButton"_s);
+        ASSERT_NE(button, nullptr);
+        const QPoint at = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())).center().toPoint();
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    };
+    pressSearchButton();
+    EXPECT_TRUE(d.waitUntil([&] { return events->names.contains(u"vlm_top_navigation_search_button"_s); }, 5000));
+    EXPECT_TRUE(d.waitGone(u"backlogCreateSprint"_s));
+    QTest::qWait(400);
+    pressSearchButton();
+    d.waitFor(u"backlogCreateSprint"_s);
 
     // The create-sprint form.
     d.waitGone(u"loadingIndicator"_s);

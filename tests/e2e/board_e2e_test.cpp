@@ -1,7 +1,10 @@
 // The demo site's scrum board opened as the home page: its columns with the
 // demo issues, the quick-filter chips and the cards' icons, a card dragged
-// over another column's status zones, and the drop that moves the issue.
+// over another column's status zones, the drop that moves the issue, and the
+// board loaded again by a pull from a column's top and by the refresh button.
 
+#include "app/analytics/analytics_manager.h"
+#include "app/analytics/analytics_types.h"
 #include "app/screens/board_screen/bloc/board_home_pages.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -20,6 +23,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The names of the analytics events the app logs.
+class EventNames final : public AnalyticsTypes
+{
+public:
+    void logEvent(const QString &eventName, QVariantMap &) override { names << eventName; }
+    QStringList names;
+};
+
 class BoardTest : public ::testing::TestWithParam<DemoShape>
 {
 protected:
@@ -28,6 +39,27 @@ protected:
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        AnalyticsManager::instance()->addSink(events);
+    }
+    void TearDown() override { AnalyticsManager::instance()->clearSinks(); }
+    int allDataRequests()
+    {
+        int n = 0;
+        for (const auto &r : own().jira().requests())
+            n += r.path == u"/rest/greenhopper/1.0/xboard/work/allData.json"_s;
+        return n;
+    }
+    // A press at `from`, a slow move `by` and the release.
+    void drag(QQuickView *view, QPoint from, QPoint by, const QString &screenshot = {})
+    {
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::mouseMove(view, from + by * i / 10);
+            QTest::qWait(15);
+        }
+        if (!screenshot.isEmpty())
+            app.driver().saveScreenshot(screenshot);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, from + by);
     }
     DemoSite &own() { return GetParam() == DemoShape::Cloud ? cloud : dataCenter; }
     QString key(const QString &project, int n) const
@@ -47,6 +79,7 @@ protected:
     DemoSite cloud{DemoShape::Cloud, pictures};
     AppProfile profile;
     AppHarness app;
+    std::shared_ptr<EventNames> events = std::make_shared<EventNames>();
 };
 
 std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
@@ -98,6 +131,12 @@ TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
     QTest::qWait(150);
     d.saveScreenshot(u"board_mid_drag_zones"_s);
     EXPECT_NE(d.find(u"statusZone_10001"_s), nullptr);
+    // The card's own draggable carries the drag: its picture follows the pointer.
+    QQuickItem *feedback = d.find(u"dragFeedback"_s);
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_LT((feedback->mapRectToScene(QRectF(0, 0, feedback->width(), feedback->height())).center().toPoint() - zone)
+                  .manhattanLength(),
+              int(feedback->width()));
     own().jira().clearRequests();
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, zone);
 
@@ -121,6 +160,33 @@ TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
             EXPECT_EQ(r.header(u"authorization"_s), own().authorization());
         }
     }
+    EXPECT_EQ(events->names.count(u"vlm_board_view_page"_s), 1);
+
+    // Pulled down from the top of a column: the board loads again.
+    d.waitFor(u"boardItem_"_s + key(u"main"_s, 3), 20000);
+    d.waitGone(u"loadingIndicator"_s);
+    QTest::qWait(300);
+    own().jira().clearRequests();
+    drag(view, centre(d, u"columnHeader"_s), QPoint(0, 120), u"board_pulled"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return allDataRequests() == 1; })) << "the pull did not reload the board";
+    d.waitFor(u"boardItem_"_s + key(u"main"_s, 3), 20000);
+    QTest::qWait(300);
+    d.saveScreenshot(u"board_after_pull"_s);
+
+    // A short pull reloads nothing.
+    own().jira().clearRequests();
+    drag(view, centre(d, u"columnHeader"_s), QPoint(0, 30));
+    QTest::qWait(500);
+    EXPECT_EQ(allDataRequests(), 0);
+
+    // The refresh button does the same as a long pull.
+    d.click(u"boardRefresh"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return allDataRequests() == 1; }));
+    d.waitFor(u"boardItem_"_s + key(u"main"_s, 3), 20000);
+
+    // Opening the search names its event.
+    d.click(u"boardSearch"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return events->names.contains(u"vlm_top_navigation_search_button"_s); }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BoardTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

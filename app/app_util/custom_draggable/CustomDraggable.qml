@@ -6,7 +6,7 @@ import Orvane
 // pointer at the offset where it grabbed the child. Releasing over a drop
 // target that accepts runs onDragCompleted, anywhere else onDraggableCanceled;
 // onDragEnd runs in both cases. Drop targets find the data in
-// `drag.source.dragData`.
+// `drag.source.dragData`; `keys` names the drag for drop areas that filter.
 Item {
     id: draggable
 
@@ -14,7 +14,9 @@ Item {
     property Component feedback
     property var dragData
     property Component childWhenDragging
+    property var keys: []
     property var onDragStarted: null           // function()
+    property var onDragUpdate: null            // function(scenePosition), every pointer move while dragging
     property var onDraggableCanceled: null     // function()
     property var onDragEnd: null               // function(accepted)
     property var onDragCompleted: null         // function()
@@ -55,6 +57,7 @@ Item {
         property point start
         Drag.dragType: Drag.Internal
         Drag.source: feedbackHolder
+        Drag.keys: draggable.keys
 
         Loader {
             id: feedbackLoader
@@ -65,8 +68,11 @@ Item {
 
     DragHandler {
         id: handler
+        objectName: "draggableHandler"
         target: null
         acceptedButtons: Qt.LeftButton
+        // Once the drag runs, nothing else takes the pointer from it.
+        grabPermissions: PointerHandler.CanTakeOverFromAnything
         onActiveChanged: {
             if (active) {
                 const origin = draggable.mapToItem(feedbackHolder.parent, 0, 0)
@@ -93,6 +99,7 @@ Item {
                 return
             feedbackHolder.x = feedbackHolder.start.x + translation.x
             feedbackHolder.y = feedbackHolder.start.y + translation.y
+            draggable.call(draggable.onDragUpdate, centroid.scenePosition)
         }
     }
 }

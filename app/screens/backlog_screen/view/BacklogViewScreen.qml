@@ -37,6 +37,7 @@ Rectangle {
     Keys.onEscapePressed: (event) => { event.accepted = true; screen.backToBoard() }
 
     Component.onCompleted: {
+        AnalyticsManager.logEvent("boardViewPage")
         BacklogHomePages.saveAsHomePage(Number(screen.boardId), screen.titleText)
         Qt.callLater(() => screen.load(true))
     }
@@ -142,7 +143,10 @@ Rectangle {
                 width: open ? openWidth : 48
                 hintText: L.text("searchHere", "Search here...")
                 hintColor: Theme.color(ColorKey.Hint)
-                onOpened: screen.searchOpen = true
+                onOpened: {
+                    AnalyticsManager.logEvent("topNavigationSearchButton")
+                    screen.searchOpen = true
+                }
                 onChanged: (text) => screen.bloc.setSearchText(text)
                 onCloseIconTap: {
                     searchBar.text = ""
@@ -258,14 +262,9 @@ Rectangle {
 
     Component {
         id: backlogPane
-        Flickable {
+        Item {
             id: refresher
             objectName: "backlogRefresher"
-            contentHeight: height
-            boundsBehavior: Flickable.DragOverBounds
-            // Card drags start with a press and a move; a pull of the lists would take them over.
-            interactive: false
-            onDragEnded: if (contentY < -60) screen.load(true)
             HoverHandler { cursorShape: screen.isDragging ? Qt.SizeAllCursor : Qt.ArrowCursor }
             BoardView {
                 objectName: "backlogBoardView"
@@ -278,6 +277,7 @@ Rectangle {
                 isBacklog: true
                 actions: cardActions
                 sprintDropTarget: Component { SprintDragTarget {} }
+                onRefreshRequested: screen.load(true)
                 onSprintMenuPressed: (listIndex, p) => {
                     sprintMenu.sprintIndex = listIndex - 1
                     sprintMenu.parent = Overlay.overlay

@@ -62,7 +62,7 @@ Item {
         keys: ["boardCard"]
         onEntered: (drag) => drag.accepted = true
         onDropped: (dropEvent) => {
-            const payload = dropEvent.source && dropEvent.source.payload ? dropEvent.source.payload : null
+            const payload = dropEvent.source && dropEvent.source.dragData ? dropEvent.source.dragData : null
             if (!payload || !dropTarget.bloc) {
                 dropEvent.accepted = false
                 return

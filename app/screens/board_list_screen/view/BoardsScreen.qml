@@ -31,6 +31,7 @@ Rectangle {
     color: "white"
 
     Component.onCompleted: {
+        AnalyticsManager.logEvent("boardListPage")
         bloc.saveAsHomePage()
         bloc.requestBoardList()
     }
@@ -76,6 +77,7 @@ Rectangle {
             debounceChanges: true
             hintText: L.text("searchHere", "Search here...")
             hintColor: Theme.color(ColorKey.Hint)
+            onOpened: AnalyticsManager.logEvent("topNavigationSearchButton")
             onChanged: (text) => screen.bloc.searchBoardList(text)
             onClosed: {
                 searchBar.text = ""

@@ -2,10 +2,11 @@ import QtQuick
 import Orvane
 
 // One card slot of a column: the card, draggable with the mouse (press and
-// move). While the board is in drag mode the slot is also a drop target: it
-// asks the board where the dragged card sits in this column, takes the card
-// only from another place of the same column, opens a gap on the side the
-// card would land, and on a drop asks the board to rank it.
+// move) through the shared draggable. While the board is in drag mode the
+// slot is also a drop target: it asks the board where the dragged card sits
+// in this column, takes the card only from another place of the same column,
+// opens a gap on the side the card would land, and on a drop asks the board
+// to rank it.
 Item {
     id: slot
     objectName: "boardItem_" + issueKey
@@ -22,12 +23,11 @@ Item {
 
     readonly property string issueKey: cardData.issueKey !== undefined ? cardData.issueKey : ""
     readonly property bool dragMode: boardView ? boardView.isDragging : false
-    readonly property bool isDraggedCard: boardView !== null && boardView.dragKey === issueKey && boardView.dragKey.length > 0
     // The payload index of an accepted hovering card, -1 when none.
     property int hoverIndex: -1
 
     width: 300
-    height: topGap.height + cardLoader.height + bottomGap.height + 8
+    height: topGap.height + draggable.height + bottomGap.height + 8
 
     Item {
         id: topGap
@@ -36,18 +36,61 @@ Item {
         height: slot.hoverIndex >= 0 && slot.hoverIndex > slot.index ? cardLoader.height + 8 : 0
         Behavior on height { NumberAnimation { duration: 100 } }
     }
-    Loader {
-        id: cardLoader
+    // The card itself is the drag source: a press and a move pick it up, the
+    // card's picture follows the pointer and a faint copy keeps its place.
+    CustomDraggable {
+        id: draggable
+        objectName: "cardDraggable"
         y: topGap.height
         width: parent.width
-        height: item ? item.implicitHeight : 0
-        opacity: slot.isDraggedCard ? (slot.dragMode ? 0.2 : 0.1) : 1
-        sourceComponent: slot.cardData.isSubTask === true ? subTask : single
+        height: cardLoader.height
+        keys: ["boardCard"]
+        dragData: ({
+            issueId: slot.cardData.issueId,
+            index: slot.index,
+            boardItem: slot,
+            issueKey: slot.issueKey,
+            statusId: slot.cardData.statusId
+        })
+        feedback: Component {
+            Item {
+                width: draggable.width
+                height: draggable.height
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -2
+                    radius: 6
+                    color: "#33000000"
+                }
+                Loader {
+                    width: parent.width
+                    sourceComponent: slot.cardData.isSubTask === true ? subTaskLook : singleLook
+                }
+            }
+        }
+        childWhenDragging: Component {
+            Loader {
+                opacity: slot.dragMode ? 0.2 : 0.1
+                sourceComponent: slot.cardData.isSubTask === true ? subTaskLook : singleLook
+            }
+        }
+        onDragStarted: () => { if (slot.boardView) slot.boardView.dragStarted(draggable.dragData) }
+        onDragUpdate: (scenePosition) => { if (slot.boardView) slot.boardView.dragMoved(scenePosition, slot.columnList) }
+        onDraggableCanceled: () => { if (slot.boardView) slot.boardView.dragCancelled() }
+        onDragCompleted: () => console.debug("onDragCompleted")
+        onDragEnd: () => { if (slot.boardView) slot.boardView.dragEnded() }
+
+        Loader {
+            id: cardLoader
+            width: draggable.width
+            height: item ? item.implicitHeight : 0
+            sourceComponent: slot.cardData.isSubTask === true ? subTask : single
+        }
     }
     Item {
         id: bottomGap
         objectName: "bottomGap"
-        y: cardLoader.y + cardLoader.height
+        y: draggable.y + draggable.height
         width: parent.width
         height: slot.hoverIndex >= 0 && slot.hoverIndex < slot.index ? cardLoader.height + 8 : 0
         Behavior on height { NumberAnimation { duration: 100 } }
@@ -72,32 +115,15 @@ Item {
             selectedIssueKey: slot.bloc ? slot.bloc.selectedIssueKey : ""
         }
     }
-
-    DragHandler {
-        id: dragHandler
-        objectName: "cardDragHandler"
-        target: null
-        acceptedButtons: Qt.LeftButton
-        grabPermissions: PointerHandler.CanTakeOverFromAnything
-        onActiveChanged: {
-            if (!slot.boardView)
-                return
-            if (active) {
-                slot.boardView.beginDrag(cardLoader, {
-                    issueId: slot.cardData.issueId,
-                    index: slot.index,
-                    boardItem: slot,
-                    issueKey: slot.issueKey,
-                    statusId: slot.cardData.statusId
-                }, centroid.pressPosition, centroid.scenePressPosition, slot.cardData)
-            } else {
-                slot.boardView.endDrag()
-            }
-        }
-        onCentroidChanged: {
-            if (active && slot.boardView)
-                slot.boardView.moveDrag(centroid.scenePosition, slot.columnList)
-        }
+    // The card's look without its actions: the picture that follows the
+    // pointer and the copy left in place.
+    Component {
+        id: singleLook
+        SingleBoardCard { cardData: slot.cardData; isBacklog: slot.isBacklog; enabled: false }
+    }
+    Component {
+        id: subTaskLook
+        SubTaskCard { cardData: slot.cardData; enabled: false }
     }
 
     DropArea {
@@ -107,7 +133,7 @@ Item {
         enabled: slot.dragMode
         keys: ["boardCard"]
         onEntered: (drag) => {
-            const payload = drag.source && drag.source.payload ? drag.source.payload : null
+            const payload = drag.source && drag.source.dragData ? drag.source.dragData : null
             const at = slot.bloc ? slot.bloc.getRankingData(slot.columnIndex) : -1
             const accept = payload !== null && payload.index !== slot.index && at >= 0
             drag.accepted = accept
@@ -116,7 +142,7 @@ Item {
         onExited: slot.hoverIndex = -1
         onDropped: (dropEvent) => {
             slot.hoverIndex = -1
-            const payload = dropEvent.source && dropEvent.source.payload ? dropEvent.source.payload : null
+            const payload = dropEvent.source && dropEvent.source.dragData ? dropEvent.source.dragData : null
             if (!payload || !slot.bloc || !slot.bloc.dropOnCard(slot.columnIndex, slot.index, payload.issueKey)) {
                 dropEvent.accepted = false
                 return

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
-// The board's columns side by side, with the drag of a card. A card's drag
-// moves one board-level stand-in (`dragProxy`) rather than the card itself, so
-// entering drag mode only changes the columns' look and the drag lives on.
-// Releasing drops the stand-in: a target that takes it asks the bloc to rank
-// or move the issue; nowhere to take it cancels the drag. While dragging, each
-// pointer move may scroll the board and the card's own column one step.
+// The board's columns side by side, with the drag of a card. Each card is
+// its own drag source (the shared draggable); entering drag mode only changes
+// the columns' look. Releasing drops the card's picture: a target that takes
+// it asks the bloc to rank or move the issue; nowhere to take it cancels the
+// drag. While dragging, each pointer move may scroll the board and the card's
+// own column one step. A downward pull that starts off the cards, where a
+// column shows its first cards, loads the board again.
 Item {
     id: theBoard
     objectName: "boardView"
@@ -22,35 +23,26 @@ Item {
     property Component sprintDropTarget: null
     // A sprint list's menu button was pressed (backlog).
     signal sprintMenuPressed(int listIndex, point windowPosition)
+    // The board was pulled down far enough to load again.
+    signal refreshRequested()
+    // How far a pull must go before it refreshes.
+    readonly property real pullDistance: 70
 
     // The key of the card being dragged ("" when none).
     property string dragKey: ""
-    readonly property alias dragProxy: proxy
     readonly property alias columnsList: columnsList
     readonly property real boxWidth: Math.max(280, Math.min(300, columnWidth))
 
-    function beginDrag(cardItem, payload, grabPoint, scenePress, cardData) {
-        const origin = cardItem.mapToItem(theBoard, 0, 0)
-        proxy.start = origin
-        proxy.pressScene = scenePress
-        proxy.x = origin.x
-        proxy.y = origin.y
-        proxy.width = cardItem.width
-        proxy.height = cardItem.height
-        proxy.cardData = cardData
-        proxy.payload = payload
-        proxy.Drag.hotSpot.x = grabPoint.x
-        proxy.Drag.hotSpot.y = grabPoint.y
-        dragKey = payload.issueKey
-        proxy.Drag.active = true
+    // The cards' draggables report here: the drag's start (the card's data),
+    // every pointer move, and its end. A drop that no target takes cancels it.
+    function dragStarted(data) {
+        dragKey = data.issueKey
         console.debug("onDragStarted")
         if (bloc)
-            bloc.startDragging(String(payload.issueId), String(payload.statusId), payload.issueKey)
+            bloc.startDragging(String(data.issueId), String(data.statusId), data.issueKey)
     }
 
-    function moveDrag(scenePosition, columnList) {
-        proxy.x = proxy.start.x + scenePosition.x - proxy.pressScene.x
-        proxy.y = proxy.start.y + scenePosition.y - proxy.pressScene.y
+    function dragMoved(scenePosition, columnList) {
         if (!isDragging)
             return
         const topLeft = columnsList.mapToItem(null, 0, 0)
@@ -67,18 +59,14 @@ Item {
         }
     }
 
-    function endDrag() {
-        const action = proxy.Drag.drop()
-        proxy.Drag.active = false
+    function dragCancelled() {
+        console.debug("onDraggableCanceled")
+        if (bloc)
+            bloc.cancelDrag()
+    }
+
+    function dragEnded() {
         dragKey = ""
-        proxy.payload = null
-        if (action === Qt.IgnoreAction) {
-            console.debug("onDraggableCanceled")
-            if (bloc)
-                bloc.cancelDrag()
-        } else {
-            console.debug("onDragCompleted")
-        }
         console.debug("onDragEnd")
     }
 
@@ -102,6 +90,7 @@ Item {
             }
         }
         delegate: Item {
+            readonly property alias list: boardList
             required property int index
             required property string name
             required property string countText
@@ -112,6 +101,7 @@ Item {
             width: theBoard.boxWidth + 10
             height: columnsList.height
             BoardList {
+                id: boardList
                 x: 10
                 y: 10
                 width: theBoard.boxWidth
@@ -137,36 +127,57 @@ Item {
         }
     }
 
-    Item {
-        id: proxy
-        objectName: "boardDragProxy"
-        property point start
-        property point pressScene
-        property var payload: null
-        property var cardData: ({})
-        visible: Drag.active
-        z: 1000
-        Drag.dragType: Drag.Internal
-        Drag.keys: ["boardCard"]
-        Drag.source: proxy
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: -2
-            radius: 6
-            color: "#33000000"
+    // Whether the column under a point of the board shows its first cards
+    // (a pull there refreshes rather than scrolling the column back).
+    function columnAtTop(x, y) {
+        const column = columnsList.itemAt(x + columnsList.contentX, y + columnsList.contentY)
+        return !column || !column.list || column.list.cardList.contentY <= 0
+    }
+
+    // Pull-to-refresh: a downward drag that starts anywhere but on a card
+    // being dragged. It never takes the pointer from a card (a card's own drag
+    // handler sees the press first and keeps it), and it is off in drag mode.
+    DragHandler {
+        id: pull
+        objectName: "boardPull"
+        target: null
+        xAxis.enabled: false
+        acceptedButtons: Qt.LeftButton
+        enabled: !theBoard.isDragging
+        grabPermissions: PointerHandler.ApprovesTakeOverByAnything
+        property bool armed: false
+        readonly property real distance: armed && active ? Math.max(0, translation.y) : 0
+        onActiveChanged: {
+            if (active) {
+                armed = theBoard.dragKey.length === 0
+                        && theBoard.columnAtTop(centroid.pressPosition.x, centroid.pressPosition.y)
+                return
+            }
+            const pulled = armed && translation.y >= theBoard.pullDistance && theBoard.dragKey.length === 0
+            armed = false
+            if (pulled)
+                theBoard.refreshRequested()
         }
-        Loader {
-            anchors.fill: parent
-            active: proxy.visible
-            sourceComponent: proxy.cardData && proxy.cardData.isSubTask === true ? subTaskLook : singleLook
-        }
-        Component {
-            id: singleLook
-            SingleBoardCard { cardData: proxy.cardData; enabled: false }
-        }
-        Component {
-            id: subTaskLook
-            SubTaskCard { cardData: proxy.cardData; enabled: false }
+    }
+    Rectangle {
+        objectName: "boardPullIndicator"
+        visible: pull.distance > 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.min(pull.distance, theBoard.pullDistance + 20) - height / 2
+        z: 900
+        width: 36
+        height: 36
+        radius: 18
+        color: "white"
+        border.color: "#1F000000"
+        SvgPicture {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            rotation: Math.min(1, pull.distance / theBoard.pullDistance) * 270
+            opacity: pull.distance >= theBoard.pullDistance ? 1 : 0.5
+            svg: ShellIcons.svg("refresh")
+            tint: Theme.color(ColorKey.PrimaryColor)
         }
     }
 }

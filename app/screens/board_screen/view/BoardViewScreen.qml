@@ -46,6 +46,7 @@ Rectangle {
     }
 
     Component.onCompleted: {
+        AnalyticsManager.logEvent("boardViewPage")
         BoardHomePages.saveAsHomePage(Number(screen.boardId), screen.titleText, screen.sprintSupportEnabled)
         Qt.callLater(() => screen.load(true, false))
     }
@@ -151,7 +152,10 @@ Rectangle {
                 width: open ? openWidth : 48
                 hintText: L.text("searchHere", "Search here...")
                 hintColor: Theme.color(ColorKey.Hint)
-                onOpened: screen.searchOpen = true
+                onOpened: {
+                    AnalyticsManager.logEvent("topNavigationSearchButton")
+                    screen.searchOpen = true
+                }
                 onChanged: (text) => screen.bloc.setSearchText(text)
                 onCloseIconTap: {
                     searchBar.text = ""
@@ -314,6 +318,7 @@ Rectangle {
                 isDragging: screen.isDragging
                 isBacklog: false
                 actions: cardActions
+                onRefreshRequested: screen.load(true, true)
             }
         }
     }

@@ -15,7 +15,7 @@ DropArea {
     keys: ["boardCard"]
     onEntered: (drag) => drag.accept()
     onDropped: (drop) => {
-        const payload = drop.source && drop.source.payload ? drop.source.payload : null
+        const payload = drop.source && drop.source.dragData ? drop.source.dragData : null
         if (!payload || !zone.bloc) {
             drop.accepted = false
             return

@@ -83,11 +83,14 @@ Rectangle {
         contentHeight: height + 1
         onDragEnded: if (contentY < -60) screen.getData()
         EmptyState {
+            objectName: "logTempoTimeUnavailable"
             width: parent.width
             height: errorView.height
             vectorPath: "assets/svg/tempo_error_state.svg"
             title: L.text("tempoTimesheetUnavailable", "Tempo Timesheet Unavailable")
             message: L.text("toUnlockThisFeatureOfTempo", "To unlock this feature, you must have Tempo Timesheet installed")
+            actionText: L.text("installNow", "Install Now")
+            action: () => { TempoHomePages.openInstallTempo(); screen.getData() }
         }
     }
 
