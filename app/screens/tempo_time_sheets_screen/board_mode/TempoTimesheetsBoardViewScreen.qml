@@ -424,11 +424,8 @@ Item {
                     objectName: "tempoBoardActionDelete"
                     glyph: "🗑"
                     text: L.text("delete", "Delete")
-                    onActivated: {
-                        const entry = view.sheetEntry
-                        actions.close()
-                        weekBoard.deleteEntry(entry.kind, String(entry.id))
-                    }
+                    // Tempo offers no delete for these here: the sheet closes and the card stays.
+                    onActivated: actions.close()
                 }
             }
         }

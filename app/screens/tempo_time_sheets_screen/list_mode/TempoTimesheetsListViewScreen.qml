@@ -266,7 +266,8 @@ Item {
                         else
                             view.openForm("plan_time/view/PlanTempoTimeScreen.qml", { allocation: modelData.item }, true)
                     }
-                    onDeleteRequested: weekLoader.deleteEntry(modelData.kind, String(modelData.id))
+                    // Deleting is not offered by Tempo's API here: the card stays.
+                    onDeleteRequested: {}
                     onTapped: {
                         if (modelData.kind === "plan")
                             view.openForm("log_time/view/LogTempoTimeScreen.qml",
