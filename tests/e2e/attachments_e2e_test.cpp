@@ -8,6 +8,7 @@
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
 #include "app/main/app_navigator.h"
 #include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -32,6 +33,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using test::descendant;
+
 const QUrl kIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 QByteArray body(const QString &file)
@@ -47,19 +50,6 @@ public:
     QStringList next;
     QCoro::Task<std::optional<QStringList>> pickFiles() override { co_return next; }
 };
-
-QQuickItem *descendant(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            return child;
-        if (QQuickItem *found = descendant(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 void clickItem(QQuickView *view, QQuickItem *item)
 {

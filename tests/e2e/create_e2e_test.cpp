@@ -10,6 +10,7 @@
 #include "app/core/coro.h"
 #include "app/screens/create_screen/issue_picker_bottom_sheet/show_issue_picker_bottom_sheet.h"
 #include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -30,18 +31,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QQuickItem *descendant(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            return child;
-        if (QQuickItem *found = descendant(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using test::descendant;
 
 class CreateE2eTest : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 // time shown, both estimates, the description as wiki markup).
 
 #include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -27,24 +28,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using test::descendant;
+
 QByteArray body(const QString &file)
 {
     QFile f(demoSiteFolder() + u"/datacenter/"_s + file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
     return f.readAll();
-}
-
-QQuickItem *descendant(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            return child;
-        if (QQuickItem *found = descendant(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 QString shownText(E2eDriver &d, const QString &row)
