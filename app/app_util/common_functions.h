@@ -122,8 +122,8 @@ public:
     // A whole screen, 640 wide, in a dialog; completes with the popped value.
     static QCoro::Task<QVariant> openScreen(QVariant content, QVariantMap contentProperties, ScreenOptions options);
 
-    // A message with a cancel and a submit button. The buttons always read the
-    // translations of "cancel" and "ok"; an empty `cancelText` or `submitText`
+    // A message with a cancel and a submit button, each reading the translation
+    // of its key (`labelledAlertDialog` adds English fallbacks); an empty text
     // leaves that button out. Submit pops with `submitText`, then runs `onSubmit`.
     // The route shown (null without a navigator) closes this one alert.
     static NavigatorRoute *alertDialog(const QString &title, const QString &message, std::function<void()> onSubmit,

@@ -1,6 +1,7 @@
 // Dialogs, pages, the loading indicator and the customer-app hand-off.
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
 
 #include "app/core/host_engine.h"
 #include "app/main/app_navigator.h"
@@ -43,7 +44,8 @@ AppNavigator *navigatorOrLog(const char *what)
 }
 
 NavigatorRoute *showAlert(const QString &title, const QString &message, std::function<void()> onSubmit,
-               const QString &cancelText, const QString &submitText, const QString &submitFallback)
+                          const QString &cancelText, const QString &submitText, const QString &cancelFallback,
+                          const QString &submitFallback)
 {
     AppNavigator *navigator = navigatorOrLog("a dialog");
     if (!navigator)
@@ -52,6 +54,7 @@ NavigatorRoute *showAlert(const QString &title, const QString &message, std::fun
                                  {u"message"_s, message},
                                  {u"cancelValue"_s, cancelText},
                                  {u"submitValue"_s, submitText},
+                                 {u"cancelFallback"_s, cancelFallback},
                                  {u"submitFallback"_s, submitFallback}};
     NavigatorRoute *route = navigator->showOverlayRoute(kAlertFrame, properties);
     if (!route || !onSubmit || submitText.isEmpty())
@@ -116,13 +119,20 @@ NavigatorRoute *CommonFunctions::alertDialog(const QString &title, const QString
                                              std::function<void()> onSubmit, const QString &cancelText,
                                              const QString &submitText)
 {
-    return showAlert(title, message, std::move(onSubmit), cancelText, submitText, u"ok"_s);
+    return showAlert(title, message, std::move(onSubmit), cancelText, submitText, QString(), QString());
+}
+
+NavigatorRoute *labelledAlertDialog(const QString &title, const QString &message, std::function<void()> onSubmit,
+                                    const QString &cancelText, const QString &cancelFallback,
+                                    const QString &submitText, const QString &submitFallback)
+{
+    return showAlert(title, message, std::move(onSubmit), cancelText, submitText, cancelFallback, submitFallback);
 }
 
 void CommonFunctions::alertDialogForAdvanced(const QString &title, const QString &message,
                                              std::function<void()> callback)
 {
-    showAlert(title, message, std::move(callback), QString(), u"ok"_s, u"Ok"_s);
+    showAlert(title, message, std::move(callback), QString(), u"ok"_s, QString(), u"Ok"_s);
 }
 
 NavigatorRoute *CommonFunctions::showTransparentLoadingIndicator()

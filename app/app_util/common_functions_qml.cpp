@@ -1,6 +1,7 @@
 #include "app/app_util/common_functions_qml.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
 
 #include <QCoro/QCoroQml>
 
@@ -81,11 +82,12 @@ QCoro::QmlTask CommonFunctionsQml::openScreen(const QVariant &content, const QVa
 }
 
 void CommonFunctionsQml::alertDialog(const QString &title, const QString &message, const QJSValue &onSubmit,
-                                     const QVariant &cancelText, const QVariant &submitText)
+                                     const QVariant &cancelText, const QVariant &submitText,
+                                     const QString &cancelFallback, const QString &submitFallback)
 {
     const QString cancel = cancelText.isValid() && !cancelText.isNull() ? cancelText.toString() : u"cancel"_s;
     const QString submit = submitText.isValid() && !submitText.isNull() ? submitText.toString() : u"ok"_s;
-    CommonFunctions::alertDialog(title, message, jsCallback(onSubmit), cancel, submit);
+    labelledAlertDialog(title, message, jsCallback(onSubmit), cancel, cancelFallback, submit, submitFallback);
 }
 
 void CommonFunctionsQml::alertDialogForAdvanced(const QString &title, const QString &message,

@@ -37,9 +37,11 @@ public:
     // above), useAlertDialog.
     Q_INVOKABLE QCoro::QmlTask openScreen(const QVariant &content, const QVariantMap &contentProperties,
                                           const QVariantMap &options = {});
-    // Leave cancelText or submitText undefined for their defaults.
+    // Leave cancelText or submitText undefined for their defaults; the
+    // fallbacks are the buttons' English labels.
     Q_INVOKABLE void alertDialog(const QString &title, const QString &message, const QJSValue &onSubmit,
-                                 const QVariant &cancelText = {}, const QVariant &submitText = {});
+                                 const QVariant &cancelText = {}, const QVariant &submitText = {},
+                                 const QString &cancelFallback = {}, const QString &submitFallback = {});
     Q_INVOKABLE void alertDialogForAdvanced(const QString &title, const QString &message, const QJSValue &callback);
     Q_INVOKABLE void showTransparentLoadingIndicator();
     Q_INVOKABLE void showWebView(const QString &url, const QString &title, bool isDocumentation = true);

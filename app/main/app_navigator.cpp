@@ -1,5 +1,7 @@
 #include "app/main/app_navigator.h"
 
+#include "app/main/escape_key_rule.h"
+
 #include <QCoro/QCoroQml>
 #include <QCoro/QCoroSignal>
 
@@ -8,12 +10,26 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcNavigator, "orvane.navigator")
 
 namespace orvane {
+
+namespace {
+
+// The one Escape rule of the navigator's window.
+EscapeKeyRule *escapeRule(AppNavigator *navigator)
+{
+    static QPointer<EscapeKeyRule> rule;
+    if (!rule)
+        rule = new EscapeKeyRule(navigator);
+    return rule;
+}
+
+} // namespace
 
 NavigatorRoute::NavigatorRoute(Kind kind, QUrl source, QObject *parent)
     : QObject(parent), m_kind(kind), m_source(std::move(source))
@@ -64,6 +80,11 @@ void AppNavigator::attach(QQuickItem *stackView, QQuickItem *overlayLayer)
         detach(m_stack);
     m_stack = stackView;
     m_overlayLayer = overlayLayer;
+    if (m_stack) {
+        EscapeKeyRule *rule = escapeRule(this);
+        rule->watch(m_stack->window());
+        connect(m_stack, &QQuickItem::windowChanged, rule, [rule](QQuickWindow *window) { rule->watch(window); });
+    }
     Q_EMIT attachedChanged();
 }
 
@@ -73,6 +94,11 @@ void AppNavigator::detach(QQuickItem *stackView)
         return;
     const auto routes = m_routes;
     m_routes.clear();
+    if (m_stack) {
+        EscapeKeyRule *rule = escapeRule(this);
+        disconnect(m_stack, &QQuickItem::windowChanged, rule, nullptr);
+        rule->watch(nullptr);
+    }
     m_stack = nullptr;
     m_overlayLayer = nullptr;
     for (const auto &route : routes) {

@@ -4,8 +4,9 @@ import Orvane
 
 // A confirmation or message over a dimmed barrier that a tap outside closes:
 // the title, the message and up to two buttons. Cancel pops without a value;
-// submit pops with `submitValue`. The labels are always the translations of
-// "cancel" and "ok"; an empty `cancelValue` or `submitValue` leaves the button out.
+// submit pops with `submitValue`. Each button reads the translation of its
+// value (the caller's English text where the table has none); an empty
+// `cancelValue` or `submitValue` leaves the button out.
 Item {
     id: frame
     objectName: "alertDialog"
@@ -15,7 +16,10 @@ Item {
     property string message
     property string cancelValue: "cancel"
     property string submitValue: "ok"
-    property string submitFallback: "ok"
+    // The English labels shown when the table lacks the value's key; empty:
+    // the value itself.
+    property string cancelFallback
+    property string submitFallback
 
     readonly property alias box: box
 
@@ -79,7 +83,7 @@ Item {
                     objectName: "dialogCancel"
                     flat: true
                     visible: frame.cancelValue.length > 0
-                    text: L.text("cancel", "cancel")
+                    text: L.text(frame.cancelValue, frame.cancelFallback.length > 0 ? frame.cancelFallback : frame.cancelValue)
                     onClicked: AppNavigator.popRoute(frame)
                 }
                 Button {
@@ -87,7 +91,7 @@ Item {
                     objectName: "dialogSubmit"
                     flat: true
                     visible: frame.submitValue.length > 0
-                    text: L.text("ok", frame.submitFallback)
+                    text: L.text(frame.submitValue, frame.submitFallback.length > 0 ? frame.submitFallback : frame.submitValue)
                     onClicked: AppNavigator.popRoute(frame, frame.submitValue)
                 }
             }

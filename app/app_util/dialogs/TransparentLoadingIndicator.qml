@@ -9,6 +9,8 @@ Item {
     id: frame
     objectName: "loadingIndicator"
     anchors.fill: parent
+    // Escape leaves it to whoever showed it.
+    readonly property bool blocksEscape: true
 
     Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.12) }
     MouseArea { anchors.fill: parent; hoverEnabled: true }

@@ -153,7 +153,7 @@ Rectangle {
         Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true; font.pixelSize: 13 }
         MouseArea {
             anchors.fill: parent
-            onClicked: CommonFunctions.alertDialog(L.text("alert", "alert"), root.tile.failureText, null)
+            onClicked: CommonFunctions.alertDialog(L.text("alert", "Alert"), root.tile.failureText, null, "", "ok", "", "Ok")
         }
     }
     ProgressBar {

@@ -2,7 +2,9 @@
 // loading indicator, documentation pages and the customer-app hand-off, on
 // the navigator's view offscreen.
 
+#include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "plugins/url_launcher_service.h"
 #include "tests/app/main/navigator_harness.h"
@@ -182,7 +184,7 @@ TEST(CommonFunctionsDialogs, alertDialogButtonsAndPoppedValues)
         if (cancel)
             EXPECT_EQ(cancel->property("text").toString(), u"Cancel"_s);
         if (submit)
-            EXPECT_EQ(submit->property("text").toString(), u"Ok"_s) << "the \"ok\" translation, whatever submitText is";
+            EXPECT_EQ(submit->property("text").toString(), u"Ok"_s) << "\"ok\" and \"Ok\" both read the \"ok\" text";
         if (c.name == std::string("defaults, submit"))
             h.save(u"alert_dialog"_s);
 
@@ -209,6 +211,64 @@ TEST(CommonFunctionsDialogs, alertDialogButtonsAndPoppedValues)
     ASSERT_TRUE(h.waitForNoItem(u"alertDialog"_s));
     EXPECT_EQ(popped, QVariant(u"ok"_s));
     EXPECT_EQ(callbacks, 1);
+}
+
+// The buttons each caller's dialog shows, in the English and the German
+// table, and the value its confirming button pops with.
+TEST(CommonFunctionsDialogs, eachCallersButtonsReadWhatTheyDo)
+{
+    struct Case {
+        const char *caller;
+        QString cancelText, submitText, cancelFallback, submitFallback;
+        QString englishCancel, englishSubmit, germanCancel, germanSubmit;
+    };
+    const Case cases[] = {
+        {"invalid URL, captcha", u"ok"_s, u"help"_s, u"Ok"_s, u"Help"_s, u"Ok"_s, u"Help"_s, u"OK"_s, u"Hilfe"_s},
+        {"delete a sprint", u"no"_s, u"yes"_s, u"No"_s, u"Yes"_s, u"No"_s, u"Yes"_s, u"Nein"_s, u"Ja"_s},
+        {"delete a filter", u"no"_s, u"yes"_s, u"No"_s, u"Yes"_s, u"No"_s, u"Yes"_s, u"Nein"_s, u"Ja"_s},
+        {"change the password", u"no"_s, u"yes"_s, u"No"_s, u"Yes"_s, u"No"_s, u"Yes"_s, u"Nein"_s, u"Ja"_s},
+        {"delete a comment, a certificate, an account", u"cancel"_s, u"delete"_s, u"Cancel"_s, u"Delete"_s,
+         u"Cancel"_s, u"Delete"_s, u"Abbrechen"_s, u"Löschen"_s},
+        {"open a program file", u"cancel"_s, u"open"_s, u"Cancel"_s, u"Open"_s, u"Cancel"_s, u"Open"_s,
+         u"Abbrechen"_s, u"Öffnen"_s},
+        {"clear the chat", u"cancel"_s, u"clear"_s, u"Cancel"_s, u"Clear"_s, u"Cancel"_s, u"Clear"_s,
+         u"Abbrechen"_s, u"Leeren"_s},
+        {"object created", u"createAnotherOne"_s, u"openObject"_s, u"Create another"_s, u"Open Object"_s,
+         u"Create another"_s, u"Open Object"_s, u"Weiteren erstellen"_s, u"Objekt öffnen"_s},
+        {"defaults", u"cancel"_s, u"ok"_s, QString(), QString(), u"Cancel"_s, u"Ok"_s, u"Abbrechen"_s, u"OK"_s},
+        {"a key no table has", u"keepDraft"_s, u"sendAnyway"_s, u"Keep draft"_s, u"Send anyway"_s, u"Keep draft"_s,
+         u"Send anyway"_s, u"Keep draft"_s, u"Send anyway"_s},
+    };
+    for (const bool german : {false, true}) {
+        NavigatorHarness h;
+        if (german) {
+            localization::AppLocalization::setLanguageSource(
+                [] { return localization::LanguageSource{u"de"_s, std::nullopt}; });
+            localization::AppLocalization::reload(QLocale(QLocale::German));
+        }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.caller) + (german ? " (de)" : " (en)"));
+            int callbacks = 0;
+            NavigatorRoute *route = labelledAlertDialog(u"Title"_s, u"Message"_s, [&] { ++callbacks; }, c.cancelText,
+                                                        c.cancelFallback, c.submitText, c.submitFallback);
+            ASSERT_NE(route, nullptr);
+            ASSERT_TRUE(h.waitForItem(u"dialogSubmit"_s));
+            QVariant popped;
+            QObject::connect(route, &NavigatorRoute::finished, [&](const QVariant &v) { popped = v; });
+            EXPECT_EQ(h.item(u"dialogCancel"_s)->property("text").toString(), german ? c.germanCancel : c.englishCancel);
+            EXPECT_EQ(h.item(u"dialogSubmit"_s)->property("text").toString(), german ? c.germanSubmit : c.englishSubmit);
+            if (german && c.caller == std::string("object created"))
+                h.save(u"alert_dialog_object_created_de"_s);
+            h.click(h.item(u"dialogSubmit"_s));
+            ASSERT_TRUE(h.waitForNoItem(u"alertDialog"_s));
+            EXPECT_EQ(popped, QVariant(c.submitText));
+            EXPECT_EQ(callbacks, 1);
+        }
+        if (german) {
+            localization::AppLocalization::setLanguageSource({});
+            localization::AppLocalization::reload(QLocale(QLocale::English));
+        }
+    }
 }
 
 TEST(CommonFunctionsDialogs, aScreenInADialogIs640WideAndOnlyClosedByItself)

@@ -1,7 +1,8 @@
 // The app-wide navigator over its view: pages pushed as tasks that complete
 // with the popped value, overlays above the pages, removing every page, and
-// what happens to routes that go away without a value.
+// what happens to routes that go away without a value, and the Escape key.
 
+#include "app/app_util/common_functions.h"
 #include "tests/app/main/navigator_harness.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +121,65 @@ TEST(AppNavigator, withoutAViewNothingIsShownAndTheViewGoingAwayEndsEveryRoute)
     ASSERT_TRUE(waitUntil([&] { return page.done() && overlay.done(); }));
     EXPECT_FALSE(AppNavigator::instance()->isAttached());
     EXPECT_EQ(AppNavigator::instance()->depth(), 0);
+}
+
+TEST(AppNavigator, escapeClosesTheTopOverlayElseThePageButNeverTheFirst)
+{
+    enum Top { Page, Dialog, Indicator };
+    struct Case {
+        const char *name;
+        Top top;
+        const char *focus; // objectName on the pushed page, or "" for none
+        bool pageTakesEscape;
+        bool overlayLeft, pageLeft;
+    };
+    const Case cases[] = {
+        {"a page with its field focused", Page, "pageField", false, false, true},
+        {"a page with nothing focused", Page, "", false, false, true},
+        {"a field that takes Escape itself", Page, "pageField", true, false, false},
+        {"inside an embedded pane", Page, "paneField", false, false, false},
+        {"a dialog over the page", Dialog, "pageField", true, true, false},
+        {"the loading indicator", Indicator, "pageField", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NavigatorHarness h;
+        // The first page: Escape leaves it where it is.
+        h.view->requestActivate();
+        QTest::keyClick(h.view.get(), Qt::Key_Escape);
+        EXPECT_EQ(label(currentPage(h)), u"first"_s);
+
+        Pending<QVariant> page(h.navigator()->push(testPage(u"EscapePage.qml"_s), {{u"takesEscape"_s, c.pageTakesEscape}}));
+        ASSERT_TRUE(h.waitForItem(u"pageField"_s));
+        ASSERT_TRUE(h.waitIdle());
+        QPointer<QQuickItem> pageItem(h.item(u"escapePage"_s));
+        if (*c.focus)
+            h.item(QString::fromLatin1(c.focus))->forceActiveFocus();
+        NavigatorRoute *overlay = nullptr;
+        if (c.top == Dialog)
+            overlay = CommonFunctions::alertDialog(u"Title"_s, u"Message"_s, {});
+        else if (c.top == Indicator)
+            overlay = CommonFunctions::showTransparentLoadingIndicator();
+        QPointer<NavigatorRoute> overlayRoute(overlay);
+        QVariant overlayValue = u"open"_s;
+        if (overlay)
+            QObject::connect(overlay, &NavigatorRoute::finished, [&](const QVariant &v) { overlayValue = v; });
+
+        QTest::keyClick(h.view.get(), Qt::Key_Escape);
+        spin(50);
+        ASSERT_TRUE(h.waitIdle());
+        if (overlay) {
+            EXPECT_EQ(!overlayRoute || overlayRoute->isCompleted(), c.overlayLeft);
+            if (c.overlayLeft)
+                EXPECT_FALSE(overlayValue.isValid()) << "closed as by its cancel";
+        }
+        EXPECT_EQ(page.done(), c.pageLeft);
+        if (c.pageLeft)
+            EXPECT_FALSE(page.value().isValid());
+        if (pageItem)
+            EXPECT_EQ(pageItem->property("escapesTaken").toInt(), c.pageTakesEscape && c.top == Page ? 1 : 0)
+                << "a page under a dialog does not see the key";
+        if (overlayRoute && !overlayRoute->isCompleted())
+            h.navigator()->popRoute(overlayRoute);
+    }
 }

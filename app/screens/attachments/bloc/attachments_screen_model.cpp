@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
 #include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/network/app_service/active_account.h"
@@ -219,11 +220,11 @@ QCoro::Task<> AttachmentsScreenModel::openTask(Attachment attachment)
     if (attachment.mimeType.contains(u"video"_s) && !m_videoThumbs.contains(id))
         runDetached(loadVideoThumb(attachment), u"a video's first frame"_s);
     if (FileOpener::isExecutableType(attachment.filename)) {
-        CommonFunctions::alertDialog(
+        labelledAlertDialog(
             attachment.filename,
             text(u"openProgramFileQuestion"_s,
                  u"This file can run programs on your computer. Open it only if you trust it. Open it now?"_s),
-            [path, folder] { FileOpener::open(path, folder); });
+            [path, folder] { FileOpener::open(path, folder); }, u"cancel"_s, u"Cancel"_s, u"open"_s, u"Open"_s);
         co_return;
     }
     if (!FileOpener::open(path, folder))

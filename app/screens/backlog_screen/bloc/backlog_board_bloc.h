@@ -169,7 +169,7 @@ public:
     virtual ~SprintActionNavigator() = default;
     // The sprint form in a dialog; completes with its result (nothing when closed).
     virtual QCoro::Task<QVariant> openSprintForm(QVariantMap properties);
-    // The yes/no confirmation; true on yes.
+    // The yes/no confirmation (the texts are translation keys); true on yes.
     virtual QCoro::Task<bool> confirm(QString title, QString message, QString yesText, QString noText);
     virtual void pushPage(const QUrl &page, const QVariantMap &properties);
     virtual bool copy(const QString &text);

@@ -4,6 +4,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
 #include "app/app_util/issue_actions/clipboard_writer.h"
 #include "app/main/app_navigator.h"
 #include "app/network/app_service/active_account.h"
@@ -71,7 +72,8 @@ QCoro::Task<QVariant> SprintActionNavigator::openDialog(QUrl page, QVariantMap p
 
 QCoro::Task<bool> SprintActionNavigator::confirm(QString title, QString message, QString yesText, QString noText)
 {
-    NavigatorRoute *route = CommonFunctions::alertDialog(title, message, {}, noText, yesText);
+    // The buttons read the keys' translations; English: "No" and "Yes".
+    NavigatorRoute *route = labelledAlertDialog(title, message, {}, noText, u"No"_s, yesText, u"Yes"_s);
     if (!route)
         co_return false;
     const QVariant value = co_await NavigatorRoute::awaitResult(route);

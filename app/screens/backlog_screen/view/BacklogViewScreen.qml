@@ -34,7 +34,6 @@ Rectangle {
     function openSprintForm() { bloc.openCreateSprint() }
 
     Keys.onBackPressed: (event) => { event.accepted = true; screen.backToBoard() }
-    Keys.onEscapePressed: (event) => { event.accepted = true; screen.backToBoard() }
 
     Component.onCompleted: {
         AnalyticsManager.logEvent("boardViewPage")

@@ -35,6 +35,12 @@ Item {
         if (actions)
             actions.openMenu(Qt.point(windowX, windowY), cardData, columnItems)
     }
+    // The card's tap handlers see the presses the more button takes as well:
+    // a tap there is the button's, not the card's.
+    function onMoreButton(position) {
+        const p = card.mapToItem(moreButton, position.x, position.y)
+        return moreButton.visible && moreButton.contains(p)
+    }
     function onCardTap() {
         if (actions)
             actions.openIssue(issueKey, cardData.issueId !== undefined ? String(cardData.issueId) : "", wide)
@@ -72,7 +78,7 @@ Item {
     TapHandler {
         objectName: "cardTap"
         acceptedButtons: Qt.LeftButton
-        onTapped: card.onCardTap()
+        onTapped: (point) => { if (!card.onMoreButton(point.position)) card.onCardTap() }
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
@@ -219,6 +225,7 @@ Item {
     }
 
     ToolButton {
+        id: moreButton
         objectName: "cardMoreButton"
         width: 28
         height: 28

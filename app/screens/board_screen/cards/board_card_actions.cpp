@@ -9,9 +9,9 @@
 #include "app/main/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/users/users_api_calls.h"
+#include "app/screens/issue_list_screen/assignee_picker/assignee_picker.h"
 #include "plugins/url_launcher_service.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 #include <QUrlQuery>
 
@@ -43,7 +43,7 @@ QString projectKeyOf(const QString &issueKey)
 
 QUrl CardActionPages::edit() { return QUrl(u"qrc:/Orvane/screens/edit_screen/view/EditScreen.qml"_s); }
 QUrl CardActionPages::create() { return QUrl(u"qrc:/Orvane/screens/create_screen/view/CreateScreenHome.qml"_s); }
-QUrl CardActionPages::watchers() { return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/WatchersScreen.qml"_s); }
+QUrl CardActionPages::watchers() { return QUrl(u"qrc:/Orvane/screens/issue_watchers_screen/view/WatchersScreen.qml"_s); }
 QUrl CardActionPages::issueLink() { return QUrl(u"qrc:/Orvane/screens/issue_link_screen/view/IssueLinkScreen.qml"_s); }
 QUrl CardActionPages::history() { return QUrl(u"qrc:/Orvane/screens/issue_history_screen/view/HistoryScreen.qml"_s); }
 QUrl CardActionPages::remoteLink()
@@ -64,10 +64,7 @@ QUrl CardActionPages::planTempoTime()
 {
     return QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/plan_time/view/PlanTempoTimeScreen.qml"_s);
 }
-QUrl CardActionPages::assigneePicker()
-{
-    return QUrl(u"qrc:/Orvane/screens/issue_list_and_issue_details_screen/view/AssigneeSheet.qml"_s);
-}
+QUrl CardActionPages::assigneePicker() { return issue_list::AssigneePicker::sheet(); }
 QUrl CardActionPages::issueDetails()
 {
     return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
@@ -177,12 +174,6 @@ CardActionPlan planCardAction(const QString &result, const CardActionContext &ca
 }
 
 // --- the application's navigator -------------------------------------------------
-
-bool CardActionNavigator::pageExists(const QUrl &page) const
-{
-    const QString path = page.scheme() == u"qrc"_s ? u":"_s + page.path() : page.toLocalFile();
-    return QFile::exists(path);
-}
 
 QCoro::Task<QVariant> CardActionNavigator::openDialog(QUrl page, QVariantMap properties)
 {
@@ -321,7 +312,6 @@ QCoro::Task<> BoardCardActions::dispatch(QString result, CardActionContext card)
     const CardActionPlan plan = planCardAction(result, card);
     BoardCardHost *host = boardHost();
     CardActionNavigator &nav = navigator();
-    const QString unavailable = localized(u"screenNotAvailable"_s, u"This action is not available in this version yet."_s);
     switch (plan.kind) {
     case Kind::Nothing:
         break;
@@ -341,10 +331,7 @@ QCoro::Task<> BoardCardActions::dispatch(QString result, CardActionContext card)
         co_await runDialog(plan);
         break;
     case Kind::Page:
-        if (nav.pageExists(plan.page))
-            nav.pushPage(plan.page, plan.properties);
-        else
-            nav.toast(unavailable);
+        nav.pushPage(plan.page, plan.properties);
         break;
     case Kind::Assign:
         co_await runAssign(card);
@@ -369,19 +356,12 @@ QCoro::Task<> BoardCardActions::dispatch(QString result, CardActionContext card)
     case Kind::Launch:
         nav.launch(QUrl(plan.text));
         break;
-    case Kind::Unavailable:
-        nav.toast(unavailable);
-        break;
     }
 }
 
 QCoro::Task<> BoardCardActions::runDialog(CardActionPlan plan)
 {
     CardActionNavigator &nav = navigator();
-    if (!nav.pageExists(plan.page)) {
-        nav.toast(localized(u"screenNotAvailable"_s, u"This action is not available in this version yet."_s));
-        co_return;
-    }
     auto self = guard(this);
     co_await nav.openDialog(plan.page, plan.properties);
     if (!self || !plan.reload)
@@ -393,10 +373,6 @@ QCoro::Task<> BoardCardActions::runDialog(CardActionPlan plan)
 QCoro::Task<> BoardCardActions::runAssign(CardActionContext card)
 {
     CardActionNavigator &nav = navigator();
-    if (!nav.pageExists(CardActionPages::assigneePicker())) {
-        nav.toast(localized(u"screenNotAvailable"_s, u"This action is not available in this version yet."_s));
-        co_return;
-    }
     auto self = guard(this);
     const auto user = co_await nav.pickAssignee(card.issueKey, projectKeyOf(card.issueKey));
     if (!self || !user)

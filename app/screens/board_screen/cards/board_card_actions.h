@@ -53,7 +53,6 @@ struct CardActionPlan {
         Share,    // text: the issue link
         Copy,     // text: the key
         Launch,   // text: the issue link
-        Unavailable,
     };
     Kind kind = Kind::Nothing;
     bool addFlag = false;
@@ -89,7 +88,6 @@ class CardActionNavigator
 {
 public:
     virtual ~CardActionNavigator() = default;
-    virtual bool pageExists(const QUrl &page) const;
     virtual QCoro::Task<QVariant> openDialog(QUrl page, QVariantMap properties);
     virtual void pushPage(const QUrl &page, const QVariantMap &properties);
     virtual bool copy(const QString &text);

@@ -9,6 +9,8 @@ import Orvane
 Rectangle {
     id: root
     objectName: "chatWithAiScreen"
+    // A side panel: Escape in it pops no page.
+    readonly property bool embeddedPane: true
     color: "white"
     implicitHeight: 600
 
@@ -130,7 +132,7 @@ Rectangle {
             return
         CommonFunctions.alertDialog(L.text("clearChat", "Clear Chat?"),
                                     L.text("clearChatDescription", "Are you sure you want to clear all messages?"),
-                                    function() { root.bloc.clearChat() })
+                                    function() { root.bloc.clearChat() }, "cancel", "clear", "Cancel", "Clear")
     }
 
     // The pane's box: 600 high (less in a lower window).

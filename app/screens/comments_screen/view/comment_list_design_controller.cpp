@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
 #include "app/app_util/html/html_document.h"
 #include "app/app_util/issue_actions/clipboard_writer.h"
 #include "app/core/coro.h"
@@ -236,11 +237,11 @@ namespace {
 void openFile(const QString &path, const QString &folder)
 {
     if (FileOpener::isExecutableType(path)) {
-        CommonFunctions::alertDialog(
+        labelledAlertDialog(
             QFileInfo(path).fileName(),
             translated(u"openProgramFileQuestion"_s,
                u"This file can run programs on your computer. Open it only if you trust it. Open it now?"_s),
-            [path, folder] { FileOpener::open(path, folder); });
+            [path, folder] { FileOpener::open(path, folder); }, u"cancel"_s, u"Cancel"_s, u"open"_s, u"Open"_s);
         return;
     }
     if (!FileOpener::open(path, folder))
@@ -312,12 +313,12 @@ void CommentListDesignController::copyBody()
 
 void CommentListDesignController::confirmDelete(const QString &issueKey, const QString &commentId)
 {
-    CommonFunctions::alertDialog(translated(u"alert"_s, u"Alert"_s),
-                                 translated(u"confirmDeleteComment"_s, u"Would you like to delete this comment?"_s),
-                                 [issueKey, commentId] {
-                                     BlocRegistry::instance()->commentsBloc()->deleteComment(issueKey, commentId);
-                                 },
-                                 u"cancel"_s, u"delete"_s);
+    labelledAlertDialog(translated(u"alert"_s, u"Alert"_s),
+                        translated(u"confirmDeleteComment"_s, u"Would you like to delete this comment?"_s),
+                        [issueKey, commentId] {
+                            BlocRegistry::instance()->commentsBloc()->deleteComment(issueKey, commentId);
+                        },
+                        u"cancel"_s, u"Cancel"_s, u"delete"_s, u"Delete"_s);
 }
 
 } // namespace orvane::comments

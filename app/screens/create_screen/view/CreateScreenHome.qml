@@ -5,7 +5,7 @@ import QtQuick.Window
 import Orvane
 
 // The page that creates an issue, a sub-task or a service-desk request. It
-// shows the state of its form: the error with "Retry", the loading pages, and
+// shows the state of its form: the error with "Retry" and a way out, the loading pages, and
 // the loaded form with its title bar (close, refresh, create) and, when
 // Jira's quick-create form groups the fields into tabs, one body per tab.
 // The page is given its form (`bloc`) or makes one of its own.
@@ -88,14 +88,15 @@ Item {
 
     Rectangle { anchors.fill: parent; color: "white" }
 
-    // The bar of the pages before the form: the title, and by state the close and refresh actions.
+    // The bar of the pages before the form: the title, the close action and,
+    // by state, the refresh action.
     AppBarWidget {
         id: plainBar
         objectName: "createPlainBar"
         visible: page.stateKind === "CreateGetFieldsError" || page.stateKind === "CreateScreenLoading"
                  || page.stateKind === "CreateScreenProjectsLoaded"
         width: parent.width
-        leading: page.stateKind === "CreateGetFieldsError" ? null : closeButton
+        leading: closeButton
         actions: page.stateKind === "CreateScreenProjectsLoaded" ? [refreshOnly] : []
         onRefreshRequested: formController.refresh()
     }
@@ -120,11 +121,11 @@ Item {
         Button {
             objectName: "createRetryButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Retry"
+            text: L.text("retry", "Retry")
             onClicked: formController.retry()
             background: Rectangle { radius: 6; color: Theme.color(ColorKey.PrimaryColor) }
             contentItem: Text {
-                text: "Retry"
+                text: L.text("retry", "Retry")
                 color: "white"
                 font.family: Theme.fontFamily
                 font.pixelSize: 15

@@ -7,7 +7,8 @@ import Orvane
 // The page that edits an issue's fields: a progress view while the form is
 // built, then the form (in tabs when Jira's quick-edit form has two or more)
 // with Save and a back button that asks before discarding the changes; when
-// the form cannot be built, the error view, which a pull starts again.
+// the form cannot be built, the error view with a back button, which a pull
+// starts again.
 Item {
     id: page
     objectName: "editScreen"
@@ -111,12 +112,25 @@ Item {
         palette.dark: Theme.color(ColorKey.PrimaryColor)
     }
 
-    // The form cannot be built: the message, and a pull starts again.
+    // The form cannot be built: the title with the back button, the message,
+    // and a pull starts again.
+    AppBarWidget {
+        id: errorBar
+        objectName: "editErrorBar"
+        visible: page.stateKind === "EditScreenError"
+        width: parent.width
+        title: page.title
+        leading: plainBack
+        actions: []
+    }
     ListView {
         id: errorView
         objectName: "editErrorView"
         visible: page.stateKind === "EditScreenError"
-        anchors.fill: parent
+        anchors.top: errorBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
         boundsBehavior: Flickable.DragOverBounds
         model: 1
         delegate: NoResults {

@@ -47,7 +47,6 @@ Rectangle {
     }
 
     Keys.onBackPressed: event => { goBack(); event.accepted = true }
-    Keys.onEscapePressed: event => { goBack(); event.accepted = true }
 
     // The rail slides in over 400 ms when the window becomes wide.
     property real railProgress: wide ? 1 : 0

@@ -83,8 +83,35 @@ Rectangle {
             internal.ownBloc.close()
     }
 
-    Keys.onEscapePressed: screen.close()
-    Keys.onBackPressed: screen.close()
+    // Shown in a pane of another page rather than as a page of its own.
+    readonly property bool embeddedPane: !screen.StackView.view
+    // As a page, Escape leaves it with the issue; as a pane, the navigator
+    // keeps the page it is in.
+    Keys.onEscapePressed: event => {
+        if (screen.embeddedPane)
+            event.accepted = false
+        else
+            screen.close()
+    }
+    Keys.onBackPressed: event => {
+        if (screen.embeddedPane)
+            event.accepted = false
+        else
+            screen.close()
+    }
+    // A press in the pane gives it the keys, unless something in it has them.
+    function holdsFocus() {
+        for (let item = screen.Window.activeFocusItem; item; item = item.parent) {
+            if (item === screen)
+                return true
+        }
+        return false
+    }
+    TapHandler {
+        objectName: "issueDetailsFocusTap"
+        enabled: screen.embeddedPane
+        onPressedChanged: if (pressed && !screen.holdsFocus()) screen.forceActiveFocus()
+    }
 
     Connections {
         target: screen.bloc

@@ -39,13 +39,13 @@ Rectangle {
             if (state.statusCode === 403)
                 CommonFunctions.alertDialog(L.text("captchaTitle", "Captcha required"),
                     L.text("captchaError", "The site asks you to solve a captcha. Sign in once in your browser, then try again."),
-                    function() { LoginCommonFunctions.showCaptchaHelp() }, "ok", "help")
+                    function() { LoginCommonFunctions.showCaptchaHelp() }, "ok", "help", "Ok", "Help")
             else if (state.statusCode === 401)
                 CommonFunctions.alertDialog(L.text("alert", "Alert"),
-                    L.text("loginError", "Your user name or password is not correct."), null, "", "ok")
+                    L.text("loginError", "Your user name or password is not correct."), null, "", "ok", "", "Ok")
             else
                 CommonFunctions.alertDialog(L.text("alert", "Alert"),
-                    "An error has occurred , please try again later.", null, "", "ok")
+                    "An error has occurred , please try again later.", null, "", "ok", "", "Ok")
             break
         case "empty":
             CommonFunctions.showToast(state.message)

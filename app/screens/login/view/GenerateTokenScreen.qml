@@ -45,7 +45,7 @@ Rectangle {
         case "error":
             CommonFunctions.alertDialog(L.text("alert", "Alert"),
                 L.text("yourEmailOrTokenIsNotCorrect", "Your e-mail address or token is not correct."),
-                null, "cancel", "")
+                null, "cancel", "", "Cancel")
             break
         case "goToWebView":
             LoginCommonFunctions.openTokenPage(screen.url, screen.isPAT)

@@ -105,7 +105,7 @@ Rectangle {
                 CommonFunctions.alertDialog(L.text("invalidURL", "Invalid URL"), text, function() {
                     AnalyticsManager.logEvent("howToLogin")
                     LoginCommonFunctions.showLoginStepsWebView()
-                }, "ok", "help")
+                }, "ok", "help", "Ok", "Help")
             }
             break
         }

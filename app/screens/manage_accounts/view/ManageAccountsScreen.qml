@@ -37,7 +37,7 @@ Rectangle {
     function confirmDelete(userId) {
         CommonFunctions.alertDialog(L.text("alert", "Alert"),
                                     L.text("confirmDeleteAccount", "Are you sure you want to delete this account?"),
-                                    function() { bloc.deleteAccount(userId) })
+                                    function() { bloc.deleteAccount(userId) }, "cancel", "delete", "Cancel", "Delete")
     }
 
     Keys.onBackPressed: event => { if (screen.showBack) screen.goBack(); event.accepted = true }

@@ -29,7 +29,7 @@ Rectangle {
             return page.showAlert(check, "The new password and its confirmation differ")
         CommonFunctions.alertDialog(L.text("alert", "Alert"),
                                     L.text("confirmChangePassword", "Do you want to change your password?"),
-                                    () => page.send())
+                                    () => page.send(), "no", "yes", "No", "Yes")
     }
 
     function send() {

@@ -188,8 +188,6 @@ class FakeNavigator : public CardActionNavigator
 {
 public:
     QStringList calls;
-    bool pagesExist = true;
-    bool pageExists(const QUrl &) const override { return pagesExist; }
     QCoro::Task<QVariant> openDialog(QUrl page, QVariantMap properties) override
     {
         calls << u"dialog:"_s + page.fileName() + u":"_s + QStringList(properties.keys()).join(u',');
@@ -282,17 +280,7 @@ TEST(BoardCardActionsTest, eachMenuEntryReachesItsEventOrPage)
         EXPECT_EQ(nav.calls, k.nav) << k.result.toStdString();
     }
 
-    // Pages missing from the build are reported, and nothing reloads.
-    nav.pagesExist = false;
-    host.calls.clear();
-    nav.calls.clear();
-    test::runTask(actions.dispatch(u"edit"_s, c), std::chrono::seconds(5));
-    EXPECT_TRUE(host.calls.isEmpty());
-    ASSERT_EQ(nav.calls.size(), 1);
-    EXPECT_TRUE(nav.calls.first().startsWith(u"toast:"_s));
-
     // A click: the second pane when wide, else the issue page.
-    nav.pagesExist = true;
     host.calls.clear();
     nav.calls.clear();
     actions.openIssue(u"SHOP-2"_s, u"10002"_s, true);

@@ -101,10 +101,19 @@ TEST_F(HomeViews, railOnWideWindowsBarOnNarrowOnesAndBackLeadsHome)
     ASSERT_TRUE(shell);
     EXPECT_EQ(shell->property("currentPage").toInt(), int(home::HomeShell::AdvancedSearch));
     shell->forceActiveFocus();
+    // Escape on the first page changes nothing and never leaves the application.
     QTest::keyClick(h->view.get(), Qt::Key_Escape);
+    spin(100);
+    EXPECT_EQ(shell->property("currentPage").toInt(), int(home::HomeShell::AdvancedSearch));
+    EXPECT_EQ(leaves, 0);
+    // The system back goes to the home tab, then leaves.
+    QTest::keyClick(h->view.get(), Qt::Key_Back);
     EXPECT_TRUE(h->waitForItem(u"homeTab"_s));
     EXPECT_EQ(leaves, 0);
     QTest::keyClick(h->view.get(), Qt::Key_Escape);
+    spin(100);
+    EXPECT_EQ(leaves, 0);
+    QTest::keyClick(h->view.get(), Qt::Key_Back);
     EXPECT_EQ(leaves, 1);
     EXPECT_TRUE(h->item(u"homeTab"_s));
 

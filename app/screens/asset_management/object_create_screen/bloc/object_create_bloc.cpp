@@ -3,6 +3,7 @@
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/functions/server_values.h"
@@ -480,7 +481,8 @@ QCoro::Task<> ObjectCreateBloc::onCreate(CreateObject, Emit emitter)
         Q_EMIT alertShown(title, QString());
         Q_EMIT objectCreated(objectJson, schemaJson, replyWorkspace);
         NavigatorRoute *dialog =
-            CommonFunctions::alertDialog(title, QString(), nullptr, u"createAnotherOne"_s, u"openObject"_s);
+            labelledAlertDialog(title, QString(), nullptr, u"createAnotherOne"_s, u"Create another"_s, u"openObject"_s,
+                                u"Open Object"_s);
         if (dialog && !objectJson.isEmpty()) {
             connect(dialog, &NavigatorRoute::finished, this, [objectJson, schemaJson, replyWorkspace](const QVariant &v) {
                 if (v.toString() == u"openObject"_s)

@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
 #include "app/app_util/site_image_provider.h"
 #include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 #include "app/bloc/app_bloc_values.h"
@@ -460,11 +461,11 @@ QCoro::Task<> AttachmentsPresenter::openTask(Attachment attachment)
     const QString folder = QFileInfo(path).absolutePath();
     if (FileOpener::isExecutableType(attachment.filename)) {
         const auto texts = localization::AppLocalization::current();
-        CommonFunctions::alertDialog(
+        labelledAlertDialog(
             attachment.filename,
             texts->text(u"openProgramFileQuestion"_s,
                         u"This file can run programs on your computer. Open it only if you trust it. Open it now?"_s),
-            [path, folder] { FileOpener::open(path, folder); });
+            [path, folder] { FileOpener::open(path, folder); }, u"cancel"_s, u"Cancel"_s, u"open"_s, u"Open"_s);
         co_return;
     }
     FileOpener::open(path, folder);

@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
 #include "app/app_util/html/html_document.h"
 #include "app/app_util/site_image_provider.h"
 #include "app/core/coro.h"
@@ -355,11 +356,11 @@ QCoro::Task<> TextFieldController::fetchAndOpen(QUrl url)
     }
     const QString path = result.rightValue();
     if (FileOpener::isExecutableType(path)) {
-        CommonFunctions::alertDialog(
+        labelledAlertDialog(
             QFileInfo(path).fileName(),
             texts->text(u"openProgramFileQuestion"_s,
                         u"This file can run programs on your computer. Open it only if you trust it. Open it now?"_s),
-            [path, folder] { FileOpener::open(path, folder); });
+            [path, folder] { FileOpener::open(path, folder); }, u"cancel"_s, u"Cancel"_s, u"open"_s, u"Open"_s);
         co_return;
     }
     FileOpener::open(path, folder);

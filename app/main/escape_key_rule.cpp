@@ -1,0 +1,77 @@
+#include "app/main/escape_key_rule.h"
+
+#include "app/main/app_navigator.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopedValueRollback>
+
+namespace orvane {
+
+EscapeKeyRule::EscapeKeyRule(AppNavigator *navigator) : QObject(navigator), m_navigator(navigator) {}
+
+void EscapeKeyRule::watch(QQuickWindow *window)
+{
+    if (m_window == window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+bool EscapeKeyRule::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || m_delivering || watched != m_window.data())
+        return QObject::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QQuickItem *focus = m_window->activeFocusItem();
+    if (focus == m_window->contentItem())
+        focus = nullptr;
+    // The items under the focus come first only when they belong to the top
+    // route (or to a popup, which belongs to none): a page below an open
+    // dialog does not see the key.
+    NavigatorRoute *owner = focus ? m_navigator->routeOf(focus) : nullptr;
+    if (focus && (!owner || owner == m_navigator->topRoute())) {
+        const QScopedValueRollback<bool> delivering(m_delivering, true);
+        key->setAccepted(false);
+        QCoreApplication::sendEvent(m_window, key);
+        if (key->isAccepted())
+            return true;
+    }
+    handleEscape(focus);
+    key->accept();
+    return true;
+}
+
+bool EscapeKeyRule::inEmbeddedPane(QQuickItem *focus, NavigatorRoute *route) const
+{
+    for (QQuickItem *item = focus; item && item != route->item(); item = item->parentItem()) {
+        if (item->property("embeddedPane").toBool())
+            return true;
+    }
+    return false;
+}
+
+void EscapeKeyRule::handleEscape(QQuickItem *focus)
+{
+    NavigatorRoute *top = m_navigator->topRoute();
+    if (!top)
+        return;
+    if (top->kind() == NavigatorRoute::Kind::Overlay) {
+        if (!top->item() || !top->item()->property("blocksEscape").toBool())
+            m_navigator->popRoute(top);
+        return;
+    }
+    if (focus && m_navigator->routeOf(focus) == top && inEmbeddedPane(focus, top))
+        return;
+    if (m_navigator->canPop())
+        m_navigator->popRoute(top);
+}
+
+} // namespace orvane

@@ -1,0 +1,326 @@
+// Buttons and keys as a new user meets them, by taps from the home shell of
+// the Data Center demo site: a board card's more button opens its menu on a
+// left click, "Assign" assigns and the card shows the new assignee, each card
+// action reaches its page (and Escape leaves it), the invalid-URL dialog's
+// buttons, a create form whose site fails can be closed, and Escape on the
+// home page, the backlog and a two-pane list.
+
+#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/update_manager/update_manager.h"
+#include "plugins/url_launcher_service.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class RecordingLauncher final : public plugins::UrlLauncherService
+{
+public:
+    QList<QUrl> launched;
+    bool canLaunch(const QUrl &) const override { return true; }
+    bool launch(const QUrl &url, plugins::LaunchMode) override
+    {
+        launched.append(url);
+        return true;
+    }
+    bool launchAppLink(const QUrl &, const QString &) override { return false; }
+};
+
+QQuickItem *visibleChild(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = visibleChild(child, name))
+            return found;
+    return nullptr;
+}
+
+class ButtonsE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        webview::WebLinkLauncher::instance()->setLauncher(&launcher);
+    }
+    void TearDown() override { webview::WebLinkLauncher::instance()->setLauncher(nullptr); }
+
+    E2eDriver &startSignedIn()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1280, 800);
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        d.waitFor(u"issueListTitleTap"_s, 20000);
+        return d;
+    }
+    int requests(const QString &method, const QString &path)
+    {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == method && r.path == path;
+        return n;
+    }
+    // A pause, so that the next press is not taken for a double click.
+    static void pause(E2eDriver &d, int ms) { d.waitUntil([] { return false; }, ms); }
+
+    // Home list title → quick actions → Boards → the first board.
+    void openBoard(E2eDriver &d)
+    {
+        d.click(u"issueListTitleTap"_s);
+        d.waitFor(u"quickActionsSheet"_s, 10000);
+        d.click(u"quickActionsPage_boards"_s);
+        d.waitFor(u"boardRow_1"_s, 20000);
+        d.click(u"boardRow_1"_s);
+        d.waitFor(u"boardViewScreen"_s);
+        d.waitFor(u"boardCard_DEMO-1"_s, 20000);
+        pause(d, 400);
+    }
+    // A left click on the card's three dots, pressed and released as a
+    // person's finger does.
+    void openCardMenu(E2eDriver &d, const QString &key)
+    {
+        pause(d, 800);
+        QQuickItem *more = visibleChild(d.waitFor(u"boardCard_"_s + key), u"cardMoreButton"_s);
+        ASSERT_NE(more, nullptr);
+        const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+        QTest::mouseMove(app.view(), at - QPoint(3, 2));
+        QTest::mouseMove(app.view(), at);
+        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
+        pause(d, 60);
+        QTest::mouseMove(app.view(), at + QPoint(1, 0));
+        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at + QPoint(1, 0));
+        d.waitFor(u"actionMenuEntry0"_s, 5000);
+        pause(d, 300);
+    }
+    static bool toastSaysNotAvailable(E2eDriver &d)
+    {
+        QQuickItem *toast = d.find(u"toastMessage"_s);
+        return toast && toast->property("text").toString().contains(u"not available"_s);
+    }
+    // The open menu's entry whose title starts with `title`.
+    QString menuEntry(E2eDriver &d, const QString &title)
+    {
+        for (int i = 0; i < 40; ++i) {
+            const QString name = u"actionMenuTitle%1"_s.arg(i);
+            if (d.find(name) && d.text(name).startsWith(title))
+                return u"actionMenuEntry%1"_s.arg(i);
+        }
+        ADD_FAILURE() << "no menu entry " << title.toStdString();
+        return u"actionMenuEntry0"_s;
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    AppHarness app;
+    RecordingLauncher launcher;
+};
+
+} // namespace
+
+TEST_F(ButtonsE2eTest, theCardsMoreButtonOpensItsMenuAndAssignShowsOnTheCard)
+{
+    E2eDriver &d = startSignedIn();
+    openBoard(d);
+    d.saveScreenshot(u"board_from_quick_actions"_s);
+
+    openCardMenu(d, u"DEMO-1"_s);
+    EXPECT_EQ(d.find(u"issueDetailsScreen"_s), nullptr) << "the click was the button's, not the card's";
+    d.saveScreenshot(u"card_menu_from_more_button"_s);
+    d.click(menuEntry(d, u"Assign"_s));
+    d.waitFor(u"assigneeRow_2"_s, 20000);
+    pause(d, 400);
+    d.saveScreenshot(u"card_assignee_picker"_s);
+    EXPECT_FALSE(toastSaysNotAvailable(d));
+
+    // From now on the site reports the issue as assigned to the user picked.
+    QList<fake::Route> routes = site.routes();
+    for (fake::Route &route : routes) {
+        if (route.path != u"/rest/greenhopper/1.0/xboard/work/allData.json"_s)
+            continue;
+        QJsonObject body = QJsonDocument::fromJson(route.body).object();
+        QJsonObject data = body.value(u"issuesData"_s).toObject();
+        QJsonArray issues = data.value(u"issues"_s).toArray();
+        for (qsizetype i = 0; i < issues.size(); ++i) {
+            QJsonObject issue = issues.at(i).toObject();
+            if (issue.value(u"key"_s).toString() == u"DEMO-1"_s) {
+                issue.insert(u"avatarUrl"_s, issue.value(u"avatarUrl"_s).toString().replace(u"demo.admin"_s, u"lee.okafor"_s));
+                issues.replace(i, issue);
+            }
+        }
+        data.insert(u"issues"_s, issues);
+        body.insert(u"issuesData"_s, data);
+        route.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    }
+    site.jira().setRoutes(routes);
+    site.jira().clearRequests();
+
+    d.click(u"assigneeRow_2"_s);
+    d.waitGone(u"assigneeBottomSheet"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return requests(u"PUT"_s, u"/rest/api/2/issue/DEMO-1/assignee"_s) == 1; }));
+    for (const auto &r : site.jira().requests())
+        if (r.method == u"PUT"_s)
+            EXPECT_EQ(QJsonDocument::fromJson(r.body).object().value(u"name"_s).toString(), u"lee.okafor"_s);
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *avatar = visibleChild(d.find(u"boardCard_DEMO-1"_s), u"cardAvatar"_s);
+        return avatar && avatar->property("source").toUrl().toString().contains(u"lee.okafor"_s) &&
+               avatar->property("status").toInt() == 1;
+    }, 20000));
+    d.waitGone(u"loadingIndicator"_s);
+    pause(d, 300);
+    d.saveScreenshot(u"card_shows_the_new_assignee"_s);
+}
+
+TEST_F(ButtonsE2eTest, eachCardActionReachesItsPageAndEscapeLeavesIt)
+{
+    E2eDriver &d = startSignedIn();
+    openBoard(d);
+    struct Case {
+        QString entry;  // the menu title, or its start
+        QString screen; // the root item of what opens
+    };
+    const Case cases[] = {
+        {u"Edit"_s, u"editScreen"_s},
+        {u"Attach"_s, u"attachmentSheet"_s},
+        {u"Share Qr Code For"_s, u"shakeScreen"_s},
+        {u"Log time"_s, u"logWorkScreen"_s},
+        {u"View work logs"_s, u"logWorkHistoryScreen"_s},
+        {u"Add remote link"_s, u"remoteLinkScreen"_s},
+        {u"Create sub-task"_s, u"createScreenHome"_s},
+        {u"Create a new issue"_s, u"createScreenHome"_s},
+        {u"Add watchers"_s, u"watchersScreen"_s},
+        {u"Link"_s, u"issueLinkScreen"_s},
+        {u"History"_s, u"historyScreen"_s},
+        {u"Delete"_s, u"deleteIssueDialog"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        openCardMenu(d, u"DEMO-1"_s);
+        d.click(menuEntry(d, c.entry));
+        d.waitGone(u"actionMenuEntry0"_s, 5000);
+        d.waitForScreen(c.screen, 20000);
+        EXPECT_FALSE(toastSaysNotAvailable(d));
+        d.pressKey(Qt::Key_Escape);
+        EXPECT_TRUE(d.waitGone(c.screen, 5000));
+        // Some actions reload the board when their dialog closes.
+        d.waitGone(u"loadingIndicator"_s, 20000);
+        EXPECT_TRUE(d.find(u"boardViewScreen"_s)) << "Escape closed only what the action opened";
+    }
+    EXPECT_EQ(requests(u"DELETE"_s, u"/rest/api/2/issue/DEMO-1"_s), 0) << "Escape is not a yes";
+}
+
+TEST_F(ButtonsE2eTest, theInvalidUrlDialogsButtonsSayOkAndHelpAndDoSo)
+{
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"validateUrlScreen"_s);
+    for (const bool help : {false, true}) {
+        d.typeText(u"validateUrl.urlField"_s, pictures.url());
+        d.click(u"validateUrl.continueButton"_s);
+        d.waitFor(u"alertDialog"_s, 20000);
+        EXPECT_EQ(d.text(u"dialogTitle"_s), u"Invalid URL"_s);
+        EXPECT_EQ(d.text(u"dialogCancel"_s), u"Ok"_s);
+        EXPECT_EQ(d.text(u"dialogSubmit"_s), u"Help"_s);
+        if (!help) {
+            d.saveScreenshot(u"invalid_url_dialog"_s);
+            d.click(u"dialogCancel"_s);
+            EXPECT_TRUE(d.waitGone(u"alertDialog"_s));
+            EXPECT_TRUE(launcher.launched.isEmpty());
+            continue;
+        }
+        d.click(u"dialogSubmit"_s);
+        EXPECT_TRUE(d.waitGone(u"alertDialog"_s));
+        ASSERT_TRUE(d.waitUntil([&] { return !launcher.launched.isEmpty(); }, 5000)) << "Help opens the sign-in steps";
+        d.saveScreenshot(u"after_help"_s);
+    }
+    EXPECT_TRUE(d.find(u"validateUrlScreen"_s));
+}
+
+TEST_F(ButtonsE2eTest, aCreateFormWhoseSiteFailsIsLeftByItsCloseButtonOrEscape)
+{
+    E2eDriver &d = startSignedIn();
+    QList<fake::Route> routes = site.routes();
+    fake::Route failing;
+    failing.path = u"/rest/api/2/serverInfo"_s;
+    failing.status = 500;
+    failing.body = R"({"errorMessages":["down for maintenance"]})";
+    routes.prepend(failing);
+    site.jira().setRoutes(routes);
+
+    for (const bool byEscape : {false, true}) {
+        d.click(u"railCreate"_s);
+        d.waitFor(u"createErrorPage"_s, 20000);
+        d.waitForScreen(u"createScreenHome"_s);
+        EXPECT_TRUE(d.find(u"createRetryButton"_s));
+        if (byEscape)
+            d.pressKey(Qt::Key_Escape);
+        else
+            d.click(u"createCloseButton"_s);
+        EXPECT_TRUE(d.waitGone(u"createScreenHome"_s, 5000));
+        EXPECT_TRUE(d.find(u"homeScreen"_s));
+        pause(d, 400);
+    }
+}
+
+TEST_F(ButtonsE2eTest, escapeOnTheHomePageTheBacklogAndATwoPaneListFollowsOneRule)
+{
+    E2eDriver &d = startSignedIn();
+
+    // The home page is the first page: Escape leaves it and the application as they are.
+    d.pressKey(Qt::Key_Escape);
+    pause(d, 300);
+    EXPECT_TRUE(d.find(u"homeScreen"_s));
+    EXPECT_TRUE(app.view()->isVisible());
+
+    // The backlog is a home page too: it stays, and the board does not come back.
+    openBoard(d);
+    d.click(u"boardBacklog"_s);
+    d.waitFor(u"backlogViewScreen"_s, 20000);
+    pause(d, 400);
+    d.pressKey(Qt::Key_Escape);
+    pause(d, 400);
+    EXPECT_TRUE(d.find(u"backlogViewScreen"_s));
+    EXPECT_FALSE(d.find(u"boardViewScreen"_s));
+    d.saveScreenshot(u"backlog_after_escape"_s);
+
+    // A sprint's issues open as a page with the details beside the list:
+    // Escape leaves that page, but pressed in its details pane it keeps it.
+    for (const bool inPane : {false, true}) {
+        pause(d, 600);
+        d.click(u"sprintMenuButton"_s);
+        d.click(u"sprintMenu_viewIssues"_s);
+        QQuickItem *pane = d.waitFor(u"issueDetailsScreen"_s, 20000);
+        pause(d, 800);
+        if (inPane) {
+            const QPoint at = pane->mapToScene(QPointF(pane->width() / 2, pane->height() - 40)).toPoint();
+            QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
+            pause(d, 200);
+        }
+        d.pressKey(Qt::Key_Escape);
+        pause(d, 600);
+        EXPECT_EQ(d.find(u"issueDetailsScreen"_s) != nullptr, inPane);
+        EXPECT_EQ(d.find(u"backlogViewScreen"_s) != nullptr, !inPane);
+    }
+    d.saveScreenshot(u"two_pane_after_escape_in_pane"_s);
+}
