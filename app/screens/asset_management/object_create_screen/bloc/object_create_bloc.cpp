@@ -211,7 +211,7 @@ QCoro::Task<> ObjectCreateBloc::onGetSchemas(GetSchemas event, Emit emitter)
     settings.labelText = text(u"schema"_s, u"Schema"_s);
     settings.isRequired = true;
     for (const auto &s : std::as_const(m_schemas))
-        settings.items << FieldItem(s.toMap());
+        settings.items << FieldItem(s);
     settings.valueType = FieldValueTypeEnum::ObjectSchema;
     settings.updateBlock = false;
     m_schemaField = std::make_shared<SelectFieldModel>(u"schema"_s, settings);
@@ -302,7 +302,7 @@ QCoro::Task<> ObjectCreateBloc::onGetObjectTypes(GetObjectTypes event, Emit emit
     settings.labelText = text(u"objectType"_s, u"Object Type"_s);
     settings.isRequired = true;
     for (const auto &t : std::as_const(m_objectTypes))
-        settings.items << FieldItem(t.toJson());
+        settings.items << FieldItem(t);
     settings.valueType = FieldValueTypeEnum::ObjectType;
     settings.updateBlock = false;
     m_objectTypeField = std::make_shared<SelectFieldModel>(u"objectType"_s, settings);
