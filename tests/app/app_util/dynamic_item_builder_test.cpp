@@ -331,11 +331,11 @@ TEST_F(DynamicItemBuilderTest, assetsKindsTravelAsFieldItemsAndReadBackAsTheirRe
     const json::JsonValue written = fields::fieldItemToJson(schema);
     ASSERT_TRUE(written.node().isObject());
     EXPECT_EQ(written.node().optText("objectSchemaKey"), u"ITA"_s);
-    const fields::FieldItem type(hostType());
-    EXPECT_EQ(fields::fieldItemToJson(type).node().optText("name"), u"Host"_s);
-    EXPECT_EQ(fields::fieldItemJson(type), nullptr);
+    const fields::FieldItem reference(rackReference());
+    EXPECT_EQ(fields::fieldItemToJson(reference).node().optText("objectKey"), u"IT-42"_s);
+    EXPECT_EQ(fields::fieldItemJson(reference), nullptr);
     // The rules see the typed item inside the field item.
-    EXPECT_EQ(DynamicItemBuilder::rowOf(type).iconUrl, u"https://x/h48.png"_s);
+    EXPECT_EQ(DynamicItemBuilder::rowOf(reference).iconUrl, u"https://x/r48.png"_s);
     EXPECT_EQ(DynamicItemBuilder::checkTypeAndReturnName(fields::FieldItem(rackEntry())), u"Rack 7 (IT-42)"_s);
 }
 
