@@ -195,7 +195,20 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
     EXPECT_TRUE(sent(u"POST"_s, remotePath).isEmpty());
     d.typeText(u"remoteLinkUrl"_s, u"docs.example.test/vpn"_s);
     d.typeText(u"remoteLinkText"_s, u"VPN set-up guide"_s);
+    // The comment typed with it goes to the issue's comments once the link is added.
+    {
+        QQuickItem *editor = d.waitFor(u"remoteLinkComment"_s);
+        const QList<QQuickItem *> edits = editor->findChildren<QQuickItem *>(u"quillTextEdit"_s);
+        ASSERT_FALSE(edits.isEmpty());
+        edits.first()->forceActiveFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(d.waitUntil([&] { return edits.first()->hasActiveFocus(); }, 2000));
+        for (const QChar c : u"Linked the guide"_s)
+            QTest::keyClick(app.view(), char(c.unicode()));
+        d.waitUntil([] { return false; }, 300);
+    }
     d.saveScreenshot(u"remoteLinkFilled"_s);
+    const QString commentPath = u"/rest/api/2/issue/"_s + sd + u"/comment"_s;
+    const qsizetype commentsBefore = sent(u"POST"_s, commentPath).size();
     d.click(u"remoteLinkAdd"_s);
     ASSERT_TRUE(d.waitUntil([&] { return sent(u"POST"_s, remotePath).size() == 1; }));
     const QJsonObject link =
@@ -203,6 +216,9 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
     EXPECT_EQ(link.value(u"url"_s).toString(), u"https://docs.example.test/vpn"_s);
     EXPECT_EQ(link.value(u"title"_s).toString(), u"VPN set-up guide"_s);
     ASSERT_TRUE(d.waitGone(u"remoteLinkScreen"_s));
+    const auto comments = sent(u"POST"_s, commentPath);
+    ASSERT_EQ(comments.size(), commentsBefore + 1);
+    EXPECT_TRUE(comments.last().body.contains("Linked the guide"));
 
     QMetaObject::invokeMethod(route->item(), "close");
     d.waitForScreen(u"homeScreen"_s);

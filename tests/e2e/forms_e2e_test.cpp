@@ -216,3 +216,38 @@ TEST_F(FormsE2eTest, theEditPagesLabelsKeepTheIssuesLabelAndAddASuggestedAndANew
     EXPECT_EQ(labels, (QStringList{u"Floor-3"_s, u"backend"_s, u"ui"_s}))
         << QJsonDocument(fields).toJson().toStdString();
 }
+
+// The issue page reached by tapping the card: its app bar's pencil opens the
+// edit form on the loaded issue; Save sends it and the page loads the issue again.
+TEST_F(FormsE2eTest, theIssuePagesPencilOpensTheEditFormWhichSavesAndThePageReloads)
+{
+    E2eDriver &d = start();
+    clickItem(d.find(u"issueCard_DEMO-3"_s));
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-3"_s; }, 20000));
+    d.waitFor(u"editButton"_s, 20000);
+    d.waitUntil([] { return false; }, 500);
+    d.saveScreenshot(u"issue_page_with_pencil"_s);
+    const auto issueReads = [this] {
+        int n = 0;
+        for (const auto &r : dataCenter.jira().requests())
+            n += r.method == u"GET"_s && r.path == u"/rest/api/2/issue/DEMO-3"_s;
+        return n;
+    };
+    const int readsBefore = issueReads();
+    d.click(u"editButton"_s);
+    d.waitFor(u"editScreen"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"editFormBar"_s) != nullptr; }, 20000));
+    EXPECT_EQ(d.text(u"appBarTitle"_s), u"Edit DEMO-3"_s);
+    d.waitForScreen(u"editScreen"_s);
+
+    dataCenter.jira().clearRequests();
+    d.click(u"editSaveButton"_s);
+    ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000));
+    const auto puts = sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s);
+    ASSERT_EQ(puts.size(), 1);
+    EXPECT_EQ(puts.first().value(u"fields"_s).toObject().value(u"summary"_s).toString(),
+              u"Show the active sprint on the board"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return issueReads() >= 1; }, 20000)) << "read before: " << readsBefore;
+    d.waitFor(u"editButton"_s, 20000);
+    d.saveScreenshot(u"issue_page_after_edit"_s);
+}

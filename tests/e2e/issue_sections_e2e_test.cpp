@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,12 @@ protected:
     DemoSite cloud{DemoShape::Cloud, pictures};
     AppProfile profile;
     AppHarness app;
+};
+
+class IssueSectionsDataCenterE2eTest : public IssueSectionsE2eTest
+{
+protected:
+    DemoSite &own() { return dataCenter; }
 };
 
 std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
@@ -149,6 +156,55 @@ TEST_P(IssueSectionsE2eTest, assignVoteWatchAndChangeTheStatusFromTheIssueView)
     ASSERT_TRUE(d.waitUntil([&] { return count(site, u"POST"_s, key + u"/transitions"_s) == 1; }));
     ASSERT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == u"In Progress"_s; }));
     d.saveScreenshot(u"issueSectionsAfter"_s);
+
+    QMetaObject::invokeMethod(route->item(), "close");
+    d.waitForScreen(u"homeScreen"_s);
+}
+
+// Jira refuses the transition for want of input; its page asks for a comment
+// and performs it; the status chip then shows the new status.
+TEST_F(IssueSectionsDataCenterE2eTest, aTransitionThatNeedsItsPageShowsTheNewStatusOnceThePageHasPerformedIt)
+{
+    const QString key = u"DEMO-5"_s;
+    const QList<fake::Route> base = dataCenter.routes();
+    const fake::Route refused = fake::Route::json(u"POST"_s, u"/rest/api/2/issue/DEMO-5/transitions"_s, 400,
+                                                  R"({"errorMessages":[],"errors":{"comment":"Comment is required"}})");
+    dataCenter.jira().setRoutes(QList<fake::Route>{refused} + base);
+    profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    NavigatorRoute *route = AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, key}}}});
+    ASSERT_NE(route, nullptr);
+    d.waitFor(u"statusChip"_s, 15000);
+    EXPECT_EQ(d.text(u"statusName"_s), u"To Do"_s);
+
+    reveal(d, u"statusChipTap"_s);
+    d.click(u"statusChipTap"_s);
+    d.waitFor(u"transitionRowButton1"_s);
+    d.click(u"transitionRowButton1"_s); // "In Progress", refused
+    d.waitFor(u"transitionScreen"_s, 15000);
+    QQuickItem *comment = d.waitFor(u"createTextFullScreen_comment"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"transitionApplyButton"_s) != nullptr; }, 15000));
+    EXPECT_EQ(count(dataCenter, u"POST"_s, key + u"/transitions"_s), 1);
+    EXPECT_EQ(d.text(u"statusName"_s), u"To Do"_s);
+    QList<QQuickItem *> edits = comment->findChildren<QQuickItem *>(u"quillTextEdit"_s);
+    ASSERT_FALSE(edits.isEmpty());
+    edits.first()->forceActiveFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(d.waitUntil([&] { return edits.first()->hasActiveFocus(); }, 2000));
+    for (const QChar c : u"Starting now"_s)
+        QTest::keyClick(app.view(), char(c.unicode()));
+    d.waitUntil([] { return false; }, 300);
+    d.waitForScreen(u"transitionScreen"_s);
+
+    // Now the site takes it.
+    dataCenter.jira().setRoutes(base);
+    d.click(u"transitionApplyButton"_s);
+    ASSERT_TRUE(d.waitGone(u"transitionScreen"_s, 20000));
+    EXPECT_EQ(count(dataCenter, u"POST"_s, key + u"/transitions"_s), 2);
+    EXPECT_TRUE(lastBody(dataCenter, u"POST"_s, key + u"/transitions"_s).contains("Starting now"));
+    ASSERT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == u"In Progress"_s; }, 10000));
+    d.saveScreenshot(u"statusAfterTransitionPage"_s);
 
     QMetaObject::invokeMethod(route->item(), "close");
     d.waitForScreen(u"homeScreen"_s);

@@ -15,7 +15,11 @@
 #include "app/network/responses/jira_user.h"
 #include "app/network/responses/project_meta_data.h"
 #include "app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"
+#include "app/screens/asset_management/object_details_screen/models/object_details_model.h"
+#include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
+#include "app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"
 #include "app/screens/asset_management/objects_list_screen/models/object_model.h"
+#include "app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"
 
 #include <QList>
 #include <QString>
@@ -148,11 +152,24 @@ QString objectTypeIcon(const T &m)
     return m.objectType && m.objectType->icon ? optText(m.objectType->icon->url48) : QString();
 }
 
+// An object type's own icon.
+inline QString typeIcon(const asset_management::schema_objecttype_model::SchemaObjecttype &m)
+{
+    return m.icon ? optText(m.icon->url48) : QString();
+}
+
+// Assets objects, wherever they come from, show their object type's icon.
+template <class T>
+inline constexpr bool isAssetsObject = std::is_same_v<T, asset_management::object_model::AssetObject>
+                                       || std::is_same_v<T, asset_management::object_details_model::ReferencedObject>;
+
 template <class T>
 QString modelImageUrl(const T &m)
 {
-    if constexpr (std::is_same_v<T, asset_management::object_model::AssetObject>) {
+    if constexpr (isAssetsObject<T>) {
         return objectTypeIcon(m);
+    } else if constexpr (std::is_same_v<T, asset_management::schema_objecttype_model::SchemaObjecttype>) {
+        return typeIcon(m);
     } else if constexpr (std::derived_from<T, responses::jira_user::JiraUser>) {
         return avatar48(m);
     } else {
@@ -295,8 +312,10 @@ public:
         else if constexpr (std::is_same_v<T, responses::jira_tempo_user_data_response::JiraTempoUser> ||
                            std::is_same_v<T, asset_management::bitbucket_repo_model::BitbucketRepo>)
             return optText(item.avatarUrl);
-        else if constexpr (std::is_same_v<T, asset_management::object_model::AssetObject>)
+        else if constexpr (isAssetsObject<T>)
             return objectTypeIcon(item);
+        else if constexpr (std::is_same_v<T, asset_management::schema_objecttype_model::SchemaObjecttype>)
+            return typeIcon(item);
         else
             return getImageURL(item);
     }
@@ -321,10 +340,16 @@ public:
                                         : RowFallbackImage::Projects;
                 row.maxLines = 1;
                 row.elide = true;
-            } else if constexpr (std::is_same_v<T, asset_management::object_model::AssetObject> ||
+            } else if constexpr (isAssetsObject<T> ||
+                                 std::is_same_v<T, asset_management::schema_objecttype_model::SchemaObjecttype> ||
                                  std::is_same_v<T, asset_management::bitbucket_repo_model::BitbucketRepo>) {
                 row.text = checkTypeAndReturnName(item, isLinkedIssue);
                 row.iconUrl = buildImageUrlBasedOnClassType(item);
+                row.fallbackImage = RowFallbackImage::DefaultItem;
+            } else if constexpr (std::is_same_v<T, asset_management::object_schema_model::ObjectSchema> ||
+                                 std::is_same_v<T, asset_management::attribute_entrie_model::AttributeEntrie>) {
+                // Schemas and attribute values have no icon of their own.
+                row.text = checkTypeAndReturnName(item, isLinkedIssue);
                 row.fallbackImage = RowFallbackImage::DefaultItem;
             } else {
                 if constexpr (std::is_same_v<T, JsonValue>) {

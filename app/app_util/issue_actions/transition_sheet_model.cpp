@@ -8,6 +8,8 @@
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/transitions/transitions_api_calls.h"
 
+#include <QCoro/QCoroSignal>
+
 #include <QFile>
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -253,17 +255,25 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     }
 
     closeLoadingIndicator();
+    if (screenNeeded) {
+        // The sheet makes way for the screen; the caller learns the new status
+        // only once the screen has performed the transition.
+        m_awaitsScreen = true;
+        close(QVariant());
+        co_await openTransitionScreen(transition, true, true);
+        if (!self)
+            co_return;
+        m_applying = false;
+        releaseWhenDone();
+        co_return;
+    }
     QVariantMap result = status;
     result.insert(u"result"_s, response->statusCode);
     close(result);
-    if (!isSuccess(response->statusCode) && !screenNeeded) {
+    if (!isSuccess(response->statusCode)) {
         const QString text = jiraErrorText(response->body);
         CommonFunctions::showToast(text.isEmpty() ? CommonFunctions::checkApiError(response->toText()) : text);
     }
-    if (screenNeeded)
-        co_await openTransitionScreen(transition, true, false);
-    if (!self)
-        co_return;
     m_applying = false;
     releaseWhenDone();
 }
@@ -298,13 +308,23 @@ QCoro::Task<> TransitionSheetModel::openTransitionScreen(Transitions transition,
     if (m_isJpd) {
         status.remove(u"iconUrl"_s);
         status.insert(u"value"_s, r);
-        close(status);
+        answer(status);
     } else if (!r.isValid() || r.isNull()) {
-        close(QVariant());
+        answer(QVariant());
     } else {
         status.insert(u"result"_s, r.toMap().value(u"result"_s));
-        close(status);
+        answer(status);
     }
+}
+
+void TransitionSheetModel::answer(const QVariant &result)
+{
+    if (!m_awaitsScreen) {
+        close(result);
+        return;
+    }
+    m_screenAnswer = result;
+    emit screenAnswered(result);
 }
 
 QCoro::Task<std::optional<QVariantMap>> CommonFunctions::issueTransition(qint64 issueId, QString issueKey,
@@ -325,7 +345,14 @@ QCoro::Task<std::optional<QVariantMap>> CommonFunctions::issueTransition(qint64 
     const QString title =
         issueKey + u" - "_s + localization::AppLocalization::current()->text(u"transition"_s, u"Issue Transition"_s);
     const QVariantMap properties{{u"model"_s, QVariant::fromValue<QObject *>(model)}};
-    const QVariant result = co_await showDialogOrBottomsheet(QVariant(kTransitionSheet), properties, title, options);
+    QVariant result = co_await showDialogOrBottomsheet(QVariant(kTransitionSheet), properties, title, options);
+    if (guarded && guarded->awaitsScreen()) {
+        // The model stays until the screen it opened has answered.
+        if (guarded->screenAnswer())
+            result = *guarded->screenAnswer();
+        else
+            result = co_await qCoro(guarded.data(), &TransitionSheetModel::screenAnswered);
+    }
     if (guarded)
         guarded->sheetClosed();
     if (result.typeId() != QMetaType::QVariantMap)

@@ -49,6 +49,10 @@ public:
     void start();
     // The sheet has closed; the model goes once no screen it opened is left.
     void sheetClosed();
+    // The sheet closed to make way for the transition screen of a refused
+    // transition: the chooser's answer is that screen's, once it is known.
+    bool awaitsScreen() const { return m_awaitsScreen; }
+    const std::optional<QVariant> &screenAnswer() const { return m_screenAnswer; }
 
     // The new-status map of a target (without "result" or "value").
     static QVariantMap statusMap(const Transitions &transition, const QString &baseUrl);
@@ -61,12 +65,16 @@ public:
 
 signals:
     void changed();
+    // The transition screen opened after a refusal closed (a status map, or nothing).
+    void screenAnswered(const QVariant &answer);
 
 private:
     QCoro::Task<> load();
     QCoro::Task<> apply(Transitions transition);
     QCoro::Task<> openTransitionScreen(Transitions transition, bool refused, bool passResult);
     void close(const QVariant &result);
+    // Hands the chooser's answer on: through the sheet, or after a refusal to the waiting caller.
+    void answer(const QVariant &result);
     void closeLoadingIndicator();
     void releaseWhenDone();
 
@@ -85,6 +93,8 @@ private:
     bool m_applying = false;
     bool m_screenOpen = false;
     bool m_sheetClosed = false;
+    bool m_awaitsScreen = false;
+    std::optional<QVariant> m_screenAnswer;
 };
 
 } // namespace orvane

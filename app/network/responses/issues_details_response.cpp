@@ -189,6 +189,18 @@ IssuesDetailsResponse IssuesDetailsResponse::fromJson(const json::Node &node)
     return r;
 }
 
+QVariantMap IssuesDetailsResponse::toVariantMap() const
+{
+    QVariantMap out{{QStringLiteral("id"), id.value_or(QString())}, {QStringLiteral("key"), key.value_or(QString())}};
+    const std::pair<const char *, const std::optional<json::JsonValue> *> parts[] = {
+        {"fields", &fields}, {"schema", &schema}, {"names", &names},
+        {"renderedFields", &renderedFields}, {"properties", &properties}};
+    for (const auto &[name, value] : parts)
+        if (*value)
+            out.insert(QString::fromLatin1(name), (*value)->toVariant());
+    return out;
+}
+
 IssueDetailsSorting IssueDetailsSorting::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);

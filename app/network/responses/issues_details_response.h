@@ -7,6 +7,7 @@
 #include "app/core/json/json.h"
 
 #include <QList>
+#include <QVariantMap>
 #include <QString>
 
 #include <optional>
@@ -104,6 +105,8 @@ struct IssuesDetailsResponse {
     std::optional<json::JsonValue> properties;
 
     static IssuesDetailsResponse fromJson(const json::Node &node);
+    // The body again, as the forms and QML read it: id, key and the raw objects.
+    QVariantMap toVariantMap() const;
     bool operator==(const IssuesDetailsResponse &) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/app_util/dynamic_item_builder/dynamic_item_builder.h"
 
+#include "app/core_widgets/fields/models/field_item.h"
 #include "app/network/app_service/active_account.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,41 @@ using responses::project_meta_data::Issuetypes;
 using responses::project_meta_data::ProjectMetaData;
 
 using asset_management::bitbucket_repo_model::BitbucketRepo;
+using asset_management::attribute_entrie_model::AttributeEntrie;
+using asset_management::object_details_model::ReferencedObject;
 using asset_management::object_model::AssetObject;
+using asset_management::object_schema_model::ObjectSchema;
+using asset_management::schema_objecttype_model::SchemaObjecttype;
 
 using Item = std::variant<std::monostate, json::JsonValue, QString, ProjectMetaData, Issuetypes, VisibleFieldNames,
-                          JiraUser, Assignee, JiraTempoUser, AssetObject, BitbucketRepo>;
+                          JiraUser, Assignee, JiraTempoUser, AssetObject, BitbucketRepo, SchemaObjecttype,
+                          ObjectSchema, ReferencedObject, AttributeEntrie>;
+
+// The Assets kinds of the type browser and the attribute filters.
+SchemaObjecttype hostType()
+{
+    const auto body = R"j({"id":"3","name":"Host","icon":{"id":"1","name":"Server","url16":"https://x/h16.png","url48":"https://x/h48.png"}})j";
+    return json::parseWith(QByteArray(body), SchemaObjecttype::fromJson).rightValue();
+}
+
+ObjectSchema itSchema()
+{
+    const auto body = R"j({"id":"6","name":"IT Assets","objectSchemaKey":"ITA"})j";
+    return json::parseWith(QByteArray(body), ObjectSchema::fromMap).rightValue();
+}
+
+ReferencedObject rackReference()
+{
+    const auto body = R"j({"id":"42","label":"Rack 7","objectKey":"IT-42","name":"Rack 7",
+        "objectType":{"id":"4","name":"Rack","icon":{"id":"2","name":"Rack","url16":"https://x/r16.png","url48":"https://x/r48.png"}}})j";
+    return json::parseWith(QByteArray(body), ReferencedObject::fromJson).rightValue();
+}
+
+AttributeEntrie rackEntry()
+{
+    const auto body = R"j({"value":"42","displayValue":"Rack 7 (IT-42)","referencedType":true})j";
+    return json::parseWith(QByteArray(body), AttributeEntrie::fromJson).rightValue();
+}
 
 AssetObject server()
 {
@@ -235,6 +267,11 @@ TEST_F(DynamicItemBuilderTest, iconsByContentAndByKind)
         {"JQL field", jqlField, QString(), QString()},
         {"Assets object", server(), u"https://x/s48.png"_s, u"https://x/s48.png"_s},
         {"Bitbucket repository", repository(), QString(), u"https://bitbucket.example.org/orvane-app.png"_s},
+        {"Assets object type", hostType(), u"https://x/h48.png"_s, u"https://x/h48.png"_s},
+        {"Assets schema", itSchema(), QString(), QString()},
+        {"referenced Assets object", rackReference(), u"https://x/r48.png"_s, u"https://x/r48.png"_s},
+        {"attribute value", rackEntry(), QString(), QString()},
+        {"object type without an icon", SchemaObjecttype{}, QString(), QString()},
         {"nothing", std::monostate{}, QString(), QString()},
     };
     for (const auto &c : cases) {
@@ -278,9 +315,28 @@ TEST_F(DynamicItemBuilderTest, rows)
         {"Assets object", server(), {u"Server & rack"_s, u"https://x/s48.png"_s, RowFallbackImage::DefaultItem}},
         {"Bitbucket repository", repository(),
          {u"orvane-app"_s, u"https://bitbucket.example.org/orvane-app.png"_s, RowFallbackImage::DefaultItem}},
+        {"Assets object type", hostType(), {u"Host"_s, u"https://x/h48.png"_s, RowFallbackImage::DefaultItem}},
+        {"Assets schema", itSchema(), {u"IT Assets"_s, QString(), RowFallbackImage::DefaultItem}},
+        {"referenced Assets object", rackReference(), {u"Rack 7"_s, u"https://x/r48.png"_s, RowFallbackImage::DefaultItem}},
+        {"attribute value: its display value", rackEntry(), {u"Rack 7 (IT-42)"_s, QString(), RowFallbackImage::DefaultItem}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DynamicItemBuilder::rowOf(c.item, c.isLinkedIssue), c.expected) << c.name;
+}
+
+TEST_F(DynamicItemBuilderTest, assetsKindsTravelAsFieldItemsAndReadBackAsTheirRecords)
+{
+    // The select editors send a chosen item's record: a schema's map, not its text form.
+    const fields::FieldItem schema(itSchema());
+    const json::JsonValue written = fields::fieldItemToJson(schema);
+    ASSERT_TRUE(written.node().isObject());
+    EXPECT_EQ(written.node().optText("objectSchemaKey"), u"ITA"_s);
+    const fields::FieldItem reference(rackReference());
+    EXPECT_EQ(fields::fieldItemToJson(reference).node().optText("objectKey"), u"IT-42"_s);
+    EXPECT_EQ(fields::fieldItemJson(reference), nullptr);
+    // The rules see the typed item inside the field item.
+    EXPECT_EQ(DynamicItemBuilder::rowOf(reference).iconUrl, u"https://x/r48.png"_s);
+    EXPECT_EQ(DynamicItemBuilder::checkTypeAndReturnName(fields::FieldItem(rackEntry())), u"Rack 7 (IT-42)"_s);
 }
 
 TEST_F(DynamicItemBuilderTest, rowBuilderHandsTheTappedItemBack)

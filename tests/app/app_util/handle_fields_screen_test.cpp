@@ -3,6 +3,7 @@
 // records what it receives.
 
 #include "app/app_util/handle_fields_screen/handle_fields_screen.h"
+#include "app/core_widgets/fields/integrations/app_field_integrations.h"
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/fields/models/cascade_field_model.h"
@@ -90,9 +91,22 @@ class FakeAppFields : public AppFieldBuilders
 public:
     QStringList presets;
     QStringList requested;
+    // What the Assets builder of each request was given, and the ids of the
+    // form's models it could see then.
+    QMap<QString, integrations::InsightFieldContext> insightContexts;
+    QMap<QString, QStringList> insightSaw;
     QCoro::Task<std::optional<FieldModelPtr>> buildAppField(AppFieldRequest request) override
     {
         requested << request.field.fieldId.value_or(QString());
+        const QString id = request.field.fieldId.value_or(QString());
+        if (request.builder == FieldBuilder::CloudInsight || request.builder == FieldBuilder::InsightReferenceMulti
+            || request.builder == FieldBuilder::InsightObject) {
+            const auto context = AppFieldIntegrations::insightBuilder(request).context();
+            insightContexts.insert(id, context);
+            if (context.fieldsSection)
+                for (const auto &m : std::as_const(*context.fieldsSection))
+                    insightSaw[id] << m->fieldId();
+        }
         if (request.field.name == u"Broken"_s)
             throw std::runtime_error("the Assets site refused");
         co_return std::make_shared<SelectFieldModel>(request.field.fieldId.value_or(QString()));
@@ -532,6 +546,39 @@ TEST_F(HandleFieldsScreenTest, appFieldsAndTheirFailures)
     appFields.reset();
     build(inputs(fields));
     EXPECT_EQ(form.ids(), QStringList{u"summary"_s});
+}
+
+TEST_F(HandleFieldsScreenTest, assetsBuildersKnowTheFormTheyAreBuiltFor)
+{
+    const QByteArray fields = R"j({
+      "summary":{"fieldId":"summary","name":"Summary","schema":{"system":"summary"}},
+      "customfield_50":{"fieldId":"customfield_50","name":"Asset","schema":{"custom":"com.atlassian.jira.plugins.cmdb:cmdb-object-cftype"}},
+      "customfield_51":{"fieldId":"customfield_51","name":"Refs","schema":{"custom":"com.riadalabs.jira.plugins.insight:rlabs-customfield-object-reference-multi"}},
+      "customfield_52":{"fieldId":"customfield_52","name":"Server","schema":{"custom":"com.riadalabs.jira.plugins.insight:rlabs-customfield-object"}}})j";
+    build(inputs(fields));
+    struct Case {
+        const char *id;
+        bool seesTheForm;
+        bool newInsight;
+    };
+    const Case cases[] = {
+        {"customfield_50", true, false}, // Cloud object field
+        {"customfield_51", true, true},  // reference field
+        {"customfield_52", false, false}, // Data Center object field
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id);
+        ASSERT_TRUE(appFields->insightContexts.contains(id));
+        const auto &context = appFields->insightContexts.value(id);
+        EXPECT_EQ(context.issueContextId, u"10002"_s);
+        EXPECT_EQ(context.projectId, u"10000"_s);
+        EXPECT_EQ(context.newInsight, c.newInsight);
+        EXPECT_EQ(context.fieldsSection != nullptr, c.seesTheForm);
+        // The list being built: the fields before it are on it already.
+        if (c.seesTheForm)
+            EXPECT_TRUE(appFields->insightSaw.value(id).contains(u"summary"_s));
+    }
 }
 
 // ---- location fields ----------------------------------------------------------

@@ -7,6 +7,17 @@
 
 namespace orvane::fields {
 
+integrations::InsightField AppFieldIntegrations::insightBuilder(const app_util::AppFieldRequest &request)
+{
+    integrations::InsightFieldContext context{request.issueContextId, request.projectId, nullptr, false};
+    using app_util::FieldBuilder;
+    if (request.builder == FieldBuilder::CloudInsight || request.builder == FieldBuilder::InsightReferenceMulti) {
+        context.fieldsSection = request.fieldsSection;
+        context.newInsight = request.settings.newInsight;
+    }
+    return integrations::InsightField(request.prefill, request.fieldOrderEntry, std::move(context));
+}
+
 QCoro::Task<std::optional<FieldModelPtr>> AppFieldIntegrations::buildAppField(app_util::AppFieldRequest request)
 {
     if (request.builder == app_util::FieldBuilder::MultiLevelCascade) {
@@ -17,16 +28,16 @@ QCoro::Task<std::optional<FieldModelPtr>> AppFieldIntegrations::buildAppField(ap
     using app_util::FieldBuilder;
     switch (request.builder) {
     case FieldBuilder::CloudInsight: {
-        const integrations::InsightField builder(request.prefill, request.fieldOrderEntry);
+        const integrations::InsightField builder = insightBuilder(request);
         FieldModelPtr model = builder.getCloudInsight(request.field);
         co_return model;
     }
     case FieldBuilder::InsightReferenceMulti: {
-        const integrations::InsightField builder(request.prefill, request.fieldOrderEntry);
+        const integrations::InsightField builder = insightBuilder(request);
         co_return builder.getRlabsCustomFieldObjectMulti(request.field);
     }
     case FieldBuilder::InsightObject: {
-        const integrations::InsightField builder(request.prefill, request.fieldOrderEntry);
+        const integrations::InsightField builder = insightBuilder(request);
         const bool legacy = request.settings.legacyObject;
         std::optional<FieldModelPtr> model = co_await builder.getCustomFieldObject(request.field, legacy);
         co_return model;

@@ -52,8 +52,8 @@ std::optional<FieldItems> objectWithKey(const std::optional<json::JsonValue> &an
 } // namespace
 
 InsightField::InsightField(std::shared_ptr<const app_util::PrefillMap> prefill,
-                           std::optional<FieldOrderEntry> fieldOrderEntry)
-    : m_prefill(orEmpty(std::move(prefill))), m_html(htmlOf(fieldOrderEntry))
+                           std::optional<FieldOrderEntry> fieldOrderEntry, InsightFieldContext context)
+    : m_prefill(orEmpty(std::move(prefill))), m_html(htmlOf(fieldOrderEntry)), m_context(std::move(context))
 {
 }
 

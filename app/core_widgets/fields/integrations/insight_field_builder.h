@@ -18,10 +18,22 @@ namespace orvane::fields::integrations {
 
 using FieldOrderEntry = responses::create_field_order_response::Fields;
 
+// Where the form stands when an Assets field is built: the issue type (or
+// issue) id and project of the form, and for the Cloud and reference fields
+// the form's models built so far (the very list being built) and whether the
+// field is a reference field.
+struct InsightFieldContext {
+    QString issueContextId;
+    QString projectId;
+    std::shared_ptr<FieldModelList> fieldsSection;
+    bool newInsight = false;
+};
+
 class InsightField
 {
 public:
-    InsightField(std::shared_ptr<const app_util::PrefillMap> prefill, std::optional<FieldOrderEntry> fieldOrderEntry);
+    InsightField(std::shared_ptr<const app_util::PrefillMap> prefill, std::optional<FieldOrderEntry> fieldOrderEntry,
+                 InsightFieldContext context = {});
 
     // Data Center; `legacy` for the older object kinds. None without a configuration number.
     QCoro::Task<std::optional<FieldModelPtr>> getCustomFieldObject(SingleIssueField field, bool legacy) const;
@@ -31,10 +43,12 @@ public:
     FieldModelPtr getCloudInsight(const SingleIssueField &field) const;
 
     const AppFieldEditHtml &editHtml() const { return m_html; }
+    const InsightFieldContext &context() const { return m_context; }
 
 private:
     std::shared_ptr<const app_util::PrefillMap> m_prefill;
     AppFieldEditHtml m_html;
+    InsightFieldContext m_context;
 };
 
 class VlinksField

@@ -30,6 +30,8 @@ json::JsonValue fieldItemToJson(const FieldItem &item)
                 return value;
             else if constexpr (std::is_same_v<T, responses::project_meta_data::ProjectMetaData>)
                 return projectJson(value);
+            else if constexpr (std::is_same_v<T, asset_management::object_schema_model::ObjectSchema>)
+                return value.toMap(); // its toJson is the text form
             else
                 return value.toJson();
         },

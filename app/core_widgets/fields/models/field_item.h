@@ -11,6 +11,9 @@
 #include "app/network/responses/jira_user.h"
 #include "app/network/responses/project_meta_data.h"
 #include "app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"
+#include "app/screens/asset_management/object_details_screen/models/object_details_model.h"
+#include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
+#include "app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"
 #include "app/screens/asset_management/objects_list_screen/models/object_model.h"
 
 #include <QList>
@@ -26,7 +29,10 @@ using FieldItem = std::variant<json::JsonValue,
                                responses::project_meta_data::ProjectMetaData,
                                responses::issue_link_types::IssueLinkTypeResponse,
                                asset_management::object_model::AssetObject,
-                               asset_management::bitbucket_repo_model::BitbucketRepo>;
+                               asset_management::bitbucket_repo_model::BitbucketRepo,
+                               asset_management::object_schema_model::ObjectSchema,
+                               asset_management::object_details_model::ReferencedObject,
+                               asset_management::attribute_entrie_model::AttributeEntrie>;
 
 using FieldItems = QList<FieldItem>;
 

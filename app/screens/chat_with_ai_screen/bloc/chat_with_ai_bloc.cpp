@@ -3,6 +3,7 @@
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/core/json/json.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/app_service/active_account.h"
@@ -353,6 +354,21 @@ QCoro::Task<> ChatWithAiBloc::onAddComment(AddCommentEvent e, Emit)
     m_commentsBloc->add(comments::AddComment{e.issueData.value(u"issueKey"_s).toString(), e.answer, e.internal,
                                              QString(), std::move(done)});
     co_return;
+}
+
+void ChatWithAiBloc::editDescription(const QVariantMap &issueData, const QString &answer, bool append)
+{
+    std::optional<responses::issues_details_response::IssuesDetailsResponse> details;
+    const QVariantMap raw = issueData.value(u"issueDetailResponse"_s).toMap();
+    if (!raw.isEmpty()) {
+        try {
+            const json::JsonValue v = json::JsonValue::fromVariant(raw);
+            details = responses::issues_details_response::IssuesDetailsResponse::fromJson(v.node());
+        } catch (const std::exception &e) {
+            qCWarning(lcAiChat) << "the issue's details in the chat data do not read:" << e.what();
+        }
+    }
+    add(EditDescriptionEvent{issueData, answer, append, std::move(details)});
 }
 
 QCoro::Task<> ChatWithAiBloc::onEditDescription(EditDescriptionEvent e, Emit)

@@ -125,10 +125,8 @@ public:
     {
         add(AddCommentEvent{issueData, answer, internal});
     }
-    Q_INVOKABLE void editDescription(const QVariantMap &issueData, const QString &answer, bool append)
-    {
-        add(EditDescriptionEvent{issueData, answer, append, std::nullopt});
-    }
+    // The issue's details come from the data map's "issueDetailResponse" when it holds them.
+    Q_INVOKABLE void editDescription(const QVariantMap &issueData, const QString &answer, bool append);
     // Closes the socket; the streams end and nothing more arrives.
     Q_INVOKABLE void disconnectService();
     // The issue's fields in plain map text, as appended to prompts; empty

@@ -308,6 +308,16 @@ QVariant IssueDetailsScreenBloc::fieldValue(const QString &fieldId) const
     return {};
 }
 
+QVariantMap IssueDetailsScreenBloc::issueDetailsResponseMap() const
+{
+    return m_details ? m_details->toVariantMap() : QVariantMap();
+}
+
+void IssueDetailsScreenBloc::setShowOnboardingTips()
+{
+    local_data::SharedPreferenceWrapper::setShowQuorrelOnboardingTips();
+}
+
 QVariantMap IssueDetailsScreenBloc::toMap(const IssueDetailsState &state) const
 {
     if (std::holds_alternative<IssueDetailsScreenLoading>(state))

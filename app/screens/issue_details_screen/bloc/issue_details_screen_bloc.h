@@ -71,6 +71,11 @@ public:
     Q_INVOKABLE void updateAttachment() { add(UpdateAttachment{}); }
     // The value of the details field with that id (undefined when absent).
     Q_INVOKABLE QVariant fieldValue(const QString &fieldId) const;
+    // The details body of the last load, as the edit form and the AI chat read
+    // it (an empty map before the first load).
+    Q_INVOKABLE QVariantMap issueDetailsResponseMap() const;
+    // The chat button's tour has been shown: later loads carry no tips.
+    Q_INVOKABLE void setShowOnboardingTips();
 
     // The issue map an opener gets back: the issue's key, id and fields.
     static QVariantMap issueMap(const Issue &issue);

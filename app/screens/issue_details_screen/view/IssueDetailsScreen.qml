@@ -43,9 +43,29 @@ Rectangle {
     readonly property bool aiAvailable: loaded && ChatWithAiHelper.isAvailable()
     // The issue data the AI chat works on; follows every load of the details.
     readonly property var aiIssueData: loaded ? {
-        "issueTypeId": blocState.issueTypeId, "projectId": blocState.projectId, "issueKey": blocState.issueKey,
-        "issue": blocState.issue, "isServiceDesk": blocState.isServiceDesk === true
+        "issueTypeId": blocState.issueTypeId, "projectId": blocState.projectId,
+        "issueDetailResponse": bloc.issueDetailsResponseMap(), "issueKey": blocState.issueKey,
+        "issue": screen.issue, "isServiceDesk": blocState.isServiceDesk === true
     } : ({})
+    // The edit form for the loaded issue in a dialog; whatever it ends with,
+    // the issue is loaded again.
+    function openEdit() {
+        const s = screen.blocState
+        CommonFunctions.openScreen("qrc:/Orvane/screens/edit_screen/view/EditScreen.qml", {
+            issueKey: s.issueKey, details: screen.bloc.issueDetailsResponseMap(),
+            issueTypeId: s.issueTypeId, projectId: s.projectId
+        }).then(() => screen.refresh())
+    }
+    // The chat button's tour runs at most once per screen; the preference is
+    // stored as shown whether or not the button is there.
+    property bool onboardingStarted: false
+    function startOnboarding() {
+        if (onboardingStarted)
+            return
+        onboardingStarted = true
+        screen.bloc.setShowOnboardingTips()
+        onboarding.target = internal.aiButton && internal.aiButton.visible ? internal.aiButton : null
+    }
     function openAiChat() {
         AnalyticsManager.logEvent("chatWithAiScreenOpenDialog")
         screen.chat.openChat(aiChatComponent)
@@ -63,6 +83,7 @@ Rectangle {
         id: internal
         property IssueDetailsScreenBloc ownBloc: null
         property DesktopAiChatCubitCubit ownChat: null
+        property Item aiButton: null
     }
     // 1: the narrow tab bar shows in full; 0: hidden by scrolling down.
     property real tabBarShown: 1
@@ -119,6 +140,8 @@ Rectangle {
             const s = screen.bloc.state
             if (s.kind === "loaded" && s.errorMessage !== undefined && s.errorMessage !== null && s.errorMessage.length > 0)
                 CommonFunctions.showToast(s.errorMessage)
+            if (s.kind === "loaded" && s.showOnboardingTips === true && !screen.onboardingStarted)
+                Qt.callLater(screen.startOnboarding)
         }
     }
 
@@ -202,9 +225,18 @@ Rectangle {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     visible: screen.loaded
+                    SVGButton {
+                        objectName: "editButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        svgWidth: 20
+                        svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#172b4d" d="M3 17.25V21h3.75L17.81 9.94l-3.75-3.75L3 17.25zM20.71 7.04a1 1 0 0 0 0-1.41l-2.34-2.34a1 1 0 0 0-1.41 0l-1.83 1.83 3.75 3.75 1.83-1.83z"/></svg>'
+                        onTap: () => screen.openEdit()
+                    }
                     // The AI assistant (Jira Cloud accounts only): opens the chat pane.
                     Item {
+                        id: aiButton
                         objectName: "aiChatButton"
+                        Component.onCompleted: internal.aiButton = aiButton
                         visible: screen.aiAvailable
                         anchors.verticalCenter: parent.verticalCenter
                         width: visible ? 40 : 0
@@ -352,13 +384,17 @@ Rectangle {
                 Item {
                     id: commentsPage
                     objectName: "commentsPage"
-                    CommentsList {
+                    // Nothing until the issue has loaded.
+                    Loader {
+                        objectName: "commentsListLoader"
                         anchors.fill: parent
-                        showAppBar: false
-                        issueKey: screen.issueKey
-                        // The loaded state names the project type itself.
-                        projectType: screen.loaded && screen.blocState.projectTypeKey
-                                     ? screen.blocState.projectTypeKey : undefined
+                        active: screen.loaded
+                        sourceComponent: CommentsList {
+                            showAppBar: false
+                            issueKey: screen.issueKey
+                            // The loaded state names the project type itself.
+                            projectType: screen.blocState.projectTypeKey ? screen.blocState.projectTypeKey : undefined
+                        }
                     }
                     function sendCount() {
                         const s = BlocRegistry.commentsBloc.state
@@ -375,6 +411,56 @@ Rectangle {
                     }
                 }
             }
+        }
+    }
+    // The onboarding tour: everything dimmed but the chat button, with its tip.
+    Item {
+        id: onboarding
+        objectName: "chatOnboarding"
+        property Item target: null
+        anchors.fill: parent
+        visible: target !== null
+        z: 10
+        // Follows the window's size, which moves the app bar's buttons.
+        readonly property point centre: target && width > 0 && height > 0
+                                        ? target.mapToItem(onboarding, target.width / 2, target.height / 2)
+                                        : Qt.point(0, 0)
+        Canvas {
+            id: onboardingDim
+            anchors.fill: parent
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.fillStyle = "rgba(0,0,0,0.7)"
+                ctx.fillRect(0, 0, width, height)
+                ctx.globalCompositeOperation = "destination-out"
+                ctx.beginPath()
+                ctx.arc(onboarding.centre.x, onboarding.centre.y, 26, 0, 2 * Math.PI)
+                ctx.fill()
+            }
+            onWidthChanged: requestPaint()
+            onHeightChanged: requestPaint()
+            onVisibleChanged: requestPaint()
+            Connections {
+                target: onboarding
+                function onCentreChanged() { onboardingDim.requestPaint() }
+            }
+        }
+        Text {
+            objectName: "chatOnboardingTip"
+            x: Math.max(20, Math.min(onboarding.centre.x - width / 2, onboarding.width - width - 20))
+            y: onboarding.centre.y + 26 + 12
+            text: L.text("chatWithAI", "Chat with AI")
+            textFormat: Text.PlainText
+            color: "white"
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            font.weight: Font.Medium
+        }
+        MouseArea {
+            objectName: "chatOnboardingDismiss"
+            anchors.fill: parent
+            onClicked: onboarding.target = null
         }
     }
 }

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
-// The remote-link form of an issue: the web address, the link's text and a
-// summary. "Add" sends the link; the page then closes with a toast. When the
-// site refuses it, its message shows and what was typed stays.
+// The remote-link form of an issue: the web address, the link's text, a
+// summary and a comment. "Add" sends the link (and then the comment, to the
+// issue's comments); the page then closes with a toast. When the site refuses
+// either, its message shows and what was typed stays.
 //
 // Open it with AppNavigator.pushPage:
 //   qrc:/Orvane/screens/issue_details_screen/view/RemoteLinkScreen.qml { issueKey, projectTypeKey }
@@ -165,6 +166,15 @@ Rectangle {
                 padding: 8
                 onChanged: (text) => controller.setSummary(text)
                 onEmptyValue: (text) => controller.setSummary("")
+            }
+            Item { width: 1; height: 20 }
+            MarkdownBaseWidget {
+                objectName: "remoteLinkComment"
+                width: form.width
+                model: controller.commentField
+                index: 0
+                projectType: page.projectTypeKey
+                issueKey: page.issueKey
             }
         }
     }

@@ -3,7 +3,13 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
+#include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/extensions/remote_links/remote_links_api_calls.h"
+#include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRemoteLink, "orvane.remote_link")
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,7 +30,14 @@ QString localText(const QString &key, const QString &fallback)
 
 } // namespace
 
-RemoteLinkController::RemoteLinkController(QObject *parent) : QObject(parent) {}
+RemoteLinkController::RemoteLinkController(QObject *parent)
+    : QObject(parent),
+      m_commentModel(std::make_shared<fields::MarkdownFieldModel>(u"comment"_s, localText(u"comment"_s, u"Comment"_s)))
+{
+    if (!m_commentModel->textEditingController)
+        m_commentModel->textEditingController = std::make_shared<fields::TextEditingController>();
+    m_commentField = new fields::FieldModelHandle(m_commentModel, this);
+}
 
 void RemoteLinkController::setToastSinkForTests(ToastSink sink)
 {
@@ -94,17 +107,44 @@ QCoro::Task<> RemoteLinkController::submit()
     const QString url = m_url;
     const QString title = m_urlText;
     const QString summary = m_summary;
+    const issue_link::LinkComment comment = issue_link::LinkComment::fromModel(*m_commentModel);
     auto self = guard(this);
-    auto result = co_await network::RemoteLinksApiCalls::addRemoteLink(key, url, title, summary);
-    if (!self)
-        co_return;
+    if (!m_linkAdded) {
+        auto result = co_await network::RemoteLinksApiCalls::addRemoteLink(key, url, title, summary);
+        if (!self)
+            co_return;
+        if (result.isLeft()) {
+            m_busy = false;
+            Q_EMIT changed();
+            const QString message = result.leftValue().message;
+            setError(message.isEmpty() ? CommonFunctions::checkApiError(QString()) : message);
+            co_return;
+        }
+        m_linkAdded = true;
+    }
+    const QString commentText = comment.value.value_or(QString());
+    if (!commentText.trimmed().isEmpty()) {
+        QString failure;
+        try {
+            co_await network::CommentsApiCalls::addAComment(comment.internal.value_or(false), key,
+                                                            CommonFunctions::getCommentWithSignature(commentText),
+                                                            comment.visibility.value_or(QString()));
+        } catch (const std::exception &e) {
+            qCInfo(lcRemoteLink) << "the comment was not added:" << e.what();
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!self)
+            co_return;
+        if (!failure.isNull()) {
+            // The link stays added; another "Add" sends only the comment.
+            m_busy = false;
+            Q_EMIT changed();
+            setError(localText(u"remoteLinkCommentFailed"_s, u"The link was added, but not the comment."_s));
+            co_return;
+        }
+    }
     m_busy = false;
     Q_EMIT changed();
-    if (result.isLeft()) {
-        const QString message = result.leftValue().message;
-        setError(message.isEmpty() ? CommonFunctions::checkApiError(QString()) : message);
-        co_return;
-    }
     const QString done = localText(u"remoteLinkAdded"_s, u"Remote link added"_s);
     if (toastSink())
         toastSink()(done);

@@ -1,8 +1,12 @@
 #pragma once
 
-// The remote-link form of an issue: the web address, the link's text and a
-// summary, kept while the page is open, and the "Add" action that sends them
-// as a web link of the issue.
+// The remote-link form of an issue: the web address, the link's text, a
+// summary and a comment, kept while the page is open, and the "Add" action
+// that sends them as a web link of the issue; a typed comment then goes to
+// the issue's comments (a web link itself carries none).
+
+#include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/core_widgets/fields/models/markdown_field_model.h"
 
 #include <QCoro/QCoroQmlTask>
 
@@ -26,8 +30,10 @@ class RemoteLinkController : public QObject
     Q_PROPERTY(QString urlTextValue READ urlTextValue NOTIFY changed)
     Q_PROPERTY(QString summaryValue READ summaryValue NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    // Why the last "Add" did not add the link; empty otherwise.
+    // Why the last "Add" did not add the link or its comment; empty otherwise.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // The comment's rich-text field ("comment"), for the page's editor.
+    Q_PROPERTY(orvane::fields::FieldModelHandle *commentField READ commentField CONSTANT)
 
 public:
     explicit RemoteLinkController(QObject *parent = nullptr);
@@ -41,6 +47,8 @@ public:
     QString summaryValue() const { return m_summary; }
     bool busy() const { return m_busy; }
     QString errorText() const { return m_error; }
+    fields::FieldModelHandle *commentField() const { return m_commentField; }
+    fields::MarkdownFieldModel &commentModel() { return *m_commentModel; }
 
     // The inputs' reports after each change (an emptied input reports "").
     Q_INVOKABLE void setUrl(const QString &text);
@@ -70,6 +78,10 @@ private:
     QString m_summary;
     QString m_error;
     bool m_busy = false;
+    // The link went through on an earlier "Add" whose comment did not.
+    bool m_linkAdded = false;
+    std::shared_ptr<fields::MarkdownFieldModel> m_commentModel;
+    fields::FieldModelHandle *m_commentField = nullptr;
 };
 
 } // namespace orvane::issue_details

@@ -150,19 +150,6 @@ QVariantMap createLikeProperties(const Fields &fields)
             {u"selectedProjectId"_s, fields.project ? text(fields.project->key) : QString()}};
 }
 
-// The loaded raw issue as the edit form reads it back.
-QVariantMap rawIssue(const responses::issues_details_response::IssuesDetailsResponse &d)
-{
-    QVariantMap out{{u"id"_s, text(d.id)}, {u"key"_s, text(d.key)}};
-    const std::pair<const char16_t *, const std::optional<json::JsonValue> *> parts[] = {
-        {u"fields", &d.fields}, {u"schema", &d.schema}, {u"names", &d.names},
-        {u"renderedFields", &d.renderedFields}, {u"properties", &d.properties}};
-    for (const auto &[name, value] : parts)
-        if (*value)
-            out.insert(QString::fromUtf16(name), (*value)->toVariant());
-    return out;
-}
-
 QCoro::Task<QVariant> openDialog(IssueActionScreen screen, QVariantMap properties)
 {
     const QUrl page = IssueActionDispatcher::screenUrl(screen);
@@ -302,7 +289,7 @@ QCoro::Task<> IssueActionDispatcher::handleIssueAction(std::optional<QVariantMap
             {u"issueTypeId"_s, fields.issuetype ? text(fields.issuetype->id) : QString()},
             {u"projectId"_s, fields.project ? text(fields.project->id) : QString()}};
         if (detailsMode && targets.details)
-            properties.insert(u"details"_s, rawIssue(*targets.details));
+            properties.insert(u"details"_s, targets.details->toVariantMap());
         co_await openDialog(IssueActionScreen::Edit, properties);
         if (detailsMode)
             toDetails(targets, details::LoadDetails{issue, true}, u"LoadDetails"_s, true);

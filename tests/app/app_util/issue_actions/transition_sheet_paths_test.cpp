@@ -63,18 +63,21 @@ protected:
 
 } // namespace
 
-TEST_F(TransitionSheetPaths, aRefusedTransitionOpensTheScreenAfterTheSheetCloses)
+TEST_F(TransitionSheetPaths, aRefusedTransitionOpensTheScreenAfterTheSheetClosesAndAnswersWithIt)
 {
     struct Case {
         const char *name;
         bool cloud;
         // The Data Center required-field lookup: its status, or none for the Cloud check.
         int lookupStatus;
+        // What the screen closes with: its success, or nothing when left.
+        bool screenDone;
     };
     const QList<Case> cases{
-        {"Cloud, the transition has a screen", true, 0},
-        {"Data Center, the lookup answers an empty list", false, 200},
-        {"Data Center, no lookup app on the site", false, 404},
+        {"Cloud, the transition has a screen", true, 0, true},
+        {"Data Center, the lookup answers an empty list", false, 200, true},
+        {"Data Center, no lookup app on the site", false, 404, true},
+        {"Cloud, the screen is left without applying", true, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,11 +94,11 @@ TEST_F(TransitionSheetPaths, aRefusedTransitionOpensTheScreenAfterTheSheetCloses
         Pending<std::optional<QVariantMap>> chosen(
             CommonFunctions::issueTransition(10001, u"PROJ-1"_s, [] {}, u"software"_s));
         chooseFirst(h);
-        ASSERT_TRUE(waitUntil([&] { return chosen.done(); }, std::chrono::seconds(10)));
-        ASSERT_TRUE(chosen.value());
-        EXPECT_EQ(chosen.value()->value(u"result"_s).toInt(), 400);
         ASSERT_TRUE(h.waitForItem(u"transitionScreenProbe"_s));
         EXPECT_TRUE(h.waitForNoItem(u"loadingIndicator"_s));
+        EXPECT_TRUE(h.waitForNoItem(u"transitionSheet"_s));
+        // The refusal is no answer: the chooser waits for the screen.
+        EXPECT_FALSE(chosen.done());
         QQuickItem *probe = h.item(u"transitionScreenProbe"_s);
         EXPECT_TRUE(probe->property("isCommentRequired").toBool());
         EXPECT_EQ(probe->property("issueKey").toString(), u"PROJ-1"_s);
@@ -104,8 +107,19 @@ TEST_F(TransitionSheetPaths, aRefusedTransitionOpensTheScreenAfterTheSheetCloses
         if (!c.cloud)
             EXPECT_EQ(count(u"GET"_s, u"/rest/jsu/1/workflow/fieldsrequired/transition/10001/21"_s), 1);
         h.save(u"transition_screen_opened"_s);
+        if (!c.screenDone)
+            probe->setProperty("answer", QVariant());
         h.click(probe);
         EXPECT_TRUE(h.waitForNoItem(u"transitionScreenProbe"_s));
+        ASSERT_TRUE(waitUntil([&] { return chosen.done(); }, std::chrono::seconds(10)));
+        if (!c.screenDone) {
+            EXPECT_FALSE(chosen.value());
+            continue;
+        }
+        ASSERT_TRUE(chosen.value());
+        EXPECT_EQ(chosen.value()->value(u"result"_s).toInt(), 204);
+        EXPECT_EQ(chosen.value()->value(u"name"_s).toString(), u"In Progress"_s);
+        EXPECT_EQ(chosen.value()->value(u"statusCategory"_s).toMap().value(u"id"_s).toInt(), 4);
     }
 }
 

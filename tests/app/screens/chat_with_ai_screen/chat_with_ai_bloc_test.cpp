@@ -271,7 +271,11 @@ TEST_F(ChatWithAiBlocTest, appendPutsTheAnswerAfterTheDescription)
     auto bloc = makeBloc();
     bloc->setEditScreenBloc(&edit);
     bloc->setDetailsBloc(&details);
-    const QVariantMap issueData{{u"issueKey"_s, u"DEMO-7"_s}, {u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-7"_s}}}};
+    // The issue page's data map carries the details it loaded (the details
+    // bloc here has loaded none, so the description can only come from it).
+    const QVariantMap issueData{{u"issueKey"_s, u"DEMO-7"_s},
+                                {u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-7"_s}}},
+                                {u"issueDetailResponse"_s, response.toVariantMap()}};
 
     struct Case {
         bool append;
@@ -279,7 +283,7 @@ TEST_F(ChatWithAiBlocTest, appendPutsTheAnswerAfterTheDescription)
     };
     for (const auto &c : {Case{true, u"Old\n\nNew"_s}, Case{false, u"New"_s}}) {
         jira.clearRequests();
-        bloc->add(EditDescriptionEvent{issueData, u"New"_s, c.append, response});
+        bloc->editDescription(issueData, u"New"_s, c.append);
         // The update, then the issue page's reload.
         ASSERT_TRUE(waitUntil([&] { return reloadedAfterUpdate(); }, std::chrono::seconds(10)));
         const auto puts = sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-7"_s);

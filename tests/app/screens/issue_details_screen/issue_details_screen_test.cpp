@@ -5,9 +5,15 @@
 #include "app/app_util/site_image_provider.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/tables/recently_viewed_table.h"
+#include "app/local_data/preference_store.h"
+#include "app/local_data/shared_preference_wrapper.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
+#include "app/screens/issue_details_screen/view/issue_fields/value_section_presenter.h"
 #include "tests/app/main/navigator_harness.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -152,4 +158,177 @@ TEST_F(IssueDetailsScreenTest, failedLoadShowsJirasMessageAndRetryLoadsAgain)
     h.click(h.item(u"detailsRetryButton"_s));
     ASSERT_TRUE(h.waitForItem(u"descriptionBlock0"_s));
     EXPECT_EQ(h.item(u"detailsError"_s), nullptr);
+}
+
+TEST_F(IssueDetailsScreenTest, theEditPencilOpensTheFormOnTheLoadedIssueAndTheIssueLoadsAgainAfterIt)
+{
+    jira.setRoutes(routes());
+    NavigatorHarness h(QSize(1280, 720));
+    SiteImageProvider::install(h.view->engine());
+    ASSERT_NE(h.navigator()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}}), nullptr);
+    // No edit before the issue has loaded; the comments list only after it, too.
+    ASSERT_TRUE(h.waitForItem(u"detailsLoading"_s));
+    EXPECT_EQ(h.item(u"editButton"_s), nullptr);
+    EXPECT_EQ(h.item(u"commentsList"_s), nullptr);
+    ASSERT_TRUE(h.waitForItem(u"editButton"_s));
+    h.waitIdle();
+
+    const auto issueLoads = [this] {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"GET"_s && r.path == u"/rest/api/2/issue/SHOP-7"_s;
+        return n;
+    };
+    const int before = issueLoads();
+    h.click(h.item(u"editButton"_s));
+    ASSERT_TRUE(h.waitForItem(u"editScreen"_s));
+    QQuickItem *edit = h.item(u"editScreen"_s);
+    EXPECT_EQ(edit->property("issueKey").toString(), u"SHOP-7"_s);
+    const QVariantMap details = edit->property("details").toMap();
+    EXPECT_EQ(details.value(u"key"_s).toString(), u"SHOP-7"_s);
+    EXPECT_EQ(details.value(u"fields"_s).toMap().value(u"summary"_s).toString(), u"Checkout fails at the payment step"_s);
+    EXPECT_FALSE(edit->property("issueTypeId").toString().isEmpty());
+    EXPECT_FALSE(edit->property("projectId").toString().isEmpty());
+    h.save(u"issue_details_edit_dialog"_s);
+
+    // However the form is left, the issue is read again.
+    h.navigator()->popRoute(edit, QVariant());
+    ASSERT_TRUE(waitUntil([&] { return issueLoads() == before + 1; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(h.waitForItem(u"editButton"_s));
+}
+
+TEST_F(IssueDetailsScreenTest, theChatTourRunsOncePerScreenAndIsStoredAsShownWithOrWithoutTheButton)
+{
+    struct Case {
+        const char *name;
+        bool cloud;
+    };
+    const Case cases[] = {{"Data Center: no chat button, no tour", false}, {"Cloud: the tour points at the chat button", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        useSite(c.cloud);
+        local_data::PreferenceStore::instance().setBool(u"showQuorrelOnboardingTips"_s, true);
+        jira.setRoutes(routes());
+        NavigatorHarness h(QSize(1280, 720));
+        SiteImageProvider::install(h.view->engine());
+        ASSERT_NE(h.navigator()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}}), nullptr);
+        ASSERT_TRUE(h.waitForItem(u"refreshButton"_s));
+        ASSERT_TRUE(waitUntil([] { return !local_data::SharedPreferenceWrapper::getShowQuorrelOnboardingTips(); }));
+        h.waitIdle();
+        spin(200);
+        EXPECT_EQ(h.item(u"chatOnboarding"_s) != nullptr, c.cloud);
+        if (!c.cloud)
+            continue;
+        h.save(u"issue_details_chat_tour"_s);
+        EXPECT_EQ(text(h.item(u"chatOnboardingTip"_s)), u"Chat with AI"_s);
+        h.click(h.item(u"chatOnboardingDismiss"_s));
+        ASSERT_TRUE(h.waitForNoItem(u"chatOnboarding"_s));
+        // A refresh of the same screen does not start it again.
+        local_data::PreferenceStore::instance().setBool(u"showQuorrelOnboardingTips"_s, true);
+        h.click(h.item(u"refreshButton"_s));
+        ASSERT_TRUE(h.waitForItem(u"refreshButton"_s));
+        h.waitIdle();
+        spin(200);
+        EXPECT_EQ(h.item(u"chatOnboarding"_s), nullptr);
+    }
+    useSite(false);
+}
+
+TEST_F(IssueDetailsScreenTest, anAssetsChipOpensTheObjectInThePageItsSiteServes)
+{
+    struct Case {
+        const char *name;
+        bool cloud;
+        const char *page;
+    };
+    const Case cases[] = {
+        {"Data Center: the Insight page, by key", false, "insightDetailsScreen"},
+        {"Cloud: the Assets object page, found by key", true, "objectDetailsScreen"},
+    };
+    const QByteArray object = R"j({"workspaceId":"ws-1","globalId":"ws-1:101","id":"101","label":"MacBook Pro 14",
+        "objectKey":"ITA-101","name":"MacBook Pro 14","objectType":{"id":"23","name":"Laptop"}})j";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        useSite(c.cloud);
+        jira.setRoutes({Route::json("GET", "/rest/servicedeskapi/assets/workspace", 200,
+                                    R"({"size":1,"values":[{"workspaceId":"ws-1"}]})"),
+                        Route::json("POST", "/gateway/api/jsm/assets/workspace/ws-1/v1/object/aql", 200,
+                                    R"({"startAt":0,"maxResults":25,"total":1,"values":[)" + object + "]}")});
+        jira.clearRequests();
+        NavigatorHarness h(QSize(1280, 720));
+        issue_details::ValueSectionPresenter presenter;
+        presenter.setProperty("view", u"AssetFieldWidget"_s);
+        presenter.setProperty("field", QVariantMap{{u"id"_s, u"customfield_10600"_s}, {u"name"_s, u"Laptops"_s},
+                                                   {u"value"_s, QVariantList{u"MacBook Pro 14 (ITA-101)"_s}}});
+        presenter.chipTapped(0);
+        ASSERT_TRUE(h.waitForItem(QString::fromLatin1(c.page)));
+        QQuickItem *page = h.item(QString::fromLatin1(c.page));
+        if (!c.cloud) {
+            EXPECT_EQ(page->property("objectKey").toString(), u"ITA-101"_s);
+            continue;
+        }
+        EXPECT_EQ(page->property("workspaceId").toString(), u"ws-1"_s);
+        const QJsonObject opened = QJsonDocument::fromJson(page->property("objectJson").toString().toUtf8()).object();
+        EXPECT_EQ(opened.value(u"id"_s).toString(), u"101"_s);
+        EXPECT_EQ(opened.value(u"objectKey"_s).toString(), u"ITA-101"_s);
+        QByteArray query;
+        for (const auto &r : jira.requests())
+            if (r.path.endsWith(u"/v1/object/aql"_s))
+                query = r.body;
+        EXPECT_EQ(QJsonDocument::fromJson(query).object().value(u"qlQuery"_s).toString(), u"Key = \"ITA-101\""_s);
+    }
+    useSite(false);
+}
+
+namespace {
+QStringList *g_messages = nullptr;
+QtMessageHandler g_previous = nullptr;
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (g_messages)
+        g_messages->append(text);
+    if (g_previous)
+        g_previous(type, context, text);
+}
+} // namespace
+
+TEST_F(IssueDetailsScreenTest, openingAnIssueLaysOutItsHeadersWithoutLoopsAndDrawsSvgIcons)
+{
+    QList<Route> all = routes();
+    all[0] = Route::json("POST", "/plugins/servlet/orn/viewissuefields", 200,
+                         R"({"data":["summary","priority","labels","timetracking"]})");
+    Route svg = Route::json("GET", "/images/icons/priorities/high.svg", 200,
+                            R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#ff0000"/></svg>)");
+    svg.headers = {{u"Content-Type"_s, u"image/svg+xml"_s}};
+    all << svg;
+    jira.setRoutes(all);
+
+    QStringList messages;
+    g_messages = &messages;
+    g_previous = qInstallMessageHandler(recordMessage);
+    {
+        NavigatorHarness h(QSize(1280, 720));
+        SiteImageProvider::install(h.view->engine());
+        ASSERT_NE(h.navigator()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}}), nullptr);
+        ASSERT_TRUE(h.waitForItem(u"iconRow_priority"_s));
+        QQuickItem *row = h.item(u"iconRow_priority"_s);
+        QQuickItem *icon = row->childItems().value(0);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return icon->property("status").toInt() == 1; }, std::chrono::seconds(10)))
+            << "the priority's SVG icon is drawn";
+        h.waitIdle();
+        spin(300);
+        h.save(u"issue_details_svg_priority"_s);
+    }
+    qInstallMessageHandler(g_previous);
+    g_messages = nullptr;
+
+    const char *forbidden[] = {"Binding loop detected", "not a bitmap picture"};
+    for (const char *f : forbidden)
+        for (const QString &m : std::as_const(messages))
+            EXPECT_FALSE(m.contains(QLatin1String(f))) << m.toStdString();
+    int svgAsked = 0;
+    for (const auto &r : jira.requests())
+        svgAsked += r.path == u"/images/icons/priorities/high.svg"_s;
+    EXPECT_EQ(svgAsked, 1) << "asked once, as SVG";
 }

@@ -212,7 +212,7 @@ QCoro::Task<> ObjectCreateBloc::onGetSchemas(GetSchemas event, Emit emitter)
     settings.labelText = text(u"schema"_s, u"Schema"_s);
     settings.isRequired = true;
     for (const auto &s : std::as_const(m_schemas))
-        settings.items << FieldItem(s.toMap());
+        settings.items << FieldItem(s);
     settings.valueType = FieldValueTypeEnum::ObjectSchema;
     settings.updateBlock = false;
     m_schemaField = std::make_shared<SelectFieldModel>(u"schema"_s, settings);

@@ -37,8 +37,8 @@ Item {
         id: trailing
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        width: busy.visible ? busy.width : button.visible ? button.width : 0
-        height: busy.visible ? busy.height : button.visible ? button.height : 0
+        width: busy.visible ? busy.width : button.active ? button.implicitWidth : 0
+        height: busy.visible ? busy.height : button.active ? button.implicitHeight : 0
 
         BusyIndicator {
             id: busy
@@ -53,11 +53,10 @@ Item {
         Loader {
             id: button
             objectName: "sectionButton"
-            visible: header.isLoading === false && header.txtBtnWidget !== null
-            active: visible
+            // Sized by its button, not the other way round.
+            active: header.isLoading === false && header.txtBtnWidget !== null
+            visible: active
             sourceComponent: header.txtBtnWidget
-            width: item ? item.implicitWidth : 0
-            height: item ? item.implicitHeight : 0
         }
     }
 }

@@ -16,10 +16,6 @@ Item {
     property IssueDetailsScreenBloc detailsBloc: null
 
     readonly property alias presenter: presenter
-    readonly property color chipColor: {
-        const c = Theme.color(ColorKey.LightGrayText)
-        return Qt.rgba(c.r, c.g, c.b, 0.12)
-    }
     readonly property var m: presenter.model
     readonly property bool shown: m.hidden !== true
     readonly property string fieldId: field && field.id !== undefined && field.id !== null ? String(field.id) : ""
@@ -89,8 +85,16 @@ Item {
                 height: 26
                 anchors.verticalCenter: parent.verticalCenter
                 readonly property string url: section.m.icon ? section.m.icon : (section.m.avatar ? section.m.avatar : "")
-                source: url.length ? SiteImages.source(url, { circle: !section.m.icon, cover: true }) : ""
+                // Jira's icons are often SVG: an .svg address is drawn as SVG at once, and any
+                // other whose bitmap form fails is tried as SVG once.
+                readonly property bool svgAddress: /\.svg(\?|#|$)/i.test(url)
+                property bool svgRetry: false
+                onUrlChanged: svgRetry = false
+                source: !url.length ? ""
+                        : (svgAddress || svgRetry) ? SiteImages.source(url, { circle: !section.m.icon, cover: true, svg: true })
+                                                   : SiteImages.source(url, { circle: !section.m.icon, cover: true })
                 sourceSize: Qt.size(52, 52)
+                onStatusChanged: if (status === Image.Error && !svgAddress && !svgRetry) svgRetry = true
             }
             Text {
                 objectName: "iconText_" + section.fieldId
@@ -110,43 +114,13 @@ Item {
         }
 
         // A date chip: a press opens the copy menu.
-        Rectangle {
+        DateChipView {
             objectName: "dateChip_" + section.fieldId
+            textObjectName: "dateText_" + section.fieldId
             visible: section.m.layout === "date"
-            width: dateRow.implicitWidth + 16
-            height: visible ? 34 : 0
-            radius: 8
-            color: section.chipColor
-            Row {
-                id: dateRow
-                x: 4
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
-                SvgPicture {
-                    width: 18
-                    height: 18
-                    anchors.verticalCenter: parent.verticalCenter
-                    svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="M19 4h-1V2h-2v2H8V2H6v2H5a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h14a2 2 0 0 0 2-2V6a2 2 0 0 0-2-2zm0 16H5V10h14v10zm0-12H5V6h14v2z"/></svg>'
-                    tint: Theme.color(ColorKey.AccentColor)
-                }
-                Text {
-                    objectName: "dateText_" + section.fieldId
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: section.m.layout === "date" ? section.m.text : ""
-                    textFormat: Text.PlainText
-                    color: Theme.color(ColorKey.LightGrayText)
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 15
-                }
-                Text { text: "\u25BE"; anchors.verticalCenter: parent.verticalCenter; color: Theme.color(ColorKey.LightGrayText) }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onPressed: mouse => {
-                    const p = mapToItem(null, mouse.x, mouse.y)
-                    presenter.dateTapped(p.x, p.y)
-                }
-            }
+            height: visible ? implicitHeight : 0
+            text: section.m.layout === "date" ? section.m.text : ""
+            onPressedAt: (x, y) => presenter.dateTapped(x, y)
         }
 
         // Chips of texts.
@@ -157,31 +131,14 @@ Item {
             spacing: section.m.spacing !== undefined ? section.m.spacing : 8
             Repeater {
                 model: section.m.layout === "chips" ? section.m.chips : []
-                Rectangle {
+                ChipView {
                     required property var modelData
                     required property int index
                     objectName: "chip_" + section.fieldId + "_" + index
-                    width: Math.min(chipText.implicitWidth + 24, column.width)
-                    height: 32
-                    radius: 8
-                    color: section.chipColor
-                    Text {
-                        id: chipText
-                        anchors.centerIn: parent
-                        width: Math.min(implicitWidth, column.width - 24)
-                        elide: Text.ElideRight
-                        text: modelData.title
-                        textFormat: Text.PlainText
-                        color: Theme.color(ColorKey.AccentColor)
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 14
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: modelData.opens === true
-                        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                        onClicked: presenter.chipTapped(index)
-                    }
+                    maxWidth: column.width
+                    title: modelData.title
+                    opens: modelData.opens === true
+                    onTapped: presenter.chipTapped(index)
                 }
             }
         }
@@ -201,79 +158,19 @@ Item {
             spacing: section.m.spacing !== undefined ? section.m.spacing : 8
             Repeater {
                 model: section.m.layout === "users" ? section.m.chips : []
-                Rectangle {
-                    id: userChip
+                UserChip {
                     required property var modelData
                     required property int index
                     objectName: "userChip_" + section.fieldId + "_" + index
-                    width: Math.min(userRow.implicitWidth + 12, column.width)
-                    height: userRow.implicitHeight + 12
-                    radius: 24
-                    color: section.chipColor
-                    Row {
-                        id: userRow
-                        x: 6
-                        y: 6
-                        spacing: 16
-                        Item {
-                            width: 36
-                            height: 36
-                            anchors.verticalCenter: parent.verticalCenter
-                            Image {
-                                id: avatarImage
-                                anchors.fill: parent
-                                source: userChip.modelData.avatar.length
-                                        ? SiteImages.source(userChip.modelData.avatar, { circle: true, cover: true }) : ""
-                                sourceSize: Qt.size(72, 72)
-                            }
-                            SvgPicture {
-                                anchors.fill: parent
-                                anchors.margins: 2
-                                visible: !userChip.modelData.avatar.length || avatarImage.status === Image.Error
-                                svg: ShellIcons.svg("person")
-                                tint: "#9E9E9E"
-                            }
-                        }
-                        Column {
-                            anchors.verticalCenter: parent.verticalCenter
-                            Text {
-                                objectName: "userName_" + section.fieldId + "_" + userChip.index
-                                text: userChip.modelData.title
-                                textFormat: Text.PlainText
-                                width: Math.min(implicitWidth, column.width - 110)
-                                elide: Text.ElideRight
-                                color: Theme.color(ColorKey.ScreenTitle)
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 15
-                                font.weight: Font.Medium
-                            }
-                            Text {
-                                visible: userChip.modelData.subtitle.length > 0
-                                text: userChip.modelData.subtitle
-                                textFormat: Text.PlainText
-                                width: Math.min(implicitWidth, column.width - 110)
-                                elide: Text.ElideRight
-                                color: Theme.color(ColorKey.LightGrayText)
-                                font.family: Theme.fontFamily
-                                font.pixelSize: 12
-                            }
-                        }
-                        Text {
-                            visible: section.m.arrow === true
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: "\u25BE"
-                            color: Theme.color(ColorKey.LightGrayText)
-                            font.pixelSize: 16
-                        }
-                        Item { width: 4; height: 1 }
-                    }
-                    MouseArea {
-                        objectName: "userChipTap_" + section.fieldId + "_" + userChip.index
-                        anchors.fill: parent
-                        enabled: section.m.userTap === true
-                        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                        onClicked: presenter.userTapped()
-                    }
+                    nameObjectName: "userName_" + section.fieldId + "_" + index
+                    tapObjectName: "userChipTap_" + section.fieldId + "_" + index
+                    maxWidth: column.width
+                    avatarUrl: modelData.avatar
+                    displayName: modelData.title
+                    subtitle: modelData.subtitle
+                    arrow: section.m.arrow === true
+                    opens: section.m.userTap === true
+                    onTapped: presenter.userTapped()
                 }
             }
         }
@@ -301,18 +198,10 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
                 }
-                Rectangle {
+                LinearProgressBar {
                     width: parent.width
-                    height: 15
-                    radius: 10
-                    color: "#EEEEEE"
-                    Rectangle {
-                        objectName: "measureFill"
-                        width: parent.width * modelData.fill
-                        height: parent.height
-                        radius: 10
-                        color: modelData.color
-                    }
+                    fillColor: modelData.color
+                    value: modelData.fill
                 }
             }
         }

@@ -8,6 +8,7 @@
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/main/app_navigator.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/extensions/asset/asset_api_calls.h"
 #include "app/network/extensions/jql/jql.h"
 #include "app/screens/home_screen/bloc/home_shell.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
@@ -724,6 +725,11 @@ void ValueSectionPresenter::chipTapped(int index)
                                                                : QString();
         if (key.isEmpty())
             return;
+        // The Insight page serves Data Center only; Cloud objects open in the Assets browser's page.
+        if (currentAccount().cloud) {
+            runDetached(openCloudObject(key), u"Assets object page"_s);
+            return;
+        }
         if (AppNavigator *navigator = AppNavigator::instance())
             navigator->pushRoute(
                 QUrl(u"qrc:/Orvane/screens/inisght_details_screen/view/InisghtDetailsScreen.qml"_s),
@@ -828,6 +834,58 @@ QCoro::Task<> ValueSectionPresenter::logTime(QString issueKey)
     }
     // Sent whether or not the page returned anything.
     send(u"UpdateLogwork"_s, logged, [tracking](IssueDetailsScreenBloc *bloc) { bloc->add(UpdateLogwork{tracking}); });
+}
+
+QString ValueSectionPresenter::objectKeyAql(const QString &objectKey)
+{
+    QString quoted = objectKey;
+    quoted.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
+    return u"Key = \""_s + quoted + u'"';
+}
+
+QCoro::Task<> ValueSectionPresenter::openCloudObject(QString objectKey)
+{
+    using network::AssetApiCalls;
+    auto self = guard(this);
+    std::optional<QString> workspaceId;
+    std::optional<asset_management::object_model::AssetObject> object;
+    QString failure;
+    try {
+        const auto workspace = co_await AssetApiCalls::getAssetsWorkspace();
+        if (workspace && workspace->node().isObject()) {
+            const auto values = workspace->node().optValue("values");
+            if (values && values->node().isList() && values->node().size() > 0) {
+                const json::JsonValue first = values->node().items([](const json::Node &n) { return n.toValue(); }).first();
+                if (first.node().isObject())
+                    workspaceId = first.node().optText("workspaceId");
+            }
+        }
+        if (workspaceId) {
+            const auto found = co_await AssetApiCalls::getObjectsByAql(objectKeyAql(objectKey), std::nullopt, *workspaceId);
+            if (found)
+                for (const auto &candidate : *found)
+                    if (candidate.objectKey == objectKey) {
+                        object = candidate;
+                        break;
+                    }
+        }
+    } catch (const std::exception &e) {
+        qCWarning(lcValueSections) << "the Assets object did not load:" << e.what();
+        failure = CommonFunctions::checkApiError(QString::fromUtf8(e.what()));
+    }
+    if (!self)
+        co_return;
+    if (!object) {
+        CommonFunctions::showToast(failure.isEmpty()
+                                       ? textFor(u"assetsObjectNotFound"_s, u"This Assets object could not be found."_s)
+                                       : failure);
+        co_return;
+    }
+    if (AppNavigator *navigator = AppNavigator::instance())
+        navigator->pushRoute(
+            QUrl(u"qrc:/Orvane/screens/asset_management/object_details_screen/view/ObjectDetailsScreen.qml"_s),
+            {{u"workspaceId"_s, *workspaceId}, {u"objectJson"_s, QString::fromUtf8(object->toJson().serialize())},
+             {u"schemaJson"_s, QString()}});
 }
 
 QCoro::Task<> ValueSectionPresenter::changeStatus(qint64 issueId, QString issueKey, QString projectTypeKey)

@@ -123,6 +123,8 @@ public:
     // {title, key} of an Assets entry "label (KEY)"; the key is empty when the
     // entry holds no parentheses.
     static QVariantMap assetEntry(const QString &entry);
+    // The Assets query that finds one object by its key.
+    static QString objectKeyAql(const QString &objectKey);
 
     // Tests record the events instead of sending them to a bloc.
     using EventSink = std::function<void(const QString &name, const QVariant &payload)>;
@@ -144,6 +146,7 @@ private:
     QCoro::Task<> openWatchers(QString issueKey);
     QCoro::Task<> logTime(QString issueKey);
     QCoro::Task<> changeStatus(qint64 issueId, QString issueKey, QString projectTypeKey);
+    QCoro::Task<> openCloudObject(QString objectKey);
 
     QString m_view;
     QVariantMap m_field;

@@ -102,3 +102,52 @@ TEST_F(RemoteLinksTest, theFormKeepsWhatWasTypedWhenJiraRefusesAndClosesOnSucces
     EXPECT_EQ(toasts, QStringList{u"Remote link added"_s});
     EXPECT_TRUE(form.errorText().isEmpty());
 }
+
+TEST_F(RemoteLinksTest, aTypedCommentFollowsTheLinkAndARefusedOneIsSentAloneAgain)
+{
+    useAccount(false);
+    const auto count = [this](const QString &path) {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"POST"_s && r.path == path;
+        return n;
+    };
+    const QString linkPath = u"/rest/api/2/issue/DEMO-7/remotelink"_s;
+    const QString commentPath = u"/rest/api/2/issue/DEMO-7/comment"_s;
+    jira.setRoutes({Route::json("POST", linkPath, 201, R"({"id":10000})"),
+                    Route::json("POST", commentPath, 500, R"({"errorMessages":["down"]})")});
+    issue_details::RemoteLinkController form;
+    QSignalSpy added(&form, &issue_details::RemoteLinkController::added);
+    form.setIssueKey(u"DEMO-7"_s);
+    EXPECT_EQ(form.commentModel().fieldId(), u"comment"_s);
+    form.setUrl(u"https://docs.example.test/vpn"_s);
+    form.commentModel().textEditingController->setText(u"See the guide"_s);
+
+    // The link goes, the comment does not: the form stays with its text.
+    runTask(form.submit(), std::chrono::seconds(10));
+    EXPECT_EQ(count(linkPath), 1);
+    EXPECT_EQ(count(commentPath), 1);
+    EXPECT_EQ(form.errorText(), u"The link was added, but not the comment."_s);
+    EXPECT_EQ(added.count(), 0);
+
+    // Again: only the comment is sent.
+    jira.setRoutes({Route::json("POST", linkPath, 201, R"({"id":10001})"),
+                    Route::json("POST", commentPath, 201, R"({"id":"1","body":"See the guide"})")});
+    runTask(form.submit(), std::chrono::seconds(10));
+    EXPECT_EQ(count(linkPath), 1);
+    EXPECT_EQ(count(commentPath), 2);
+    EXPECT_EQ(added.count(), 1);
+    bool sentText = false;
+    for (const auto &r : jira.requests())
+        sentText = sentText || (r.path == commentPath && r.body.contains("See the guide"));
+    EXPECT_TRUE(sentText);
+
+    // Without a comment only the link is sent.
+    jira.clearRequests();
+    issue_details::RemoteLinkController plain;
+    plain.setIssueKey(u"DEMO-7"_s);
+    plain.setUrl(u"https://docs.example.test/vpn"_s);
+    runTask(plain.submit(), std::chrono::seconds(10));
+    EXPECT_EQ(count(linkPath), 1);
+    EXPECT_EQ(count(commentPath), 0);
+}
