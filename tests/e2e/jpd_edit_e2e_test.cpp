@@ -113,6 +113,18 @@ protected:
                 out << r;
         return out;
     }
+    // The gateway requests of that operation.
+    qsizetype gatewayCalls(const QString &operation) const { return gatewayBodies(operation).size(); }
+    QList<QJsonObject> gatewayBodies(const QString &operation) const
+    {
+        QList<QJsonObject> out;
+        for (const auto &r : requests(u"POST"_s, u"/gateway/api/graphql"_s)) {
+            const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+            if (body.value(u"operationName"_s).toString() == operation)
+                out << body;
+        }
+        return out;
+    }
     // Makes the view of that name current through the view picker; a view
     // inside a section is reached by opening the section first.
     void pickView(const QString &name, const QString &section = {})
@@ -326,11 +338,21 @@ TEST_F(JpdEditE2eTest, anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpe
     ASSERT_TRUE(row);
     EXPECT_EQ(row->height(), 70);
     EXPECT_NEAR(row->mapToScene(QPointF(0, row->height())).y(), app.view()->height(), 2.0);
+    const int cardsBefore = controller()->cards()->count();
+    const int archivesBefore = int(gatewayCalls(u"jira_polaris_ArchivePolarisInsights"_s));
     d.click(u"jpdCardOptionsRow"_s);
     ASSERT_TRUE(d.waitGone(u"jpdCardOptionsSheet"_s, 5000));
-    // Archiving marks the idea's archive fields.
+    // Archiving marks the idea's archive fields, then archives it for
+    // Product Discovery; only then does its card leave the board.
     ASSERT_TRUE(d.waitUntil([&] { return int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size()) > putsBefore; }, 10000));
-    EXPECT_TRUE(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).last().body.contains("customfield_10119"));
+    const auto archivedPut = requests(u"PUT"_s, u"/rest/api/2/issue/"_s).last();
+    EXPECT_TRUE(archivedPut.body.contains("customfield_10119"));
+    const QString archivedKey = archivedPut.path.section(u'/', -1);
+    ASSERT_TRUE(d.waitUntil([&] { return int(gatewayCalls(u"jira_polaris_ArchivePolarisInsights"_s)) > archivesBefore; }, 10000));
+    ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && controller()->cards()->count() == cardsBefore - 1; }, 10000));
+    EXPECT_FALSE(d.find(u"jpdCard_"_s + archivedKey));
+    settle(300);
+    d.saveScreenshot(u"jpd_archived"_s);
 
     // The card configuration: letters keep the sheet, 5 is saved. The
     // settings chip ends the bar, past the edge of a narrow window.
@@ -357,7 +379,7 @@ TEST_F(JpdEditE2eTest, anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpe
     EXPECT_EQ(bloc()->numberOfPinnedFields(), 5);
 }
 
-TEST_F(JpdEditE2eTest, aQuarterIsPickedInTheIntervalDialogAndSaved)
+TEST_F(JpdEditE2eTest, aQuarterThenAMonthArePickedInTheIntervalDialogAndTheMonthIsSaved)
 {
     openBoard(QSize(430, 900));
     E2eDriver &d = app.driver();
@@ -370,21 +392,35 @@ TEST_F(JpdEditE2eTest, aQuarterIsPickedInTheIntervalDialogAndSaved)
     d.click(u"jpdIntervalOk"_s); // nothing chosen: the dialog stays
     settle(200);
     EXPECT_TRUE(d.find(u"jpdIntervalDialog"_s));
+    const QString year = QString::number(QDate::currentDate().year());
     d.click(u"jpdIntervalTab_2"_s);
     d.waitFor(u"jpdPeriodCell_3"_s, 5000);
-    d.click(u"jpdPeriodCell_3"_s);
+    d.click(u"jpdPeriodNextYear"_s);
+    d.click(u"jpdPeriodCell_1"_s);
     settle();
+    EXPECT_TRUE(d.find(u"jpdPeriodCell_1"_s)->property("chosen").toBool());
     d.saveScreenshot(u"jpd_interval_quarter"_s);
+
+    // The Month tab starts afresh: this year, no month chosen.
+    d.click(u"jpdIntervalTab_1"_s);
+    d.waitFor(u"jpdPeriodCell_11"_s, 5000);
+    settle();
+    EXPECT_EQ(d.find(u"jpdPeriodYear"_s)->property("text").toString(), year);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_FALSE(d.find(u"jpdPeriodCell_"_s + QString::number(i))->property("chosen").toBool()) << i;
+    d.saveScreenshot(u"jpd_interval_month_fresh"_s);
+    d.click(u"jpdPeriodCell_4"_s); // May
+    settle();
+    d.saveScreenshot(u"jpd_interval_month"_s);
     const int before = int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size());
     d.click(u"jpdIntervalOk"_s);
     ASSERT_TRUE(d.waitGone(u"jpdIntervalDialog"_s, 10000));
     const auto puts = requests(u"PUT"_s, u"/rest/api/2/issue/"_s);
     ASSERT_EQ(int(puts.size()), before + 1);
     EXPECT_EQ(puts.last().path, u"/rest/api/2/issue/"_s + ideaKey);
-    const QString year = QString::number(QDate::currentDate().year());
     const QString sent = QJsonDocument::fromJson(puts.last().body).object().value(u"fields"_s).toObject()
                              .value(u"customfield_10106"_s).toString();
-    EXPECT_EQ(sent, u"{\"start\":\""_s + year + u"-10-01\",\"end\":\""_s + year + u"-12-31\"}"_s);
+    EXPECT_EQ(sent, u"{\"start\":\""_s + year + u"-05-01\",\"end\":\""_s + year + u"-05-31\"}"_s);
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &idea : bloc()->board().ideas)
             if (idea.key == ideaKey)
@@ -393,4 +429,67 @@ TEST_F(JpdEditE2eTest, aQuarterIsPickedInTheIntervalDialogAndSaved)
     }, 5000));
     settle();
     d.saveScreenshot(u"jpd_interval_saved"_s);
+}
+
+// A person renames the view on screen and gives another view an emoji from
+// the view picker's row menus; each edit saves that view on the site.
+TEST_F(JpdEditE2eTest, aViewIsRenamedAndAnotherGetsAnEmojiFromThePickersMenu)
+{
+    openBoard(QSize(1280, 800));
+    E2eDriver &d = app.driver();
+    d.click(u"jpdViewPickerButton"_s);
+    d.waitFor(u"jpdViewPicker"_s, 10000);
+    d.waitFor(u"jpdViewMenu_All ideas"_s, 5000);
+    settle();
+    d.click(u"jpdViewMenu_All ideas"_s);
+    d.waitFor(u"jpdViewEdit_rename"_s, 5000);
+    EXPECT_TRUE(d.find(u"jpdViewEdit_remove_emoji"_s)->isVisible()) << "the view has an emoji to remove";
+    settle();
+    d.saveScreenshot(u"jpd_view_menu"_s);
+    d.click(u"jpdViewEdit_rename"_s);
+    ASSERT_TRUE(d.waitGone(u"jpdViewPicker"_s, 5000));
+    d.waitFor(u"jpdRenameViewInput"_s, 5000);
+    settle(600);
+    EXPECT_EQ(d.find(u"jpdRenameViewInput"_s)->property("text").toString(), u"All ideas"_s);
+    d.typeText(u"jpdRenameViewInput"_s, u" Q3"_s);
+    settle();
+    d.saveScreenshot(u"jpd_rename_view"_s);
+    const qsizetype updatesBefore = gatewayCalls(u"jira_polaris_UpdateView"_s);
+    d.click(u"jpdRenameViewUpdate"_s);
+    ASSERT_TRUE(d.waitGone(u"jpdRenameViewSheet"_s, 5000));
+    ASSERT_TRUE(d.waitUntil([&] { return gatewayCalls(u"jira_polaris_UpdateView"_s) > updatesBefore; }, 10000));
+    QJsonObject variables = gatewayBodies(u"jira_polaris_UpdateView"_s).last().value(u"variables"_s).toObject();
+    EXPECT_TRUE(variables.value(u"id"_s).toString().endsWith(u"view/10100/101"_s));
+    EXPECT_EQ(variables.value(u"update"_s).toObject().value(u"name"_s).toString(), u"All ideas Q3"_s);
+    EXPECT_EQ(variables.value(u"update"_s).toObject().value(u"emoji"_s).toString(), u"1f4cb"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && controller()->viewName() == u"All ideas Q3"_s; }, 5000));
+
+    // The emoji of another view, from its row's menu.
+    d.click(u"jpdViewPickerButton"_s);
+    d.waitFor(u"jpdViewMenu_Status board"_s, 10000);
+    EXPECT_TRUE(d.find(u"jpdViewRow_All ideas Q3"_s)) << "the picker lists the new name";
+    settle();
+    d.click(u"jpdViewMenu_Status board"_s);
+    d.waitFor(u"jpdViewEdit_editEmoji"_s, 5000);
+    settle();
+    d.click(u"jpdViewEdit_editEmoji"_s);
+    d.waitFor(u"jpdEmojiDialog"_s, 5000);
+    d.waitFor(u"jpdEmoji_0"_s, 5000);
+    settle();
+    d.saveScreenshot(u"jpd_emoji_dialog"_s);
+    const qsizetype updatesBeforeEmoji = gatewayCalls(u"jira_polaris_UpdateView"_s);
+    d.click(u"jpdEmoji_0"_s);
+    ASSERT_TRUE(d.waitGone(u"jpdEmojiDialog"_s, 5000));
+    ASSERT_TRUE(d.waitUntil([&] { return gatewayCalls(u"jira_polaris_UpdateView"_s) > updatesBeforeEmoji; }, 10000));
+    variables = gatewayBodies(u"jira_polaris_UpdateView"_s).last().value(u"variables"_s).toObject();
+    EXPECT_TRUE(variables.value(u"id"_s).toString().endsWith(u"view/10100/103"_s));
+    EXPECT_EQ(variables.value(u"update"_s).toObject().value(u"name"_s).toString(), u"Status board"_s);
+    EXPECT_EQ(variables.value(u"update"_s).toObject().value(u"emoji"_s).toString(), u"1f600"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded(); }, 5000));
+    EXPECT_EQ(controller()->viewName(), u"All ideas Q3"_s) << "the view on screen stays";
+
+    d.click(u"jpdViewPickerButton"_s);
+    d.waitFor(u"jpdViewMenu_Status board"_s, 10000);
+    settle();
+    d.saveScreenshot(u"jpd_view_picker_edited"_s);
 }

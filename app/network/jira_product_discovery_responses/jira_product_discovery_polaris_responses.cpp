@@ -138,7 +138,9 @@ json::JsonValue Views::toJson() const { return writeMembers(*this); }
 
 QString viewedTimestamp(const QDateTime &at)
 {
-    return at.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
+    // Product Discovery reads this stamp as the wall-clock time of the viewer:
+    // the local time is written as it stands, followed by a literal Z.
+    return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
 }
 
 json::JsonValue Views::toGraphQLJson(const std::optional<QString> &groupByKey, const QStringList &fieldKeys,
@@ -154,7 +156,11 @@ json::JsonValue Views::toGraphQLJson(const std::optional<QString> &groupByKey, c
     if (description)
         out.add("description", description->toJson());
     out.add("fields", json::writeList(fieldKeys, [](const QString &key) { return key; }));
+    out.add("hidden", json::ArrayWriter());
+    out.addNull("groupBy");
     out.add("verticalGroupBy", groupByKey);
+    out.add("groupValues", json::ArrayWriter());
+    out.add("verticalGroupValues", json::ArrayWriter());
     out.add("hideEmptyGroups", hideEmptyGroups);
     out.add("hideEmptyColumns", hideEmptyColumns);
     out.add("filter", json::writeList(filters, [](const json::JsonValue &entry) { return entry; }));
@@ -165,11 +171,13 @@ json::JsonValue Views::toGraphQLJson(const std::optional<QString> &groupByKey, c
     out.add("lastCommentsViewedTimestamp", lastCommentsViewedTimestamp);
     out.add("lastViewedTimestamp", viewedTimestamp(now()));
     out.add("enabledAutoSave", autoSave);
+    out.add("fieldRollups", json::ArrayWriter());
     if (tableColumnSizes) {
         out.add("tableColumnSizes", json::writeList(*tableColumnSizes, [](const TableColumnSizes &size) {
                     return size.toGrapQLJson();
                 }));
     }
+    out.addNull("layoutType");
     return std::move(out).build();
 }
 

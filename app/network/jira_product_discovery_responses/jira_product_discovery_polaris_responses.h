@@ -383,8 +383,8 @@ struct Views {
     json::JsonValue toJson() const;
 
     // The input of the update-view mutation for this view. The members the
-    // client never edits (hidden fields, group orders, roll-ups, layout) are
-    // left out, so the server keeps what is stored for them.
+    // client never edits are cleared: no hidden fields, no group orders, no
+    // roll-ups, no horizontal grouping and no layout.
     json::JsonValue toGraphQLJson(const std::optional<QString> &groupByKey, const QStringList &fieldKeys,
                                   const QList<json::JsonValue> &filters, const QList<json::JsonValue> &sorts,
                                   bool autoSave, const PayloadOverrides &overrides, const Clock &now) const;

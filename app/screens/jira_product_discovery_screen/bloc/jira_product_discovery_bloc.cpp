@@ -37,6 +37,10 @@ JpdBlocTexts JpdBlocTexts::localized()
     tr(t.archived, "hasBeenArchivedSuccessfully");
     tr(t.restored, "hasBeenRestoredSuccessfully");
     tr(t.requestFailed, "jpdRequestFailed");
+    tr(t.archiveFieldsFailed, "jpdArchiveFieldsFailed");
+    tr(t.archiveRequestFailed, "jpdArchiveRequestFailed");
+    tr(t.restoreRequestFailed, "jpdRestoreRequestFailed");
+    tr(t.siteUnknown, "jpdSiteUnknown");
     return t;
 }
 
@@ -463,15 +467,6 @@ QCoro::Task<> JiraProductDiscoveryBloc::onOpenIssueDetails(OpenIssueDetails e, E
     request.ideaKey = e.ideaKey;
     request.openInsights = e.openInsights;
     runDetached(runFlow(request), u"Product Discovery idea details"_qs);
-    co_return;
-}
-
-QCoro::Task<> JiraProductDiscoveryBloc::onEditView(EditView e, EmitterT emitter)
-{
-    // No view offers the view edits yet; the handler only brackets its states.
-    qCInfo(lcJpd).noquote() << "view edit" << e.action << "of" << e.id << "is not offered";
-    emitter(loaded(true));
-    emitter(loaded(false));
     co_return;
 }
 

@@ -32,6 +32,10 @@ struct JpdBlocTexts {
     QString archived = QStringLiteral(" has been archived successfully");
     QString restored = QStringLiteral(" has been restored successfully");
     QString requestFailed = QStringLiteral("The request failed");
+    QString archiveFieldsFailed = QStringLiteral("Jira did not update the idea's archive fields: ");
+    QString archiveRequestFailed = QStringLiteral("Product Discovery did not archive the idea: ");
+    QString restoreRequestFailed = QStringLiteral("Product Discovery did not restore the idea: ");
+    QString siteUnknown = QStringLiteral("the site's cloud id is not known");
 
     // The texts of the current language.
     static JpdBlocTexts localized();
@@ -113,8 +117,12 @@ public:
     // The update of the current view; none without a current view.
     std::optional<json::JsonValue> getGraphQLData(std::optional<QString> name = std::nullopt,
                                                   std::optional<QString> emoji = std::nullopt) const;
+    // The update of `view` from its own members and the board's fields,
+    // filters, sort and grouping.
+    json::JsonValue payloadOf(const polaris::Views &view, std::optional<QString> name = std::nullopt,
+                              std::optional<QString> emoji = std::nullopt) const;
     // The filter entry of the update for one filtering field.
-    std::optional<json::JsonValue> getFiltersToUpdateView(const JiraProductDiscoveryField &field) const;
+    json::JsonValue getFiltersToUpdateView(const JiraProductDiscoveryField &field) const;
     // Sends a view update without waiting for it. Updates of one view go out
     // one at a time; a newer payload replaces one still waiting.
     void updateView(json::JsonValue payload, std::shared_ptr<polaris::Views> view = nullptr);
@@ -186,6 +194,13 @@ private:
 
     // Archive and restore (idea actions).
     QCoro::Task<> changeArchiveState(QString ideaKey, bool archive, EmitterT emitter);
+    // Reads the idea's archive field from the site into the local idea.
+    QCoro::Task<> reloadArchiveState(QString ideaKey);
+    // A view edit: configures the board for the target, sends its update,
+    // changes every copy of the view locally, then configures the board for
+    // the current view again.
+    QCoro::Task<> editTargetView(std::shared_ptr<polaris::Views> target, std::optional<QString> name,
+                                 std::optional<QString> emoji, std::function<void(polaris::Views &)> change);
     // View saves, one at a time per view.
     QCoro::Task<> sendViewUpdates(QString viewId);
 

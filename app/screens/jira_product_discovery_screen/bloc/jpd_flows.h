@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QHash>
+#include <QVariantMap>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,8 @@ enum class JpdFlow {
     CardOptions,          // archive or restore
     EditStatus,           // the status transitions of an idea
     IdeaDetails,          // the idea details overlay
+    RenameView,           // the sheet that asks for a view's new name
+    PickEmoji,            // the dialog that picks a view's emoji
 };
 
 // What a flow is started with; each flow reads the members it needs.
@@ -44,6 +47,10 @@ struct JpdFlowRequest {
     ProjectField field;
     std::optional<json::JsonValue> value;
     bool openInsights = false;
+    QString currentName; // the rename sheet's starting text
+    // What a sheet answered ({"name": ...} or {"emoji": ...}); left empty
+    // when it was dismissed.
+    std::shared_ptr<QVariantMap> answer;
 };
 
 class JpdFlows

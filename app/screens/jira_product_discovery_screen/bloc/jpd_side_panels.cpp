@@ -1,4 +1,5 @@
 #include "app/screens/jira_product_discovery_screen/bloc/jpd_side_panels.h"
+#include "app/screens/jira_product_discovery_screen/bloc/views_bloc/view_edit_sheets.h"
 
 #include "app/analytics/analytics_manager.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
@@ -132,6 +133,8 @@ void registerJpdSheetFlows()
     JpdFlowRegistry::registerFlow(JpdFlow::GroupBySheet, &groupByFlow);
     JpdFlowRegistry::registerFlow(JpdFlow::FieldsSheet, &fieldsFlow);
     JpdFlowRegistry::registerFlow(JpdFlow::ViewPicker, &viewPickerFlow);
+    JpdFlowRegistry::registerFlow(JpdFlow::RenameView, &renameViewFlow);
+    JpdFlowRegistry::registerFlow(JpdFlow::PickEmoji, &pickEmojiFlow);
 }
 
 } // namespace orvane::jpd_screen

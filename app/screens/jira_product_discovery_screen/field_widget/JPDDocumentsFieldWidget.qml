@@ -2,21 +2,22 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
-// The linked page of an idea: its icon and title, read from the page; a tap
-// opens the page in the browser.
+// The linked page of an idea: its icon and title, read from the page each
+// time the view is made; a tap opens the page in the browser.
 JpdFieldRow {
     id: view
     objectName: "jpdDocumentsField"
     readonly property string url: cell.url || ""
-    property int updates: 0
-    readonly property var page: (updates, url !== "" && cell.shown === true && controller ? JpdPageSummaries.summary(controller.bloc, url) : ({state: "failed"}))
+    property JpdPageSummaryView page: JpdPageSummaryView {
+        url: view.url
+        active: view.cell.shown === true
+    }
     readonly property real titleWidth: {
         const shortest = Math.min(windowWidth, windowHeight)
         if (shortest < 600) return windowWidth * 0.37
         if (shortest > 600 && grouped) return 120
         return windowWidth * 0.2
     }
-    Connections { target: JpdPageSummaries; function onUpdated() { view.updates++ } }
 
     Item {
         visible: view.url !== ""

@@ -84,7 +84,7 @@ QString intervalDisplayText(const JpdInterval &i)
 // ---- the dialog ----
 
 JpdIntervalDialog::JpdIntervalDialog(QString ideaKey, ProjectField field, QDate today, QObject *parent)
-    : QObject(parent), m_ideaKey(std::move(ideaKey)), m_field(std::move(field)), m_year(today.year()),
+    : QObject(parent), m_ideaKey(std::move(ideaKey)), m_field(std::move(field)), m_today(today), m_year(today.year()),
       m_selectedDay(today)
 {
 }
@@ -94,6 +94,11 @@ void JpdIntervalDialog::setMode(int mode)
     if (mode < 0 || mode > 2 || mode == m_mode)
         return;
     m_mode = mode;
+    // A tab's picker starts afresh: the current year, nothing chosen. The
+    // range last chosen on any tab stays what OK saves.
+    m_year = m_today.year();
+    m_selectedCell = -1;
+    m_pickerRange.reset();
     Q_EMIT changed();
 }
 
@@ -127,7 +132,8 @@ void JpdIntervalDialog::tapMonth(int index)
     if (index < 0 || index > 11)
         return;
     m_selectedCell = index;
-    m_range = getMonthRange(m_year, index);
+    m_pickerRange = getMonthRange(m_year, index);
+    m_range = m_pickerRange;
     Q_EMIT changed();
 }
 
@@ -137,6 +143,7 @@ void JpdIntervalDialog::tapQuarter(int index)
     if (!q)
         return;
     m_selectedCell = index;
+    m_pickerRange = q;
     m_range = q;
     Q_EMIT changed();
 }
@@ -144,12 +151,15 @@ void JpdIntervalDialog::tapQuarter(int index)
 void JpdIntervalDialog::changeYear(int delta)
 {
     m_year += delta;
-    if (m_range && m_mode == 1 && m_selectedCell >= 0) {
-        m_range = getMonthRange(m_year, m_selectedCell);
-    } else if (m_range && m_mode == 2) {
-        const QDate start(m_year, m_range->start.month(), 1);
-        const QDate end(m_year, m_range->end.month(), 1);
-        m_range = JpdInterval{start, end.addMonths(1).addDays(-1)};
+    // Only a range chosen on this tab moves with the year.
+    if (m_pickerRange && m_mode == 1 && m_selectedCell >= 0) {
+        m_pickerRange = getMonthRange(m_year, m_selectedCell);
+        m_range = m_pickerRange;
+    } else if (m_pickerRange && m_mode == 2) {
+        const QDate start(m_year, m_pickerRange->start.month(), 1);
+        const QDate end(m_year, m_pickerRange->end.month(), 1);
+        m_pickerRange = JpdInterval{start, end.addMonths(1).addDays(-1)};
+        m_range = m_pickerRange;
     }
     Q_EMIT changed();
 }

@@ -80,8 +80,9 @@ public:
     Q_INVOKABLE void tapDay(const QDate &day);
     Q_INVOKABLE void tapMonth(int index);
     Q_INVOKABLE void tapQuarter(int index);
-    // The chevrons: the shown year moves by `delta`, and a chosen month or
-    // quarter moves with it.
+    // The chevrons: the shown year moves by `delta`, and a month or quarter
+    // chosen on this tab moves with it. Each tab starts at the current year
+    // with nothing chosen.
     Q_INVOKABLE void changeYear(int delta);
     // OK: ignored while saving; `saved` follows a save Jira took.
     Q_INVOKABLE void ok();
@@ -98,11 +99,13 @@ private:
 
     QString m_ideaKey;
     ProjectField m_field;
+    QDate m_today;
     int m_mode = 0;
-    int m_year;
-    int m_selectedCell = -1;
+    int m_year;                               // the month or quarter tab's year
+    int m_selectedCell = -1;                  // the month or quarter tab's cell
+    std::optional<JpdInterval> m_pickerRange; // chosen on the month or quarter tab
     QDate m_selectedDay;
-    std::optional<JpdInterval> m_range;
+    std::optional<JpdInterval> m_range;       // the last choice on any tab
     bool m_saving = false;
 };
 

@@ -5,13 +5,18 @@ import Orvane
 // One row of the view picker: a view (only tables can be chosen here; the
 // other kinds are dimmed and marked as coming soon) or a section, which folds
 // open in 300 ms to list its views (each can be chosen) and a "Create a view"
-// row (windows whose shortest side is 600 or more).
+// row (windows whose shortest side is 600 or more). Where the user may manage
+// views, each view and section row ends in a menu button that edits it.
 Column {
     id: entry
     property var row: ({})
     property bool canCreate: true
+    property bool canEdit: false
     signal chosen(int choice)
     signal createAt(real x, real y, string sectionId)
+    // The menu button of a row: the window position, the id the edit names,
+    // whether the row is a section and whether it has an emoji.
+    signal editAt(real x, real y, string id, bool section, bool hasEmoji)
     property bool isExpanded: false
     readonly property bool isSection: row.section === true
     readonly property bool dimmed: row.comingSoon === true
@@ -23,6 +28,11 @@ Column {
         height: 44
         TapHandler {
             onTapped: eventPoint => {
+                if (moreBox.visible && moreBox.contains(moreBox.mapFromItem(line, eventPoint.position.x, eventPoint.position.y))) {
+                    const w = moreBox.mapToItem(null, moreBox.width / 2, moreBox.height / 2)
+                    entry.editAt(w.x, w.y, entry.row.id || "", entry.isSection, !!entry.row.emoji)
+                    return
+                }
                 const p = iconBox.mapFromItem(line, eventPoint.position.x, eventPoint.position.y)
                 if (iconBox.contains(p)) {
                     // The icon box opens a section only where views can be created.
@@ -54,7 +64,7 @@ Column {
                 }
             }
             Text {
-                width: entry.width - 48
+                width: entry.width - 48 - (moreBox.visible ? moreBox.width : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 text: (entry.row.name || "") + (entry.dimmed ? " (" + L.text("comingSoon", "coming soon") + ")" : "")
                 elide: Text.ElideRight
@@ -62,6 +72,22 @@ Column {
                 font.pixelSize: 16
                 color: Theme.color(ColorKey.GrayText)
                 opacity: entry.dimmed ? 0.5 : 1
+            }
+        }
+        // the row's menu button at its trailing edge
+        Item {
+            id: moreBox
+            objectName: "jpdViewMenu_" + (entry.row.name || "")
+            visible: entry.canEdit && !!entry.row.id
+            width: 40
+            height: 44
+            x: AppBlocValues.isRightToLeft ? 0 : line.width - width
+            Text {
+                anchors.centerIn: parent
+                text: "more_vert"
+                font.family: "Material Icons"
+                font.pixelSize: 22
+                color: Theme.color(ColorKey.GrayText)
             }
         }
     }
@@ -87,8 +113,28 @@ Column {
                     TapHandler {
                         // Taps on the icon or emoji box do nothing.
                         onTapped: eventPoint => {
+                            if (childMore.visible && childMore.contains(childMore.mapFromItem(childRow, eventPoint.position.x, eventPoint.position.y))) {
+                                const w = childMore.mapToItem(null, childMore.width / 2, childMore.height / 2)
+                                entry.editAt(w.x, w.y, childRow.modelData.id || "", false, !!childRow.modelData.emoji)
+                                return
+                            }
                             if (!childIcon.contains(childIcon.mapFromItem(childRow, eventPoint.position.x, eventPoint.position.y)))
                                 entry.chosen(childRow.modelData.choice)
+                        }
+                    }
+                    Item {
+                        id: childMore
+                        objectName: "jpdViewMenu_" + (childRow.modelData.name || "")
+                        visible: entry.canEdit && !!childRow.modelData.id
+                        width: 40
+                        height: 44
+                        x: AppBlocValues.isRightToLeft ? 0 : childRow.width - width
+                        Text {
+                            anchors.centerIn: parent
+                            text: "more_vert"
+                            font.family: "Material Icons"
+                            font.pixelSize: 22
+                            color: Theme.color(ColorKey.GrayText)
                         }
                     }
                     Row {
@@ -100,7 +146,7 @@ Column {
                             Text { visible: !!childRow.modelData.emoji; anchors.centerIn: parent; text: childRow.modelData.emoji || ""; font.pixelSize: 18 }
                         }
                         Text {
-                            width: children_.width - 48
+                            width: children_.width - 48 - (childMore.visible ? childMore.width : 0)
                             anchors.verticalCenter: parent.verticalCenter
                             text: (modelData.name || "") + (modelData.comingSoon ? " (" + L.text("comingSoon", "coming soon") + ")" : "")
                             elide: Text.ElideRight

@@ -9,6 +9,8 @@
 #include "app/screens/jira_product_discovery_screen/field_widget/jpd_field_presenter.h"
 #include "app/screens/jira_product_discovery_screen/view/jpd_theme.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <atomic>
 
@@ -72,7 +74,9 @@ QString emojiFromHex(const QString &hex)
     if (hex.isEmpty())
         return {};
     QString out;
-    for (const QString &part : hex.split(u'-')) {
+    // Code points joined by "-" or by ", ".
+    for (QString part : hex.split(QRegularExpression(u"-|,"_s))) {
+        part = part.trimmed();
         bool ok = false;
         const uint cp = part.toUInt(&ok, 16);
         if (!ok || part.isEmpty() || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))

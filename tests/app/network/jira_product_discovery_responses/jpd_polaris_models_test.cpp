@@ -222,9 +222,19 @@ QDateTime fixedNow()
 
 json::JsonValue entry(const char *text) { return doc(text); }
 
+// The members of the update input, in their order.
+QStringList memberNames(const json::JsonValue &payload)
+{
+    QStringList out;
+    payload.node().forEachMember([&](std::string_view name, const json::Node &) {
+        out << QString::fromUtf8(name.data(), qsizetype(name.size()));
+    });
+    return out;
+}
+
 } // namespace
 
-TEST(JpdViewPayloadTest, theUpdateInputCarriesTheEditedStateOnly)
+TEST(JpdViewPayloadTest, theUpdateInputCarriesTheEditedStateAndClearsWhatTheClientNeverEdits)
 {
     const auto view = read<Views>(R"({
         "__typename": "PolarisView", "id": "v1", "xid": 7, "name": "Board", "emoji": "1f4cb",
@@ -236,22 +246,32 @@ TEST(JpdViewPayloadTest, theUpdateInputCarriesTheEditedStateOnly)
                                    "fieldOptions": [], "reversed": false, "__typename": "PolarisMatrixAxis"}], "__typename": "PolarisMatrixConfig"},
         "tableColumnSizes": [{"field": {"key": "summary", "__typename": "PolarisIdeaField"}, "size": 320, "__typename": "S"}, {"size": 90}],
         "rank": 3, "viewSetId": "s1", "enabledAutoSave": true, "createdAt": "2026-03-02T10:00:00.000Z"})");
-    const QList<json::JsonValue> filters{entry(R"({"kind": "FIELD_IDENTITY", "field": "status", "values": [{"text": "10001"}]})")};
+    const QList<json::JsonValue> filters{entry(R"({"kind": "FIELD_IDENTITY", "field": "status", "values": [{"text": "10001"}]})"),
+                                         entry("{}")};
     const QList<json::JsonValue> sorts{entry(R"({"order": "ASC", "field": "key"})")};
     const auto payload = view.toGraphQLJson(u"status"_qs, {u"summary"_qs, u"key"_qs}, filters, sorts, false, {}, fixedNow);
+    EXPECT_EQ(memberNames(payload),
+              (QStringList{u"name"_qs, u"emoji"_qs, u"description"_qs, u"fields"_qs, u"hidden"_qs, u"groupBy"_qs,
+                           u"verticalGroupBy"_qs, u"groupValues"_qs, u"verticalGroupValues"_qs, u"hideEmptyGroups"_qs,
+                           u"hideEmptyColumns"_qs, u"filter"_qs, u"sort"_qs, u"sortMode"_qs, u"matrixConfig"_qs,
+                           u"lastCommentsViewedTimestamp"_qs, u"lastViewedTimestamp"_qs, u"enabledAutoSave"_qs,
+                           u"fieldRollups"_qs, u"tableColumnSizes"_qs, u"layoutType"_qs}));
+    // The stored hidden fields, group orders, roll-ups, horizontal grouping
+    // and layout are cleared; the viewer's clock is written as it reads, with a Z.
     EXPECT_EQ(payload.serialize(),
               QByteArray(R"({"name":"Board","emoji":"1f4cb","description":{"type":"doc","content":[{"type":"paragraph",)"
                          R"("content":[{"text":"Hi","type":"text"}]}],"version":1},"fields":["summary","key"],)"
-                         R"("verticalGroupBy":"status","hideEmptyGroups":true,"hideEmptyColumns":false,)"
-                         R"("filter":[{"kind":"FIELD_IDENTITY","field":"status","values":[{"text":"10001"}]}],)"
+                         R"("hidden":[],"groupBy":null,"verticalGroupBy":"status","groupValues":[],"verticalGroupValues":[],)"
+                         R"("hideEmptyGroups":true,"hideEmptyColumns":false,)"
+                         R"("filter":[{"kind":"FIELD_IDENTITY","field":"status","values":[{"text":"10001"}]},{}],)"
                          R"("sort":[{"order":"ASC","field":"key"}],"sortMode":"FIELDS_SORT",)"
                          R"("matrixConfig":{"axes":[{"dimension":"x","field":{"__typename":"PolarisIdeaField",)"
                          R"("id":"customfield_10103","builtin":null,"fieldId":null,"jiraFieldKey":null,"label":null,)"
                          R"("editable":null,"sortable":null,"description":null,"emoji":null,"configuration":null},)"
                          R"("fieldOptions":[],"reversed":false,"__typename":"PolarisMatrixAxis"}]},)"
                          R"("lastCommentsViewedTimestamp":"2026-01-01T00:00:00.000Z",)"
-                         R"("lastViewedTimestamp":"2026-05-04T11:45:06.007Z","enabledAutoSave":false,)"
-                         R"("tableColumnSizes":[{"field":"summary","size":320},{"size":90}]})"));
+                         R"("lastViewedTimestamp":"2026-05-04T13:45:06.007Z","enabledAutoSave":false,"fieldRollups":[],)"
+                         R"("tableColumnSizes":[{"field":"summary","size":320},{"size":90}],"layoutType":null})"));
 }
 
 TEST(JpdViewPayloadTest, emojiAndNameArgumentsReplaceTheViewsOwn)
@@ -261,7 +281,7 @@ TEST(JpdViewPayloadTest, emojiAndNameArgumentsReplaceTheViewsOwn)
         Views::PayloadOverrides overrides;
         const char *start; // the payload's beginning
     } cases[] = {
-        {{}, R"({"name":"Mine","emoji":"1f600","fields":[],"verticalGroupBy":null,)"},
+        {{}, R"({"name":"Mine","emoji":"1f600","fields":[],"hidden":[],"groupBy":null,"verticalGroupBy":null,)"},
         {{u""_qs, std::nullopt}, R"({"name":"Mine","emoji":null,"fields":[])"},
         {{u"1f680"_qs, u"Renamed"_qs}, R"({"name":"Renamed","emoji":"1f680","fields":[])"},
     };
@@ -271,8 +291,10 @@ TEST(JpdViewPayloadTest, emojiAndNameArgumentsReplaceTheViewsOwn)
         EXPECT_TRUE(payload.startsWith(c.start)) << payload.toStdString();
     }
     EXPECT_EQ(view.name, u"Mine"_qs);
-    const auto empty = view.toGraphQLJson(std::nullopt, {}, {}, {}, true, {}, fixedNow).serialize();
-    for (const char *key : {"\"hidden\"", "\"groupBy\"", "\"groupValues\"", "\"verticalGroupValues\"", "\"fieldRollups\"",
-                            "\"layoutType\"", "\"description\"", "\"matrixConfig\"", "\"tableColumnSizes\"", "\"id\""})
-        EXPECT_FALSE(empty.contains(key)) << key;
+    // Without a description, a matrix or column sizes those members are left out.
+    EXPECT_EQ(memberNames(view.toGraphQLJson(std::nullopt, {}, {}, {}, true, {}, fixedNow)),
+              (QStringList{u"name"_qs, u"emoji"_qs, u"fields"_qs, u"hidden"_qs, u"groupBy"_qs, u"verticalGroupBy"_qs,
+                           u"groupValues"_qs, u"verticalGroupValues"_qs, u"hideEmptyGroups"_qs, u"hideEmptyColumns"_qs,
+                           u"filter"_qs, u"sort"_qs, u"sortMode"_qs, u"lastCommentsViewedTimestamp"_qs,
+                           u"lastViewedTimestamp"_qs, u"enabledAutoSave"_qs, u"fieldRollups"_qs, u"layoutType"_qs}));
 }

@@ -144,7 +144,7 @@ TEST(JpdViewFilterEntryTest, eachKindWritesItsChosenValuesAndCondition)
     struct Case {
         Kind kind;
         const JiraProductDiscoveryField *field;
-        const char *entry; // "" for no entry
+        const char *entry;
     } cases[] = {
         {Kind::rating, &between, R"({"kind":"FIELD_NUMERIC","field":"customfield_10102","values":[{"value":2.0,"operator":"GTE"},{"value":4.0,"operator":"LTE"}]})"},
         {Kind::slider, &empty, R"({"kind":"FIELD_NUMERIC","field":"customfield_10103","values":[{"value":null,"operator":"EQ"}]})"},
@@ -157,15 +157,12 @@ TEST(JpdViewFilterEntryTest, eachKindWritesItsChosenValuesAndCondition)
         {Kind::labels, &labels, R"({"kind":"FIELD_IDENTITY","field":"labels","values":[{"text":"payments"},{"text":null}]})"},
         {Kind::status, &status, R"({"kind":"FIELD_IDENTITY","field":"status","values":[{"text":"10001"}]})"},
         {Kind::multicheckboxes, &noChoice, R"({"kind":"FIELD_IDENTITY","field":"customfield_10105","values":[]})"},
-        {Kind::textfield, &noChoice, ""},
-        {Kind::formula, &noChoice, ""},
+        // kinds that do not filter keep their place as empty entries
+        {Kind::textfield, &noChoice, "{}"},
+        {Kind::formula, &noChoice, "{}"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
-        const auto entry = viewFilterEntry(c.kind, *c.field);
-        if (*c.entry == 0)
-            EXPECT_FALSE(entry);
-        else
-            EXPECT_EQ(entry ? entry->serialize() : QByteArray("none"), QByteArray(c.entry));
+        EXPECT_EQ(viewFilterEntry(c.kind, *c.field).serialize(), QByteArray(c.entry));
     }
 }

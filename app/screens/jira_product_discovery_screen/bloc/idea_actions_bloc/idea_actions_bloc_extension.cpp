@@ -82,6 +82,64 @@ bool gatewaySucceeded(const std::optional<network::ApiResponse> &response, std::
 
 } // namespace
 
+namespace {
+
+// The archive value the site holds for the idea in a REST issue: the chosen
+// option's id as text, or null; none when the reply does not read.
+std::optional<json::JsonValue> archiveValueOf(const json::Node &issue, const QString &archivedKey)
+{
+    if (!issue.isObject())
+        return std::nullopt;
+    std::optional<json::JsonValue> out;
+    issue.with("fields", [&](const json::Node &fields) {
+        if (!fields.isObject())
+            return;
+        out = json::JsonValue();
+        fields.with(archivedKey.toStdString(), [&](const json::Node &value) {
+            if (value.isObject()) {
+                if (const auto id = value.optValue("id"))
+                    out = json::JsonValue::fromText(id->node().isText() ? id->node().toText()
+                                                                         : QString::fromUtf8(id->serialize()));
+            } else if (!value.isNull()) {
+                out = value.toValue();
+            }
+        });
+    });
+    return out;
+}
+
+void markIdea(JpdBoardState &board, const QString &ideaKey, const QString &archivedKey, const json::JsonValue &value)
+{
+    for (auto &i : board.allIdeas) {
+        if (i.key != ideaKey || !i.fields)
+            continue;
+        i.fields = withField(*i.fields, archivedKey, value);
+        break;
+    }
+}
+
+} // namespace
+
+QCoro::Task<> JiraProductDiscoveryBloc::reloadArchiveState(QString ideaKey)
+{
+    auto self = guard(this);
+    const QString archivedKey = m_board.archivedFieldKey;
+    std::optional<network::ApiResponse> response;
+    try {
+        const QString label = QStringLiteral("JPD archive state of ") + ideaKey;
+        response = co_await JpdApiCalls::getJPDIssueDetails(ideaKey, label);
+    } catch (const std::exception &e) {
+        qCWarning(lcJpd) << "the idea could not be read again:" << e.what();
+    }
+    if (!self || !response || archivedKey.isEmpty())
+        co_return;
+    auto parsed = json::JsonValue::parse(response->body);
+    if (parsed.isLeft())
+        co_return;
+    if (const auto value = archiveValueOf(parsed.rightValue().node(), archivedKey))
+        markIdea(m_board, ideaKey, archivedKey, *value);
+}
+
 QCoro::Task<> JiraProductDiscoveryBloc::changeArchiveState(QString ideaKey, bool archive, EmitterT emitter)
 {
     auto self = guard(this);
@@ -91,14 +149,6 @@ QCoro::Task<> JiraProductDiscoveryBloc::changeArchiveState(QString ideaKey, bool
         emitter(loaded());
     };
 
-    const auto idea = std::find_if(m_board.ideas.cbegin(), m_board.ideas.cend(),
-                                   [&](const ideas::JiraProductDiscoveryIssues &i) { return i.key == ideaKey; });
-    if (idea == m_board.ideas.cend() || !idea->id) {
-        qCWarning(lcJpd).noquote() << ideaKey << "is not among the view's ideas: nothing is sent";
-        finish();
-        co_return;
-    }
-    const qint64 ideaId = *idea->id;
     std::optional<QString> optionId;
     if (archive && m_board.archivedField && m_board.archivedField->options) {
         for (const auto &option : *m_board.archivedField->options)
@@ -123,7 +173,9 @@ QCoro::Task<> JiraProductDiscoveryBloc::changeArchiveState(QString ideaKey, bool
         user.add("accountId", account ? account->accountId : QString());
         by.push(std::move(user));
         fields.add(m_board.archivedByFieldKey.toStdString(), std::move(by));
-        const QDateTime at = m_services.now().toUTC();
+        // Product Discovery reads the stamp as the archiving user's wall
+        // clock: the local time as it stands, followed by a literal Z.
+        const QDateTime at = m_services.now();
         fields.add(m_board.archivedOnFieldKey.toStdString(), at.toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz'Z'"_qs));
         json::ObjectWriter option;
         option.add("id", *optionId);
@@ -149,23 +201,28 @@ QCoro::Task<> JiraProductDiscoveryBloc::changeArchiveState(QString ideaKey, bool
     if (!self)
         co_return;
     if (updated != 200) {
-        m_services.showToast(failure);
+        m_services.showToast(m_texts.archiveFieldsFailed + failure);
+        co_await reloadArchiveState(ideaKey);
+        if (!self)
+            co_return;
         finish();
         co_return;
     }
 
-    // The issue update is what the next load reads: mark the idea now.
-    for (auto &i : m_board.allIdeas) {
-        if (i.key != ideaKey || !i.fields)
-            continue;
-        const json::JsonValue value = archive ? json::JsonValue::fromText(*optionId) : json::JsonValue();
-        i.fields = withField(*i.fields, archivedKey, value);
-        break;
+    // The Product Discovery request names the idea by its id, which only
+    // the ideas of the current view carry.
+    const auto idea = std::find_if(m_board.ideas.cbegin(), m_board.ideas.cend(),
+                                   [&](const ideas::JiraProductDiscoveryIssues &i) { return i.key == ideaKey; });
+    if (idea == m_board.ideas.cend() || !idea->id) {
+        qCWarning(lcJpd).noquote() << ideaKey << "is not among the view's ideas: only its issue fields were updated";
+        finish();
+        co_return;
     }
-
+    const qint64 ideaId = *idea->id;
     const QString site = m_board.siteAri;
     const qint64 projectId = m_board.projectId.value_or(0);
     std::optional<network::ApiResponse> response;
+    QString gatewayFailure = m_texts.siteUnknown;
     if (!site.isEmpty()) {
         try {
             if (archive)
@@ -177,11 +234,21 @@ QCoro::Task<> JiraProductDiscoveryBloc::changeArchiveState(QString ideaKey, bool
         }
         if (!self)
             co_return;
+        gatewayFailure = gatewayFailureText(response, m_texts.requestFailed);
     }
-    if (gatewaySucceeded(response, archive ? "archivePolarisInsights" : "unarchivePolarisInsights"))
+    if (gatewaySucceeded(response, archive ? "archivePolarisInsights" : "unarchivePolarisInsights")) {
+        markIdea(m_board, ideaKey, archivedKey, archive ? json::JsonValue::fromText(*optionId) : json::JsonValue());
         m_services.showToast(ideaKey + (archive ? m_texts.archived : m_texts.restored));
-    else
-        m_services.showToast(gatewayFailureText(response, m_texts.requestFailed));
+        emitter(JiraProductDiscoveryLoadingState{});
+        finish();
+        co_return;
+    }
+    // The issue's fields changed on the site while Product Discovery did not
+    // follow: the board shows what the site now holds.
+    m_services.showToast((archive ? m_texts.archiveRequestFailed : m_texts.restoreRequestFailed) + gatewayFailure);
+    co_await reloadArchiveState(ideaKey);
+    if (!self)
+        co_return;
     emitter(JiraProductDiscoveryLoadingState{});
     finish();
 }

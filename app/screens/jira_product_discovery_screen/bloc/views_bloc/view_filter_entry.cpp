@@ -47,7 +47,7 @@ QString pick(const std::optional<int> &index, std::initializer_list<const char16
 
 } // namespace
 
-std::optional<json::JsonValue> viewFilterEntry(Kind kind, const JiraProductDiscoveryField &field)
+json::JsonValue viewFilterEntry(Kind kind, const JiraProductDiscoveryField &field)
 {
     const std::optional<int> &index = field.filterOperatorIndex;
     QString entryKind;
@@ -97,7 +97,9 @@ std::optional<json::JsonValue> viewFilterEntry(Kind kind, const JiraProductDisco
         }
         break;
     default:
-        return std::nullopt;
+        // A kind that does not filter keeps its place in the view's filter
+        // list as an empty entry.
+        return json::ObjectWriter().build();
     }
     json::ObjectWriter out;
     out.add("kind", entryKind);

@@ -10,9 +10,9 @@
 
 namespace orvane::jpd_screen {
 
-// {"kind": ..., "field": key, "values": [...]}; none for a kind that does
-// not filter.
-std::optional<json::JsonValue> viewFilterEntry(JiraProductDiscoveryFieldFactoryType kind,
+// {"kind": ..., "field": key, "values": [...]}; {} for a kind that does not
+// filter.
+json::JsonValue viewFilterEntry(JiraProductDiscoveryFieldFactoryType kind,
                                                const JiraProductDiscoveryField &field);
 
 } // namespace orvane::jpd_screen

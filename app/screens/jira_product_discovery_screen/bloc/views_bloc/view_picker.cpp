@@ -31,7 +31,8 @@ QVariantMap viewRow(const polaris::Views &view, JiraProductDiscoveryViewEnum kin
             {u"name"_s, name},
             {u"emoji"_s, emojiFromHex(view.emoji.value_or(QString()))},
             {u"comingSoon"_s, kind != JiraProductDiscoveryViewEnum::table && kind != JiraProductDiscoveryViewEnum::section},
-            {u"choice"_s, choice}};
+            {u"choice"_s, choice},
+            {u"id"_s, view.id.value_or(QString())}};
 }
 
 } // namespace
@@ -136,13 +137,23 @@ QCoro::Task<> JpdViewPicker::showPicker()
     CommonFunctions::DialogOptions options;
     options.isScrollable = true;
     options.showTitleBar = false;
-    const QVariantMap properties{{u"sets"_s, sets}, {u"viewPicker"_s, QVariant::fromValue<QObject *>(this)}};
+    const QVariantMap properties{{u"sets"_s, sets},
+                                 {u"viewPicker"_s, QVariant::fromValue<QObject *>(this)},
+                                 {u"canEdit"_s, m_bloc && m_bloc->canManageViews()}};
     const QVariant content(kPicker);
     const QString noTitle;
     const QVariant chosen = co_await CommonFunctions::showDialogOrBottomsheet(content, properties, noTitle, options);
     if (!self || !m_bloc)
         co_return;
     const QVariantMap result = chosen.toMap();
+    if (result.contains(u"edit"_s)) {
+        EditView edit;
+        edit.action = result.value(u"edit"_s).toString();
+        edit.id = result.value(u"id"_s).toString();
+        if (!edit.id.isEmpty())
+            m_bloc->add(edit);
+        co_return;
+    }
     if (!result.contains(u"view"_s))
         co_return;
     bool ok = false;

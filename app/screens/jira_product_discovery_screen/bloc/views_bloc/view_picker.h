@@ -54,11 +54,13 @@ public:
     // Rebuilds the entries from the bloc's view sets.
     void fillViewWidgets();
     // The picker's content: [{type, rows: [{kind, name, emoji, comingSoon,
-    // section, sectionId, choice, children: [{kind, name, emoji, comingSoon,
-    // choice}]}]}]; `choice` indexes `choices`.
+    // section, sectionId, id, choice, children: [{kind, name, emoji,
+    // comingSoon, id, choice}]}]}]; `choice` indexes `choices`, `id` is the
+    // view's or the section's id that a view edit names.
     QVariantList pickerSets(QList<std::shared_ptr<polaris::Views>> &choices) const;
 
-    // The view-picker button: shows the picker; its choice becomes ChangeView.
+    // The view-picker button: shows the picker; its choice becomes ChangeView,
+    // an entry of a row's menu ({"edit": action, "id": ...}) EditView.
     Q_INVOKABLE void openPicker();
     // The project menu at a window position.
     Q_INVOKABLE void openProjectMenu(qreal x, qreal y);

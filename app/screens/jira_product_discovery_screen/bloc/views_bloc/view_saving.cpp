@@ -38,7 +38,7 @@ std::optional<json::JsonValue> createdNode(const json::JsonValue &answer, std::s
 
 } // namespace
 
-std::optional<json::JsonValue> JiraProductDiscoveryBloc::getFiltersToUpdateView(const JiraProductDiscoveryField &field) const
+json::JsonValue JiraProductDiscoveryBloc::getFiltersToUpdateView(const JiraProductDiscoveryField &field) const
 {
     return viewFilterEntry(jpdFieldfromStringToEnum(field.type), field);
 }
@@ -48,13 +48,18 @@ std::optional<json::JsonValue> JiraProductDiscoveryBloc::getGraphQLData(std::opt
 {
     if (!m_board.currentView)
         return std::nullopt;
+    return payloadOf(*m_board.currentView, std::move(name), std::move(emoji));
+}
+
+json::JsonValue JiraProductDiscoveryBloc::payloadOf(const polaris::Views &view, std::optional<QString> name,
+                                                    std::optional<QString> emoji) const
+{
     QStringList fieldKeys;
     for (const ProjectField &f : m_board.viewFields)
         fieldKeys << payloadKey(f ? f->key : std::nullopt);
     QList<json::JsonValue> filters;
     for (const ProjectField &f : m_board.filteringFields)
-        if (auto entry = getFiltersToUpdateView(*f))
-            filters.push_back(*entry);
+        filters.push_back(getFiltersToUpdateView(*f));
     QList<json::JsonValue> sorts;
     for (const ProjectField &f : m_board.sortingFields) {
         json::ObjectWriter entry;
@@ -69,9 +74,8 @@ std::optional<json::JsonValue> JiraProductDiscoveryBloc::getGraphQLData(std::opt
     overrides.name = std::move(name);
     overrides.emoji = std::move(emoji);
     const auto now = m_services.now;
-    return m_board.currentView->toGraphQLJson(groupByKey, fieldKeys, filters, sorts,
-                                              m_board.currentView->enabledAutoSave.value_or(false), overrides,
-                                              [now] { return now(); });
+    return view.toGraphQLJson(groupByKey, fieldKeys, filters, sorts, view.enabledAutoSave.value_or(false), overrides,
+                              [now] { return now(); });
 }
 
 void JiraProductDiscoveryBloc::updateView(json::JsonValue payload, std::shared_ptr<polaris::Views> view)
@@ -122,11 +126,10 @@ QCoro::Task<> JiraProductDiscoveryBloc::onCreateNewView(CreateNewView e, Emitter
             co_return;
         const auto node = answer ? createdNode(*answer, "createPolarisViewSet") : std::nullopt;
         QList<polaris::Viewsets> *sets = m_board.viewSets();
+        // The picker lists a project's sections under its first view set,
+        // whichever set the request named.
         if (node && sets && !sets->isEmpty()) {
-            auto target = std::find_if(sets->begin(), sets->end(),
-                                       [&](const polaris::Viewsets &s) { return s.id == e.viewSetId; });
-            if (target == sets->end())
-                target = sets->begin();
+            const auto target = sets->begin();
             if (target->viewsets) {
                 polaris::ViewSetsViewsets section;
                 section.id = node->node().optText("id");

@@ -9,7 +9,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QQmlEngine>
 #include <QUrl>
 
 #include <memory>
@@ -94,48 +93,55 @@ QCoro::Task<std::optional<JpdPageSummary>> fetchUrlData(QString address)
     }
 }
 
-JpdPageSummaries *JpdPageSummaries::instance()
+JpdPageSummaryView::JpdPageSummaryView(QObject *parent) : QObject(parent) {}
+
+void JpdPageSummaryView::setUrl(const QString &url)
 {
-    static JpdPageSummaries *summaries = new JpdPageSummaries();
-    return summaries;
+    if (url == m_url)
+        return;
+    m_url = url;
+    Q_EMIT urlChanged();
+    restart();
 }
 
-JpdPageSummaries *JpdPageSummaries::create(QQmlEngine *, QJSEngine *)
+void JpdPageSummaryView::setActive(bool active)
 {
-    auto *s = instance();
-    QQmlEngine::setObjectOwnership(s, QQmlEngine::CppOwnership);
-    return s;
+    if (active == m_active)
+        return;
+    m_active = active;
+    Q_EMIT activeChanged();
+    restart();
 }
 
-QVariantMap JpdPageSummaries::summary(QObject *scope, const QString &url)
+void JpdPageSummaryView::restart()
 {
-    auto &cache = m_byScope[scope];
-    const auto it = cache.constFind(url);
-    if (it != cache.cend())
-        return it.value();
-    if (scope && cache.size() == 0)
-        connect(scope, &QObject::destroyed, this, [this, scope] { m_byScope.remove(scope); });
-    QVariantMap loading{{u"state"_s, u"loading"_s}};
-    cache.insert(url, loading);
-    runDetached(fetch(QPointer<QObject>(scope), url), u"a linked page"_s);
-    return loading;
-}
-
-QCoro::Task<> JpdPageSummaries::fetch(QPointer<QObject> scope, QString url)
-{
-    QObject *key = scope.data();
-    auto request = fetchUrlData(url);
-    const auto summary = co_await std::move(request);
-    if (!m_byScope.contains(key) || (key && !scope))
-        co_return;
-    QVariantMap entry{{u"state"_s, summary ? u"ok"_s : u"failed"_s}};
-    if (summary) {
-        entry.insert(u"title"_s, summary->title.trimmed());
-        entry.insert(u"favicon"_s, summary->favicon);
-        entry.insert(u"showFavicon"_s, summary->favicon != u"No favicon found" && isShownFavicon(summary->favicon));
+    const quint64 generation = ++m_generation;
+    m_title.clear();
+    m_favicon.clear();
+    m_showFavicon = false;
+    if (!m_active || m_url.isEmpty()) {
+        m_state = u"failed"_s;
+        Q_EMIT changed();
+        return;
     }
-    m_byScope[key].insert(url, entry);
-    Q_EMIT updated();
+    m_state = u"loading"_s;
+    Q_EMIT changed();
+    runDetached(run(generation, m_url), u"a linked page"_s);
+}
+
+QCoro::Task<> JpdPageSummaryView::run(quint64 generation, QString url)
+{
+    QPointer<JpdPageSummaryView> self(this);
+    const auto summary = co_await fetchUrlData(std::move(url));
+    if (!self || generation != m_generation)
+        co_return;
+    m_state = summary ? u"ok"_s : u"failed"_s;
+    if (summary) {
+        m_title = summary->title.trimmed();
+        m_favicon = summary->favicon;
+        m_showFavicon = summary->favicon != u"No favicon found" && isShownFavicon(summary->favicon);
+    }
+    Q_EMIT changed();
 }
 
 } // namespace orvane::jpd_screen

@@ -3,12 +3,12 @@
 // The title and icon of a web page linked from an idea's documents field, read
 // from the page itself. Only http and https addresses are fetched, without any
 // credential of the account, with a 10 s time-out, a 256 KiB body limit and
-// redirects followed only to http and https; each address is fetched once per
-// board and kept.
+// redirects followed only to http and https. Each documents view fetches its
+// page when it is made and whenever its address changes; nothing is kept
+// between views.
 
 #include <QCoro/QCoroTask>
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,9 +16,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace orvane::jpd_screen {
 
@@ -40,27 +37,48 @@ QCoro::Task<std::optional<JpdPageSummary>> fetchUrlData(QString url);
 // Whether a favicon address can be shown: absolute http or https.
 bool isShownFavicon(const QString &favicon);
 
-// The summaries of one board, for the documents views.
-class JpdPageSummaries : public QObject
+// The page summary of one documents view. Setting an address while the view
+// is active starts a fetch; a newer fetch supersedes an older one, whose
+// answer is dropped.
+class JpdPageSummaryView : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    // "loading", "failed" or "ok"; "failed" while inactive or without an address.
+    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString favicon READ favicon NOTIFY changed)
+    Q_PROPERTY(bool showFavicon READ showFavicon NOTIFY changed)
 public:
-    static JpdPageSummaries *instance();
-    static JpdPageSummaries *create(QQmlEngine *, QJSEngine *);
+    explicit JpdPageSummaryView(QObject *parent = nullptr);
 
-    // {state: "loading" | "failed" | "ok", title, favicon, showFavicon} of the
-    // address for the board `scope` (the page's bloc); the first ask starts the fetch.
-    Q_INVOKABLE QVariantMap summary(QObject *scope, const QString &url);
+    QString url() const { return m_url; }
+    void setUrl(const QString &url);
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    QString state() const { return m_state; }
+    QString title() const { return m_title; }
+    QString favicon() const { return m_favicon; }
+    bool showFavicon() const { return m_showFavicon; }
 
 Q_SIGNALS:
-    void updated();
+    void urlChanged();
+    void activeChanged();
+    void changed();
 
 private:
-    JpdPageSummaries() = default;
-    QCoro::Task<> fetch(QPointer<QObject> scope, QString url);
-    QHash<QObject *, QHash<QString, QVariantMap>> m_byScope;
+    void restart();
+    QCoro::Task<> run(quint64 generation, QString url);
+
+    QString m_url;
+    bool m_active = false;
+    QString m_state = QStringLiteral("failed");
+    QString m_title;
+    QString m_favicon;
+    bool m_showFavicon = false;
+    quint64 m_generation = 0;
 };
 
 } // namespace orvane::jpd_screen

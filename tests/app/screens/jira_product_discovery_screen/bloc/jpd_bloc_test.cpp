@@ -37,8 +37,11 @@ class RecordingFlows : public JpdFlows
 {
 public:
     QList<JpdFlowRequest> runs;
+    QHash<int, QVariantMap> answers; // what a sheet answers, by flow
     QCoro::Task<> run(JiraProductDiscoveryBloc &, JpdFlowRequest request) override
     {
+        if (request.answer && answers.contains(int(request.flow)))
+            *request.answer = answers.value(int(request.flow));
         runs.push_back(std::move(request));
         co_return;
     }
@@ -276,6 +279,8 @@ TEST_F(JpdBlocTest, loadSendsTheWavesThenTheIdeaSearchAndBuildsTheBoard)
     EXPECT_EQ(flows->flows(), QList<JpdFlow>{JpdFlow::ViewPicker});
 }
 
+// A refresh replaces the status categories: appending them would list every
+// category once more with each load.
 TEST_F(JpdBlocTest, aRefreshKeepsTheViewOnScreenAndReplacesTheStatusCategories)
 {
     loadProject(std::nullopt);
@@ -295,6 +300,29 @@ TEST_F(JpdBlocTest, aRefreshKeepsTheViewOnScreenAndReplacesTheStatusCategories)
     for (const auto &r : jira.requests())
         tenantRequests += r.path == u"/_edge/tenant_info";
     EXPECT_EQ(tenantRequests, 1) << "the site prefix is asked once";
+}
+
+// Without the site's cloud id the gateway requests would name a site that
+// does not exist; none is sent, no prefix is kept, and the next load asks
+// for the cloud id again and then reads the views.
+TEST_F(JpdBlocTest, anUnknownCloudIdIsAskedForAgainByTheNextLoad)
+{
+    override({Route::json("GET", "/_edge/tenant_info", 503, R"({"message": "unavailable"})")});
+    loadProject();
+    EXPECT_TRUE(bloc->board().siteAri.isEmpty());
+    EXPECT_TRUE(gateway(u"jira_polaris_ProjectQuery_reduced"_s).isEmpty());
+    EXPECT_FALSE(bloc->board().currentView);
+
+    jira.setRoutes(Route::loadSet(fixturePath("jpd/routes.json")));
+    jira.clearRequests();
+    loadProject();
+    int tenantRequests = 0;
+    for (const auto &r : jira.requests())
+        tenantRequests += r.path == u"/_edge/tenant_info";
+    EXPECT_EQ(tenantRequests, 1);
+    EXPECT_EQ(bloc->board().siteAri, u"ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34"_s);
+    ASSERT_TRUE(bloc->board().currentView);
+    EXPECT_EQ(bloc->board().currentView->id, kAllIdeas);
 }
 
 TEST_F(JpdBlocTest, eachFailedStepOfTheLoadLeavesTheRestOfTheBoard)
@@ -557,7 +585,9 @@ TEST_F(JpdBlocTest, searchMatchesKeysInTheTextAndSummariesContainingIt)
         keys.sort();
         EXPECT_EQ(keys, c.keys);
     }
-    // Deleting letters brings cards back.
+    // Each change searches every card of the view again, so deleting letters
+    // brings cards back; narrowing the previous result instead would keep
+    // them away until the text is emptied.
     bloc->search(u"offline modex"_s);
     settle(100);
     EXPECT_TRUE(shownKeys().isEmpty());
@@ -590,15 +620,24 @@ TEST_F(JpdBlocTest, newViewsAndSectionsGoIntoTheirViewSet)
         QStringList nestedAfter;
         int viewsAfter; // of the first view set
     } cases[] = {
-        {"a section into the named set", JiraProductDiscoveryViewEnum::section, kViewSet, u"jira_polaris_CreateViewSet"_s,
+        {"a section into the first set", JiraProductDiscoveryViewEnum::section, kViewSet, u"jira_polaris_CreateViewSet"_s,
          before + QStringList{u"New Section/SECTION/100"_s}, 3},
+        {"another set named: the section still goes into the first", JiraProductDiscoveryViewEnum::section,
+         u"vs-second"_s, u"jira_polaris_CreateViewSet"_s, before + QStringList(2, u"New Section/SECTION/100"_s), 3},
         {"an unknown set: the first set", JiraProductDiscoveryViewEnum::section, u"vs-unknown"_s,
-         u"jira_polaris_CreateViewSet"_s, before + QStringList{u"New Section/SECTION/100"_s, u"New Section/SECTION/100"_s}, 3},
+         u"jira_polaris_CreateViewSet"_s, before + QStringList(3, u"New Section/SECTION/100"_s), 3},
         {"an answer without a node inserts nothing", JiraProductDiscoveryViewEnum::section, u"broken"_s,
-         u"jira_polaris_CreateViewSet"_s, before + QStringList{u"New Section/SECTION/100"_s, u"New Section/SECTION/100"_s}, 3},
+         u"jira_polaris_CreateViewSet"_s, before + QStringList(3, u"New Section/SECTION/100"_s), 3},
         {"a board view", JiraProductDiscoveryViewEnum::board, kViewSet, u"jira_polaris_CreateView"_s,
-         before + QStringList{u"New Section/SECTION/100"_s, u"New Section/SECTION/100"_s}, 4},
+         before + QStringList(3, u"New Section/SECTION/100"_s), 4},
     };
+    // A second top-level set, as a project with more view sets has.
+    polaris::Viewsets second;
+    second.id = u"vs-second"_s;
+    second.name = u"Other"_s;
+    second.views = QList<std::shared_ptr<polaris::Views>>();
+    second.viewsets = QList<polaris::ViewSetsViewsets>();
+    bloc->board().viewSets()->push_back(second);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         states.clear();
@@ -617,6 +656,7 @@ TEST_F(JpdBlocTest, newViewsAndSectionsGoIntoTheirViewSet)
         EXPECT_EQ(nested(), c.nestedAfter);
         EXPECT_EQ((*bloc->board().viewSets()).first().views->size(), c.viewsAfter);
         EXPECT_EQ(flows->flows(), QList<JpdFlow>{JpdFlow::ViewPicker});
+        EXPECT_TRUE(bloc->board().viewSets()->last().viewsets->isEmpty());
     }
     EXPECT_EQ(bloc->board().currentView->id, kAllIdeas) << "a new view does not become current";
     const auto created = (*bloc->board().viewSets()).first().views->last();
@@ -624,6 +664,115 @@ TEST_F(JpdBlocTest, newViewsAndSectionsGoIntoTheirViewSet)
     EXPECT_EQ(parsed(gateway(u"jira_polaris_CreateView"_s).first().body).node().object("variables", [](const json::Node &v) {
         return v.text("type");
     }), u"BOARD"_s);
+}
+
+TEST_F(JpdBlocTest, viewEditsSendTheTargetsOwnUpdateChangeEveryCopyAndKeepTheViewOnScreen)
+{
+    loadProject();
+    const QString roadmap = u"ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:view/10100/102"_s;
+    auto viewNamed = [&](const QString &id) -> std::shared_ptr<polaris::Views> {
+        for (const auto &v : *(*bloc->board().viewSets()).first().views)
+            if (v->id == id)
+                return v;
+        return nullptr;
+    };
+    auto sectionName = [&] {
+        return (*bloc->board().viewSets()).first().viewsets->first().name.value_or(QString());
+    };
+    struct Case {
+        const char *name;
+        QString action;
+        QString id;
+        JpdFlow asks;
+        QVariantMap answer;
+        QString askedName;   // the rename sheet's starting text
+        QString operation;   // the request sent, "" for none
+        const char *update;  // members the update must carry, as JSON
+        std::function<void()> check;
+    } cases[] = {
+        {"rename the view on screen", u"rename"_s, kAllIdeas, JpdFlow::RenameView, {{u"name"_s, u"Everything"_s}},
+         u"All ideas"_s, u"jira_polaris_UpdateView"_s, R"({"name": "Everything", "emoji": "1f4cb", "enabledAutoSave": true})",
+         [&] {
+             EXPECT_EQ(bloc->board().viewTitle, u"Everything"_s);
+             EXPECT_EQ(viewNamed(kAllIdeas)->name, u"Everything"_s);
+         }},
+        {"an emoji for another view: its own fields, filters and settings go out", u"editEmoji"_s, roadmap, JpdFlow::PickEmoji,
+         {{u"emoji"_s, u"1f680"_s}}, QString(), u"jira_polaris_UpdateView"_s,
+         R"({"name": "Roadmap by platform", "emoji": "1f680", "enabledAutoSave": false})",
+         [&] {
+             EXPECT_EQ(viewNamed(roadmap)->emoji, u"1f680"_s);
+             // the board is configured for the view on screen again
+             EXPECT_EQ(bloc->board().viewTitle, u"Everything"_s);
+             EXPECT_EQ(bloc->board().viewFields.size(), 9);
+             EXPECT_TRUE(bloc->board().filteringFields.isEmpty());
+             ASSERT_EQ(bloc->board().sortingFields.size(), 1);
+             EXPECT_EQ(bloc->board().sortingFields.first()->key, u"customfield_10102"_s);
+         }},
+        {"remove the emoji of the view on screen", u"remove emoji"_s, kAllIdeas, JpdFlow::ViewPicker, {}, QString(),
+         u"jira_polaris_UpdateView"_s, R"({"emoji": null})",
+         [&] {
+             EXPECT_FALSE(viewNamed(kAllIdeas)->emoji);
+             EXPECT_EQ(bloc->board().viewEmoji, QString());
+         }},
+        {"rename a section: the view set's name goes out", u"rename"_s, kSection, JpdFlow::RenameView,
+         {{u"name"_s, u"Next quarter"_s}}, u"Planning"_s, u"jira_polaris_UpdateViewSet"_s,
+         R"({"viewSetId": "ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:viewset/10100/202", "name": "Next quarter"})",
+         [&] { EXPECT_EQ(sectionName(), u"Next quarter"_s); }},
+        {"a dismissed rename changes nothing", u"rename"_s, roadmap, JpdFlow::RenameView, {}, u"Roadmap by platform"_s,
+         QString(), "{}", [&] { EXPECT_EQ(viewNamed(roadmap)->name, u"Roadmap by platform"_s); }},
+        {"an action the picker does not offer does nothing", u"delete"_s, roadmap, JpdFlow::ViewPicker, {}, QString(),
+         QString(), "{}", [&] { EXPECT_TRUE(viewNamed(roadmap)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        states.clear();
+        jira.clearRequests();
+        flows->runs.clear();
+        flows->answers.clear();
+        flows->answers.insert(int(c.asks), c.answer);
+        EditView edit;
+        edit.action = c.action;
+        edit.id = c.id;
+        bloc->add(edit);
+        ASSERT_TRUE(waitUntil([&] { return !states.isEmpty() && states.last() == u"loaded:11:updated"_s; }));
+        settle(200);
+        const bool edits = !c.operation.isEmpty();
+        const QStringList bracketed{u"loaded:11:updating"_s, u"loaded:11:updated"_s};
+        const QStringList finalOnly{u"loaded:11:updated"_s};
+        EXPECT_EQ(states, edits ? bracketed : finalOnly);
+        if (c.asks != JpdFlow::ViewPicker) {
+            ASSERT_FALSE(flows->runs.isEmpty());
+            EXPECT_EQ(flows->runs.first().flow, c.asks);
+            if (c.asks == JpdFlow::RenameView)
+                EXPECT_EQ(flows->runs.first().currentName, c.askedName);
+        }
+        EXPECT_EQ(flows->flows().contains(JpdFlow::ViewPicker), edits) << "the picker's entries are rebuilt after an edit";
+        QStringList sent;
+        for (const auto &r : jira.requests())
+            sent << requestName(r);
+        EXPECT_EQ(sent, edits ? QStringList{u"gql:"_s + c.operation} : QStringList{});
+        if (edits) {
+            const auto variables = parsed(jira.requests().first().body).node().object("variables", [](const json::Node &v) {
+                return v.toValue();
+            });
+            const bool isView = c.operation == u"jira_polaris_UpdateView";
+            const json::JsonValue carried =
+                isView ? variables.node().object("update", [](const json::Node &u) { return u.toValue(); }) : variables;
+            if (isView) {
+                EXPECT_EQ(variables.node().text("id"), c.id);
+                const auto fields = carried.node().list("fields", [](const json::Node &f) { return f.toText(); });
+                EXPECT_EQ(fields.size(), c.id == roadmap ? 5 : 9) << "the target's own fields";
+                const auto filter = carried.node().list("filter", [](const json::Node &f) { return f.toValue(); });
+                EXPECT_EQ(filter.size(), c.id == roadmap ? 2 : 0) << "the target's own filters";
+            }
+            const json::JsonValue want = parsed(c.update);
+            want.node().forEachMember([&](std::string_view key, const json::Node &value) {
+                EXPECT_EQ(carried.node().with(key, [](const json::Node &n) { return n.toValue(); }), value.toValue())
+                    << std::string(key);
+            });
+        }
+        c.check();
+    }
 }
 
 TEST_F(JpdBlocTest, archiveAndRestoreSendTheirBodiesAndMoveTheCard)
@@ -643,7 +792,7 @@ TEST_F(JpdBlocTest, archiveAndRestoreSendTheirBodiesAndMoveTheCard)
     EXPECT_EQ(sent.at(0).path, u"/rest/api/2/issue/IDEA-7"_s);
     EXPECT_EQ(parsed(sent.at(0).body), parsed(R"({"fields": {
         "customfield_10121": [{"accountId": "5b10ac8d82e05b22cc7d4ef5"}],
-        "customfield_10120": "2025-03-02T13:05:09.120Z",
+        "customfield_10120": "2025-03-02T14:05:09.120Z",
         "customfield_10119": {"id": "10501"}}})"));
     EXPECT_EQ(requestName(sent.at(1)), u"gql:jira_polaris_ArchivePolarisInsights"_s);
     EXPECT_EQ(parsed(sent.at(1).body).node().object("variables", [](const json::Node &v) { return v.toValue(); }),
@@ -676,38 +825,63 @@ TEST_F(JpdBlocTest, archiveAndRestoreSendTheirBodiesAndMoveTheCard)
     EXPECT_EQ(shownKeys(), QStringList{u"IDEA-7"_s});
 }
 
-TEST_F(JpdBlocTest, archiveFailuresShowJirasTextAndNothingIsSentForAnUnknownIdea)
+TEST_F(JpdBlocTest, aFailedArchiveRequestIsNamedAndTheBoardShowsWhatTheSiteHolds)
 {
     Route refusedGateway = Route::json("POST", "/gateway/api/graphql", 200,
                                        R"({"errors": [{"message": "Not allowed to archive"}], "data": null})");
     refusedGateway.bodyMatch = QJsonObject{{"operationName", "jira_polaris_ArchivePolarisInsights"}};
+    const char *notArchived = R"({"key": "K", "fields": {"customfield_10119": null}})";
+    const char *archived = R"({"key": "K", "fields": {"customfield_10119": {"id": "10501", "value": "Yes"}}})";
     override({Route::json("PUT", "/rest/api/2/issue/IDEA-2", 400, R"({"errorMessages": [], "errors": {"customfield_10120": "Bad date"}})"),
+              Route::json("GET", "/rest/api/2/issue/IDEA-2", 200, notArchived),
+              Route::json("GET", "/rest/api/2/issue/IDEA-7", 200, archived),
+              Route::json("PUT", "/rest/api/2/issue/IDEA-5", 204, ""),
+              Route::json("GET", "/rest/api/2/issue/IDEA-5", 200, notArchived),
+              Route::json("PUT", "/rest/api/2/issue/IDEA-6", 204, ""),
+              Route::json("GET", "/rest/api/2/issue/IDEA-6", 200, notArchived),
+              Route::json("PUT", "/rest/api/2/issue/IDEA-99", 204, ""),
               refusedGateway});
     loadProject();
 
     struct Case {
         const char *name;
         const char *key;
+        bool knowsSite;
         QStringList toasts;
-        int requests;
+        QStringList requests;
         bool stays; // the card stays on the board
     } cases[] = {
-        {"a refused issue update", "IDEA-2", {"Error customfield_10120 : Bad date"}, 1, true},
-        {"the gateway refuses: the idea is marked already", "IDEA-7", {"Not allowed to archive"}, 2, false},
-        {"an idea not on the board", "IDEA-99", {}, 0, false},
+        {"the issue update is refused: nothing else is sent, the idea is read again", "IDEA-2", true,
+         {"Jira did not update the idea's archive fields: Error customfield_10120 : Bad date"},
+         {"PUT /rest/api/2/issue/IDEA-2", "GET /rest/api/2/issue/IDEA-2"}, true},
+        {"Product Discovery refuses while the site keeps the archive fields: the card follows the site", "IDEA-7", true,
+         {"Product Discovery did not archive the idea: Not allowed to archive"},
+         {"PUT /rest/api/2/issue/IDEA-7", "gql:jira_polaris_ArchivePolarisInsights", "GET /rest/api/2/issue/IDEA-7"}, false},
+        {"Product Discovery refuses and the site holds no archive: the card stays", "IDEA-5", true,
+         {"Product Discovery did not archive the idea: Not allowed to archive"},
+         {"PUT /rest/api/2/issue/IDEA-5", "gql:jira_polaris_ArchivePolarisInsights", "GET /rest/api/2/issue/IDEA-5"}, true},
+        {"without the site's cloud id the Product Discovery request cannot go out", "IDEA-6", false,
+         {"Product Discovery did not archive the idea: the site's cloud id is not known"},
+         {"PUT /rest/api/2/issue/IDEA-6", "GET /rest/api/2/issue/IDEA-6"}, true},
+        {"an idea outside the view gets its issue update only", "IDEA-99", true, {}, {"PUT /rest/api/2/issue/IDEA-99"}, false},
     };
+    const QString site = bloc->board().siteAri;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         toasts.clear();
         jira.clearRequests();
+        bloc->board().siteAri = c.knowsSite ? site : QString();
         const qsizetype loads = loadedCount();
         ArchiveIdea e;
         e.ideaKey = QString::fromUtf8(c.key);
         bloc->add(e);
-        ASSERT_TRUE(waitUntil([&] { return loadedCount() > loads || (!toasts.isEmpty() && loadedCount() >= loads); }));
-        settle(200);
+        ASSERT_TRUE(waitUntil([&] { return loadedCount() > loads; }));
+        settle(100);
         EXPECT_EQ(toasts, c.toasts);
-        EXPECT_EQ(jira.requests().size(), c.requests);
+        QStringList sent;
+        for (const auto &r : jira.requests())
+            sent << requestName(r);
+        EXPECT_EQ(sent, c.requests);
         EXPECT_EQ(shownKeys().contains(QString::fromUtf8(c.key)), c.stays);
     }
 }
@@ -759,12 +933,6 @@ TEST_F(JpdBlocTest, pinnedCountIsPublishedThenStoredAndChipsRunTheirFlows)
     settle(50);
     EXPECT_EQ(flows->flows(), (QList<JpdFlow>{JpdFlow::CreateIdea, JpdFlow::FilterSheet, JpdFlow::SortSheet,
                                                JpdFlow::FieldsSheet, JpdFlow::GroupBySheet}));
-    states.clear();
-    EditView edit;
-    edit.action = u"rename"_s;
-    bloc->add(edit);
-    settle(50);
-    EXPECT_EQ(states, (QStringList{u"loaded:11:updating"_s, u"loaded:11:updated"_s}));
 }
 
 } // namespace

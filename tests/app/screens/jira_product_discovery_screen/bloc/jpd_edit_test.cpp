@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::jpd_screen::test;
@@ -501,27 +503,49 @@ TEST(JpdInterval, textsRangesAndTheValueAreCalendarDates)
     EXPECT_FALSE(parseInterval(u"soon"_s));
 }
 
-TEST(JpdInterval, theChevronsMoveAChosenMonthOrQuarterWithTheYear)
+TEST(JpdInterval, eachTabStartsFreshAndItsChevronsMoveOnlyItsOwnChoice)
 {
     const ProjectField interval = field(R"({"key": "customfield_10106", "name": "Target quarter", "type": "jira.polaris:interval"})");
     JpdIntervalDialog dialog(u"IDEA-7"_s, interval, QDate(2024, 6, 15));
-    dialog.changeYear(1); // nothing chosen yet
-    EXPECT_EQ(dialog.shownYear(), 2025);
-    EXPECT_FALSE(dialog.hasRange());
-
-    dialog.setMode(1);
-    dialog.tapMonth(1);
-    dialog.changeYear(-1);
-    EXPECT_EQ(dialog.range()->start, QDate(2024, 2, 1));
-    EXPECT_EQ(dialog.range()->end, QDate(2024, 2, 29));
-
-    dialog.setMode(2);
-    dialog.tapQuarter(3);
-    dialog.changeYear(1);
-    EXPECT_EQ(dialog.range()->start, QDate(2025, 10, 1));
-    EXPECT_EQ(dialog.range()->end, QDate(2025, 12, 31));
-    dialog.setMode(0); // the quarter stays chosen
-    EXPECT_EQ(dialog.range()->start, QDate(2025, 10, 1));
+    // One step after another: what the tab shows and what OK would save.
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+        int year;
+        int cell;
+        QDate start, end; // invalid: no range yet
+    } steps[] = {
+        {"a chevron with nothing chosen moves the year only", [&] { dialog.changeYear(1); }, 2025, -1, {}, {}},
+        {"the Month tab starts at this year", [&] { dialog.setMode(1); }, 2024, -1, {}, {}},
+        {"February", [&] { dialog.tapMonth(1); }, 2024, 1, QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {"next year: February 2025", [&] { dialog.changeYear(1); }, 2025, 1, QDate(2025, 2, 1), QDate(2025, 2, 28)},
+        {"the Quarter tab starts afresh, the month stays chosen", [&] { dialog.setMode(2); }, 2024, -1,
+         QDate(2025, 2, 1), QDate(2025, 2, 28)},
+        {"its chevron does not reshape the month", [&] { dialog.changeYear(-1); }, 2023, -1, QDate(2025, 2, 1),
+         QDate(2025, 2, 28)},
+        {"Q2 of 2023", [&] { dialog.tapQuarter(1); }, 2023, 1, QDate(2023, 4, 1), QDate(2023, 6, 30)},
+        {"back to Month: no February highlighted, Q2 stays chosen", [&] { dialog.setMode(1); }, 2024, -1,
+         QDate(2023, 4, 1), QDate(2023, 6, 30)},
+        {"its chevron leaves Q2 as it is", [&] { dialog.changeYear(1); }, 2025, -1, QDate(2023, 4, 1), QDate(2023, 6, 30)},
+        {"November 2025", [&] { dialog.tapMonth(10); }, 2025, 10, QDate(2025, 11, 1), QDate(2025, 11, 30)},
+        {"Quarter again, then the last quarter and back a year", [&] {
+             dialog.setMode(2);
+             dialog.tapQuarter(3);
+             dialog.changeYear(-1);
+         }, 2023, 3, QDate(2023, 10, 1), QDate(2023, 12, 31)},
+        {"the Day tab keeps the quarter", [&] { dialog.setMode(0); }, 2024, -1, QDate(2023, 10, 1), QDate(2023, 12, 31)},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(dialog.shownYear(), step.year);
+        EXPECT_EQ(dialog.selectedCell(), step.cell);
+        ASSERT_EQ(dialog.hasRange(), step.start.isValid());
+        if (step.start.isValid()) {
+            EXPECT_EQ(dialog.range()->start, step.start);
+            EXPECT_EQ(dialog.range()->end, step.end);
+        }
+    }
     EXPECT_EQ(JpdIntervalDialog::firstDay(), QDate(2010, 10, 16));
     EXPECT_EQ(JpdIntervalDialog::lastDay(), QDate(2030, 3, 14));
 }

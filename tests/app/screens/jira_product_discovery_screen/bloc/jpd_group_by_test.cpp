@@ -52,7 +52,9 @@ TEST(JpdGroupByTest, groupsByKind)
         QStringList groups;
     } cases[] = {
         {select, {u"A:A"_qs, u"B:B"_qs, u"no value:C"_qs}},
-        // decorated labels, then undecorated ones, then the ideas without labels
+        // decorated labels, then undecorated ones, then the ideas without
+        // labels: "misc" has no decoration but still gets a group, so C, which
+        // carries only that label, stays on the grouped board
         {labels, {u"pay:A"_qs, u"misc:A,C"_qs, u"No Value:B"_qs}},
         {assignee, {u"Unassigned:B,C"_qs, u"Avery:A"_qs}},
         {reporter, {u"Avery:A"_qs}},

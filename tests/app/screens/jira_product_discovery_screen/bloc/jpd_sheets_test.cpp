@@ -194,6 +194,8 @@ TEST_F(JpdSheetsTest, fieldsSheetSwitchesMoveFieldsBetweenTheListsAndSaveTheView
 {
     load();
     const QStringList before = keysOf(board().viewFields);
+    const QStringList projectKeys = keysOf(board().projectFields);
+    ASSERT_TRUE(projectKeys.contains(u"issuetype"_s) && projectKeys.contains(u"customfield_10119"_s));
     ASSERT_EQ(before.first(), u"summary"_s);
     FieldsSheetModel sheet(bloc.get());
     attach(sheet.viewRows());
@@ -223,8 +225,9 @@ TEST_F(JpdSheetsTest, fieldsSheetSwitchesMoveFieldsBetweenTheListsAndSaveTheView
     EXPECT_EQ(keysOf(sheet.shownAvailable()).first(), u"status"_s);
     EXPECT_EQ(sheet.viewRows()->count(), before.size());
     EXPECT_EQ(sheet.availableRows()->count(), available);
-    // The project keeps every field: cards, sorting and filtering still find issue type and project.
-    EXPECT_TRUE(keysOf(board().projectFields).contains(u"issuetype"_s));
+    // The project keeps every field, in its own order: cards, other views,
+    // sorting and filtering still find issue type, project and "Idea archived".
+    EXPECT_EQ(keysOf(board().projectFields), projectKeys);
     EXPECT_EQ(keysOf(board().viewPolarisFields.isEmpty() ? QList<ProjectField>() : board().viewFields),
               keysOf(board().viewFields));
 

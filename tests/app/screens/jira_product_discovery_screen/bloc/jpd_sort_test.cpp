@@ -26,6 +26,8 @@ QStringList sorted(JpdBoardState &state, ProjectField by, bool ascending)
 
 } // namespace
 
+// The rank order is a strict weak ordering: equal ranks compare as 0 both
+// ways, so sorting never sees a card that is greater than itself.
 TEST(JpdRankTest, ranksOrderByBucketThenText)
 {
     const std::tuple<const char *, const char *, int> cases[] = {

@@ -259,3 +259,54 @@ TEST_F(JpdPageFetchTest, fetchesWebPagesOnlyAndWithoutTheCredential)
         EXPECT_NE(r.path, u"/favicon.ico"_s);
     }
 }
+
+// Every documents view reads its page itself: two views of one address ask
+// twice, and a view whose address changes shows only the newest page.
+TEST_F(JpdPageFetchTest, eachDocumentsViewFetchesItsOwnPageAndFollowsItsNewestAddress)
+{
+    fake::Route page;
+    page.method = u"GET"_s;
+    page.path = u"/doc"_s;
+    page.status = 200;
+    page.headers = {{u"Content-Type"_s, u"text/html"_s}};
+    page.body = "<title> Design doc </title>";
+    fake::Route slow = page;
+    slow.path = u"/slow"_s;
+    slow.body = "<title>Old plan</title>";
+    slow.delayMs = 600;
+    site.setRoutes({page, slow});
+    activate(basicAccount(site.httpUrl()));
+    auto asked = [&](const QString &path) {
+        int n = 0;
+        for (const auto &r : site.requests())
+            n += r.path == path;
+        return n;
+    };
+
+    JpdPageSummaryView idle;
+    idle.setUrl(site.httpUrl() + u"/doc"_s);
+    EXPECT_EQ(idle.state(), u"failed"_s) << "a view that is not shown fetches nothing";
+
+    JpdPageSummaryView first;
+    JpdPageSummaryView second;
+    for (JpdPageSummaryView *view : {&first, &second}) {
+        view->setActive(true);
+        view->setUrl(site.httpUrl() + u"/doc"_s);
+        EXPECT_EQ(view->state(), u"loading"_s);
+    }
+    ASSERT_TRUE(waitUntil([&] { return first.state() == u"ok" && second.state() == u"ok"; }));
+    EXPECT_EQ(first.title(), u"Design doc"_s);
+    EXPECT_FALSE(first.showFavicon());
+    EXPECT_EQ(asked(u"/doc"_s), 2) << "nothing is kept between views";
+
+    JpdPageSummaryView moving;
+    moving.setActive(true);
+    moving.setUrl(site.httpUrl() + u"/slow"_s);
+    moving.setUrl(site.httpUrl() + u"/doc"_s);
+    ASSERT_TRUE(waitUntil([&] { return moving.state() == u"ok"; }));
+    spin(900); // the older, slower answer arrives
+    EXPECT_EQ(moving.title(), u"Design doc"_s);
+    EXPECT_EQ(asked(u"/slow"_s), 1);
+    EXPECT_EQ(idle.state(), u"failed"_s);
+    EXPECT_EQ(asked(u"/doc"_s), 3);
+}
