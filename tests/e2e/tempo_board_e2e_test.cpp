@@ -2,7 +2,7 @@
 // week as day columns with their worklog and plan cards; a card held for half
 // a second is dragged onto the next day and moves there once Tempo accepts
 // the update; a refused move keeps the card; a card's sheet offers Move on
-// Data Center and Delete everywhere, and Delete only closes it. On Data
+// Data Center and Delete everywhere, and Delete asks before it deletes. On Data
 // Center, Move opens the move screen with the worklog from the site; the
 // chosen issue and estimate go out in the move, and the board reloads.
 
@@ -237,7 +237,8 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     EXPECT_EQ(putCount(), 0);
     EXPECT_FALSE(d.property(u"tempoBoardView"_s, "board").value<QObject *>()->property("dragging").toBool());
 
-    // The card's sheet: Move on Data Center, Delete on both; Delete just closes it.
+    // The card's sheet: Move on Data Center, Delete on both; Delete asks
+    // first, and Cancel keeps the card without a request.
     d.click(u"boardCardMore_"_s + second);
     d.waitFor(u"tempoBoardActionDelete"_s);
     QTest::qWait(500);
@@ -246,6 +247,8 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     own().jira().clearRequests();
     d.click(u"tempoBoardActionDelete"_s);
     EXPECT_TRUE(d.waitGone(u"tempoBoardActionDelete"_s));
+    d.click(u"dialogCancel"_s);
+    EXPECT_TRUE(d.waitGone(u"alertDialog"_s));
     EXPECT_EQ(own().jira().requests().size(), 0);
     EXPECT_NE(d.find(u"tempoBoardCard_"_s + second), nullptr);
     if (isCloud())

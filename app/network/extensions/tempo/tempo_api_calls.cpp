@@ -3,6 +3,7 @@
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_service.h"
 #include "app/network/app_service/current_user_key.h"
+#include "app/network/app_service/response_router.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
 
@@ -121,11 +122,29 @@ QCoro::Task<QVariant> sendTempo(Method method, Target t, QString className, Requ
         co_return co_await ApiService::put(t.url, o);
     }
     case Method::Delete: {
-        DeleteOptions o;
-        o.className = name;
-        o.onSuccessCallbackFunction = onSuccess;
-        o.onErrorCallbackFunction = onError;
-        co_return co_await ApiService::del(t.url, o);
+        if (!t.cloud) {
+            DeleteOptions o;
+            o.className = name;
+            o.onSuccessCallbackFunction = onSuccess;
+            o.onErrorCallbackFunction = onError;
+            co_return co_await ApiService::del(t.url, o);
+        }
+        // Tempo Cloud: its Bearer token alone, and a 401 opens the token screen.
+        RequestOptions request;
+        request.method = u"DELETE"_s;
+        request.url = t.url;
+        request.headers = headersOf(t);
+        request.sendAuthHeader = false;
+        const SendResult result = co_await ApiService::send(ApiService::sharedClient(), std::move(request));
+        auto &router = ResponseRouter::instance();
+        if (const auto *response = std::get_if<ApiResponse>(&result))
+            co_return router.route(onSuccess, name, false, t.tempoFlag, QVariant::fromValue(*response), t.url);
+        const auto &failure = std::get<ApiFailure>(result);
+        QVariant input;
+        if (failure.response && !failure.certificateFailure)
+            input = QVariant::fromValue(*failure.response);
+        const QVariant fromError = router.route(onError, name, false, t.tempoFlag, input, t.url);
+        co_return router.route(onSuccess, name, false, t.tempoFlag, fromError, t.url);
     }
     }
     co_return QVariant();
@@ -257,6 +276,21 @@ QCoro::Task<TempoApiCalls::Reply> TempoApiCalls::editTempoPlan(json::JsonValue b
 {
     co_return co_await reply(Method::Put, choose(u"/4/plans/"_s + pathArg(planId), u"/rest/tempo-planning/1/plan"_s),
                              u"Tempo Timesheet"_s, std::move(body));
+}
+
+QCoro::Task<TempoApiCalls::Reply> TempoApiCalls::deleteTempoLogTime(QString worklogId)
+{
+    co_return co_await reply(Method::Delete,
+                             choose(u"/4/worklogs/"_s + pathArg(worklogId),
+                                    u"/rest/tempo-timesheets/4/worklogs/"_s + pathArg(worklogId)),
+                             u"Tempo Timesheet"_s);
+}
+
+QCoro::Task<TempoApiCalls::Reply> TempoApiCalls::deleteTempoPlan(QString planId)
+{
+    co_return co_await reply(Method::Delete,
+                             choose(u"/4/plans/"_s + pathArg(planId), u"/rest/tempo-planning/1/plan/"_s + pathArg(planId)),
+                             u"Tempo Timesheet"_s);
 }
 
 QCoro::Task<TempoApiCalls::Reply> TempoApiCalls::submitTempoTimesheet(json::JsonValue body, QString from, QString to)

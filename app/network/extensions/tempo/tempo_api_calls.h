@@ -48,6 +48,9 @@ public:
     static QCoro::Task<Reply> addTempoPlan(json::JsonValue body);
     // Server: the id travels in the body ("allocationId").
     static QCoro::Task<Reply> editTempoPlan(json::JsonValue body, QString planId);
+    // Cloud answers a deletion with 204; a refusal carries Tempo's "errors".
+    static QCoro::Task<Reply> deleteTempoLogTime(QString worklogId);
+    static QCoro::Task<Reply> deleteTempoPlan(QString planId);
     static QCoro::Task<Reply> submitTempoTimesheet(json::JsonValue body, QString from, QString to);
     // Always the site's path with Jira's credential.
     static QCoro::Task<Reply> moveWorklog(json::JsonValue body, QString targetIssueKey, QString worklogId);

@@ -424,8 +424,11 @@ Item {
                     objectName: "tempoBoardActionDelete"
                     glyph: "🗑"
                     text: L.text("delete", "Delete")
-                    // Tempo offers no delete for these here: the sheet closes and the card stays.
-                    onActivated: actions.close()
+                    onActivated: {
+                        const entry = view.sheetEntry
+                        actions.close()
+                        weekBoard.deleteEntry(entry.kind, String(entry.id))
+                    }
                 }
             }
         }

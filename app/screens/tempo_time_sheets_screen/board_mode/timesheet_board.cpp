@@ -8,6 +8,7 @@
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/current_user_key.h"
 #include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"
+#include "app/screens/tempo_time_sheets_screen/timesheets/timesheet_entry_delete.h"
 #include "app/screens/tempo_time_sheets_screen/timesheets/timesheet_week.h"
 
 #include <QLocale>
@@ -136,13 +137,51 @@ void TimesheetBoard::onLoaderChanged()
     const bool done = !m_loader.firstLoading() && !m_loader.reloading() && !m_loader.error();
     if (done && m_loader.generation() != m_shownGeneration) {
         m_shownGeneration = m_loader.generation();
-        m_days = m_loader.days();
-        m_weekLogged = 0;
-        for (const QVariant &d : std::as_const(m_days))
-            m_weekLogged += secondsOf(d.toMap().value(u"timeSpent"_s));
-        rebuildColumns();
+        showDays(m_loader.days());
     }
     Q_EMIT changed();
+}
+
+void TimesheetBoard::showDays(const QVariantList &days)
+{
+    m_days = days;
+    m_weekLogged = 0;
+    for (const QVariant &d : std::as_const(m_days))
+        m_weekLogged += secondsOf(d.toMap().value(u"timeSpent"_s));
+    rebuildColumns();
+}
+
+void TimesheetBoard::deleteEntry(const QString &kind, const QString &itemId)
+{
+    QPointer<TimesheetBoard> self(this);
+    TimesheetEntryDelete::confirm(kind, [self, kind, itemId] {
+        if (self)
+            runDetached(self->runDelete(kind, itemId), u"deleting a Tempo entry"_s);
+    });
+}
+
+QCoro::Task<> TimesheetBoard::runDelete(QString kind, QString itemId)
+{
+    if (m_deleteRunning || m_dropRunning)
+        co_return;
+    QPointer<TimesheetBoard> self(this);
+    m_deleteRunning = true;
+    NavigatorRoute *indicatorRoute = CommonFunctions::context() ? CommonFunctions::showTransparentLoadingIndicator() : nullptr;
+    QPointer<NavigatorRoute> indicator(indicatorRoute);
+    const quint64 generation = m_shownGeneration;
+    const TimesheetEntryDelete::Result result = co_await TimesheetEntryDelete::run(m_days, kind, itemId);
+    if (indicator && !indicator->isCompleted())
+        AppNavigator::instance()->popRoute(indicator);
+    if (!self)
+        co_return;
+    m_deleteRunning = false;
+    // A week loaded meanwhile already comes without the deleted item.
+    if (result.outcome == TimesheetEntryDelete::Outcome::Deleted && generation == m_shownGeneration) {
+        showDays(result.days);
+        Q_EMIT changed();
+    }
+    if (!result.toast.isEmpty())
+        CommonFunctions::showToast(result.toast);
 }
 
 void TimesheetBoard::rebuildColumns()

@@ -55,6 +55,9 @@ public:
     // A card filed under `sourceDay` ("yyyy-MM-dd") dropped on the column at
     // `targetIndex`: `kind` "worklog" or "plan", `itemId` its Tempo id.
     Q_INVOKABLE void drop(const QString &sourceDay, const QString &kind, const QString &itemId, int targetIndex);
+    // Asks for confirmation, then deletes the worklog or plan (`kind`) with
+    // the Tempo id `itemId` from Tempo and from its column.
+    Q_INVOKABLE void deleteEntry(const QString &kind, const QString &itemId);
 
     // The board's new scroll offset for a pointer at `x` while dragging: 7
     // pixels towards an edge when the pointer is within 100 of it, kept
@@ -84,6 +87,7 @@ public:
     TimesheetWeekLoader &loader() { return m_loader; }
     QVariantList days() const { return m_days; }
     QCoro::Task<> runDrop(QString sourceDay, QString kind, QString itemId, int targetIndex);
+    QCoro::Task<> runDelete(QString kind, QString itemId);
     QCoro::Task<> load(QString fromDate, QString toDate, bool isInit);
 
 Q_SIGNALS:
@@ -94,6 +98,8 @@ private:
     void moveWeek(int days);
     void onLoaderChanged();
     void rebuildColumns();
+    // The week's day records and its logged total from them.
+    void showDays(const QVariantList &days);
     int weekStart() const;
 
     TimesheetWeekLoader m_loader;
@@ -105,6 +111,7 @@ private:
     bool m_started = false;
     bool m_dragging = false;
     bool m_dropRunning = false;
+    bool m_deleteRunning = false;
     int m_hovered = -1;
 };
 

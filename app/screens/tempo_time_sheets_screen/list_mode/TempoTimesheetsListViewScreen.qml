@@ -266,8 +266,7 @@ Item {
                         else
                             view.openForm("plan_time/view/PlanTempoTimeScreen.qml", { allocation: modelData.item }, true)
                     }
-                    // Deleting is not offered by Tempo's API here: the card stays.
-                    onDeleteRequested: {}
+                    onDeleteRequested: weekLoader.deleteEntry(modelData.kind, String(modelData.id))
                     onTapped: {
                         if (modelData.kind === "plan")
                             view.openForm("log_time/view/LogTempoTimeScreen.qml",

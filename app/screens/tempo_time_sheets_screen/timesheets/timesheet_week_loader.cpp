@@ -12,7 +12,10 @@
 #include "app/network/extensions/projects/projects_api_calls.h"
 #include "app/network/extensions/tempo/tempo_api_calls.h"
 #include "app/network/tempo_responses/tempo_models.h"
+#include "app/main/app_navigator.h"
+#include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"
 #include "app/screens/tempo_time_sheets_screen/timesheets/tempo_user_key.h"
+#include "app/screens/tempo_time_sheets_screen/timesheets/timesheet_entry_delete.h"
 #include "app/screens/tempo_time_sheets_screen/timesheets/timesheet_week.h"
 
 #include <QDateTime>
@@ -317,6 +320,40 @@ void TimesheetWeekLoader::setShowOnboardingTips()
     }
 }
 
+void TimesheetWeekLoader::deleteEntry(const QString &kind, const QString &itemId)
+{
+    QPointer<TimesheetWeekLoader> self(this);
+    TimesheetEntryDelete::confirm(kind, [self, kind, itemId] {
+        if (self)
+            runDetached(self->runDelete(kind, itemId), u"deleting a Tempo entry"_s);
+    });
+}
+
+QCoro::Task<> TimesheetWeekLoader::runDelete(QString kind, QString itemId)
+{
+    if (m_deleteRunning)
+        co_return;
+    QPointer<TimesheetWeekLoader> self(this);
+    m_deleteRunning = true;
+    NavigatorRoute *indicatorRoute = CommonFunctions::context() ? CommonFunctions::showTransparentLoadingIndicator() : nullptr;
+    QPointer<NavigatorRoute> indicator(indicatorRoute);
+    const quint64 generation = m_generation;
+    const TimesheetEntryDelete::Result result = co_await TimesheetEntryDelete::run(m_days, kind, itemId);
+    if (indicator && !indicator->isCompleted())
+        AppNavigator::instance()->popRoute(indicator);
+    if (!self)
+        co_return;
+    m_deleteRunning = false;
+    // A week loaded meanwhile already comes without the deleted item.
+    if (result.outcome == TimesheetEntryDelete::Outcome::Deleted && generation == m_generation) {
+        m_days = result.days;
+        showSelectedDay();
+        Q_EMIT changed();
+    }
+    if (!result.toast.isEmpty())
+        CommonFunctions::showToast(result.toast);
+}
+
 QVariantMap TimesheetWeekLoader::worklogCard(const QVariantMap &worklog) const
 {
     const QVariantMap issue = worklog.value(u"issue"_s).toMap();
@@ -335,6 +372,7 @@ QVariantMap TimesheetWeekLoader::worklogCard(const QVariantMap &worklog) const
     }
     const QString icon = issue.value(u"issueType"_s).toMap().value(u"iconUrl"_s).toString();
     return {{u"kind"_s, u"worklog"_s},
+            {u"id"_s, TimesheetBoardDrop::worklogId(worklog)},
             {u"title"_s, issue.value(u"summary"_s).toString()},
             {u"description"_s, description},
             {u"key"_s, issue.value(u"key"_s).toString()},
@@ -367,6 +405,7 @@ QVariantMap TimesheetWeekLoader::planCard(const QVariantMap &plan) const
                     locale.toString(end.time(), QLocale::ShortFormat);
     }
     return {{u"kind"_s, u"plan"_s},
+            {u"id"_s, TimesheetBoardDrop::planId(plan)},
             {u"planType"_s, type},
             {u"title"_s, title},
             {u"description"_s, description},

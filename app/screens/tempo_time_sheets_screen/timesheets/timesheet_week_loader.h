@@ -79,6 +79,11 @@ public:
     Q_INVOKABLE void selectDay(const QString &day);
     // Stores that the swipe hint was shown.
     Q_INVOKABLE void setShowOnboardingTips();
+    // Asks for confirmation, then deletes the worklog or plan (`kind`) with
+    // the Tempo id `itemId` from Tempo and from the shown week.
+    Q_INVOKABLE void deleteEntry(const QString &kind, const QString &itemId);
+    // The deletion itself, without the question (tests await it).
+    QCoro::Task<> runDelete(QString kind, QString itemId);
 
     // ---- My Timesheet ----
     Q_INVOKABLE void startMySheet();
@@ -170,6 +175,7 @@ private:
     bool m_weekChanging = false;
     bool m_showOnboardingTips = true;
     bool m_reviewersRunning = false;
+    bool m_deleteRunning = false;
     QVariantMap m_configuration;
     int m_calendarStartDay = 1;
     QDate m_weekFirst;

@@ -1,13 +1,15 @@
 // The timesheet board: its week rule and header, the load against the local
-// fake site (configuration once, columns and totals), and a card dropped on
+// fake site (configuration once, columns and totals), a card dropped on
 // another day: the update bodies on Cloud and Data Center, the move on 200
-// without a reload, and refusals that keep the card.
+// without a reload, and refusals that keep the card; and a worklog or plan
+// deleted from the board or the list, or kept when Tempo refuses.
 
 #include "tests/app/network/repositories/request_pin_support.h"
 
 #include "app/network/app_service/current_user_key.h"
 #include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board.h"
 #include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"
+#include "app/screens/tempo_time_sheets_screen/timesheets/timesheet_entry_delete.h"
 #include "app/screens/tempo_time_sheets_screen/timesheets/timesheet_week.h"
 
 #include <QJsonArray>
@@ -307,4 +309,129 @@ TEST_F(TimesheetBoardTest, aDataCenterPlanDropPutsThePlanAndMovesItUnderItsNewDa
     const QVariantList friday = column(board, 4).value(u"plans"_s).toList();
     ASSERT_EQ(friday.size(), 1);
     EXPECT_EQ(friday.first().toMap().value(u"key"_s), u"DEMO-2"_s) << "the reply keeps the shown plan item";
+}
+
+TEST(TimesheetEntryDeleteTest, theDeletedItemLeavesItsDayAndARefusalNamesTempoReason)
+{
+    const QVariantList days{
+        QVariantMap{{u"dateFormatted"_s, u"2024-01-15"_s}, {u"timeSpent"_s, 9000},
+                    {u"issues"_s, QVariantList{QVariantMap{{u"tempoWorklogId"_s, 9101}, {u"timeSpentSeconds"_s, 5400}},
+                                               QVariantMap{{u"id"_s, 9102}, {u"timeSpentSeconds"_s, 3600.0}}}},
+                    {u"plans"_s, QVariantList{QVariantMap{{u"allocationId"_s, 701}}}}},
+        QVariantMap{{u"dateFormatted"_s, u"2024-01-16"_s}, {u"timeSpent"_s, 0}, {u"issues"_s, QVariantList()},
+                    {u"plans"_s, QVariantList{QVariantMap{{u"id"_s, 802}}}}}};
+    struct Case {
+        const char *kind;
+        const char *id;
+        int day;            // the day that changes, -1: not found
+        qint64 timeSpent;   // that day's logged seconds afterwards
+        int worklogsLeft;
+        int plansLeft;
+    };
+    const Case cases[] = {
+        {"worklog", "9101", 0, 3600, 1, 1},
+        {"worklog", "9102", 0, 5400, 1, 1}, // an id under "id", seconds as a real
+        {"plan", "701", 0, 9000, 2, 0},     // a plan leaves the logged time alone
+        {"plan", "802", 1, 0, 0, 0},
+        {"worklog", "701", -1, 0, 0, 0},    // a plan's id is no worklog's
+        {"plan", "", -1, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.id);
+        const auto after = TimesheetEntryDelete::without(days, QString::fromLatin1(c.kind), QString::fromLatin1(c.id));
+        ASSERT_EQ(after.has_value(), c.day >= 0);
+        if (!after)
+            continue;
+        const QVariantMap changed = after->at(c.day).toMap();
+        EXPECT_EQ(changed.value(u"timeSpent"_s).toLongLong(), c.timeSpent);
+        EXPECT_EQ(changed.value(u"issues"_s).toList().size(), c.worklogsLeft);
+        EXPECT_EQ(changed.value(u"plans"_s).toList().size(), c.plansLeft);
+        EXPECT_EQ(after->at(1 - c.day), days.at(1 - c.day)) << "the other day is untouched";
+    }
+
+    // Tempo's reason in its Cloud and Data Center shapes, else a text for the status.
+    struct Refusal {
+        bool plan;
+        int status;
+        const char *body;
+        const char *text;
+    };
+    const Refusal refusals[] = {
+        {false, 400, R"({"errors":[{"message":"Worklog belongs to an approved timesheet"}]})",
+         "Worklog belongs to an approved timesheet"},
+        {false, 403, R"({"errorMessages":["No permission"],"errors":{}})", "No permission"},
+        {true, 400, R"({"errors":{"planItemId":"Plan is locked"}})", "Plan is locked"},
+        {false, 500, R"({"message":"Internal error"})", "Internal error"},
+        {false, 404, "", "Worklog cannot be found in the system"},
+        {true, 404, R"({"errors":[]})", "The plan cannot be found"},
+        {true, 500, "<html>down</html>", "Oops! Something went wrong."},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.body);
+        EXPECT_EQ(TimesheetEntryDelete::refusalText(r.plan, r.status, QByteArray(r.body)), QString::fromUtf8(r.text));
+    }
+}
+
+TEST_F(TimesheetBoardTest, aDeletedCardLeavesTheBoardWithItsTimeAndARefusedOneStays)
+{
+    TimesheetBoard board;
+    loadCloud(board);
+    QList<Route> routes = cloudWeek();
+    routes.prepend(Route::json(u"DELETE"_s, u"/tempo-api/4/worklogs/9101"_s, 400,
+                               R"({"errors":[{"message":"Worklog is in an approved timesheet"}]})"));
+    jira.setRoutes(routes);
+    const auto refused = runTask(TimesheetEntryDelete::run(board.days(), u"worklog"_s, u"9101"_s), std::chrono::seconds(20));
+    EXPECT_EQ(refused.outcome, TimesheetEntryDelete::Outcome::Refused);
+    EXPECT_EQ(refused.toast, u"Worklog is in an approved timesheet"_s);
+    runTask(board.runDelete(u"worklog"_s, u"9101"_s), std::chrono::seconds(20));
+    EXPECT_EQ(column(board, 2).value(u"worklogs"_s).toList().size(), 1);
+    EXPECT_EQ(board.totalsText(), u"1h 30m / 40h"_s);
+
+    routes[0] = Route::json(u"DELETE"_s, u"/tempo-api/4/worklogs/9101"_s, 204, "");
+    routes.prepend(Route::json(u"DELETE"_s, u"/tempo-api/4/plans/802"_s, 204, ""));
+    jira.setRoutes(routes);
+    jira.clearRequests();
+    runTask(board.runDelete(u"worklog"_s, u"9101"_s), std::chrono::seconds(20));
+    runTask(board.runDelete(u"plan"_s, u"802"_s), std::chrono::seconds(20));
+    EXPECT_EQ(sent(), (QStringList{u"DELETE /tempo-api/4/worklogs/9101"_s, u"DELETE /tempo-api/4/plans/802"_s}))
+        << "no reload after a deletion";
+    EXPECT_EQ(jira.requests().first().header(u"authorization"_s), u"Bearer tempo-token-1"_s);
+    EXPECT_TRUE(column(board, 2).value(u"worklogs"_s).toList().isEmpty());
+    EXPECT_TRUE(column(board, 2).value(u"plans"_s).toList().isEmpty());
+    EXPECT_EQ(column(board, 2).value(u"timeText"_s), u"0h of 8h"_s);
+    EXPECT_EQ(board.totalsText(), u"0h / 40h"_s);
+}
+
+TEST_F(TimesheetBoardTest, theListDeletesADataCenterWorklogAndPlanFromTheShownDay)
+{
+    CurrentUserKey::setProvider([] { return u"JIRAUSER10000"_s; });
+    const QByteArray worklogs =
+        R"([{"tempoWorklogId":501,"timeSpentSeconds":5400,"dateStarted":"2024-01-17T09:00:00.000","issue":{"key":"DEMO-1","id":10100}},
+            {"tempoWorklogId":502,"timeSpentSeconds":3600,"dateStarted":"2024-01-17T11:00:00.000","issue":{"key":"DEMO-2","id":10101}}])";
+    const QByteArray plans =
+        R"([{"id":701,"allocationId":701,"planItemType":"ISSUE","start":"2024-01-17","end":"2024-01-17","planStart":"2024-01-17","secondsPerDay":7200,"planItemInfo":{"key":"DEMO-2","summary":"Two"}}])";
+    jira.setRoutes({Route::json(u"GET"_s, u"/rest/tempo-core/1/globalconfiguration/"_s, 200, R"({"weekStart":1})"),
+                    Route::json(u"POST"_s, u"/rest/tempo-timesheets/4/private/days/search"_s, 200,
+                                compact(QJsonArray{QJsonObject{{"days", scheduleDays(day("2024-01-15"))}}})),
+                    Route::json(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s, 200, worklogs),
+                    Route::json(u"POST"_s, u"/rest/tempo-planning/1/plan/search"_s, 200, plans),
+                    Route::json(u"DELETE"_s, u"/rest/tempo-timesheets/4/worklogs/501"_s, 204, ""),
+                    Route::json(u"DELETE"_s, u"/rest/tempo-planning/1/plan/701"_s, 204, "")});
+    activate(pinAccount(jira.httpUrl(), false));
+    TimesheetWeekLoader loader;
+    loader.setToday(day("2024-01-17"));
+    runTask(loader.loadList({}, {}, true, false), std::chrono::seconds(20));
+    ASSERT_EQ(loader.shownCards().size(), 3);
+    EXPECT_EQ(loader.progressLogged(), u"2h 30m"_s);
+
+    jira.clearRequests();
+    runTask(loader.runDelete(u"worklog"_s, u"501"_s), std::chrono::seconds(20));
+    runTask(loader.runDelete(u"plan"_s, u"701"_s), std::chrono::seconds(20));
+    EXPECT_EQ(sent(), (QStringList{u"DELETE /rest/tempo-timesheets/4/worklogs/501"_s,
+                                   u"DELETE /rest/tempo-planning/1/plan/701"_s}));
+    EXPECT_TRUE(jira.requests().first().header(u"authorization"_s).value_or(QString()).startsWith(u"Basic"_s));
+    ASSERT_EQ(loader.shownCards().size(), 1);
+    EXPECT_EQ(loader.shownCards().first().toMap().value(u"id"_s), u"502"_s);
+    EXPECT_EQ(loader.progressLogged(), u"1h"_s);
+    EXPECT_DOUBLE_EQ(loader.progress(), 0.125);
 }

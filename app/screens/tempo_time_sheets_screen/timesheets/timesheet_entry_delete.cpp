@@ -1,0 +1,155 @@
+#include "app/screens/tempo_time_sheets_screen/timesheets/timesheet_entry_delete.h"
+
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
+#include "app/core/json/json.h"
+#include "app/network/extensions/tempo/tempo_api_calls.h"
+#include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"
+
+#include <QLoggingCategory>
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcTempoDelete, "orvane.tempo.delete")
+
+namespace orvane::tempo {
+
+using network::TempoApiCalls;
+
+namespace {
+
+QString text(const QString &key, const QString &fallback)
+{
+    return localization::AppLocalization::current()->text(key, fallback);
+}
+
+qint64 secondsOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double)
+        return qint64(std::trunc(value.toDouble()));
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+// The texts of Tempo's error shapes: a text, a list of texts or of objects
+// with "message", or an object of field messages.
+QStringList messagesOf(const QVariant &value)
+{
+    QStringList out;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        if (!value.toString().trimmed().isEmpty())
+            out << value.toString().trimmed();
+        break;
+    case QMetaType::QVariantList:
+        for (const QVariant &v : value.toList())
+            out << (v.typeId() == QMetaType::QVariantMap ? messagesOf(v.toMap().value(u"message"_s)) : messagesOf(v));
+        break;
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            out << messagesOf(it.value());
+        break;
+    }
+    default:
+        break;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<QVariantList> TimesheetEntryDelete::without(const QVariantList &days, const QString &kind,
+                                                          const QString &itemId)
+{
+    const bool plan = kind == u"plan"_s;
+    const QString listKey = plan ? u"plans"_s : u"issues"_s;
+    for (qsizetype d = 0; d < days.size(); ++d) {
+        QVariantMap day = days.at(d).toMap();
+        QVariantList items = day.value(listKey).toList();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QVariantMap item = items.at(i).toMap();
+            const QString id = plan ? TimesheetBoardDrop::planId(item) : TimesheetBoardDrop::worklogId(item);
+            if (id.isEmpty() || id != itemId)
+                continue;
+            items.removeAt(i);
+            day.insert(listKey, items);
+            if (!plan)
+                day.insert(u"timeSpent"_s, secondsOf(day.value(u"timeSpent"_s)) - secondsOf(item.value(u"timeSpentSeconds"_s)));
+            QVariantList out = days;
+            out[d] = day;
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
+QString TimesheetEntryDelete::refusalText(bool plan, int status, const QByteArray &body)
+{
+    auto parsed = json::JsonValue::parse(body);
+    if (parsed.isRight()) {
+        const QVariant value = parsed.rightValue().toVariant();
+        if (value.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap map = value.toMap();
+            for (const QString &key : {u"errors"_s, u"errorMessages"_s, u"message"_s}) {
+                const QStringList messages = messagesOf(map.value(key));
+                if (!messages.isEmpty())
+                    return messages.join(u'\n');
+            }
+        }
+    }
+    if (status == 404)
+        return plan ? text(u"planNotFoundError"_s, u"The plan cannot be found"_s)
+                    : text(u"worklogCannotBeFoundInSystemError"_s, u"Worklog cannot be found in the system"_s);
+    return text(u"somethingWentWrong"_s, u"Oops! Something went wrong."_s);
+}
+
+QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList days, QString kind, QString itemId)
+{
+    const bool plan = kind == u"plan"_s;
+    Result result;
+    std::optional<QVariantList> after = without(days, kind, itemId);
+    if (!after || itemId.isEmpty()) {
+        qCDebug(lcTempoDelete) << "no shown" << kind << "has the id" << itemId;
+        result.outcome = Outcome::NotFound;
+        co_return result;
+    }
+    TempoApiCalls::Reply reply;
+    try {
+        reply = plan ? co_await TempoApiCalls::deleteTempoPlan(itemId) : co_await TempoApiCalls::deleteTempoLogTime(itemId);
+    } catch (const std::exception &e) {
+        qCDebug(lcTempoDelete) << "the deletion failed:" << e.what();
+        reply.reset();
+    }
+    if (!reply) {
+        // No answer, or the Tempo token screen took a 401.
+        result.toast = text(u"somethingWentWrong"_s, u"Oops! Something went wrong."_s);
+        co_return result;
+    }
+    if (reply->statusCode < 200 || reply->statusCode > 299) {
+        qCDebug(lcTempoDelete) << "Tempo refused the deletion:" << reply->statusCode;
+        result.outcome = Outcome::Refused;
+        result.toast = refusalText(plan, reply->statusCode, reply->body);
+        co_return result;
+    }
+    result.outcome = Outcome::Deleted;
+    result.days = *after;
+    co_return result;
+}
+
+void TimesheetEntryDelete::confirm(const QString &kind, std::function<void()> onConfirmed)
+{
+    const bool plan = kind == u"plan"_s;
+    const QString title = plan ? text(u"deleteTempoPlan"_s, u"Delete plan"_s) : text(u"deleteTempoWorklog"_s, u"Delete worklog"_s);
+    const QString message = plan ? text(u"deleteTempoPlanConfirmation"_s, u"Are you sure you want to delete this plan?"_s)
+                                 : text(u"deleteTempoWorklogConfirmation"_s,
+                                        u"Are you sure you want to delete this worklog?"_s);
+    CommonFunctions::alertDialog(title, message, std::move(onConfirmed), text(u"cancel"_s, u"Cancel"_s),
+                                 text(u"delete"_s, u"Delete"_s));
+}
+
+} // namespace orvane::tempo

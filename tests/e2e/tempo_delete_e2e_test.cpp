@@ -1,0 +1,271 @@
+// Deleting Tempo worklogs and plans on the demo sites: in the list view a
+// card swiped to the right asks first, and once confirmed the deletion goes
+// to Tempo, the card leaves and the day's logged time drops; a refused
+// deletion keeps the card and shows Tempo's reason; Cancel sends nothing. On
+// the board a card's Delete does the same. The log-time form that Tempo
+// cannot serve offers Install Now, which opens Tempo's install page.
+
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/main/bloc_registry.h"
+#include "app/network/extensions/tempo/tempo_endpoints.h"
+#include "app/screens/home_screen/bloc/home_screen_bloc.h"
+#include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"
+#include "app/update_manager/update_manager.h"
+#include "plugins/url_launcher_service.h"
+#include "tests/fake_jira/fake_jira.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class RecordingLauncher final : public plugins::UrlLauncherService
+{
+public:
+    QList<QUrl> launched;
+    bool canLaunch(const QUrl &) const override { return true; }
+    bool launch(const QUrl &url, plugins::LaunchMode) override
+    {
+        launched.append(url);
+        return true;
+    }
+    bool launchAppLink(const QUrl &, const QString &) override { return false; }
+};
+
+class TempoDeleteE2eTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        webview::WebLinkLauncher::instance()->setLauncher(&launcher);
+    }
+    void TearDown() override { webview::WebLinkLauncher::instance()->setLauncher(nullptr); }
+    bool isCloud() const { return GetParam() == DemoShape::Cloud; }
+    DemoSite &own() { return isCloud() ? cloud : dataCenter; }
+
+    void startOnTheList()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+        app.start();
+        network::TempoHosts::setCloudApiHost(own().url() + u"/tempo-api"_s);
+        network::TempoHosts::setCloudAppHost(own().url() + u"/tempo-app"_s);
+        app.driver().waitForScreen(u"homeScreen"_s);
+        BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
+            tempo::TempoHomePages::build(tempo::TempoHomePages::timesheetsKind()).toMap());
+        app.driver().waitFor(u"tempoListView"_s, 20000);
+    }
+    QString worklogPath(const QString &id) const
+    {
+        return isCloud() ? u"/tempo-api/4/worklogs/"_s + id : u"/rest/tempo-timesheets/4/worklogs/"_s + id;
+    }
+    QString planPath(const QString &id) const
+    {
+        return isCloud() ? u"/tempo-api/4/plans/"_s + id : u"/rest/tempo-planning/1/plan/"_s + id;
+    }
+    int deletes(const QString &path)
+    {
+        int n = 0;
+        for (const auto &r : own().jira().requests())
+            n += r.method == u"DELETE"_s && r.path == path;
+        return n;
+    }
+    // The list card showing the worklog or plan with that Tempo id, "" when none.
+    QString listCard(const QString &id)
+    {
+        for (int i = 0; i < 12; ++i) {
+            const QString name = u"tempoCard_%1"_s.arg(i);
+            QQuickItem *card = app.driver().find(name);
+            if (card && card->property("entry").toMap().value(u"id"_s).toString() == id)
+                return name;
+        }
+        return {};
+    }
+    // Swipes a list card to the right (its delete side).
+    void swipeRight(const QString &card)
+    {
+        QQuickItem *item = app.driver().waitFor(card);
+        const QPoint start = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).center().toPoint()
+                             - QPoint(int(item->width() / 4), 0);
+        QTest::mousePress(app.view(), Qt::LeftButton, Qt::NoModifier, start);
+        for (int i = 1; i <= 12; ++i) {
+            QTest::mouseMove(app.view(), start + QPoint(20 * i, 0));
+            QTest::qWait(15);
+        }
+        QTest::mouseRelease(app.view(), Qt::LeftButton, Qt::NoModifier, start + QPoint(240, 0));
+    }
+    QString toastText()
+    {
+        QString last;
+        for (QQuickItem *item : app.view()->contentItem()->findChildren<QQuickItem *>(u"toastMessage"_s))
+            if (item->isVisible())
+                last = item->property("text").toString();
+        return last;
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+    RecordingLauncher launcher;
+};
+
+std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
+
+} // namespace
+
+TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfterConfirmation)
+{
+    startOnTheList();
+    E2eDriver &d = app.driver();
+    const QString worklog = isCloud() ? u"9101"_s : u"501"_s;
+    const QString refused = isCloud() ? u"9102"_s : u"502"_s;
+    const QString plan = isCloud() ? u"802"_s : u"701"_s;
+    ASSERT_TRUE(d.waitUntil([&] { return !listCard(worklog).isEmpty() && !listCard(plan).isEmpty(); }, 30000))
+        << "the week did not load";
+    d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
+    const bool monday = QDate::currentDate().dayOfWeek() == 1;
+    EXPECT_TRUE(d.text(u"tempoDayProgressText"_s).startsWith(monday ? u"4h 30m"_s : u"2h 30m"_s));
+
+    // Swiped to the right: the question, and Cancel sends nothing.
+    own().jira().clearRequests();
+    swipeRight(listCard(worklog));
+    d.waitFor(u"dialogSubmit"_s);
+    QTest::qWait(300);
+    d.saveScreenshot(u"tempo_list_delete_question"_s);
+    d.click(u"dialogCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"alertDialog"_s));
+    QTest::qWait(300);
+    EXPECT_EQ(own().jira().requests().size(), 0);
+    EXPECT_FALSE(listCard(worklog).isEmpty());
+
+    // Confirmed: the deletion goes out, the card leaves and the day's time drops.
+    swipeRight(listCard(worklog));
+    d.click(u"dialogSubmit"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return deletes(worklogPath(worklog)) == 1; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return listCard(worklog).isEmpty(); }, 10000));
+    EXPECT_TRUE(d.text(u"tempoDayProgressText"_s).startsWith(monday ? u"3h"_s : u"1h"_s))
+        << d.text(u"tempoDayProgressText"_s).toStdString();
+    d.waitGone(u"loadingIndicator"_s);
+    QTest::qWait(300);
+    d.saveScreenshot(u"tempo_list_worklog_deleted"_s);
+
+    // A plan the same way.
+    swipeRight(listCard(plan));
+    d.click(u"dialogSubmit"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return deletes(planPath(plan)) == 1; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return listCard(plan).isEmpty(); }, 10000));
+
+    // Tempo refuses the other worklog: the card stays and its reason shows.
+    const QString reason = u"Worklog %1 belongs to an approved timesheet"_s.arg(refused);
+    own().jira().setRoutes(
+        QList{fake::Route::json(u"DELETE"_s, worklogPath(refused), 400,
+                                isCloud() ? QByteArray(R"({"errors":[{"message":")" + reason.toUtf8() + R"("}]})")
+                                          : QByteArray(R"({"errorMessages":[")" + reason.toUtf8() + R"("]})"))} +
+        own().routes());
+    d.waitGone(u"loadingIndicator"_s);
+    QTest::qWait(300);
+    swipeRight(listCard(refused));
+    d.click(u"dialogSubmit"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return deletes(worklogPath(refused)) == 1; }, 20000));
+    EXPECT_TRUE(d.waitUntil([&] { return toastText() == reason; }, 10000)) << toastText().toStdString();
+    EXPECT_FALSE(listCard(refused).isEmpty());
+    d.saveScreenshot(u"tempo_list_delete_refused"_s);
+    own().jira().setRoutes(own().routes());
+
+    // The board (loaded afresh): a card's Delete asks, then deletes.
+    d.waitGone(u"loadingIndicator"_s);
+    d.click(u"tempoBoardToggle"_s);
+    d.waitFor(u"tempoBoardView"_s, 20000);
+    const QString boardWorklog = u"tempoBoardCard_"_s + worklog;
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(boardWorklog) != nullptr; }, 30000)) << "the board did not load";
+    const int todayColumn = QDate::currentDate().dayOfWeek() - 1;
+    QQuickItem *board = d.waitFor(u"tempoBoard"_s);
+    board->setProperty("contentX", d.waitFor(u"tempoBoardColumn_%1"_s.arg(todayColumn))->x());
+    QTest::qWait(300);
+    const QString dayTime = u"tempoBoardDayTime_%1"_s.arg(todayColumn);
+    EXPECT_EQ(d.text(dayTime), monday ? u"4h 30m of 8h"_s : u"2h 30m of 8h"_s);
+    own().jira().clearRequests();
+    d.click(u"boardCardMore_"_s + worklog);
+    d.click(u"tempoBoardActionDelete"_s);
+    d.waitFor(u"dialogSubmit"_s);
+    QTest::qWait(300);
+    d.saveScreenshot(u"tempo_board_delete_question"_s);
+    d.click(u"dialogSubmit"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return deletes(worklogPath(worklog)) == 1; }, 20000));
+    ASSERT_TRUE(d.waitGone(boardWorklog, 10000));
+    EXPECT_EQ(d.text(dayTime), monday ? u"3h of 8h"_s : u"1h of 8h"_s);
+    EXPECT_TRUE(d.text(u"tempoBoardTotals"_s).startsWith(u"3h / 40h"_s)) << d.text(u"tempoBoardTotals"_s).toStdString();
+
+    d.waitGone(u"loadingIndicator"_s);
+    QTest::qWait(300);
+    d.click(u"boardCardMore_"_s + plan);
+    d.click(u"tempoBoardActionDelete"_s);
+    d.click(u"dialogSubmit"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return deletes(planPath(plan)) == 1; }, 20000));
+    ASSERT_TRUE(d.waitGone(u"tempoBoardCard_"_s + plan, 10000));
+    d.waitGone(u"loadingIndicator"_s);
+    QTest::qWait(300);
+    d.saveScreenshot(u"tempo_board_deleted"_s);
+    EXPECT_EQ(own().jira().requests().size(), 2) << "no reload after a deletion";
+}
+
+TEST_P(TempoDeleteE2eTest, theLogTimeFormTempoCannotServeOffersInstallNow)
+{
+    // The work attributes fail: the form shows Tempo as unavailable.
+    const fake::Route failing = fake::Route::json(
+        u"GET"_s, isCloud() ? u"/tempo-api/4/work-attributes"_s : u"/rest/tempo-core/1/work-attribute"_s, 500,
+        R"({"errors":[{"message":"down"}]})");
+    own().jira().setRoutes(QList{failing} + own().routes());
+    startOnTheList();
+    E2eDriver &d = app.driver();
+    ASSERT_TRUE(d.waitUntil([&] { return !listCard(isCloud() ? u"802"_s : u"701"_s).isEmpty(); }, 30000));
+    d.waitUntil([] { return false; }, 2300);
+
+    // A plan's card opens the log-time form.
+    d.click(listCard(isCloud() ? u"802"_s : u"701"_s));
+    d.waitFor(u"logTempoTimeUnavailable"_s, 20000);
+    QTest::qWait(300);
+    d.waitForScreen(u"logTempoTimeScreen"_s);
+    QQuickItem *install = d.waitFor(u"logTempoTimeUnavailable"_s)->findChild<QQuickItem *>(u"actionText"_s);
+    ASSERT_NE(install, nullptr);
+    EXPECT_EQ(install->property("text").toString(), u"Install Now"_s);
+
+    own().jira().clearRequests();
+    const QPoint at = install->mapRectToScene(QRectF(0, 0, install->width(), install->height())).center().toPoint();
+    QTest::mouseClick(app.view(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(d.waitUntil([&] { return !launcher.launched.isEmpty(); }, 10000)) << "the install page did not open";
+    const QString expected = own().url() + (isCloud() ? u"/jira/marketplace/discover/app/is.origo.jira.tempo-plugin"_s
+                                                      : u"/plugins/servlet/upm/marketplace/search?q=tempo"_s);
+    EXPECT_EQ(launcher.launched.first().toString(), expected);
+    // The form loads again once the page has gone.
+    EXPECT_TRUE(d.waitUntil(
+        [&] {
+            for (const auto &r : own().jira().requests())
+                if (r.path.endsWith(isCloud() ? u"/4/work-attributes"_s : u"/1/work-attribute"_s))
+                    return true;
+            return false;
+        },
+        20000));
+    d.saveScreenshot(u"tempo_log_time_install_now"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TempoDeleteE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
