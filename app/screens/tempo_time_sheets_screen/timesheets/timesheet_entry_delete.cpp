@@ -2,6 +2,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
 #include "app/core/json/json.h"
 #include "app/network/extensions/tempo/tempo_api_calls.h"
 #include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"
@@ -120,7 +121,12 @@ QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList
     }
     TempoApiCalls::Reply reply;
     try {
-        reply = plan ? co_await TempoApiCalls::deleteTempoPlan(itemId) : co_await TempoApiCalls::deleteTempoLogTime(itemId);
+        // One awaited call per branch: awaiting inside a conditional
+        // expression destroys the reply twice with this compiler.
+        if (plan)
+            reply = co_await TempoApiCalls::deleteTempoPlan(itemId);
+        else
+            reply = co_await TempoApiCalls::deleteTempoLogTime(itemId);
     } catch (const std::exception &e) {
         qCDebug(lcTempoDelete) << "the deletion failed:" << e.what();
         reply.reset();
@@ -148,8 +154,7 @@ void TimesheetEntryDelete::confirm(const QString &kind, std::function<void()> on
     const QString message = plan ? text(u"deleteTempoPlanConfirmation"_s, u"Are you sure you want to delete this plan?"_s)
                                  : text(u"deleteTempoWorklogConfirmation"_s,
                                         u"Are you sure you want to delete this worklog?"_s);
-    CommonFunctions::alertDialog(title, message, std::move(onConfirmed), text(u"cancel"_s, u"Cancel"_s),
-                                 text(u"delete"_s, u"Delete"_s));
+    labelledAlertDialog(title, message, std::move(onConfirmed), u"cancel"_s, u"Cancel"_s, u"delete"_s, u"Delete"_s);
 }
 
 } // namespace orvane::tempo
