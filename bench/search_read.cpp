@@ -5,8 +5,10 @@
 // same client, the bare Boost.JSON parse, the bare simdjson parse, the kit's
 // parse, and the model step alone (the parsed page read into IssueList).
 //
-// Compare figures of one run only: FetchAndRead / BareParse is the ratio that
-// matters, and both move together when the machine is busy.
+// Compare figures of one run only: both move together when the machine is
+// busy. At the end the run prints, for each page, FetchAndRead against the sum
+// of its steps (BareTransfer + KitParse + ModelStep) and ModelStep against
+// KitParse, from the medians of the repetitions.
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/config_manager/types/desktop_config_type.h"
@@ -26,9 +28,13 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace orvane;
 using namespace orvane::network;
@@ -404,6 +410,47 @@ void FetchAndRead(benchmark::State &state)
 // Argument 1: the Cloud page; 0: the Data Center page.
 void flavours(benchmark::internal::Benchmark *b) { b->ArgName("cloud")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond); }
 
+// The console report, keeping the real time of every run for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[{run.run_name.function_name, run.run_name.args}].push_back(run.GetAdjustedRealTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatios() const
+    {
+        for (const auto &[page, args] : {std::pair{"cloud", "cloud:1"}, std::pair{"data center", "cloud:0"}}) {
+            const double transfer = median("BareTransfer", args), parse = median("KitParse", args),
+                         model = median("ModelStep", args), whole = median("FetchAndRead", args);
+            if (transfer < 0 || parse < 0 || model < 0 || whole < 0)
+                continue;
+            std::printf("%s page: FetchAndRead / (BareTransfer + KitParse + ModelStep) = %.2f (%.2f ms / %.2f ms)\n",
+                        page, whole / (transfer + parse + model), whole, transfer + parse + model);
+            std::printf("%s page: ModelStep / KitParse = %.2f (%.2f ms / %.2f ms)\n", page, model / parse, model, parse);
+        }
+    }
+
+private:
+    double median(const std::string &function, const std::string &args) const
+    {
+        const auto it = m_times.find({function, args});
+        if (it == m_times.end() || it->second.empty())
+            return -1;
+        std::vector<double> times = it->second;
+        std::sort(times.begin(), times.end());
+        const size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+    std::map<std::pair<std::string, std::string>, std::vector<double>> m_times;
+};
+
 } // namespace
 
 BENCHMARK(BareTransfer)->Apply(flavours);
@@ -419,7 +466,9 @@ int main(int argc, char **argv)
     // The interceptors' console lines would drown the report.
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.http.info=false"));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
     benchmark::Shutdown();
     g_site.reset(); // the server goes while the application object still exists
     AppBlocValues::setActiveConfig(std::nullopt);

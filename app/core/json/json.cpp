@@ -1,4 +1,5 @@
 #include "app/core/json/json.h"
+#include "app/core/json/json_scopes.h"
 
 #include <boost/json.hpp>
 #include <simdjson.h>
@@ -6,9 +7,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace bj = boost::json;
@@ -37,9 +41,78 @@ constexpr size_t kMaxDepth = 512;
 // Larger documents go to Boost.JSON: string offsets must fit in 32 bits.
 constexpr qsizetype kMaxTapeDocument = qsizetype(1) << 30;
 
+// Buffers of large documents are kept for the next one of about their size:
+// a tape and a string buffer are each larger than the text, and fresh ones
+// cost a page fault for every page the parser writes.
+struct Buffers {
+    simdjson::dom::document dom;
+    std::vector<uint32_t> tables;
+};
+
+constexpr size_t kPooledMinimum = size_t(1) << 16;  // smaller ones come cheap from the heap
+constexpr size_t kPooledMaximum = size_t(1) << 25;  // larger ones are not held on to
+constexpr size_t kPooledBuffers = 2;
+
+struct BufferPool {
+    std::mutex mutex;
+    std::vector<Buffers> spare;
+};
+
+BufferPool &bufferPool()
+{
+    static BufferPool pool;
+    return pool;
+}
+
+// Spare buffers for a text of `size` bytes: large enough, and not so large
+// that a small document would keep much memory alive.
+Buffers takeBuffers(size_t size)
+{
+    if (size < kPooledMinimum || size > kPooledMaximum)
+        return {};
+    BufferPool &pool = bufferPool();
+    std::lock_guard lock(pool.mutex);
+    for (auto it = pool.spare.begin(); it != pool.spare.end(); ++it) {
+        const size_t capacity = it->dom.capacity();
+        if (capacity >= size && capacity / 4 <= size) {
+            Buffers out = std::move(*it);
+            pool.spare.erase(it);
+            return out;
+        }
+    }
+    return {};
+}
+
+void returnBuffers(Buffers &&buffers)
+{
+    const size_t capacity = buffers.dom.capacity();
+    if (capacity < kPooledMinimum || capacity > kPooledMaximum)
+        return;
+    buffers.tables.clear();
+    BufferPool &pool = bufferPool();
+    std::lock_guard lock(pool.mutex);
+    if (pool.spare.size() < kPooledBuffers) {
+        pool.spare.push_back(std::move(buffers));
+        return;
+    }
+    // Full: the larger buffers serve more documents.
+    auto smallest = std::min_element(pool.spare.begin(), pool.spare.end(), [](const Buffers &a, const Buffers &b) {
+        return a.dom.capacity() < b.dom.capacity();
+    });
+    if (smallest->dom.capacity() < capacity)
+        *smallest = std::move(buffers);
+}
+
+std::atomic<uint64_t> g_documentSerial{0};
+
 struct Document : std::enable_shared_from_this<Document> {
     simdjson::dom::document dom;
     std::vector<uint32_t> tables;
+    // Tells documents apart for the shared texts (an address may be reused).
+    const uint64_t serial = ++g_documentSerial;
+
+    explicit Document(Buffers buffers) : dom(std::move(buffers.dom)), tables(std::move(buffers.tables)) {}
+    ~Document() { returnBuffers(Buffers{std::move(dom), std::move(tables)}); }
 
     const uint64_t *base() const { return dom.tape.get(); }
     // Words in use: the root word holds the index just past the last one.
@@ -198,16 +271,32 @@ bool indexObjects(Document &d)
     return true;
 }
 
-// The value of a key in an object on the tape, or null.
-const uint64_t *findMember(const Document &d, const uint64_t *object, std::string_view key)
+// The value of a key in an object on the tape, or null. `next`, when set, is
+// a key word of the object (or its closing word) where the search starts; on
+// a match it moves to the member after the one found.
+const uint64_t *findMember(const Document &d, const uint64_t *object, std::string_view key,
+                           const uint64_t **next = nullptr)
 {
-    const qsizetype n = countOf(d, object);
     const uint64_t *close = closing(d, object);
     const uint64_t tag = tagOf(key);
+    const uint64_t *start = next && *next ? *next : object + 1;
+    auto found = [&](const uint64_t *k) {
+        if (next)
+            *next = after(d, k + 1);
+        return k + 1;
+    };
+    if (start < close && tagOfWord(start) == tag && textOf(d, start) == key)
+        return found(start);
+    const qsizetype n = countOf(d, object);
     if (n <= kLinearMembers) {
-        for (const uint64_t *k = object + 1; k < close; k = after(d, k + 1)) {
+        // From the starting point to the end, then from the first member on.
+        for (const uint64_t *k = start < close ? after(d, start + 1) : close; k < close; k = after(d, k + 1)) {
             if (tagOfWord(k) == tag && textOf(d, k) == key)
-                return k + 1;
+                return found(k);
+        }
+        for (const uint64_t *k = object + 1; k < start; k = after(d, k + 1)) {
+            if (tagOfWord(k) == tag && textOf(d, k) == key)
+                return found(k);
         }
         return nullptr;
     }
@@ -216,7 +305,7 @@ const uint64_t *findMember(const Document &d, const uint64_t *object, std::strin
     for (size_t slot = hashKey(key) & mask; table[slot]; slot = (slot + 1) & mask) {
         const uint64_t *k = d.base() + table[slot];
         if (tagOfWord(k) == tag && textOf(d, k) == key)
-            return k + 1;
+            return found(k);
     }
     return nullptr;
 }
@@ -291,7 +380,7 @@ std::shared_ptr<Document> parseToTape(QByteArrayView bytes, bool padded)
     // An empty body is refused by Boost.JSON with its own message.
     if (bytes.isEmpty() || bytes.size() > kMaxTapeDocument)
         return nullptr;
-    auto d = std::make_shared<Document>();
+    auto d = std::make_shared<Document>(takeBuffers(size_t(bytes.size())));
     auto root = threadParser().parse_into_document(d->dom, bytes.data(), size_t(bytes.size()), !padded);
     if (root.error() || !indexObjects(*d))
         return nullptr;
@@ -318,11 +407,127 @@ Kind kindOf(const bj::value &v)
 }
 
 QString textFrom(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The shared texts of one thread while a SharedTextsPage is open: the texts
+// made from one document, by their bytes in its string buffer. A read of
+// another document starts it afresh.
+class SharedTexts
+{
+public:
+    int depth = 0;
+
+    QString text(const Document &d, std::string_view bytes)
+    {
+        if (d.serial != m_document || m_slots.empty()) {
+            clear();
+            m_slots.resize(kInitialSlots);
+            m_document = d.serial;
+        }
+        const uint64_t hash = hashKey(bytes);
+        const size_t mask = m_slots.size() - 1;
+        size_t at = hash & mask;
+        for (; m_slots[at].data; at = (at + 1) & mask) {
+            const Slot &slot = m_slots[at];
+            if (slot.hash == hash && slot.size == bytes.size() && std::memcmp(slot.data, bytes.data(), bytes.size()) == 0)
+                return slot.text;
+        }
+        QString made = textFrom(bytes);
+        if (m_used >= kMaxTexts)
+            return made;
+        m_slots[at] = Slot{hash, bytes.data(), bytes.size(), made};
+        if (++m_used * 2 > m_slots.size())
+            grow();
+        return made;
+    }
+
+    void clear()
+    {
+        m_slots.clear();
+        if (m_slots.capacity() > kInitialSlots)
+            m_slots.shrink_to_fit();
+        m_used = 0;
+        m_document = 0;
+    }
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        const char *data = nullptr;
+        size_t size = 0;
+        QString text;
+    };
+    static constexpr size_t kInitialSlots = 256;
+    // Past this many, texts are made each time: a page of distinct texts
+    // gains nothing from the table.
+    static constexpr size_t kMaxTexts = size_t(1) << 14;
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const size_t mask = m_slots.size() - 1;
+        for (Slot &slot : old) {
+            if (!slot.data)
+                continue;
+            size_t at = slot.hash & mask;
+            while (m_slots[at].data)
+                at = (at + 1) & mask;
+            m_slots[at] = std::move(slot);
+        }
+    }
+
+    uint64_t m_document = 0;
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
+
+// How texts are read on this thread (see json_scopes.h), and where the last
+// look-ups in a few objects ended.
+struct ReadModes {
+    int typesOnly = 0;
+    int sharing = 0;
+    SharedTexts table;
+
+    // Of an object on a tape: the member after the one found last, where the
+    // next look-up starts (readers mostly ask for members in document order).
+    struct Hint {
+        uint64_t serial = 0;
+        const uint64_t *object = nullptr;
+        const uint64_t *next = nullptr;
+    };
+    Hint hints[8];
+
+    Hint &hintFor(const uint64_t *object)
+    {
+        return hints[(uint64_t(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ull) >> 61];
+    }
+};
+
+ReadModes &readModes()
+{
+    thread_local ReadModes modes;
+    return modes;
+}
 QString fromUtf8(bj::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 bj::string_view toUtf8View(const QByteArray &utf8) { return bj::string_view(utf8.constData(), size_t(utf8.size())); }
 
 } // namespace
+
+TypesOnly::TypesOnly() { ++readModes().typesOnly; }
+TypesOnly::~TypesOnly() { --readModes().typesOnly; }
+
+ShareTexts::ShareTexts() { ++readModes().sharing; }
+ShareTexts::~ShareTexts() { --readModes().sharing; }
+
+SharedTextsPage::SharedTextsPage() { ++readModes().table.depth; }
+
+SharedTextsPage::~SharedTextsPage()
+{
+    SharedTexts &texts = readModes().table;
+    if (--texts.depth == 0)
+        texts.clear();
+}
 
 QString kindName(Kind kind)
 {
@@ -417,10 +622,19 @@ void Node::expect(Kind k) const
 QString Node::toText() const
 {
     expect(Kind::Text);
-    if (m_document)
-        return textFrom(textOf(docOf(m_document), wordOf(m_value)));
+    ReadModes &modes = readModes();
+    if (modes.typesOnly)
+        return QString();
+    if (m_document) {
+        const Document &d = docOf(m_document);
+        if (modes.sharing && modes.table.depth)
+            return modes.table.text(d, textOf(d, wordOf(m_value)));
+        return textFrom(textOf(d, wordOf(m_value)));
+    }
     return fromUtf8(val(m_value).get_string());
 }
+
+
 
 qint64 Node::toInt() const
 {
@@ -488,7 +702,13 @@ Node Node::member(std::string_view key, const PathSegment *seg) const
 {
     expect(Kind::Object);
     if (m_document) {
-        return Node(m_document, findMember(docOf(m_document), wordOf(m_value), key), seg);
+        const Document &d = docOf(m_document);
+        const uint64_t *object = wordOf(m_value);
+        ReadModes::Hint &hint = readModes().hintFor(object);
+        const uint64_t *next = hint.serial == d.serial && hint.object == object ? hint.next : nullptr;
+        const uint64_t *found = findMember(d, object, key, &next);
+        hint = {d.serial, object, next};
+        return Node(m_document, found, seg);
     }
     const auto &obj = val(m_value).get_object();
     auto it = obj.find(bj::string_view(key.data(), key.size()));
@@ -597,8 +817,15 @@ qsizetype Node::size() const
 bool Node::has(std::string_view key) const
 {
     expect(Kind::Object);
-    if (m_document)
-        return findMember(docOf(m_document), wordOf(m_value), key) != nullptr;
+    if (m_document) {
+        // Looks from where the next read starts, without moving it: the read
+        // of the same member mostly follows.
+        const Document &d = docOf(m_document);
+        const uint64_t *object = wordOf(m_value);
+        const ReadModes::Hint &hint = readModes().hintFor(object);
+        const uint64_t *next = hint.serial == d.serial && hint.object == object ? hint.next : nullptr;
+        return findMember(d, object, key, &next) != nullptr;
+    }
     return val(m_value).get_object().contains(bj::string_view(key.data(), key.size()));
 }
 

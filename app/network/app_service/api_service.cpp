@@ -9,6 +9,7 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,22 +31,52 @@ QString toString(LogLevelTypes) { return u"LogLevelTypes.none"_s; }
 
 namespace {
 
-// The whole body of a finished reply, with spare room past its end so that the
-// JSON parser reads it where it lies.
-QByteArray readPadded(QNetworkReply *reply)
+// Takes a reply's body as it arrives, into one buffer with spare room past its
+// end so that the JSON parser reads it where it lies. Reading while the
+// transfer goes on keeps the copy out of the wait for the last byte, and the
+// reply's own buffer from growing to the whole body.
+class BodyReader : public QObject
 {
-    const qint64 available = reply->bytesAvailable();
-    if (available <= 0)
-        return reply->readAll();
-    QByteArray body;
-    body.reserve(qsizetype(available) + json::kParsePadding);
-    body.resize(qsizetype(available));
-    const qint64 got = reply->read(body.data(), available);
-    body.resize(qsizetype(std::max<qint64>(got, 0)));
-    if (reply->bytesAvailable() > 0)
-        body += reply->readAll();
-    return body;
-}
+public:
+    explicit BodyReader(QNetworkReply *reply) : QObject(reply), m_reply(reply)
+    {
+        QObject::connect(reply, &QNetworkReply::readyRead, this, [this] { take(); });
+    }
+
+    // The whole body, once the reply has finished.
+    QByteArray finish()
+    {
+        take();
+        if (!m_body.isEmpty() && m_body.data_ptr().freeSpaceAtEnd() < json::kParsePadding)
+            m_body.reserve(m_body.size() + json::kParsePadding);
+        return std::exchange(m_body, QByteArray());
+    }
+
+private:
+    void take()
+    {
+        const qint64 available = m_reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        if (m_body.isEmpty()) {
+            // The announced length, when it is plausible, is room enough for
+            // the whole body; a length that is not (or a compressed body) grows
+            // as it comes.
+            const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            const qint64 room = announced >= available && announced <= kMaxReserved ? announced : available;
+            m_body.reserve(qsizetype(room) + json::kParsePadding);
+        }
+        const qsizetype at = m_body.size();
+        m_body.resize(at + qsizetype(available));
+        const qint64 got = m_reply->read(m_body.data() + at, available);
+        m_body.resize(at + qsizetype(std::max<qint64>(got, 0)));
+    }
+
+    static constexpr qint64 kMaxReserved = qint64(1) << 28;
+
+    QNetworkReply *m_reply;
+    QByteArray m_body;
+};
 
 // Keeps no cookies: each account's credential goes only in its own header.
 class NoCookieJar : public QNetworkCookieJar
@@ -179,6 +210,8 @@ QCoro::Task<SendResult> perform(Transfer t)
         }
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
 
+        auto *bodyReader = new BodyReader(reply);
+
         QList<QSslError> sslErrors;
         QObject::connect(reply, &QNetworkReply::sslErrors, reply,
                          [&sslErrors](const QList<QSslError> &errors) { sslErrors = errors; });
@@ -211,7 +244,7 @@ QCoro::Task<SendResult> perform(Transfer t)
         ApiResponse response;
         response.statusCode = statusAttr.toInt();
         response.statusMessage = QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
-        response.body = readPadded(reply);
+        response.body = bodyReader->finish();
         response.headers = reply->rawHeaderPairs();
         response.method = t.method;
         response.finalUrl = t.url;

@@ -8,7 +8,7 @@ UpdateAuthor UpdateAuthor::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     UpdateAuthor a;
-    node.optText("self");
+    detail::checkText(node, "self");
     a.name = node.optText("name");
     a.key = node.optText("key");
     a.emailAddress = node.optText("emailAddress");
@@ -23,12 +23,12 @@ Comments Comments::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     Comments c;
-    node.optText("self");
+    detail::checkText(node, "self");
     c.id = node.optText("id");
     detail::checkObject(node, "author", jira_user::Author::fromJson);
     detail::checkObject(node, "updateAuthor", UpdateAuthor::fromJson);
-    node.optText("created");
-    node.optText("updated");
+    detail::checkText(node, "created");
+    detail::checkText(node, "updated");
     return c;
 }
 

@@ -54,30 +54,35 @@ bool Fields::operator==(const Fields &other) const = default;
 Fields Fields::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
+    // The records that repeat from issue to issue share their texts.
+    using detail::sharedObject;
     Fields f;
-    f.resolution = node.optObject("resolution", issue_parts::Resolution::fromJson);
+    f.resolution = sharedObject(node, "resolution", issue_parts::Resolution::fromJson);
     f.labels = node.optList("labels", labelText);
     f.issuelinks = node.optList("issuelinks", issue_links::IssueLinks::fromJson);
-    f.assignee = node.optObject("assignee", jira_user::Assignee::fromJson);
-    f.components = node.optList("components", issue_parts::Component::fromJson);
+    f.assignee = sharedObject(node, "assignee", jira_user::Assignee::fromJson);
+    f.components = [&] {
+        const json::ShareTexts sharing;
+        return node.optList("components", issue_parts::Component::fromJson);
+    }();
     f.subtasks = node.optList("subtasks", issue_parts::SubTask::fromJson);
     f.attachment = node.optList("attachment", issue_parts::Attachment::fromJson).value_or(QList<issue_parts::Attachment>());
-    f.reporter = node.optObject("reporter", jira_user::Reporter::fromJson);
+    f.reporter = sharedObject(node, "reporter", jira_user::Reporter::fromJson);
     f.votes = node.optObject("votes", votes::Votes::fromJson);
-    f.issuetype = node.optObject("issuetype", issue_parts::IssueType::fromJson);
-    f.project = node.optObject("project", issue_parts::Project::fromJson);
+    f.issuetype = sharedObject(node, "issuetype", issue_parts::IssueType::fromJson);
+    f.project = sharedObject(node, "project", issue_parts::Project::fromJson);
     f.watches = node.optObject("watches", watchers::Watches::fromJson);
     f.summary = node.optText("summary");
     f.duedate = node.optText("duedate");
     f.comment = node.optObject("comment", comment::Comment::fromJson);
-    f.priority = node.optObject("priority", issue_parts::Priority::fromJson);
-    f.status = node.optObject("status", issue_parts::Status::fromJson);
+    f.priority = sharedObject(node, "priority", issue_parts::Priority::fromJson);
+    f.status = sharedObject(node, "status", issue_parts::Status::fromJson);
 
     // Read for their types only.
-    node.optText("lastViewed");
-    node.optText("resolutiondate");
-    node.optText("updated");
-    node.optText("description");
+    detail::checkText(node, "lastViewed");
+    detail::checkText(node, "resolutiondate");
+    detail::checkText(node, "updated");
+    detail::checkText(node, "description");
     node.optInt("aggregatetimeoriginalestimate");
     node.optInt("timeoriginalestimate");
     node.optInt("timeestimate");
@@ -104,7 +109,10 @@ Issue Issue::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     Issue i;
-    i.expand = node.optText("expand");
+    {
+        const json::ShareTexts sharing;
+        i.expand = node.optText("expand");
+    }
     i.id = node.optText("id");
     i.self = node.optText("self");
     i.key = node.optText("key");
@@ -127,6 +135,8 @@ json::JsonValue Issue::toJson() const
 IssueList IssueList::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
+    // Statuses, users and the like repeat across the page: each distinct text once.
+    const json::SharedTextsPage sharing;
     IssueList l;
     node.optInt("startAt");
     node.optInt("maxResults");

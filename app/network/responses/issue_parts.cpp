@@ -118,7 +118,7 @@ Project Project::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     Project p;
-    node.optText("self");
+    detail::checkText(node, "self");
     p.id = node.optText("id");
     p.key = node.optText("key");
     p.name = node.optText("name");
@@ -168,11 +168,11 @@ Version Version::fromJson(const json::Node &node)
     node.expect(json::Kind::Object);
     Version v;
     node.optFlag("archived");
-    node.optText("description");
+    detail::checkText(node, "description");
     v.id = node.optText("id");
     v.name = node.optText("name");
     node.optFlag("released");
-    node.optText("self");
+    detail::checkText(node, "self");
     return v;
 }
 
@@ -180,9 +180,9 @@ Security Security::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     Security s;
-    node.optText("self");
+    detail::checkText(node, "self");
     s.id = node.optText("id");
-    node.optText("description");
+    detail::checkText(node, "description");
     s.name = node.optText("name");
     return s;
 }
@@ -191,7 +191,7 @@ CustomField CustomField::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     CustomField f;
-    node.optText("self");
+    detail::checkText(node, "self");
     f.value = node.optText("value");
     f.id = node.optText("id");
     node.optFlag("disabled");
@@ -202,7 +202,7 @@ OptionWithChild OptionWithChild::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     OptionWithChild o;
-    node.optText("self");
+    detail::checkText(node, "self");
     o.value = node.optText("value");
     o.id = node.optText("id");
     node.optFlag("disabled");
@@ -264,7 +264,7 @@ SubTask SubTask::fromJson(const json::Node &node)
     SubTask t;
     t.id = textOrEmpty(node, "id");
     t.key = textOrEmpty(node, "key");
-    textOrEmpty(node, "self");
+    detail::checkText(node, "self");
     t.fields = node.object("fields", SubTaskFields::fromJson);
     return t;
 }
@@ -279,7 +279,10 @@ Attachment Attachment::fromJson(const json::Node &node)
         return v.isInteger() ? QString::number(v.toInt()) : (v.isNull() ? QString() : v.toText());
     });
     a.filename = textOrEmpty(node, "filename");
-    a.author = node.object("author", jira_user::Author::fromJson);
+    a.author = [&] {
+        const json::ShareTexts sharing;
+        return node.object("author", jira_user::Author::fromJson);
+    }();
     a.created = textOrEmpty(node, "created");
     a.size = node.integer("size");
     a.mimeType = textOrEmpty(node, "mimeType");

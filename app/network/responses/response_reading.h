@@ -3,6 +3,7 @@
 // Small reading and writing steps that several response models share.
 
 #include "app/core/json/json.h"
+#include "app/core/json/json_scopes.h"
 
 #include <QString>
 
@@ -22,14 +23,32 @@ std::optional<QString> optTextForm(const json::Node &node, std::string_view key)
 QString textForm(const json::Node &value);
 
 // Reads an object member that a body carries but the model does not keep: a
-// wrong type still fails the read.
+// wrong type still fails the read. No text is built on the way, so `read`
+// must not look at the texts it reads (they come back empty).
 template <class F>
 void checkObject(const json::Node &node, std::string_view key, F &&read)
 {
+    const json::TypesOnly typesOnly;
     node.optObject(key, [&](const json::Node &n) {
         read(n);
         return 0;
     });
+}
+
+// A text member the model does not keep: missing or null pass, another type fails.
+inline void checkText(const json::Node &node, std::string_view key)
+{
+    const json::TypesOnly typesOnly;
+    node.optText(key);
+}
+
+// Reads an optional object member whose texts repeat across a page (see
+// json::ShareTexts).
+template <class F>
+auto sharedObject(const json::Node &node, std::string_view key, F &&read)
+{
+    const json::ShareTexts sharing;
+    return node.optObject(key, std::forward<F>(read));
 }
 
 // Writes a record member with its own writer, or null when absent.

@@ -1,4 +1,5 @@
 #include "app/core/json/json.h"
+#include "app/core/json/json_scopes.h"
 
 #include <gtest/gtest.h>
 
@@ -160,4 +161,58 @@ TEST(JsonDocument, KeptValuesStandAlone)
         EXPECT_EQ(std::move(w).build().serialize(), QByteArray(R"({"kept":{"a":[1,2.5,"t",null,true]},"n":1})"));
         EXPECT_EQ(std::move(a).build().serialize(), QByteArray(R"([{"a":[1,2.5,"t",null,true]}])"));
     }
+}
+
+TEST(JsonDocument, ReadModesChangeOnlyWhatTextsAreMade)
+{
+    // Large enough for the parser's buffers to be kept for the next document.
+    QByteArray page = R"({"list":[)";
+    for (int i = 0; i < 3000; ++i)
+        page += QByteArray(i ? "," : "") + R"({"status":{"name":"In Progress","id":"3"},"key":"PRJ-)" +
+                QByteArray::number(i) + R"(","n":)" + QByteArray::number(i) + "}";
+    page += "]}";
+    struct Row {
+        QString name, key;
+        qint64 n = 0;
+    };
+    auto readPage = [](const QByteArray &body) {
+        return parseWith(body, [](const Node &root) {
+            const SharedTextsPage table;
+            return root.list("list", [](const Node &item) {
+                Row row;
+                // Out of document order: every member is still found.
+                row.n = item.integer("n");
+                row.key = item.text("key");
+                const ShareTexts sharing;
+                row.name = item.object("status", [](const Node &s) { return s.text("name"); });
+                return row;
+            });
+        });
+    };
+    for (int round = 0; round < 2; ++round) {
+        // The second round reads a document parsed into the buffers the first one left.
+        const QByteArray body = round ? QByteArray(page).replace("In Progress", "Done Now!!!") : page;
+        const auto rows = readPage(body);
+        ASSERT_TRUE(rows.isRight());
+        ASSERT_EQ(rows.rightValue().size(), 3000);
+        const Row &first = rows.rightValue().first(), &last = rows.rightValue().last();
+        EXPECT_EQ(last.name, round ? u"Done Now!!!" : u"In Progress");
+        EXPECT_EQ(last.key, u"PRJ-2999");
+        EXPECT_EQ(last.n, 2999);
+        // A repeated text is made once; a distinct one on its own.
+        EXPECT_TRUE(first.name.isSharedWith(last.name));
+        EXPECT_FALSE(first.key.isSharedWith(last.key));
+    }
+
+    // Types only: the texts are not made, and a wrong type still fails with its path.
+    const JsonValue doc = parsed(R"({"a":"text","b":{"c":7}})");
+    {
+        const TypesOnly typesOnly;
+        EXPECT_EQ(doc.node().optText("a"), QString());
+        EXPECT_EQ(readWith(doc.node(), [](const Node &n) { return n.object("b", [](const Node &b) { return b.text("c"); }); })
+                      .leftValue()
+                      .toString(),
+                  QStringLiteral("b.c: expected text, found integer"));
+    }
+    EXPECT_EQ(doc.node().optText("a"), QStringLiteral("text"));
 }
