@@ -262,11 +262,15 @@ public:
     // Parses a whole document; the left side names what is wrong and where.
     static Either<JsonError, JsonValue> parse(QByteArrayView bytes);
     // The same for a byte array; one with kParsePadding bytes of spare
-    // capacity past its end is read in place, without a copy.
+    // room past its end is read in place, without a copy. Only the room
+    // after the data counts: an array whose front was removed keeps its
+    // capacity while its data moved towards the end.
     template <std::same_as<QByteArray> Bytes>
     static Either<JsonError, JsonValue> parse(const Bytes &bytes)
     {
-        return parseBytes(QByteArrayView(bytes), bytes.capacity() - bytes.size() >= kParsePadding);
+        // data_ptr() has no const form; reading the free room changes nothing.
+        const qsizetype roomAfter = const_cast<Bytes &>(bytes).data_ptr().freeSpaceAtEnd();
+        return parseBytes(QByteArrayView(bytes), roomAfter >= kParsePadding);
     }
 
     Node node() const;

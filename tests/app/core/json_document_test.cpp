@@ -71,7 +71,7 @@ TEST(JsonDocument, ReadsEveryBodyAsBefore)
         const auto r = JsonValue::parse(c.body);
         // A body read in place, from a buffer with spare room, reads the same.
         const QByteArray roomy = withSpareRoom(c.body);
-        ASSERT_GE(roomy.capacity() - roomy.size(), kParsePadding);
+        ASSERT_GE(QByteArray(roomy).data_ptr().freeSpaceAtEnd(), kParsePadding);
         const auto inPlace = JsonValue::parse(roomy);
         ASSERT_EQ(inPlace.isRight(), r.isRight()) << c.body.constData();
         if (r.isRight())
@@ -215,4 +215,20 @@ TEST(JsonDocument, ReadModesChangeOnlyWhatTextsAreMade)
                   QStringLiteral("b.c: expected text, found integer"));
     }
     EXPECT_EQ(doc.node().optText("a"), QStringLiteral("text"));
+}
+
+TEST(JsonDocument, ABodyWhoseFrontWasRemovedIsNotReadPastItsEnd)
+{
+    // Removing the front of an array moves where its data starts and keeps
+    // its capacity: the spare capacity then lies before the data, none after
+    // it (the sanitizer build reports a read past the end).
+    const QByteArray body = R"({"key":"value","list":[1,2,3]})";
+    QByteArray b(400, ' ');
+    b.append(body);
+    b.squeeze();
+    b.remove(0, 400);
+    ASSERT_EQ(b, body);
+    ASSERT_GE(b.capacity() - b.size(), kParsePadding);
+    ASSERT_LT(b.data_ptr().freeSpaceAtEnd(), kParsePadding);
+    EXPECT_EQ(parsed(b).serialize(), body);
 }
