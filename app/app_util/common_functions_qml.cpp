@@ -2,6 +2,7 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/app_util/labelled_alert_dialog.h"
+#include "app/app_util/qml_task_guard.h"
 
 #include <QCoro/QCoroQml>
 
@@ -68,7 +69,7 @@ QCoro::QmlTask CommonFunctionsQml::showDialogOrBottomsheet(const QVariant &conte
         o.padding = marginsFrom(options.value(u"padding"_s), QMarginsF());
     o.showDialogOnTablet = options.value(u"showDialogOnTablet"_s, false).toBool();
     o.showTitleBar = options.value(u"showTitleBar"_s, o.showTitleBar).toBool();
-    return CommonFunctions::showDialogOrBottomsheet(content, contentProperties, title, o);
+    return qmlTaskFor(this, CommonFunctions::showDialogOrBottomsheet(content, contentProperties, title, o));
 }
 
 QCoro::QmlTask CommonFunctionsQml::openScreen(const QVariant &content, const QVariantMap &contentProperties,
@@ -78,7 +79,7 @@ QCoro::QmlTask CommonFunctionsQml::openScreen(const QVariant &content, const QVa
     o.barrierDismissible = options.value(u"barrierDismissible"_s, o.barrierDismissible).toBool();
     o.contentPadding = marginsFrom(options.value(u"contentPadding"_s), o.contentPadding);
     o.useAlertDialog = options.value(u"useAlertDialog"_s, o.useAlertDialog).toBool();
-    return CommonFunctions::openScreen(content, contentProperties, o);
+    return qmlTaskFor(this, CommonFunctions::openScreen(content, contentProperties, o));
 }
 
 void CommonFunctionsQml::alertDialog(const QString &title, const QString &message, const QJSValue &onSubmit,
@@ -110,12 +111,12 @@ void CommonFunctionsQml::navigateToDocumentation(const QString &title, const QSt
 
 QCoro::QmlTask CommonFunctionsQml::switchToHalveryDialog(const QUrl &url)
 {
-    return CommonFunctions().switchToHalveryDialog(url);
+    return qmlTaskFor(this, CommonFunctions().switchToHalveryDialog(url));
 }
 
 QCoro::QmlTask CommonFunctionsQml::contactSupportFunctionality(bool isLogin)
 {
-    return CommonFunctions::contactSupportFunctionality(isLogin);
+    return qmlTaskFor(this, CommonFunctions::contactSupportFunctionality(isLogin));
 }
 
 QString CommonFunctionsQml::getAppInfoForComment() const { return CommonFunctions::getAppInfoForComment(); }

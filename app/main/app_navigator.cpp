@@ -1,4 +1,5 @@
 #include "app/main/app_navigator.h"
+#include "app/app_util/qml_task_guard.h"
 
 #include "app/main/escape_key_rule.h"
 
@@ -258,12 +259,12 @@ QCoro::Task<QVariant> AppNavigator::showOverlay(QUrl overlay, QVariantMap proper
 
 QCoro::QmlTask AppNavigator::pushPage(const QUrl &page, const QVariantMap &properties)
 {
-    return push(page, properties);
+    return qmlTaskFor(this, push(page, properties));
 }
 
 QCoro::QmlTask AppNavigator::pushPageAndRemoveAll(const QUrl &page, const QVariantMap &properties)
 {
-    return pushAndRemoveAll(page, properties);
+    return qmlTaskFor(this, pushAndRemoveAll(page, properties));
 }
 
 QList<NavigatorRoute *> AppNavigator::routes() const

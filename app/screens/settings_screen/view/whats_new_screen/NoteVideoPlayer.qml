@@ -56,7 +56,7 @@ Item {
         url: player.pageUrl
         settings.playbackRequiresUserGesture: true
         onFeaturePermissionRequested: (origin, feature) => grantFeaturePermission(origin, feature, false)
-        onNewViewRequested: request => {}
+        onNewWindowRequested: request => {}
         onNavigationRequested: request => {
             // Only the player page itself is shown here.
             if (request.navigationType !== WebEngineNavigationRequest.TypedNavigation && request.isMainFrame)

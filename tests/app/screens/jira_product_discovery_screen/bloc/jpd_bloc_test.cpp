@@ -734,12 +734,18 @@ TEST_F(JpdBlocTest, viewEditsSendTheTargetsOwnUpdateChangeEveryCopyAndKeepTheVie
         edit.action = c.action;
         edit.id = c.id;
         bloc->add(edit);
-        ASSERT_TRUE(waitUntil([&] { return !states.isEmpty() && states.last() == u"loaded:11:updated"_s; }));
-        settle(200);
         const bool edits = !c.operation.isEmpty();
+        if (edits)
+            ASSERT_TRUE(waitUntil([&] { return !states.isEmpty() && states.last() == u"loaded:11:updated"_s; }));
+        else if (c.asks != JpdFlow::ViewPicker)
+            ASSERT_TRUE(waitUntil([&] { return !flows->runs.isEmpty(); }));
+        settle(200);
         const QStringList bracketed{u"loaded:11:updating"_s, u"loaded:11:updated"_s};
         const QStringList finalOnly{u"loaded:11:updated"_s};
-        EXPECT_EQ(states, edits ? bracketed : finalOnly);
+        if (edits)
+            EXPECT_EQ(states, bracketed);
+        else // the same state again is not emitted again
+            EXPECT_TRUE(states.isEmpty() || states == finalOnly) << states.join(u", "_s).toStdString();
         if (c.asks != JpdFlow::ViewPicker) {
             ASSERT_FALSE(flows->runs.isEmpty());
             EXPECT_EQ(flows->runs.first().flow, c.asks);

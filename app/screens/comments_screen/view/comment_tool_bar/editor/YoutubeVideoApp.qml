@@ -12,7 +12,7 @@ Item {
         height: width * 9 / 16
         url: root.videoId.length ? "https://www.youtube.com/embed/" + root.videoId + "?autoplay=0&cc_load_policy=1&cc_lang_pref=en&controls=1" : "about:blank"
         onFeaturePermissionRequested: (securityOrigin, feature) => grantFeaturePermission(securityOrigin, feature, false)
-        onNewViewRequested: (request) => {}
+        onNewWindowRequested: request => {}
         onNavigationRequested: (request) => {
             if (!request.url.toString().startsWith("https://www.youtube.com/embed/"))
                 request.action = WebEngineNavigationRequest.IgnoreRequest
