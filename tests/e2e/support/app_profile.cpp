@@ -122,6 +122,10 @@ void AppProfile::seedAccount(const QString &program, const NewAccountValues &val
         throw std::runtime_error("storing the account failed: " + p.readAll().toStdString());
     // The other process wrote the preferences: read them again.
     local_data::PreferenceStore::reload();
+    // A signed-in user has had the issue page's chat tour (its own tests show
+    // it); it would lie over every page the journeys open.
+    local_data::PreferenceStore::instance().setBool(u"showQuorrelOnboardingTips"_s, false);
+    local_data::PreferenceStore::instance().flush();
 }
 
 int runSeedAccount()

@@ -422,7 +422,10 @@ Rectangle {
         visible: target !== null
         z: 10
         // Follows the window's size, which moves the app bar's buttons.
+        // The button's place in its bar is read too, so that the circle moves
+        // when the bar lays its buttons out again (an action shown later).
         readonly property point centre: target && width > 0 && height > 0
+                                        && target.x + target.y + (target.parent ? target.parent.x + target.parent.width : 0) > -1e9
                                         ? target.mapToItem(onboarding, target.width / 2, target.height / 2)
                                         : Qt.point(0, 0)
         Canvas {
