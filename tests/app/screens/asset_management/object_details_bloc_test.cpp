@@ -475,7 +475,7 @@ TEST(ObjectDetailsScreenControllerTest, theEditFormTakesTheObjectsOwnSchema)
         QString object;
         QString pageSchema;
         std::optional<QString> id;   // of the schema handed to the form
-        std::optional<QString> name; // its name (absent: looked up by the form)
+        std::optional<QString> schemaName; // its name (absent: looked up by the form)
     };
     const QList<Case> cases{
         {"the page's own schema", inSix, itSchema, u"6"_s, u"IT Assets"_s},
@@ -489,7 +489,7 @@ TEST(ObjectDetailsScreenControllerTest, theEditFormTakesTheObjectsOwnSchema)
         const auto schema = asset_management::object_schema_model::ObjectSchema::fromJson(
             ObjectDetailsScreenController::editSchemaJson(c.object, c.pageSchema));
         EXPECT_EQ(schema.id, c.id);
-        EXPECT_EQ(schema.name, c.name);
+        EXPECT_EQ(schema.name, c.schemaName);
     }
 }
 
