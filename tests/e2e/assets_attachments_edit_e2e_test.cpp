@@ -129,7 +129,8 @@ TEST_F(AssetsAttachmentsEditTest, attachAFileOpenItAndDeleteIt)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
     app.start();
-    app.view()->resize(QSize(1280, 800));
+    // Tall enough for the attachments section under the attributes and linked objects.
+    app.view()->resize(QSize(1280, 1200));
     E2eDriver &d = app.driver();
     openTheObject(d);
 
@@ -137,23 +138,31 @@ TEST_F(AssetsAttachmentsEditTest, attachAFileOpenItAndDeleteIt)
     d.waitFor(u"objectAttachmentsAdd"_s, 20000);
     EXPECT_TRUE(d.find(u"objectAttachmentsEmpty"_s));
 
-    // Attach a picture from the file dialog: the media store takes it, the object lists it.
-    const QString picture = demoSiteFolder() + u"/images/screenshot.png"_s;
+    // Attach a file from the file dialog: the media store takes it, the object lists it.
+    // (A text file: the demo site records and serves bodies as text.)
+    const QString picture = demoSiteFolder() + u"/images/notes.txt"_s;
     QFile pictureFile(picture);
     ASSERT_TRUE(pictureFile.open(QIODevice::ReadOnly));
     const QByteArray pictureBytes = pictureFile.readAll();
-    const QByteArray listed = R"([{"id": "900", "objectId": "101", "mediaId": "m-900", "filename": "screenshot.png",
-        "contentType": "image/png", "size": )" + QByteArray::number(pictureBytes.size()) +
+    const QByteArray listed = R"([{"id": "900", "objectId": "101", "mediaId": "m-900", "filename": "notes.txt",
+        "contentType": "text/plain", "size": )" + QByteArray::number(pictureBytes.size()) +
                               R"(, "author": "Mia Krystof", "created": "2026-12-16T10:00:00.000Z"}])";
     auto stored = fake::Route::json(u"POST"_s, u"/media/file/binary"_s, 201, R"({"data": {"id": "m-900"}})");
-    stored.queryMatch = {{u"name"_s, u"screenshot.png"_s}};
+    stored.queryMatch = {{u"name"_s, u"notes.txt"_s}};
     auto binary = fake::Route::json(u"GET"_s, u"/media/file/m-900/binary"_s, 200, pictureBytes);
-    binary.headers = {{u"Content-Type"_s, u"image/png"_s}};
+    binary.headers = {{u"Content-Type"_s, u"text/plain"_s}};
     serve({stored, fake::Route::json(u"POST"_s, kWs + u"/attachments/object/101"_s, 200, "[]"), binary}, listed);
     picker.next = {picture};
     d.click(u"objectAttachmentsAdd"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return !requestsTo(u"POST"_s, kWs + u"/attachments/object/101"_s).isEmpty(); }, 20000))
+        << [&] {
+               QStringList paths;
+               for (const auto &r : cloud.jira().requests())
+                   paths << r.method + u' ' + r.path;
+               return paths.join(u'\n').toStdString();
+           }();
     d.waitFor(u"objectAttachment_900"_s, 20000);
-    EXPECT_EQ(d.text(u"objectAttachmentName_900"_s), u"screenshot.png"_s);
+    EXPECT_EQ(d.text(u"objectAttachmentName_900"_s), u"notes.txt"_s);
     const auto toStore = requestsTo(u"POST"_s, u"/media/file/binary"_s);
     ASSERT_EQ(toStore.size(), 1);
     EXPECT_EQ(toStore.first().body, pictureBytes);
@@ -164,14 +173,15 @@ TEST_F(AssetsAttachmentsEditTest, attachAFileOpenItAndDeleteIt)
     const QJsonObject entry =
         QJsonDocument::fromJson(added.first().body).object().value(u"attachments"_s).toArray().first().toObject();
     EXPECT_EQ(entry.value(u"mediaFileId"_s).toString(), u"m-900"_s);
-    EXPECT_EQ(entry.value(u"filename"_s).toString(), u"screenshot.png"_s);
+    EXPECT_EQ(entry.value(u"filename"_s).toString(), u"notes.txt"_s);
+    EXPECT_EQ(entry.value(u"contentType"_s).toString(), u"text/plain"_s);
     settle(d);
     d.saveScreenshot(u"object_attachment_added"_s);
 
     // A tap opens it: fetched from the media store with the object's access.
     d.click(u"objectAttachmentOpen_900"_s);
     ASSERT_TRUE(d.waitUntil([&] { return opened.size() == 1; }, 15000));
-    EXPECT_TRUE(opened.first().endsWith(u"/assets/900/screenshot.png"_s)) << opened.first().toStdString();
+    EXPECT_TRUE(opened.first().endsWith(u"/assets/900/notes.txt"_s)) << opened.first().toStdString();
     QFile fetched(opened.first());
     ASSERT_TRUE(fetched.open(QIODevice::ReadOnly));
     EXPECT_EQ(fetched.readAll(), pictureBytes);
