@@ -1,6 +1,8 @@
 #include "app/network/extensions/asset/asset_api_calls.h"
 
+#include "app/config_manager/deployment_values.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/data_models/endpoint_url.h"
 #include "app/network/app_service/api_service.h"
 #include "app/network/app_service/application_logger.h"
 #include "app/network/data_models/environment_type.h"
@@ -8,6 +10,12 @@
 #include "app/network/extensions/call_mapping/call_mapping.h"
 
 #include <QDebug>
+#include <QMimeDatabase>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QCoro/QCoroNetworkReply>
 #include <QRegularExpression>
 
 #include <functional>
@@ -666,6 +674,137 @@ AssetApiCalls::getObjectAttachments(QString objectId, QString workspaceId)
             qWarning().noquote() << "ERROR LOADING Object Attachments :" << *status;
         throw;
     }
+}
+
+// ---- the object's attachments on the media store ----
+
+namespace {
+
+HeaderMap mediaHeaders(const AssetApiCalls::MediaAccess &access)
+{
+    return {{u"Authorization"_s, u"Bearer "_s + access.token}, {u"X-Client-Id"_s, access.clientId}};
+}
+
+QString originOf(const QUrl &url)
+{
+    return url.scheme().toLower() + u"://"_s + url.host().toLower() + u':' +
+           QString::number(url.port(url.scheme() == u"https"_s ? 443 : 80));
+}
+
+} // namespace
+
+QString AssetApiCalls::mediaStoreBase(const std::optional<QString> &mediaBaseUrl)
+{
+    const QString fallback = deployment::kMediaApiOrigin.toString();
+    if (!mediaBaseUrl || mediaBaseUrl->trimmed().isEmpty())
+        return fallback;
+    const QUrl url(mediaBaseUrl->trimmed());
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
+        return fallback;
+    const auto account = CurrentAccount::get();
+    const bool ownSite = account && originOf(url) == originOf(QUrl(account->baseUrl));
+    if (url.scheme() != u"https"_s && !ownSite)
+        return fallback; // the token never travels in clear to another host
+    QString base = url.toString(QUrl::FullyEncoded);
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}
+
+QCoro::Task<QString> AssetApiCalls::uploadMediaFile(QString filePath, MediaAccess access)
+{
+    AssetEndpointArgs args;
+    args.file = filePath;
+    args.mediaBaseUrl = access.baseUrl;
+    const QString url = getStringRepresentation(AssetEndpoints::uploadAssetAttachment, QString(), args);
+    HeaderMap headers = mediaHeaders(access);
+    headers.insert(u"Content-Type"_s, QMimeDatabase().mimeTypeForFile(filePath).name());
+    UploadOptions options;
+    options.isMultipart = false;
+    options.sendLoginHeaders = false; // the site's credential never goes to the media store
+    auto failure = std::make_shared<std::optional<QString>>();
+    auto answer = std::make_shared<std::optional<QString>>();
+    ApiService::Callback onError = [failure](const QVariant &value) -> QVariant {
+        *failure = value.toString();
+        return {};
+    };
+    ApiService::Callback onSuccess = [answer](const QVariant &value) -> QVariant {
+        *answer = value.toString();
+        return {};
+    };
+    co_await ApiService::upload(filePath, std::move(headers), std::move(onError), std::move(onSuccess), url, options);
+    if (*failure)
+        throw AssetApiError(failure->value().isEmpty() ? u"The media store refused the file"_s : failure->value());
+    if (!*answer)
+        throw AssetApiError(u"No reply"_s); // the file could not be read, or nothing came back
+    const auto parsed = json::JsonValue::parse(answer->value().toUtf8());
+    std::optional<QString> id;
+    if (parsed.isRight() && parsed.rightValue().node().isObject()) {
+        const json::Node root = parsed.rightValue().node();
+        if (const auto data = root.optValue("data"); data && data->node().isObject())
+            id = data->node().optText("id");
+    }
+    if (!id || id->isEmpty())
+        throw AssetApiError(u"The media store named no file id"_s);
+    co_return *id;
+}
+
+QCoro::Task<> AssetApiCalls::addObjectAttachment(QString objectId, QString workspaceId, QString mediaFileId,
+                                                 QString fileName, QString contentType, qint64 size)
+{
+    const ActiveAccount account = assetsAccount();
+    const QString url = assetUrl(AssetEndpoints::getObjectAttachments, account, forObject(workspaceId, objectId));
+    json::ObjectWriter entry;
+    entry.add("contentType", contentType).add("filename", fileName).add("mediaFileId", mediaFileId).add("size", size);
+    json::ArrayWriter entries;
+    entries.push(std::move(entry));
+    json::ObjectWriter body;
+    body.add("attachments", std::move(entries));
+    Parser<bool> accepted = [](const json::Node &) -> std::optional<bool> { return true; };
+    auto call = assetPost<bool>(std::move(body).build(), url, crossSiteHeaders(account), std::move(accepted));
+    co_await std::move(call);
+}
+
+QCoro::Task<> AssetApiCalls::deleteAssetAttachment(QString attachmentId, QString workspaceId)
+{
+    const ActiveAccount account = assetsAccount();
+    AssetEndpointArgs args = inWorkspace(workspaceId);
+    args.attachmentId = attachmentId;
+    const QString url = assetUrl(AssetEndpoints::deleteAssetAttachment, account, args);
+    auto state = std::make_shared<CallState<ApiResponse>>();
+    DeleteOptions options;
+    options.onErrorCallbackFunction = onErrorRethrowing<ApiResponse>(state);
+    options.onSuccessCallbackFunction = keepingReply(state);
+    try {
+        co_await ApiService::del(url, std::move(options));
+    } catch (const CallbackError &e) {
+        throwFailure(*state, e.text());
+    }
+    if (!state->result)
+        throw AssetApiError(state->failureText.value_or(u"No reply"_s));
+}
+
+QCoro::Task<QByteArray> AssetApiCalls::downloadMediaFile(QString mediaId, MediaAccess access)
+{
+    const QUrl url(access.baseUrl + u"/file/"_s + pathArg(mediaId) + u"/binary"_s);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(60000);
+    const HeaderMap headers = mediaHeaders(access);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    QPointer<QNetworkReply> reply = ApiService::networkManager()->get(request);
+    const auto cleanup = qScopeGuard([reply] {
+        if (reply)
+            reply->deleteLater();
+    });
+    co_await qCoro(reply.data()).waitForFinished(std::chrono::seconds(65));
+    if (!reply)
+        throw AssetApiError(u"No reply"_s);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200)
+        throw AssetApiError(status ? communicationText(status) : reply->errorString());
+    co_return reply->readAll();
 }
 
 } // namespace orvane::network

@@ -183,6 +183,28 @@ public:
     static QCoro::Task<std::optional<QList<AssetAttachments>>> getObjectAttachments(QString objectId,
                                                                                   QString workspaceId);
 
+    // ---- the object's attachments on the media store ----
+    // Where and how the media store is reached: the base, the object's media
+    // token (a credential: never logged) and its client id.
+    struct MediaAccess {
+        QString baseUrl;
+        QString token;
+        QString clientId;
+    };
+    // The media store the credentials name, when the token may go there (an
+    // https address, or the account's own site); Atlassian's media host otherwise.
+    static QString mediaStoreBase(const std::optional<QString> &mediaBaseUrl);
+    // Sends one file to the media store; the stored file's id. Fails with the
+    // store's reply text (or "No reply").
+    static QCoro::Task<QString> uploadMediaFile(QString filePath, MediaAccess access);
+    // Adds a file stored in the media store to the object's attachments.
+    static QCoro::Task<> addObjectAttachment(QString objectId, QString workspaceId, QString mediaFileId,
+                                             QString fileName, QString contentType, qint64 size);
+    // Removes one attachment of an object.
+    static QCoro::Task<> deleteAssetAttachment(QString attachmentId, QString workspaceId);
+    // The stored file's bytes. Fails with the store's status.
+    static QCoro::Task<QByteArray> downloadMediaFile(QString mediaId, MediaAccess access);
+
     // The query of getInboundReferencesObjects, or nothing when the key or
     // the type id has another shape.
     static std::optional<QString> inboundReferencesQuery(const QString &objectKey, const QString &objectTypeId);

@@ -92,13 +92,15 @@ QString getStringRepresentation(AssetEndpoints value, const QString &baseUrl, co
     case AssetEndpoints::editObject:
         return under(u"/v1/object/{0}"_s, args.objectId);
     case AssetEndpoints::deleteAssetAttachment:
+        if (args.attachmentId)
+            return under(u"/v1/attachments/{0}"_s, args.attachmentId);
         return under(u"/v1/attachments"_s);
     case AssetEndpoints::getObjectJWT:
         return under(u"/v1/attachments/object/{0}/credentials"_s, args.objectId);
     case AssetEndpoints::uploadAssetAttachment:
         if (!args.file)
             throw std::invalid_argument("uploadAssetAttachment needs a file");
-        return withQuery(deployment::kMediaApiOrigin.toString() + u"/file/binary"_s,
+        return withQuery(args.mediaBaseUrl.value_or(deployment::kMediaApiOrigin.toString()) + u"/file/binary"_s,
                          {{u"name"_s, QFileInfo(*args.file).fileName()}});
     case AssetEndpoints::getObjectConnectedTickets:
         return under(u"/v1/objectconnectedtickets/{0}/tickets"_s, args.objectId);

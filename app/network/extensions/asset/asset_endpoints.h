@@ -57,6 +57,10 @@ struct AssetEndpointArgs {
     std::optional<QString> query;  // a search term or an option query
     std::optional<qint64> startAt; // the first activity of a page
     std::optional<QString> file;   // the local path of a file to upload; only its name is used
+    std::optional<QString> attachmentId; // the attachment deleteAssetAttachment removes
+    // The media store that the object's credentials name (upload); absent:
+    // Atlassian's media host.
+    std::optional<QString> mediaBaseUrl;
     std::optional<QString> authenticationType;
     std::optional<EnvironmentType> environmentType;
 };

@@ -211,6 +211,33 @@ TEST(SchemaObjecttypeModel, childrenStayOutOfJson)
     EXPECT_EQ(schema_objecttype_model::SchemaObjecttype::fromJson(written.node()).icon, tree.icon);
 }
 
+// The log forms: every schema member in the JSON order, absent ones as null;
+// a type with its children below it.
+TEST(AssetLogForms, schemasAndTypesWriteThemselvesOut)
+{
+    object_schema_model::ObjectSchema schema;
+    schema.id = u"6"_s;
+    schema.name = u"IT Assets"_s;
+    schema.objectCount = 42;
+    schema.canManage = false;
+    EXPECT_EQ(schema.toString(),
+              u"ObjectSchema(workspaceId: null, globalId: null, id: 6, name: IT Assets, objectSchemaKey: null, "
+              "status: null, description: null, atlassianTemplateId: null, created: null, updated: null, "
+              "objectCount: 42, objectTypeCount: null, canManage: false, idAsInt: null)"_s);
+
+    schema_objecttype_model::SchemaObjecttype laptops;
+    laptops.id = u"23"_s;
+    laptops.name = u"Laptops"_s;
+    schema_objecttype_model::SchemaObjecttype hardware;
+    hardware.id = u"20"_s;
+    hardware.name = u"Hardware"_s;
+    EXPECT_EQ(hardware.toString(), u"20-Hardware\n\t--\n\n"_s);
+    hardware.children = {laptops};
+    EXPECT_EQ(hardware.toString(), u"20-Hardware\n\t--\n\n"_s) << "children only once the tree says so";
+    hardware.hasChildren = true;
+    EXPECT_EQ(hardware.toString(), u"20-Hardware\n\t--[23-Laptops\n\t--\n\n]\n\n"_s);
+}
+
 TEST(ObjectActivityModel, activitiesCarryTheirKindAndWritersOmitAbsentRecords)
 {
     const auto page = object_activity::ObjectActivity::fromJson(recordsOf("activity.json", "")[0].node());

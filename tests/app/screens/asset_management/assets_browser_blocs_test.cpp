@@ -133,7 +133,7 @@ protected:
 
 } // namespace
 
-TEST_F(AssetsBrowserTest, aSiteWithoutAWorkspaceIsNotConfiguredAndTheFirstOfSeveralIsUsed)
+TEST_F(AssetsBrowserTest, aRefusedWorkspaceIsNotConfiguredAnEmptyReplyFailsAndTheFirstOfSeveralIsUsed)
 {
     struct Case {
         const char *name;
@@ -142,7 +142,9 @@ TEST_F(AssetsBrowserTest, aSiteWithoutAWorkspaceIsNotConfiguredAndTheFirstOfSeve
     };
     const QList<Case> cases{
         {"403", Route::json(u"GET"_s, kWorkspace, 403, R"({"errorMessages":["no"]})"), u"AssetsConfigurationRequired"_s},
-        {"no entry", Route::json(u"GET"_s, kWorkspace, 200, workspaces({})), u"AssetsConfigurationRequired"_s},
+        // Only a refusal means not configured: a reply naming no workspace is a failure, said as such.
+        {"no entry", Route::json(u"GET"_s, kWorkspace, 200, workspaces({})), u"ObjectSchemasListLoadingError"_s},
+        {"no values", Route::json(u"GET"_s, kWorkspace, 200, R"({"size":0})"), u"ObjectSchemasListLoadingError"_s},
         {"500", Route::json(u"GET"_s, kWorkspace, 500, R"({"message":"broken"})"), u"ObjectSchemasListLoadingError"_s},
         {"two", Route::json(u"GET"_s, kWorkspace, 200, workspaces({u"ws-1"_s, u"ws-2"_s})), u"ObjectSchemasListLoaded"_s},
     };
@@ -151,6 +153,8 @@ TEST_F(AssetsBrowserTest, aSiteWithoutAWorkspaceIsNotConfiguredAndTheFirstOfSeve
         serve({c.workspace, Route::json(u"GET"_s, kSchemas, 200, jsonBody(QJsonObject{{u"values"_s, QJsonArray{schema(u"6"_s, u"IT"_s, u"ITA"_s)}}}))});
         loadSchemas();
         EXPECT_EQ(schemasKind(), c.kind);
+        if (QString::fromUtf8(c.name).startsWith(u"no "_s))
+            EXPECT_EQ(schemas->stateMap().value(u"message"_s).toString(), u"The site's reply names no Assets workspace"_s);
     }
     EXPECT_EQ(schemas->stateMap().value(u"workspaceId"_s).toString(), u"ws-1"_s);
     EXPECT_EQ(jira.requests().last().path, kSchemas);

@@ -3,6 +3,7 @@
 // the body sent, and what a created, refused or edited object leads to
 // (against the fake Jira site).
 
+#include "app/core_widgets/fields/functions/server_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/date_time_field_model.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
@@ -189,6 +190,101 @@ TEST(ObjectCreateFields, theEditFormStartsFromTheObjectsValues)
     EXPECT_EQ(ref->getDisplayValue()->value(), u"Dock 2"_s);
 }
 
+// An edit sends only what the user changed: every attribute the form shows
+// starts from the object's value, and one left alone is not in the body at
+// all, so it can never be cleared by accident.
+TEST(ObjectCreateFields, anEditSendsOnlyWhatChanged)
+{
+    const QList<ObjectSchemaAttribute> attributes{
+        attribute(uR"({"id":"1","name":"Name","label":true,"type":0,"defaultType":{"name":"Text"}})"_s),
+        attribute(uR"({"id":"2","name":"Notes","type":0,"defaultType":{"name":"Textarea"}})"_s),
+        attribute(uR"({"id":"3","name":"RAM","type":0,"defaultType":{"name":"Integer"}})"_s),
+        attribute(uR"({"id":"4","name":"Bought","type":0,"defaultType":{"name":"Date"}})"_s),
+        attribute(uR"({"id":"5","name":"Owner","type":2,"maximumCardinality":1})"_s),
+        attribute(uR"({"id":"6","name":"Tags","type":0,"defaultType":{"name":"Select"},"maximumCardinality":-1})"_s),
+        attribute(uR"({"id":"7","name":"Warranty","type":0,"defaultType":{"name":"Boolean"}})"_s),
+        attribute(uR"({"id":"8","name":"Serial","type":0,"defaultType":{"name":"Text"}})"_s), // no value yet
+    };
+    QHash<QString, ObjectSchemaAttribute> byId;
+    for (const auto &a : attributes)
+        byId.insert(*a.id, a);
+    FieldBuilderContext ctx = context();
+    ctx.isEdit = true;
+    // As the object page hands them over: the details reply's attributes, keyed
+    // by the definition's id when the record has no objectTypeAttributeId.
+    ctx.existingValues = existingValuesById(json::JsonValue::parse(R"([
+        {"objectTypeAttributeId":"1","objectAttributeValues":[{"value":"MacBook","displayValue":"MacBook"}]},
+        {"objectTypeAttributeId":"2","objectAttributeValues":[{"value":"old note"}]},
+        {"objectTypeAttributeId":"3","objectAttributeValues":[{"value":"16"}]},
+        {"objectTypeAttribute":{"id":"4"},"objectAttributeValues":[{"value":"2024-03-05"}]},
+        {"objectTypeAttributeId":"5","objectAttributeValues":[{"value":"ann","user":{"displayName":"Ann","key":"ann"}}]},
+        {"objectTypeAttributeId":"6","objectAttributeValues":[{"value":"a"},{"value":"b"}]},
+        {"objectTypeAttributeId":"7","objectAttributeValues":[{"value":"true"}]}
+    ])").rightValue());
+
+    using Change = std::function<void(const QHash<QString, FieldModelPtr> &)>;
+    const auto text = [](const FieldModelPtr &m) { return std::static_pointer_cast<CreateTextFieldModel>(m); };
+    const auto multi = [](const FieldModelPtr &m) { return std::static_pointer_cast<MultiSelectFieldModel>(m); };
+    struct Case {
+        const char *name;
+        Change change;
+        const char *attributes; // the body's "attributes"
+    };
+    const QList<Case> cases{
+        {"nothing touched", [](const auto &) {}, "[]"},
+        {"one text changed", [&](const auto &m) { text(m.value(u"2"_s))->takeTypedText(u"new note"_s); },
+         R"([{"objectTypeAttributeId":"2","objectAttributeValues":[{"value":"new note"}]}])"},
+        {"a text emptied", [&](const auto &m) { text(m.value(u"2"_s))->takeEmptiedText(); },
+         R"([{"objectTypeAttributeId":"2","objectAttributeValues":[]}])"},
+        {"a number typed again as it was", [&](const auto &m) { text(m.value(u"3"_s))->takeTypedText(u"16"_s); }, "[]"},
+        {"a number changed", [&](const auto &m) { text(m.value(u"3"_s))->takeTypedText(u"32"_s); },
+         R"([{"objectTypeAttributeId":"3","objectAttributeValues":[{"value":32}]}])"},
+        {"a date cleared", [](const auto &m) { m.value(u"4"_s)->clearValue(); },
+         R"([{"objectTypeAttributeId":"4","objectAttributeValues":[]}])"},
+        {"a user cleared", [](const auto &m) { m.value(u"5"_s)->clearValue(); },
+         R"([{"objectTypeAttributeId":"5","objectAttributeValues":[]}])"},
+        {"a multiple choice opened and left as it was",
+         [&](const auto &m) {
+             auto tags = multi(m.value(u"6"_s));
+             tags->defaultsTaken = true;
+             tags->setServerValue(selectionServerValue(*tags->defaultValues, tags->valueType, tags->apiType(),
+                                                       tags->screensType(), true));
+         },
+         "[]"},
+        {"a multiple choice emptied",
+         [&](const auto &m) {
+             multi(m.value(u"6"_s))->defaultsTaken = true;
+             m.value(u"6"_s)->setServerValue(std::nullopt);
+         },
+         R"([{"objectTypeAttributeId":"6","objectAttributeValues":[]}])"},
+        {"a Boolean switched", [](const auto &m) { m.value(u"7"_s)->setServerValue(json::JsonValue::fromText(u"false"_s)); },
+         R"([{"objectTypeAttributeId":"7","objectAttributeValues":[{"value":"false"}]}])"},
+        {"an empty attribute filled", [&](const auto &m) { text(m.value(u"8"_s))->takeTypedText(u"SN-1"_s); },
+         R"([{"objectTypeAttributeId":"8","objectAttributeValues":[{"value":"SN-1"}]}])"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QHash<QString, FieldModelPtr> models;
+        FieldModelList fields;
+        for (const auto &a : attributes) {
+            models.insert(*a.id, buildObjectCreateField(a, ctx));
+            fields << models.value(*a.id);
+        }
+        const auto baseline = objectValuesSnapshot(fields, true);
+        c.change(models);
+        const auto result = buildObjectCreatePayload(u"23"_s, fields, byId, PayloadTexts{}, true, baseline);
+        ASSERT_TRUE(result.messages.isEmpty()) << result.messages.join(u"; "_s).toStdString();
+        EXPECT_EQ(result.body.node().text("objectTypeId"), u"23"_s);
+        const auto attributesSent = result.body.node().with("attributes", [](const json::Node &n) { return n.toValue(); });
+        EXPECT_EQ(attributesSent, json::JsonValue::parse(c.attributes).rightValue())
+            << attributesSent.serialize().toStdString();
+    }
+    // The object's date is the date field's value from the start.
+    const FieldModelPtr date = buildObjectCreateField(attributes.at(3), ctx);
+    EXPECT_EQ(serverText(date), u"\"2024-03-05\""_s);
+    EXPECT_EQ(date->getDisplayValue()->value(), u"2024-03-05"_s);
+}
+
 TEST(ObjectCreateFields, theRulesAndTheBody)
 {
     const auto a = [](const QString &json) { return attribute(json); };
@@ -349,22 +445,45 @@ TEST_F(ObjectCreateBlocTest, anEditClosesOnSuccessAndKeepsTheFormOnFailure)
     EXPECT_EQ(text(0)->textEditingController->text(), u"MacBook"_s);
     QSignalSpy closes(bloc.get(), &ObjectCreateBloc::closeRequested);
     QSignalSpy toasts(bloc.get(), &ObjectCreateBloc::toastShown);
+    // The user's input: a new name.
+    text(0)->textEditingController->setText(u"MacBook Air"_s);
+    text(0)->takeTypedText(u"MacBook Air"_s);
 
-    jira.setRoutes(routes({Route::json(u"PUT"_s, kWs + u"/v1/object/101"_s, 500, R"({"errors":{}})")}));
-    bloc->createObject();
-    ASSERT_TRUE(toasts.wait(10000));
-    EXPECT_EQ(closes.size(), 0);
-    EXPECT_EQ(toasts.last().first().toString(), u"Cannot Edit object"_s);
-    EXPECT_EQ(text(0)->textEditingController->text(), u"MacBook"_s);
+    // A refused edit keeps the form open with the input and says why.
+    struct Refusal {
+        int status;
+        QByteArray body;
+        QString toast;
+    };
+    const QList<Refusal> refusals{
+        {400, R"({"errorMessages":[],"errors":{"name":"Name is taken"}})", u"Cannot Edit object: Name is taken"_s},
+        {403, R"({"errorMessages":["You may not edit this object"]})", u"Cannot Edit object: You may not edit this object"_s},
+        {500, R"({"errors":{}})", u"Cannot Edit object: status 500"_s},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.status);
+        toasts.clear();
+        jira.setRoutes(routes({Route::json(u"PUT"_s, kWs + u"/v1/object/101"_s, r.status, r.body)}));
+        bloc->createObject();
+        ASSERT_TRUE(toasts.wait(10000));
+        EXPECT_EQ(toasts.last().first().toString(), r.toast);
+        EXPECT_EQ(closes.size(), 0);
+        EXPECT_EQ(text(0)->textEditingController->text(), u"MacBook Air"_s);
+        EXPECT_EQ(text(0)->getServerValue(), json::JsonValue::fromText(u"MacBook Air"_s));
+    }
 
     // Pull to refresh keeps the edit: the values come back, the request is an edit.
     bloc->refresh();
     ASSERT_TRUE(waitUntil([&] { return bloc->attributeFields().size() == 2 && bloc->isEdit(); }));
+    EXPECT_EQ(text(0)->textEditingController->text(), u"MacBook"_s);
     jira.setRoutes(routes({Route::json(u"PUT"_s, kWs + u"/v1/object/101"_s, 200, R"({"id":"101"})")}));
+    text(1)->textEditingController->setText(u"32"_s);
+    text(1)->takeTypedText(u"32"_s);
     bloc->createObject();
     ASSERT_TRUE(closes.wait(10000));
     EXPECT_EQ(closes.first().first().toMap(), (QVariantMap{{u"result"_s, u"success"_s}}));
+    // Only the attribute the user changed: the untouched name is not sent again.
     const auto sent = json::JsonValue::parse(jira.requests().last().body).rightValue();
     EXPECT_EQ(QString::fromUtf8(sent.serialize()),
-              uR"({"objectTypeId":"23","attributes":[{"objectTypeAttributeId":"140","objectAttributeValues":[{"value":"MacBook"}]},{"objectTypeAttributeId":"144","objectAttributeValues":[]}]})"_s);
+              uR"({"objectTypeId":"23","attributes":[{"objectTypeAttributeId":"144","objectAttributeValues":[{"value":32}]}]})"_s);
 }

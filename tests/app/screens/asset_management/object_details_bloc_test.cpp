@@ -4,13 +4,17 @@
 // newer one supersedes, the pages its taps open, and the media token that
 // never reaches a log.
 
+#include "app/app_util/attachment_download/attachment_download.h"
 #include "app/main/app_navigator.h"
+#include "app/screens/asset_management/object_create_screen/bloc/object_create_fields.h"
+#include "app/screens/asset_management/object_details_screen/view/object_details_screen_controller.h"
 #include "app/screens/asset_management/object_details_screen/details_tab/bloc/object_details_bloc.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -295,16 +299,15 @@ TEST_F(ObjectDetailsBlocTest, aFailedRequestDropsOnlyItsSection)
         {"referenceTypes": [{"name": "B", "color": "222222"}], "objectType": {"id": "41"}},
         {"referenceTypes": [{"name": "C", "color": "333333"}], "objectType": {"id": "42"}}])";
     const QList<SectionCase> cases = {
-        {"reference info fails", {Route::json("GET", kRefInfo, 500, "{}")}, {cred, att, tick}, false, 0, true, true},
         {"no reference info", {Route::json("GET", kRefInfo, 200, "[]")}, {cred, att, tick}, false, 0, true, true},
         {"the second of three inbound requests fails",
          {Route::json("GET", kRefInfo, 200, threeEntries), inbound(u"41"_s, 500, "{}"),
           inbound(u"42"_s, 200, objectsBody({u"C-1"_s}))},
          {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, u"/v1/object/aql 42"_s, cred, att, tick}, true, 3, true,
          true},
-        {"an entry without reference types or object type is skipped",
+        {"an entry without reference types is skipped",
          {Route::json("GET", kRefInfo, 200,
-                      R"([{"objectType": {"id": "40"}}, {"referenceTypes": [{"name": "B"}]},
+                      R"([{"objectType": {"id": "40"}},
                           {"referenceTypes": [{"name": "B"}], "objectType": {"id": "41"}}])")},
          {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, att, tick}, true, 1, true, true},
         {"credentials refused", {Route::json("GET", kCredentials, 403, "{}")}, {u"/v1/object/aql 40"_s,
@@ -374,7 +377,42 @@ TEST_F(ObjectDetailsBlocTest, referencesOnlyWhereThereAreAny)
     EXPECT_EQ(bloc->inboundReferences().size(), 2);
 }
 
-TEST_F(ObjectDetailsBlocTest, onlyAFailedDetailsRequestFailsThePage)
+// The reference information is part of the page: when it fails, or names
+// an entry that cannot be asked about, the load fails with its text and
+// nothing after it is asked for.
+TEST_F(ObjectDetailsBlocTest, aFailedReferenceInformationFailsTheLoad)
+{
+    struct Case {
+        const char *name;
+        QList<Route> routes;
+        QString object;
+        QString message; // a part of the error's text
+        QStringList requests;
+    };
+    const QList<Case> cases{
+        {"the request fails", {Route::json("GET", kRefInfo, 500, R"({"errorMessages": ["index down"]})")},
+         objectJson(u"88"_s, u"ITSM-88"_s), u"index down"_s, {u"/v1/object/88"_s, u"/v1/object/88/referenceinfo"_s}},
+        {"an entry without an object type",
+         {Route::json("GET", kRefInfo, 200, R"([{"referenceTypes": [{"name": "B"}]}])")},
+         objectJson(u"88"_s, u"ITSM-88"_s), u"A reference entry names no object type"_s,
+         {u"/v1/object/88"_s, u"/v1/object/88/referenceinfo"_s}},
+        {"a shown object without a key", {}, uR"({"id": "88", "name": "Laptop 12"})"_s,
+         u"The object has no key to find its inbound references by"_s,
+         {u"/v1/object/88"_s, u"/v1/object/88/referenceinfo"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        serve(siteWith(c.routes));
+        load(nullptr, c.object);
+        EXPECT_EQ(kind(), u"ObjectDetailsLoadingError"_s);
+        EXPECT_TRUE(bloc->stateMap().value(u"message"_s).toString().contains(c.message))
+            << bloc->stateMap().value(u"message"_s).toString().toStdString();
+        EXPECT_EQ(requestPaths(), c.requests);
+        EXPECT_FALSE(bloc->detailsLoaded());
+    }
+}
+
+TEST_F(ObjectDetailsBlocTest, aFailedDetailsRequestFailsThePage)
 {
     serve(siteWith({Route::json("GET", kDetails, 404, R"({"errorMessages": ["No object"]})")}));
     load();
@@ -386,6 +424,261 @@ TEST_F(ObjectDetailsBlocTest, onlyAFailedDetailsRequestFailsThePage)
     serve(siteWith({Route::json("GET", kDetails, 200, R"({"hasAvatar": "true"})")}));
     load();
     EXPECT_EQ(bloc->stateMap().value(u"message"_s), u"hasAvatar: expected flag, found text"_s);
+}
+
+// The edit form starts from the values the page loaded: the page offers it
+// only once the details of the current load are here, and hands them over as
+// received (a user value keeps its user, so the form can show and keep it).
+TEST_F(ObjectDetailsBlocTest, theEditFormWaitsForTheDetailsAndGetsThemWhole)
+{
+    Route slow = Route::json("GET", kDetails, 200, readFixture(u"asset_management/object_details.json"_s));
+    slow.delayMs = 600;
+    serve(siteWith({slow}));
+    QSignalSpy finished(bloc.get(), &ObjectDetailsBloc::loadFinished);
+    bloc->add(GetObjectDetails{u"ws-1"_s, json::parseWith(objectJson(u"88"_s, u"ITSM-88"_s).toUtf8(),
+                                                           &AssetObject::fromJson).rightValue(), nullptr});
+    spin(200);
+    EXPECT_FALSE(bloc->detailsLoaded()) << "no edit before the details";
+    EXPECT_TRUE(bloc->sortedAttributeMaps().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(bloc->detailsLoaded());
+
+    const QByteArray handed = QJsonDocument::fromVariant(bloc->sortedAttributeMaps()).toJson();
+    const auto existing = object_create::existingValuesById(json::JsonValue::parse(handed).rightValue());
+    ASSERT_TRUE(existing.contains(u"142"_s));
+    const auto owner = object_create::buildObjectCreateField(
+        object_create::ObjectSchemaAttribute::fromJson(
+            json::JsonValue::parse(R"({"id":"142","name":"Owner","type":2,"maximumCardinality":1})").rightValue().node()),
+        object_create::FieldBuilderContext{u"https://site.example/ws"_s, u"https://site.example"_s, u"6"_s, true,
+                                           existing});
+    ASSERT_TRUE(owner);
+    ASSERT_TRUE(owner->getServerValue());
+    EXPECT_EQ(owner->getServerValue()->node().toText(), u"JIRAUSER10000"_s);
+    EXPECT_EQ(owner->getDisplayValue()->value(), u"Mia Krystof"_s);
+
+    // A failed reload leaves the edit off.
+    serve(siteWith({Route::json("GET", kDetails, 500, R"({"errorMessages": ["down"]})")}));
+    load();
+    EXPECT_FALSE(bloc->detailsLoaded());
+}
+
+// The edit form works in the object's own schema, named by its type: a page
+// reached from a list without a schema or from another schema's search row
+// still edits in the right one.
+TEST(ObjectDetailsScreenControllerTest, theEditFormTakesTheObjectsOwnSchema)
+{
+    const QString inSix = uR"({"id":"88","objectType":{"id":"23","name":"Laptops","objectSchemaId":"6"}})"_s;
+    const QString noSchema = uR"({"id":"88","objectType":{"id":"23","name":"Laptops"}})"_s;
+    const QString itSchema = uR"({"id":"6","name":"IT Assets"})"_s;
+    struct Case {
+        const char *name;
+        QString object;
+        QString pageSchema;
+        std::optional<QString> id;   // of the schema handed to the form
+        std::optional<QString> schemaName; // its name (absent: looked up by the form)
+    };
+    const QList<Case> cases{
+        {"the page's own schema", inSix, itSchema, u"6"_s, u"IT Assets"_s},
+        {"a list without a schema", inSix, QString(), u"6"_s, std::nullopt},
+        {"another schema's search", inSix, uR"({"id":"9","name":"HR"})"_s, u"6"_s, std::nullopt},
+        {"a page schema that does not read", inSix, u"not json"_s, u"6"_s, std::nullopt},
+        {"a type without its schema", noSchema, itSchema, u"6"_s, u"IT Assets"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto schema = asset_management::object_schema_model::ObjectSchema::fromJson(
+            ObjectDetailsScreenController::editSchemaJson(c.object, c.pageSchema));
+        EXPECT_EQ(schema.id, c.id);
+        EXPECT_EQ(schema.name, c.schemaName);
+    }
+}
+
+namespace {
+
+const QString kMedia = u"/media"_s;
+
+class ObjectAttachmentsTest : public ObjectDetailsBlocTest
+{
+protected:
+    void SetUp() override
+    {
+        ObjectDetailsBlocTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        ObjectDetailsBloc::setDownloadFolderForTests(folder.path() + u"/downloads"_s);
+        FileOpener::setOpenerForTests([this](const QUrl &url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+        QObject::connect(bloc.get(), &ObjectDetailsBloc::attachmentMessage,
+                         [this](const QString &text) { messages << text; });
+        QObject::connect(bloc.get(), &bloc::BlocBase::stateChanged, [this] {
+            for (const auto &row : bloc->rows())
+                if (row.isAttachmentRow() && row.showLoader())
+                    loaderShown = true;
+        });
+        serve(site());
+        load();
+        ASSERT_TRUE(bloc->attachments());
+    }
+    void TearDown() override
+    {
+        FileOpener::setOpenerForTests({});
+        ObjectDetailsBloc::setDownloadFolderForTests(QString());
+        ObjectDetailsBlocTest::TearDown();
+    }
+    // The whole page, whose media store is on the site itself.
+    QList<Route> site(QList<Route> extra = {}) const
+    {
+        const QByteArray credentials = R"({"clientId": "client-88", "mediaBaseUrl": ")" + jira.httpUrl().toUtf8() +
+                                       kMedia.toUtf8() + R"(", "mediaJwtToken": ")" + kToken.toUtf8() + R"("})";
+        return siteWith(extra + QList<Route>{Route::json("GET", kCredentials, 200, credentials)});
+    }
+    QStringList attachmentNames() const
+    {
+        for (const auto &row : bloc->rows()) {
+            if (!row.isAttachmentRow())
+                continue;
+            EXPECT_FALSE(row.showLoader());
+            QStringList names;
+            for (const auto &a : row.value().toVariant().toList())
+                names << a.toMap().value(u"filename"_s).toString();
+            return names;
+        }
+        return {u"no attachments row"_s};
+    }
+    QList<fake::RecordedRequest> sent(const QString &method, const QString &path) const
+    {
+        QList<fake::RecordedRequest> out;
+        for (const auto &r : jira.requests())
+            if (r.method == method && r.path == path)
+                out << r;
+        return out;
+    }
+    bool waitChanged(QSignalSpy &spy) { return waitUntil([&] { return spy.count() > 0; }, std::chrono::seconds(20)); }
+
+    QTemporaryDir folder;
+    QStringList opened;
+    QStringList messages;
+    bool loaderShown = false;
+};
+
+} // namespace
+
+TEST_F(ObjectAttachmentsTest, anAttachmentOpensFromTheMediaStoreWithTheObjectsMediaAccess)
+{
+    serve(site({Route::json("GET", kMedia + u"/file/m-501/binary"_s, 200, "%PDF-1.4 invoice")}));
+    QSignalSpy openedSpy(bloc.get(), &ObjectDetailsBloc::attachmentOpened);
+    bloc->openAttachment(u"501"_s);
+    ASSERT_TRUE(waitUntil([&] { return openedSpy.count() > 0; }, std::chrono::seconds(20)));
+    const auto request = sent(u"GET"_s, kMedia + u"/file/m-501/binary"_s);
+    ASSERT_EQ(request.size(), 1);
+    EXPECT_EQ(request.first().header(u"authorization"_s), u"Bearer "_s + kToken);
+    EXPECT_EQ(request.first().header(u"x-client-id"_s), u"client-88"_s);
+    const QString path = openedSpy.first().first().toString();
+    EXPECT_TRUE(path.startsWith(folder.path() + u"/downloads/assets/501/"_s)) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(u"/invoice.pdf"_s));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("%PDF-1.4 invoice"));
+    EXPECT_EQ(opened, QStringList{path});
+
+    // A file the store refuses opens nothing and says so.
+    serve(site({Route::json("GET", kMedia + u"/file/m-502/binary"_s, 403, "{}")}));
+    bloc->openAttachment(u"502"_s);
+    ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(messages.last().startsWith(u"Failed to download file"_s)) << messages.last().toStdString();
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(ObjectAttachmentsTest, filesAreUploadedToTheMediaStoreAndAddedToTheObject)
+{
+    const QString path = folder.path() + u"/notes.txt"_s;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("battery replaced");
+    }
+    Route stored = Route::json("POST", kMedia + u"/file/binary"_s, 201, R"({"data": {"id": "m-777"}})");
+    stored.queryMatch = {{u"name"_s, u"notes.txt"_s}};
+    const QByteArray three = R"([
+        {"id": "501", "objectId": "88", "mediaId": "m-501", "filename": "invoice.pdf"},
+        {"id": "502", "objectId": "88", "mediaId": "m-502", "filename": "photo.png"},
+        {"id": "503", "objectId": "88", "mediaId": "m-777", "filename": "notes.txt"}])";
+    serve(site({stored, Route::json("POST", kAttachments, 200, "[]"), Route::json("GET", kAttachments, 200, three)}));
+    QSignalSpy changed(bloc.get(), &ObjectDetailsBloc::attachmentsChanged);
+    // A dropped address that is not a local file is not fetched.
+    bloc->dropFiles({QVariant(QUrl(u"https://elsewhere.example/x.exe"_s)), QVariant(QUrl::fromLocalFile(path))});
+    ASSERT_TRUE(waitChanged(changed));
+
+    const auto toStore = sent(u"POST"_s, kMedia + u"/file/binary"_s);
+    ASSERT_EQ(toStore.size(), 1);
+    EXPECT_EQ(toStore.first().body, QByteArray("battery replaced"));
+    EXPECT_EQ(toStore.first().header(u"authorization"_s), u"Bearer "_s + kToken) << "never the site's credential";
+    EXPECT_EQ(toStore.first().header(u"x-client-id"_s), u"client-88"_s);
+    const auto added = sent(u"POST"_s, kAttachments);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_TRUE(sameJson(added.first().body,
+                         R"({"attachments":[{"contentType":"text/plain","filename":"notes.txt","mediaFileId":"m-777","size":16}]})"))
+        << added.first().body.toStdString();
+    EXPECT_TRUE(loaderShown);
+    EXPECT_EQ(attachmentNames(), (QStringList{u"invoice.pdf"_s, u"photo.png"_s, u"notes.txt"_s}));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u"; "_s).toStdString();
+
+    // A file the store refuses is named in the message; the list is read again all the same.
+    serve(site({Route::json("POST", kMedia + u"/file/binary"_s, 500, R"({"error": "store full"})"),
+                Route::json("GET", kAttachments, 200, three)}));
+    changed.clear();
+    bloc->uploadFiles({path});
+    ASSERT_TRUE(waitChanged(changed));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(u"Cannot upload the attachment: notes.txt: "_s)) << messages.first().toStdString();
+    EXPECT_TRUE(sent(u"POST"_s, kAttachments).isEmpty()) << "nothing is added for a file the store did not take";
+    EXPECT_EQ(sent(u"GET"_s, kAttachments).size(), 1);
+}
+
+TEST_F(ObjectAttachmentsTest, aDeletedAttachmentLeavesTheList)
+{
+    serve(site({Route::json("DELETE", kWs + u"/v1/attachments/501"_s, 204, ""),
+                Route::json("GET", kAttachments, 200,
+                            R"([{"id": "502", "objectId": "88", "mediaId": "m-502", "filename": "photo.png"}])")}));
+    QSignalSpy changed(bloc.get(), &ObjectDetailsBloc::attachmentsChanged);
+    bloc->deleteAttachment(u"501"_s);
+    ASSERT_TRUE(waitChanged(changed));
+    EXPECT_EQ(sent(u"DELETE"_s, kWs + u"/v1/attachments/501"_s).size(), 1);
+    EXPECT_TRUE(loaderShown);
+    EXPECT_EQ(attachmentNames(), QStringList{u"photo.png"_s});
+
+    // A refused deletion keeps the list and says why.
+    serve(site({Route::json("DELETE", kWs + u"/v1/attachments/502"_s, 403, R"({"errorMessages": ["No permission"]})")}));
+    changed.clear();
+    bloc->deleteAttachment(u"502"_s);
+    ASSERT_TRUE(waitChanged(changed));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(u"Cannot delete the attachment: "_s));
+    EXPECT_TRUE(messages.first().contains(u"No permission"_s)) << messages.first().toStdString();
+    EXPECT_EQ(attachmentNames(), QStringList{u"photo.png"_s});
+}
+
+TEST_F(ObjectDetailsBlocTest, theMediaTokenGoesOnlyWhereItMay)
+{
+    struct Case {
+        const char *name;
+        std::optional<QString> given;
+        QString base;
+    };
+    const QString atlassian = u"https://api.media.atlassian.com"_s;
+    const QList<Case> cases{
+        {"none", std::nullopt, atlassian},
+        {"an https store", u"https://media.example.net/"_s, u"https://media.example.net"_s},
+        {"another host in clear", u"http://media.example.net"_s, atlassian},
+        {"the account's own site", jira.httpUrl() + u"/media"_s, jira.httpUrl() + u"/media"_s},
+        {"with a user", u"https://user:pw@media.example.net"_s, atlassian},
+        {"not an address", u"media store"_s, atlassian},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(network::AssetApiCalls::mediaStoreBase(c.given), c.base);
+    }
 }
 
 TEST_F(ObjectDetailsBlocTest, aNewerLoadSupersedesTheRunningOne)

@@ -7,6 +7,8 @@
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
+#include "app/analytics/analytics_manager.h"
+#include "app/analytics/analytics_types.h"
 #include "app/main/bloc_registry.h"
 #include "app/screens/asset_management/objects_list_screen/bloc/objects_list_bloc.h"
 #include "app/screens/asset_management/objects_list_screen/view/objects_list_pages.h"
@@ -351,15 +353,24 @@ TEST_F(ObjectsListBlocTest, aChipFilterReloadsPageOneWithTheValuesAndFurtherPage
     EXPECT_TRUE(further.value(u"objectSchemaId"_s).isNull());
 }
 
-TEST_F(ObjectsListBlocTest, doneWithNothingTickedAddsNoFilterAndRemovesAnAppliedOne)
+TEST_F(ObjectsListBlocTest, doneWithNothingTickedAddsAnEmptyFilterAndRemovesAnAppliedOne)
 {
     const QByteArray entries = R"({"attributeValueEntries":[{"value":"20","displayValue":"Sydney"}]})";
     serve({Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 5), 5)),
            Route::json(u"POST"_s, kFilterList, 200, entries)});
     start();
+    // Nothing ticked on an attribute without a filter: an empty entry, sent
+    // with the next list, its chip unselected.
     tick = {};
+    jira.clearRequests();
     runTask(bloc->onChipClick(u"141"_s, std::nullopt));
-    EXPECT_TRUE(bloc->navFilters().isEmpty());
+    ASSERT_EQ(bloc->navFilters().size(), 1);
+    EXPECT_TRUE(bloc->navFilters().first().selectedValues.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return settled() && !requestsTo(kNavlist).isEmpty(); }));
+    const QJsonObject sentEmpty = body(requestsTo(kNavlist).last()).value(u"filters"_s).toArray().first().toObject();
+    EXPECT_EQ(sentEmpty.value(u"objectTypeAttributeId"_s).toString(), u"141"_s);
+    EXPECT_TRUE(sentEmpty.value(u"selectedValues"_s).toArray().isEmpty());
+    EXPECT_FALSE(chipLabels().join(u',').contains(u'*')) << chipLabels().join(u',').toStdString();
 
     tick = {u"20"_s};
     runTask(bloc->onChipClick(u"141"_s, std::nullopt));
@@ -567,7 +578,7 @@ AttributeEntrie entryFrom(const char *jsonText)
     return AttributeEntrie::fromJson(v.node());
 }
 
-TEST(AttributeValuesSheet, entriesAreMatchedByTheirIdsAndTicksSurviveSearches)
+TEST(AttributeValuesSheet, entriesAreMatchedByTheirIdsAndASearchStartsTheTicksAfresh)
 {
     const AttributeEntrie reference = entryFrom(
         R"({"referencedType":true,"referencedObject":{"id":"77","name":"Rack 7","avatar":{"url72":"https://x.example/a.png"}}})");
@@ -587,15 +598,19 @@ TEST(AttributeValuesSheet, entriesAreMatchedByTheirIdsAndTicksSurviveSearches)
     QAbstractItemModelTester tester(sheet.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(sheet.tickedValues(), (QStringList{u"77"_s, u"JIRAUSER1"_s})) << "applied values start ticked";
 
+    // A search's reply starts the ticks afresh: the tick set before it is gone.
     sheet.setTicked(2, true);
+    EXPECT_EQ(sheet.tickedValues(), (QStringList{u"77"_s, u"JIRAUSER1"_s, u"20"_s}));
     sheet.setSearchText(u"syd"_s);
     EXPECT_TRUE(sheet.searching());
     ASSERT_TRUE(waitUntil([&] { return !sheet.searching(); }));
     ASSERT_EQ(sheet.rows()->rowCount(), 1);
-    EXPECT_TRUE(sheet.rows()->rows().first().ticked) << "the reply keeps the tick of its value";
-    EXPECT_EQ(sheet.tickedValues(), (QStringList{u"77"_s, u"JIRAUSER1"_s, u"20"_s}));
+    EXPECT_FALSE(sheet.rows()->rows().first().ticked) << "ticks set before the search are dropped";
+    EXPECT_TRUE(sheet.tickedValues().isEmpty());
+    sheet.setTicked(0, true);
+    EXPECT_EQ(sheet.tickedValues(), QStringList{u"20"_s});
 
-    // A slow reply to an older text is dropped.
+    // A slow reply to an older text is dropped; the newer reply ticks the applied values.
     nextReply = {reference};
     delay = 300;
     sheet.setSearchText(u"ra"_s);
@@ -606,16 +621,27 @@ TEST(AttributeValuesSheet, entriesAreMatchedByTheirIdsAndTicksSurviveSearches)
     spin(400);
     ASSERT_EQ(sheet.rows()->rowCount(), 1);
     EXPECT_EQ(sheet.rows()->rows().first().filterValue, u"JIRAUSER1"_s);
+    EXPECT_TRUE(sheet.rows()->rows().first().ticked) << "an applied value starts ticked in the reply";
+    EXPECT_EQ(sheet.tickedValues(), QStringList{u"JIRAUSER1"_s});
 
     // A failed search keeps the list and the ticks and ends the search.
     fail = true;
     sheet.setSearchText(u"ann"_s);
     ASSERT_TRUE(waitUntil([&] { return !sheet.searching(); }));
     EXPECT_EQ(sheet.rows()->rowCount(), 1);
+    EXPECT_EQ(sheet.tickedValues(), QStringList{u"JIRAUSER1"_s});
+
+    // The full list again: its rows are not among the reply's ticks, so they
+    // show unticked; one ticked there joins after the reply's.
+    sheet.setSearchText(QString());
+    ASSERT_EQ(sheet.rows()->rowCount(), 3);
+    for (const auto &row : sheet.rows()->rows())
+        EXPECT_FALSE(row.ticked) << row.filterValue.toStdString();
+    sheet.setTicked(0, true);
 
     const QVariantMap done = sheet.doneResult();
-    EXPECT_EQ(done.value(u"values"_s).toStringList(), (QStringList{u"77"_s, u"JIRAUSER1"_s, u"20"_s}));
-    EXPECT_EQ(done.value(u"displayValues"_s).toStringList(), (QStringList{u"Rack 7"_s, u"Ann Lee"_s, u"Sydney"_s}));
+    EXPECT_EQ(done.value(u"values"_s).toStringList(), (QStringList{u"JIRAUSER1"_s, u"77"_s}));
+    EXPECT_EQ(done.value(u"displayValues"_s).toStringList(), (QStringList{u"Ann Lee"_s, u"Rack 7"_s}));
     EXPECT_EQ(done.value(u"attributeId"_s).toString(), u"141"_s);
 }
 
@@ -679,6 +705,25 @@ TEST_F(ObjectsListBlocTest, rowsAndTypesAskForTheirPages)
     EXPECT_EQ(asked.at(2).at(0).toString(), u"pushFullScreen"_s);
     EXPECT_EQ(asked.at(3).at(0).toString(), u"home"_s);
     EXPECT_TRUE(asked.at(3).at(1).toString().contains(u"assets"_s)) << "without a schema: the schemas list";
+}
+
+// The objects list's create action is the Assets form's way in like the
+// schemas and types lists' own: it logs the form's screen event.
+TEST_F(ObjectsListBlocTest, theCreateActionLogsTheFormsScreenEvent)
+{
+    struct Names : AnalyticsTypes {
+        QStringList seen;
+        void logEvent(const QString &eventName, QVariantMap &) override { seen << eventName; }
+    };
+    auto names = std::make_shared<Names>();
+    AnalyticsManager::instance()->addSink(names);
+    QSignalSpy asked(ObjectsListPages::instance(), &ObjectsListPages::navigationRequested);
+    ObjectsListPages::instance()->openObjectCreate(u"ws-1"_s, kSchema, kType);
+    AnalyticsManager::instance()->clearSinks();
+    EXPECT_EQ(names->seen, QStringList{u"vlm_assets_create_screen"_s});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().at(2).toMap().value(u"isEdit"_s), QVariant(false));
+    EXPECT_EQ(asked.first().at(2).toMap().value(u"objecttypeJson"_s).toString(), kType);
 }
 
 } // namespace

@@ -186,6 +186,7 @@ QCoro::Task<> ObjectCreateBloc::onGetSchemas(GetSchemas event, Emit emitter)
     m_object = event.object;
     m_isEdit = event.isEdit;
     m_existingValues = existingValuesById(event.existingValues);
+    m_editBaseline.clear();
     m_workspaceId = event.workspaceId;
     m_selectorFields.clear();
     m_attributeFields.clear();
@@ -402,6 +403,9 @@ QCoro::Task<> ObjectCreateBloc::onBuild(BuildObjectCreateFields event, Emit emit
     for (const auto &a : event.attributes.value_or(QList<ObjectSchemaAttribute>{}))
         if (FieldModelPtr model = buildObjectCreateField(a, ctx))
             m_attributeFields.append(model);
+    // What the object holds now; an edit sends only the attributes that differ from it.
+    if (m_isEdit)
+        m_editBaseline = objectValuesSnapshot(m_attributeFields, accountIsCloud());
     emitter(ObjectCreateLoading{++m_revision});
     emitter(loaded());
     co_return;
@@ -417,7 +421,8 @@ QCoro::Task<> ObjectCreateBloc::onCreate(CreateObject, Emit emitter)
     texts.values = text(u"values"_s, u"value/s"_s);
     const QString typeId = m_selectedObjectType ? m_selectedObjectType->id.value_or(QString()) : QString();
     const ObjectCreatePayload payload =
-        buildObjectCreatePayload(typeId, m_attributeFields, m_attributesById, texts, accountIsCloud());
+        buildObjectCreatePayload(typeId, m_attributeFields, m_attributesById, texts, accountIsCloud(),
+                                 m_isEdit ? std::optional(m_editBaseline) : std::nullopt);
     if (!payload.messages.isEmpty()) {
         const QString title = text(u"alert"_s, u"Alert"_s);
         const QString message = payload.messages.join(u", "_s);
@@ -437,10 +442,14 @@ QCoro::Task<> ObjectCreateBloc::onCreate(CreateObject, Emit emitter)
         try {
             const network::ApiResponse reply = co_await AssetApiCalls::editObject(objectId, body, workspaceId);
             done = reply.statusCode == 200 || reply.statusCode == 201;
+            if (!done)
+                failure = replyReasonText(reply.body).value_or(u"status "_s + QString::number(reply.statusCode));
         } catch (const AssetApiError &e) {
-            if (e.response())
-                failure = replyErrorsText(e.response()->body);
-        } catch (const std::exception &) {
+            failure = e.response() ? replyReasonText(e.response()->body)
+                                         .value_or(u"status "_s + QString::number(e.response()->statusCode))
+                                   : e.text();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
         }
         if (!self)
             co_return;
@@ -449,8 +458,9 @@ QCoro::Task<> ObjectCreateBloc::onCreate(CreateObject, Emit emitter)
             Q_EMIT closeRequested(QVariantMap{{u"result"_s, u"success"_s}});
             toast(text(u"objectEditedSuccessfully"_s, u"Object edited successfully"_s));
         } else {
-            // The form stays with what was typed.
-            toast(failure.isEmpty() ? text(u"cannotEditObject"_s, u"Cannot Edit object"_s) : failure);
+            // The form stays open with what was typed, and says why the site refused it.
+            const QString cannot = text(u"cannotEditObject"_s, u"Cannot Edit object"_s);
+            toast(failure.isEmpty() ? cannot : cannot + u": "_s + failure);
         }
         co_return;
     }

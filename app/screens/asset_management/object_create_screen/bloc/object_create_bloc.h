@@ -166,6 +166,7 @@ private:
     QList<ObjectSchemaAttribute> m_attributes;
     QHash<QString, ObjectSchemaAttribute> m_attributesById;
     QHash<QString, QList<json::JsonValue>> m_existingValues;
+    QHash<QString, json::JsonValue> m_editBaseline; // the edited object's values per field, as built
     std::optional<AssetObject> m_object;
     bool m_isEdit = false;
     GetSchemas m_inputs; // for the refresh

@@ -1,5 +1,6 @@
 #include "app/screens/asset_management/object_create_screen/bloc/object_create_fields.h"
 
+#include "app/core_widgets/fields/configs/date_time_formats.h"
 #include "app/core_widgets/fields/functions/server_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/date_time_field_model.h"
@@ -184,12 +185,15 @@ QHash<QString, QList<JsonValue>> existingValuesById(const JsonValue &attributes)
     for (const JsonValue &entry : attributes.node().items([](const json::Node &n) { return n.toValue(); })) {
         if (!entry.node().isObject())
             continue;
-        const QString id = memberText(entry, "objectTypeAttributeId").value_or(u"null"_s);
+        std::optional<QString> id = memberText(entry, "objectTypeAttributeId");
+        if (!id)
+            if (const auto definition = member(entry, "objectTypeAttribute"))
+                id = memberText(*definition, "id");
         QList<JsonValue> values;
         const auto list = entry.node().optValue("objectAttributeValues");
         if (list && list->node().isList())
             values = list->node().items([](const json::Node &n) { return n.toValue(); });
-        out.insert(id, values);
+        out.insert(id.value_or(u"null"_s), values);
     }
     return out;
 }
@@ -221,7 +225,14 @@ FieldModelPtr buildObjectCreateField(const ObjectSchemaAttribute &a, const Field
             s.description = c.description;
             if (firstText)
                 s.defaultValue = JsonValue::fromText(*firstText);
-            return std::make_shared<DateTimeFieldModel>(c.id, kind == u"DateTime"_s, c.required, s);
+            auto model = std::make_shared<DateTimeFieldModel>(c.id, kind == u"DateTime"_s, c.required, s);
+            // The object's date is the field's value from the start, as its
+            // editor would show it, so an untouched date is known unchanged.
+            if (const auto date = firstText ? readDateDefault(JsonValue::fromText(*firstText)) : std::nullopt) {
+                model->selectFieldParam = SelectFieldParam(dateTimeDisplayText(*date, model->isDateAndTime), QString());
+                model->setServerValue(JsonValue::fromText(dateTimeServerText(*date, model->isDateAndTime)));
+            }
+            return model;
         }
         Picker p{VT::ObjectTypeAttribute, Api::GetObjectTypeAttribute, {}, {}, {}, false};
         Current cur;
@@ -358,14 +369,6 @@ JsonValue valueEntry(const ServerValue &v)
     return std::move(o).build();
 }
 
-JsonValue attributeEntry(const QString &id, json::ArrayWriter &&values)
-{
-    json::ObjectWriter o;
-    o.add("objectTypeAttributeId", id);
-    o.add("objectAttributeValues", std::move(values));
-    return std::move(o).build();
-}
-
 QString requiresAtLeast(const PayloadTexts &t, const QString &label, qint64 minimum)
 {
     return t.attribute + u" '"_s + label + u"'  "_s + t.requiresAtLeast + u"  "_s + QString::number(minimum) + u' ' +
@@ -374,44 +377,102 @@ QString requiresAtLeast(const PayloadTexts &t, const QString &label, qint64 mini
 
 } // namespace
 
+namespace {
+
+bool isMultiField(const FieldModelPtr &field)
+{
+    const MainFieldsInterface &ref = *field;
+    return typeid(ref) == typeid(MultiSelectFieldModel);
+}
+
+// The value the body carries for a field: a multiple choice whose editor was
+// never opened still holds the object's values; a number that does not read
+// is sent as typed, so the server names the problem.
+ServerValue bodyValue(const FieldModelPtr &field, bool isCloud)
+{
+    ServerValue value = field->getServerValue();
+    const MainFieldsInterface &ref = *field;
+    if (isMultiField(field)) {
+        auto m = std::static_pointer_cast<MultiSelectFieldModel>(field);
+        if (!isPresent(value) && !m->defaultsTaken && m->defaultValues && !m->defaultValues->isEmpty())
+            value = selectionServerValue(*m->defaultValues, m->valueType, m->apiType(), m->screensType(), isCloud);
+    }
+    if (typeid(ref) == typeid(CreateTextFieldModel)) {
+        auto text = std::static_pointer_cast<CreateTextFieldModel>(field);
+        const QString typed = text->textEditingController->text();
+        if (text->isNumber && !isPresent(value) && !typed.isEmpty())
+            value = JsonValue::fromText(typed);
+        else if (text->isNumber && value && value->node().isText())
+            value = readNumberText(value->node().toText(), true).value_or(*value);
+    }
+    return value;
+}
+
+QList<JsonValue> listItems(const ServerValue &value)
+{
+    if (value && value->node().isList())
+        return value->node().items([](const json::Node &n) { return n.toValue(); });
+    return {};
+}
+
+// The "objectAttributeValues" a field's entry carries.
+JsonValue valuesArray(const FieldModelPtr &field, const ServerValue &value)
+{
+    json::ArrayWriter array;
+    if (isMultiField(field)) {
+        for (const auto &v : listItems(value))
+            array.push(valueEntry(v));
+    } else if (isPresent(value)) {
+        array.push(valueEntry(value));
+    }
+    return std::move(array).build();
+}
+
+} // namespace
+
+QHash<QString, JsonValue> objectValuesSnapshot(const FieldModelList &list, bool isCloud)
+{
+    QHash<QString, JsonValue> out;
+    for (const FieldModelPtr &field : list)
+        if (field)
+            out.insert(field->fieldId(), valuesArray(field, bodyValue(field, isCloud)));
+    return out;
+}
+
 ObjectCreatePayload buildObjectCreatePayload(const QString &objectTypeId, const FieldModelList &list,
                                              const QHash<QString, ObjectSchemaAttribute> &attributesById,
-                                             const PayloadTexts &t, bool isCloud)
+                                             const PayloadTexts &t, bool isCloud,
+                                             const std::optional<QHash<QString, JsonValue>> &unchangedFrom)
 {
     ObjectCreatePayload out;
     json::ArrayWriter entries;
+    const auto push = [&](const FieldModelPtr &field, const QString &id, const ServerValue &value) {
+        JsonValue values = valuesArray(field, value);
+        // An edit sends only what the user changed: an attribute left as it
+        // was is not sent at all (so it can never be cleared by accident).
+        if (unchangedFrom) {
+            const auto at = unchangedFrom->constFind(id);
+            if (at != unchangedFrom->constEnd() && at.value() == values)
+                return;
+        }
+        json::ObjectWriter o;
+        o.add("objectTypeAttributeId", id);
+        o.add("objectAttributeValues", values);
+        entries.push(std::move(o));
+    };
     for (const FieldModelPtr &field : list) {
         if (!field)
             continue;
         const QString id = field->fieldId();
         const QString label = field->getLabelText();
         const ObjectSchemaAttribute attribute = attributesById.value(id);
-        ServerValue value = field->getServerValue();
-        const MainFieldsInterface &ref = *field;
-        const bool multi = typeid(ref) == typeid(MultiSelectFieldModel);
-        if (multi) {
-            // An editor never opened still holds the object's values.
-            auto m = std::static_pointer_cast<MultiSelectFieldModel>(field);
-            if (!isPresent(value) && !m->defaultsTaken && m->defaultValues && !m->defaultValues->isEmpty())
-                value = selectionServerValue(*m->defaultValues, m->valueType, m->apiType(), m->screensType(), isCloud);
-        }
-        if (typeid(ref) == typeid(CreateTextFieldModel)) {
-            // A number that does not read is sent as typed, so the server names the problem.
-            auto text = std::static_pointer_cast<CreateTextFieldModel>(field);
-            const QString typed = text->textEditingController->text();
-            if (text->isNumber && !isPresent(value) && !typed.isEmpty())
-                value = JsonValue::fromText(typed);
-            else if (text->isNumber && value && value->node().isText())
-                value = readNumberText(value->node().toText(), true).value_or(*value);
-        }
+        const ServerValue value = bodyValue(field, isCloud);
         if (field->getIsRequired() && !isPresent(value)) {
             out.messages << t.attribute + u" : "_s + label + u' ' + t.isRequired;
             continue;
         }
-        if (multi) {
-            QList<JsonValue> values;
-            if (value && value->node().isList())
-                values = value->node().items([](const json::Node &n) { return n.toValue(); });
+        if (isMultiField(field)) {
+            const QList<JsonValue> values = listItems(value);
             const qint64 max = attribute.maximumCardinality.value_or(-1);
             const qint64 min = attribute.minimumCardinality.value_or(0);
             if (max != -1 && values.size() > max) {
@@ -423,21 +484,12 @@ ObjectCreatePayload buildObjectCreatePayload(const QString &objectTypeId, const 
                 out.messages << requiresAtLeast(t, label, min);
                 continue;
             }
-            json::ArrayWriter array;
-            for (const auto &v : values)
-                array.push(valueEntry(v));
-            entries.push(attributeEntry(id, std::move(array)));
+            push(field, id, value);
             continue;
         }
-        if (!isPresent(value)) {
-            if (attribute.minimumCardinality == 1)
-                out.messages << requiresAtLeast(t, label, 1);
-            entries.push(attributeEntry(id, json::ArrayWriter()));
-            continue;
-        }
-        json::ArrayWriter array;
-        array.push(valueEntry(value));
-        entries.push(attributeEntry(id, std::move(array)));
+        if (!isPresent(value) && attribute.minimumCardinality == 1)
+            out.messages << requiresAtLeast(t, label, 1);
+        push(field, id, value);
     }
     json::ObjectWriter body;
     body.add("objectTypeId", objectTypeId);
@@ -460,6 +512,27 @@ QString replyErrorsText(const QByteArray &body)
         if (!text.isEmpty())
             texts << text;
     });
+    return texts.join(u", "_s);
+}
+
+std::optional<QString> replyReasonText(const QByteArray &body)
+{
+    if (const QString errors = replyErrorsText(body); !errors.isEmpty())
+        return errors;
+    const auto parsed = JsonValue::parse(body);
+    if (parsed.isLeft() || !parsed.rightValue().node().isObject())
+        return std::nullopt;
+    const json::Node root = parsed.rightValue().node();
+    QStringList texts;
+    if (const auto messages = root.optValue("errorMessages"); messages && messages->node().isList())
+        for (const auto &m : messages->node().items([](const json::Node &n) { return n.toValue(); }))
+            if (const auto text = textForm(m); text && !text->isEmpty() && !m.isNull())
+                texts << *text;
+    if (texts.isEmpty())
+        if (const auto message = memberText(parsed.rightValue(), "message"); message && !message->isEmpty())
+            texts << *message;
+    if (texts.isEmpty())
+        return std::nullopt;
     return texts.join(u", "_s);
 }
 

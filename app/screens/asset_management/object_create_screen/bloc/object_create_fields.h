@@ -56,12 +56,23 @@ struct PayloadTexts {
     QString requiresAtLeast = QStringLiteral("requires at least");
     QString values = QStringLiteral("value/s");
 };
+// With `unchangedFrom` (an edit), an attribute whose values equal the ones
+// recorded there is left out of the body: the request carries only what
+// changed. Every field is still checked.
 ObjectCreatePayload buildObjectCreatePayload(const QString &objectTypeId, const fields::FieldModelList &fields,
                                              const QHash<QString, ObjectSchemaAttribute> &attributesById,
-                                             const PayloadTexts &texts, bool isCloud);
+                                             const PayloadTexts &texts, bool isCloud,
+                                             const std::optional<QHash<QString, json::JsonValue>> &unchangedFrom =
+                                                 std::nullopt);
+// The "objectAttributeValues" each field would send now, by field id: taken
+// when an edit form is filled, to tell later which attributes changed.
+QHash<QString, json::JsonValue> objectValuesSnapshot(const fields::FieldModelList &fields, bool isCloud);
 
 // The non-empty texts of a failed reply's "errors" object, joined with ", ";
 // empty when it has none.
 QString replyErrorsText(const QByteArray &body);
+// Why a site refused a request, from its reply: the "errors" texts, else the
+// "errorMessages", else "message"; absent when the body names no reason.
+std::optional<QString> replyReasonText(const QByteArray &body);
 
 } // namespace orvane::object_create

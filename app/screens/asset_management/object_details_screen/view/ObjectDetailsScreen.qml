@@ -58,10 +58,13 @@ Rectangle {
         openActivityFilters()
     }
     function edit() {
+        // The form starts from the loaded values; before they are here it is not offered.
+        if (!ownDetailsBloc.detailsLoaded)
+            return
         AnalyticsManager.logEvent("assetsEditScreen", {})
         const properties = {
             workspaceId: screen.workspaceId,
-            schemaJson: screen.schemaJson,
+            schemaJson: screenController.editSchemaJson(screen.objectJson, screen.schemaJson),
             objecttypeJson: screenController.editObjecttypeJson(screen.objectJson),
             isEdit: true,
             objectJson: screen.objectJson,
@@ -159,6 +162,8 @@ Rectangle {
             ToolButton {
                 objectName: "objectDetailsEdit"
                 anchors.verticalCenter: parent.verticalCenter
+                enabled: ownDetailsBloc.detailsLoaded
+                opacity: enabled ? 1 : 0.35
                 ToolTip.text: L.text("editObject", "Edit object")
                 ToolTip.visible: hovered
                 contentItem: Text {

@@ -2,6 +2,7 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
+#include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
 #include "app/screens/asset_management/objects_list_screen/models/object_model.h"
 #include "app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"
 
@@ -38,6 +39,27 @@ QString ObjectDetailsScreenController::editObjecttypeJson(const QString &objectJ
         qCWarning(lcObjectDetails) << "the object's type could not be read:" << e.toString();
         return {};
     }
+}
+
+QString ObjectDetailsScreenController::editSchemaJson(const QString &objectJson, const QString &pageSchemaJson)
+{
+    using asset_management::object_model::AssetObject;
+    using asset_management::object_schema_model::ObjectSchema;
+    const auto parsed = json::parseWith(objectJson.toUtf8(), &AssetObject::fromJson);
+    const std::optional<QString> ownId = parsed.isRight() && parsed.rightValue().objectType
+                                             ? parsed.rightValue().objectType->objectSchemaId
+                                             : std::nullopt;
+    if (!ownId || ownId->isEmpty())
+        return pageSchemaJson;
+    try {
+        if (!pageSchemaJson.trimmed().isEmpty() && ObjectSchema::fromJson(pageSchemaJson).id == ownId)
+            return pageSchemaJson;
+    } catch (const json::JsonError &) {
+        // Not a schema: the object's own is taken below.
+    }
+    ObjectSchema own;
+    own.id = ownId; // the form takes its name from the schema list
+    return own.toJson();
 }
 
 bool ObjectDetailsScreenController::openTransition(const QString &issueId, const QString &issueKey,

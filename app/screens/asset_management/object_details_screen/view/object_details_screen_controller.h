@@ -22,6 +22,11 @@ public:
     // The object type of the object (its JSON text) read as the edit form's
     // object type; "" when the object has none or cannot be read.
     Q_INVOKABLE static QString editObjecttypeJson(const QString &objectJson);
+    // The schema the edit form works in: the object's own, named by its
+    // type (the page may have been reached from a list without a schema or
+    // from another schema's search). The page's schema when it is that
+    // schema (it carries the name), or when the type names none.
+    Q_INVOKABLE static QString editSchemaJson(const QString &objectJson, const QString &pageSchemaJson);
     // The transition sheet of a connected issue titled with its key; an id
     // that is not a number opens nothing (false).
     Q_INVOKABLE bool openTransition(const QString &issueId, const QString &issueKey, QQuickItem *context = nullptr);

@@ -1,5 +1,6 @@
 #include "app/screens/asset_management/object_schemas_list_screen/bloc/object_schemas_list_bloc.h"
 
+#include "app/app_localization/app_localization.h"
 #include "app/core/coro.h"
 #include "app/screens/asset_management/object_schemas_list_screen/bloc/assets_searches.h"
 
@@ -108,8 +109,10 @@ QCoro::Task<> ObjectSchemasListBloc::onGetWorkspace(GetWorkspace, Emit emitter)
         bool hasEntry = false;
         m_workspaceId = firstWorkspaceId(workspace, &hasEntry);
         if (!hasEntry) {
-            // A site without an Assets workspace lists none.
-            emitter(AssetsConfigurationRequired{});
+            // Only a refusal (403) means Assets is not set up; a reply that
+            // names no workspace is a failure of its own, shown as such.
+            emitter(ObjectSchemasListLoadingError{localization::AppLocalization::current()->text(
+                u"assetsNoWorkspace"_s, u"The site's reply names no Assets workspace"_s)});
             co_return;
         }
         const QString caller = u"ObjectSchemasListBloc"_s;

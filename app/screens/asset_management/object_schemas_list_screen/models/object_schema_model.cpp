@@ -1,5 +1,9 @@
 #include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
 
+#include <QStringList>
+
+#include <type_traits>
+
 namespace orvane::asset_management::object_schema_model {
 
 ObjectSchema ObjectSchema::fromMap(const json::Node &node)
@@ -53,6 +57,31 @@ ObjectSchema ObjectSchema::fromJson(const QString &text)
     if (parsed.isLeft())
         throw parsed.leftValue();
     return fromMap(parsed.rightValue().node());
+}
+
+QString ObjectSchema::toString() const
+{
+    const auto text = [](const auto &value) -> QString {
+        using T = std::decay_t<decltype(*value)>;
+        if (!value)
+            return QStringLiteral("null");
+        if constexpr (std::is_same_v<T, QString>)
+            return *value;
+        else if constexpr (std::is_same_v<T, bool>)
+            return *value ? QStringLiteral("true") : QStringLiteral("false");
+        else
+            return QString::number(*value);
+    };
+    const QStringList parts{
+        u"workspaceId: " + text(workspaceId),   u"globalId: " + text(globalId),
+        u"id: " + text(id),                     u"name: " + text(name),
+        u"objectSchemaKey: " + text(objectSchemaKey), u"status: " + text(status),
+        u"description: " + text(description),   u"atlassianTemplateId: " + text(atlassianTemplateId),
+        u"created: " + text(created),           u"updated: " + text(updated),
+        u"objectCount: " + text(objectCount),   u"objectTypeCount: " + text(objectTypeCount),
+        u"canManage: " + text(canManage),       u"idAsInt: " + text(idAsInt),
+    };
+    return u"ObjectSchema(" + parts.join(u", ") + u')';
 }
 
 } // namespace orvane::asset_management::object_schema_model

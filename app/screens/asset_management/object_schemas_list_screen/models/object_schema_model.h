@@ -36,6 +36,9 @@ struct ObjectSchema {
     QString toJson() const;
     // Reads the text form; a text that is not JSON, or not a schema, throws JsonError.
     static ObjectSchema fromJson(const QString &text);
+    // "ObjectSchema(workspaceId: …, …, idAsInt: …)", absent members as
+    // "null"; for log lines only.
+    QString toString() const;
 
     bool operator==(const ObjectSchema &) const = default;
 };

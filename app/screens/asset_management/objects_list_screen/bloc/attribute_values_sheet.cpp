@@ -111,18 +111,21 @@ AttributeValuesSheetController::AttributeValuesSheetController(QString attribute
                                                                QStringList appliedValues, Search search,
                                                                QObject *parent)
     : QObject(parent), m_attributeId(std::move(attributeId)), m_full(entries), m_shown(std::move(entries)),
-      m_search(std::move(search))
+      m_applied(std::move(appliedValues)), m_search(std::move(search))
 {
-    for (const auto &e : std::as_const(m_full)) {
-        const QString value = entryFilterValue(e);
-        auto it = std::find_if(m_ticks.begin(), m_ticks.end(), [&](const Tick &t) { return t.value == value; });
-        const bool applied = entryMatchesApplied(e, appliedValues);
-        if (it == m_ticks.end())
-            m_ticks.append({value, entryDisplayText(e), applied});
-        else if (applied)
-            it->ticked = true;
-    }
+    m_ticks = ticksFor(m_full, 0);
     rebuildRows();
+}
+
+QList<AttributeValuesSheetController::Tick> AttributeValuesSheetController::ticksFor(const QList<AttributeEntrie> &entries,
+                                                                                     quint64 source) const
+{
+    QList<Tick> ticks;
+    for (int i = 0; i < entries.size(); ++i) {
+        const AttributeEntrie &e = entries.at(i);
+        ticks.append({source, i, entryFilterValue(e), entryDisplayText(e), entryMatchesApplied(e, m_applied)});
+    }
+    return ticks;
 }
 
 void AttributeValuesSheetController::setSearchText(const QString &text)
@@ -159,14 +162,10 @@ QCoro::Task<> AttributeValuesSheetController::runSearch(QString text, quint64 ge
         co_return; // a newer text is searched (or the full list shows)
     m_searching = false;
     if (!failed) {
+        // The reply's entries with the applied values ticked: earlier ticks are gone.
         m_shown = reply.value_or(QList<AttributeEntrie>{});
-        for (const auto &e : std::as_const(m_shown)) {
-            const QString value = entryFilterValue(e);
-            const bool known =
-                std::any_of(m_ticks.cbegin(), m_ticks.cend(), [&](const Tick &t) { return t.value == value; });
-            if (!known)
-                m_ticks.append({value, entryDisplayText(e), false});
-        }
+        m_shownSource = generation;
+        m_ticks = ticksFor(m_shown, generation);
     }
     rebuildRows();
     Q_EMIT changed();
@@ -174,17 +173,23 @@ QCoro::Task<> AttributeValuesSheetController::runSearch(QString text, quint64 ge
 
 void AttributeValuesSheetController::rebuildRows()
 {
-    const QList<AttributeEntrie> &list = m_searchText.isEmpty() ? m_full : m_shown;
+    const bool full = m_searchText.isEmpty();
+    const QList<AttributeEntrie> &list = full ? m_full : m_shown;
+    const quint64 source = full ? 0 : m_shownSource;
     QList<AttributeValueRows::Row> rows;
     rows.reserve(list.size());
-    for (const auto &e : list) {
+    for (int i = 0; i < list.size(); ++i) {
+        const AttributeEntrie &e = list.at(i);
         AttributeValueRows::Row r;
         r.text = present(e.displayValue);
         r.iconUrl = entryIconUrl(e);
         r.filterValue = entryFilterValue(e);
+        r.displayText = entryDisplayText(e);
+        r.source = source;
+        r.index = i;
         for (const auto &t : std::as_const(m_ticks))
-            if (t.value == r.filterValue)
-                r.ticked = t.ticked;
+            if (t.source == source && t.index == i)
+                r.ticked = t.ticked; // an entry without a tick shows unticked
         rows.append(r);
     }
     m_rows.setRows(std::move(rows));
@@ -194,14 +199,14 @@ void AttributeValuesSheetController::setTicked(int row, bool ticked)
 {
     if (row < 0 || row >= m_rows.rows().size())
         return;
-    const QString value = m_rows.rows().at(row).filterValue;
-    for (auto &t : m_ticks)
-        if (t.value == value)
-            t.ticked = ticked;
-    // Every row of that value follows (a value listed twice).
-    for (int i = 0; i < m_rows.rows().size(); ++i)
-        if (m_rows.rows().at(i).filterValue == value)
-            m_rows.setTicked(i, ticked);
+    const AttributeValueRows::Row &r = m_rows.rows().at(row);
+    auto it = std::find_if(m_ticks.begin(), m_ticks.end(),
+                           [&](const Tick &t) { return t.source == r.source && t.index == r.index; });
+    if (it != m_ticks.end())
+        it->ticked = ticked;
+    else
+        m_ticks.append({r.source, r.index, r.filterValue, r.displayText, ticked});
+    m_rows.setTicked(row, ticked);
 }
 
 QStringList AttributeValuesSheetController::tickedValues() const

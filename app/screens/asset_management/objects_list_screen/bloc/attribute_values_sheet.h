@@ -2,10 +2,12 @@
 
 // The value sheet of one attribute filter chip: the values the attribute
 // takes, each with a tick box, searched on the server as the user types.
-// Ticks belong to a filter value (not to a row), so they survive a search and
-// its reply; a reply to an older text than the current one is dropped. Done
-// hands back the ticked values with their display texts in the order in
-// which they were first listed.
+// A tick belongs to one listed entry (of the full list or of one search
+// reply), kept in the order the entries were ticked or listed. A search's
+// reply starts the ticks afresh from its own entries (the applied values
+// ticked), so ticks set before it are gone; rows of the full list shown
+// again afterwards start unticked. A reply to an older text than the current
+// one is dropped. Done hands back the entries ticked, in that order.
 
 #include "app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"
 
@@ -57,6 +59,9 @@ public:
         QString iconUrl;
         QString filterValue;
         bool ticked = false;
+        QString displayText;
+        quint64 source = 0; // the list the entry is from: 0 the full list, else the search that gave it
+        int index = -1;     // its place in that list
     };
     void setRows(QList<Row> rows);
     void setTicked(int row, bool ticked);
@@ -106,15 +111,21 @@ private:
     void rebuildRows();
 
     struct Tick {
+        quint64 source = 0;
+        int index = -1;
         QString value;
         QString display;
         bool ticked = false;
     };
+    // The ticks of one list's entries, the applied values ticked.
+    QList<Tick> ticksFor(const QList<AttributeEntrie> &entries, quint64 source) const;
 
     QString m_attributeId;
     QList<AttributeEntrie> m_full;
     QList<AttributeEntrie> m_shown;
-    QList<Tick> m_ticks; // in the order values were first listed
+    QList<Tick> m_ticks;    // in the order entries were listed or first ticked
+    QStringList m_applied;  // the chip's applied values
+    quint64 m_shownSource = 0;
     Search m_search;
     QString m_searchText;
     bool m_searching = false;

@@ -590,8 +590,9 @@ QCoro::Task<> ObjectsListBloc::onChipClick(QString attributeId, std::optional<QS
             m_navFilters.erase(it);
         else
             *it = entry;
-    } else if (!entry.selectedValues.isEmpty()) {
-        // Nothing ticked for an attribute without a filter adds no filter.
+    } else {
+        // An attribute without a filter gets its entry even with nothing
+        // ticked: sent with the next lists, its chip unselected.
         m_navFilters.append(entry);
     }
     add(GetObjectsByNavlist{});

@@ -209,8 +209,11 @@ void ObjectsListPages::openObjectType(const QString &objecttypeJson, const QStri
 void ObjectsListPages::openObjectCreate(const QString &workspaceId, const QString &schemaJson,
                                         const QString &objecttypeJson)
 {
-    push(objectCreateScreen(),
-         {{u"workspaceId"_s, workspaceId}, {u"schemaJson"_s, schemaJson}, {u"objecttypeJson"_s, objecttypeJson}});
+    AnalyticsManager::instance()->logEvent(AnalyticsEventKey::assetsCreateScreen);
+    push(objectCreateScreen(), {{u"workspaceId"_s, workspaceId},
+                                {u"schemaJson"_s, schemaJson},
+                                {u"objecttypeJson"_s, objecttypeJson},
+                                {u"isEdit"_s, false}});
 }
 
 void ObjectsListPages::openQrScanner() { push(qrScannerScreen(), {}, u"pushFullScreen"_s); }

@@ -1,5 +1,7 @@
 #include "app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"
 
+#include <QStringList>
+
 namespace orvane::asset_management::schema_objecttype_model {
 
 SchemaObjecttype SchemaObjecttype::fromJson(const json::Node &node)
@@ -40,6 +42,18 @@ json::JsonValue SchemaObjecttype::toJson() const
         .add("parentObjectTypeInherited", parentObjectTypeInherited)
         .add("parentObjectTypeId", parentObjectTypeId);
     return std::move(o).build();
+}
+
+QString SchemaObjecttype::toString() const
+{
+    QString out = id.value_or(QStringLiteral("null")) + u'-' + name.value_or(QStringLiteral("null")) + u"\n\t--";
+    if (hasChildren) {
+        QStringList parts;
+        for (const auto &child : children)
+            parts << child.toString();
+        out += u'[' + parts.join(u", ") + u']';
+    }
+    return out + u"\n\n";
 }
 
 } // namespace orvane::asset_management::schema_objecttype_model

@@ -39,6 +39,9 @@ struct SchemaObjecttype {
     static SchemaObjecttype fromJson(const json::Node &node);
     // The fifteen JSON members; never the children.
     json::JsonValue toJson() const;
+    // "<id>-<name>\n\t--" then, with children, "[child, child]", then "\n\n";
+    // for debugging only.
+    QString toString() const;
 
     bool operator==(const SchemaObjecttype &) const = default;
 };

@@ -2,10 +2,19 @@
 
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/attachment_download/attachment_download.h"
+#include "app/app_util/common_functions.h"
+#include "app/app_util/labelled_alert_dialog.h"
+#include "app/core/coro.h"
+#include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
 #include "app/main/app_navigator.h"
 #include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -38,6 +47,9 @@ QString tr(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
+
+// The same for the bloc's members, where QObject::tr would be found first.
+QString translated(const QString &key, const QString &fallback) { return tr(key, fallback); }
 
 json::JsonValue text(const std::optional<QString> &value)
 {
@@ -375,22 +387,300 @@ std::optional<DynamicIssueField> buildLinkedIssuesRow(const QList<ConnectedTicke
     return row(u"Other"_s, emptyMap(), std::move(content).build(), QString(), title);
 }
 
-DynamicIssueField buildAttachmentsRow(const QList<AssetAttachments> &attachments, const QString &objectId)
+DynamicIssueField buildAttachmentsRow(const QList<AssetAttachments> &attachments, const QString &objectId,
+                                      const QString &label, bool showLoader)
 {
     DynamicIssueFieldOptions options;
-    options.label = u"attachment"_s;
+    options.label = label;
     options.fieldType = FieldTypeEnum::System;
     options.issueKey = objectId;
     options.isAsset = true;
-    return DynamicIssueField(u"attachment"_s,
-                             json::writeList(attachments, [](const AssetAttachments &a) { return a.toJson(); }),
+    options.showLoader = showLoader;
+    return DynamicIssueField(u"attachment"_s, json::writeList(attachments, [](AssetAttachments a) {
+                                 a.mediaClientConfig.reset(); // media tokens stay out of the view
+                                 return a.toJson();
+                             }),
                              std::move(options));
 }
 
 ObjectDetailsBloc::ObjectDetailsBloc(QObject *parent) : Bloc(ObjectDetailsInitial{}, parent)
 {
+    on(&ObjectDetailsBloc::onDeleteAttachment, bloc::Transformer::Sequential);
+    on(&ObjectDetailsBloc::onUploadAssetAttachment, bloc::Transformer::Sequential);
     on(&ObjectDetailsBloc::onGetObjectDetails, bloc::Transformer::Restartable);
     publishInitial();
+}
+
+namespace {
+QString &downloadFolderForTests()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void ObjectDetailsBloc::setDownloadFolderForTests(const QString &folder) { downloadFolderForTests() = folder; }
+
+void ObjectDetailsBloc::setDetailsLoaded(bool loaded)
+{
+    if (m_detailsLoaded == loaded)
+        return;
+    m_detailsLoaded = loaded;
+    Q_EMIT detailsLoadedChanged();
+}
+
+void ObjectDetailsBloc::tell(const QString &text)
+{
+    Q_EMIT attachmentMessage(text);
+    CommonFunctions::showToast(text);
+}
+
+std::optional<network::AssetApiCalls::MediaAccess> ObjectDetailsBloc::mediaAccess() const
+{
+    if (!m_mediaToken || !m_mediaClientId)
+        return std::nullopt;
+    return network::AssetApiCalls::MediaAccess{AssetApiCalls::mediaStoreBase(m_mediaBaseUrl), *m_mediaToken,
+                                               *m_mediaClientId};
+}
+
+std::optional<AssetAttachments> ObjectDetailsBloc::attachmentWithId(const QString &id) const
+{
+    for (const auto &a : m_attachments.value_or(QList<AssetAttachments>{}))
+        if (a.id == id)
+            return a;
+    return std::nullopt;
+}
+
+bool ObjectDetailsBloc::replaceAttachmentRows(bool showLoader)
+{
+    bool found = false;
+    const QString label = translated(u"attachments"_s, u"Attachments"_s);
+    const QString objectId = m_object.id.value_or(QString());
+    for (auto &row : m_rows) {
+        if (!row.isAttachmentRow())
+            continue;
+        row = buildAttachmentsRow(m_attachments.value_or(QList<AssetAttachments>{}), objectId, label, showLoader);
+        found = true;
+    }
+    return found;
+}
+
+void ObjectDetailsBloc::attachFiles()
+{
+    runDetached(pickAndUpload(), u"the file dialog of an object's attachments"_s);
+}
+
+QCoro::Task<> ObjectDetailsBloc::pickAndUpload()
+{
+    QPointer<ObjectDetailsBloc> self(this);
+    auto picking = FilePicker::current().pickFiles();
+    const auto picked = co_await std::move(picking);
+    if (self && picked && !picked->isEmpty())
+        self->uploadFiles(*picked);
+}
+
+void ObjectDetailsBloc::dropFiles(const QVariantList &urls)
+{
+    QStringList paths;
+    for (const QVariant &entry : urls) {
+        const QUrl url = entry.typeId() == QMetaType::QUrl ? entry.toUrl() : QUrl(entry.toString());
+        if (url.isLocalFile())
+            paths << url.toLocalFile(); // only local files: nothing is fetched from a dropped address
+    }
+    if (!paths.isEmpty())
+        uploadFiles(paths);
+}
+
+void ObjectDetailsBloc::uploadFiles(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    runDetached(upload(paths), u"the upload of an object's attachments"_s);
+}
+
+QCoro::Task<> ObjectDetailsBloc::upload(QStringList paths)
+{
+    QPointer<ObjectDetailsBloc> self(this);
+    const auto access = mediaAccess();
+    if (!access) {
+        tell(translated(u"cannotUploadAttachment"_s, u"Cannot upload the attachment"_s));
+        co_return;
+    }
+    const QString objectId = m_object.id.value_or(QString());
+    const QString workspaceId = m_workspaceId;
+    if (replaceAttachmentRows(true)) {
+        setState(ObjectDetailsLoading{});
+        setState(ObjectDetailsLoaded{m_rows});
+    }
+    QStringList failures;
+    for (const QString &path : std::as_const(paths)) {
+        const QFileInfo file(path);
+        try {
+            if (!file.isFile() || !file.isReadable())
+                throw network::AssetApiError(u"the file cannot be read"_s);
+            auto sending = AssetApiCalls::uploadMediaFile(path, *access);
+            const QString mediaFileId = co_await std::move(sending);
+            if (!self)
+                co_return;
+            auto adding = AssetApiCalls::addObjectAttachment(objectId, workspaceId, mediaFileId, file.fileName(),
+                                                             QMimeDatabase().mimeTypeForFile(file).name(), file.size());
+            co_await std::move(adding);
+        } catch (const std::exception &e) {
+            failures << file.fileName() + u": "_s + errorText(e);
+        }
+        if (!self)
+            co_return;
+    }
+    if (!failures.isEmpty())
+        tell(translated(u"cannotUploadAttachment"_s, u"Cannot upload the attachment"_s) + u": "_s + failures.join(u"; "_s));
+    add(UploadAssetAttachment{});
+}
+
+QCoro::Task<> ObjectDetailsBloc::onUploadAssetAttachment(UploadAssetAttachment, Emit emitter)
+{
+    QPointer<ObjectDetailsBloc> self(this);
+    if (replaceAttachmentRows(true)) {
+        emitter(ObjectDetailsLoading{});
+        emitter(ObjectDetailsLoaded{m_rows});
+    }
+    try {
+        auto call = AssetApiCalls::getObjectAttachments(m_object.id.value_or(QString()), m_workspaceId);
+        auto attachments = co_await std::move(call);
+        if (!self)
+            co_return;
+        m_attachments = attachments;
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return;
+        qCInfo(lcObjectDetails) << "the object's attachments could not be loaded again:" << errorText(e);
+    }
+    if (replaceAttachmentRows(false)) {
+        emitter(ObjectDetailsLoading{});
+        emitter(ObjectDetailsLoaded{m_rows});
+    }
+    Q_EMIT attachmentsChanged();
+}
+
+void ObjectDetailsBloc::confirmDeleteAttachment(const QString &attachmentId)
+{
+    const auto attachment = attachmentWithId(attachmentId);
+    if (!attachment)
+        return;
+    QPointer<ObjectDetailsBloc> self(this);
+    const QString name = attachment->filename.value_or(QString());
+    labelledAlertDialog(translated(u"deleteAttachment"_s, u"Delete attachment"_s),
+                        translated(u"deleteAttachmentQuestion"_s, u"Delete this attachment from the object?"_s) +
+                            (name.isEmpty() ? QString() : u"\n"_s + name),
+                        [self, attachmentId] {
+                            if (self)
+                                self->deleteAttachment(attachmentId);
+                        },
+                        u"cancel"_s, u"Cancel"_s, u"delete"_s, u"Delete"_s);
+}
+
+void ObjectDetailsBloc::deleteAttachment(const QString &attachmentId)
+{
+    if (const auto attachment = attachmentWithId(attachmentId))
+        add(DeleteAttachment{*attachment});
+}
+
+QCoro::Task<> ObjectDetailsBloc::onDeleteAttachment(DeleteAttachment event, Emit emitter)
+{
+    QPointer<ObjectDetailsBloc> self(this);
+    const auto first = std::find_if(m_rows.begin(), m_rows.end(), [](const DynamicIssueField &r) { return r.isAttachmentRow(); });
+    if (first == m_rows.end())
+        co_return;
+    replaceAttachmentRows(true);
+    emitter(ObjectDetailsLoading{});
+    emitter(ObjectDetailsLoaded{m_rows});
+    const QString workspaceId = m_workspaceId;
+    const QString objectId = m_object.id.value_or(QString());
+    bool removed = false;
+    try {
+        auto call = AssetApiCalls::deleteAssetAttachment(event.attachment.id.value_or(QString()), workspaceId);
+        co_await std::move(call);
+        removed = true;
+    } catch (const std::exception &e) {
+        if (!self)
+            co_return;
+        tell(translated(u"cannotDeleteAttachment"_s, u"Cannot delete the attachment"_s) + u": "_s + errorText(e));
+    }
+    if (!self)
+        co_return;
+    if (removed) {
+        // The list the site has left; without it, the kept list less the removed one.
+        try {
+            auto call = AssetApiCalls::getObjectAttachments(objectId, workspaceId);
+            auto attachments = co_await std::move(call);
+            if (!self)
+                co_return;
+            m_attachments = attachments;
+        } catch (const std::exception &e) {
+            if (!self)
+                co_return;
+            qCInfo(lcObjectDetails) << "the object's attachments could not be loaded again:" << errorText(e);
+            if (m_attachments)
+                m_attachments->removeIf([&](const AssetAttachments &a) { return a.id == event.attachment.id; });
+        }
+    }
+    replaceAttachmentRows(false);
+    emitter(ObjectDetailsLoading{});
+    emitter(ObjectDetailsLoaded{m_rows});
+    Q_EMIT attachmentsChanged();
+}
+
+void ObjectDetailsBloc::openAttachment(const QString &attachmentId)
+{
+    const auto attachment = attachmentWithId(attachmentId);
+    if (!attachment)
+        return;
+    runDetached(download(*attachment), u"the download of an object's attachment"_s);
+}
+
+QCoro::Task<> ObjectDetailsBloc::download(AssetAttachments attachment)
+{
+    QPointer<ObjectDetailsBloc> self(this);
+    const QString failed = translated(u"failedToDownloadFile"_s, u"Failed to download file"_s);
+    const auto access = mediaAccess();
+    const auto name = AttachmentDownload::safeBaseName(attachment.filename.value_or(QString()));
+    const auto idPart = AttachmentDownload::safeBaseName(attachment.id.value_or(QString()));
+    if (!access || !attachment.mediaId || !idPart) {
+        tell(failed);
+        co_return;
+    }
+    QString root = downloadFolderForTests();
+    if (root.isEmpty()) {
+        auto folder = AttachmentDownload::accountFolder();
+        root = co_await std::move(folder);
+        if (!self)
+            co_return;
+    }
+    // One folder per attachment, so files of the same name do not meet.
+    const QString folder = root + u"/assets/"_s + *idPart;
+    QByteArray bytes;
+    try {
+        auto call = AssetApiCalls::downloadMediaFile(*attachment.mediaId, *access);
+        bytes = co_await std::move(call);
+    } catch (const std::exception &e) {
+        if (self)
+            tell(failed + u": "_s + errorText(e));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    const QString path = folder + u'/' + name.value_or(u"attachment"_s);
+    QSaveFile file(path);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
+        tell(failed);
+        co_return;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!FileOpener::open(path, folder)) {
+        tell(translated(u"cannotOpenAttachment"_s, u"No application opens this file"_s));
+        co_return;
+    }
+    Q_EMIT attachmentOpened(path);
 }
 
 QUrl ObjectDetailsBloc::objectDetailsScreen()
@@ -418,7 +708,7 @@ QVariantList ObjectDetailsBloc::sortedAttributeMaps() const
 {
     QVariantList out;
     for (const auto &a : m_sortedAttributes)
-        out << a.toJson().toVariant();
+        out << (a.json.node().isObject() ? a.json : a.toJson()).toVariant();
     return out;
 }
 
@@ -456,6 +746,8 @@ QCoro::Task<> ObjectDetailsBloc::onGetObjectDetails(GetObjectDetails event, Emit
     m_attachments.reset();
     m_mediaToken.reset();
     m_mediaClientId.reset();
+    m_mediaBaseUrl.reset();
+    setDetailsLoaded(false);
     emitter(ObjectDetailsLoading{});
     auto running = load(emitter);
     co_await std::move(running);
@@ -496,9 +788,21 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emitter)
         emitter(ObjectDetailsLoadingError{errorText(e)});
         co_return;
     }
+    // Only a reply with the object makes its values known.
+    setDetailsLoaded(details.has_value());
 
-    auto references = getReferencesInfo(emitter);
-    co_await std::move(references);
+    try {
+        auto references = getReferencesInfo(emitter);
+        co_await std::move(references);
+    } catch (const std::exception &e) {
+        const QString message = errorText(e);
+        qCDebug(lcObjectDetails).noquote() << "Cannot get object reference info: " + message;
+        if (self && !emitter.isDone()) {
+            setDetailsLoaded(false);
+            emitter(ObjectDetailsLoadingError{message});
+        }
+        co_return;
+    }
     if (!self || emitter.isDone())
         co_return;
     if (auto linked = buildLinkedObjectsRow(m_referenceAttributes, m_inboundReferences))
@@ -518,6 +822,7 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emitter)
     if (credentials) {
         m_mediaToken = credentials->mediaJwtToken;
         m_mediaClientId = credentials->clientId;
+        m_mediaBaseUrl = credentials->mediaBaseUrl;
         emitter(ObjectDetailsLoaded{m_rows});
         bool received = false;
         std::optional<QList<AssetAttachments>> attachments;
@@ -563,24 +868,23 @@ QCoro::Task<> ObjectDetailsBloc::getReferencesInfo(Emit emitter)
     const QString objectId = m_object.id.value_or(QString());
     const QString objectKey = m_object.objectKey.value_or(QString());
 
-    std::optional<QList<ObjectReferenceInfo>> entries;
-    try {
-        auto call = AssetApiCalls::objectReferenceInfo(objectId, workspaceId);
-        entries = co_await std::move(call);
-    } catch (const std::exception &e) {
-        qCDebug(lcObjectDetails).noquote() << "Cannot get object reference info: " + errorText(e);
-        co_return;
-    }
+    // A failed reference-information request fails the whole load (the caller says so).
+    auto call = AssetApiCalls::objectReferenceInfo(objectId, workspaceId);
+    const std::optional<QList<ObjectReferenceInfo>> entries = co_await std::move(call);
     if (!self || emitter.isDone())
         co_return;
 
     for (const ObjectReferenceInfo &entry : entries.value_or(QList<ObjectReferenceInfo>{})) {
+        // An entry that names no object type, or a shown object without a key,
+        // cannot be asked about: that fails the load too.
+        if (!entry.objectType || !entry.objectType->id)
+            throw network::AssetApiError(u"A reference entry names no object type"_s);
+        if (objectKey.isEmpty())
+            throw network::AssetApiError(u"The object has no key to find its inbound references by"_s);
+        const QString typeId = *entry.objectType->id;
         try {
-            if (!entry.objectType || !entry.objectType->id)
-                throw network::AssetApiError(u"the entry has no object type id"_s);
-            const QString typeId = *entry.objectType->id;
-            auto call = AssetApiCalls::getInboundReferencesObjects(objectKey, typeId, workspaceId);
-            std::optional<QList<AssetObject>> objects = co_await std::move(call);
+            auto asking = AssetApiCalls::getInboundReferencesObjects(objectKey, typeId, workspaceId);
+            std::optional<QList<AssetObject>> objects = co_await std::move(asking);
             if (!self || emitter.isDone())
                 co_return;
             if (!entry.referenceTypes || entry.referenceTypes->isEmpty())

@@ -9,8 +9,9 @@
 //
 // The requests of one load run one after the other: details, reference
 // information and the inbound references (one object type at a time), media
-// credentials, attachments, connected issues. Only a failed details request
-// fails the load; any later request that fails drops its own section. A newer
+// credentials, attachments, connected issues. A failed details or
+// reference-information request fails the load; a failed inbound-objects,
+// attachments or connected-issues request drops only its own section. A newer
 // load supersedes a running one, which adds nothing to the newer rows.
 //
 // The media token and client id are credentials: held here in memory for the
@@ -62,7 +63,10 @@ QList<Attributes> sortedByPosition(QList<Attributes> attributes);
 std::optional<DynamicIssueField> buildLinkedObjectsRow(const QList<Attributes> &referenceAttributes,
                                                        const QList<InboundReference> &inbound);
 std::optional<DynamicIssueField> buildLinkedIssuesRow(const QList<ConnectedTicket> &tickets);
-DynamicIssueField buildAttachmentsRow(const QList<AssetAttachments> &attachments, const QString &objectId);
+// The attachments row; its value lists the attachments without their media
+// access (the tokens stay in the bloc).
+DynamicIssueField buildAttachmentsRow(const QList<AssetAttachments> &attachments, const QString &objectId,
+                                      const QString &label = QStringLiteral("attachment"), bool showLoader = false);
 // "#FF" and the six hexadecimal digits, or opaque black for any other text.
 QString opaqueColor(const std::optional<QString> &color);
 // The theme colour key of a connected issue's status colour name.
@@ -72,6 +76,9 @@ class ObjectDetailsBloc : public bloc::Bloc<ObjectDetailsEvent, ObjectDetailsSta
 {
     Q_OBJECT
     QML_ELEMENT
+    // The details of the current load have arrived: the edit form can start
+    // from the object's values. False while a load waits for them.
+    Q_PROPERTY(bool detailsLoaded READ detailsLoaded NOTIFY detailsLoadedChanged)
 
 public:
     explicit ObjectDetailsBloc(QObject *parent = nullptr);
@@ -84,8 +91,26 @@ public:
     Q_INVOKABLE void openObject(const QString &objectJson);
     // A connected issue's row (its "key").
     Q_INVOKABLE void openTicket(const QString &issueKey);
-    // The attributes by position, as JSON maps: the edit form's current values.
+    // The attributes by position, as received (with the users, groups,
+    // projects and statuses of their values): the edit form's current values.
     Q_INVOKABLE QVariantList sortedAttributeMaps() const;
+
+    // ---- the attachments ----
+    // Files from the file dialog, or dropped on the attachments row (their
+    // URLs), are added to the object; then the list is loaded again.
+    Q_INVOKABLE void attachFiles();
+    Q_INVOKABLE void dropFiles(const QVariantList &urls);
+    Q_INVOKABLE void uploadFiles(const QStringList &paths);
+    // Downloads an attachment (by its id) with the object's media access and
+    // opens it with the desktop's application for it.
+    Q_INVOKABLE void openAttachment(const QString &attachmentId);
+    // Asks whether to delete the attachment; Delete removes it.
+    Q_INVOKABLE void confirmDeleteAttachment(const QString &attachmentId);
+    Q_INVOKABLE void deleteAttachment(const QString &attachmentId);
+
+    bool detailsLoaded() const { return m_detailsLoaded; }
+    // Where downloaded attachments go (tests); empty: the account's cached-files folder.
+    static void setDownloadFolderForTests(const QString &folder);
 
     // ---- read by the page and the tests ----
     const QList<DynamicIssueField> &rows() const { return m_rows; }
@@ -105,13 +130,31 @@ signals:
     void pageRequested(const QUrl &page, const QVariantMap &properties);
     // A load ran to its end (loaded or failed); a superseded load does not say so.
     void loadFinished();
+    void detailsLoadedChanged();
+    // An attachment was downloaded to this path and handed to the desktop.
+    void attachmentOpened(const QString &path);
+    // An upload or a deletion ran to its end (whether or not the site took it).
+    void attachmentsChanged();
+    // What the attachments tell the user (also shown as a toast).
+    void attachmentMessage(const QString &text);
 
 protected:
     QVariantMap toMap(const ObjectDetailsState &state) const override;
 
 private:
     using Emit = bloc::Emitter<ObjectDetailsState>;
+    QCoro::Task<> onDeleteAttachment(DeleteAttachment event, Emit emitter);
+    QCoro::Task<> onUploadAssetAttachment(UploadAssetAttachment event, Emit emitter);
     QCoro::Task<> onGetObjectDetails(GetObjectDetails event, Emit emitter);
+    QCoro::Task<> pickAndUpload();
+    QCoro::Task<> upload(QStringList paths);
+    QCoro::Task<> download(AssetAttachments attachment);
+    // Replaces every attachments row by one with the kept list; false when there is none.
+    bool replaceAttachmentRows(bool showLoader);
+    std::optional<network::AssetApiCalls::MediaAccess> mediaAccess() const;
+    std::optional<AssetAttachments> attachmentWithId(const QString &id) const;
+    void tell(const QString &text);
+    void setDetailsLoaded(bool loaded);
     QCoro::Task<> load(Emit emitter);
     // Fills the inbound references of the shown object, one object type at a time.
     QCoro::Task<> getReferencesInfo(Emit emitter);
@@ -121,6 +164,8 @@ private:
     QString m_workspaceId;
     std::optional<QString> m_mediaToken;
     std::optional<QString> m_mediaClientId;
+    std::optional<QString> m_mediaBaseUrl;
+    bool m_detailsLoaded = false;
     AssetObject m_object;
     QList<Attributes> m_referenceAttributes;
     QList<InboundReference> m_inboundReferences; // in insertion order

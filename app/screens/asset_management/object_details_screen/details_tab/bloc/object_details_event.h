@@ -2,6 +2,7 @@
 
 // The events of the object details bloc.
 
+#include "app/screens/asset_management/object_details_screen/models/asset_attachments_model.h"
 #include "app/screens/asset_management/objects_list_screen/models/object_model.h"
 
 #include <QPointer>
@@ -15,6 +16,15 @@ class AppNavigator;
 
 namespace orvane::object_details {
 
+// Removes one of the object's attachments, then shows the list the site
+// has left.
+struct DeleteAttachment {
+    asset_management::asset_attachments_model::AssetAttachments attachment;
+};
+
+// Loads the attachments again (after files were added to the object).
+struct UploadAssetAttachment {};
+
 // Loads the object's page from the start: its details, references, media
 // access, attachments and connected issues. Without a navigator the taps on
 // references and issues open nothing.
@@ -24,6 +34,6 @@ struct GetObjectDetails {
     QPointer<AppNavigator> navigator;
 };
 
-using ObjectDetailsEvent = std::variant<GetObjectDetails>;
+using ObjectDetailsEvent = std::variant<DeleteAttachment, UploadAssetAttachment, GetObjectDetails>;
 
 } // namespace orvane::object_details

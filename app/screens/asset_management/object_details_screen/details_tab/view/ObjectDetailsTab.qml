@@ -18,6 +18,19 @@ Item {
     readonly property var rows: kind === "ObjectDetailsLoaded" ? (bloc.state.rows || []) : []
 
     function refresh() { if (bloc) bloc.getObjectDetails(workspaceId, objectJson) }
+    function dateText(created) {
+        const d = created ? new Date(created) : null
+        return d && !isNaN(d.getTime()) ? Qt.formatDate(d, "d MMM yyyy") : ""
+    }
+    function sizeText(bytes) {
+        if (bytes === undefined || bytes === null || bytes < 0)
+            return ""
+        if (bytes < 1024)
+            return bytes + " B"
+        if (bytes < 1024 * 1024)
+            return (bytes / 1024).toFixed(1) + " KB"
+        return (bytes / (1024 * 1024)).toFixed(1) + " MB"
+    }
 
     // ---- the views of the row contents ----
     component RowTitle: Text {
@@ -162,21 +175,149 @@ Item {
     }
     Component {
         id: attachmentsContent
-        Column {
+        // The object's attachments: a tap on one downloads and opens it, its
+        // bin asks before it deletes it; Attach (or files dropped on the
+        // section) adds files to the object.
+        DropArea {
+            id: attachments
+            objectName: "objectAttachments"
             property var content: ({})
             property var field: ({})
-            spacing: 6
-            RowTitle { text: L.text("attachments", "Attachments") }
-            Repeater {
-                model: parent.field.value || []
+            readonly property var files: field.value || []
+            readonly property bool busy: !!field.showLoader
+            implicitHeight: attachmentsColumn.implicitHeight
+            onDropped: drop => {
+                tab.bloc.dropFiles(drop.urls)
+                drop.accept()
+            }
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -4
+                radius: 8
+                visible: attachments.containsDrag
+                color: Qt.rgba(0.0, 0.78, 0.33, 0.15)
+            }
+            Column {
+                id: attachmentsColumn
+                width: parent.width
+                spacing: 6
+                Item {
+                    width: parent.width
+                    height: 28
+                    RowTitle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - attachButton.width - 8
+                        text: L.text("attachments", "Attachments")
+                    }
+                    BusyIndicator {
+                        objectName: "objectAttachmentsBusy"
+                        anchors.right: attachButton.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 22
+                        height: 22
+                        visible: attachments.busy
+                        running: visible
+                    }
+                    Text {
+                        id: attachButton
+                        objectName: "objectAttachmentsAdd"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: L.text("attach", "Attach")
+                        color: Theme.color(ColorKey.AccentColor)
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        opacity: attachments.busy ? 0.4 : 1
+                        MouseArea {
+                            anchors.fill: parent
+                            anchors.margins: -6
+                            enabled: !attachments.busy
+                            onClicked: tab.bloc.attachFiles()
+                        }
+                    }
+                }
                 Text {
-                    required property var modelData
-                    objectName: "detailsAttachment_" + (modelData.filename || "")
-                    text: modelData.filename || ""
+                    objectName: "objectAttachmentsEmpty"
+                    visible: attachments.files.length === 0
+                    width: parent.width
+                    text: L.text("dropFilesToAttach", "Drop files to attach, or ") + L.text("browse", "browse")
                     textFormat: Text.PlainText
-                    color: Theme.color(ColorKey.PrimaryText)
+                    wrapMode: Text.Wrap
+                    color: Theme.color(ColorKey.GrayText)
                     font.family: Theme.fontFamily
-                    font.pixelSize: 14
+                    font.pixelSize: 13
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: !attachments.busy
+                        onClicked: tab.bloc.attachFiles()
+                    }
+                }
+                Repeater {
+                    model: attachments.files
+                    Rectangle {
+                        id: fileRow
+                        required property var modelData
+                        readonly property string fileId: String(modelData.id || "")
+                        objectName: "objectAttachment_" + fileId
+                        width: attachmentsColumn.width
+                        height: 52
+                        radius: 8
+                        color: "#F5F5F5"
+                        MouseArea {
+                            objectName: "objectAttachmentOpen_" + fileRow.fileId
+                            anchors.fill: parent
+                            onClicked: tab.bloc.openAttachment(fileRow.fileId)
+                        }
+                        SvgPicture {
+                            id: fileMark
+                            x: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 26
+                            height: 26
+                            svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M14 2H6a2 2 0 0 0-2 2v16a2 2 0 0 0 2 2h12a2 2 0 0 0 2-2V8zm4 18H6V4h7v5h5zM8 12h8v2H8zm0 4h8v2H8z"/></svg>'
+                            tint: Theme.color(ColorKey.LightGrayText)
+                        }
+                        Column {
+                            anchors.left: fileMark.right
+                            anchors.leftMargin: 10
+                            anchors.right: deleteButton.left
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            Text {
+                                objectName: "objectAttachmentName_" + fileRow.fileId
+                                width: parent.width
+                                text: fileRow.modelData.filename || ""
+                                textFormat: Text.PlainText
+                                elide: Text.ElideMiddle
+                                color: Theme.color(ColorKey.PrimaryText)
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 14
+                            }
+                            Text {
+                                width: parent.width
+                                text: [tab.sizeText(fileRow.modelData.size), fileRow.modelData.author || "",
+                                       tab.dateText(fileRow.modelData.created)].filter(t => t.length > 0).join(" · ")
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Theme.color(ColorKey.GrayText)
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 12
+                            }
+                        }
+                        SVGButton {
+                            id: deleteButton
+                            objectName: "objectAttachmentDelete_" + fileRow.fileId
+                            anchors.right: parent.right
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            svgWidth: 20
+                            enabled: !attachments.busy
+                            svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#6b778c" d="M6 19c0 1.1.9 2 2 2h8c1.1 0 2-.9 2-2V7H6v12zM19 4h-3.5l-1-1h-5l-1 1H5v2h14V4z"/></svg>'
+                            onTap: () => tab.bloc.confirmDeleteAttachment(fileRow.fileId)
+                        }
+                    }
                 }
             }
         }
