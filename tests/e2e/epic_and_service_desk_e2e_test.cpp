@@ -207,7 +207,6 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
         d.waitUntil([] { return false; }, 300);
     }
     d.saveScreenshot(u"remoteLinkFilled"_s);
-    const QString commentPath = u"/rest/api/2/issue/"_s + sd + u"/comment"_s;
     const qsizetype commentsBefore = sent(u"POST"_s, commentPath).size();
     d.click(u"remoteLinkAdd"_s);
     ASSERT_TRUE(d.waitUntil([&] { return sent(u"POST"_s, remotePath).size() == 1; }));

@@ -70,7 +70,7 @@ QList<Reference> referencesIn(const QString &sourcePath, const QString &text)
         if (target.isEmpty() && !written.startsWith(u"../"_s)) {
             const QString tail = written.startsWith(u'/') ? written : u"/"_s + written;
             for (const QString &file : moduleFiles()) {
-                if ((u"/"_s + file).endsWith(tail)) {
+                if (QString(u"/"_s + file).endsWith(tail)) {
                     target = file;
                     break;
                 }
