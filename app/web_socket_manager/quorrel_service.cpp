@@ -80,7 +80,9 @@ void QuorrelService::connect()
     QObject::connect(m_socket, &QWebSocket::disconnected, this, [this] {
         qCInfo(lcAiSocket) << "AI socket closed";
         m_outgoing.clear();
-        post(Kind::Close);
+        // A refused or failed connection reports its error after this
+        // signal: the end of the stream follows it, so the error is not lost.
+        QMetaObject::invokeMethod(this, [this] { post(Kind::Close); }, Qt::QueuedConnection);
     });
     qCInfo(lcAiSocket) << "AI socket: connecting to" << url.host();
     m_socket->open(request);

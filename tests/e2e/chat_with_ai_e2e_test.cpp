@@ -2,8 +2,11 @@
 // the chat pane, whose socket reaches the local stand-in of the add-on's
 // backend with the account's connect headers; a suggestion chip streams a
 // formatted answer, a plain error message shows the error view, and closing
-// the pane ends the connection.
+// the pane ends the connection. A backend host that cannot be reached shows
+// its own text, and How to fix shows the folder of the settings file that
+// holds the host.
 
+#include "app/app_util/common_functions.h"
 #include "app/main/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "app/web_socket_manager/ai_settings.h"
@@ -11,8 +14,11 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/fake_ai/fake_ai.h"
+#include "plugins/url_launcher_service.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QTcpServer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -42,6 +48,42 @@ void clickItem(QQuickView *view, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+class FolderRecorder final : public plugins::UrlLauncherService
+{
+public:
+    QStringList folders;
+    bool canLaunch(const QUrl &) const override { return false; }
+    bool launch(const QUrl &, plugins::LaunchMode) override { return false; }
+    bool openFolder(const QString &path) override
+    {
+        folders << path;
+        return true;
+    }
+};
+
+// The issue page's AI button, after the one-time tour around it (shown on a
+// first visit) has been tapped away.
+void tapTheAiButton(E2eDriver &d)
+{
+    d.waitFor(u"aiChatButton"_s, 15000);
+    if (d.waitUntil([&] { return d.find(u"chatOnboarding"_s) != nullptr; }, 3000)) {
+        d.saveScreenshot(u"chat_tour"_s);
+        d.click(u"chatOnboardingDismiss"_s);
+        EXPECT_TRUE(d.waitGone(u"chatOnboarding"_s, 5000));
+    }
+    d.click(u"aiChatButton"_s);
+}
+
+// A port on this machine that nothing listens on.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
 }
 
 } // namespace
@@ -74,8 +116,7 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
     NavigatorRoute *route =
         AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"EX-1"_s}}}});
     ASSERT_NE(route, nullptr);
-    d.waitFor(u"aiChatButton"_s, 15000);
-    d.click(u"aiChatButton"_s);
+    tapTheAiButton(d);
     d.waitFor(u"chatWithAiScreen"_s);
     d.waitFor(u"chatEmptyView"_s);
     ASSERT_TRUE(d.waitUntil([&] { return ai.handshakes().size() == 1; }, 10000));
@@ -118,4 +159,62 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
     EXPECT_TRUE(d.waitGone(u"chatWithAiScreen"_s, 5000));
     EXPECT_TRUE(d.waitUntil([&] { return ai.openSockets() == 0; }, 5000));
     EXPECT_NE(d.find(u"issueDetailsScreen"_s), nullptr);
+}
+
+TEST(ChatWithAiE2eTest, anUnreachableHostNamesItselfAndHowToFixShowsTheSettingsFolder)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    profile.apply();
+    profile.setCloudDomainSuffix(site.host());
+    const QString host = u"127.0.0.1:"_s + QString::number(closedPort());
+    QString settingsFile;
+    {
+        QSettings settings;
+        settings.remove(ai::AiSettings::kHostKey);
+        settings.sync();
+        settingsFile = QFileInfo(settings.fileName()).absoluteFilePath();
+    }
+    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    {
+        // The deployment names a host where nothing answers.
+        QSettings settings;
+        settings.setValue(ai::AiSettings::kHostKey, host);
+        settings.sync();
+    }
+    FolderRecorder folders;
+    CommonFunctions::setUrlLauncher(&folders);
+    struct Restore {
+        ~Restore() { CommonFunctions::setUrlLauncher(nullptr); }
+    } restore;
+
+    AppHarness app;
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    app.view()->resize(1280, 720);
+    NavigatorRoute *route =
+        AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"EX-1"_s}}}});
+    ASSERT_NE(route, nullptr);
+    tapTheAiButton(d);
+    QQuickItem *errorView = d.waitFor(u"chatErrorView"_s, 15000);
+    QQuickItem *message = errorView->findChild<QQuickItem *>(u"message"_s);
+    ASSERT_NE(message, nullptr);
+    const QString shown = message->property("text").toString();
+    EXPECT_TRUE(shown.startsWith(u"The assistant's server "_s + host + u" cannot be reached ("_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"\"ai/quorrelHost\""_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(settingsFile)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u"API key"_s)) << "not the add-on's text";
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"chat_host_unreachable"_s);
+
+    QQuickItem *howToFix = errorView->findChild<QQuickItem *>(u"actionText"_s);
+    ASSERT_NE(howToFix, nullptr);
+    clickItem(app.view(), howToFix);
+    ASSERT_TRUE(d.waitUntil([&] { return !folders.folders.isEmpty(); }, 5000)) << "How to fix showed no folder";
+    EXPECT_EQ(folders.folders, QStringList{QFileInfo(settingsFile).absolutePath()});
+    EXPECT_EQ(QSettings().value(ai::AiSettings::kHostKey).toString(), host) << "the setting stays as it was";
+    EXPECT_NE(d.find(u"chatErrorView"_s), nullptr);
 }

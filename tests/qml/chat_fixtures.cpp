@@ -1,5 +1,6 @@
 #include "tests/qml/chat_fixtures.h"
 
+#include "app/app_util/common_functions.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/app_service/active_account.h"
@@ -7,7 +8,9 @@
 #include "app/web_socket_manager/ai_settings.h"
 #include "plugins/url_launcher_service.h"
 
+#include <QFileInfo>
 #include <QQmlEngine>
+#include <QSettings>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,6 +36,11 @@ public:
         if (!launchable(url))
             return false;
         launched << url.toString();
+        return true;
+    }
+    bool openFolder(const QString &path) override
+    {
+        launched << QUrl::fromLocalFile(path).toString();
         return true;
     }
 };
@@ -69,6 +77,7 @@ chat_with_ai::ChatWithAiBloc *ChatFixtures::makeBloc(const QString &issueKey, co
     account.username = u"mia"_s;
     account.isCloud = true;
     network::CurrentAccount::set(account);
+    CommonFunctions::setUrlLauncher(&launcher());
     auto *bloc = new chat_with_ai::ChatWithAiBloc(issueKey, nullptr, this);
     QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
     local_data::SharedPreferenceWrapper::setMessages({{*chat_with_ai::ChatWithAiBloc::historyKey(issueKey), history}});
@@ -93,6 +102,12 @@ QStringList ChatFixtures::takeLaunched() { return std::exchange(launcher().launc
 QString ChatFixtures::marketplaceUrl() const { return ai::AiSettings::marketplaceListingUrl(); }
 QString ChatFixtures::howToFixUrl() const { return ai::AiSettings::howToFixUrl(); }
 QString ChatFixtures::apiKeyHelpUrl() const { return ai::AiSettings::apiKeyHelpUrl(); }
+QString ChatFixtures::settingsFolderUrl() const
+{
+    return QUrl::fromLocalFile(QFileInfo(QSettings().fileName()).absolutePath()).toString();
+}
+QString ChatFixtures::settingsFile() const { return QFileInfo(QSettings().fileName()).absoluteFilePath(); }
+QString ChatFixtures::aiHost() const { return ai::AiSettings::host(); }
 
 void ChatFixtures::reset()
 {
@@ -102,6 +117,7 @@ void ChatFixtures::reset()
         g_savedAccount.reset();
     }
     launcher().launched.clear();
+    CommonFunctions::setUrlLauncher(nullptr);
 }
 
 } // namespace orvane::test

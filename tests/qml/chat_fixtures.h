@@ -35,6 +35,10 @@ public:
     Q_INVOKABLE QString marketplaceUrl() const;
     Q_INVOKABLE QString howToFixUrl() const;
     Q_INVOKABLE QString apiKeyHelpUrl() const;
+    // The folder of the settings file that holds the backend's host, as a file: URL.
+    Q_INVOKABLE QString settingsFolderUrl() const;
+    Q_INVOKABLE QString settingsFile() const;
+    Q_INVOKABLE QString aiHost() const;
     // Puts back the account that was current before the first makeBloc and
     // forgets the stored conversations, so later suites see nothing of these.
     Q_INVOKABLE void reset();

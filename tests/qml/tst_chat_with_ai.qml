@@ -86,6 +86,10 @@ Item {
                 { tag: "404", error: "WebSocket Error: Unhandled http status code: 404 (Not Found).", kind: "howToFix" },
                 { tag: "api key", error: "API Key Is Missing", kind: "apiKey" },
                 { tag: "other", error: "Invalid message index", kind: "none" },
+                { tag: "host not found", error: "WebSocket Error: Host not found", kind: "hostSettings", reason: "Host not found" },
+                { tag: "host refuses", error: "WebSocket Error: Connection refused", kind: "hostSettings", reason: "Connection refused" },
+                { tag: "bad host setting", error: "WebSocket connection failed: the address \"wss://a b/getGptResponse\" is not valid",
+                  kind: "hostSettings", reason: "the address \"wss://a b/getGptResponse\" is not valid" },
             ]
         }
         function test_theErrorViewRoutesItsHelpAction(data) {
@@ -96,10 +100,22 @@ Item {
             tryVerify(() => findChild(c.screen, "chatErrorView").visible)
             verify(!findChild(c.screen, "chatBottomArea").visible)
             verify(!findChild(c.screen, "chatMessageList").visible)
+            // Only the host case has a text of its own.
+            const message = findChild(findChild(c.screen, "chatErrorView"), "message").text
+            if (data.kind === "hostSettings") {
+                compare(message, "The assistant's server " + ChatFixtures.aiHost() + " cannot be reached (" + data.reason
+                        + "). Its address is the setting \"ai/quorrelHost\" in the settings file "
+                        + ChatFixtures.settingsFile() + "; How to fix opens its folder.")
+            } else {
+                compare(message, "It seems like either the API key is missing or Quorrel is not enabled.")
+            }
             mouseClick(findChild(findChild(c.screen, "chatErrorView"), "actionText"))
             const launched = ChatFixtures.takeLaunched()
             if (data.kind === "launched") {
                 compare(launched, [ChatFixtures.marketplaceUrl()])
+            } else if (data.kind === "hostSettings") {
+                compare(launched, [ChatFixtures.settingsFolderUrl()])
+                compare(c.screen.lastHelpUrl, ChatFixtures.settingsFolderUrl())
             } else {
                 compare(launched, [])
                 compare(c.screen.lastHelpUrl, data.kind === "howToFix" ? ChatFixtures.howToFixUrl()

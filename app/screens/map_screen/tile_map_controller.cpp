@@ -71,6 +71,21 @@ QVariantMap tileTable(const location::LocationServiceSettings &settings)
     return table;
 }
 
+QStringList offeredMapTypes(const QVariantMap &table)
+{
+    QStringList types;
+    for (const QString &name : {u"Normal"_s, u"Satellite"_s, u"Terrain"_s}) {
+        if (!table.value(name).toString().isEmpty())
+            types << name;
+    }
+    return types;
+}
+
+QString drawableMapType(const QString &chosen, const QVariantMap &table)
+{
+    return table.value(chosen).toString().isEmpty() ? u"Normal"_s : chosen;
+}
+
 void TileMapController::setSettingsForTests(std::optional<location::LocationServiceSettings> settings)
 {
     settingsOverride() = std::move(settings);
@@ -94,6 +109,8 @@ void TileMapController::initialize(double latitude, double longitude, const QVar
         m_selectedMapType = u"Terrain"_s;
     }
     m_tileTable = tileTable(readSettings());
+    // The stored choice stays as it is: it comes back once it can be drawn.
+    m_selectedMapType = drawableMapType(m_selectedMapType, m_tileTable);
     Q_EMIT markerChanged();
     Q_EMIT positionChanged();
     Q_EMIT mapTypeChanged();
@@ -121,6 +138,8 @@ void TileMapController::onMapTap(double latitude, double longitude)
 
 void TileMapController::onMapTypeSelected(const QString &name)
 {
+    if (!mapTypes().contains(name))
+        return;
     m_selectedMapType = mapTypeName(storedMapType(name));
     SharedPreferenceWrapper::setMapType(storedMapType(name));
     Q_EMIT mapTypeChanged();

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QObject>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,6 +27,13 @@ QString mapTypeName(local_data::MapType stored);
 local_data::MapType storedMapType(const QString &name);
 // The tile template of each type; Satellite only with a service key.
 QVariantMap tileTable(const location::LocationServiceSettings &settings);
+// The types the map-type sheet offers, in its order (Normal, Satellite,
+// Terrain): those with a template in the table.
+QStringList offeredMapTypes(const QVariantMap &table);
+// The type the page draws for a stored choice: the choice when it has a
+// template, else "Normal" (a choice that cannot be drawn, such as Satellite
+// without a key, falls back to the normal map).
+QString drawableMapType(const QString &chosen, const QVariantMap &table);
 
 // Pushes the chooser with the marker at `start`; completes with the marker
 // Done returned, or none when the page was left otherwise.
@@ -40,6 +48,8 @@ class TileMapController : public QObject
     Q_PROPERTY(QString selectedMapType READ selectedMapType NOTIFY mapTypeChanged)
     // The selected type's template; empty when it has none (no tile layer).
     Q_PROPERTY(QString urlTemplate READ urlTemplate NOTIFY mapTypeChanged)
+    // The rows of the map-type sheet.
+    Q_PROPERTY(QStringList mapTypes READ mapTypes NOTIFY mapTypeChanged)
     Q_PROPERTY(bool hasMarker READ hasMarker NOTIFY markerChanged)
     Q_PROPERTY(double markerLatitude READ markerLatitude NOTIFY markerChanged)
     Q_PROPERTY(double markerLongitude READ markerLongitude NOTIFY markerChanged)
@@ -58,6 +68,7 @@ public:
     double zoom() const { return m_zoom; }
     QString selectedMapType() const { return m_selectedMapType; }
     QString urlTemplate() const { return m_tileTable.value(m_selectedMapType).toString(); }
+    QStringList mapTypes() const { return offeredMapTypes(m_tileTable); }
     bool hasMarker() const { return m_marker.has_value(); }
     double markerLatitude() const { return m_marker ? m_marker->latitude : 0; }
     double markerLongitude() const { return m_marker ? m_marker->longitude : 0; }
@@ -69,7 +80,7 @@ public:
     Q_INVOKABLE void zoomIn();
     Q_INVOKABLE void zoomOut();
     Q_INVOKABLE void onMapTap(double latitude, double longitude);
-    // Sets the type and stores it.
+    // Sets the type and stores it; a type the sheet does not offer changes nothing.
     Q_INVOKABLE void onMapTypeSelected(const QString &name);
     // The marker for Done: {latitude, longitude}, or nothing without one.
     Q_INVOKABLE QVariant doneResult() const;

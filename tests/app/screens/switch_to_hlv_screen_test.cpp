@@ -81,3 +81,37 @@ TEST(SwitchToHlvScreen, installNowOnlyShowsTheStoreToastAndSkipLeavesWithThePage
     EXPECT_EQ(h.item(u"switchToHlvScreen"_s), nullptr);
     EXPECT_EQ(h.item(u"testPageLabel"_s)->property("text").toString(), u"first"_s);
 }
+
+TEST(SwitchToHlvScreen, theLayoutClassComesFromTheWindowNotFromThePagesBox)
+{
+    // The page in a 500 by 400 box: by its own size a phone; by the window's a
+    // tablet, in landscape and then, once the window turns, in portrait.
+    NavigatorHarness h(QSize(1024, 768));
+    ASSERT_NE(h.navigator()->pushRoute(testPage(u"BoxedCustomerAppPage.qml"_s)), nullptr);
+    ASSERT_TRUE(h.waitForItem(u"switchToHlvScreen"_s));
+    h.waitIdle();
+    QQuickItem *screen = h.item(u"switchToHlvScreen"_s);
+    ASSERT_EQ(screen->size(), QSizeF(500, 400));
+    struct Case {
+        QSize window;
+        const char *layout;
+        QSizeF button;
+        qreal textBoxShare;
+    };
+    const Case cases[] = {
+        {{1024, 768}, "tabletLandscape", {380, 60}, 0.35},
+        {{700, 1000}, "tabletPortrait", {444, 75}, 0.31},
+        {{600, 900}, "phone", {289, 40}, 0.32},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.layout);
+        h.view->resize(c.window);
+        ASSERT_TRUE(waitUntil([&] { return screen->property("layoutClass").toString() == QLatin1String(c.layout); }))
+            << screen->property("layoutClass").toString().toStdString();
+        h.waitIdle();
+        EXPECT_EQ(h.item(u"hlvInstallNow"_s)->size(), c.button);
+        EXPECT_DOUBLE_EQ(h.item(u"hlvTextBox"_s)->height(), c.window.height() * c.textBoxShare);
+        EXPECT_DOUBLE_EQ(h.item(u"hlvPicture"_s)->height(), c.window.height() * 0.5);
+        EXPECT_DOUBLE_EQ(h.item(u"hlvPicture"_s)->property("y").toReal(), c.window.height() * 0.1);
+    }
+}

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,24 @@ TEST_F(QuorrelServiceTest, aRefusedHandshakeNamesItsStatus)
         EXPECT_TRUE(r.events.first().startsWith(u"error:WebSocket Error: "_s)) << r.events.first().toStdString();
         EXPECT_TRUE(r.events.first().contains(QString::number(status))) << r.events.first().toStdString();
     }
+}
+
+TEST_F(QuorrelServiceTest, aHostThatCannotBeReachedReportsItsErrorBeforeTheEnd)
+{
+    // A port nothing listens on: the socket ends before it names the
+    // failure, and the failure must still arrive, ahead of the end.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QString host = u"127.0.0.1:"_s + QString::number(probe.serverPort());
+    probe.close();
+    QuorrelService service(u"wss://"_s + host + u"/getGptResponse"_s, {});
+    QStringList order;
+    QObject::connect(&service, &QuorrelService::errorStream, [&order](const QString &t) { order << u"error:"_s + t; });
+    QObject::connect(&service, &QuorrelService::streamsClosed, [&order] { order << u"closed"_s; });
+    ASSERT_TRUE(waitUntil([&] { return order.contains(u"closed"_s); }));
+    ASSERT_EQ(order.size(), 2) << order.join(u'|').toStdString();
+    EXPECT_TRUE(order[0].startsWith(u"error:WebSocket Error: "_s)) << order[0].toStdString();
+    EXPECT_EQ(order[1], u"closed"_s);
 }
 
 TEST_F(QuorrelServiceTest, aBadEndpointFailsAndSoDoesALaterSend)

@@ -243,9 +243,13 @@ Rectangle {
                 anchors.fill: parent
                 visible: root.errorView
                 imagePath: "assets/Icons/quorrel.png"
+                readonly property string errorText: root.blocState.kind === "ChatErrorState" ? root.blocState.error : ""
+                // An unreachable host has its own text; every other error the add-on's.
+                readonly property string hostText: ChatWithAiHelper.errorDescription(errorText)
                 title: L.text("quorrelError", "Quorrel Error")
-                message: L.text("quorrelErrorDescription",
-                                "It seems like either the API key is missing or Quorrel is not enabled.")
+                message: hostText !== "" ? hostText
+                                         : L.text("quorrelErrorDescription",
+                                                  "It seems like either the API key is missing or Quorrel is not enabled.")
                 actionText: L.text("howToFix", "How to fix")
                 action: () => {
                     root.lastHelpUrl = ChatWithAiHelper.handleErrorAction(

@@ -179,6 +179,11 @@ Rectangle {
         anchors.fill: parent
         visible: false
         z: 3
+        readonly property var rows: [
+            { name: "Normal", svg: "M20.5 3l-.16.03L15 5.1 9 3 3.36 4.9c-.21.07-.36.25-.36.48V20.5c0 .28.22.5.5.5l.16-.03L9 18.9l6 2.1 5.64-1.9c.21-.07.36-.25.36-.48V3.5c0-.28-.22-.5-.5-.5zM15 19l-6-2.11V5l6 2.11V19z" },
+            { name: "Satellite", svg: "M19 3H5a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h14a2 2 0 0 0 2-2V5a2 2 0 0 0-2-2zM5 4.99h3A3 3 0 0 1 5 8V4.99zM5 12v-2a5 5 0 0 0 5-5.01h2C12 8.86 8.87 12 5 12zm0 6 3.5-4.5 2.5 3.01L14.5 12l4.5 6H5z" },
+            { name: "Terrain", svg: "m14 6-3.75 5 2.85 3.8-1.6 1.2C9.81 13.75 7 10 7 10l-6 8h22L14 6z" }
+        ]
         Rectangle {
             anchors.fill: parent
             color: "#8A000000"
@@ -202,11 +207,8 @@ Rectangle {
                 y: 24
                 width: parent.width
                 Repeater {
-                    model: [
-                        { name: "Normal", svg: "M20.5 3l-.16.03L15 5.1 9 3 3.36 4.9c-.21.07-.36.25-.36.48V20.5c0 .28.22.5.5.5l.16-.03L9 18.9l6 2.1 5.64-1.9c.21-.07.36-.25.36-.48V3.5c0-.28-.22-.5-.5-.5zM15 19l-6-2.11V5l6 2.11V19z" },
-                        { name: "Satellite", svg: "M19 3H5a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h14a2 2 0 0 0 2-2V5a2 2 0 0 0-2-2zM5 4.99h3A3 3 0 0 1 5 8V4.99zM5 12v-2a5 5 0 0 0 5-5.01h2C12 8.86 8.87 12 5 12zm0 6 3.5-4.5 2.5 3.01L14.5 12l4.5 6H5z" },
-                        { name: "Terrain", svg: "m14 6-3.75 5 2.85 3.8-1.6 1.2C9.81 13.75 7 10 7 10l-6 8h22L14 6z" }
-                    ]
+                    // Only the types that can be drawn (Satellite needs the tile key).
+                    model: sheet.rows.filter(row => chooser.mapTypes.indexOf(row.name) >= 0)
                     delegate: Item {
                         required property var modelData
                         objectName: "mapType_" + modelData.name

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import QtMultimedia
 import Orvane
 
-// The QR scanner page of the Assets lists, pushed full screen: the scanning
-// frame with its corner marks over the camera area, the outside darkened,
-// and the flash and camera buttons. This build opens no camera (nothing here
-// reads a scanned code), so the camera area stays dark and the buttons show
-// their idle faces ("flash off", "loading") and change nothing.
+// The QR scanner page of the Assets lists, pushed full screen: the camera's
+// viewfinder under the scanning frame with its corner marks, the outside
+// darkened, and the flash and camera buttons. Nothing reads a scanned code,
+// so the buttons keep their idle faces ("flash off", "loading") and change
+// nothing. A machine without a camera gets a line saying so in the frame.
 Rectangle {
     id: page
     objectName: "qrScannerScreen"
@@ -18,6 +19,12 @@ Rectangle {
     property real windowHeight: Window.height
     readonly property real side: frameSide(windowWidth, windowHeight)
     property int presses: 0
+
+    MediaDevices { id: devices }
+    // The machine's cameras, as the system reports them now.
+    readonly property bool hasCamera: devices.videoInputs.length > 0
+    // The started camera's failure, empty while there is none.
+    readonly property string cameraError: viewfinderLoader.item ? viewfinderLoader.item.errorText : ""
 
     Rectangle {
         id: appBar
@@ -65,8 +72,31 @@ Rectangle {
         readonly property real fy: (height - page.side) / 2
         readonly property color dim: Qt.rgba(0, 0, 0, 0xB0 / 255)
 
-        // Where the camera picture would be.
-        Rectangle { objectName: "qrCameraPlaceholder"; anchors.fill: parent; color: "#5F6368" }
+        Rectangle { anchors.fill: parent; color: "black" }
+
+        // The default camera's picture, only where there is a camera.
+        Loader {
+            id: viewfinderLoader
+            anchors.fill: parent
+            active: page.hasCamera
+            sourceComponent: Item {
+                readonly property string errorText: camera.error === Camera.NoError ? "" : camera.errorString
+                CaptureSession {
+                    camera: Camera {
+                        id: camera
+                        cameraDevice: devices.defaultVideoInput
+                        active: true
+                    }
+                    videoOutput: viewfinder
+                }
+                VideoOutput {
+                    id: viewfinder
+                    objectName: "qrViewfinder"
+                    anchors.fill: parent
+                    fillMode: VideoOutput.PreserveAspectCrop
+                }
+            }
+        }
 
         Rectangle { x: 0; y: 0; width: parent.width; height: Math.max(0, cameraArea.fy); color: cameraArea.dim }
         Rectangle { x: 0; y: cameraArea.fy + page.side; width: parent.width; height: Math.max(0, parent.height - y); color: cameraArea.dim }
@@ -93,6 +123,23 @@ Rectangle {
                     Rectangle { width: 10; height: 30; radius: 5; x: (parent.index % 2) ? 20 : 0; color: Theme.color(ColorKey.AccentColor) }
                 }
             }
+        }
+
+        // No camera, or one that could not start: said in the frame.
+        Text {
+            objectName: "qrCameraMessage"
+            visible: !page.hasCamera || page.cameraError !== ""
+            x: cameraArea.fx + 16
+            width: page.side - 32
+            anchors.verticalCenter: frame.verticalCenter
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: !page.hasCamera ? L.text("noCameraFound", "No camera was found on this computer.")
+                                  : L.text("cameraCouldNotStart", "The camera could not be started: %1").arg(page.cameraError)
+            font.family: Theme.fontFamily
+            font.pixelSize: 16
+            color: "white"
         }
 
         Row {

@@ -1,5 +1,7 @@
 #include "app/screens/settings_screen/bloc/settings_actions.h"
 
+#include "app/screens/settings_screen/bloc/sign_out_watch.h"
+
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
@@ -33,9 +35,6 @@ namespace orvane::settings {
 using local_data::SharedPreferenceWrapper;
 
 namespace {
-
-const QUrl kValidateUrlScreen(u"qrc:/Orvane/screens/login/view/ValidateURLScreen.qml"_s);
-const QUrl kManageAccountsScreen(u"qrc:/Orvane/screens/manage_accounts/view/ManageAccountsScreen.qml"_s);
 
 bool removeEntry(const QFileInfo &entry)
 {
@@ -106,7 +105,7 @@ bool profileFieldMissing(const QString &name, const QString &email, const QStrin
     return !isCloud && (name.isEmpty() || email.isEmpty());
 }
 
-QCoro::Task<> signOutAndLeave(bool pushAccounts)
+QCoro::Task<> markSignedOut()
 {
     if (const std::shared_ptr<const User> current = AppBlocValues::currentUser()) {
         auto signedOut = AppBlocValues::appDatabase().updateUserState(*current);
@@ -116,15 +115,13 @@ QCoro::Task<> signOutAndLeave(bool pushAccounts)
     auto unregistered = network::NotificationsApiCalls::unregisterFromNotification(caller);
     co_await std::move(unregistered);
     SharedPreferenceWrapper::setIsLoggedIn(false);
+}
+
+QCoro::Task<> signOutAndLeave(bool pushAccounts)
+{
+    co_await markSignedOut();
     const qsizetype accounts = co_await storedAccountCount();
-    AppNavigator *navigator = AppNavigator::instance();
-    if (accounts < 2) {
-        navigator->pushAndRemoveAllRoute(kValidateUrlScreen, {{u"showBack"_s, false}, {u"user"_s, QVariant()}});
-    } else if (pushAccounts) {
-        navigator->pushRoute(kManageAccountsScreen, {{u"fromSettings"_s, false}});
-    } else {
-        navigator->pushAndRemoveAllRoute(kManageAccountsScreen, {{u"fromSettings"_s, false}});
-    }
+    leaveAfterSignOut(accounts, pushAccounts);
 }
 
 SettingsActions *SettingsActions::instance()
@@ -161,11 +158,13 @@ QCoro::Task<QVariant> SettingsActions::runSignOut()
 {
     SharedPreferenceWrapper::setLocationFields({});
     try {
-        co_await signOutAndLeave(false);
+        co_await markSignedOut();
     } catch (const std::exception &e) {
         qCWarning(lcSettings).noquote() << u"signing out failed: "_s + QString::fromUtf8(e.what());
         co_return QVariant(false);
     }
+    // The settings page watches the accounts from here on.
+    Q_EMIT instance()->signedOut();
     co_return QVariant(true);
 }
 

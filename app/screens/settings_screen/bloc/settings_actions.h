@@ -38,10 +38,12 @@ QString passwordChangeCheck(const QString &current, const QString &newPassword, 
 // name and the e-mail only where they are shown (not on Cloud).
 bool profileFieldMissing(const QString &name, const QString &email, const QString &password, bool isCloud);
 
-// Marks the current account signed out and awaits that write, then reads the
-// account list once: with fewer than two accounts the site-URL screen
-// becomes the only page; otherwise the account manager replaces the pages
-// (`pushAccounts`: is pushed on top of them instead).
+// Marks the current account signed out and awaits that write, unregisters
+// the notifications and stores "isLoggedIn" false.
+QCoro::Task<> markSignedOut();
+// markSignedOut, then reads the account list once and leaves as
+// leaveAfterSignOut says (`pushAccounts`: the account manager is pushed on
+// top of the pages instead of replacing them).
 QCoro::Task<> signOutAndLeave(bool pushAccounts);
 
 class SettingsActions : public QObject
@@ -58,6 +60,8 @@ public:
     // Empties the cached-files folder; true (after the "cashedFilesDeleted"
     // toast) when every entry went.
     Q_INVOKABLE QCoro::QmlTask emptyApplicationDocumentsDirectory();
+    // Signs the current account out; then signedOut asks the settings page
+    // to watch the account list (SignOutWatch), which leaves the page.
     Q_INVOKABLE QCoro::QmlTask signOut();
 
     // The per-account "show resolved issues" switch; absent means on.
@@ -85,6 +89,7 @@ public:
 
 Q_SIGNALS:
     void changingPasswordChanged();
+    void signedOut();
 
 private:
     explicit SettingsActions(QObject *parent = nullptr) : QObject(parent) {}

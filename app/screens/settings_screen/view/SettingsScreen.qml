@@ -47,6 +47,15 @@ Rectangle {
         follow()
     }
 
+    // After a sign-out the page watches the stored accounts until it goes:
+    // each list that arrives leaves for the site-URL screen or the accounts.
+    SignOutWatch { id: signOutWatch }
+    Connections {
+        target: SettingsActions
+        function onSignedOut() { signOutWatch.start() }
+    }
+    readonly property bool watchingAccounts: signOutWatch.watching
+
     CustomTwoPane {
         id: panes
         objectName: "settingsTwoPane"

@@ -4,15 +4,19 @@ import Orvane
 
 // Tells a service-desk customer that they are signed in as a customer and
 // recommends the customer app. Three layouts: tablet portrait, tablet
-// landscape (the shorter side over 600) and phone; decided again whenever
-// the size changes. Skip closes this page and the one beneath it.
+// landscape (the screen's shorter side over 600) and phone, taken from the
+// window's size, not the page's, and decided again whenever it changes; the
+// margins and boxes are shares of the window's height too. Skip closes this
+// page and the one beneath it.
 Rectangle {
     id: screen
     objectName: "switchToHlvScreen"
     color: "white"
 
-    readonly property bool tablet: Math.min(width, height) > 600
-    readonly property bool landscape: width > height
+    readonly property real screenWidth: Window.width
+    readonly property real screenHeight: Window.height
+    readonly property bool tablet: Math.min(screenWidth, screenHeight) > 600
+    readonly property bool landscape: screenWidth > screenHeight
     // "tabletPortrait", "tabletLandscape" or "phone"
     readonly property string layoutClass: !tablet ? "phone" : landscape ? "tabletLandscape" : "tabletPortrait"
     readonly property var sizes: ({
@@ -29,7 +33,7 @@ Rectangle {
     Image {
         objectName: "hlvBackground"
         anchors.fill: parent
-        anchors.topMargin: screen.height * 0.1
+        anchors.topMargin: screen.screenHeight * 0.1
         source: PageElements.assetUrl("assets/vlm_hlv/" + screen.current.background)
         fillMode: Image.Stretch
     }
@@ -37,9 +41,9 @@ Rectangle {
     Image {
         objectName: "hlvPicture"
         anchors.top: parent.top
-        anchors.topMargin: screen.height * 0.1
+        anchors.topMargin: screen.screenHeight * 0.1
         anchors.horizontalCenter: parent.horizontalCenter
-        height: screen.height * 0.5
+        height: screen.screenHeight * 0.5
         width: parent.width
         source: PageElements.assetUrl("assets/vlm_hlv/" + screen.current.picture)
         fillMode: Image.PreserveAspectFit
@@ -52,7 +56,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.leftMargin: 10
         anchors.rightMargin: 10
-        height: screen.height * screen.current.textBox
+        height: screen.screenHeight * screen.current.textBox
 
         Column {
             anchors.horizontalCenter: parent.horizontalCenter

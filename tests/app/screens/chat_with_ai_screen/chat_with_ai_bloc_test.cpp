@@ -231,6 +231,13 @@ TEST_F(ChatWithAiBlocTest, regenerateAsksTheAnswersPromptAgain)
     ASSERT_TRUE(waitUntil([&] { return kind(*bloc) == u"ChatErrorState"_s; }));
     EXPECT_EQ(bloc->stateMap().value(u"error"_s), u"Invalid message index"_s);
     EXPECT_EQ(bloc->messages().size(), 4);
+
+    // A replaced answer never becomes a prompt: the next send carries the
+    // prompts alone as its earlier lines.
+    ai->setScript(aiAnswer({u"A5"_s}));
+    bloc->add(SendMessageEvent{u"N"_s, u"N"_s});
+    ASSERT_TRUE(waitUntil([&] { return shown(*bloc).size() == 6; }));
+    EXPECT_EQ(lastUserInput(), u"oldMessage: Q\noldMessage: P with data\nnewMessage: N\n"_s);
 }
 
 TEST_F(ChatWithAiBlocTest, anAnswerBecomesACommentThenTheIssueReloads)

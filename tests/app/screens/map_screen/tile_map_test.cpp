@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -71,36 +73,61 @@ TEST(WebMercator, TileNumbersMatchTheSlippyMapReference)
 
 TEST(TileMapController, MapTypePreferenceAndTileTable)
 {
-    local_data::PreferenceStore::reload();
+    location::LocationServiceSettings keyed;
+    keyed.apiKey = u"k3y"_s;
+    const location::LocationServiceSettings keyless;
     struct Case {
         std::optional<MapType> stored;
-        const char *shown;
+        const char *withKey, *withoutKey;
     } cases[] = {
-        {std::nullopt, "Normal"}, {MapType::Normal, "Normal"},       {MapType::Satellite, "Terrain"},
-        {MapType::None, "Terrain"}, {MapType::Terrain, "Terrain"},   {MapType::Hybrid, "Satellite"},
+        {std::nullopt, "Normal", "Normal"},      {MapType::Normal, "Normal", "Normal"},
+        {MapType::Satellite, "Terrain", "Terrain"}, {MapType::None, "Terrain", "Terrain"},
+        {MapType::Terrain, "Terrain", "Terrain"},  {MapType::Hybrid, "Satellite", "Normal"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.shown);
+        SCOPED_TRACE(c.withKey);
+        local_data::PreferenceStore::reload();
         if (c.stored)
             SharedPreferenceWrapper::setMapType(*c.stored);
-        TileMapController state;
-        state.initialize(10, 20, QVariant());
-        EXPECT_EQ(state.selectedMapType().toStdString(), c.shown);
+        for (const bool withKey : {true, false}) {
+            TileMapController::setSettingsForTests(withKey ? keyed : keyless);
+            TileMapController state;
+            state.initialize(10, 20, QVariant());
+            EXPECT_EQ(state.selectedMapType().toStdString(), withKey ? c.withKey : c.withoutKey) << withKey;
+            EXPECT_FALSE(state.urlTemplate().isEmpty()) << "the type shown can be drawn";
+        }
+        // Falling back leaves the stored choice alone: it comes back with a key.
+        if (c.stored)
+            EXPECT_EQ(SharedPreferenceWrapper::getMapType(), *c.stored);
     }
+
+    TileMapController::setSettingsForTests(keyed);
     TileMapController state;
     state.initialize(10, 20, QVariant());
+    EXPECT_EQ(state.mapTypes(), (QStringList{u"Normal"_s, u"Satellite"_s, u"Terrain"_s}));
     state.onMapTypeSelected(u"Satellite"_s);
     EXPECT_EQ(SharedPreferenceWrapper::getMapType(), MapType::Hybrid);
     EXPECT_EQ(local_data::PreferenceStore::instance().intValue(u"selectedMapType"_s), std::optional<qint64>(4));
+    EXPECT_TRUE(state.urlTemplate().endsWith(u"&key=k3y"_s));
     state.onMapTypeSelected(u"Terrain"_s);
     EXPECT_EQ(SharedPreferenceWrapper::getMapType(), MapType::Terrain);
 
+    // Without a key Satellite is not offered, and asking for it changes nothing.
+    TileMapController::setSettingsForTests(keyless);
+    TileMapController keylessState;
+    keylessState.initialize(10, 20, QVariant());
+    EXPECT_EQ(keylessState.mapTypes(), (QStringList{u"Normal"_s, u"Terrain"_s}));
+    keylessState.onMapTypeSelected(u"Satellite"_s);
+    EXPECT_EQ(keylessState.selectedMapType(), u"Terrain"_s);
+    EXPECT_EQ(SharedPreferenceWrapper::getMapType(), MapType::Terrain);
+    TileMapController::setSettingsForTests(std::nullopt);
+
     // Satellite has a template only with the deployment's key.
-    location::LocationServiceSettings settings;
-    EXPECT_FALSE(tileTable(settings).contains(u"Satellite"_s));
-    settings.apiKey = u"k3y"_s;
-    EXPECT_TRUE(tileTable(settings).value(u"Satellite"_s).toString().endsWith(u"&key=k3y"_s));
-    EXPECT_TRUE(tileTable(settings).value(u"Normal"_s).toString().contains(u"{z}/{x}/{y}"_s));
+    EXPECT_FALSE(tileTable(keyless).contains(u"Satellite"_s));
+    EXPECT_TRUE(tileTable(keyed).value(u"Satellite"_s).toString().endsWith(u"&key=k3y"_s));
+    EXPECT_TRUE(tileTable(keyless).value(u"Normal"_s).toString().contains(u"{z}/{x}/{y}"_s));
+    // A table without any template (no configuration) offers nothing.
+    EXPECT_TRUE(offeredMapTypes({}).isEmpty());
 }
 
 TEST(TileMapController, KeptZoomIsClampedAndMarkerFollowsTaps)
@@ -196,22 +223,56 @@ TEST_F(TileMapPageTest, TilesRenderAndDoneReturnsTheTappedPoint)
 
 TEST_F(TileMapPageTest, DoneWithoutATapReturnsTheStartAndSatelliteNeedsAKey)
 {
+    // A stored Satellite choice without a key opens on the normal map.
+    SharedPreferenceWrapper::setMapType(MapType::Hybrid);
     Pending<std::optional<location::LocationData>> picked(
         pickOnTileMap(location::LocationModelObject(33.5, 35.25), std::nullopt));
     ASSERT_TRUE(h.waitForItem(u"tileMapDone"_s));
     h.waitIdle();
-    // Without a key there is no Satellite template: the layer goes empty.
+    QQuickItem *map = h.item(u"tileMap"_s);
+    EXPECT_TRUE(map->property("urlTemplate").toString().startsWith(jira.httpUrl() + u"/tiles"_s));
+    ASSERT_TRUE(waitUntil([&] { return map->property("loadedTiles").toInt() >= 1; }, std::chrono::seconds(20)));
+    // The sheet offers Normal and Terrain only.
     h.click(h.item(u"mapTypeButton"_s));
-    ASSERT_TRUE(h.waitForItem(u"mapType_Satellite"_s));
-    h.click(h.item(u"mapType_Satellite"_s));
-    EXPECT_EQ(h.item(u"tileMap"_s)->property("urlTemplate").toString(), QString());
-    EXPECT_EQ(SharedPreferenceWrapper::getMapType(), MapType::Hybrid);
+    ASSERT_TRUE(h.waitForItem(u"mapType_Normal"_s));
+    h.waitIdle();
+    h.save(u"tile_map_sheet_without_key"_s);
+    EXPECT_NE(h.item(u"mapType_Terrain"_s), nullptr);
+    EXPECT_EQ(h.item(u"mapType_Satellite"_s), nullptr);
+    h.click(h.item(u"mapType_Normal"_s));
+    EXPECT_EQ(SharedPreferenceWrapper::getMapType(), MapType::Normal);
     // My location without a position stays where the map is.
-    const double lat = h.item(u"tileMap"_s)->property("centerLatitude").toDouble();
+    const double lat = map->property("centerLatitude").toDouble();
     h.click(h.item(u"myLocationButton"_s));
-    EXPECT_EQ(h.item(u"tileMap"_s)->property("centerLatitude").toDouble(), lat);
+    EXPECT_EQ(map->property("centerLatitude").toDouble(), lat);
     h.click(h.item(u"tileMapDone"_s));
     ASSERT_TRUE(waitUntil([&] { return picked.done(); }));
     ASSERT_TRUE(picked.value());
     EXPECT_EQ(*picked.value(), (location::LocationData{33.5, 35.25}));
+}
+
+TEST_F(TileMapPageTest, WithAKeySatelliteIsOfferedAndDrawsItsTiles)
+{
+    location::LocationServiceSettings settings;
+    settings.normalTileUrl = jira.httpUrl() + u"/tiles?z={z}&x={x}&y={y}"_s;
+    settings.satelliteTileUrl = jira.httpUrl() + u"/tiles?layer=s&x={x}&y={y}&z={z}&key="_s;
+    settings.apiKey = u"k3y"_s;
+    TileMapController::setSettingsForTests(settings);
+    Pending<QVariant> result(h.navigator()->push(kPage, {{u"latitude"_s, 10.0}, {u"longitude"_s, 20.0}}));
+    ASSERT_TRUE(h.waitForItem(u"mapTypeButton"_s));
+    h.waitIdle();
+    h.click(h.item(u"mapTypeButton"_s));
+    ASSERT_TRUE(h.waitForItem(u"mapType_Satellite"_s));
+    h.click(h.item(u"mapType_Satellite"_s));
+    QQuickItem *map = h.item(u"tileMap"_s);
+    EXPECT_TRUE(map->property("urlTemplate").toString().endsWith(u"&key=k3y"_s));
+    EXPECT_EQ(SharedPreferenceWrapper::getMapType(), MapType::Hybrid);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto requests = jira.requests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [](const auto &r) { return r.query.contains(u"key=k3y"_s); });
+        },
+        std::chrono::seconds(20)))
+        << "no satellite tile was asked for";
 }

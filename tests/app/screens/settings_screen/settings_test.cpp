@@ -12,6 +12,7 @@
 #include "app/screens/settings_screen/bloc/edit_profile_bloc.h"
 #include "app/screens/settings_screen/bloc/settings_actions.h"
 #include "app/screens/settings_screen/bloc/settings_bloc.h"
+#include "app/screens/settings_screen/bloc/sign_out_watch.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/app/local_data/database_test_support.h"
 #include "tests/app/main/navigator_harness.h"
@@ -444,6 +445,35 @@ TEST_F(SettingsPagesTest, SignOutLeavesForTheSiteScreenOrTheAccountList)
         for (const User &u : QList<User>(users->latest())) // a copy: each delete refreshes the watch
             runDb(database->deleteUser(u));
     }
+}
+
+TEST_F(SettingsPagesTest, TheSignOutWatchFollowsTheAccountListUntilItGoes)
+{
+    const QUrl siteScreen(kScreens + u"login/view/ValidateURLScreen.qml"_s);
+    const QUrl accountsScreen(kScreens + u"manage_accounts/view/ManageAccountsScreen.qml"_s);
+    signIn(accountRow(jira.httpUrl(), u"dana"_s));
+    auto watch = std::make_unique<SignOutWatch>();
+    watch->start();
+    EXPECT_TRUE(watch->watching());
+    // One account: the site-URL screen as the only page.
+    ASSERT_TRUE(waitUntil([&] { return topSource() == siteScreen; }, std::chrono::seconds(20)));
+    EXPECT_EQ(h.navigator()->depth(), 1);
+    // A second account arriving while the watch lives: the account manager replaces it.
+    runDb(database->insertUser(accountRow(u"https://other.example.test"_s, u"second"_s)));
+    ASSERT_TRUE(waitUntil([&] { return topSource() == accountsScreen; }, std::chrono::seconds(20)));
+    EXPECT_EQ(h.navigator()->depth(), 1);
+    h.waitIdle();
+    // Once the watch is gone, account changes navigate no more.
+    watch.reset();
+    QSignalSpy routes(h.navigator(), &AppNavigator::routesChanged);
+    runDb(database->insertUser(accountRow(u"https://third.example.test"_s, u"third"_s)));
+    spin(300);
+    EXPECT_EQ(routes.count(), 0);
+    EXPECT_EQ(topSource(), accountsScreen);
+
+    h.navigator()->pushAndRemoveAllRoute(testPage(u"TestPage.qml"_s));
+    h.waitIdle();
+    spin(200);
 }
 
 TEST_F(SettingsPagesTest, HomeSettingsToggleAndBack)

@@ -1,0 +1,66 @@
+// The QR scanner page: the scanning frame's size by window, the camera's
+// viewfinder where the machine has a camera and a line saying there is none
+// where it has not, inert buttons, and a close that returns nothing.
+
+#include "tests/app/main/navigator_harness.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QUrl kPage(u"qrc:/Orvane/screens/qr_scanner/view/QRScanner.qml"_s);
+
+} // namespace
+
+TEST(QrScannerPage, theFrameFollowsTheWindowAndTheCameraAreaSaysWhatItHas)
+{
+    struct Case {
+        QSize window;
+        qreal side;
+    } cases[] = {{{390, 800}, 273}, {{1024, 768}, 300}, {{399, 900}, 399 * 0.7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window.width());
+        NavigatorHarness h(c.window);
+        ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
+        Pending<QVariant> result(h.navigator()->push(kPage));
+        ASSERT_TRUE(h.waitForItem(u"qrScanFrame"_s));
+        h.waitIdle();
+        QQuickItem *frame = h.item(u"qrScanFrame"_s);
+        EXPECT_DOUBLE_EQ(frame->width(), c.side);
+        EXPECT_DOUBLE_EQ(frame->height(), c.side);
+
+        QQuickItem *page = h.item(u"qrScannerScreen"_s);
+        ASSERT_NE(page, nullptr);
+        if (page->property("hasCamera").toBool()) {
+            // A camera: its picture fills the camera area under the frame.
+            QQuickItem *viewfinder = h.item(u"qrViewfinder"_s);
+            ASSERT_NE(viewfinder, nullptr);
+            EXPECT_EQ(viewfinder->size(), h.item(u"qrCameraArea"_s)->size());
+        } else {
+            // None: no viewfinder, and the frame says so.
+            EXPECT_EQ(h.item(u"qrViewfinder"_s), nullptr);
+            QQuickItem *message = h.item(u"qrCameraMessage"_s);
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->property("text").toString(), u"No camera was found on this computer."_s);
+            const QRectF inFrame = message->mapRectToItem(frame, QRectF(QPointF(), message->size()));
+            EXPECT_TRUE(QRectF(QPointF(), frame->size()).contains(inFrame)) << "the line sits inside the frame";
+        }
+        if (c.window == QSize(1024, 768))
+            h.save(u"qr_scanner_page"_s);
+
+        // The buttons keep their idle faces; pressing them changes nothing.
+        for (const QString &button : {u"qrFlashButton"_s, u"qrCameraButton"_s})
+            h.click(h.item(button));
+        h.waitIdle();
+        EXPECT_EQ(h.item(u"qrFlashIcon"_s)->property("text").toString(), u"flash_off"_s);
+        EXPECT_EQ(h.item(u"qrCameraText"_s)->property("text").toString(), u"loading"_s);
+
+        h.click(h.item(u"qrScannerClose"_s));
+        ASSERT_TRUE(waitUntil([&] { return result.done(); }));
+        EXPECT_FALSE(result.value().isValid()) << "closing returns nothing";
+    }
+}
