@@ -76,11 +76,11 @@ Item {
             compare(CreateFixtures.requestCount("/rest/api/2/serverInfo"), 1, "one load per start")
             verify(visibleChild(page, "appBarRefresh"))
             verify(visibleChild(page, "createLoadingIndicator"))
-            // The fields cannot be read: the message and "Retry", no close button.
+            // The fields cannot be read: the message, "Retry" and the close button.
             tryCompare(page, "stateKind", "CreateGetFieldsError", 15000)
             verify(visibleChild(page, "createRetryButton"))
             compare(findChild(page, "createErrorMessage").text, "Error loading projects or issue types")
-            verify(!visibleChild(page, "createCloseButton"))
+            verify(visibleChild(page, "createCloseButton"))
             const png = CreateFixtures.pngPath("create_error_page")
             if (png.length) { const img = grabImage(page); img.save(png) }
             mouseClick(findChild(page, "createRetryButton"))
