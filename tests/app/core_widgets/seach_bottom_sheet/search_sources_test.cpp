@@ -212,8 +212,14 @@ TEST_F(SheetTest, tempoTeamsCarryTheAcceptHeaderAndAskOnEveryKeystroke)
     waitIdle(*s, 3);
     const auto requests = jira.requests();
     ASSERT_EQ(requests.size(), 3);
-    EXPECT_EQ(requests.at(2).queryValue(u"query"_s), u"pla"_s);
-    EXPECT_EQ(requests.at(0).header(u"accept"_s), u"application/json, text/javascript, */*; q=0.01"_s);
+    // The three requests are in flight together: the server may see them in any order.
+    QStringList queries;
+    for (const auto &r : requests) {
+        queries << r.queryValue(u"query"_s);
+        EXPECT_EQ(r.header(u"accept"_s), u"application/json, text/javascript, */*; q=0.01"_s);
+    }
+    queries.sort();
+    EXPECT_EQ(queries, (QStringList{u"p"_s, u"pl"_s, u"pla"_s}));
 }
 
 TEST_F(SheetTest, typingWithinTheDebounceSendsOneEncodedRequestWithTheWholeText)
