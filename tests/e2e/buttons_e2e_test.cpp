@@ -321,8 +321,7 @@ TEST_F(ButtonsE2eTest, aCreateFormWhoseSiteFailsIsLeftByItsCloseButtonOrEscape)
     }
 }
 
-// Held back: pressed in the details pane of a sprint's two-pane issue list, Escape still leaves the whole page; being looked into.
-TEST_F(ButtonsE2eTest, DISABLED_escapeOnTheHomePageTheBacklogAndATwoPaneListFollowsOneRule)
+TEST_F(ButtonsE2eTest, escapeOnTheHomePageTheBacklogAndATwoPaneListFollowsOneRule)
 {
     E2eDriver &d = startSignedIn();
 
