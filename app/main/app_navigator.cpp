@@ -7,6 +7,7 @@
 #include <QCoro/QCoroSignal>
 
 #include <QJSEngine>
+#include <QJSValue>
 #include <QLoggingCategory>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -42,8 +43,10 @@ void NavigatorRoute::complete(const QVariant &result)
     if (m_completed)
         return;
     m_completed = true;
-    m_result = result;
-    Q_EMIT finished(result);
+    // A value QML pops (a JavaScript object or array) arrives wrapped in a
+    // QJSValue; awaiting C++ reads maps, lists and strings.
+    m_result = result.metaType() == QMetaType::fromType<QJSValue>() ? result.value<QJSValue>().toVariant() : result;
+    Q_EMIT finished(m_result);
     deleteLater();
 }
 

@@ -3,7 +3,10 @@
 #include "app/main/app_navigator.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopedValueRollback>
@@ -23,8 +26,57 @@ void EscapeKeyRule::watch(QQuickWindow *window)
         m_window->installEventFilter(this);
 }
 
+namespace {
+
+// The topmost visible item at a scene point under `item`, `item` itself when
+// no child holds the point, null when `item` does not.
+QQuickItem *itemAt(QQuickItem *item, const QPointF &scenePoint)
+{
+    if (!item || !item->isVisible() || !item->isEnabled())
+        return nullptr;
+    QList<QQuickItem *> children = item->childItems();
+    // Drawn bottom to top: by z, and among equal z in the order of the children.
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (QQuickItem *found = itemAt(*it, scenePoint))
+            return found;
+    }
+    const bool inside = item->contains(item->mapFromScene(scenePoint));
+    return inside ? item : nullptr;
+}
+
+} // namespace
+
+void EscapeKeyRule::focusPaneAt(const QPointF &scenePoint)
+{
+    NavigatorRoute *top = m_navigator->topRoute();
+    if (!top || top->kind() != NavigatorRoute::Kind::Page || !top->item())
+        return;
+    QQuickItem *pane = nullptr;
+    for (QQuickItem *item = itemAt(top->item(), scenePoint); item && item != top->item(); item = item->parentItem()) {
+        if (item->property("embeddedPane").toBool()) {
+            pane = item;
+            break;
+        }
+    }
+    if (!pane)
+        return;
+    for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+        if (item == pane)
+            return; // something in the pane has the keys already
+    }
+    pane->forceActiveFocus(Qt::MouseFocusReason);
+}
+
 bool EscapeKeyRule::eventFilter(QObject *watched, QEvent *event)
 {
+    // A press in an embedded pane gives it the keys (what is pressed may take
+    // them next), whatever in the pane handles the press itself.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_window.data()) {
+        focusPaneAt(static_cast<QMouseEvent *>(event)->scenePosition());
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress || m_delivering || watched != m_window.data())
         return QObject::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

@@ -9,6 +9,7 @@
 // two-pane page, a side panel) it pops no page. It never quits the application.
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 class QQuickItem;
@@ -35,6 +36,8 @@ protected:
 
 private:
     bool inEmbeddedPane(QQuickItem *focus, NavigatorRoute *route) const;
+    // Gives the keys to the embedded pane of the top page at a pressed point.
+    void focusPaneAt(const QPointF &scenePoint);
 
     AppNavigator *m_navigator;
     QPointer<QQuickWindow> m_window;

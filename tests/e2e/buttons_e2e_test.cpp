@@ -5,6 +5,7 @@
 // buttons, a create form whose site fails can be closed, and Escape on the
 // home page, the backlog and a two-pane list.
 
+#include "app/app_util/site_image_provider.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/update_manager/update_manager.h"
 #include "plugins/url_launcher_service.h"
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,17 @@ QQuickItem *visibleChild(QQuickItem *item, const QString &name)
         if (QQuickItem *found = visibleChild(child, name))
             return found;
     return nullptr;
+}
+
+// The address of the picture an Image shows through the site image provider.
+QString pictureUrl(const QUrl &source)
+{
+    const QString prefix = u"image://site/"_s;
+    const QString text = source.toString();
+    if (!text.startsWith(prefix))
+        return text;
+    const auto request = SiteImageProvider::decodeId(text.mid(prefix.size()));
+    return request ? request->url.toString() : QString();
 }
 
 class ButtonsE2eTest : public ::testing::Test
@@ -130,6 +143,31 @@ protected:
         return u"actionMenuEntry0"_s;
     }
 
+    // Chooses the open menu's entry whose title starts with `title`; when the
+    // menu is taller than the window, the wheel over the menu scrolls the
+    // entry into view first, as a user does.
+    void chooseMenuEntry(E2eDriver &d, const QString &title)
+    {
+        const QString name = menuEntry(d, title);
+        QQuickItem *entry = d.waitFor(name);
+        const auto shown = [&] {
+            const QRectF r = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+            return r.top() >= 0 && r.bottom() <= app.view()->height() - 8;
+        };
+        for (int i = 0; i < 30 && !shown(); ++i) {
+            const QPointF at = entry->parentItem()->mapToScene(QPointF(entry->parentItem()->width() / 2, 0));
+            const QPointF over(at.x(), app.view()->height() / 2.0);
+            const bool down = entry->mapToScene(QPointF(0, 0)).y() > 0;
+            QWheelEvent wheel(over, app.view()->mapToGlobal(over), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(app.view(), &wheel);
+            pause(d, 150);
+        }
+        ASSERT_TRUE(shown()) << "the menu entry " << title.toStdString() << " cannot be scrolled into view";
+        pause(d, 200);
+        d.click(name);
+    }
+
     PictureOrigin pictures;
     DemoSite site{DemoShape::DataCenter, pictures};
     AppProfile profile;
@@ -139,8 +177,7 @@ protected:
 
 } // namespace
 
-// Held back: in this fixture the board home shows no card (the profile's database refuses writes: "attempt to write a readonly database"); to be looked into.
-TEST_F(ButtonsE2eTest, DISABLED_theCardsMoreButtonOpensItsMenuAndAssignShowsOnTheCard)
+TEST_F(ButtonsE2eTest, theCardsMoreButtonOpensItsMenuAndAssignShowsOnTheCard)
 {
     E2eDriver &d = startSignedIn();
     openBoard(d);
@@ -149,7 +186,7 @@ TEST_F(ButtonsE2eTest, DISABLED_theCardsMoreButtonOpensItsMenuAndAssignShowsOnTh
     openCardMenu(d, u"DEMO-1"_s);
     EXPECT_EQ(d.find(u"issueDetailsScreen"_s), nullptr) << "the click was the button's, not the card's";
     d.saveScreenshot(u"card_menu_from_more_button"_s);
-    d.click(menuEntry(d, u"Assign"_s));
+    chooseMenuEntry(d, u"Assign"_s);
     d.waitFor(u"assigneeRow_2"_s, 20000);
     pause(d, 400);
     d.saveScreenshot(u"card_assignee_picker"_s);
@@ -185,7 +222,7 @@ TEST_F(ButtonsE2eTest, DISABLED_theCardsMoreButtonOpensItsMenuAndAssignShowsOnTh
             EXPECT_EQ(QJsonDocument::fromJson(r.body).object().value(u"name"_s).toString(), u"lee.okafor"_s);
     ASSERT_TRUE(d.waitUntil([&] {
         QQuickItem *avatar = visibleChild(d.find(u"boardCard_DEMO-1"_s), u"cardAvatar"_s);
-        return avatar && avatar->property("source").toUrl().toString().contains(u"lee.okafor"_s) &&
+        return avatar && pictureUrl(avatar->property("source").toUrl()).contains(u"lee.okafor"_s) &&
                avatar->property("status").toInt() == 1;
     }, 20000));
     d.waitGone(u"loadingIndicator"_s);
@@ -193,8 +230,7 @@ TEST_F(ButtonsE2eTest, DISABLED_theCardsMoreButtonOpensItsMenuAndAssignShowsOnTh
     d.saveScreenshot(u"card_shows_the_new_assignee"_s);
 }
 
-// Held back: in this fixture the board home shows no card (the profile's database refuses writes: "attempt to write a readonly database"); to be looked into.
-TEST_F(ButtonsE2eTest, DISABLED_eachCardActionReachesItsPageAndEscapeLeavesIt)
+TEST_F(ButtonsE2eTest, eachCardActionReachesItsPageAndEscapeLeavesIt)
 {
     E2eDriver &d = startSignedIn();
     openBoard(d);
@@ -219,7 +255,7 @@ TEST_F(ButtonsE2eTest, DISABLED_eachCardActionReachesItsPageAndEscapeLeavesIt)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry.toStdString());
         openCardMenu(d, u"DEMO-1"_s);
-        d.click(menuEntry(d, c.entry));
+        chooseMenuEntry(d, c.entry);
         d.waitGone(u"actionMenuEntry0"_s, 5000);
         d.waitForScreen(c.screen, 20000);
         EXPECT_FALSE(toastSaysNotAvailable(d));
@@ -285,8 +321,7 @@ TEST_F(ButtonsE2eTest, aCreateFormWhoseSiteFailsIsLeftByItsCloseButtonOrEscape)
     }
 }
 
-// Held back: in this fixture the board home shows no card (the profile's database refuses writes: "attempt to write a readonly database"); to be looked into.
-TEST_F(ButtonsE2eTest, DISABLED_escapeOnTheHomePageTheBacklogAndATwoPaneListFollowsOneRule)
+TEST_F(ButtonsE2eTest, escapeOnTheHomePageTheBacklogAndATwoPaneListFollowsOneRule)
 {
     E2eDriver &d = startSignedIn();
 

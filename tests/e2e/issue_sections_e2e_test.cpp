@@ -163,8 +163,7 @@ TEST_P(IssueSectionsE2eTest, assignVoteWatchAndChangeTheStatusFromTheIssueView)
 
 // Jira refuses the transition for want of input; its page asks for a comment
 // and performs it; the status chip then shows the new status.
-// Held back: the status chip does not show on this journey within its wait; to be looked into.
-TEST_F(IssueSectionsDataCenterE2eTest, DISABLED_aTransitionThatNeedsItsPageShowsTheNewStatusOnceThePageHasPerformedIt)
+TEST_F(IssueSectionsDataCenterE2eTest, aTransitionThatNeedsItsPageShowsTheNewStatusOnceThePageHasPerformedIt)
 {
     const QString key = u"DEMO-5"_s;
     const QList<fake::Route> base = dataCenter.routes();
@@ -189,10 +188,19 @@ TEST_F(IssueSectionsDataCenterE2eTest, DISABLED_aTransitionThatNeedsItsPageShows
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"transitionApplyButton"_s) != nullptr; }, 15000));
     EXPECT_EQ(count(dataCenter, u"POST"_s, key + u"/transitions"_s), 1);
     EXPECT_EQ(d.text(u"statusName"_s), u"To Do"_s);
-    QList<QQuickItem *> edits = comment->findChildren<QQuickItem *>(u"quillTextEdit"_s);
-    ASSERT_FALSE(edits.isEmpty());
-    edits.first()->forceActiveFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(d.waitUntil([&] { return edits.first()->hasActiveFocus(); }, 2000));
+    ASSERT_FALSE(comment->findChildren<QQuickItem *>(u"quillTextEdit"_s).isEmpty());
+    // The form may lay its fields out once more as it settles: the comment
+    // box is looked up afresh until its editor holds the keys.
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *box = d.find(u"createTextFullScreen_comment"_s);
+        const QList<QQuickItem *> edits =
+            box ? box->findChildren<QQuickItem *>(u"quillTextEdit"_s) : QList<QQuickItem *>();
+        if (edits.isEmpty())
+            return false;
+        if (!edits.first()->hasActiveFocus())
+            edits.first()->forceActiveFocus(Qt::MouseFocusReason);
+        return edits.first()->hasActiveFocus();
+    }, 5000));
     for (const QChar c : u"Starting now"_s)
         QTest::keyClick(app.view(), char(c.unicode()));
     d.waitUntil([] { return false; }, 300);

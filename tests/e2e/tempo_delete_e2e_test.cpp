@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,21 @@ protected:
         }
         return {};
     }
+    // Taps an item once it has stopped moving: the actions sheet slides in.
+    void tapOnceSettled(const QString &name)
+    {
+        E2eDriver &d = app.driver();
+        QQuickItem *item = d.waitFor(name);
+        QPointF last(-1e9, -1e9);
+        int still = 0; // reads, 10 ms apart, at one place
+        d.waitUntil([&] {
+            const QPointF now = item->mapToScene(QPointF(0, 0));
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 10;
+        }, 5000);
+        d.click(name);
+    }
     // Swipes a list card to the right (its delete side).
     void swipeRight(const QString &card)
     {
@@ -114,7 +130,17 @@ protected:
         for (QQuickItem *item : app.view()->contentItem()->findChildren<QQuickItem *>(u"toastMessage"_s))
             if (item->isVisible())
                 last = item->property("text").toString();
+        // The toast bar's items are not all object children of the content item.
+        if (last.isEmpty() && app.driver().find(u"toastMessage"_s))
+            last = app.driver().text(u"toastMessage"_s);
         return last;
+    }
+    // The day's logged and required time as the user reads it (the text is styled).
+    QString dayProgress()
+    {
+        QString shown = app.driver().text(u"tempoDayProgressText"_s);
+        shown.remove(QRegularExpression(u"<[^>]*>"_s));
+        return shown.simplified();
     }
 
     PictureOrigin pictures;
@@ -132,8 +158,7 @@ std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
 
 } // namespace
 
-// Held back: the week's cards do not all reach the list view on the demo sites (Data Center) and the day totals differ (Cloud); the deletion itself is covered by the timesheet board's unit tests.
-TEST_P(TempoDeleteE2eTest, DISABLED_worklogsAndPlansAreDeletedFromTheListAndTheBoardAfterConfirmation)
+TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfterConfirmation)
 {
     startOnTheList();
     E2eDriver &d = app.driver();
@@ -144,7 +169,7 @@ TEST_P(TempoDeleteE2eTest, DISABLED_worklogsAndPlansAreDeletedFromTheListAndTheB
         << "the week did not load";
     d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
     const bool monday = QDate::currentDate().dayOfWeek() == 1;
-    EXPECT_TRUE(d.text(u"tempoDayProgressText"_s).startsWith(monday ? u"4h 30m"_s : u"2h 30m"_s));
+    EXPECT_TRUE(dayProgress().startsWith(monday ? u"4h 30m"_s : u"2h 30m"_s)) << dayProgress().toStdString();
 
     // Swiped to the right: the question, and Cancel sends nothing.
     own().jira().clearRequests();
@@ -163,8 +188,7 @@ TEST_P(TempoDeleteE2eTest, DISABLED_worklogsAndPlansAreDeletedFromTheListAndTheB
     d.click(u"dialogSubmit"_s);
     ASSERT_TRUE(d.waitUntil([&] { return deletes(worklogPath(worklog)) == 1; }, 20000));
     ASSERT_TRUE(d.waitUntil([&] { return listCard(worklog).isEmpty(); }, 10000));
-    EXPECT_TRUE(d.text(u"tempoDayProgressText"_s).startsWith(monday ? u"3h"_s : u"1h"_s))
-        << d.text(u"tempoDayProgressText"_s).toStdString();
+    EXPECT_TRUE(dayProgress().startsWith(monday ? u"3h /"_s : u"1h /"_s)) << dayProgress().toStdString();
     d.waitGone(u"loadingIndicator"_s);
     QTest::qWait(300);
     d.saveScreenshot(u"tempo_list_worklog_deleted"_s);
@@ -206,7 +230,7 @@ TEST_P(TempoDeleteE2eTest, DISABLED_worklogsAndPlansAreDeletedFromTheListAndTheB
     EXPECT_EQ(d.text(dayTime), monday ? u"4h 30m of 8h"_s : u"2h 30m of 8h"_s);
     own().jira().clearRequests();
     d.click(u"boardCardMore_"_s + worklog);
-    d.click(u"tempoBoardActionDelete"_s);
+    tapOnceSettled(u"tempoBoardActionDelete"_s);
     d.waitFor(u"dialogSubmit"_s);
     QTest::qWait(300);
     d.saveScreenshot(u"tempo_board_delete_question"_s);
@@ -219,8 +243,11 @@ TEST_P(TempoDeleteE2eTest, DISABLED_worklogsAndPlansAreDeletedFromTheListAndTheB
     d.waitGone(u"loadingIndicator"_s);
     QTest::qWait(300);
     d.click(u"boardCardMore_"_s + plan);
-    d.click(u"tempoBoardActionDelete"_s);
-    d.click(u"dialogSubmit"_s);
+    tapOnceSettled(u"tempoBoardActionDelete"_s);
+    // The question shows as the actions sheet slides away; it is answered
+    // once the sheet has gone.
+    d.waitGone(u"tempoBoardActions"_s, 5000);
+    tapOnceSettled(u"dialogSubmit"_s);
     ASSERT_TRUE(d.waitUntil([&] { return deletes(planPath(plan)) == 1; }, 20000));
     ASSERT_TRUE(d.waitGone(u"tempoBoardCard_"_s + plan, 10000));
     d.waitGone(u"loadingIndicator"_s);

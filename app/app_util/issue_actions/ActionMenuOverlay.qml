@@ -32,6 +32,30 @@ Item {
         bottomPadding: 8
         modal: false
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        // A menu taller than the window keeps to it and scrolls, down to its
+        // last entry.
+        height: Math.min(implicitHeight, frame.height - 2 * margins)
+        contentItem: ListView {
+            id: entryList
+            objectName: "actionMenuList"
+            implicitHeight: contentHeight
+            model: menu.contentModel
+            interactive: contentHeight > height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            currentIndex: menu.currentIndex
+            ScrollIndicator.vertical: ScrollIndicator {}
+            // The wheel moves the list by its own steps, to both ends (a
+            // flicked wheel stops short of the last entries).
+            WheelHandler {
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                onWheel: (event) => {
+                    const max = Math.max(0, entryList.contentHeight - entryList.height)
+                    const step = event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 120 * 48
+                    entryList.contentY = Math.max(0, Math.min(max, entryList.contentY - step))
+                }
+            }
+        }
         background: Rectangle {
             radius: 10
             color: Theme.color(ColorKey.Background)

@@ -70,6 +70,19 @@ TEST(AppNavigator, overlaysSitAbovePagesAndPopFirst)
     EXPECT_TRUE(h.waitForNoItem(u"answerContent"_s));
     EXPECT_FALSE(page.done());
     EXPECT_EQ(label(currentPage(h)), u"under"_s);
+
+    // An object QML pops reaches C++ as a map, whatever route it leaves by.
+    Pending<QVariant> picked(h.navigator()->showOverlay(
+        testPage(u"AnswerContent.qml"_s), {{u"answer"_s, u"B"_s}, {u"answerAsObject"_s, true}, {u"width"_s, 300}}));
+    ASSERT_TRUE(h.waitForItem(u"answerContent"_s));
+    h.click(h.item(u"answerButton"_s));
+    ASSERT_TRUE(waitUntil([&] { return picked.done(); }));
+    ASSERT_EQ(picked.value().typeId(), QMetaType::QVariantMap) << picked.value().typeName();
+    const QVariantMap answer = picked.value().toMap();
+    EXPECT_EQ(answer.value(u"answer"_s), QVariant(u"B"_s));
+    const QVariantList list = answer.value(u"list"_s).toList();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(1).toMap().value(u"n"_s).toInt(), 2);
 }
 
 TEST(AppNavigator, pushAndRemoveAllCompletesEveryEarlierRouteAndBecomesTheFirstPage)

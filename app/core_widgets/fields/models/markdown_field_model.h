@@ -40,6 +40,8 @@ public:
     // The rich-text editor's controller, made at first use and kept with the
     // model, so the document survives a rebuilt panel.
     rich_text::editor::RichTextController *editorController();
+    // Whether an editor has been opened on the field (without making one).
+    bool hasEditorController() const { return m_editorController != nullptr; }
 
     std::optional<SelectFieldParam> getDisplayValue() const override { return selectFieldParam; }
     // Empties the plain text only; document and server value stay.

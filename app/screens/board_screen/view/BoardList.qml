@@ -190,7 +190,14 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         model: column.cards
         cacheBuffer: 600
-        ScrollBar.vertical: ScrollBar { objectName: "columnScrollBar" }
+        // Shown only when the cards overflow the column, and beside them
+        // rather than over them: over a card it would take the clicks meant
+        // for the card's more button.
+        ScrollBar.vertical: ScrollBar {
+            id: columnScrollBar
+            objectName: "columnScrollBar"
+            visible: cardList.contentHeight > cardList.height
+        }
         WheelHandler {
             onWheel: (event) => {
                 const max = Math.max(0, cardList.contentHeight - cardList.height)
@@ -215,7 +222,7 @@ Rectangle {
         }
         delegate: BoardItem {
             required property var model
-            width: cardList.width
+            width: cardList.width - (columnScrollBar.visible ? columnScrollBar.width : 0)
             cardData: column.cards ? column.cards.get(index) : ({})
             boardView: column.boardView
             bloc: column.bloc

@@ -9,6 +9,7 @@
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 #include "tests/app/screens/transition_screen/issue_form_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -293,6 +294,23 @@ TEST_F(TransitionBlocTest, withoutFieldsOnlyTheCommentIsAskedAndAnEmptyOneSendsN
     const auto posts = sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/transitions"_s);
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(parsed(posts.first().body).toMap().value(u"update"_s).toMap().value(u"comment"_s).toList().size(), 1);
+}
+
+TEST_F(TransitionBlocTest, theTextTypedIntoTheCommentBoxIsSentWithoutTheToolbarsSend)
+{
+    jira.setRoutes(siteRoutes());
+    bloc->add(load(false, u"software"_s, true));
+    ASSERT_TRUE(loaded());
+    auto box = std::dynamic_pointer_cast<fields::MarkdownFieldModel>(bloc->fieldList().first());
+    ASSERT_TRUE(box);
+    box->editorController()->replaceText(0, 0, u"Starting now"_s);
+
+    bloc->add(BuildTransitionJson{});
+    ASSERT_TRUE(closed());
+    EXPECT_TRUE(outcomes->starting(u"alert:"_s).isEmpty());
+    const auto posts = sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/transitions"_s);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_TRUE(posts.first().body.contains("Starting now")) << posts.first().body.toStdString();
 }
 
 TEST_F(TransitionBlocTest, refusedTransitionKeepsTheInputAndUploadsNothing)
