@@ -197,6 +197,28 @@ TEST_F(IssueDetailsScreenTest, theEditPencilOpensTheFormOnTheLoadedIssueAndTheIs
     ASSERT_TRUE(h.waitForItem(u"editButton"_s));
 }
 
+// A thread without comments shows the comments' own empty picture, and the
+// picture is one the application ships.
+TEST_F(IssueDetailsScreenTest, anEmptyCommentThreadShowsTheCommentsEmptyPicture)
+{
+    QList<Route> all = routes();
+    all << Route::json("GET", "/rest/api/2/issue/SHOP-7/comment", 200,
+                       R"({"startAt":0,"maxResults":50,"total":0,"comments":[]})");
+    jira.setRoutes(all);
+    NavigatorHarness h(QSize(1280, 720));
+    NavigatorRoute *route = h.navigator()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}});
+    ASSERT_NE(route, nullptr);
+    ASSERT_TRUE(h.waitForItem(u"editButton"_s));
+    route->item()->setProperty("currentTab", 1);
+    ASSERT_TRUE(h.waitForItem(u"commentsEmptyImage"_s));
+    QQuickItem *picture = h.item(u"commentsEmptyImage"_s);
+    EXPECT_TRUE(picture->property("source").toUrl().toString().endsWith(u"/assets/Icons/comment_empty_state.png"_s))
+        << picture->property("source").toUrl().toString().toStdString();
+    // Image.Ready: the file is there and decodes.
+    EXPECT_TRUE(waitUntil([&] { return picture->property("status").toInt() == 1; }))
+        << "status " << picture->property("status").toInt();
+}
+
 TEST_F(IssueDetailsScreenTest, theChatTourRunsOncePerScreenAndIsStoredAsShownWithOrWithoutTheButton)
 {
     struct Case {

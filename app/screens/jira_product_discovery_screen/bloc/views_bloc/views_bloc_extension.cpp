@@ -69,11 +69,14 @@ double numberOf(const std::optional<json::JsonValue> &value)
 void readStatusCategories(JpdBoardState &state,
                           const std::optional<std::variant<json::JsonValue, network::ApiResponse>> &reply)
 {
-    state.statusCategories.clear();
-    if (!reply || !std::holds_alternative<json::JsonValue>(*reply))
+    // Each load adds the site's categories after those already held; a reply
+    // that is not a list of categories empties the list.
+    if (!reply || !std::holds_alternative<json::JsonValue>(*reply)) {
+        state.statusCategories.clear();
         return;
+    }
     try {
-        state.statusCategories = std::get<json::JsonValue>(*reply).node().items(
+        state.statusCategories += std::get<json::JsonValue>(*reply).node().items(
             [](const json::Node &n) { return responses::issue_parts::StatusCategory::fromJson(n); });
     } catch (const std::exception &e) {
         qCWarning(lcJpd) << "status categories:" << e.what();

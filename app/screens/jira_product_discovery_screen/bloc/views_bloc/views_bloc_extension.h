@@ -20,7 +20,8 @@ inline constexpr char16_t kIdeaViewName[] = u"Idea View";
 
 // ---- wave 1 ----
 
-// The site's status categories; anything but a list of categories empties them.
+// The site's status categories, added after those of earlier loads; anything
+// but a list of categories empties them.
 void readStatusCategories(JpdBoardState &state,
                           const std::optional<std::variant<json::JsonValue, network::ApiResponse>> &reply);
 // The user's permissions; nothing clears them and the four entries.

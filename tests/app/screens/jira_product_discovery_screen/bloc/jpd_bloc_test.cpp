@@ -279,9 +279,9 @@ TEST_F(JpdBlocTest, loadSendsTheWavesThenTheIdeaSearchAndBuildsTheBoard)
     EXPECT_EQ(flows->flows(), QList<JpdFlow>{JpdFlow::ViewPicker});
 }
 
-// A refresh replaces the status categories: appending them would list every
-// category once more with each load.
-TEST_F(JpdBlocTest, aRefreshKeepsTheViewOnScreenAndReplacesTheStatusCategories)
+// A refresh adds the site's status categories after those of the first load;
+// look-ups by key still find the first of them.
+TEST_F(JpdBlocTest, aRefreshKeepsTheViewOnScreenAndAddsTheStatusCategoriesAgain)
 {
     loadProject(std::nullopt);
     const auto categories = bloc->board().statusCategories.size();
@@ -294,12 +294,19 @@ TEST_F(JpdBlocTest, aRefreshKeepsTheViewOnScreenAndReplacesTheStatusCategories)
     loadProject();
     EXPECT_EQ(bloc->board().currentView, roadmap);
     EXPECT_EQ(bloc->board().viewTitle, u"Roadmap by platform"_s);
-    EXPECT_EQ(bloc->board().statusCategories.size(), categories);
+    ASSERT_EQ(bloc->board().statusCategories.size(), 2 * categories);
+    for (qsizetype i = 0; i < categories; ++i)
+        EXPECT_EQ(bloc->board().statusCategories.at(categories + i), bloc->board().statusCategories.at(i));
     EXPECT_EQ(gateway(u"jira_polaris_ProjectQuery_reduced"_s).size(), 2);
     int tenantRequests = 0;
     for (const auto &r : jira.requests())
         tenantRequests += r.path == u"/_edge/tenant_info";
     EXPECT_EQ(tenantRequests, 1) << "the site prefix is asked once";
+
+    // A reply that is not a list of categories empties them.
+    override({Route::json("GET", "/rest/api/3/statuscategory", 200, R"({"values": []})")});
+    loadProject();
+    EXPECT_TRUE(bloc->board().statusCategories.isEmpty());
 }
 
 // Without the site's cloud id the gateway requests would name a site that
