@@ -141,11 +141,11 @@ public:
     const issue_forms::IssueFormChanges &changes() const { return m_changes; }
     bool isServiceDesk() const { return m_isServiceDesk; }
 
-    // The body of the form's models, in list order; records epic, sprint and
-    // request-type changes in `changes`.
     // Stores, in each rich-text field, the document its editor holds but has
     // not handed over yet.
     static void storeTypedDocuments(const FieldModelList &fields);
+    // The body of the form's models, in list order; records epic, sprint and
+    // request-type changes in `changes`.
     static TransitionBody buildBody(const FieldModelList &fields, bool isServiceDesk, const QString &signature,
                                     const QString &issueKey, issue_forms::IssueFormChanges &changes);
     // The "Error" dialog's text of a refused transition: the "errorMessages"
