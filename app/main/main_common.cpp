@@ -2,6 +2,7 @@
 #include "app/screens/issue_list_and_issue_details_screen/bloc/two_pane_issues_controller.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 #include "app/app_localization/asset_bundle.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
@@ -143,6 +144,8 @@ bool runRootView(QQuickView *view, const FlavorConfig &config, const QString &sa
     for (const QString &error : std::as_const(fonts.errors))
         qCWarning(lcStartup).noquote() << error;
     theme::ControlsStyle::apply();
+    // Before any page makes a player: Qt keeps the media back end it first took.
+    VideoThumbnailer::chooseMediaBackend();
     icons::registerIconProviders(engine);
     localization::AppLocalization::reload();
 

@@ -306,8 +306,7 @@ TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDele
     EXPECT_EQ(deletes, 2);
 }
 
-// Held back: the fetched video gives no frame yet (the tile keeps its play symbol).
-TEST_F(AttachmentsE2eTest, DISABLED_aVideoAttachmentsTileShowsItsFirstFrame)
+TEST_F(AttachmentsE2eTest, aVideoAttachmentsTileShowsItsFirstFrame)
 {
     // DEMO-1 with one video attachment, served by the site.
     QList<fake::Route> routes = base;

@@ -167,8 +167,7 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
     EXPECT_NE(d.find(u"sendReplyToCustomer"_s), nullptr);
 }
 
-// Held back: the upload and the post pass; the posted comment's picture does not load in the thread yet.
-TEST(ComposerE2eTest, DISABLED_aPastedPictureBecomesAnAttachmentOfTheIssueThatTheCommentShows)
+TEST(ComposerE2eTest, aPastedPictureBecomesAnAttachmentOfTheIssueThatTheCommentShows)
 {
     PictureOrigin pictures;
     DemoSite site{DemoShape::DataCenter, pictures};

@@ -230,8 +230,7 @@ TEST_F(CreateE2eTest, chooserAndPickerShowTheSitesLists)
     EXPECT_EQ(result->first().key, u"DEMO-3"_s);
 }
 
-// Held back: the picked mention does not reach the sent description yet.
-TEST_F(CreateE2eTest, DISABLED_theDescriptionMentionsTheProjectsUsersAndCreateAnotherEmptiesIt)
+TEST_F(CreateE2eTest, theDescriptionMentionsTheProjectsUsersAndCreateAnotherEmptiesIt)
 {
     // DEMO / Task with a summary and a description.
     auto order = fake::Route::json(u"GET"_s, u"/secure/QuickCreateIssue!default.jspa"_s, 200, R"({"fields":[

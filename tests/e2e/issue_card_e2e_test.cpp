@@ -105,9 +105,7 @@ TEST_F(IssueCardE2eTest, theCommentCountOpensTheCommentsAndTheCardIsReadAgainAft
     d.saveScreenshot(u"list_after_comments"_s);
 }
 
-// Held back: in a 375x815 window the actions menu's Delete row lies below the window's edge;
-// the test must bring it into view first.
-TEST_F(IssueCardE2eTest, DISABLED_deletingFromTheIssueViewLeavesItAndDropsTheCard)
+TEST_F(IssueCardE2eTest, deletingFromTheIssueViewLeavesItAndDropsTheCard)
 {
     auto deleted = fake::Route::json(u"DELETE"_s, u"/rest/api/2/issue/DEMO-2"_s, 204, {});
     site.jira().setRoutes(QList<fake::Route>{deleted} + site.routes());
@@ -127,6 +125,9 @@ TEST_F(IssueCardE2eTest, DISABLED_deletingFromTheIssueViewLeavesItAndDropsTheCar
     d.saveScreenshot(u"issue_view_actions_menu"_s);
     const QString remove = menuEntry(d, u"Delete"_s);
     ASSERT_FALSE(remove.isEmpty());
+    // In a narrow window the menu is taller than the window: Delete is scrolled to.
+    d.scrollIntoView(remove);
+    d.saveScreenshot(u"issue_view_actions_menu_delete"_s);
     d.click(remove);
     d.waitForScreen(u"issueDeleteConfirmation"_s);
     EXPECT_EQ(requests(u"DELETE"_s, u"/rest/api/2/issue/DEMO-2"_s), 0) << "nothing goes before the confirmation";

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -24,6 +25,7 @@
 #include <QSslKey>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -277,6 +279,8 @@ public:
                 o.insert("query", *r.query);
             if (!r.bodyFile.isEmpty())
                 o.insert("bodyFile", r.bodyFile);
+            else if (const auto file = binaryBodyFile(r.body))
+                o.insert("bodyFile", *file);
             else
                 o.insert("body", QString::fromUtf8(r.body));
             list.append(o);
@@ -352,6 +356,26 @@ public:
     QString folder() const { return m_dir.path(); }
 
 private:
+    // A body that is no UTF-8 text (a picture, a video) would not survive
+    // the routes file's JSON text: it is served from a file of its own,
+    // named by its content.
+    std::optional<QString> binaryBodyFile(const QByteArray &body) const
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        [[maybe_unused]] const QString text = utf8(body);
+        if (!utf8.hasError())
+            return std::nullopt;
+        const QString path = m_dir.path() + "/body-" +
+                             QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
+        if (!QFileInfo::exists(path)) {
+            QFile f(path + ".tmp");
+            if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size())
+                throw std::runtime_error("cannot write a route's body");
+            f.close();
+            QFile::rename(path + ".tmp", path);
+        }
+        return path;
+    }
     QString routesPath() const { return m_dir.path() + "/routes.json"; }
     QString requestsPath() const { return m_dir.path() + "/requests.jsonl"; }
 

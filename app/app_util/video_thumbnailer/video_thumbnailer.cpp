@@ -3,6 +3,7 @@
 #include "app/core/coro.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -13,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -35,16 +37,14 @@ QString &folderOverride()
     return folder;
 }
 
-// The FFmpeg backend decodes on its own; the GStreamer one needs plugins a
-// desktop may lack. A choice made outside the application is kept.
-void chooseBackend()
+// Players decoding at once: the others wait for a free one, so a page of
+// video tiles does not start a decoder per tile together.
+constexpr int kPlayersAtOnce = 2;
+constexpr std::chrono::milliseconds kTurnPoll{50};
+int &playersBusy()
 {
-    static const bool chosen = [] {
-        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
-            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-        return true;
-    }();
-    Q_UNUSED(chosen);
+    static int busy = 0;
+    return busy;
 }
 
 // The file a thumbnail of this video, at this size and quality, is kept in.
@@ -62,6 +62,20 @@ struct Grab {
 };
 
 } // namespace
+
+void VideoThumbnailer::chooseMediaBackend()
+{
+    // The FFmpeg back end decodes on its own; the GStreamer one needs plug-ins
+    // a desktop may lack, and without them gives no frame. Qt takes the back
+    // end once, at the first media object: a choice made outside the
+    // application is kept.
+    static const bool chosen = [] {
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        return true;
+    }();
+    Q_UNUSED(chosen);
+}
 
 QString VideoThumbnailer::folder()
 {
@@ -94,7 +108,15 @@ QCoro::Task<std::optional<QString>> VideoThumbnailer::thumbnailFile(Request requ
     if (QFileInfo(target).isFile())
         co_return target;
 
-    chooseBackend();
+    chooseMediaBackend();
+    // A free player first; the time limit counts from when this one plays.
+    while (playersBusy() >= kPlayersAtOnce)
+        co_await QCoro::sleepFor(kTurnPoll);
+    if (QFileInfo(target).isFile())
+        co_return target; // made meanwhile for another tile
+    ++playersBusy();
+    const auto turn = qScopeGuard([] { --playersBusy(); });
+
     auto grab = std::make_shared<Grab>();
     auto player = std::make_unique<QMediaPlayer>();
     auto sink = std::make_unique<QVideoSink>();

@@ -5,7 +5,9 @@
 // width asked for and written into a private folder of thumbnails. Only
 // local files (a download's cached copy included): media sources take no
 // request headers, so a remote address that needs the account's credential
-// is never played.
+// is never played. The wait is bounded and never blocks the GUI thread; a
+// video that gives no frame in time gives no thumbnail. Two players decode
+// at once at most, the others wait their turn.
 
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
@@ -34,6 +36,9 @@ public:
 
     // The thumbnail's path; nothing when the file is missing or gives no frame in time.
     static QCoro::Task<std::optional<QString>> thumbnailFile(Request request);
+    // Picks the media back end that decodes by itself, unless one was chosen
+    // outside the application; called before the first media object is made.
+    static void chooseMediaBackend();
     // Where thumbnails are written (created owner-only when missing); tests point it elsewhere.
     static QString folder();
     static void setFolderForTests(const QString &folder);

@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,14 @@ void spinFor(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+QElapsedTimer &wheelClock()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock;
 }
 
 QString safeFileName(QString name)
@@ -195,6 +204,38 @@ void E2eDriver::click(const QString &objectName)
         throw std::runtime_error("\"" + objectName.toStdString() + "\" is disabled");
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_view.data(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void E2eDriver::scrollIntoView(const QString &objectName)
+{
+    QQuickItem *item = waitFor(objectName, 5000);
+    QQuickItem *list = item->parentItem();
+    while (list && !list->inherits("QQuickFlickable"))
+        list = list->parentItem();
+    if (!list)
+        throw std::runtime_error("\"" + objectName.toStdString() + "\" lies in no list that scrolls");
+    const QPointer<QQuickItem> flickable(list);
+    for (int turn = 0; turn < 60; ++turn) {
+        QQuickItem *now = find(objectName);
+        if (!now || !flickable)
+            throw std::runtime_error("\"" + objectName.toStdString() + "\" went while scrolling to it");
+        const QRectF window(QPointF(0, 0), QSizeF(m_view->size()));
+        const QRectF seen = flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height())) & window;
+        const QRectF at = now->mapRectToScene(QRectF(0, 0, now->width(), now->height()));
+        if (seen.contains(at))
+            return;
+        // A notch down moves the content up, bringing what lies below into view.
+        const int notch = at.center().y() > seen.center().y() ? -120 : 120;
+        const QPointF over = seen.center();
+        QWheelEvent wheel(over, m_view->mapToGlobal(over), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // Lists judge a wheel's speed by the time between its notches: events
+        // that all carry time 0 stop moving the list after the first few.
+        wheel.setTimestamp(quint64(wheelClock().elapsed()) + 1000);
+        QCoreApplication::sendEvent(m_view.data(), &wheel);
+        spinFor(150);
+    }
+    throw std::runtime_error("scrolling did not bring \"" + objectName.toStdString() + "\" into view");
 }
 
 QString E2eDriver::text(const QString &objectName) const { return require(objectName)->property("text").toString(); }

@@ -48,6 +48,10 @@ public:
     // A left-button click at the item's centre; throws when it is not visible
     // and enabled.
     void click(const QString &objectName);
+    // Turns the mouse wheel over the list (flickable) the item lies in, as a
+    // person does, until the whole item is inside the list's visible part and
+    // the window; throws when it does not get there.
+    void scrollIntoView(const QString &objectName);
     // The item's "text" property.
     QString text(const QString &objectName) const;
     QVariant property(const QString &objectName, const char *name) const;

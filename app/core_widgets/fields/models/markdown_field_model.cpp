@@ -6,6 +6,8 @@
 
 #include <QQmlEngine>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::fields {
@@ -36,6 +38,18 @@ rich_text::editor::RichTextController *MarkdownFieldModel::editorController()
         QQmlEngine::setObjectOwnership(m_editorController.get(), QQmlEngine::CppOwnership);
     }
     return m_editorController.get();
+}
+
+void MarkdownFieldModel::writeBackPending(const FieldModelList &fields)
+{
+    for (const FieldModelPtr &field : fields) {
+        auto *markdown = dynamic_cast<MarkdownFieldModel *>(field.get());
+        if (!markdown || !markdown->pendingWriteBack)
+            continue;
+        // Taken first: the write-back may rebuild the form's list.
+        const std::function<void()> writeBack = std::exchange(markdown->pendingWriteBack, {});
+        writeBack();
+    }
 }
 
 void MarkdownFieldModel::clearValue()

@@ -6,6 +6,7 @@
 #include "app/core_widgets/fields/models/main_fields_interface.h"
 #include "app/core_widgets/fields/models/text_editing_controller.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,13 @@ public:
     std::optional<bool> isInternal;
     // The role or group the comment is limited to; empty for everybody.
     std::optional<QString> visibility;
+
+    // Set by the field's editor while an edit waits for the pause before it
+    // is written back; running it writes the document back at once.
+    std::function<void()> pendingWriteBack;
+    // Writes back every rich-text field's waiting edit, so a form sent within
+    // that pause sends what the editor shows.
+    static void writeBackPending(const FieldModelList &fields);
 
     // The rich-text editor's controller, made at first use and kept with the
     // model, so the document survives a rebuilt panel.

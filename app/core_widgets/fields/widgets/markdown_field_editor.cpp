@@ -49,6 +49,8 @@ void MarkdownFieldEditor::setModel(FieldModelHandle *handle)
         return;
     disconnect(m_changed);
     m_clock->cancel();
+    if (m_model)
+        m_model->pendingWriteBack = {};
     m_handle = handle;
     m_model = handle ? std::dynamic_pointer_cast<MarkdownFieldModel>(handle->model()) : nullptr;
     if (m_model)
@@ -185,6 +187,10 @@ void MarkdownFieldEditor::onDocumentChanged()
         if (self)
             self->writeBack();
     });
+    m_model->pendingWriteBack = [self] {
+        if (self)
+            self->writeBack();
+    };
 }
 
 void MarkdownFieldEditor::storeDocument()
@@ -220,6 +226,7 @@ void MarkdownFieldEditor::writeBack()
     if (!m_model)
         return;
     m_clock->cancel();
+    m_model->pendingWriteBack = {};
     RichTextController *c = m_model->editorController();
     m_model->textEditingController->setText(plainTextOf(*c));
     storeDocument();

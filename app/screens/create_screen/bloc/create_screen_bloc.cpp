@@ -1074,6 +1074,8 @@ QCoro::Task<> CreateScreenBloc::onUpdateField(UpdateField e, Emit out)
 
 QCoro::Task<> CreateScreenBloc::onOnCreateIssue(OnCreateIssue, Emit)
 {
+    // A description typed just before Create is still waiting to be written back.
+    fields::MarkdownFieldModel::writeBackPending(m_fields);
     add(BuildIssueJson{});
     co_return;
 }

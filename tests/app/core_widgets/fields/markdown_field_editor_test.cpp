@@ -123,6 +123,32 @@ TEST(MarkdownFieldEditorTest, oneWriteBackAfterThePauseWithOneUpdate)
     EXPECT_EQ(p.form.updates.size(), 2);
 }
 
+// A form sent before the pause ends: the waiting edit is written back then,
+// once, and the clock's later turn writes nothing more.
+TEST(MarkdownFieldEditorTest, aFormSentWithinThePauseWritesTheWaitingEditBackFirst)
+{
+    Panel p(ScreensEnum::CreateScreen);
+    const FieldModelList fields{std::make_shared<MarkdownFieldModel>(u"environment"_s, u"Environment"_s), p.model};
+    MarkdownFieldModel::writeBackPending(fields);
+    EXPECT_TRUE(p.form.updates.isEmpty()) << "nothing waits: nothing is written";
+
+    p.text().replaceTextAt(0, 0, u"Ask Dana"_s);
+    EXPECT_EQ(p.server(), u"<none>"_s);
+    MarkdownFieldModel::writeBackPending(fields);
+    EXPECT_EQ(p.server(), u"Ask Dana\n"_s);
+    ASSERT_EQ(p.form.updates.size(), 1);
+    p.clock->elapse();
+    MarkdownFieldModel::writeBackPending(fields);
+    EXPECT_EQ(p.form.updates.size(), 1);
+
+    // A panel that is gone leaves nothing to run.
+    p.text().replaceTextAt(0, 0, u"Please "_s);
+    p.editor.setModel(nullptr);
+    MarkdownFieldModel::writeBackPending(fields);
+    EXPECT_EQ(p.form.updates.size(), 1);
+    EXPECT_FALSE(p.model->pendingWriteBack);
+}
+
 TEST(MarkdownFieldEditorTest, transitionCommentsFollowTheirToolbar)
 {
     // The description toolbar on a transition writes back on change.

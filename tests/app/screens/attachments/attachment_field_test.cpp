@@ -389,8 +389,7 @@ TEST_F(GalleryIssueModeTest, aTapDownloadsWithProgressThenOpensTheCachedCopyWith
     EXPECT_EQ(gallery.handedBack().size(), 2); // nothing deleted: the same list
 }
 
-// Held back: the fetched video gives no frame yet (the tile keeps its play symbol).
-TEST_F(GalleryIssueModeTest, DISABLED_aVideosFirstFrameIsFetchedWithTheCredentialOnceAndShownOnBothPages)
+TEST_F(GalleryIssueModeTest, aVideosFirstFrameIsFetchedWithTheCredentialOnceAndShownOnBothPages)
 {
     QTemporaryDir thumbs;
     VideoThumbnailer::setFolderForTests(thumbs.path());
@@ -398,8 +397,18 @@ TEST_F(GalleryIssueModeTest, DISABLED_aVideosFirstFrameIsFetchedWithTheCredentia
     Attachment video = attachment(u"40001"_s, u"clip.avi"_s);
     video.mimeType = u"video/x-msvideo"_s;
 
-    const QString url = runTask(issue_details::AttachmentCache::videoThumbnail(video), std::chrono::seconds(30));
+    // Two asking at once (the section and the gallery): one fetch, one frame.
+    const auto both = [](Attachment v) -> QCoro::Task<QStringList> {
+        auto first = issue_details::AttachmentCache::videoThumbnail(v);
+        auto second = issue_details::AttachmentCache::videoThumbnail(v);
+        const QString a = co_await std::move(first);
+        const QString b = co_await std::move(second);
+        co_return QStringList{a, b};
+    };
+    const QStringList urls = runTask(both(video), std::chrono::seconds(30));
+    const QString url = urls.first();
     ASSERT_FALSE(url.isEmpty());
+    EXPECT_EQ(urls.last(), url);
     const QImage frame(QUrl(url).toLocalFile());
     ASSERT_FALSE(frame.isNull());
     EXPECT_GT(frame.pixelColor(frame.width() / 2, frame.height() / 2).blue(), 150);

@@ -15,16 +15,21 @@
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUuid>
+
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcAttachmentsSection, "orvane.issuedetails.attachments")
 
@@ -69,6 +74,20 @@ bool writePrivate(const QString &path, const QByteArray &bytes)
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+// A video's first frame being made: the section and the gallery (or two
+// pages) asking for the same video meanwhile share it, so the video is
+// fetched once.
+struct VideoThumbRun {
+    QString url;
+    detail::RaceNotifier finished;
+};
+
+QHash<QString, std::weak_ptr<VideoThumbRun>> &videoThumbRuns()
+{
+    static QHash<QString, std::weak_ptr<VideoThumbRun>> runs;
+    return runs;
 }
 
 } // namespace
@@ -272,6 +291,23 @@ QCoro::Task<QString> AttachmentCache::videoThumbnail(Attachment attachment)
 {
     if (!attachment.mimeType.contains(u"video"_s))
         co_return QString();
+    const QString key = attachment.id + u'\n' + attachment.content;
+    if (const auto running = videoThumbRuns().value(key).lock()) {
+        if (!running->finished.finished)
+            co_await qCoro(&running->finished, &detail::RaceNotifier::done);
+        // A copy: co_return moves from what it is given, and others may wait too.
+        const QString url = running->url;
+        co_return url;
+    }
+    const auto run = std::make_shared<VideoThumbRun>();
+    videoThumbRuns().insert(key, run);
+    // However this run ends, whoever waits on it is woken.
+    const auto wake = qScopeGuard([key, run] {
+        if (videoThumbRuns().value(key).lock() == run)
+            videoThumbRuns().remove(key);
+        run->finished.finish();
+    });
+
     auto fetch = open(std::move(attachment), {});
     const auto file = co_await std::move(fetch);
     if (file.isLeft())
@@ -281,7 +317,9 @@ QCoro::Task<QString> AttachmentCache::videoThumbnail(Attachment attachment)
     request.quality = 33;
     auto task = VideoThumbnailer::thumbnailFile(request);
     const std::optional<QString> path = co_await std::move(task);
-    co_return path ? QUrl::fromLocalFile(*path).toString() : QString();
+    const QString url = path ? QUrl::fromLocalFile(*path).toString() : QString();
+    run->url = url;
+    co_return url;
 }
 
 // ---- the section ----
