@@ -3,7 +3,10 @@
 #include "app/directories_manager/directories_manager.h"
 #include "app/local_data/local_database/app_database.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
+
+#include <utility>
 
 namespace orvane {
 
@@ -115,9 +118,20 @@ local_data::AppDatabase &AppBlocValues::appDatabase()
 {
     if (g_databaseOverride)
         return *g_databaseOverride;
-    if (!g_database)
-        g_database = new local_data::AppDatabase(instance()); // lives until the process ends
+    if (!g_database) {
+        g_database = new local_data::AppDatabase(instance());
+        // Kept until the application object goes, then closed: its worker
+        // thread must not outlive Qt's globals at exit.
+        qAddPostRoutine(&AppBlocValues::closeAppDatabase);
+    }
     return *g_database;
+}
+
+void AppBlocValues::closeAppDatabase()
+{
+    // The destructor lets the jobs already queued finish, closes the
+    // connection and waits for the worker thread.
+    delete std::exchange(g_database, nullptr);
 }
 
 bool AppBlocValues::hasAppDatabase() { return g_databaseOverride || g_database; }

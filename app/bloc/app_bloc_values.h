@@ -91,6 +91,9 @@ public:
     // Whether appDatabase() has been read (the close path waits only for a
     // database that exists).
     static bool hasAppDatabase();
+    // Closes the default database once its queued jobs are done; the next
+    // appDatabase() opens it again. Runs when the application object goes.
+    static void closeAppDatabase();
     // Puts another database in its place (tests); null goes back to the default one.
     static void setAppDatabaseForTests(local_data::AppDatabase *database);
 

@@ -3,6 +3,8 @@
 #include "app/config_manager/types/desktop_config_type.h"
 #include "app/enum/home_page_selection.h"
 #include "app/enum/page_state.h"
+#include "app/local_data/local_database/app_database.h"
+#include "tests/support/test_support.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace orvane;
@@ -114,4 +117,26 @@ TEST_F(AppBlocValuesTest, qmlSeesTheValuesAndFollowsTheirChanges)
 
     AppBlocValues::setActiveConfig(ConfigManager::prepareService(FlavorType::vlm).getConfiguration());
     EXPECT_TRUE(probe->property("offersSso").toBool());
+}
+
+// The default database closes when the application object goes (its worker
+// thread must not outlive Qt's globals); a job queued before the close still
+// runs, and the next read opens the database again.
+TEST(AppDatabaseLifetime, closingRunsTheQueuedJobsAndTheNextReadOpensItAgain)
+{
+    using orvane::AppBlocValues;
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    QCoro::Task<int> queued = AppBlocValues::appDatabase().run<int>([ran](orvane::local_data::SqliteConnection &) {
+        ran->store(true);
+        return 1;
+    });
+    ASSERT_TRUE(AppBlocValues::hasAppDatabase());
+    AppBlocValues::closeAppDatabase();
+    EXPECT_TRUE(ran->load());
+    EXPECT_FALSE(AppBlocValues::hasAppDatabase());
+
+    const int answer = orvane::test::runTask(
+        AppBlocValues::appDatabase().run<int>([](orvane::local_data::SqliteConnection &) { return 7; }));
+    EXPECT_EQ(answer, 7);
+    AppBlocValues::closeAppDatabase();
 }
