@@ -19,7 +19,6 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -149,21 +148,8 @@ protected:
     void chooseMenuEntry(E2eDriver &d, const QString &title)
     {
         const QString name = menuEntry(d, title);
-        QQuickItem *entry = d.waitFor(name);
-        const auto shown = [&] {
-            const QRectF r = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
-            return r.top() >= 0 && r.bottom() <= app.view()->height() - 8;
-        };
-        for (int i = 0; i < 30 && !shown(); ++i) {
-            const QPointF at = entry->parentItem()->mapToScene(QPointF(entry->parentItem()->width() / 2, 0));
-            const QPointF over(at.x(), app.view()->height() / 2.0);
-            const bool down = entry->mapToScene(QPointF(0, 0)).y() > 0;
-            QWheelEvent wheel(over, app.view()->mapToGlobal(over), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(app.view(), &wheel);
-            pause(d, 150);
-        }
-        ASSERT_TRUE(shown()) << "the menu entry " << title.toStdString() << " cannot be scrolled into view";
+        d.waitFor(name);
+        d.scrollIntoView(name);
         pause(d, 200);
         d.click(name);
     }
