@@ -2,6 +2,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/core_widgets/fields/functions/server_values.h"
+#include "app/core_widgets/fields/widgets/markdown_field_editor.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 
 #include <QQmlEngine>
@@ -49,6 +50,20 @@ void MarkdownFieldModel::writeBackPending(const FieldModelList &fields)
         // Taken first: the write-back may rebuild the form's list.
         const std::function<void()> writeBack = std::exchange(markdown->pendingWriteBack, {});
         writeBack();
+    }
+    for (const FieldModelPtr &field : fields) {
+        auto *markdown = dynamic_cast<MarkdownFieldModel *>(field.get());
+        if (!markdown || !markdown->hasEditorController())
+            continue;
+        rich_text::editor::RichTextController *editor = markdown->editorController();
+        const QByteArray now = editor->document().toJsonBytes();
+        if (markdown->storedDelta ? markdown->storedDelta->serialize() == now : editor->isBlank())
+            continue;
+        if (markdown->textEditingController)
+            markdown->textEditingController->setText(MarkdownFieldEditor::plainTextOf(*editor));
+        markdown->setServerValue(json::JsonValue::fromText(MarkdownFieldEditor::serverTextOf(*editor)));
+        markdown->storedDelta = editor->document().toJson();
+        markdown->setIsUpdated(true);
     }
 }
 

@@ -41,8 +41,10 @@ public:
     // Set by the field's editor while an edit waits for the pause before it
     // is written back; running it writes the document back at once.
     std::function<void()> pendingWriteBack;
-    // Writes back every rich-text field's waiting edit, so a form sent within
-    // that pause sends what the editor shows.
+    // Before a form builds its request: writes back every rich-text field's
+    // waiting edit, and stores what an open editor holds but never handed
+    // over (a comment box that stores only on its toolbar's send), so the
+    // form sends what the editors show.
     static void writeBackPending(const FieldModelList &fields);
 
     // The rich-text editor's controller, made at first use and kept with the

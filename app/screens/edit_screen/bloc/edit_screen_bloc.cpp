@@ -504,6 +504,8 @@ QCoro::Task<> EditScreenBloc::onBuildEditJson(BuildEditJson e, Emit)
         if (m_isSaving || !std::holds_alternative<EditScreenLoaded>(state()))
             co_return;
         setSaving(true);
+        // A description typed just before Save may still wait for its write-back.
+        fields::MarkdownFieldModel::writeBackPending(m_fields);
         applyEdit(e.onDone, e.shouldPop, m_issueKey, m_issueId, std::nullopt);
         co_return;
     }

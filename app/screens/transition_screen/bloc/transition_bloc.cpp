@@ -9,8 +9,6 @@
 #include "app/core_widgets/fields/functions/server_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
-#include "app/core_widgets/fields/widgets/markdown_field_editor.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
@@ -423,27 +421,6 @@ QCoro::Task<> TransitionBloc::onUpdateTransitionField(UpdateTransitionField e, E
     co_return;
 }
 
-void TransitionBloc::storeTypedDocuments(const FieldModelList &fields)
-{
-    // A rich-text box on a transition stores its text when its toolbar sends
-    // it; what the user typed without sending counts as well, rather than the
-    // field being reported as empty.
-    for (const auto &field : fields) {
-        auto model = std::dynamic_pointer_cast<fields::MarkdownFieldModel>(field);
-        if (!model || !model->hasEditorController())
-            continue;
-        rich_text::editor::RichTextController *editor = model->editorController();
-        const QByteArray now = editor->document().toJsonBytes();
-        if (model->storedDelta ? model->storedDelta->serialize() == now : editor->isBlank())
-            continue;
-        if (model->textEditingController)
-            model->textEditingController->setText(fields::MarkdownFieldEditor::plainTextOf(*editor));
-        model->setServerValue(json::JsonValue::fromText(fields::MarkdownFieldEditor::serverTextOf(*editor)));
-        model->storedDelta = editor->document().toJson();
-        model->setIsUpdated(true);
-    }
-}
-
 TransitionBody TransitionBloc::buildBody(const FieldModelList &fields, bool isServiceDesk, const QString &signature,
                                          const QString &issueKey, issue_forms::IssueFormChanges &changes)
 {
@@ -485,7 +462,8 @@ QCoro::Task<> TransitionBloc::onBuildTransitionJson(BuildTransitionJson, Emit ou
     if (m_applying || !std::holds_alternative<TransitionLoaded>(state()))
         co_return;
     auto self = guard(this);
-    storeTypedDocuments(m_fields);
+    // A comment typed without the toolbar's send counts as well.
+    fields::MarkdownFieldModel::writeBackPending(m_fields);
     TransitionBody body =
         buildBody(m_fields, m_isServiceDesk, m_services.signature(), m_issueKey.value_or(QString()), m_changes);
     if (!body.missing.isEmpty()) {

@@ -141,9 +141,6 @@ public:
     const issue_forms::IssueFormChanges &changes() const { return m_changes; }
     bool isServiceDesk() const { return m_isServiceDesk; }
 
-    // Stores, in each rich-text field, the document its editor holds but has
-    // not handed over yet.
-    static void storeTypedDocuments(const FieldModelList &fields);
     // The body of the form's models, in list order; records epic, sprint and
     // request-type changes in `changes`.
     static TransitionBody buildBody(const FieldModelList &fields, bool isServiceDesk, const QString &signature,

@@ -10,6 +10,7 @@
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 #include "tests/app/screens/transition_screen/issue_form_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -256,6 +257,29 @@ TEST_F(EditScreenBlocTest, aSaveSendsTheBodyUploadsAndChangesTheEpicThenCloses)
     const json::JsonValue *statuses = fields::fieldItemJson(items.first());
     ASSERT_TRUE(statuses);
     EXPECT_EQ(statuses->node().optInt("status"), 200);
+}
+
+TEST_F(EditScreenBlocTest, aDescriptionTypedJustBeforeSaveIsSent)
+{
+    // The editor writes its document back after a pause; a save within it
+    // sends what the editor shows, not the field's earlier value.
+    jira.setRoutes(siteRoutes());
+    bloc->add(init(true));
+    ASSERT_TRUE(loaded());
+    auto description = std::make_shared<fields::MarkdownFieldModel>(u"description"_s, u"Description"_s);
+    bloc->updateField(int(bloc->fieldList().size()), description);
+    ASSERT_TRUE(waitUntil([&] { return bloc->fieldList().last() == description; }));
+    description->editorController()->replaceText(0, 0, u"Steps to reproduce"_s);
+
+    BuildEditJson save;
+    save.shouldPop = true;
+    bloc->add(save);
+    ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"closePage:"_s).isEmpty(); }, std::chrono::seconds(10)));
+    const auto puts = sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-7"_s);
+    ASSERT_EQ(puts.size(), 1);
+    const QVariantMap fieldsSent = parsed(puts.first().body).toMap().value(u"fields"_s).toMap();
+    EXPECT_TRUE(fieldsSent.value(u"description"_s).toString().contains(u"Steps to reproduce"_s))
+        << puts.first().body.toStdString();
 }
 
 TEST_F(EditScreenBlocTest, aRefusedUpdateShowsJirasTextAndKeepsThePage)
