@@ -12,11 +12,18 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <utility>
+
 namespace orvane {
 
 namespace detail {
 QCoro::Task<QVariant> whileEngineLives(QPointer<QJSEngine> engine, QCoro::Task<QVariant> task);
 QCoro::Task<QVariant> asVariant(QCoro::Task<> task);
+template <typename T>
+QCoro::Task<QVariant> asVariant(QCoro::Task<T> task)
+{
+    co_return QVariant::fromValue(co_await std::move(task));
+}
 } // namespace detail
 
 // The task for the script that called `caller` (an object scripts reach).
@@ -31,6 +38,12 @@ inline QCoro::QmlTask qmlTaskFor(const QObject *caller, QCoro::Task<QVariant> ta
 inline QCoro::QmlTask qmlTaskFor(const QObject *caller, QCoro::Task<> task)
 {
     return qmlTaskFor(caller, detail::asVariant(std::move(task)));
+}
+
+template <typename T>
+QCoro::QmlTask qmlTaskFor(const QObject *caller, QCoro::Task<T> task)
+{
+    return qmlTaskFor(caller, detail::asVariant<T>(std::move(task)));
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/delight_toast/delight_toast_bar.h"
+#include "app/app_util/qml_task_guard.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
@@ -150,9 +151,9 @@ QUrl CertificatesManagerUI::dialogPage() { return QUrl(u"qrc:/Orvane/certificate
 
 QCoro::QmlTask CertificatesManagerUI::showCertificatesListPicker(bool isLogin, qint64 selectedId)
 {
-    return doShowPicker(isLogin, selectedId);
+    return qmlTaskFor(this, doShowPicker(isLogin, selectedId));
 }
-QCoro::QmlTask CertificatesManagerUI::showAddCertificateDialog(qint64 editId) { return doShowDialog(editId); }
+QCoro::QmlTask CertificatesManagerUI::showAddCertificateDialog(qint64 editId) { return qmlTaskFor(this, doShowDialog(editId)); }
 
 QCoro::Task<QVariant> CertificatesManagerUI::doShowPicker(bool isLogin, qint64 selectedId)
 {
@@ -199,10 +200,10 @@ void CertificatesManagerUI::showCertificateErrorToast()
         connect(bar, &DelightToastBar::actionTriggered, this, [this] { emit configureRequested(); });
 }
 
-QCoro::QmlTask CertificatesManagerUI::reload() { return doReload(); }
-QCoro::QmlTask CertificatesManagerUI::toggleLink(qint64 id) { return doToggle(id); }
-QCoro::QmlTask CertificatesManagerUI::deleteCertificate(qint64 id) { return doDelete(id); }
-QCoro::QmlTask CertificatesManagerUI::pickCertificate() { return doPick(); }
+QCoro::QmlTask CertificatesManagerUI::reload() { return qmlTaskFor(this, doReload()); }
+QCoro::QmlTask CertificatesManagerUI::toggleLink(qint64 id) { return qmlTaskFor(this, doToggle(id)); }
+QCoro::QmlTask CertificatesManagerUI::deleteCertificate(qint64 id) { return qmlTaskFor(this, doDelete(id)); }
+QCoro::QmlTask CertificatesManagerUI::pickCertificate() { return qmlTaskFor(this, doPick()); }
 QCoro::QmlTask CertificatesManagerUI::confirm(qint64 editId, const QString &tag, const QString &path,
                                               const QString &password)
 {

@@ -142,4 +142,7 @@ TEST_F(IssueCardE2eTest, deletingFromTheIssueViewLeavesItAndDropsTheCard)
     d.waitGone(u"alertDialog"_s);
     EXPECT_EQ(d.find(u"issueCard_DEMO-2"_s), nullptr);
     EXPECT_NE(d.find(u"issueCard_DEMO-1"_s), nullptr);
+    // The counter's total no longer counts the deleted issue.
+    ASSERT_TRUE(d.find(u"issueListCounterText"_s));
+    EXPECT_TRUE(d.text(u"issueListCounterText"_s).endsWith(u" 3"_s)) << d.text(u"issueListCounterText"_s).toStdString();
 }

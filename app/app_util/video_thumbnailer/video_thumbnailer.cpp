@@ -1,5 +1,6 @@
 #include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 
+#include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 
 #include <QCoro/QCoroSignal>
@@ -172,7 +173,7 @@ QCoro::Task<std::optional<QString>> VideoThumbnailer::thumbnailFile(Request requ
 
 QCoro::QmlTask VideoThumbnails::thumbnail(const QString &videoPath, int maxWidth, int quality)
 {
-    return thumbnailUrl(videoPath, maxWidth, quality);
+    return qmlTaskFor(this, thumbnailUrl(videoPath, maxWidth, quality));
 }
 
 QCoro::Task<QString> VideoThumbnails::thumbnailUrl(QString videoPath, int maxWidth, int quality)

@@ -1,5 +1,6 @@
 #include "app/screens/shake_screen/shake_screen_controller.h"
 
+#include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/core/host_engine.h"
 #include "app/main/app_navigator.h"
@@ -135,7 +136,7 @@ QString ShakeScreenController::storeEditedImage(const QByteArray &bytes)
     return {};
 }
 
-QCoro::QmlTask ShakeScreenController::editScreenshot(const QString &file) { return editTask(file); }
+QCoro::QmlTask ShakeScreenController::editScreenshot(const QString &file) { return qmlTaskFor(this, editTask(file)); }
 
 QCoro::Task<QString> ShakeScreenController::editTask(QString file)
 {

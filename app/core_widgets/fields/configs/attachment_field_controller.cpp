@@ -1,6 +1,7 @@
 #include "app/core_widgets/fields/configs/attachment_field_controller.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
@@ -121,7 +122,7 @@ void AttachmentFieldController::refresh()
 
 QCoro::QmlTask AttachmentFieldController::add()
 {
-    return addTask();
+    return qmlTaskFor(this, addTask());
 }
 
 QCoro::Task<> AttachmentFieldController::addTask()
@@ -153,7 +154,7 @@ void AttachmentFieldController::remove(int index)
 
 QCoro::QmlTask AttachmentFieldController::edit(int index)
 {
-    return editAt(index);
+    return qmlTaskFor(this, editAt(index));
 }
 
 QCoro::Task<> AttachmentFieldController::editAt(int index)
@@ -225,7 +226,7 @@ void AttachmentFieldController::retry()
 
 QCoro::QmlTask AttachmentFieldController::openGallery()
 {
-    return galleryTask();
+    return qmlTaskFor(this, galleryTask());
 }
 
 QCoro::Task<> AttachmentFieldController::galleryTask()

@@ -4,6 +4,7 @@
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/labelled_alert_dialog.h"
+#include "app/app_util/qml_task_guard.h"
 #include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/network/app_service/active_account.h"
@@ -123,7 +124,7 @@ void AttachmentsScreenModel::postField()
 
 QCoro::QmlTask AttachmentsScreenModel::remove(int index)
 {
-    return removeAt(index);
+    return qmlTaskFor(this, removeAt(index));
 }
 
 QCoro::Task<> AttachmentsScreenModel::removeAt(int index)
@@ -158,7 +159,7 @@ QCoro::Task<> AttachmentsScreenModel::removeAt(int index)
 
 QCoro::QmlTask AttachmentsScreenModel::edit(int index)
 {
-    return editAt(index);
+    return qmlTaskFor(this, editAt(index));
 }
 
 QCoro::Task<> AttachmentsScreenModel::editAt(int index)
@@ -179,7 +180,7 @@ QCoro::Task<> AttachmentsScreenModel::editTask(quint64 key)
 
 QCoro::QmlTask AttachmentsScreenModel::open(int index)
 {
-    return openAt(index);
+    return qmlTaskFor(this, openAt(index));
 }
 
 QCoro::Task<> AttachmentsScreenModel::openAt(int index)

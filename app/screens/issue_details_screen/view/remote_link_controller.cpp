@@ -2,6 +2,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/extensions/remote_links/remote_links_api_calls.h"
@@ -89,7 +90,7 @@ void RemoteLinkController::setError(const QString &text)
 
 QCoro::QmlTask RemoteLinkController::add()
 {
-    return submit();
+    return qmlTaskFor(this, submit());
 }
 
 QCoro::Task<> RemoteLinkController::submit()

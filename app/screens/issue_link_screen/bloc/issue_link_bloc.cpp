@@ -2,6 +2,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/widgets/markdown_field_editor.h"
 #include "app/network/app_service/active_account.h"
@@ -145,7 +146,7 @@ void IssueLinkBloc::link()
 
 QCoro::QmlTask IssueLinkBloc::pickIssues()
 {
-    return pickIssuesTask();
+    return qmlTaskFor(this, pickIssuesTask());
 }
 
 QCoro::Task<> IssueLinkBloc::pickIssuesTask()
@@ -161,7 +162,7 @@ QCoro::Task<> IssueLinkBloc::pickIssuesTask()
 
 QCoro::QmlTask IssueLinkBloc::showLinkTypes()
 {
-    return showLinkTypesTask();
+    return qmlTaskFor(this, showLinkTypesTask());
 }
 
 QCoro::Task<> IssueLinkBloc::showLinkTypesTask()

@@ -532,6 +532,9 @@ QCoro::Task<> IssuesBloc::onDeleteIssue(DeleteIssue event, Emit emitter)
             at = i;
     if (at >= 0) {
         const Issue removed = m_issues.takeAt(at);
+        // The site no longer counts it; the counter must not either.
+        if (m_total && *m_total > 0)
+            --*m_total;
         // The details pane must not keep showing the deleted issue.
         if (m_selectedIssue == removed || m_selectedIssue == event.issue) {
             if (m_issues.isEmpty())

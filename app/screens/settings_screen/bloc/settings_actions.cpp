@@ -1,5 +1,6 @@
 #include "app/screens/settings_screen/bloc/settings_actions.h"
 
+#include "app/app_util/qml_task_guard.h"
 #include "app/screens/settings_screen/bloc/sign_out_watch.h"
 
 #include "app/app_localization/app_localization.h"
@@ -152,7 +153,7 @@ QCoro::Task<QVariant> SettingsActions::runCleanUp()
     co_return QVariant(true);
 }
 
-QCoro::QmlTask SettingsActions::emptyApplicationDocumentsDirectory() { return runCleanUp(); }
+QCoro::QmlTask SettingsActions::emptyApplicationDocumentsDirectory() { return qmlTaskFor(this, runCleanUp()); }
 
 QCoro::Task<QVariant> SettingsActions::runSignOut()
 {
@@ -168,7 +169,7 @@ QCoro::Task<QVariant> SettingsActions::runSignOut()
     co_return QVariant(true);
 }
 
-QCoro::QmlTask SettingsActions::signOut() { return runSignOut(); }
+QCoro::QmlTask SettingsActions::signOut() { return qmlTaskFor(this, runSignOut()); }
 
 bool SettingsActions::showResolvedIssues() const
 {
@@ -232,7 +233,7 @@ QCoro::QmlTask SettingsActions::changePassword(const QString &current, const QSt
         return nothing();
     m_changingPassword = true;
     Q_EMIT changingPasswordChanged();
-    return runPasswordChange(current, newPassword);
+    return qmlTaskFor(this, runPasswordChange(current, newPassword));
 }
 
 QVariantMap SettingsActions::profileValues() const

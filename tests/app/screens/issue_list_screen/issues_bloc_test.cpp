@@ -286,6 +286,8 @@ TEST_F(IssuesBlocTest, quickActionsUpdateTheirRowAndSayHowItWent)
     ASSERT_TRUE(waitUntil([&] { return loaded().message == u"ticketDeletedSuccessfully"_s; }));
     EXPECT_EQ(removed.size(), 1);
     EXPECT_EQ(bloc->issues()->rowCount(), 2);
+    // The Data Center total counts the deleted issue no more.
+    EXPECT_EQ(loaded().total, 2);
     // The deleted issue was selected: the next one takes its place.
     EXPECT_EQ(loaded().selectedIssue->key, u"DEMO-2"_s);
 }

@@ -4,6 +4,7 @@
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/labelled_alert_dialog.h"
+#include "app/app_util/qml_task_guard.h"
 #include "app/app_util/site_image_provider.h"
 #include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 #include "app/bloc/app_bloc_values.h"
@@ -521,7 +522,7 @@ void AttachmentsPresenter::remove(int index)
 
 QCoro::QmlTask AttachmentsPresenter::add()
 {
-    return addTask();
+    return qmlTaskFor(this, addTask());
 }
 
 QCoro::Task<> AttachmentsPresenter::addTask()
@@ -540,7 +541,7 @@ QCoro::Task<> AttachmentsPresenter::addTask()
 
 QCoro::QmlTask AttachmentsPresenter::openGallery()
 {
-    return galleryTask();
+    return qmlTaskFor(this, galleryTask());
 }
 
 QCoro::Task<> AttachmentsPresenter::galleryTask()

@@ -1,6 +1,7 @@
 #include "app/screens/issue_details_screen/view/issue_fields/epic_sections_presenter.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/main/app_navigator.h"
 #include "app/network/app_service/active_account.h"
@@ -285,7 +286,7 @@ qint64 IssuesInEpicPresenter::chooserId(const QVariantMap &row)
 
 QCoro::QmlTask IssuesInEpicPresenter::transition(const QVariantMap &row)
 {
-    return transitionTask(row);
+    return qmlTaskFor(this, transitionTask(row));
 }
 
 QCoro::Task<> IssuesInEpicPresenter::transitionTask(QVariantMap row)

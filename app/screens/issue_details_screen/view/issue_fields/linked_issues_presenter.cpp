@@ -1,6 +1,7 @@
 #include "app/screens/issue_details_screen/view/issue_fields/linked_issues_presenter.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/main/app_navigator.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
@@ -191,7 +192,7 @@ void LinkedIssuesPresenter::openIssue(const QVariantMap &row)
 
 QCoro::QmlTask LinkedIssuesPresenter::transition(const QVariantMap &row)
 {
-    return transitionTask(row);
+    return qmlTaskFor(this, transitionTask(row));
 }
 
 QCoro::Task<> LinkedIssuesPresenter::transitionTask(QVariantMap row)
@@ -249,7 +250,7 @@ void LinkedIssuesPresenter::deleteLink(const QString &linkId)
 
 QCoro::QmlTask LinkedIssuesPresenter::addLink()
 {
-    return addLinkTask();
+    return qmlTaskFor(this, addLinkTask());
 }
 
 QCoro::Task<> LinkedIssuesPresenter::addLinkTask()

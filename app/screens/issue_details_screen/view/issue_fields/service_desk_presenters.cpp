@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/issue_actions/clipboard_writer.h"
+#include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
@@ -152,7 +153,7 @@ QString RelatedArticlesPresenter::commentText(const QString &title, const QStrin
 
 QCoro::QmlTask RelatedArticlesPresenter::shareAsComment(int index)
 {
-    return share(index);
+    return qmlTaskFor(this, share(index));
 }
 
 QCoro::Task<> RelatedArticlesPresenter::share(int index)

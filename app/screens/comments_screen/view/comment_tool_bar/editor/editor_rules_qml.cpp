@@ -2,6 +2,7 @@
 
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/qml_task_guard.h"
 #include "app/app_util/site_image_provider.h"
 #include "app/core_widgets/main/page_elements.h"
 #include "app/screens/comments_screen/rich_text/editor_embeds.h"
@@ -77,7 +78,7 @@ bool EditorRules::openVideo(const QString &source) const
 
 QCoro::QmlTask EditorRules::imageError(const QVariantMap &source) const
 {
-    return imageErrorOf(source);
+    return qmlTaskFor(this, imageErrorOf(source));
 }
 
 QCoro::Task<QString> EditorRules::imageErrorOf(QVariantMap source)
