@@ -76,9 +76,9 @@ protected:
             {u"google_maps_api_key"_s, u""_s},
             {u"ip_lookup_host"_s, origin},
             {u"ip_lookup_scheme"_s, u"http"_s},
-            {u"normal_tile_url"_s, site.url() + u"/map-tiles/normal.png?z={z}&x={x}&y={y}"_s},
-            {u"terrain_tile_url"_s, site.url() + u"/map-tiles/terrain.png?z={z}&x={x}&y={y}"_s},
-            {u"satellite_tile_url"_s, site.url() + u"/map-tiles/satellite.png?z={z}&x={x}&y={y}&key="_s},
+            {u"normal_tile_url"_s, QString(site.url() + u"/map-tiles/normal.png?z={z}&x={x}&y={y}"_s)},
+            {u"terrain_tile_url"_s, QString(site.url() + u"/map-tiles/terrain.png?z={z}&x={x}&y={y}"_s)},
+            {u"satellite_tile_url"_s, QString(site.url() + u"/map-tiles/satellite.png?z={z}&x={x}&y={y}&key="_s)},
         };
         const QString configPath = profile.root() + u"/location_config_file.json"_s;
         QFile file(configPath);
