@@ -161,6 +161,8 @@ TEST_F(LocationFieldsE2eTest, aTapOnTheMapFillsBothCoordinatesOfTheNewIssue)
         << map->property("loadedTiles").toInt() << " tiles";
     EXPECT_GE(requestsTo(u"/map-tiles/normal.png"_s), 6);
     EXPECT_EQ(requestsTo(u"/map-tiles/satellite.png"_s), 0);
+    d.waitUntil([&] { return map->property("loadedTiles").toInt() >= 20; }, 10000); // the whole window's tiles
+    d.waitUntil([] { return false; }, 400); // and the page's slide in
     d.saveScreenshot(u"map_normal_at_position"_s);
 
     // The map-type sheet offers Normal and Terrain, not Satellite.
