@@ -259,7 +259,7 @@ LocationHttpRequest positionRequest(const LocationServiceSettings &settings)
         return {"POST", url};
     }
     url.setScheme(settings.ipLookupScheme);
-    url.setHost(settings.ipLookupHost);
+    url.setAuthority(settings.ipLookupHost);
     url.setPath(u"/json/"_s);
     return {"GET", url};
 }
@@ -394,8 +394,22 @@ QUrl LocationHandler::webMapUrl(const QString &host, double latitude, double lon
     return url;
 }
 
+namespace {
+
+QString &configPathOverride()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+void LocationHandler::setDefaultConfigPathForTests(const QString &path) { configPathOverride() = path; }
+
 QString LocationHandler::defaultConfigPath()
 {
+    if (!configPathOverride().isEmpty())
+        return configPathOverride();
     return QCoreApplication::applicationDirPath() + u"/data/assets/config/location_config_file.json"_s;
 }
 

@@ -43,7 +43,8 @@ struct LocationLookupError {
 // ("assets/config/location_config_file.json"). The service key is set when the
 // application is packaged; the shipped file leaves it empty, and then the
 // network-address look-up is used. The service hosts are deployment settings
-// of the same file.
+// of the same file; the address service's host may carry a port
+// ("host:port").
 struct LocationServiceSettings {
     QString apiKey;
     QString geolocationHost = QStringLiteral("www.googleapis.com");
@@ -159,7 +160,12 @@ public:
     // The map service's web search for the point.
     static QUrl webMapUrl(const QString &host, double latitude, double longitude);
 
+    // The configuration file shipped beside the executable, or the one a test
+    // named with setDefaultConfigPathForTests.
     static QString defaultConfigPath();
+    // A test's own configuration file in place of the shipped one; empty: the
+    // shipped one again.
+    static void setDefaultConfigPathForTests(const QString &path);
 
     struct Context;
 

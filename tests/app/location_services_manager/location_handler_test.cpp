@@ -263,9 +263,10 @@ TEST(LocationLookupTest, NetworkFetchSendsTheRequestAndReturnsTheReply)
     });
     QNetworkAccessManager manager;
     LocationServiceSettings settings;
-    settings.ipLookupHost = u"127.0.0.1"_s;
+    // The host setting may carry the port.
+    settings.ipLookupHost = u"127.0.0.1:"_s + QString::number(server.serverPort());
     LocationHttpRequest request = positionRequest(settings);
-    request.url.setPort(server.serverPort());
+    EXPECT_EQ(request.url.port(), server.serverPort());
     const auto reply = test::runTask(networkLocationFetch(&manager)(request));
     ASSERT_TRUE(reply.isRight());
     EXPECT_TRUE(seen.startsWith("GET /json/ HTTP/1.1"));

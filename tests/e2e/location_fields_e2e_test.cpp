@@ -1,0 +1,246 @@
+// The location fields of the create form on the Data Center demo site: with
+// the site's two text fields configured as latitude and longitude, the form
+// fills them from the position look-up (the site answers it), a tap on a
+// location field opens the map chooser, whose map-type sheet offers only the
+// types it can draw (no Satellite without a tile key, and a stored Satellite
+// choice opens on the normal map), and the point tapped on the map comes back
+// into both fields and into the created issue. Tiles come from the site too.
+
+#include "app/local_data/shared_preference_wrapper.h"
+#include "app/location_services_manager/location_handler.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/form_steps.h"
+#include "tests/e2e/support/item_search.h"
+
+#include <QCoreApplication>
+#include <cmath>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using local_data::MapType;
+using local_data::SharedPreferenceWrapper;
+using test::descendant;
+
+const QString kLatitude = u"customfield_10500"_s;
+const QString kLongitude = u"customfield_10501"_s;
+
+QByteArray body(const QString &file)
+{
+    QFile f(demoSiteFolder() + u"/datacenter/"_s + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    return f.readAll();
+}
+
+void clickAt(QQuickView *view, QQuickItem *item, QPointF at)
+{
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(view, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+}
+
+class LocationFieldsE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(u"localhost"_s);
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+
+        // OPS's Task form: the summary and the two coordinates.
+        auto order = fake::Route::json(u"GET"_s, u"/secure/QuickCreateIssue!default.jspa"_s, 200,
+                                       body(u"location_field_order.json"_s));
+        order.queryMatch = {{u"pid"_s, u"10001"_s}};
+        auto meta = fake::Route::json(u"GET"_s, u"/rest/api/2/issue/createmeta/OPS/issuetypes/10001"_s, 200,
+                                      body(u"location_create_meta.json"_s));
+        site.jira().setRoutes(QList<fake::Route>{order, meta} + site.routes());
+
+        // The location configuration of this deployment: the address look-up
+        // and the tiles on the demo site, no satellite key.
+        const QString origin = QUrl(site.url()).authority();
+        const QJsonObject config{
+            {u"google_maps_api_key"_s, u""_s},
+            {u"ip_lookup_host"_s, origin},
+            {u"ip_lookup_scheme"_s, u"http"_s},
+            {u"normal_tile_url"_s, QString(site.url() + u"/map-tiles/normal.png?z={z}&x={x}&y={y}"_s)},
+            {u"terrain_tile_url"_s, QString(site.url() + u"/map-tiles/terrain.png?z={z}&x={x}&y={y}"_s)},
+            {u"satellite_tile_url"_s, QString(site.url() + u"/map-tiles/satellite.png?z={z}&x={x}&y={y}&key="_s)},
+        };
+        const QString configPath = profile.root() + u"/location_config_file.json"_s;
+        QFile file(configPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(config).toJson());
+        file.close();
+        location::LocationHandler::setDefaultConfigPathForTests(configPath);
+
+        // The site's two text fields hold a place; the last map choice was Satellite.
+        SharedPreferenceWrapper::setLocationFields(QVariantList{QVariantMap{
+            {u"latitudeFieldId"_s, kLatitude}, {u"longitudeFieldId"_s, kLongitude}, {u"isGpsEnabled"_s, true}}});
+        SharedPreferenceWrapper::setMapType(MapType::Hybrid);
+    }
+    void TearDown() override { location::LocationHandler::setDefaultConfigPathForTests(QString()); }
+
+    QString fieldText(E2eDriver &d, const QString &fieldId) const
+    {
+        QQuickItem *input = descendant(d.find(u"textInputField_"_s + fieldId), u"textInput"_s);
+        return input ? input->property("text").toString() : QString();
+    }
+    int requestsTo(const QString &path) const
+    {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.path == path ? 1 : 0;
+        return n;
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(LocationFieldsE2eTest, aTapOnTheMapFillsBothCoordinatesOfTheNewIssue)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1100, 820);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+
+    // Home shell → create → OPS → Task.
+    d.waitFor(u"railCreate"_s);
+    d.click(u"railCreate"_s);
+    d.waitFor(u"createScreenHome"_s);
+    d.waitFor(u"selectField_project"_s, 20000);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
+    d.waitFor(u"selectField_issueType"_s);
+    d.waitUntil([&] { return requestsTo(u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
+    d.waitUntil([] { return false; }, 800); // the issue types reach the selector
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+    d.waitFor(u"textInputField_"_s + kLongitude, 20000);
+    d.waitGone(u"createStackLoader"_s);
+
+    // The looked-up position fills both fields without a tap.
+    ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude) == u"52.52"_s && fieldText(d, kLongitude) == u"13.405"_s; },
+                            10000))
+        << "latitude \"" << fieldText(d, kLatitude).toStdString() << "\", longitude \""
+        << fieldText(d, kLongitude).toStdString() << "\"";
+    EXPECT_GE(requestsTo(u"/json/"_s), 1) << "the position comes from the configured address service";
+    d.saveScreenshot(u"form_with_position"_s);
+
+    // A tap on the latitude field opens the chooser.
+    QQuickItem *card = descendant(d.find(u"textInputField_"_s + kLatitude), u"textInputCard"_s);
+    ASSERT_NE(card, nullptr);
+    clickAt(app.view(), card, QPointF(card->width() / 2, card->height() / 2));
+    QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
+    EXPECT_EQ(d.text(u"tileMapTitle"_s), u"Choose Location"_s);
+    EXPECT_DOUBLE_EQ(map->property("markerLatitude").toDouble(), 52.52);
+    EXPECT_DOUBLE_EQ(map->property("markerLongitude").toDouble(), 13.405);
+    EXPECT_DOUBLE_EQ(map->property("centerLatitude").toDouble(), 52.52) << "centred on the user's position";
+    EXPECT_TRUE(map->property("hasCircle").toBool());
+
+    // The stored Satellite cannot be drawn without a key: the normal map.
+    EXPECT_TRUE(map->property("urlTemplate").toString().contains(u"/map-tiles/normal.png"_s));
+    ASSERT_TRUE(d.waitUntil([&] { return map->property("loadedTiles").toInt() >= 6; }, 20000))
+        << map->property("loadedTiles").toInt() << " tiles";
+    EXPECT_GE(requestsTo(u"/map-tiles/normal.png"_s), 6);
+    EXPECT_EQ(requestsTo(u"/map-tiles/satellite.png"_s), 0);
+    d.waitUntil([&] { return map->property("loadedTiles").toInt() >= 20; }, 10000); // the whole window's tiles
+    d.waitUntil([] { return false; }, 400); // and the page's slide in
+    d.saveScreenshot(u"map_normal_at_position"_s);
+
+    // The map-type sheet offers Normal and Terrain, not Satellite.
+    d.click(u"mapTypeButton"_s);
+    d.waitFor(u"mapType_Normal"_s);
+    EXPECT_TRUE(d.find(u"mapType_Terrain"_s));
+    EXPECT_FALSE(d.find(u"mapType_Satellite"_s));
+    d.saveScreenshot(u"map_type_sheet"_s);
+    d.click(u"mapType_Terrain"_s);
+    ASSERT_TRUE(d.waitGone(u"mapType_Normal"_s, 5000));
+    EXPECT_EQ(SharedPreferenceWrapper::getMapType(), MapType::Terrain);
+    ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"/map-tiles/terrain.png"_s) >= 6 &&
+                                         map->property("loadedTiles").toInt() >= 6; }, 20000));
+
+    // A tap on the map moves the marker there; Done brings it to the form.
+    const QPointF tapAt(map->width() / 4, map->height() / 3);
+    QVariantMap expected;
+    QMetaObject::invokeMethod(map, "pointAtPosition", Q_RETURN_ARG(QVariantMap, expected), Q_ARG(double, tapAt.x()),
+                              Q_ARG(double, tapAt.y()));
+    clickAt(app.view(), map, tapAt);
+    // The click lands on a whole pixel: a few metres at this zoom.
+    ASSERT_TRUE(d.waitUntil([&] {
+        return std::abs(map->property("markerLatitude").toDouble() - expected.value(u"latitude"_s).toDouble()) < 1e-4;
+    }, 5000));
+    const double latitude = map->property("markerLatitude").toDouble();
+    const double longitude = map->property("markerLongitude").toDouble();
+    EXPECT_NEAR(longitude, expected.value(u"longitude"_s).toDouble(), 1e-4);
+    EXPECT_GT(latitude, 52.52) << "above the centre";
+    EXPECT_LT(longitude, 13.405) << "left of the centre";
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"map_terrain_with_tapped_marker"_s);
+    d.click(u"tileMapDone"_s);
+    ASSERT_TRUE(d.waitGone(u"tileMap"_s, 10000));
+    d.waitFor(u"createScreenHome"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return !fieldText(d, kLatitude).isEmpty(); }, 5000));
+    EXPECT_EQ(fieldText(d, kLatitude).toDouble(), latitude) << fieldText(d, kLatitude).toStdString();
+    EXPECT_EQ(fieldText(d, kLongitude).toDouble(), longitude) << fieldText(d, kLongitude).toStdString();
+    d.saveScreenshot(u"form_with_chosen_place"_s);
+
+    // The created issue carries the chosen place.
+    d.typeText(u"textInputField_summary"_s, u"Inspect the north gate"_s);
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    const auto bodies = postedBodies(site, u"/rest/api/2/issue"_s);
+    ASSERT_EQ(bodies.size(), 1);
+    const QJsonObject fields = bodies.first().value(u"fields"_s).toObject();
+    EXPECT_EQ(fields.value(u"summary"_s).toString(), u"Inspect the north gate"_s);
+    EXPECT_EQ(fields.value(kLatitude).toString().toDouble(), latitude);
+    EXPECT_EQ(fields.value(kLongitude).toString().toDouble(), longitude);
+}
+
+// Leaving the chooser with its back arrow changes neither field.
+TEST_F(LocationFieldsE2eTest, backFromTheChooserKeepsTheFields)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1100, 820);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"railCreate"_s);
+    d.click(u"railCreate"_s);
+    d.waitFor(u"selectField_project"_s, 20000);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
+    d.waitUntil([&] { return requestsTo(u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
+    d.waitUntil([] { return false; }, 800);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+    d.waitFor(u"textInputField_"_s + kLongitude, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLongitude) == u"13.405"_s; }, 10000));
+
+    QQuickItem *card = descendant(d.find(u"textInputField_"_s + kLongitude), u"textInputCard"_s);
+    ASSERT_NE(card, nullptr);
+    clickAt(app.view(), card, QPointF(card->width() / 2, card->height() / 2));
+    QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
+    clickAt(app.view(), map, QPointF(map->width() / 3, map->height() / 2));
+    ASSERT_TRUE(d.waitUntil([&] { return map->property("markerLongitude").toDouble() < 13.405; }, 5000));
+    d.click(u"tileMapBack"_s);
+    ASSERT_TRUE(d.waitGone(u"tileMap"_s, 10000));
+    d.waitUntil([] { return false; }, 300);
+    EXPECT_EQ(fieldText(d, kLatitude), u"52.52"_s);
+    EXPECT_EQ(fieldText(d, kLongitude), u"13.405"_s);
+}
