@@ -4,9 +4,11 @@
 // which creates an object. A site without Assets shows the not-configured view.
 
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
+#include "app/app_util/site_image_provider.h"
 #include "app/main/bloc_registry.h"
 #include "app/screens/asset_management/object_create_screen/bloc/object_create_bloc.h"
 #include "app/screens/asset_management/object_schemas_list_screen/bloc/object_schemas_list_bloc.h"
@@ -27,6 +29,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kCreate = u"/gateway/api/jsm/assets/workspace/demo-ws-1/v1/object/create"_s;
+const QString kLaptopIcon48 = u"/gateway/api/jsm/assets/workspace/demo-ws-1/v1/objecttype/23/icon/1/icon.png?size=48"_s;
+
+// The address of the picture an Image shows through the site image provider.
+QString pictureUrl(const QUrl &source)
+{
+    const QString prefix = u"image://site/"_s;
+    const QString text = source.toString();
+    if (!text.startsWith(prefix))
+        return text;
+    const auto request = SiteImageProvider::decodeId(text.mid(prefix.size()));
+    return request ? request->url.toString() : QString();
+}
 
 class AssetsFormsTest : public ::testing::Test
 {
@@ -126,11 +140,35 @@ TEST_F(AssetsFormsTest, fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
         QMetaObject::invokeMethod(qvariant_cast<QObject *>(field->property("editor")), "openAction");
     }
     d.waitFor(u"baseSearchBottomSheet"_s, 10000);
-    d.waitUntil([] { return false; }, 400);
-    d.saveScreenshot(u"assets_type_picker"_s);
     d.waitFor(u"searchSheetRow_0"_s, 5000);
+    // Each type's row shows the type's own 48-pixel icon from the site.
+    for (const QString &row : {u"searchSheetRow_0"_s, u"searchSheetRow_1"_s}) {
+        EXPECT_TRUE(d.waitUntil([&] {
+            QQuickItem *picture = test::descendant(d.find(row), u"sitePicture"_s);
+            return picture && picture->property("status").toInt() == 1 // Image.Ready
+                   && pictureUrl(picture->property("source").toUrl()).endsWith(kLaptopIcon48);
+        }, 10000)) << row.toStdString();
+        // While an icon loads, or when it cannot, the row shows the Assets item picture.
+        QQuickItem *image = test::descendant(d.find(row), u"searchSheetRowImage"_s);
+        ASSERT_TRUE(image) << row.toStdString();
+        EXPECT_EQ(image->property("errorSvg").toString(), u"defaultItemSVG"_s);
+    }
+    const auto rowText = [&d](const QString &row) {
+        QQuickItem *label = test::descendant(d.find(row), u"label"_s);
+        return label ? label->property("text").toString() : QString();
+    };
+    EXPECT_EQ(rowText(u"searchSheetRow_0"_s), u"Laptops"_s);
+    EXPECT_EQ(rowText(u"searchSheetRow_1"_s), u"Docks"_s);
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"assets_type_picker"_s);
     d.click(u"searchSheetRow_0"_s);
     ASSERT_TRUE(d.waitUntil([&] { return bloc->attributeFields().size() == 7; }, 20000));
+    // The chosen type shows in its field with the same icon.
+    EXPECT_TRUE(d.waitUntil([&] {
+        QQuickItem *picture = test::descendant(d.find(u"objectCreateField_objectType_-2"_s), u"fieldRowPicture"_s);
+        return picture && picture->property("status").toInt() == 1
+               && pictureUrl(picture->property("source").toUrl()).endsWith(kLaptopIcon48);
+    }, 10000));
     d.waitFor(u"objectCreateField_140_0"_s, 10000);
     d.typeText(u"objectCreateField_140_0"_s, u"ThinkPad X1"_s);
     d.typeText(u"objectCreateField_144_2"_s, u"32"_s);

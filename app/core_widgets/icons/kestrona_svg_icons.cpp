@@ -62,6 +62,8 @@ ORVANE_ICON(fourtyToFiftyPercentClock)
 ORVANE_ICON(fiftyToSeventyfivePercentClock)
 ORVANE_ICON(seventyFiveToEightyfivePercentClock)
 ORVANE_ICON(eightyFiveToHundredPercentClock)
+ORVANE_ICON(defaultItemSVG)
+ORVANE_ICON(defaultIssueTypeSVG)
 #undef ORVANE_ICON
 
 const QStringList &KestronaSVGIcons::names()
@@ -88,6 +90,8 @@ const QStringList &KestronaSVGIcons::names()
         u"fiftyToSeventyfivePercentClock"_s,
         u"seventyFiveToEightyfivePercentClock"_s,
         u"eightyFiveToHundredPercentClock"_s,
+        u"defaultItemSVG"_s,
+        u"defaultIssueTypeSVG"_s,
     };
     return list;
 }

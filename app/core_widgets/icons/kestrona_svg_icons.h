@@ -35,6 +35,10 @@ public:
     static const QString &fiftyToSeventyfivePercentClock();
     static const QString &seventyFiveToEightyfivePercentClock();
     static const QString &eightyFiveToHundredPercentClock();
+    // The pictures a picker row shows while its icon loads or when it cannot
+    // be loaded: Assets items, and issue types.
+    static const QString &defaultItemSVG();
+    static const QString &defaultIssueTypeSVG();
 
     // Every icon's name, as the accessors above are called.
     static const QStringList &names();

@@ -137,6 +137,7 @@ Item {
 
             ImageTextRow {
                 id: candidate
+                objectName: "searchSheetRowImage"
                 visible: !rowItem.isHeader
                 x: 16
                 width: parent.width - 32
@@ -146,7 +147,11 @@ Item {
                 iconSize: rowItem.iconSize
                 maxLableLines: rowItem.maxLines
                 lableTextOverflow: rowItem.elide ? Text.ElideRight : Text.ElideNone
-                errorSvg: "projectsSVG"
+                // The row's own picture while its icon loads or when it fails:
+                // Assets items and issue types have theirs, the rest the row's default.
+                errorSvg: rowItem.fallback === "item" ? "defaultItemSVG"
+                          : rowItem.fallback === "issueType" ? "defaultIssueTypeSVG"
+                          : "projectsSVG"
             }
 
             MouseArea {

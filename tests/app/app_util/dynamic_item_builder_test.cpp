@@ -2,11 +2,15 @@
 
 #include "app/app_util/dynamic_item_builder/dynamic_item_builder.h"
 
+#include "app/core_widgets/fields/functions/server_values.h"
 #include "app/core_widgets/fields/models/field_item.h"
+#include "app/core_widgets/fields/models/pending_field_items.h"
+#include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/network/app_service/active_account.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <variant>
 
 using namespace orvane;
@@ -337,6 +341,158 @@ TEST_F(DynamicItemBuilderTest, assetsKindsTravelAsFieldItemsAndReadBackAsTheirRe
     // The rules see the typed item inside the field item.
     EXPECT_EQ(DynamicItemBuilder::rowOf(reference).iconUrl, u"https://x/r48.png"_s);
     EXPECT_EQ(DynamicItemBuilder::checkTypeAndReturnName(fields::FieldItem(rackEntry())), u"Rack 7 (IT-42)"_s);
+}
+
+// Object types travel as field items in the object form's type select: the
+// sheet's rows come from the typed item, so they show the type's icon.
+TEST_F(DynamicItemBuilderTest, objectTypesAsFieldItemsShowTheirOwnIcon)
+{
+    SchemaObjecttype iconless = hostType();
+    iconless.icon.reset();
+    SchemaObjecttype noUrl = hostType();
+    noUrl.icon->url48.reset();
+    struct Case {
+        const char *name;
+        SchemaObjecttype type;
+        DynamicItemRow row;
+    };
+    const QList<Case> cases = {
+        {"with its icon", hostType(), {u"Host"_s, u"https://x/h48.png"_s, RowFallbackImage::DefaultItem}},
+        {"without an icon", iconless, {u"Host"_s, QString(), RowFallbackImage::DefaultItem}},
+        {"an icon without its 48-pixel URL", noUrl, {u"Host"_s, QString(), RowFallbackImage::DefaultItem}},
+    };
+    for (const auto &c : cases) {
+        const fields::FieldItem item(c.type);
+        EXPECT_EQ(DynamicItemBuilder::rowOf(item), c.row) << c.name;
+        EXPECT_EQ(DynamicItemBuilder::buildImageUrlBasedOnClassType(item), c.row.iconUrl) << c.name;
+        EXPECT_EQ(DynamicItemBuilder::getImageURL(item), c.row.iconUrl) << c.name;
+        EXPECT_EQ(DynamicItemBuilder::checkTypeAndReturnId(item), u"3"_s) << c.name;
+    }
+}
+
+// Two field items of the same object type are equal, of different ones not:
+// every member counts, and so do the children and their subtrees.
+TEST_F(DynamicItemBuilderTest, objectTypeFieldItemsCompareMemberByMember)
+{
+    static_assert(QTypeTraits::has_operator_equal_v<fields::FieldItem>,
+                  "lists of field items compare with Qt's list equality");
+    static_assert(QTypeTraits::has_operator_equal_v<SchemaObjecttype>);
+
+    const auto node = [](const char *id, const char *name) {
+        SchemaObjecttype t;
+        t.id = QString::fromLatin1(id);
+        t.name = QString::fromLatin1(name);
+        return t;
+    };
+    SchemaObjecttype base = hostType();
+    base.workspaceId = u"ws"_s;
+    base.globalId = u"ws:3"_s;
+    base.type = 0;
+    base.position = 1;
+    base.created = u"2026-01-10"_s;
+    base.updated = u"2026-03-02"_s;
+    base.objectCount = 12;
+    base.objectSchemaId = u"6"_s;
+    base.parentObjectTypeId = u"1"_s;
+    base.inherited = false;
+    base.abstractObjectType = false;
+    base.parentObjectTypeInherited = false;
+    SchemaObjecttype dock = node("4", "Dock");
+    dock.hasChildren = true;
+    dock.children = {node("5", "Port")};
+    base.hasChildren = true;
+    base.children = {dock, node("6", "Blade")};
+
+    EXPECT_EQ(fields::FieldItem(base), fields::FieldItem(SchemaObjecttype(base)));
+
+    using Change = std::function<void(SchemaObjecttype &)>;
+    const QList<std::pair<const char *, Change>> changes = {
+        {"workspace", [](auto &t) { t.workspaceId = u"other"_s; }},
+        {"global id", [](auto &t) { t.globalId.reset(); }},
+        {"id", [](auto &t) { t.id = u"33"_s; }},
+        {"name", [](auto &t) { t.name = u"Hosts"_s; }},
+        {"type", [](auto &t) { t.type = 1; }},
+        {"icon URL", [](auto &t) { t.icon->url48 = u"https://x/other48.png"_s; }},
+        {"no icon", [](auto &t) { t.icon.reset(); }},
+        {"position", [](auto &t) { t.position = 2; }},
+        {"created", [](auto &t) { t.created = u"2026-01-11"_s; }},
+        {"updated", [](auto &t) { t.updated.reset(); }},
+        {"object count", [](auto &t) { t.objectCount = 13; }},
+        {"schema", [](auto &t) { t.objectSchemaId = u"7"_s; }},
+        {"parent", [](auto &t) { t.parentObjectTypeId.reset(); }},
+        {"inherited", [](auto &t) { t.inherited = true; }},
+        {"abstract", [](auto &t) { t.abstractObjectType = true; }},
+        {"parent inherited", [](auto &t) { t.parentObjectTypeInherited.reset(); }},
+        {"child mark", [](auto &t) { t.hasChildren = false; }},
+        {"a child's name", [](auto &t) { t.children[1].name = u"Blades"_s; }},
+        {"a grandchild's id", [](auto &t) { t.children[0].children[0].id = u"55"_s; }},
+        {"one child fewer", [](auto &t) { t.children.removeLast(); }},
+        {"one child more", [&node](auto &t) { t.children.append(node("7", "Spare")); }},
+        {"children reordered", [](auto &t) { t.children.swapItemsAt(0, 1); }},
+        {"no children", [](auto &t) { t.children.clear(); }},
+    };
+    for (const auto &[name, change] : changes) {
+        SchemaObjecttype other = base;
+        change(other);
+        EXPECT_NE(fields::FieldItem(base), fields::FieldItem(other)) << name;
+        EXPECT_FALSE(base == other) << name;
+    }
+    // The record of a type is another kind of item than the type.
+    EXPECT_NE(fields::FieldItem(hostType()), fields::FieldItem(hostType().toJson()));
+
+    // Lists: Qt's list equality over the items, in order.
+    const fields::FieldItems list{fields::FieldItem(base), fields::FieldItem(hostType()), fields::FieldItem(itSchema())};
+    EXPECT_EQ(list, (fields::FieldItems{fields::FieldItem(SchemaObjecttype(base)), fields::FieldItem(hostType()),
+                                        fields::FieldItem(itSchema())}));
+    EXPECT_NE(list, (fields::FieldItems{fields::FieldItem(hostType()), fields::FieldItem(base),
+                                        fields::FieldItem(itSchema())}));
+    EXPECT_NE(list, list.first(2));
+    SchemaObjecttype renamedChild = base;
+    renamedChild.children[0].children[0].name = u"Ports"_s;
+    EXPECT_NE(list, (fields::FieldItems{fields::FieldItem(renamedChild), fields::FieldItem(hostType()),
+                                        fields::FieldItem(itSchema())}));
+    // The type lists of the browser's states compare the same way.
+    EXPECT_EQ(QList<SchemaObjecttype>({base, hostType()}), QList<SchemaObjecttype>({base, hostType()}));
+    EXPECT_NE(QList<SchemaObjecttype>({base, hostType()}), QList<SchemaObjecttype>({renamedChild, hostType()}));
+}
+
+// The type select keeps its candidates as typed items, hands them to a waiting
+// editor unchanged, and a picked type's value reads back as that type.
+TEST_F(DynamicItemBuilderTest, objectTypesRoundTripThroughTheTypeSelect)
+{
+    SchemaObjecttype laptops = hostType();
+    laptops.id = u"23"_s;
+    laptops.name = u"Laptops"_s;
+    laptops.objectSchemaId = u"6"_s;
+    laptops.parentObjectTypeId = u"20"_s;
+    laptops.inherited = false;
+    const fields::FieldItems candidates{fields::FieldItem(hostType()), fields::FieldItem(laptops)};
+
+    fields::SelectFieldSettings settings;
+    settings.items = candidates;
+    settings.valueType = FieldValueTypeEnum::ObjectType;
+    const fields::SelectFieldModel model(u"objectType"_s, settings);
+    ASSERT_EQ(model.items(), candidates);
+    EXPECT_TRUE(std::holds_alternative<SchemaObjecttype>(model.items().at(1)));
+    EXPECT_EQ(DynamicItemBuilder::rowOf(model.items().at(1)).iconUrl, u"https://x/h48.png"_s);
+
+    const auto pending = fields::PendingFieldItems::ready(candidates);
+    ASSERT_TRUE(pending->items());
+    EXPECT_EQ(*pending->items(), candidates);
+
+    for (bool isCloud : {true, false}) {
+        const auto value = fields::chosenItemServerValue(model.items().at(1), model.valueType, std::nullopt,
+                                                         FieldType::SelectField, isCloud);
+        ASSERT_TRUE(value) << isCloud;
+        EXPECT_EQ(fields::FieldItem(SchemaObjecttype::fromJson(value->node())), model.items().at(1)) << isCloud;
+    }
+    // The children never travel: a type read back from its value starts without them.
+    SchemaObjecttype parent = laptops;
+    parent.hasChildren = true;
+    parent.children = {hostType()};
+    const auto read = SchemaObjecttype::fromJson(fields::fieldItemToJson(fields::FieldItem(parent)).node());
+    EXPECT_EQ(read, laptops);
+    EXPECT_NE(read, parent);
 }
 
 TEST_F(DynamicItemBuilderTest, rowBuilderHandsTheTappedItemBack)

@@ -49,8 +49,9 @@ TEST_F(IconsTest, EveryIconIsACompleteDrawableDocumentOfItsSize)
                           {"addSVG", 20, 20},             {"filtersSVG", 20, 20},
                           {"boardSVG", 20, 20},           {"dashboardSVG", 20, 20},
                           {"allIssuesFilterSVGIcon", 25, 25}, {"eyeSVGIcon", 25, 16},
-                          {"actionBarArrowSVG", 23, 23},  {"eightyFiveToHundredPercentClock", 72, 84}};
-    ASSERT_EQ(KestronaSVGIcons::names().size(), 21);
+                          {"actionBarArrowSVG", 23, 23},  {"eightyFiveToHundredPercentClock", 72, 84},
+                          {"defaultItemSVG", 126, 126},   {"defaultIssueTypeSVG", 97, 96}};
+    ASSERT_EQ(KestronaSVGIcons::names().size(), 23);
     for (const QString &name : KestronaSVGIcons::names()) {
         const QString text = KestronaSVGIcons::byName(name);
         SCOPED_TRACE(name.toStdString());

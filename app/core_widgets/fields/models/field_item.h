@@ -15,6 +15,7 @@
 #include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
 #include "app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"
 #include "app/screens/asset_management/objects_list_screen/models/object_model.h"
+#include "app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"
 
 #include <QList>
 
@@ -30,6 +31,7 @@ using FieldItem = std::variant<json::JsonValue,
                                responses::issue_link_types::IssueLinkTypeResponse,
                                asset_management::object_model::AssetObject,
                                asset_management::bitbucket_repo_model::BitbucketRepo,
+                               asset_management::schema_objecttype_model::SchemaObjecttype,
                                asset_management::object_schema_model::ObjectSchema,
                                asset_management::object_details_model::ReferencedObject,
                                asset_management::attribute_entrie_model::AttributeEntrie>;

@@ -304,7 +304,7 @@ QCoro::Task<> ObjectCreateBloc::onGetObjectTypes(GetObjectTypes event, Emit emit
     settings.labelText = text(u"objectType"_s, u"Object Type"_s);
     settings.isRequired = true;
     for (const auto &t : std::as_const(m_objectTypes))
-        settings.items << FieldItem(t.toJson());
+        settings.items << FieldItem(t);
     settings.valueType = FieldValueTypeEnum::ObjectType;
     settings.updateBlock = false;
     m_objectTypeField = std::make_shared<SelectFieldModel>(u"objectType"_s, settings);

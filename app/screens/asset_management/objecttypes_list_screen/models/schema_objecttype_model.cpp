@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <tuple>
+
 namespace orvane::asset_management::schema_objecttype_model {
 
 SchemaObjecttype SchemaObjecttype::fromJson(const json::Node &node)
@@ -42,6 +45,24 @@ json::JsonValue SchemaObjecttype::toJson() const
         .add("parentObjectTypeInherited", parentObjectTypeInherited)
         .add("parentObjectTypeId", parentObjectTypeId);
     return std::move(o).build();
+}
+
+namespace {
+
+auto members(const SchemaObjecttype &t)
+{
+    return std::tie(t.workspaceId, t.globalId, t.id, t.name, t.type, t.icon, t.position, t.created, t.updated,
+                    t.objectCount, t.objectSchemaId, t.parentObjectTypeId, t.inherited, t.abstractObjectType,
+                    t.parentObjectTypeInherited, t.hasChildren);
+}
+
+} // namespace
+
+bool SchemaObjecttype::operator==(const SchemaObjecttype &other) const
+{
+    // The children element by element, each through this same comparison.
+    return members(*this) == members(other)
+           && std::equal(children.cbegin(), children.cend(), other.children.cbegin(), other.children.cend());
 }
 
 QString SchemaObjecttype::toString() const

@@ -43,7 +43,11 @@ struct SchemaObjecttype {
     // for debugging only.
     QString toString() const;
 
-    bool operator==(const SchemaObjecttype &) const = default;
+    // Member by member, children and their subtrees included. Written out
+    // rather than defaulted: a defaulted comparison asks Qt's list equality of
+    // `children` whether this type compares while the type is still being
+    // checked, and Qt's traits then reject every list or variant holding one.
+    bool operator==(const SchemaObjecttype &other) const;
 };
 
 } // namespace orvane::asset_management::schema_objecttype_model
