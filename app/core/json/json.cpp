@@ -129,7 +129,7 @@ const uint64_t *wordOf(const void *p) { return static_cast<const uint64_t *>(p);
 char typeOf(const uint64_t *w) { return char(*w >> 56); }
 
 // The word just past a value.
-const uint64_t *after(const Document &d, const uint64_t *w)
+Q_ALWAYS_INLINE const uint64_t *after(const Document &d, const uint64_t *w)
 {
     switch (typeOf(w)) {
     case '[':
@@ -174,7 +174,7 @@ qsizetype countOf(const Document &d, const uint64_t *w)
     return count;
 }
 
-uint64_t hashKey(std::string_view key)
+Q_ALWAYS_INLINE uint64_t hashKey(std::string_view key)
 {
     constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
     uint64_t h = uint64_t(key.size()) * k;
@@ -187,25 +187,28 @@ uint64_t hashKey(std::string_view key)
         h ^= h >> 29;
     }
     if (n) {
-        // The last bytes in fixed-size loads (a copy of variable length is a call).
+        // The last bytes as a copy of them into a zeroed word would give
+        // them, in fixed-size loads (a copy of variable length is a call).
         uint64_t chunk = 0;
         if (key.size() >= 8) {
             std::memcpy(&chunk, key.data() + key.size() - 8, 8);
+            chunk >>= (8 - n) * 8;
         } else {
+            size_t at = 0;
             if (n & 4) {
                 uint32_t part;
                 std::memcpy(&part, p, 4);
                 chunk = part;
-                p += 4;
+                at = 4;
             }
             if (n & 2) {
                 uint16_t part;
-                std::memcpy(&part, p, 2);
-                chunk = (chunk << 16) | part;
-                p += 2;
+                std::memcpy(&part, p + at, 2);
+                chunk |= uint64_t(part) << (8 * at);
+                at += 2;
             }
             if (n & 1)
-                chunk = (chunk << 8) | uint8_t(*p);
+                chunk |= uint64_t(uint8_t(p[at])) << (8 * at);
         }
         h = (h ^ chunk) * k;
     }
@@ -223,9 +226,9 @@ uint64_t tagOf(std::string_view key)
 
 uint64_t tagOfWord(const uint64_t *w) { return (*w >> 32) & 0xFFFFFF; }
 
-// The bit of a key tag in the filter of a small object's closing word.
-constexpr int kFilterBits = 56;
-uint64_t filterBit(uint64_t tag) { return uint64_t(1) << (((tag * 0x9E3779B97F4A7C15ull) >> 40) % kFilterBits); }
+// The bit of a key tag in the filter of a small object's closing word (one
+// of 32, in the word's payload).
+Q_ALWAYS_INLINE uint64_t filterBit(uint64_t tag) { return uint64_t(1) << ((uint32_t(tag) * 0x9E3779B1u) >> 27); }
 
 // Stores the tag of a key in its word.
 uint64_t tagKey(const Document &d, uint64_t *k)
