@@ -1,4 +1,5 @@
 #include "app/core/json/json.h"
+#include "app/core/json/json_records.h"
 #include "app/core/json/json_scopes.h"
 
 #include <boost/json.hpp>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace bj = boost::json;
@@ -32,7 +34,9 @@ namespace {
 // (see tagOf) above the 32-bit string offset, so that a
 // lookup compares bytes only for a likely match. Objects of more than
 // kLinearMembers members get a hash table of their keys, whose offset in
-// `tables` is kept in the object's closing word.
+// `tables` is kept in the object's closing word; the closing word of a smaller
+// object holds a filter of its key tags instead (one bit a tag), so that most
+// look-ups of a key it does not have end without a scan.
 
 constexpr uint64_t kPayload = 0x00FFFFFFFFFFFFFF;
 constexpr uint32_t kCountSaturated = 0xFFFFFF;
@@ -125,7 +129,7 @@ const uint64_t *wordOf(const void *p) { return static_cast<const uint64_t *>(p);
 char typeOf(const uint64_t *w) { return char(*w >> 56); }
 
 // The word just past a value.
-const uint64_t *after(const Document &d, const uint64_t *w)
+Q_ALWAYS_INLINE const uint64_t *after(const Document &d, const uint64_t *w)
 {
     switch (typeOf(w)) {
     case '[':
@@ -170,7 +174,7 @@ qsizetype countOf(const Document &d, const uint64_t *w)
     return count;
 }
 
-uint64_t hashKey(std::string_view key)
+Q_ALWAYS_INLINE uint64_t hashKey(std::string_view key)
 {
     constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
     uint64_t h = uint64_t(key.size()) * k;
@@ -183,8 +187,29 @@ uint64_t hashKey(std::string_view key)
         h ^= h >> 29;
     }
     if (n) {
+        // The last bytes as a copy of them into a zeroed word would give
+        // them, in fixed-size loads (a copy of variable length is a call).
         uint64_t chunk = 0;
-        std::memcpy(&chunk, p, n);
+        if (key.size() >= 8) {
+            std::memcpy(&chunk, key.data() + key.size() - 8, 8);
+            chunk >>= (8 - n) * 8;
+        } else {
+            size_t at = 0;
+            if (n & 4) {
+                uint32_t part;
+                std::memcpy(&part, p, 4);
+                chunk = part;
+                at = 4;
+            }
+            if (n & 2) {
+                uint16_t part;
+                std::memcpy(&part, p + at, 2);
+                chunk |= uint64_t(part) << (8 * at);
+                at += 2;
+            }
+            if (n & 1)
+                chunk |= uint64_t(uint8_t(p[at])) << (8 * at);
+        }
         h = (h ^ chunk) * k;
     }
     return h ^ (h >> 32);
@@ -200,6 +225,10 @@ uint64_t tagOf(std::string_view key)
 }
 
 uint64_t tagOfWord(const uint64_t *w) { return (*w >> 32) & 0xFFFFFF; }
+
+// The bit of a key tag in the filter of a small object's closing word (one
+// of 32, in the word's payload).
+Q_ALWAYS_INLINE uint64_t filterBit(uint64_t tag) { return uint64_t(1) << ((uint32_t(tag) * 0x9E3779B1u) >> 27); }
 
 // Stores the tag of a key in its word.
 uint64_t tagKey(const Document &d, uint64_t *k)
@@ -240,13 +269,16 @@ bool indexObjects(Document &d)
         const uint64_t *close = closing(d, w);
         if (n <= kLinearMembers) {
             qsizetype i = 0;
+            uint64_t filter = 0;
             for (uint64_t *k = w + 1; k < close; k = const_cast<uint64_t *>(after(d, k + 1))) {
                 const uint64_t tag = tagKey(d, k);
                 for (qsizetype j = 0; j < i; ++j)
                     if (tagOfWord(keys[j]) == tag && textOf(d, keys[j]) == textOf(d, k))
                         return false;
                 keys[i++] = k;
+                filter |= filterBit(tag);
             }
+            tape[close - tape] = (uint64_t('}') << 56) | filter;
         } else {
             const size_t size = tableSize(n);
             const size_t offset = d.tables.size();
@@ -289,6 +321,8 @@ const uint64_t *findMember(const Document &d, const uint64_t *object, std::strin
         return found(start);
     const qsizetype n = countOf(d, object);
     if (n <= kLinearMembers) {
+        if (!(*close & filterBit(tag)))
+            return nullptr;
         // From the starting point to the end, then from the first member on.
         for (const uint64_t *k = start < close ? after(d, start + 1) : close; k < close; k = after(d, k + 1)) {
             if (tagOfWord(k) == tag && textOf(d, k) == key)
@@ -310,9 +344,9 @@ const uint64_t *findMember(const Document &d, const uint64_t *object, std::strin
     return nullptr;
 }
 
-Kind tapeKind(const uint64_t *w)
+constexpr Kind tapeKindOf(char type)
 {
-    switch (typeOf(w)) {
+    switch (type) {
     case 't':
     case 'f': return Kind::Flag;
     case 'l':
@@ -324,6 +358,18 @@ Kind tapeKind(const uint64_t *w)
     default: return Kind::Null;
     }
 }
+
+struct TapeKinds {
+    Kind kinds[256];
+    constexpr TapeKinds() : kinds()
+    {
+        for (int c = 0; c < 256; ++c)
+            kinds[c] = tapeKindOf(char(c));
+    }
+};
+constexpr TapeKinds kTapeKinds;
+
+Kind tapeKind(const uint64_t *w) { return kTapeKinds.kinds[uint8_t(*w >> 56)]; }
 
 bj::value tapeToBoost(const Document &d, const uint64_t *w)
 {
@@ -481,12 +527,176 @@ private:
     size_t m_used = 0;
 };
 
+// The texts of a value on a tape lie next to each other in the string
+// buffer, in document order (keys included), so that two values of equal
+// content have equal structure on the tape and equal bytes in one range of
+// the buffer. `Shape` is a value's size on the tape and that range.
+struct Shape {
+    uint64_t words = 0;
+    const uint8_t *texts = nullptr;
+    size_t textBytes = 0;
+};
+
+Shape shapeOf(const Document &d, const uint64_t *w)
+{
+    const uint64_t *end = after(d, w);
+    Shape shape;
+    shape.words = uint64_t(end - w);
+    const uint64_t *firstText = w + 1;
+    if (typeOf(firstText) != '"')
+        return shape; // an empty object
+    // The texts of the value end where the next text of the document starts.
+    const uint64_t *documentEnd = d.base() + d.used();
+    for (const uint64_t *p = end; p < documentEnd;) {
+        const char type = typeOf(p);
+        if (type == '"') {
+            shape.texts = d.dom.string_buf.get() + uint32_t(*firstText);
+            shape.textBytes = size_t(uint32_t(*p) - uint32_t(*firstText));
+            return shape;
+        }
+        p += type == 'l' || type == 'u' || type == 'd' ? 2 : 1;
+    }
+    // The last texts of the document: up to the end of the last one.
+    const uint64_t *lastText = firstText;
+    for (const uint64_t *p = firstText; p < end;) {
+        const char type = typeOf(p);
+        if (type == '"')
+            lastText = p;
+        p += type == 'l' || type == 'u' || type == 'd' ? 2 : 1;
+    }
+    const std::string_view last = textOf(d, lastText);
+    shape.texts = d.dom.string_buf.get() + uint32_t(*firstText);
+    shape.textBytes = size_t(reinterpret_cast<const uint8_t *>(last.data()) + last.size() - shape.texts);
+    return shape;
+}
+
+// Equal content gives equal hashes; sameContent tells apart the few others
+// that meet.
+uint64_t contentHash(const Shape &shape)
+{
+    return (shape.words * 0x9E3779B97F4A7C15ull) ^
+           hashKey(std::string_view(reinterpret_cast<const char *>(shape.texts), shape.textBytes));
+}
+
+// Whether two values of one tape, `a` of shape `sa`, have the same content.
+bool sameContent(const Document &d, const uint64_t *a, const Shape &sa, const uint64_t *b)
+{
+    const uint64_t *end = after(d, a);
+    if (end - a != after(d, b) - b)
+        return false;
+    // The texts first: there most records differ.
+    const uint8_t *textsOfB = nullptr;
+    if (sa.textBytes) {
+        if (typeOf(b + 1) != '"')
+            return false;
+        textsOfB = d.dom.string_buf.get() + uint32_t(b[1]);
+        if (std::memcmp(sa.texts, textsOfB, sa.textBytes) != 0)
+            return false;
+    }
+    // Then the structure. Offsets move by one distance on the tape and one in
+    // the string buffer (both counted modulo 2^32, as the words hold them).
+    const uint32_t tapeShift = uint32_t(b - a);
+    bool firstText = true;
+    uint32_t textShift = 0;
+    for (; a < end; ++a, ++b) {
+        // The type, and the count or key tag, in the top half of each word.
+        if ((*a ^ *b) >> 32)
+            return false;
+        switch (typeOf(a)) {
+        case '"':
+            if (firstText) {
+                textShift = uint32_t(*b) - uint32_t(*a);
+                firstText = false;
+            } else if (uint32_t(*b) - uint32_t(*a) != textShift) {
+                return false;
+            }
+            break;
+        case 'l':
+        case 'u':
+        case 'd':
+            if (a[1] != b[1])
+                return false;
+            ++a, ++b;
+            break;
+        case '{':
+        case '[':
+            // The index past the closing word, at the same distance.
+            if (uint32_t(*b) - uint32_t(*a) != tapeShift)
+                return false;
+            break;
+        case '}':
+        case ']':
+            // A back index, a table offset or a key filter: none tells contents apart.
+            break;
+        default:
+            if (*a != *b)
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+
+// The records kept while a SharedTextsPage is open (see json_records.h), for
+// the objects of one document.
+class SharedRecords
+{
+public:
+    struct Entry {
+        const void *reader = nullptr;
+        int modes = 0;
+        const uint64_t *word = nullptr;
+        std::shared_ptr<const void> record;
+    };
+
+    const Entry *find(const Document &d, const uint64_t *w, const Shape &shape, const void *reader, int modes,
+                      uint64_t hash) const
+    {
+        if (d.serial != m_document)
+            return nullptr;
+        const auto [first, last] = m_entries.equal_range(hash);
+        for (auto it = first; it != last; ++it) {
+            const Entry &e = it->second;
+            if (e.reader == reader && e.modes == modes && sameContent(d, w, shape, e.word))
+                return &e;
+        }
+        return nullptr;
+    }
+
+    void keep(const Document &d, uint64_t hash, Entry entry)
+    {
+        if (d.serial != m_document) {
+            clear();
+            m_document = d.serial;
+        }
+        if (m_entries.size() >= kMaxRecords)
+            return;
+        m_entries.emplace(hash, std::move(entry));
+    }
+
+    void clear()
+    {
+        m_entries.clear();
+        m_document = 0;
+    }
+
+private:
+    // Past this many, records are read each time: a page of distinct records
+    // gains nothing from keeping them.
+    static constexpr size_t kMaxRecords = size_t(1) << 12;
+    uint64_t m_document = 0;
+    std::unordered_multimap<uint64_t, Entry> m_entries;
+};
+
 // How texts are read on this thread (see json_scopes.h), and where the last
 // look-ups in a few objects ended.
 struct ReadModes {
     int typesOnly = 0;
     int sharing = 0;
     SharedTexts table;
+    SharedRecords records;
+
+    int modeBits() const { return (typesOnly ? 1 : 0) | (sharing ? 2 : 0); }
 
     // Of an object on a tape: the member after the one found last, where the
     // next look-up starts (readers mostly ask for members in document order).
@@ -503,10 +713,29 @@ struct ReadModes {
     }
 };
 
-ReadModes &readModes()
+// The modes are reached through a plain pointer: a thread_local of a type
+// with a destructor costs a guard and more than one look-up of the thread's
+// storage at every use, and every member read and text made uses them.
+thread_local ReadModes *t_readModes = nullptr;
+
+struct ReadModesOwner {
+    std::unique_ptr<ReadModes> modes;
+    ~ReadModesOwner() { t_readModes = nullptr; }
+};
+
+Q_NEVER_INLINE ReadModes &makeReadModes()
 {
-    thread_local ReadModes modes;
-    return modes;
+    thread_local ReadModesOwner owner;
+    owner.modes = std::make_unique<ReadModes>();
+    t_readModes = owner.modes.get();
+    return *owner.modes;
+}
+
+inline ReadModes &readModes()
+{
+    if (ReadModes *modes = t_readModes) [[likely]]
+        return *modes;
+    return makeReadModes();
 }
 QString fromUtf8(bj::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -524,10 +753,41 @@ SharedTextsPage::SharedTextsPage() { ++readModes().table.depth; }
 
 SharedTextsPage::~SharedTextsPage()
 {
-    SharedTexts &texts = readModes().table;
-    if (--texts.depth == 0)
-        texts.clear();
+    ReadModes &modes = readModes();
+    if (--modes.table.depth == 0) {
+        modes.table.clear();
+        modes.records.clear();
+    }
 }
+
+namespace records {
+
+bool keeping(const Node &object)
+{
+    return object.document() && object.raw() && typeOf(wordOf(object.raw())) == '{' && readModes().table.depth;
+}
+
+const void *find(const Node &object, const void *reader, uint64_t *hash)
+{
+    const Document &d = docOf(object.document());
+    const uint64_t *w = wordOf(object.raw());
+    const ReadModes &modes = readModes();
+    const Shape shape = shapeOf(d, w);
+    *hash = contentHash(shape) ^ uint64_t(reinterpret_cast<uintptr_t>(reader));
+    const SharedRecords::Entry *e = modes.records.find(d, w, shape, reader, modes.modeBits(), *hash);
+    return e ? e->record.get() : nullptr;
+}
+
+void keep(const Node &object, const void *reader, uint64_t hash, std::shared_ptr<const void> record)
+{
+    ReadModes &modes = readModes();
+    if (!modes.table.depth)
+        return;
+    const Document &d = docOf(object.document());
+    modes.records.keep(d, hash, {reader, modes.modeBits(), wordOf(object.raw()), std::move(record)});
+}
+
+} // namespace records
 
 QString kindName(Kind kind)
 {
@@ -619,18 +879,28 @@ void Node::expect(Kind k) const
         fail(QStringLiteral("expected %1, found %2").arg(kindName(k), kindName(actual)));
 }
 
-QString Node::toText() const
+namespace {
+
+// A text word of a tape as a text, by the modes of this thread.
+QString tapeText(const Document &d, const uint64_t *w)
 {
-    expect(Kind::Text);
     ReadModes &modes = readModes();
     if (modes.typesOnly)
         return QString();
-    if (m_document) {
-        const Document &d = docOf(m_document);
-        if (modes.sharing && modes.table.depth)
-            return modes.table.text(d, textOf(d, wordOf(m_value)));
-        return textFrom(textOf(d, wordOf(m_value)));
-    }
+    if (modes.sharing && modes.table.depth)
+        return modes.table.text(d, textOf(d, w));
+    return textFrom(textOf(d, w));
+}
+
+} // namespace
+
+QString Node::toText() const
+{
+    if (m_document && m_value && typeOf(wordOf(m_value)) == '"')
+        return tapeText(docOf(m_document), wordOf(m_value));
+    expect(Kind::Text);
+    if (readModes().typesOnly)
+        return QString();
     return fromUtf8(val(m_value).get_string());
 }
 
@@ -700,7 +970,8 @@ JsonValue Node::toValue() const
 
 Node Node::member(std::string_view key, const PathSegment *seg) const
 {
-    expect(Kind::Object);
+    if (!m_document || !m_value || typeOf(wordOf(m_value)) != '{')
+        expect(Kind::Object);
     if (m_document) {
         const Document &d = docOf(m_document);
         const uint64_t *object = wordOf(m_value);
@@ -816,7 +1087,8 @@ qsizetype Node::size() const
 
 bool Node::has(std::string_view key) const
 {
-    expect(Kind::Object);
+    if (!m_document || !m_value || typeOf(wordOf(m_value)) != '{')
+        expect(Kind::Object);
     if (m_document) {
         // Looks from where the next read starts, without moving it: the read
         // of the same member mostly follows.
@@ -845,8 +1117,37 @@ bool Node::present(std::string_view key) const
         return child.Conv();                                                 \
     }
 
-ORVANE_OPT_READ(QString, optText, toText)
-ORVANE_OPT_READ(qint64, optInt, toInt)
+std::optional<QString> Node::optText(std::string_view key) const
+{
+    PathSegment seg{m_path, key, -1};
+    const Node child = member(key, &seg);
+    if (child.m_document) {
+        // Straight from the tape for the usual cases: missing, null or a text.
+        if (!child.m_value || typeOf(wordOf(child.m_value)) == 'n')
+            return std::nullopt;
+        if (typeOf(wordOf(child.m_value)) == '"')
+            return tapeText(docOf(child.m_document), wordOf(child.m_value));
+    }
+    if (child.isNull())
+        return std::nullopt;
+    return child.toText();
+}
+
+std::optional<qint64> Node::optInt(std::string_view key) const
+{
+    PathSegment seg{m_path, key, -1};
+    const Node child = member(key, &seg);
+    if (child.m_document) {
+        if (!child.m_value || typeOf(wordOf(child.m_value)) == 'n')
+            return std::nullopt;
+        if (typeOf(wordOf(child.m_value)) == 'l')
+            return numberOf<std::int64_t>(wordOf(child.m_value));
+    }
+    if (child.isNull())
+        return std::nullopt;
+    return child.toInt();
+}
+
 ORVANE_OPT_READ(double, optReal, toReal)
 ORVANE_OPT_READ(bool, optFlag, toFlag)
 ORVANE_OPT_READ(JsonValue, optValue, toValue)

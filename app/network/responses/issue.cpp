@@ -34,6 +34,16 @@ void checkWorkLog(const json::Node &node)
     });
 }
 
+// Calls f(item) for each item of a list node, each with its own path.
+template <class F>
+void forEachItem(const json::Node &list, F &&f)
+{
+    list.items([&](const json::Node &item) {
+        f(item);
+        return char(0);
+    });
+}
+
 QString labelText(const json::Node &item)
 {
     if (item.isText() || item.isNumber())
@@ -51,12 +61,15 @@ Fields &Fields::operator=(Fields &&) noexcept = default;
 Fields::~Fields() = default;
 bool Fields::operator==(const Fields &other) const = default;
 
-Fields Fields::fromJson(const json::Node &node)
+namespace {
+
+// Reads the fields into `f`, a new Fields: the issue reads them in place
+// rather than moving a whole record about.
+void readFields(const json::Node &node, Fields &f)
 {
     node.expect(json::Kind::Object);
-    // The records that repeat from issue to issue share their texts.
+    // The records that repeat from issue to issue share their texts and records.
     using detail::sharedObject;
-    Fields f;
     f.resolution = sharedObject(node, "resolution", issue_parts::Resolution::fromJson);
     f.labels = node.optList("labels", labelText);
     f.issuelinks = node.optList("issuelinks", issue_links::IssueLinks::fromJson);
@@ -92,6 +105,33 @@ Fields Fields::fromJson(const json::Node &node)
     detail::checkObject(node, "creator", jira_user::Creator::fromJson);
     detail::checkObject(node, "timetracking", checkTimeTracking);
     detail::checkObject(node, "worklog", checkWorkLog);
+}
+
+// Reads the issue into `i`, a new Issue.
+void readIssue(const json::Node &node, Issue &i)
+{
+    node.expect(json::Kind::Object);
+    {
+        const json::ShareTexts sharing;
+        i.expand = node.optText("expand");
+    }
+    i.id = node.optText("id");
+    i.self = node.optText("self");
+    i.key = node.optText("key");
+    node.with("fields", [&i](const json::Node &fields) {
+        if (fields.isNull())
+            return;
+        fields.expect(json::Kind::Object);
+        readFields(fields, i.fields.emplace());
+    });
+}
+
+} // namespace
+
+Fields Fields::fromJson(const json::Node &node)
+{
+    Fields f;
+    readFields(node, f);
     return f;
 }
 
@@ -107,16 +147,8 @@ json::JsonValue Fields::toJson() const
 
 Issue Issue::fromJson(const json::Node &node)
 {
-    node.expect(json::Kind::Object);
     Issue i;
-    {
-        const json::ShareTexts sharing;
-        i.expand = node.optText("expand");
-    }
-    i.id = node.optText("id");
-    i.self = node.optText("self");
-    i.key = node.optText("key");
-    i.fields = node.optObject("fields", Fields::fromJson);
+    readIssue(node, i);
     return i;
 }
 
@@ -142,7 +174,12 @@ IssueList IssueList::fromJson(const json::Node &node)
     node.optInt("maxResults");
     l.nextPageToken = node.optText("nextPageToken");
     l.total = node.optInt("total");
-    l.issues = node.optList("issues", Issue::fromJson).value_or(QList<Issue>());
+    node.with("issues", [&l](const json::Node &issues) {
+        if (issues.isNull())
+            return;
+        l.issues.reserve(issues.size());
+        forEachItem(issues, [&l](const json::Node &item) { readIssue(item, l.issues.emplace_back()); });
+    });
     return l;
 }
 

@@ -281,7 +281,7 @@ Attachment Attachment::fromJson(const json::Node &node)
     a.filename = textOrEmpty(node, "filename");
     a.author = [&] {
         const json::ShareTexts sharing;
-        return node.object("author", jira_user::Author::fromJson);
+        return node.object("author", [](const json::Node &n) { return json::readShared(n, jira_user::Author::fromJson); });
     }();
     a.created = textOrEmpty(node, "created");
     a.size = node.integer("size");

@@ -3,6 +3,7 @@
 // Small reading and writing steps that several response models share.
 
 #include "app/core/json/json.h"
+#include "app/core/json/json_records.h"
 #include "app/core/json/json_scopes.h"
 
 #include <QString>
@@ -24,14 +25,18 @@ QString textForm(const json::Node &value);
 
 // Reads an object member that a body carries but the model does not keep: a
 // wrong type still fails the read. No text is built on the way, so `read`
-// must not look at the texts it reads (they come back empty).
+// must not look at the texts it reads (they come back empty); an object equal
+// to one checked before in the page is not checked again.
 template <class F>
 void checkObject(const json::Node &node, std::string_view key, F &&read)
 {
+    static_assert(std::is_function_v<std::remove_reference_t<F>>, "checks are told apart by their reading function");
     const json::TypesOnly typesOnly;
-    node.optObject(key, [&](const json::Node &n) {
-        read(n);
-        return 0;
+    node.with(key, [&](const json::Node &n) {
+        if (n.isNull())
+            return;
+        n.expect(json::Kind::Object);
+        json::readSharedAs(n, json::readerKey(read), [&read](const json::Node &object) -> void { read(object); });
     });
 }
 
@@ -42,13 +47,14 @@ inline void checkText(const json::Node &node, std::string_view key)
     node.optText(key);
 }
 
-// Reads an optional object member whose texts repeat across a page (see
-// json::ShareTexts).
+// Reads an optional object member whose texts and records repeat across a
+// page (see json::ShareTexts and json::readShared). `read` must be a function.
 template <class F>
 auto sharedObject(const json::Node &node, std::string_view key, F &&read)
 {
+    static_assert(std::is_function_v<std::remove_reference_t<F>>, "records are told apart by their reading function");
     const json::ShareTexts sharing;
-    return node.optObject(key, std::forward<F>(read));
+    return node.optObject(key, [&read](const json::Node &object) { return json::readShared(object, read); });
 }
 
 // Writes a record member with its own writer, or null when absent.

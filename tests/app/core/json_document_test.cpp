@@ -1,4 +1,5 @@
 #include "app/core/json/json.h"
+#include "app/core/json/json_records.h"
 #include "app/core/json/json_scopes.h"
 
 #include <gtest/gtest.h>
@@ -231,4 +232,121 @@ TEST(JsonDocument, ABodyWhoseFrontWasRemovedIsNotReadPastItsEnd)
     ASSERT_GE(b.capacity() - b.size(), kParsePadding);
     ASSERT_LT(b.data_ptr().freeSpaceAtEnd(), kParsePadding);
     EXPECT_EQ(parsed(b).serialize(), body);
+}
+
+TEST(JsonDocument, SmallObjectsTellMissingKeysApart)
+{
+    // Keys of one length and the same first and last bytes, present and
+    // missing, in objects small enough to be scanned rather than hashed.
+    const JsonValue doc = parsed(
+        R"({"list":[{"ab":1,"axb":2,"aab":3,"b":4,"":5},{},{"a1b":6,"a2b":7,"a3b":8,"a4b":9,"a5b":10,"a6b":11,"a7b":12,"a8b":13}]})");
+    struct Case {
+        qsizetype item;
+        const char *key;
+        std::optional<qint64> value;
+    };
+    const Case cases[] = {
+        {0, "ab", 1}, {0, "axb", 2}, {0, "aab", 3}, {0, "b", 4}, {0, "", 5}, {0, "ayb", {}}, {0, "abb", {}},
+        {0, "a", {}}, {1, "", {}}, {1, "ab", {}}, {2, "a8b", 13}, {2, "a1b", 6}, {2, "a9b", {}}, {2, "a0b", {}},
+    };
+    for (const auto &c : cases) {
+        const auto read = doc.node().list("list", [&](const Node &item) {
+            return std::pair{item.optInt(c.key), item.has(c.key)};
+        });
+        EXPECT_EQ(read.at(c.item).first, c.value) << c.item << " " << c.key;
+        EXPECT_EQ(read.at(c.item).second, c.value.has_value()) << c.item << " " << c.key;
+    }
+}
+
+namespace {
+
+struct ReadStatus {
+    QString name;
+    qint64 id = 0;
+};
+
+int g_statusReads = 0;
+
+ReadStatus readStatus(const Node &n)
+{
+    ++g_statusReads;
+    return {n.text("name"), n.integer("id")};
+}
+
+// Another reader of the same type: the records of one are not the other's.
+ReadStatus readDoubled(const Node &n) { return {n.text("name") + n.text("name"), 2 * n.integer("id")}; }
+
+} // namespace
+
+TEST(JsonDocument, SharedRecordsAreReadOncePerContent)
+{
+    // Equal statuses in different places, one that differs only in a number,
+    // one that differs only in a text, and two with a wrong type.
+    const JsonValue doc = parsed(R"({"list":[
+        {"s":{"name":"In Progress","id":3,"cat":{"key":"k","n":[1,"x"]}}},
+        {"s":{"name":"In Progress","id":3,"cat":{"key":"k","n":[1,"x"]}}},
+        {"s":{"name":"In Progress","id":4,"cat":{"key":"k","n":[1,"x"]}}},
+        {"s":{"name":"In Progresz","id":3,"cat":{"key":"k","n":[1,"x"]}}},
+        {"s":{"name":"In Progress","id":3,"cat":{"key":"k","n":[1,"x"]}}},
+        {"s":{"name":7,"id":3,"cat":{"key":"k","n":[1,"x"]}}},
+        {"s":{"name":7,"id":3,"cat":{"key":"k","n":[1,"x"]}}}]})");
+    auto readAll = [&](ReadStatus (*read)(const Node &), int count) {
+        return readWith(doc.node(), [&](const Node &root) {
+            int seen = 0;
+            QList<ReadStatus> out;
+            root.list("list", [&](const Node &item) {
+                if (seen++ < count)
+                    out << item.object("s", [&](const Node &s) { return readShared(s, read); });
+                return 0;
+            });
+            return out;
+        });
+    };
+    {
+        const SharedTextsPage page;
+        g_statusReads = 0;
+        const auto statuses = readAll(readStatus, 5);
+        ASSERT_TRUE(statuses.isRight());
+        const auto &s = statuses.rightValue();
+        EXPECT_EQ(g_statusReads, 3); // the first, the other number and the other text
+        EXPECT_EQ(s[1].name, u"In Progress");
+        EXPECT_EQ(s[2].id, 4);
+        EXPECT_EQ(s[3].name, u"In Progresz");
+        EXPECT_EQ(s[4].id, 3);
+        EXPECT_TRUE(s[0].name.isSharedWith(s[4].name));
+
+        const auto doubled = readAll(readDoubled, 2);
+        ASSERT_TRUE(doubled.isRight());
+        EXPECT_EQ(doubled.rightValue()[1].name, u"In ProgressIn Progress");
+        EXPECT_EQ(doubled.rightValue()[1].id, 6);
+
+        // A failed read keeps nothing: its repeat fails the same way, with its own path.
+        const auto failed = readWith(doc.node(), [&](const Node &root) {
+            int seen = 0;
+            return root.list("list", [&](const Node &item) {
+                if (seen++ < 5)
+                    return 0;
+                try {
+                    item.object("s", [](const Node &s) { return readShared(s, readStatus); });
+                } catch (const JsonError &) {
+                    if (seen == 7)
+                        throw;
+                }
+                return 1;
+            });
+        });
+        ASSERT_TRUE(failed.isLeft());
+        EXPECT_EQ(failed.leftValue().toString(), QStringLiteral("list[6].s.name: expected text, found integer"));
+
+        // Read for types only, a record is not taken for a full one.
+        {
+            const TypesOnly typesOnly;
+            EXPECT_EQ(readAll(readStatus, 1).rightValue()[0].name, QString());
+        }
+        EXPECT_EQ(readAll(readStatus, 1).rightValue()[0].name, u"In Progress");
+    }
+    // Without a page nothing is kept.
+    g_statusReads = 0;
+    EXPECT_TRUE(readAll(readStatus, 5).isRight());
+    EXPECT_EQ(g_statusReads, 5);
 }
