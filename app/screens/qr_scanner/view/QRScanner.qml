@@ -7,7 +7,8 @@ import Orvane
 // viewfinder under the scanning frame with its corner marks, the outside
 // darkened, and the flash and camera buttons. Nothing reads a scanned code,
 // so the buttons keep their idle faces ("flash off", "loading") and change
-// nothing. A machine without a camera gets a line saying so in the frame.
+// nothing. A machine without a camera gets a line saying so in the frame and
+// no camera buttons.
 Rectangle {
     id: page
     objectName: "qrScannerScreen"
@@ -142,7 +143,11 @@ Rectangle {
             color: "white"
         }
 
+        // The flash and camera buttons work a camera: without one they are
+        // not offered (the line in the frame says why).
         Row {
+            objectName: "qrCameraButtons"
+            visible: page.hasCamera
             anchors.top: parent.top
             anchors.right: parent.right
             Button {
