@@ -95,26 +95,18 @@ TEST_F(QrScannerE2eTest, fromTheSchemasPageTheScannerSaysWhatCameraItHasAndReads
         d.saveScreenshot(u"qr_scanner_with_camera"_s);
     }
 
-    // No code is shown: the page's texts are its title, then the camera line
-    // without a camera (and no flash or camera button, which would work a
-    // camera that is not there: nothing says "loading"), or the buttons'
-    // faces with one, which pressing changes nothing.
+    // No code is shown and no button is offered but close: the page's texts
+    // are its title, then the camera line without a camera (nothing says
+    // "loading").
+    EXPECT_FALSE(d.find(u"qrFlashButton"_s));
+    EXPECT_FALSE(d.find(u"qrCameraButton"_s));
     QStringList texts;
-    if (!page->property("hasCamera").toBool()) {
-        EXPECT_FALSE(d.find(u"qrFlashButton"_s));
-        EXPECT_FALSE(d.find(u"qrCameraButton"_s));
-        collectTexts(page, texts);
+    collectTexts(page, texts);
+    if (!page->property("hasCamera").toBool())
         EXPECT_EQ(texts, (QStringList{u"close"_s, u"Qr Scanner"_s, u"No camera was found on this computer."_s}));
-        EXPECT_FALSE(texts.contains(u"loading"_s));
-    } else {
-        d.click(u"qrFlashButton"_s);
-        d.click(u"qrCameraButton"_s);
-        d.waitUntil([] { return false; }, 300);
-        EXPECT_EQ(d.text(u"qrFlashIcon"_s), u"flash_off"_s);
-        EXPECT_EQ(d.text(u"qrCameraText"_s), u"loading"_s);
-        collectTexts(page, texts);
-        EXPECT_EQ(texts, (QStringList{u"close"_s, u"Qr Scanner"_s, u"flash_off"_s, u"loading"_s}));
-    }
+    else
+        EXPECT_EQ(texts, (QStringList{u"close"_s, u"Qr Scanner"_s}));
+    EXPECT_FALSE(texts.contains(u"loading"_s));
 
     // Closing returns to the schemas page.
     d.click(u"qrScannerClose"_s);

@@ -42,13 +42,8 @@ TEST(QrScannerPage, theFrameFollowsTheWindowAndTheCameraAreaSaysWhatItHas)
             ASSERT_NE(viewfinder, nullptr);
             EXPECT_EQ(viewfinder->size(), h.item(u"qrCameraArea"_s)->size());
         } else {
-            // None: no viewfinder, the frame says so, and no camera buttons
-            // claim a camera that is loading.
+            // None: no viewfinder, and the frame says so.
             EXPECT_EQ(h.item(u"qrViewfinder"_s), nullptr);
-            EXPECT_EQ(h.item(u"qrCameraButtons"_s), nullptr);
-            EXPECT_EQ(h.item(u"qrCameraButton"_s), nullptr);
-            EXPECT_EQ(h.item(u"qrFlashButton"_s), nullptr);
-            EXPECT_EQ(h.item(u"qrCameraText"_s), nullptr) << "nothing says the camera is loading";
             QQuickItem *message = h.item(u"qrCameraMessage"_s);
             ASSERT_NE(message, nullptr);
             EXPECT_EQ(message->property("text").toString(), u"No camera was found on this computer."_s);
@@ -58,14 +53,12 @@ TEST(QrScannerPage, theFrameFollowsTheWindowAndTheCameraAreaSaysWhatItHas)
         if (c.window == QSize(1024, 768))
             h.save(u"qr_scanner_page"_s);
 
-        if (page->property("hasCamera").toBool()) {
-            // The buttons keep their idle faces; pressing them changes nothing.
-            for (const QString &button : {u"qrFlashButton"_s, u"qrCameraButton"_s})
-                h.click(h.item(button));
-            h.waitIdle();
-            EXPECT_EQ(h.item(u"qrFlashIcon"_s)->property("text").toString(), u"flash_off"_s);
-            EXPECT_EQ(h.item(u"qrCameraText"_s)->property("text").toString(), u"loading"_s);
-        }
+        // With or without a camera, no button offers to work a flash or to
+        // switch cameras, and nothing claims a camera is loading.
+        EXPECT_EQ(h.item(u"qrCameraButtons"_s), nullptr);
+        EXPECT_EQ(h.item(u"qrCameraButton"_s), nullptr);
+        EXPECT_EQ(h.item(u"qrFlashButton"_s), nullptr);
+        EXPECT_EQ(h.item(u"qrCameraText"_s), nullptr) << "nothing says the camera is loading";
 
         h.click(h.item(u"qrScannerClose"_s));
         ASSERT_TRUE(waitUntil([&] { return result.done(); }));
