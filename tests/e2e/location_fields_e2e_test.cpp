@@ -5,6 +5,7 @@
 // types it can draw (no Satellite without a tile key, and a stored Satellite
 // choice opens on the normal map), and the point tapped on the map comes back
 // into both fields and into the created issue. Tiles come from the site too.
+// Each field ends in the clear cross and its current-location and map buttons.
 
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/location_services_manager/location_handler.h"
@@ -238,6 +239,90 @@ TEST_F(LocationFieldsE2eTest, backFromTheChooserKeepsTheFields)
     QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
     clickAt(app.view(), map, QPointF(map->width() / 3, map->height() / 2));
     ASSERT_TRUE(d.waitUntil([&] { return map->property("markerLongitude").toDouble() < 13.405; }, 5000));
+    d.click(u"tileMapBack"_s);
+    ASSERT_TRUE(d.waitGone(u"tileMap"_s, 10000));
+    d.waitUntil([] { return false; }, 300);
+    EXPECT_EQ(fieldText(d, kLatitude), u"52.52"_s);
+    EXPECT_EQ(fieldText(d, kLongitude), u"13.405"_s);
+}
+
+// The two buttons at the end of each location field: the clear cross empties
+// both fields, the current-location button fills both again from the site's
+// position look-up, and the map button opens the chooser at that place.
+TEST_F(LocationFieldsE2eTest, theFieldsButtonsClearFillAndOpenTheChooser)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1100, 820);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"railCreate"_s);
+    d.click(u"railCreate"_s);
+    d.waitFor(u"selectField_project"_s, 20000);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
+    d.waitUntil([&] { return requestsTo(u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
+    d.waitUntil([] { return false; }, 800);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+    d.waitFor(u"textInputField_"_s + kLongitude, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude) == u"52.52"_s && fieldText(d, kLongitude) == u"13.405"_s; },
+                            10000));
+
+    // Each location row ends in the cross and the two buttons; the summary
+    // row has no buttons. An update of the fields may rebuild the rows, so
+    // every look-up below is fresh.
+    const auto inRow = [&](const QString &fieldId, const QString &name) {
+        return descendant(d.find(u"textInputField_"_s + fieldId), name);
+    };
+    for (const QString &id : {kLatitude, kLongitude}) {
+        QQuickItem *row = d.find(u"textInputField_"_s + id);
+        ASSERT_NE(row, nullptr);
+        QQuickItem *buttons = descendant(row, u"locationButtons"_s);
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_TRUE(descendant(row, u"textInputClear"_s));
+        EXPECT_TRUE(descendant(row, u"locationCurrentButton"_s));
+        EXPECT_TRUE(descendant(row, u"locationMapButton"_s));
+    }
+    EXPECT_FALSE(descendant(d.find(u"textInputField_summary"_s), u"locationButtons"_s));
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"location_fields_with_buttons"_s);
+
+    // The cross on the latitude row empties both fields.
+    QQuickItem *clear = inRow(kLatitude, u"textInputClearTap"_s);
+    ASSERT_NE(clear, nullptr);
+    clickAt(app.view(), clear, QPointF(clear->width() / 2, clear->height() / 2));
+    ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude).isEmpty() && fieldText(d, kLongitude).isEmpty(); },
+                            5000))
+        << "latitude \"" << fieldText(d, kLatitude).toStdString() << "\", longitude \""
+        << fieldText(d, kLongitude).toStdString() << "\"";
+    EXPECT_FALSE(inRow(kLatitude, u"textInputClear"_s));
+    EXPECT_TRUE(inRow(kLatitude, u"locationButtons"_s)) << "the buttons stay";
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"location_fields_cleared"_s);
+
+    // The current-location button on the longitude row asks the site again
+    // and fills both.
+    const int lookUps = requestsTo(u"/json/"_s);
+    QQuickItem *current = inRow(kLongitude, u"locationCurrentButton"_s);
+    ASSERT_NE(current, nullptr);
+    clickAt(app.view(), current, QPointF(current->width() / 2, current->height() / 2));
+    ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude) == u"52.52"_s && fieldText(d, kLongitude) == u"13.405"_s; },
+                            10000))
+        << "latitude \"" << fieldText(d, kLatitude).toStdString() << "\", longitude \""
+        << fieldText(d, kLongitude).toStdString() << "\"";
+    EXPECT_GT(requestsTo(u"/json/"_s), lookUps) << "a fresh look-up";
+    EXPECT_TRUE(d.find(u"createScreenHome"_s)) << "no chooser opened";
+    EXPECT_FALSE(d.find(u"tileMap"_s));
+
+    // The map button on the latitude row opens the chooser at that place;
+    // its back arrow leaves both fields alone.
+    QQuickItem *mapButton = inRow(kLatitude, u"locationMapButton"_s);
+    ASSERT_NE(mapButton, nullptr);
+    clickAt(app.view(), mapButton, QPointF(mapButton->width() / 2, mapButton->height() / 2));
+    QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
+    EXPECT_EQ(d.text(u"tileMapTitle"_s), u"Choose Location"_s);
+    EXPECT_DOUBLE_EQ(map->property("markerLatitude").toDouble(), 52.52);
+    EXPECT_DOUBLE_EQ(map->property("markerLongitude").toDouble(), 13.405);
     d.click(u"tileMapBack"_s);
     ASSERT_TRUE(d.waitGone(u"tileMap"_s, 10000));
     d.waitUntil([] { return false; }, 300);

@@ -1,9 +1,9 @@
 // The QR scanner page as a user reaches it on the Cloud demo site in a
 // branded flavour: the quick actions' Assets row, then the schemas page's QR
 // button. On a machine without a camera the page says so inside its scanning
-// frame and shows no viewfinder; where there is one, its picture fills the
-// camera area. The page reads no code: its buttons keep their idle faces, and
-// closing it returns to the schemas page.
+// frame and shows no viewfinder and no camera buttons; where there is one,
+// its picture fills the camera area. The page reads no code: its buttons keep
+// their idle faces, and closing it returns to the schemas page.
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -95,19 +95,18 @@ TEST_F(QrScannerE2eTest, fromTheSchemasPageTheScannerSaysWhatCameraItHasAndReads
         d.saveScreenshot(u"qr_scanner_with_camera"_s);
     }
 
-    // The buttons change nothing, and no code is shown: the page's texts are
-    // its title, the camera line (without a camera) and the buttons' faces.
-    d.click(u"qrFlashButton"_s);
-    d.click(u"qrCameraButton"_s);
-    d.waitUntil([] { return false; }, 300);
-    EXPECT_EQ(d.text(u"qrFlashIcon"_s), u"flash_off"_s);
-    EXPECT_EQ(d.text(u"qrCameraText"_s), u"loading"_s);
+    // No code is shown and no button is offered but close: the page's texts
+    // are its title, then the camera line without a camera (nothing says
+    // "loading").
+    EXPECT_FALSE(d.find(u"qrFlashButton"_s));
+    EXPECT_FALSE(d.find(u"qrCameraButton"_s));
     QStringList texts;
     collectTexts(page, texts);
-    QStringList expected{u"close"_s, u"Qr Scanner"_s, u"flash_off"_s, u"loading"_s};
     if (!page->property("hasCamera").toBool())
-        expected.insert(2, u"No camera was found on this computer."_s);
-    EXPECT_EQ(texts, expected);
+        EXPECT_EQ(texts, (QStringList{u"close"_s, u"Qr Scanner"_s, u"No camera was found on this computer."_s}));
+    else
+        EXPECT_EQ(texts, (QStringList{u"close"_s, u"Qr Scanner"_s}));
+    EXPECT_FALSE(texts.contains(u"loading"_s));
 
     // Closing returns to the schemas page.
     d.click(u"qrScannerClose"_s);

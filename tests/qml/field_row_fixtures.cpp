@@ -172,15 +172,28 @@ FieldModelHandle *FieldRowFixtures::text(const QVariantMap &s)
         settings.defaultValue = json::JsonValue::fromVariant(s.value(u"defaultValue"_s));
     if (s.contains(u"trailingIcon"_s))
         settings.trailingWidget = TrailingView{s.value(u"trailingIcon"_s).toString()};
+    const bool locationButtons = s.value(u"locationButtons"_s).toBool();
+    if (locationButtons)
+        settings.trailingWidget = TrailingView{QString(), true};
     if (s.value(u"widgetTap"_s).toBool()) {
         settings.onWidgetTap = [this] {
             ++m_widgetTaps;
             emit widgetTapsChanged();
         };
     }
-    return wrap(std::make_shared<CreateTextFieldModel>(s.value(u"fieldId"_s, u"summary"_s).toString(),
-                                                       std::move(settings)),
-                s);
+    auto model = std::make_shared<CreateTextFieldModel>(s.value(u"fieldId"_s, u"summary"_s).toString(),
+                                                        std::move(settings));
+    if (locationButtons) {
+        model->onCurrentLocationTap = [this] {
+            m_locationTaps << u"current"_s;
+            emit locationTapsChanged();
+        };
+        model->onPickOnMapTap = [this] {
+            m_locationTaps << u"map"_s;
+            emit locationTapsChanged();
+        };
+    }
+    return wrap(std::move(model), s);
 }
 
 FieldModelHandle *FieldRowFixtures::date(const QVariantMap &s)

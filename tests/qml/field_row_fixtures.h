@@ -24,6 +24,8 @@ class FieldRowFixtures : public QObject
     Q_OBJECT
     Q_PROPERTY(int removeCalls READ removeCalls NOTIFY removeCallsChanged)
     Q_PROPERTY(int widgetTaps READ widgetTaps NOTIFY widgetTapsChanged)
+    // The location buttons pressed, "current" or "map", in order.
+    Q_PROPERTY(QStringList locationTaps READ locationTaps NOTIFY locationTapsChanged)
     // "site /path credential" or "cdn /path anonymous", in arrival order.
     Q_PROPERTY(QStringList requests READ requests NOTIFY requestsChanged)
 
@@ -35,7 +37,8 @@ public:
     Q_INVOKABLE orvane::fields::FieldModelHandle *select(const QVariantMap &settings);
     Q_INVOKABLE orvane::fields::FieldModelHandle *multi(const QVariantMap &settings);
     // Text settings also: number, float, errors (list), disableTextField,
-    // widgetTap (counts taps), trailingIcon, defaultValue.
+    // widgetTap (counts taps), trailingIcon, locationButtons (records their
+    // taps), defaultValue.
     Q_INVOKABLE orvane::fields::FieldModelHandle *text(const QVariantMap &settings);
     // fieldId, label, dateTime, defaultValue.
     Q_INVOKABLE orvane::fields::FieldModelHandle *date(const QVariantMap &settings);
@@ -57,11 +60,13 @@ public:
 
     int removeCalls() const { return m_removeCalls; }
     int widgetTaps() const { return m_widgetTaps; }
+    QStringList locationTaps() const { return m_locationTaps; }
     QStringList requests() const { return m_requests; }
 
 signals:
     void removeCallsChanged();
     void widgetTapsChanged();
+    void locationTapsChanged();
     void requestsChanged();
 
 private:
@@ -72,6 +77,7 @@ private:
 
     int m_removeCalls = 0;
     int m_widgetTaps = 0;
+    QStringList m_locationTaps;
     QStringList m_requests;
     QTcpServer *m_site = nullptr;
     QTcpServer *m_cdn = nullptr;

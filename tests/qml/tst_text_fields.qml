@@ -46,6 +46,12 @@ Item {
                     model: FieldFixtures.text({ fieldId: "environment", label: "Environment",
                                                 defaultValue: "Line one\nLine two\nLine three" })
                 }
+                TextInputField {
+                    width: parent.width
+                    model: FieldFixtures.text({ fieldId: "customfield_10500", label: "Latitude", float: true,
+                                                disableTextField: true, widgetTap: true, locationButtons: true,
+                                                defaultValue: "52.52" })
+                }
             }
         }
     }
@@ -153,7 +159,7 @@ Item {
         function test_disabledLocationFieldFollowsItsText() {
             const before = FieldFixtures.widgetTaps
             const model = FieldFixtures.text({ fieldId: "latitude", float: true, disableTextField: true,
-                                               widgetTap: true, trailingIcon: "selectFieldRightIcon" })
+                                               widgetTap: true, locationButtons: true })
             const r = make(model)
             const field = findChild(r, "createTextInputField")
             verify(!field.enabled)
@@ -164,7 +170,46 @@ Item {
             FieldFixtures.setControllerText(model, "31.95")
             compare(FieldFixtures.serverValue(model), '"31.95"')
             tryCompare(field, "text", "31.95")
-            verify(findChild(r, "textInputTrailing").visible)
+        }
+
+        // At the end of a location field: the clear cross while it holds a
+        // coordinate (without side spacing), then the current-location and
+        // the pick-on-map buttons, each running its own action and not the
+        // row's tap; no icon of the other trailing kind.
+        function test_locationFieldEndsInItsTwoButtons() {
+            const model = FieldFixtures.text({ fieldId: "longitude", float: true, disableTextField: true,
+                                               widgetTap: true, locationButtons: true, defaultValue: "13.405" })
+            const r = make(model)
+            const buttons = findChild(r, "locationButtons")
+            verify(buttons.visible)
+            verify(!findChild(r, "textInputTrailing").visible)
+            const current = findChild(r, "locationCurrentButton")
+            const map = findChild(r, "locationMapButton")
+            verify(current.x < map.x, "the current-location button comes first")
+            const clear = findChild(r, "textInputClear")
+            verify(clear.visible)
+            compare(clear.width, 14)
+            const input = findChild(r, "textInput")
+            compare(input.width + clear.width + buttons.width, findChild(r, "textInputCard").width)
+
+            const taps = FieldFixtures.widgetTaps
+            const before = FieldFixtures.locationTaps.length
+            mouseClick(current)
+            mouseClick(map)
+            compare(FieldFixtures.locationTaps.slice(before), ["current", "map"])
+            compare(FieldFixtures.widgetTaps, taps, "the buttons do not also run the row's tap")
+
+            // Cleared: no cross, the buttons stay.
+            mouseClick(findChild(r, "textInputClearTap"))
+            compare(FieldFixtures.serverValue(model), "absent")
+            verify(!clear.visible)
+            verify(buttons.visible)
+            compare(input.width + buttons.width, findChild(r, "textInputCard").width)
+
+            // An ordinary text row has neither button.
+            const plain = make(FieldFixtures.text({ fieldId: "customfield_7", defaultValue: "x" }))
+            verify(!findChild(plain, "locationButtons").visible)
+            compare(findChild(plain, "textInputClear").width, 54, "the cross keeps its side spacing")
         }
 
         function test_boxedInputCallbacksAreForTheUsersEditsOnly() {

@@ -559,7 +559,7 @@ struct HandleFieldsScreen::State : std::enable_shared_from_this<State> {
         settings.isFloat = true;
         settings.fieldType = FieldType::LocationFields;
         settings.disableTextField = true;
-        settings.trailingWidget = fields::TrailingView{u"locationButtons"_s};
+        settings.trailingWidget = fields::TrailingView{QString(), true};
         settings.clearLocationFields = [weak] {
             if (const auto self = weak.lock())
                 self->clearLocationFields();
@@ -572,6 +572,10 @@ struct HandleFieldsScreen::State : std::enable_shared_from_this<State> {
         model->onCurrentLocationTap = [weak] {
             if (const auto self = weak.lock())
                 runDetached(setMyLocation(self, true), u"current location"_s);
+        };
+        model->onPickOnMapTap = [weak] {
+            if (const auto self = weak.lock())
+                runDetached(openMapScreen(self), u"map chooser"_s);
         };
         (longitude ? longitudeModel : latitudeModel) = model;
 

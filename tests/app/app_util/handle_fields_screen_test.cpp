@@ -613,6 +613,11 @@ TEST_F(HandleFieldsScreenTest, locationFieldsFillFromThePosition)
         ASSERT_TRUE(latitude && longitude);
         EXPECT_EQ(latitude->fieldType(), FieldType::LocationFields);
         EXPECT_TRUE(latitude->disableTextField);
+        // Both end in the current-location and pick-on-map buttons.
+        for (const auto &m : {latitude, longitude}) {
+            EXPECT_EQ(m->getTrailingWidget(), (fields::TrailingView{QString(), true}));
+            EXPECT_TRUE(m->onCurrentLocationTap && m->onPickOnMapTap && m->onWidgetTap);
+        }
         ASSERT_TRUE(test::waitUntil([&] { return form.updates.size() >= 4 && shown(form.updates.last().second) == u"13.405"_s; },
                                     std::chrono::seconds(3)));
         test::spin(100);
@@ -691,7 +696,11 @@ TEST_F(HandleFieldsScreenTest, locationFieldsOfAnEditFormKeepTheIssuesValues)
     configureLocation(false);
     form.builds.clear();
     build(inputs(kLocationFields));
-    EXPECT_EQ(form.model<CreateTextFieldModel>(u"customfield_40"_s)->fieldType(), std::nullopt);
+    const auto plain = form.model<CreateTextFieldModel>(u"customfield_40"_s);
+    EXPECT_EQ(plain->fieldType(), std::nullopt);
+    EXPECT_EQ(plain->getTrailingWidget(), std::nullopt) << "no location buttons";
+    EXPECT_FALSE(plain->disableTextField);
+    EXPECT_FALSE(plain->onCurrentLocationTap || plain->onPickOnMapTap);
 }
 
 } // namespace

@@ -52,8 +52,9 @@ public:
     std::shared_ptr<TextEditingController> textEditingController;
     std::function<void()> clearLocationFields{};
     bool disableTextField = false;
-    // Location fields: the current-location button at the end of the row.
+    // Location fields: the two buttons of the trailing view.
     std::function<void()> onCurrentLocationTap{};
+    std::function<void()> onPickOnMapTap{};
 
     using FieldModelBase::setIsRequired;
 

@@ -47,6 +47,9 @@ struct MiddleView {
 
 struct TrailingView {
     QString icon;                 // name of one of the application's SVG icons
+    // The location fields' pair of buttons (current location, pick on the
+    // map) in place of an icon.
+    bool locationButtons = false;
     bool operator==(const TrailingView &) const = default;
 };
 

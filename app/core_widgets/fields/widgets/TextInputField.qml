@@ -3,7 +3,8 @@ import Orvane
 
 // The form row of a text, number or location field: the labelled row around
 // a grey card holding the boxed input, the clear cross while the input holds
-// text, and the model's trailing view; the first error message, in red,
+// text, and the model's trailing view (an icon, or the location fields'
+// current-location and map buttons); the first error message, in red,
 // under the row. Edits change the shared model only; nothing is posted.
 Item {
     id: root
@@ -53,7 +54,7 @@ Item {
                     CreateTextInput {
                         id: input
                         objectName: "textInput"
-                        width: inputRow.width - clear.width - trailing.width
+                        width: inputRow.width - clear.width - trailing.width - locationButtons.width
                         textEditingController: fieldEditor.controller
                         hintText: fieldEditor.placeholder
                         maxLines: fieldEditor.maxLines
@@ -66,7 +67,7 @@ Item {
                         id: clear
                         objectName: "textInputClear"
                         visible: fieldEditor.showClear
-                        readonly property real side: fieldEditor.trailingIcon.length > 0 ? 0 : 20
+                        readonly property real side: fieldEditor.hasTrailing ? 0 : 20
                         width: visible ? 14 + 2 * side : 0
                         height: input.height
                         Item {
@@ -103,6 +104,42 @@ Item {
                             width: 20
                             height: 20
                             name: fieldEditor.trailingIcon
+                        }
+                    }
+                    // The location fields: fill from the current position,
+                    // then pick a point on the map.
+                    Row {
+                        id: locationButtons
+                        objectName: "locationButtons"
+                        visible: fieldEditor.locationButtons
+                        width: visible ? implicitWidth : 0
+                        height: input.height
+                        leftPadding: 4
+                        rightPadding: 6
+                        Repeater {
+                            model: [
+                                { name: "locationCurrentButton", glyph: "my_location" },
+                                { name: "locationMapButton", glyph: "add_location" }
+                            ]
+                            Item {
+                                required property var modelData
+                                objectName: modelData.name
+                                width: 32
+                                height: locationButtons.height
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: modelData.glyph
+                                    font.family: "Material Icons"
+                                    font.pixelSize: 20
+                                    color: Theme.color(ColorKey.ActionsGray)
+                                }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    onClicked: modelData.name === "locationCurrentButton"
+                                               ? fieldEditor.currentLocationTapped()
+                                               : fieldEditor.pickOnMapTapped()
+                                }
+                            }
                         }
                     }
                 }

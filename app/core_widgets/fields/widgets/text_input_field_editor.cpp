@@ -77,7 +77,19 @@ bool TextInputFieldEditor::hasWidgetTap() const
 
 QString TextInputFieldEditor::trailingIcon() const
 {
-    return m_model && m_model->trailingWidget ? m_model->trailingWidget->icon : QString();
+    return m_model && m_model->trailingWidget && !m_model->trailingWidget->locationButtons
+               ? m_model->trailingWidget->icon
+               : QString();
+}
+
+bool TextInputFieldEditor::locationButtons() const
+{
+    return m_model && m_model->trailingWidget && m_model->trailingWidget->locationButtons;
+}
+
+bool TextInputFieldEditor::hasTrailing() const
+{
+    return m_model && m_model->trailingWidget;
 }
 
 bool TextInputFieldEditor::hasError() const
@@ -118,6 +130,18 @@ void TextInputFieldEditor::widgetTapped()
 {
     if (m_model && m_model->onWidgetTap)
         m_model->onWidgetTap();
+}
+
+void TextInputFieldEditor::currentLocationTapped()
+{
+    if (locationButtons() && m_model->onCurrentLocationTap)
+        m_model->onCurrentLocationTap();
+}
+
+void TextInputFieldEditor::pickOnMapTapped()
+{
+    if (locationButtons() && m_model->onPickOnMapTap)
+        m_model->onPickOnMapTap();
 }
 
 void TextInputFieldEditor::setShowClear(bool show)

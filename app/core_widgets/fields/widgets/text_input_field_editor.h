@@ -33,6 +33,10 @@ class TextInputFieldEditor : public QObject
     Q_PROPERTY(bool disableTextField READ disableTextField NOTIFY modelChanged)
     Q_PROPERTY(bool hasWidgetTap READ hasWidgetTap NOTIFY modelChanged)
     Q_PROPERTY(QString trailingIcon READ trailingIcon NOTIFY modelChanged)
+    // The location fields' current-location and pick-on-map buttons.
+    Q_PROPERTY(bool locationButtons READ locationButtons NOTIFY modelChanged)
+    // A trailing view of either kind: the clear cross then needs no side spacing.
+    Q_PROPERTY(bool hasTrailing READ hasTrailing NOTIFY modelChanged)
     Q_PROPERTY(bool showClear READ showClear NOTIFY showClearChanged)
     // At least one error message: the first shows under the row.
     Q_PROPERTY(bool hasError READ hasError NOTIFY modelChanged)
@@ -51,6 +55,8 @@ public:
     bool disableTextField() const;
     bool hasWidgetTap() const;
     QString trailingIcon() const;
+    bool locationButtons() const;
+    bool hasTrailing() const;
     bool showClear() const { return m_showClear; }
     bool hasError() const;
     QString errorText() const;
@@ -61,6 +67,8 @@ public:
     Q_INVOKABLE void textEmptied();
     Q_INVOKABLE void clearTapped();
     Q_INVOKABLE void widgetTapped();
+    Q_INVOKABLE void currentLocationTapped();
+    Q_INVOKABLE void pickOnMapTapped();
 
 signals:
     void modelChanged();

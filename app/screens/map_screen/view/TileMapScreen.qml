@@ -25,7 +25,6 @@ Rectangle {
     function done() { AppNavigator.popRoute(page, chooser.doneResult()) }
     function moveToKeptZoom() { map.moveTo(map.centerLatitude, map.centerLongitude, chooser.zoom) }
     function goToCurrentLocation() {
-        // Without a looked-up position there is nowhere to go.
         if (chooser.hasCurrentPosition)
             map.moveTo(chooser.currentLatitude, chooser.currentLongitude, chooser.zoom)
     }
@@ -129,8 +128,11 @@ Rectangle {
             anchors.bottom: parent.bottom
             anchors.margins: 10
             spacing: 8
+            // Without a looked-up position there is no location of the
+            // user's to go to: the button is not offered.
             Rectangle {
                 objectName: "myLocationButton"
+                visible: chooser.hasCurrentPosition
                 width: 40
                 height: 40
                 radius: 20

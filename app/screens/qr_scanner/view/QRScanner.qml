@@ -5,9 +5,9 @@ import Orvane
 
 // The QR scanner page of the Assets lists, pushed full screen: the camera's
 // viewfinder under the scanning frame with its corner marks, the outside
-// darkened, and the flash and camera buttons. Nothing reads a scanned code,
-// so the buttons keep their idle faces ("flash off", "loading") and change
-// nothing. A machine without a camera gets a line saying so in the frame.
+// darkened. Nothing reads a scanned code, so no flash or camera-switch
+// button is offered: neither would have anything to act for. A machine
+// without a camera gets a line saying so in the frame.
 Rectangle {
     id: page
     objectName: "qrScannerScreen"
@@ -18,7 +18,6 @@ Rectangle {
     property real windowWidth: Window.width
     property real windowHeight: Window.height
     readonly property real side: frameSide(windowWidth, windowHeight)
-    property int presses: 0
 
     MediaDevices { id: devices }
     // The machine's cameras, as the system reports them now.
@@ -140,45 +139,6 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: 16
             color: "white"
-        }
-
-        Row {
-            anchors.top: parent.top
-            anchors.right: parent.right
-            Button {
-                objectName: "qrFlashButton"
-                width: 56
-                height: 44
-                padding: 0
-                leftInset: 8; rightInset: 8; topInset: 8; bottomInset: 8
-                onClicked: page.presses++
-                contentItem: Text {
-                    objectName: "qrFlashIcon"
-                    text: "flash_off"
-                    font.family: "Material Icons"
-                    font.pixelSize: 22
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    color: "white"
-                }
-                background: Rectangle { color: Qt.rgba(1, 1, 1, 0.15); radius: 6 }
-            }
-            Button {
-                objectName: "qrCameraButton"
-                height: 44
-                leftInset: 8; rightInset: 8; topInset: 8; bottomInset: 8
-                leftPadding: 16; rightPadding: 16
-                onClicked: page.presses++
-                contentItem: Text {
-                    objectName: "qrCameraText"
-                    text: L.text("loading", "loading")
-                    font.family: Theme.fontFamily
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    color: "white"
-                }
-                background: Rectangle { color: Qt.rgba(1, 1, 1, 0.15); radius: 6 }
-            }
         }
     }
 }

@@ -206,6 +206,14 @@ TEST_F(TileMapPageTest, TilesRenderAndDoneReturnsTheTappedPoint)
     h.click(h.item(u"zoomInButton"_s));
     EXPECT_EQ(map->property("zoom").toDouble(), 18);
 
+    // My location brings the view back to the position, at the kept zoom.
+    QMetaObject::invokeMethod(map, "moveTo", Q_ARG(double, 10.0), Q_ARG(double, 20.0), Q_ARG(double, 12.0));
+    ASSERT_NE(h.item(u"myLocationButton"_s), nullptr);
+    h.click(h.item(u"myLocationButton"_s));
+    EXPECT_NEAR(map->property("centerLatitude").toDouble(), 48.1372, 1e-9);
+    EXPECT_NEAR(map->property("centerLongitude").toDouble(), 11.5756, 1e-9);
+    EXPECT_EQ(map->property("zoom").toDouble(), 18);
+
     // A tap moves the marker there; Done returns it.
     const QPointF tapAt(map->width() / 4, map->height() / 3);
     QVariantMap expected;
@@ -241,10 +249,10 @@ TEST_F(TileMapPageTest, DoneWithoutATapReturnsTheStartAndSatelliteNeedsAKey)
     EXPECT_EQ(h.item(u"mapType_Satellite"_s), nullptr);
     h.click(h.item(u"mapType_Normal"_s));
     EXPECT_EQ(SharedPreferenceWrapper::getMapType(), MapType::Normal);
-    // My location without a position stays where the map is.
-    const double lat = map->property("centerLatitude").toDouble();
-    h.click(h.item(u"myLocationButton"_s));
-    EXPECT_EQ(map->property("centerLatitude").toDouble(), lat);
+    // Without a position there is no location of the user's to go to: no
+    // my-location button (the zoom buttons stay).
+    EXPECT_EQ(h.item(u"myLocationButton"_s), nullptr);
+    EXPECT_NE(h.item(u"zoomInButton"_s), nullptr);
     h.click(h.item(u"tileMapDone"_s));
     ASSERT_TRUE(waitUntil([&] { return picked.done(); }));
     ASSERT_TRUE(picked.value());

@@ -1,6 +1,7 @@
 // The QR scanner page: the scanning frame's size by window, the camera's
 // viewfinder where the machine has a camera and a line saying there is none
-// where it has not, inert buttons, and a close that returns nothing.
+// (and no camera buttons) where it has not, inert buttons, and a close that
+// returns nothing.
 
 #include "tests/app/main/navigator_harness.h"
 
@@ -52,12 +53,12 @@ TEST(QrScannerPage, theFrameFollowsTheWindowAndTheCameraAreaSaysWhatItHas)
         if (c.window == QSize(1024, 768))
             h.save(u"qr_scanner_page"_s);
 
-        // The buttons keep their idle faces; pressing them changes nothing.
-        for (const QString &button : {u"qrFlashButton"_s, u"qrCameraButton"_s})
-            h.click(h.item(button));
-        h.waitIdle();
-        EXPECT_EQ(h.item(u"qrFlashIcon"_s)->property("text").toString(), u"flash_off"_s);
-        EXPECT_EQ(h.item(u"qrCameraText"_s)->property("text").toString(), u"loading"_s);
+        // With or without a camera, no button offers to work a flash or to
+        // switch cameras, and nothing claims a camera is loading.
+        EXPECT_EQ(h.item(u"qrCameraButtons"_s), nullptr);
+        EXPECT_EQ(h.item(u"qrCameraButton"_s), nullptr);
+        EXPECT_EQ(h.item(u"qrFlashButton"_s), nullptr);
+        EXPECT_EQ(h.item(u"qrCameraText"_s), nullptr) << "nothing says the camera is loading";
 
         h.click(h.item(u"qrScannerClose"_s));
         ASSERT_TRUE(waitUntil([&] { return result.done(); }));
