@@ -1,4 +1,4 @@
-#include "app/screens/comments_screen/rich_text/delta.h"
+#include "app/app_util/rich_text/delta.h"
 
 using namespace Qt::Literals::StringLiterals;
 

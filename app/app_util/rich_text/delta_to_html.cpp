@@ -1,4 +1,4 @@
-#include "app/screens/comments_screen/rich_text/delta_to_html.h"
+#include "app/app_util/rich_text/delta_to_html.h"
 
 #include "app/app_util/html/html_document.h"
 

@@ -5,8 +5,8 @@
 // Consecutive list lines form one list, quote lines one quote, a code run
 // holding line feeds a pre-formatted block.
 
-#include "app/screens/comments_screen/rich_text/delta.h"
-#include "app/screens/comments_screen/rich_text/editor_embeds.h"
+#include "app/app_util/rich_text/delta.h"
+#include "app/app_util/rich_text/editor_embeds.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/screens/comments_screen/rich_text/editor_embeds.h"
+#include "app/app_util/rich_text/editor_embeds.h"
 
 #include <QRegularExpression>
 #include <QLocale>

@@ -3,7 +3,7 @@
 // Embed rules shared by the editor and the converters: plain-text forms,
 // image-source kinds and the size style text.
 
-#include "app/screens/comments_screen/rich_text/delta.h"
+#include "app/app_util/rich_text/delta.h"
 
 #include <QString>
 

@@ -9,8 +9,8 @@
 // Jira adds to show the state. What is not understood is left out;
 // the conversion never fails.
 
-#include "app/screens/comments_screen/rich_text/delta.h"
-#include "app/screens/comments_screen/rich_text/editor_embeds.h"
+#include "app/app_util/rich_text/delta.h"
+#include "app/app_util/rich_text/editor_embeds.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -6,7 +6,7 @@
 // escaped so that it reads back as the same text; white space outside "pre"
 // collapses as a browser would show it. Unknown elements give their content.
 
-#include "app/screens/comments_screen/rich_text/editor_embeds.h"
+#include "app/app_util/rich_text/editor_embeds.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/screens/comments_screen/rich_text/wiki_markup_converter.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 
 #include <QHash>
 #include <QRegularExpression>

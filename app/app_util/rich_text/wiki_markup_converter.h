@@ -14,8 +14,8 @@
 // "videoData", "file". In every flavour plain text that Jira would read as
 // markup is escaped, so a text keeps what its readers saw through an edit.
 
-#include "app/screens/comments_screen/rich_text/delta.h"
-#include "app/screens/comments_screen/rich_text/editor_embeds.h"
+#include "app/app_util/rich_text/delta.h"
+#include "app/app_util/rich_text/editor_embeds.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -1,5 +1,5 @@
-#include "app/screens/comments_screen/rich_text/delta.h"
-#include "app/screens/comments_screen/rich_text/editor_embeds.h"
+#include "app/app_util/rich_text/delta.h"
+#include "app/app_util/rich_text/editor_embeds.h"
 
 #include <gtest/gtest.h>
 

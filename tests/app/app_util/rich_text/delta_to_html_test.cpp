@@ -1,5 +1,5 @@
-#include "app/screens/comments_screen/rich_text/delta_to_html.h"
-#include "app/screens/comments_screen/rich_text/html_to_markdown.h"
+#include "app/app_util/rich_text/delta_to_html.h"
+#include "app/app_util/rich_text/html_to_markdown.h"
 
 #include <gtest/gtest.h>
 

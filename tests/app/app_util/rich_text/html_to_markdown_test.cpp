@@ -1,4 +1,4 @@
-#include "app/screens/comments_screen/rich_text/html_to_markdown.h"
+#include "app/app_util/rich_text/html_to_markdown.h"
 
 #include "app/app_util/html/html_document.h"
 

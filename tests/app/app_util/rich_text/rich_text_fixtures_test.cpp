@@ -1,9 +1,9 @@
 // The recorded Jira bodies: what each converter makes of them, and that an
 // unchanged edit keeps them.
 
-#include "app/screens/comments_screen/rich_text/html_to_delta.h"
-#include "app/screens/comments_screen/rich_text/html_to_markdown.h"
-#include "app/screens/comments_screen/rich_text/wiki_markup_converter.h"
+#include "app/app_util/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/html_to_markdown.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 #include "tests/support/jira_wiki_renderer.h"
 #include "tests/support/rich_text_fixture.h"
 

@@ -2,8 +2,8 @@
 // markup, rendered the way Jira renders it and read back, they keep their
 // text and marks, and saving them again writes the same markup.
 
-#include "app/screens/comments_screen/rich_text/html_to_delta.h"
-#include "app/screens/comments_screen/rich_text/wiki_markup_converter.h"
+#include "app/app_util/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 #include "tests/support/jira_wiki_renderer.h"
 #include "tests/support/rich_text_fixture.h"
 
