@@ -39,11 +39,7 @@ struct Step {
     issue_forms::IssueFormChanges &changes;
     FieldModelPtr ptr;
 };
-struct StepOut {
-    Members fields;
-    Members update;
-    EditBody &body;
-};
+using StepOut = rules::BodyParts<EditBody>;
 using Rule = rules::FieldRule<Step, StepOut>;
 
 // The choice kinds go in the body only once the user changed them.

@@ -130,6 +130,15 @@ void putTextModel(Members &fields, const fields::MainFieldsInterface &model);
 // The request body {"fields": …, "update": …}.
 json::JsonValue fieldsAndUpdate(const Members &fields, const Members &update);
 
+// What the field steps build: the body's "fields" and "update" members and
+// the form's own request parts (links, attachments, …).
+template <class Body>
+struct BodyParts {
+    Members fields;
+    Members update;
+    Body &body;
+};
+
 // One rule of a form's field steps (`Step` names the field's `model`).
 template <class Step, class Out>
 struct FieldRule {

@@ -47,11 +47,7 @@ struct Step {
     issue_forms::IssueFormChanges &changes;
     FieldModelPtr ptr;
 };
-struct StepOut {
-    Members fields;
-    Members update;
-    TransitionBody &body;
-};
+using StepOut = rules::BodyParts<TransitionBody>;
 
 using Rule = rules::FieldRule<Step, StepOut>;
 
