@@ -25,36 +25,12 @@ const QStringList kLowerLayers{u"app/network"_s, u"app/core"_s, u"app/core_widge
 // folder, as "file -> included file". The list only shrinks: an entry that no
 // longer occurs fails the test too, so it is taken out with its move.
 const QSet<QString> kWaitingToMove{
-    // The Assets records the REST calls return.
-    u"app/app_util/dynamic_item_builder/dynamic_item_builder.h -> app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"_s,
-    u"app/app_util/dynamic_item_builder/dynamic_item_builder.h -> app/screens/asset_management/object_details_screen/models/object_details_model.h"_s,
-    u"app/app_util/dynamic_item_builder/dynamic_item_builder.h -> app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"_s,
-    u"app/app_util/dynamic_item_builder/dynamic_item_builder.h -> app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"_s,
-    u"app/app_util/dynamic_item_builder/dynamic_item_builder.h -> app/screens/asset_management/objects_list_screen/models/object_model.h"_s,
-    u"app/app_util/dynamic_item_builder/dynamic_item_builder.h -> app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"_s,
-    u"app/core_widgets/fields/models/field_item.h -> app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"_s,
-    u"app/core_widgets/fields/models/field_item.h -> app/screens/asset_management/object_details_screen/models/object_details_model.h"_s,
-    u"app/core_widgets/fields/models/field_item.h -> app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"_s,
-    u"app/core_widgets/fields/models/field_item.h -> app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"_s,
-    u"app/core_widgets/fields/models/field_item.h -> app/screens/asset_management/objects_list_screen/models/object_model.h"_s,
-    u"app/core_widgets/seach_bottom_sheet/sources/assets_search_sources.cpp -> app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"_s,
-    u"app/core_widgets/seach_bottom_sheet/sources/assets_search_sources.cpp -> app/screens/asset_management/objects_list_screen/models/object_model.h"_s,
-    u"app/network/extensions/asset/asset_api_calls.h -> app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_models.h"_s,
-    u"app/network/extensions/asset/asset_api_calls.h -> app/screens/asset_management/object_details_screen/models/asset_attachments_model.h"_s,
-    u"app/network/extensions/asset/asset_api_calls.h -> app/screens/asset_management/object_details_screen/models/connected_ticket_model.h"_s,
-    u"app/network/extensions/asset/asset_api_calls.h -> app/screens/asset_management/object_details_screen/models/object_details_model.h"_s,
-    u"app/network/extensions/asset/asset_api_calls.h -> app/screens/asset_management/object_details_screen/models/object_reference_info_model.h"_s,
-    u"app/network/extensions/asset/asset_api_calls.h -> app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"_s,
-    u"app/network/extensions/asset/asset_api_calls.h -> app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"_s,
-    u"app/network/extensions/asset/asset_api_calls.h -> app/screens/asset_management/objects_list_screen/models/object_model.h"_s,
-    u"app/network/extensions/asset/asset_api_calls.h -> app/screens/asset_management/objects_list_screen/models/object_schema_attribute.h"_s,
-    u"app/network/extensions/asset/asset_api_calls.h -> app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"_s,
-    // The rich-text editor's state and the attachment list the field editors share.
+    // The attachment list the attachment field and the issue view share.
     u"app/core_widgets/fields/configs/attachment_field_controller.cpp -> app/screens/attachments/bloc/attachments_screen_model.h"_s,
+    // The comment editor's state and tool bar, which the rich-text field editor embeds.
     u"app/core_widgets/fields/models/markdown_field_model.cpp -> app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"_s,
     u"app/core_widgets/fields/widgets/markdown_field_editor.cpp -> app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_manager.h"_s,
     u"app/core_widgets/fields/widgets/markdown_field_editor.cpp -> app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"_s,
-    u"app/core_widgets/fields/widgets/markdown_field_editor.h -> app/screens/comments_screen/bloc/debounce_clock.h"_s,
     u"app/core_widgets/fields/widgets/markdown_field_editor.h -> app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"_s,
 };
 

@@ -4,7 +4,7 @@
 // it beside the objects and as the object form loads it for one object type.
 
 #include "app/core/json/json.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
+#include "app/network/asset_responses/object_model.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/screens/asset_management/object_details_screen/models/object_reference_info_model.h"
+#include "app/network/asset_responses/object_reference_info_model.h"
 
 namespace orvane::asset_management::object_reference_info_model {
 

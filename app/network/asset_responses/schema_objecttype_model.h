@@ -5,7 +5,7 @@
 // part of the JSON form.
 
 #include "app/core/json/json.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
+#include "app/network/asset_responses/object_model.h"
 
 #include <QList>
 #include <QString>

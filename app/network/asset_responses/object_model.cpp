@@ -1,4 +1,4 @@
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
+#include "app/network/asset_responses/object_model.h"
 
 namespace orvane::asset_management::object_model {
 

@@ -1,4 +1,4 @@
-#include "app/screens/asset_management/object_details_screen/models/connected_ticket_model.h"
+#include "app/network/asset_responses/connected_ticket_model.h"
 
 namespace orvane::asset_management::connected_ticket_model {
 

@@ -1,8 +1,8 @@
 // The Assets object and repository records: fixtures read and written back,
 // strict member types, and what the writers leave out.
 
-#include "app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
+#include "app/network/asset_responses/bitbucket_repo_model.h"
+#include "app/network/asset_responses/object_model.h"
 
 #include "tests/app/network/responses/response_test_util.h"
 #include "tests/support/test_support.h"

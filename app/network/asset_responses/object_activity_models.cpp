@@ -1,4 +1,4 @@
-#include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_models.h"
+#include "app/network/asset_responses/object_activity_models.h"
 
 using namespace Qt::Literals::StringLiterals;
 

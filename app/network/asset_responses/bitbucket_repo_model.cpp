@@ -1,4 +1,4 @@
-#include "app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"
+#include "app/network/asset_responses/bitbucket_repo_model.h"
 
 namespace orvane::asset_management::bitbucket_repo_model {
 

@@ -14,8 +14,8 @@
 // written.
 
 #include "app/core/json/json.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_schema_attribute.h"
+#include "app/network/asset_responses/object_model.h"
+#include "app/network/asset_responses/object_schema_attribute.h"
 
 #include <QList>
 #include <QString>

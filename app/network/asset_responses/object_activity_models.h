@@ -5,7 +5,7 @@
 // rich-text body and the person behind either.
 
 #include "app/core/json/json.h"
-#include "app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"
+#include "app/network/asset_responses/attribute_entrie_model.h"
 
 #include <QList>
 #include <QString>

@@ -4,8 +4,8 @@
 // referenced object, a Jira user, a Jira project or an Assets status.
 
 #include "app/core/json/json.h"
-#include "app/screens/asset_management/object_details_screen/models/object_details_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
+#include "app/network/asset_responses/object_details_model.h"
+#include "app/network/asset_responses/object_model.h"
 
 #include <QString>
 

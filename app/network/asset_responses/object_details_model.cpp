@@ -1,4 +1,4 @@
-#include "app/screens/asset_management/object_details_screen/models/object_details_model.h"
+#include "app/network/asset_responses/object_details_model.h"
 
 namespace orvane::asset_management::object_details_model {
 

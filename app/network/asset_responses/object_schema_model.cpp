@@ -1,4 +1,4 @@
-#include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
+#include "app/network/asset_responses/object_schema_model.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "app/screens/comments_screen/bloc/debounce_clock.h"
+#include "app/app_util/debounce_clock.h"
 
 #include "app/app_util/debouncer.h"
 

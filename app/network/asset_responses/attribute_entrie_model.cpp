@@ -1,4 +1,4 @@
-#include "app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"
+#include "app/network/asset_responses/attribute_entrie_model.h"
 
 namespace orvane::asset_management::attribute_entrie_model {
 

@@ -1,4 +1,4 @@
-#include "app/screens/asset_management/object_details_screen/models/asset_attachments_model.h"
+#include "app/network/asset_responses/asset_attachments_model.h"
 
 namespace orvane::asset_management::asset_attachments_model {
 

@@ -1,6 +1,6 @@
-#include "app/screens/asset_management/objects_list_screen/models/object_schema_attribute.h"
+#include "app/network/asset_responses/object_schema_attribute.h"
 
-#include "app/screens/asset_management/object_details_screen/models/object_details_model.h"
+#include "app/network/asset_responses/object_details_model.h"
 
 namespace orvane::asset_management::object_schema_attribute {
 

@@ -2,10 +2,10 @@
 // reference information, connected issues, media access and attachments;
 // what each reader keeps and refuses and what each writer leaves out.
 
-#include "app/screens/asset_management/object_details_screen/models/asset_attachments_model.h"
-#include "app/screens/asset_management/object_details_screen/models/connected_ticket_model.h"
-#include "app/screens/asset_management/object_details_screen/models/object_details_model.h"
-#include "app/screens/asset_management/object_details_screen/models/object_reference_info_model.h"
+#include "app/network/asset_responses/asset_attachments_model.h"
+#include "app/network/asset_responses/connected_ticket_model.h"
+#include "app/network/asset_responses/object_details_model.h"
+#include "app/network/asset_responses/object_reference_info_model.h"
 
 #include "tests/app/network/responses/response_test_util.h"
 #include "tests/model_registry/model_registry.h"

@@ -1,4 +1,4 @@
-#include "app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"
+#include "app/network/asset_responses/schema_objecttype_model.h"
 
 #include <QStringList>
 
