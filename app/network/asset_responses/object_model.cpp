@@ -1,5 +1,7 @@
 #include "app/network/asset_responses/object_model.h"
 
+#include "app/network/asset_responses/asset_record_io.h"
+
 namespace orvane::asset_management::object_model {
 
 ObjecttypeIcon ObjecttypeIcon::fromJson(const json::Node &node)
@@ -65,68 +67,22 @@ json::JsonValue Avatar::toJson() const
     return std::move(o).build();
 }
 
-ObjectType ObjectType::fromJson(const json::Node &node)
-{
-    node.expect(json::Kind::Object);
-    ObjectType t;
-    t.workspaceId = node.optText("workspaceId");
-    t.globalId = node.optText("globalId");
-    t.id = node.optText("id");
-    t.name = node.optText("name");
-    t.type = node.optInt("type");
-    t.description = node.optText("description");
-    t.icon = node.optObject("icon", &ObjecttypeIcon::fromJson);
-    t.position = node.optInt("position");
-    t.created = node.optText("created");
-    t.updated = node.optText("updated");
-    t.objectCount = node.optInt("objectCount");
-    t.parentObjectTypeId = node.optText("parentObjectTypeId");
-    t.objectSchemaId = node.optText("objectSchemaId");
-    t.inherited = node.optFlag("inherited");
-    t.abstractObjectType = node.optFlag("abstractObjectType");
-    t.parentObjectTypeInherited = node.optFlag("parentObjectTypeInherited");
-    return t;
-}
+ObjectType ObjectType::fromJson(const json::Node &node) { return asset_record_io::readObjectType<ObjectType>(node); }
 
-json::JsonValue ObjectType::toJson() const
-{
-    json::ObjectWriter o;
-    o.add("workspaceId", workspaceId)
-        .add("globalId", globalId)
-        .add("id", id)
-        .add("name", name)
-        .add("type", type)
-        .add("description", description);
-    if (icon)
-        o.add("icon", icon->toJson());
-    o.add("position", position)
-        .add("created", created)
-        .add("updated", updated)
-        .add("objectCount", objectCount)
-        .add("parentObjectTypeId", parentObjectTypeId)
-        .add("objectSchemaId", objectSchemaId)
-        .add("inherited", inherited)
-        .add("abstractObjectType", abstractObjectType)
-        .add("parentObjectTypeInherited", parentObjectTypeInherited);
-    return std::move(o).build();
-}
+json::JsonValue ObjectType::toJson() const { return asset_record_io::writeObjectType(*this); }
 
 ObjectAttributeValues ObjectAttributeValues::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     ObjectAttributeValues v;
-    v.value = node.optText("value");
-    v.displayValue = node.optText("displayValue");
-    v.searchValue = node.optText("searchValue");
-    v.referencedType = node.optFlag("referencedType");
+    asset_record_io::readValueMembers(v, node);
     return v;
 }
 
 json::JsonValue ObjectAttributeValues::toJson() const
 {
     json::ObjectWriter o;
-    o.add("value", value).add("displayValue", displayValue).add("searchValue", searchValue).add("referencedType",
-                                                                                              referencedType);
+    asset_record_io::writeValueMembers(o, *this);
     return std::move(o).build();
 }
 
@@ -134,47 +90,19 @@ Attributes Attributes::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     Attributes a;
-    a.workspaceId = node.optText("workspaceId");
-    a.globalId = node.optText("globalId");
-    a.id = node.optText("id");
-    a.objectTypeAttributeId = node.optText("objectTypeAttributeId");
-    a.objectAttributeValues = node.optList("objectAttributeValues", &ObjectAttributeValues::fromJson);
-    a.objectId = node.optText("objectId");
+    asset_record_io::readAttribute(a, node);
     return a;
 }
 
-json::JsonValue Attributes::toJson() const
-{
-    json::ObjectWriter o;
-    o.add("workspaceId", workspaceId)
-        .add("globalId", globalId)
-        .add("id", id)
-        .add("objectTypeAttributeId", objectTypeAttributeId);
-    if (objectAttributeValues)
-        o.add("objectAttributeValues",
-              json::writeList(*objectAttributeValues, [](const ObjectAttributeValues &v) { return v.toJson(); }));
-    o.add("objectId", objectId);
-    return std::move(o).build();
-}
+json::JsonValue Attributes::toJson() const { return asset_record_io::writeAttribute(*this); }
 
 AssetObject AssetObject::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     AssetObject a;
-    a.workspaceId = node.optText("workspaceId");
-    a.globalId = node.optText("globalId");
-    a.id = node.optText("id");
-    a.label = node.optText("label");
-    a.objectKey = node.optText("objectKey");
-    a.avatar = node.optObject("avatar", &Avatar::fromJson);
-    a.objectType = node.optObject("objectType", &ObjectType::fromJson);
-    a.created = node.optText("created");
-    a.updated = node.optText("updated");
-    a.hasAvatar = node.optFlag("hasAvatar");
-    a.timestamp = node.optInt("timestamp");
+    asset_record_io::readObjectHead(a, node);
     a.attributes = node.optList("attributes", &Attributes::fromJson);
-    a.links = node.optObject("_links", &Links::fromJson);
-    a.name = node.optText("name");
+    asset_record_io::readObjectTail(a, node);
     a.objectSchemaId = node.optText("objectSchemaId");
     return a;
 }
@@ -182,21 +110,10 @@ AssetObject AssetObject::fromJson(const json::Node &node)
 json::JsonValue AssetObject::toJson() const
 {
     json::ObjectWriter o;
-    o.add("workspaceId", workspaceId)
-        .add("globalId", globalId)
-        .add("id", id)
-        .add("label", label)
-        .add("objectKey", objectKey);
-    if (avatar)
-        o.add("avatar", avatar->toJson());
-    if (objectType)
-        o.add("objectType", objectType->toJson());
-    o.add("created", created).add("updated", updated).add("hasAvatar", hasAvatar).add("timestamp", timestamp);
+    asset_record_io::writeObjectHead(o, *this);
     if (attributes)
         o.add("attributes", json::writeList(*attributes, [](const Attributes &a) { return a.toJson(); }));
-    if (links)
-        o.add("_links", links->toJson());
-    o.add("name", name);
+    asset_record_io::writeObjectTail(o, *this);
     return std::move(o).build();
 }
 

@@ -1,5 +1,6 @@
 #include "app/network/asset_responses/object_schema_attribute.h"
 
+#include "app/network/asset_responses/asset_record_io.h"
 #include "app/network/asset_responses/object_details_model.h"
 
 namespace orvane::asset_management::object_schema_attribute {
@@ -24,27 +25,10 @@ ObjectSchemaAttribute ObjectSchemaAttribute::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     ObjectSchemaAttribute a;
-    a.workspaceId = node.optText("workspaceId");
-    a.globalId = node.optText("globalId");
-    a.id = node.optText("id");
-    a.name = node.optText("name");
-    a.label = node.optFlag("label");
-    a.type = node.optInt("type");
+    asset_record_io::readDefinitionHead(a, node);
     a.typeValueMulti = node.optList("typeValueMulti", [](const json::Node &n) { return n.toValue(); });
     a.defaultType = node.optObject("defaultType", &DefaultType::fromJson);
-    a.editable = node.optFlag("editable");
-    a.system = node.optFlag("system");
-    a.sortable = node.optFlag("sortable");
-    a.summable = node.optFlag("summable");
-    a.indexed = node.optFlag("indexed");
-    a.minimumCardinality = node.optInt("minimumCardinality");
-    a.maximumCardinality = node.optInt("maximumCardinality");
-    a.removable = node.optFlag("removable");
-    a.hidden = node.optFlag("hidden");
-    a.includeChildObjectTypes = node.optFlag("includeChildObjectTypes");
-    a.uniqueAttribute = node.optFlag("uniqueAttribute");
-    a.options = node.optText("options");
-    a.position = node.optInt("position");
+    asset_record_io::readDefinitionRules(a, node);
     a.description = node.optText("description");
     a.referenceObjectTypeId = node.optText("referenceObjectTypeId");
     a.objectType = node.optObject("objectType", &object_model::ObjectType::fromJson);
@@ -56,27 +40,10 @@ ObjectSchemaAttribute ObjectSchemaAttribute::fromJson(const json::Node &node)
 json::JsonValue ObjectSchemaAttribute::toJson() const
 {
     json::ObjectWriter o;
-    o.add("workspaceId", workspaceId)
-        .add("globalId", globalId)
-        .add("id", id)
-        .add("name", name)
-        .add("label", label)
-        .add("type", type);
+    asset_record_io::writeDefinitionHead(o, *this);
     if (defaultType)
         o.add("defaultType", defaultType->toJson());
-    o.add("editable", editable)
-        .add("system", system)
-        .add("sortable", sortable)
-        .add("summable", summable)
-        .add("indexed", indexed)
-        .add("minimumCardinality", minimumCardinality)
-        .add("maximumCardinality", maximumCardinality)
-        .add("removable", removable)
-        .add("hidden", hidden)
-        .add("includeChildObjectTypes", includeChildObjectTypes)
-        .add("uniqueAttribute", uniqueAttribute)
-        .add("options", options)
-        .add("position", position);
+    asset_record_io::writeDefinitionRules(o, *this);
     return std::move(o).build();
 }
 

@@ -7,6 +7,9 @@
 
 namespace orvane::asset_management::schema_objecttype_model {
 
+// The schema's object-type tree keeps no description and writes
+// "parentObjectTypeId" after the inheritance marks, so its reader and writer
+// stay its own rather than the other object types' shared ones.
 SchemaObjecttype SchemaObjecttype::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);

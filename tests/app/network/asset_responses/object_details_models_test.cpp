@@ -184,3 +184,84 @@ TEST(ObjectDetailsModel, repliesOfThePageRoundTrip)
 }
 
 } // namespace
+
+// The records that share member runs (an object's head and tail, an object
+// type, an attribute, a value, an attribute definition) each write them in
+// their own place: every key, nested records included, in the record's order.
+TEST(AssetRecordMemberRuns, eachRecordWritesItsKeysInItsOwnOrder)
+{
+    const QString objectHead = u"workspaceId,globalId,id,label,objectKey,avatar,objectType,created,updated,hasAvatar,"
+                               u"timestamp,"_s;
+    const QString typeTail = u"icon,position,created,updated,objectCount,parentObjectTypeId,objectSchemaId,inherited,"
+                             u"abstractObjectType,parentObjectTypeInherited"_s;
+    const QString definitionRules = u"editable,system,sortable,summable,indexed,minimumCardinality,"
+                                    u"maximumCardinality,removable,hidden,includeChildObjectTypes,uniqueAttribute,"
+                                    u"options,position"_s;
+    const struct {
+        const char *model;
+        const char *body;
+        QString keys;
+    } cases[] = {
+        {"assets.AssetObject",
+         R"({"avatar": {}, "objectType": {}, "attributes": [], "_links": {}, "objectSchemaId": "3"})",
+         objectHead + u"attributes,_links,name"_s},
+        {"assets.ReferencedObject", R"({"avatar": {}, "objectType": {}, "_links": {}})", objectHead + u"_links,name"_s},
+        {"assets.ObjectDetails",
+         R"({"avatar": {}, "objectType": {}, "attributes": [], "extendedInfo": {}, "_links": {}})",
+         objectHead + u"attributes,extendedInfo,_links,name"_s},
+        {"assets.ObjectType", R"({"icon": {}})", u"workspaceId,globalId,id,name,type,description,"_s + typeTail},
+        {"assets.object_reference_info.ObjectType", R"({"icon": {}})",
+         u"workspaceId,globalId,id,name,type,description,"_s + typeTail},
+        {"assets.ReferenceObjectType", R"({"icon": {}, "description": "d"})",
+         u"workspaceId,globalId,id,name,type,"_s + typeTail},
+        {"assets.SchemaObjecttype", R"({"icon": {}, "description": "d"})",
+         u"workspaceId,globalId,id,name,type,icon,position,created,updated,objectCount,objectSchemaId,inherited,"
+         u"abstractObjectType,parentObjectTypeInherited,parentObjectTypeId"_s},
+        {"assets.Attributes", R"({"objectTypeAttribute": {}, "objectAttributeValues": []})",
+         u"workspaceId,globalId,id,objectTypeAttributeId,objectAttributeValues,objectId"_s},
+        {"assets.object_details.Attributes", R"({"objectTypeAttribute": {}, "objectAttributeValues": []})",
+         u"workspaceId,globalId,id,objectTypeAttribute,objectTypeAttributeId,objectAttributeValues,objectId"_s},
+        {"assets.ObjectAttributeValues", R"({"referencedObject": {}})",
+         u"value,displayValue,searchValue,referencedType"_s},
+        {"assets.object_details.ObjectAttributeValues", R"({"referencedObject": {}})",
+         u"referencedObject,value,displayValue,searchValue,referencedType"_s},
+        {"assets.object_details.ObjectTypeAttribute",
+         R"({"defaultType": {}, "referenceType": {}, "referenceObjectType": {}})",
+         u"workspaceId,globalId,id,name,label,type,defaultType,referenceType,referenceObjectTypeId,"
+         u"referenceObjectType,"_s + definitionRules + u",description"_s},
+        {"assets.ObjectSchemaAttribute", R"({"defaultType": {}, "description": "d", "objectType": {}})",
+         u"workspaceId,globalId,id,name,label,type,defaultType,"_s + definitionRules},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.body);
+        EXPECT_EQ(keysOf(roundTrip(c.model, c.body)), c.keys);
+    }
+}
+
+// A wrong member type in a shared run still fails the record naming the
+// member, whichever record reads it.
+TEST(AssetRecordMemberRuns, wrongTypesInASharedRunNameTheMember)
+{
+    const struct {
+        const char *model;
+        const char *body;
+        const char *error;
+    } cases[] = {
+        {"assets.AssetObject", R"({"hasAvatar": "yes"})", "hasAvatar: expected flag, found text"},
+        {"assets.ReferencedObject", R"({"_links": []})", "_links: expected object, found list"},
+        {"assets.ObjectDetails", R"({"objectType": {"objectCount": "4"}})",
+         "objectType.objectCount: expected integer, found text"},
+        {"assets.ReferenceObjectType", R"({"icon": {"url16": 16}})", "icon.url16: expected text, found integer"},
+        {"assets.object_details.Attributes", R"({"objectAttributeValues": [{"referencedType": 1}]})",
+         "objectAttributeValues[0].referencedType: expected flag, found integer"},
+        {"assets.object_details.ObjectTypeAttribute", R"({"maximumCardinality": "-1"})",
+         "maximumCardinality: expected integer, found text"},
+        {"assets.ObjectSchemaAttribute", R"({"label": "name"})", "label: expected flag, found text"},
+    };
+    const auto &registry = test::ModelRegistry::instance();
+    for (const auto &c : cases) {
+        const auto result = registry.roundTrip(QString::fromUtf8(c.model), QByteArray(c.body));
+        ASSERT_TRUE(result.isLeft()) << c.model << " " << c.body;
+        EXPECT_EQ(result.leftValue().toString().toStdString(), c.error) << c.model;
+    }
+}
