@@ -2,10 +2,10 @@
 // the recorded Jira bodies of the test fixtures.
 
 #include "app/app_util/html/html_document.h"
-#include "app/screens/comments_screen/rich_text/delta_to_html.h"
-#include "app/screens/comments_screen/rich_text/html_to_delta.h"
-#include "app/screens/comments_screen/rich_text/html_to_markdown.h"
-#include "app/screens/comments_screen/rich_text/wiki_markup_converter.h"
+#include "app/app_util/rich_text/delta_to_html.h"
+#include "app/app_util/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/html_to_markdown.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 
 #include <benchmark/benchmark.h>
 

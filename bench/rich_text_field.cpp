@@ -2,7 +2,7 @@
 // its list form to wiki markup, as each write-back runs it on the UI thread.
 
 #include "app/core_widgets/fields/widgets/field_wiki_markup.h"
-#include "app/screens/comments_screen/rich_text/delta.h"
+#include "app/app_util/rich_text/delta.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,11 @@
 // bounded random-input test. Each returns the size of what it produced, so a
 // caller can check that output stays linear in input.
 
-#include "app/screens/comments_screen/rich_text/delta.h"
-#include "app/screens/comments_screen/rich_text/delta_to_html.h"
-#include "app/screens/comments_screen/rich_text/html_to_delta.h"
-#include "app/screens/comments_screen/rich_text/html_to_markdown.h"
-#include "app/screens/comments_screen/rich_text/wiki_markup_converter.h"
+#include "app/app_util/rich_text/delta.h"
+#include "app/app_util/rich_text/delta_to_html.h"
+#include "app/app_util/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/html_to_markdown.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 
 #include <QString>
 #include <QStringList>

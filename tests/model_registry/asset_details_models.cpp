@@ -5,10 +5,10 @@
 #include "tests/model_registry/model_registry.h"
 
 #include "app/network/responses/insight_details_response.h"
-#include "app/screens/asset_management/object_details_screen/models/asset_attachments_model.h"
-#include "app/screens/asset_management/object_details_screen/models/connected_ticket_model.h"
-#include "app/screens/asset_management/object_details_screen/models/object_details_model.h"
-#include "app/screens/asset_management/object_details_screen/models/object_reference_info_model.h"
+#include "app/network/asset_responses/asset_attachments_model.h"
+#include "app/network/asset_responses/connected_ticket_model.h"
+#include "app/network/asset_responses/object_details_model.h"
+#include "app/network/asset_responses/object_reference_info_model.h"
 
 using namespace orvane::asset_management;
 using orvane::json::Node;

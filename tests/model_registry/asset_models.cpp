@@ -3,14 +3,14 @@
 
 #include "tests/model_registry/model_registry.h"
 
-#include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_models.h"
-#include "app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"
-#include "app/screens/asset_management/object_details_screen/models/object_details_model.h"
-#include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_schema_attribute.h"
-#include "app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"
+#include "app/network/asset_responses/object_activity_models.h"
+#include "app/network/asset_responses/bitbucket_repo_model.h"
+#include "app/network/asset_responses/object_details_model.h"
+#include "app/network/asset_responses/object_schema_model.h"
+#include "app/network/asset_responses/attribute_entrie_model.h"
+#include "app/network/asset_responses/object_model.h"
+#include "app/network/asset_responses/object_schema_attribute.h"
+#include "app/network/asset_responses/schema_objecttype_model.h"
 
 using namespace orvane::asset_management;
 using orvane::json::Node;

@@ -1,8 +1,8 @@
 #include "tests/support/rich_text_fixture.h"
 
 #include "app/app_util/html/html_document.h"
-#include "app/screens/comments_screen/rich_text/html_to_delta.h"
-#include "app/screens/comments_screen/rich_text/wiki_markup_converter.h"
+#include "app/app_util/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 
 #include <QColor>
 #include <QUrlQuery>

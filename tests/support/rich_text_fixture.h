@@ -3,8 +3,8 @@
 // Reads the rich-text fixture files (see tests/fixtures/rich_text/README.md)
 // and compares documents the way an unchanged edit must keep them.
 
-#include "app/screens/comments_screen/rich_text/delta.h"
-#include "app/screens/comments_screen/rich_text/editor_embeds.h"
+#include "app/app_util/rich_text/delta.h"
+#include "app/app_util/rich_text/editor_embeds.h"
 #include "tests/support/jira_wiki_renderer.h"
 
 #include <QList>

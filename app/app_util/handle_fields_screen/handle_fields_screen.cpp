@@ -16,7 +16,7 @@
 #include "app/core_widgets/fields/models/time_tracking_model.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/extensions/element_connect/element_connect_api_calls.h"
-#include "app/screens/comments_screen/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/html_to_delta.h"
 
 #include <QLoggingCategory>
 

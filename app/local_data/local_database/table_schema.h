@@ -71,6 +71,16 @@ QVariant sqlValue(bool value);
 class AssignmentList
 {
 public:
+    AssignmentList() = default;
+    // `withAbsent`: `put` writes every column, an absent value as NULL;
+    // otherwise it leaves absent values out.
+    explicit AssignmentList(bool withAbsent) : m_withAbsent(withAbsent) {}
+
+    template <class T>
+    AssignmentList &put(const char *column, const std::optional<T> &value)
+    {
+        return m_withAbsent ? add(column, value) : addIfPresent(column, value);
+    }
     template <class T>
     AssignmentList &add(const char *column, const T &value)
     {
@@ -88,6 +98,7 @@ public:
 
 private:
     SqlAssignments m_items;
+    bool m_withAbsent = true;
 };
 
 // Rejects a row whose text is longer than its column allows (DatabaseError::InvalidRow).

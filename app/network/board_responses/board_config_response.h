@@ -8,10 +8,21 @@
 // Every member is optional and every writer writes all of its keys, absent ones
 // as null; only TimeTrackingConfig leaves an absent "symbols" out.
 
-#include "app/network/board_responses/field_io.h"
-#include "app/network/board_responses/time_tracking_config.h"
+#include "app/network/board_responses/agile_shared_records.h"
 
 namespace orvane::models::board_config {
+
+using agile::EpicConfig;
+using agile::Owner;
+using agile::SprintConfig;
+using agile::Swimlanes;
+using agile::UserConfig;
+using agile::Values;
+using GlobalConfig = agile::GlobalConfigOf<Write::Always>;
+using PermissionEntries = agile::PermissionEntriesOf<Write::Always>;
+using Regions = agile::KeyAndDisplayName;
+using StatisticsFields = agile::Statistic; // a statistic without "fieldId"
+using UserKeys = agile::KeyAndDisplayName;
 
 // --- columns, statistics, estimation, layout, working days --------------
 
@@ -26,8 +37,7 @@ struct StatisticField {
     std::optional<bool> isEnabled;
     std::optional<QString> renderer;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(StatisticField, s, v)
     {
         v("typeId", s.typeId);
         v("fieldId", s.fieldId);
@@ -37,44 +47,20 @@ struct StatisticField {
         v("isEnabled", s.isEnabled);
         v("renderer", s.renderer);
     }
-    ORVANE_FIELD_MODEL(StatisticField)
 };
 using CurrentStatisticsField = StatisticField;
 using CurrentEstimationStatistic = StatisticField;
 using AvailableEstimationStatistics = StatisticField;
 
-// A statistic without "fieldId"; also the current tracking statistic.
-struct StatisticsFields {
-    std::optional<QString> typeId;
-    std::optional<QString> id;
-    std::optional<QString> name;
-    std::optional<bool> isValid;
-    std::optional<bool> isEnabled;
-    std::optional<QString> renderer;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("typeId", s.typeId);
-        v("id", s.id);
-        v("name", s.name);
-        v("isValid", s.isValid);
-        v("isEnabled", s.isEnabled);
-        v("renderer", s.renderer);
-    }
-    ORVANE_FIELD_MODEL(StatisticsFields)
-};
 using CurrentTrackingStatistic = StatisticsFields;
 
 struct StatisticsFieldValidation {
     std::optional<bool> isValid;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(StatisticsFieldValidation, s, v)
     {
         v("isValid", s.isValid);
     }
-    ORVANE_FIELD_MODEL(StatisticsFieldValidation)
 };
 
 struct StatusCategory {
@@ -82,14 +68,12 @@ struct StatusCategory {
     std::optional<QString> key;
     std::optional<QString> colorName;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(StatusCategory, s, v)
     {
         v("id", s.id);
         v("key", s.key);
         v("colorName", s.colorName);
     }
-    ORVANE_FIELD_MODEL(StatusCategory)
 };
 
 struct MappedStatuses {
@@ -101,8 +85,7 @@ struct MappedStatuses {
     std::optional<bool> isPresentInWorkflow;
     std::optional<bool> isResolutionDone;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(MappedStatuses, s, v)
     {
         v("id", s.id);
         v("name", s.name);
@@ -112,7 +95,6 @@ struct MappedStatuses {
         v("isPresentInWorkflow", s.isPresentInWorkflow);
         v("isResolutionDone", s.isResolutionDone);
     }
-    ORVANE_FIELD_MODEL(MappedStatuses)
 };
 
 struct MappedColumns {
@@ -123,8 +105,7 @@ struct MappedColumns {
     std::optional<QList<MappedStatuses>> mappedStatuses;
     std::optional<bool> isKanPlanColumn;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(MappedColumns, s, v)
     {
         v("id", s.id);
         v("name", s.name);
@@ -133,7 +114,6 @@ struct MappedColumns {
         v("mappedStatuses", s.mappedStatuses);
         v("isKanPlanColumn", s.isKanPlanColumn);
     }
-    ORVANE_FIELD_MODEL(MappedColumns)
 };
 
 struct Workflow {
@@ -143,8 +123,7 @@ struct Workflow {
     std::optional<QString> simplifiedWorkflowProjectName;
     std::optional<QString> simplifiedWorkflowProjectKey;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(Workflow, s, v)
     {
         v("isSimplifiedWorkflowFeatureEnabled", s.isSimplifiedWorkflowFeatureEnabled);
         v("usingSimplifiedWorkflow", s.usingSimplifiedWorkflow);
@@ -152,7 +131,6 @@ struct Workflow {
         v("simplifiedWorkflowProjectName", s.simplifiedWorkflowProjectName);
         v("simplifiedWorkflowProjectKey", s.simplifiedWorkflowProjectKey);
     }
-    ORVANE_FIELD_MODEL(Workflow)
 };
 
 struct RapidListConfig {
@@ -167,8 +145,7 @@ struct RapidListConfig {
     std::optional<Workflow> workflow;
     std::optional<bool> showEpicAsPanel;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(RapidListConfig, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("canEdit", s.canEdit);
@@ -181,7 +158,6 @@ struct RapidListConfig {
         v("workflow", s.workflow);
         v("showEpicAsPanel", s.showEpicAsPanel);
     }
-    ORVANE_FIELD_MODEL(RapidListConfig)
 };
 
 struct EstimationStatisticConfig {
@@ -193,8 +169,7 @@ struct EstimationStatisticConfig {
     std::optional<bool> isTimeTrackingEnabledInJira;
     std::optional<bool> canEnableTimeTracking;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(EstimationStatisticConfig, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("canEdit", s.canEdit);
@@ -204,7 +179,6 @@ struct EstimationStatisticConfig {
         v("isTimeTrackingEnabledInJira", s.isTimeTrackingEnabledInJira);
         v("canEnableTimeTracking", s.canEnableTimeTracking);
     }
-    ORVANE_FIELD_MODEL(EstimationStatisticConfig)
 };
 
 struct AvailableFields {
@@ -214,8 +188,7 @@ struct AvailableFields {
     std::optional<bool> isEstimationField;
     std::optional<QString> category;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(AvailableFields, s, v)
     {
         v("fieldId", s.fieldId);
         v("name", s.name);
@@ -223,7 +196,6 @@ struct AvailableFields {
         v("isEstimationField", s.isEstimationField);
         v("category", s.category);
     }
-    ORVANE_FIELD_MODEL(AvailableFields)
 };
 
 struct CurrentFields {
@@ -234,8 +206,7 @@ struct CurrentFields {
     std::optional<bool> isEstimationField;
     std::optional<QString> category;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(CurrentFields, s, v)
     {
         v("id", s.id);
         v("fieldId", s.fieldId);
@@ -244,7 +215,6 @@ struct CurrentFields {
         v("isEstimationField", s.isEstimationField);
         v("category", s.category);
     }
-    ORVANE_FIELD_MODEL(CurrentFields)
 };
 
 // The fields shown on cards; "currentFields" is kept as decoded.
@@ -254,15 +224,13 @@ struct CardLayoutConfig {
     std::optional<RawList> currentFields;
     std::optional<QList<AvailableFields>> availableFields;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(CardLayoutConfig, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("canEdit", s.canEdit);
         v("currentFields", s.currentFields);
         v("availableFields", s.availableFields);
     }
-    ORVANE_FIELD_MODEL(CardLayoutConfig)
 };
 
 struct DetailViewFieldConfig {
@@ -271,15 +239,13 @@ struct DetailViewFieldConfig {
     std::optional<QList<CurrentFields>> currentFields;
     std::optional<QList<AvailableFields>> availableFields;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(DetailViewFieldConfig, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("canEdit", s.canEdit);
         v("currentFields", s.currentFields);
         v("availableFields", s.availableFields);
     }
-    ORVANE_FIELD_MODEL(DetailViewFieldConfig)
 };
 
 struct WeekDays {
@@ -292,8 +258,7 @@ struct WeekDays {
     std::optional<bool> saturday;
     std::optional<bool> sunday;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(WeekDays, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("monday", s.monday);
@@ -304,20 +269,6 @@ struct WeekDays {
         v("saturday", s.saturday);
         v("sunday", s.sunday);
     }
-    ORVANE_FIELD_MODEL(WeekDays)
-};
-
-struct Regions {
-    std::optional<QString> key;
-    std::optional<QString> displayName;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("key", s.key);
-        v("displayName", s.displayName);
-    }
-    ORVANE_FIELD_MODEL(Regions)
 };
 
 struct TimeZones {
@@ -327,8 +278,7 @@ struct TimeZones {
     std::optional<QString> city;
     std::optional<QString> regionKey;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(TimeZones, s, v)
     {
         v("timeZoneId", s.timeZoneId);
         v("displayName", s.displayName);
@@ -336,7 +286,6 @@ struct TimeZones {
         v("city", s.city);
         v("regionKey", s.regionKey);
     }
-    ORVANE_FIELD_MODEL(TimeZones)
 };
 
 struct TimeZoneEditModel {
@@ -344,14 +293,12 @@ struct TimeZoneEditModel {
     std::optional<QList<Regions>> regions;
     std::optional<QList<TimeZones>> timeZones;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(TimeZoneEditModel, s, v)
     {
         v("currentTimeZoneId", s.currentTimeZoneId);
         v("regions", s.regions);
         v("timeZones", s.timeZones);
     }
-    ORVANE_FIELD_MODEL(TimeZoneEditModel)
 };
 
 struct WorkingDaysConfig {
@@ -361,8 +308,7 @@ struct WorkingDaysConfig {
     std::optional<RawList> nonWorkingDays;
     std::optional<TimeZoneEditModel> timeZoneEditModel;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(WorkingDaysConfig, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("canEdit", s.canEdit);
@@ -370,74 +316,19 @@ struct WorkingDaysConfig {
         v("nonWorkingDays", s.nonWorkingDays);
         v("timeZoneEditModel", s.timeZoneEditModel);
     }
-    ORVANE_FIELD_MODEL(WorkingDaysConfig)
 };
 
 // --- administrators, filter, swimlanes, quick filters -------------------
-
-struct UserKeys {
-    std::optional<QString> key;
-    std::optional<QString> displayName;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("key", s.key);
-        v("displayName", s.displayName);
-    }
-    ORVANE_FIELD_MODEL(UserKeys)
-};
 
 struct BoardAdmins {
     std::optional<QList<UserKeys>> userKeys;
     std::optional<RawList> groupKeys;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(BoardAdmins, s, v)
     {
         v("userKeys", s.userKeys);
         v("groupKeys", s.groupKeys);
     }
-    ORVANE_FIELD_MODEL(BoardAdmins)
-};
-
-struct Owner {
-    std::optional<QString> userName;
-    std::optional<QString> displayName;
-    std::optional<QString> renderedLink;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("userName", s.userName);
-        v("displayName", s.displayName);
-        v("renderedLink", s.renderedLink);
-    }
-    ORVANE_FIELD_MODEL(Owner)
-};
-
-struct Values {
-    std::optional<QString> type;
-    std::optional<QString> name;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("type", s.type);
-        v("name", s.name);
-    }
-    ORVANE_FIELD_MODEL(Values)
-};
-
-struct PermissionEntries {
-    std::optional<QList<Values>> values;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("values", s.values);
-    }
-    ORVANE_FIELD_MODEL(PermissionEntries)
 };
 
 struct Projects {
@@ -446,70 +337,33 @@ struct Projects {
     std::optional<QString> key;
     std::optional<bool> isValidEditProjectConfigAction;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(Projects, s, v)
     {
         v("id", s.id);
         v("name", s.name);
         v("key", s.key);
         v("isValidEditProjectConfigAction", s.isValidEditProjectConfigAction);
     }
-    ORVANE_FIELD_MODEL(Projects)
 };
 
 struct QueryProjects {
     std::optional<QList<Projects>> projects;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(QueryProjects, s, v)
     {
         v("projects", s.projects);
     }
-    ORVANE_FIELD_MODEL(QueryProjects)
 };
 
-struct FilterConfig {
-    std::optional<qint64> id;
-    std::optional<QString> name;
-    std::optional<QString> query;
-    std::optional<Owner> owner;
-    std::optional<bool> canEdit;
-    std::optional<bool> isOrderedByRank;
-    std::optional<QList<PermissionEntries>> permissionEntries;
+// The saved filter with the projects its query reaches.
+struct FilterConfig : agile::SavedFilterOf<Write::Always> {
     std::optional<QueryProjects> queryProjects;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(FilterConfig, s, v)
     {
-        v("id", s.id);
-        v("name", s.name);
-        v("query", s.query);
-        v("owner", s.owner);
-        v("canEdit", s.canEdit);
-        v("isOrderedByRank", s.isOrderedByRank);
-        v("permissionEntries", s.permissionEntries);
+        agile::SavedFilterOf<Write::Always>::fields(s, v);
         v("queryProjects", s.queryProjects);
     }
-    ORVANE_FIELD_MODEL(FilterConfig)
-};
-
-struct Swimlanes {
-    std::optional<qint64> id;
-    std::optional<QString> name;
-    std::optional<QString> query;
-    std::optional<QString> description;
-    std::optional<bool> isDefault;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("id", s.id);
-        v("name", s.name);
-        v("query", s.query);
-        v("description", s.description);
-        v("isDefault", s.isDefault);
-    }
-    ORVANE_FIELD_MODEL(Swimlanes)
 };
 
 struct SwimlanesConfig {
@@ -518,15 +372,13 @@ struct SwimlanesConfig {
     std::optional<bool> canEdit;
     std::optional<QList<Swimlanes>> swimlanes;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(SwimlanesConfig, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("swimlaneStrategy", s.swimlaneStrategy);
         v("canEdit", s.canEdit);
         v("swimlanes", s.swimlanes);
     }
-    ORVANE_FIELD_MODEL(SwimlanesConfig)
 };
 
 struct QuickFilters {
@@ -536,8 +388,7 @@ struct QuickFilters {
     std::optional<QString> description;
     std::optional<bool> canEdit;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(QuickFilters, s, v)
     {
         v("id", s.id);
         v("name", s.name);
@@ -545,7 +396,6 @@ struct QuickFilters {
         v("description", s.description);
         v("canEdit", s.canEdit);
     }
-    ORVANE_FIELD_MODEL(QuickFilters)
 };
 
 struct QuickFilterConfig {
@@ -553,25 +403,21 @@ struct QuickFilterConfig {
     std::optional<bool> canEdit;
     std::optional<QList<QuickFilters>> quickFilters;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(QuickFilterConfig, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("canEdit", s.canEdit);
         v("quickFilters", s.quickFilters);
     }
-    ORVANE_FIELD_MODEL(QuickFilterConfig)
 };
 
 struct Subqueries {
     std::optional<QString> query;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(Subqueries, s, v)
     {
         v("query", s.query);
     }
-    ORVANE_FIELD_MODEL(Subqueries)
 };
 
 struct SubqueryConfig {
@@ -579,14 +425,12 @@ struct SubqueryConfig {
     std::optional<bool> canEdit;
     std::optional<QList<Subqueries>> subqueries;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(SubqueryConfig, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("canEdit", s.canEdit);
         v("subqueries", s.subqueries);
     }
-    ORVANE_FIELD_MODEL(SubqueryConfig)
 };
 
 struct CardColorConfig {
@@ -594,14 +438,12 @@ struct CardColorConfig {
     std::optional<bool> canEdit;
     std::optional<QString> cardColorStrategy;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(CardColorConfig, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("canEdit", s.canEdit);
         v("cardColorStrategy", s.cardColorStrategy);
     }
-    ORVANE_FIELD_MODEL(CardColorConfig)
 };
 
 // JQL autocomplete data; Jira sends all three as texts, not arrays.
@@ -610,133 +452,25 @@ struct JQLAutoComplete {
     std::optional<QString> jqlFunctionNames;
     std::optional<QString> jqlReservedWords;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(JQLAutoComplete, s, v)
     {
         v("jqlFields", s.jqlFields);
         v("jqlFunctionNames", s.jqlFunctionNames);
         v("jqlReservedWords", s.jqlReservedWords);
     }
-    ORVANE_FIELD_MODEL(JQLAutoComplete)
 };
 
 // --- site-wide agile settings --------------------------------------------
-
-struct EpicConfig {
-    std::optional<QString> storyIssueTypeId;
-    std::optional<QString> storyIssueTypeName;
-    std::optional<QString> epicIssueTypeId;
-    std::optional<QString> epicIssueTypeName;
-    std::optional<QString> epicLabelFieldId;
-    std::optional<QString> epicStatusFieldId;
-    std::optional<qint64> epicStatusDoneValueId;
-    std::optional<QString> epicColorFieldId;
-    std::optional<QString> epicLinkFieldId;
-    std::optional<QString> epicLinkFieldName;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("storyIssueTypeId", s.storyIssueTypeId);
-        v("storyIssueTypeName", s.storyIssueTypeName);
-        v("epicIssueTypeId", s.epicIssueTypeId);
-        v("epicIssueTypeName", s.epicIssueTypeName);
-        v("epicLabelFieldId", s.epicLabelFieldId);
-        v("epicStatusFieldId", s.epicStatusFieldId);
-        v("epicStatusDoneValueId", s.epicStatusDoneValueId);
-        v("epicColorFieldId", s.epicColorFieldId);
-        v("epicLinkFieldId", s.epicLinkFieldId);
-        v("epicLinkFieldName", s.epicLinkFieldName);
-    }
-    ORVANE_FIELD_MODEL(EpicConfig)
-};
-
-struct SprintConfig {
-    std::optional<QString> sprintFieldId;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("sprintFieldId", s.sprintFieldId);
-    }
-    ORVANE_FIELD_MODEL(SprintConfig)
-};
-
-struct UserConfig {
-    std::optional<bool> canCreateBoard;
-    std::optional<bool> canCreateIssue;
-    std::optional<bool> hasProjectsAccessible;
-    std::optional<bool> hasFiltersAccessible;
-    std::optional<bool> canCreateProject;
-    std::optional<QString> name;
-    std::optional<QString> displayName;
-    std::optional<QString> avatarUrl;
-    std::optional<bool> isGlobalAdmin;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("canCreateBoard", s.canCreateBoard);
-        v("canCreateIssue", s.canCreateIssue);
-        v("hasProjectsAccessible", s.hasProjectsAccessible);
-        v("hasFiltersAccessible", s.hasFiltersAccessible);
-        v("canCreateProject", s.canCreateProject);
-        v("name", s.name);
-        v("displayName", s.displayName);
-        v("avatarUrl", s.avatarUrl);
-        v("isGlobalAdmin", s.isGlobalAdmin);
-    }
-    ORVANE_FIELD_MODEL(UserConfig)
-};
-
-struct GlobalConfig {
-    std::optional<bool> parallelSprints;
-    std::optional<bool> daysInColumn;
-    std::optional<EpicConfig> epicConfig;
-    std::optional<SprintConfig> sprintConfig;
-    std::optional<QString> dateFormat;
-    std::optional<QString> userTimeZoneLabel;
-    std::optional<QString> numberGroupingSeparator;
-    std::optional<QString> numberDecimalSeparator;
-    std::optional<TimeTrackingConfig> timeTrackingConfig;
-    std::optional<QString> dateTimePickerFormat;
-    std::optional<QString> quickCreateDefaultIssueTypeId;
-    std::optional<UserConfig> userConfig;
-    std::optional<bool> isSampleDataAvailable;
-    std::optional<bool> kanPlanLabEnabled;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("parallelSprints", s.parallelSprints);
-        v("daysInColumn", s.daysInColumn);
-        v("epicConfig", s.epicConfig);
-        v("sprintConfig", s.sprintConfig);
-        v("dateFormat", s.dateFormat);
-        v("userTimeZoneLabel", s.userTimeZoneLabel);
-        v("numberGroupingSeparator", s.numberGroupingSeparator);
-        v("numberDecimalSeparator", s.numberDecimalSeparator);
-        v("timeTrackingConfig", s.timeTrackingConfig);
-        v("dateTimePickerFormat", s.dateTimePickerFormat);
-        v("quickCreateDefaultIssueTypeId", s.quickCreateDefaultIssueTypeId);
-        v("userConfig", s.userConfig);
-        v("isSampleDataAvailable", s.isSampleDataAvailable);
-        v("kanPlanLabEnabled", s.kanPlanLabEnabled);
-    }
-    ORVANE_FIELD_MODEL(GlobalConfig)
-};
 
 struct OldDoneIssuesCutoffOptions {
     std::optional<QString> value;
     std::optional<QString> label;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(OldDoneIssuesCutoffOptions, s, v)
     {
         v("value", s.value);
         v("label", s.label);
     }
-    ORVANE_FIELD_MODEL(OldDoneIssuesCutoffOptions)
 };
 
 // --- the body --------------------------------------------------------------
@@ -768,8 +502,7 @@ struct BacklogEditModeResponse {
     std::optional<QString> oldDoneIssuesCutoff;
     std::optional<QList<OldDoneIssuesCutoffOptions>> oldDoneIssuesCutoffOptions;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(BacklogEditModeResponse, s, v)
     {
         v("id", s.id);
         v("name", s.name);
@@ -797,7 +530,6 @@ struct BacklogEditModeResponse {
         v("oldDoneIssuesCutoff", s.oldDoneIssuesCutoff);
         v("oldDoneIssuesCutoffOptions", s.oldDoneIssuesCutoffOptions);
     }
-    ORVANE_FIELD_MODEL(BacklogEditModeResponse)
 
     // The board's quick filters: those of "quickFilterConfig", an empty list
     // when the body has none.

@@ -17,30 +17,28 @@ struct Columns {
     QList<QString> statusIds; // empty when missing or null
     std::optional<double> statisticsFieldValue;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(Columns, s, v)
     {
         v("id", s.id);
         v("name", s.name);
         v("statusIds", s.statusIds);
         v("statisticsFieldValue", s.statisticsFieldValue);
     }
-    ORVANE_FIELD_MODEL(Columns)
 };
 
 struct ColumnsData {
     std::optional<qint64> rapidViewId;
     std::optional<QList<Columns>> columns;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(ColumnsData, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("columns", s.columns, Write::IfSet);
     }
-    ORVANE_FIELD_MODEL(ColumnsData)
 };
 
+// A swimlane with its cards: the configuration bodies' swimlanes carry the
+// default mark instead of the issue ids.
 struct Swimlanes {
     std::optional<qint64> id;
     std::optional<QString> name;
@@ -50,8 +48,7 @@ struct Swimlanes {
     std::optional<bool> maxIssuesExceeded;
     std::optional<bool> defaultSwimlane;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(Swimlanes, s, v)
     {
         v("id", s.id);
         v("name", s.name);
@@ -62,18 +59,15 @@ struct Swimlanes {
         v("maxIssuesExceeded", s.maxIssuesExceeded);
         v("defaultSwimlane", s.defaultSwimlane);
     }
-    ORVANE_FIELD_MODEL(Swimlanes)
 };
 
 struct CustomSwimlanesData {
     std::optional<QList<Swimlanes>> swimlanes;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(CustomSwimlanesData, s, v)
     {
         v("swimlanes", s.swimlanes, Write::IfSet);
     }
-    ORVANE_FIELD_MODEL(CustomSwimlanesData)
 };
 
 struct SwimlanesData {
@@ -81,14 +75,12 @@ struct SwimlanesData {
     std::optional<QString> swimlaneStrategy;
     std::optional<CustomSwimlanesData> customSwimlanesData;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(SwimlanesData, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("swimlaneStrategy", s.swimlaneStrategy);
         v("customSwimlanesData", s.customSwimlanesData, Write::IfSet);
     }
-    ORVANE_FIELD_MODEL(SwimlanesData)
 };
 
 // The epic lozenge of a card; all thirteen keys are always written.
@@ -107,8 +99,7 @@ struct EpicField {
     std::optional<QString> issueTypeIconUrl;
     std::optional<bool> canRemoveEpic;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(EpicField, s, v)
     {
         v("id", s.id);
         v("label", s.label);
@@ -124,7 +115,6 @@ struct EpicField {
         v("issueTypeIconUrl", s.issueTypeIconUrl);
         v("canRemoveEpic", s.canRemoveEpic);
     }
-    ORVANE_FIELD_MODEL(EpicField)
 };
 
 // One extra field of a card; "html" and "text" are read but not written.
@@ -136,8 +126,7 @@ struct ExtraFields {
     std::optional<QString> html;
     std::optional<QString> text;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(ExtraFields, s, v)
     {
         v("id", s.id);
         v("label", s.label);
@@ -146,46 +135,39 @@ struct ExtraFields {
         v("html", s.html, Write::Never);
         v("text", s.text, Write::Never);
     }
-    ORVANE_FIELD_MODEL(ExtraFields)
 };
 
 struct TimeInColumn {
     std::optional<qint64> enteredStatus;
     std::optional<qint64> durationPreviously;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(TimeInColumn, s, v)
     {
         v("enteredStatus", s.enteredStatus);
         v("durationPreviously", s.durationPreviously);
     }
-    ORVANE_FIELD_MODEL(TimeInColumn)
 };
 
 struct StatFieldValue {
     std::optional<double> value;
     std::optional<QString> text;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(StatFieldValue, s, v)
     {
         v("value", s.value);
         v("text", s.text);
     }
-    ORVANE_FIELD_MODEL(StatFieldValue)
 };
 
 struct ColumnStatistic {
     std::optional<QString> statFieldId;
     std::optional<StatFieldValue> statFieldValue;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(ColumnStatistic, s, v)
     {
         v("statFieldId", s.statFieldId);
         v("statFieldValue", s.statFieldValue, Write::IfSet);
     }
-    ORVANE_FIELD_MODEL(ColumnStatistic)
 };
 
 // One board card.
@@ -227,12 +209,10 @@ struct Issue {
 struct Projects {
     std::optional<qint64> id;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(Projects, s, v)
     {
         v("id", s.id);
     }
-    ORVANE_FIELD_MODEL(Projects)
 };
 
 struct IssuesData {
@@ -253,14 +233,12 @@ struct CanRankPerProject {
     std::optional<QString> projectKey;
     std::optional<bool> canRank;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(CanRankPerProject, s, v)
     {
         v("projectId", s.projectId);
         v("projectKey", s.projectKey);
         v("canRank", s.canRank);
     }
-    ORVANE_FIELD_MODEL(CanRankPerProject)
 };
 
 struct OrderData {
@@ -269,15 +247,13 @@ struct OrderData {
     std::optional<qint64> rankCustomFieldId;
     std::optional<QList<CanRankPerProject>> canRankPerProject;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(OrderData, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("rankable", s.rankable);
         v("rankCustomFieldId", s.rankCustomFieldId);
         v("canRankPerProject", s.canRankPerProject, Write::IfSet);
     }
-    ORVANE_FIELD_MODEL(OrderData)
 };
 
 // The sprint list itself is read from the kept body ("sprintsData" "sprints").
@@ -285,13 +261,11 @@ struct SprintsData {
     std::optional<qint64> rapidViewId;
     std::optional<bool> canManageSprints;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(SprintsData, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("canManageSprints", s.canManageSprints);
     }
-    ORVANE_FIELD_MODEL(SprintsData)
 };
 
 struct EtagData {
@@ -303,8 +277,7 @@ struct EtagData {
     std::optional<QString> etag;
     std::optional<bool> emptyFilterBoard;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(EtagData, s, v)
     {
         v("rapidViewId", s.rapidViewId);
         v("issueCount", s.issueCount);
@@ -314,18 +287,15 @@ struct EtagData {
         v("etag", s.etag);
         v("emptyFilterBoard", s.emptyFilterBoard);
     }
-    ORVANE_FIELD_MODEL(EtagData)
 };
 
 struct EpicData {
     std::optional<qint64> epicsCount;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(EpicData, s, v)
     {
         v("epicsCount", s.epicsCount);
     }
-    ORVANE_FIELD_MODEL(EpicData)
 };
 
 struct AllBoardDataResponse {

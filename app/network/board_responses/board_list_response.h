@@ -6,200 +6,28 @@
 // Board-list writers write every scalar, absent ones as null, and leave absent
 // nested objects and lists out.
 
-#include "app/network/board_responses/field_io.h"
-#include "app/network/board_responses/time_tracking_config.h"
+#include "app/network/board_responses/agile_shared_records.h"
 
 namespace orvane::models::board_list {
 
-struct UserConfig {
-    std::optional<bool> canCreateBoard;
-    std::optional<bool> canCreateIssue;
-    std::optional<bool> hasProjectsAccessible;
-    std::optional<bool> hasFiltersAccessible;
-    std::optional<bool> canCreateProject;
-    std::optional<QString> name;
-    std::optional<QString> displayName;
-    std::optional<QString> avatarUrl;
-    std::optional<bool> isGlobalAdmin;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("canCreateBoard", s.canCreateBoard);
-        v("canCreateIssue", s.canCreateIssue);
-        v("hasProjectsAccessible", s.hasProjectsAccessible);
-        v("hasFiltersAccessible", s.hasFiltersAccessible);
-        v("canCreateProject", s.canCreateProject);
-        v("name", s.name);
-        v("displayName", s.displayName);
-        v("avatarUrl", s.avatarUrl);
-        v("isGlobalAdmin", s.isGlobalAdmin);
-    }
-    ORVANE_FIELD_MODEL(UserConfig)
-};
-
-struct SprintConfig {
-    std::optional<QString> sprintFieldId;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("sprintFieldId", s.sprintFieldId);
-    }
-    ORVANE_FIELD_MODEL(SprintConfig)
-};
-
-struct EpicConfig {
-    std::optional<QString> storyIssueTypeId;
-    std::optional<QString> storyIssueTypeName;
-    std::optional<QString> epicIssueTypeId;
-    std::optional<QString> epicIssueTypeName;
-    std::optional<QString> epicLabelFieldId;
-    std::optional<QString> epicStatusFieldId;
-    std::optional<qint64> epicStatusDoneValueId;
-    std::optional<QString> epicColorFieldId;
-    std::optional<QString> epicLinkFieldId;
-    std::optional<QString> epicLinkFieldName;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("storyIssueTypeId", s.storyIssueTypeId);
-        v("storyIssueTypeName", s.storyIssueTypeName);
-        v("epicIssueTypeId", s.epicIssueTypeId);
-        v("epicIssueTypeName", s.epicIssueTypeName);
-        v("epicLabelFieldId", s.epicLabelFieldId);
-        v("epicStatusFieldId", s.epicStatusFieldId);
-        v("epicStatusDoneValueId", s.epicStatusDoneValueId);
-        v("epicColorFieldId", s.epicColorFieldId);
-        v("epicLinkFieldId", s.epicLinkFieldId);
-        v("epicLinkFieldName", s.epicLinkFieldName);
-    }
-    ORVANE_FIELD_MODEL(EpicConfig)
-};
-
-struct GlobalConfig {
-    std::optional<bool> parallelSprints;
-    std::optional<bool> daysInColumn;
-    std::optional<EpicConfig> epicConfig;
-    std::optional<SprintConfig> sprintConfig;
-    std::optional<QString> dateFormat;
-    std::optional<QString> userTimeZoneLabel;
-    std::optional<QString> numberGroupingSeparator;
-    std::optional<QString> numberDecimalSeparator;
-    std::optional<TimeTrackingConfig> timeTrackingConfig;
-    std::optional<QString> dateTimePickerFormat;
-    std::optional<QString> quickCreateDefaultIssueTypeId;
-    std::optional<UserConfig> userConfig;
-    std::optional<bool> isSampleDataAvailable;
-    std::optional<bool> kanPlanLabEnabled;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("parallelSprints", s.parallelSprints);
-        v("daysInColumn", s.daysInColumn);
-        v("epicConfig", s.epicConfig, Write::IfSet);
-        v("sprintConfig", s.sprintConfig, Write::IfSet);
-        v("dateFormat", s.dateFormat);
-        v("userTimeZoneLabel", s.userTimeZoneLabel);
-        v("numberGroupingSeparator", s.numberGroupingSeparator);
-        v("numberDecimalSeparator", s.numberDecimalSeparator);
-        v("timeTrackingConfig", s.timeTrackingConfig, Write::IfSet);
-        v("dateTimePickerFormat", s.dateTimePickerFormat);
-        v("quickCreateDefaultIssueTypeId", s.quickCreateDefaultIssueTypeId);
-        v("userConfig", s.userConfig, Write::IfSet);
-        v("isSampleDataAvailable", s.isSampleDataAvailable);
-        v("kanPlanLabEnabled", s.kanPlanLabEnabled);
-    }
-    ORVANE_FIELD_MODEL(GlobalConfig)
-};
-
-struct UserKeys {
-    std::optional<QString> key;
-    std::optional<QString> displayName;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("key", s.key);
-        v("displayName", s.displayName);
-    }
-    ORVANE_FIELD_MODEL(UserKeys)
-};
+using agile::EpicConfig;
+using agile::Owner;
+using agile::SprintConfig;
+using agile::UserConfig;
+using agile::Values;
+using GlobalConfig = agile::GlobalConfigOf<Write::IfSet>;
+using PermissionEntries = agile::PermissionEntriesOf<Write::IfSet>;
+using Filter = agile::SavedFilterOf<Write::IfSet>;
+using UserKeys = agile::KeyAndDisplayName;
 
 // This body's administrators carry no "groupKeys".
 struct BoardAdmins {
     std::optional<QList<UserKeys>> userKeys;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(BoardAdmins, s, v)
     {
         v("userKeys", s.userKeys, Write::IfSet);
     }
-    ORVANE_FIELD_MODEL(BoardAdmins)
-};
-
-struct Values {
-    std::optional<QString> type;
-    std::optional<QString> name;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("type", s.type);
-        v("name", s.name);
-    }
-    ORVANE_FIELD_MODEL(Values)
-};
-
-struct PermissionEntries {
-    std::optional<QList<Values>> values;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("values", s.values, Write::IfSet);
-    }
-    ORVANE_FIELD_MODEL(PermissionEntries)
-};
-
-struct Owner {
-    std::optional<QString> userName;
-    std::optional<QString> displayName;
-    std::optional<QString> renderedLink;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("userName", s.userName);
-        v("displayName", s.displayName);
-        v("renderedLink", s.renderedLink);
-    }
-    ORVANE_FIELD_MODEL(Owner)
-};
-
-struct Filter {
-    std::optional<qint64> id;
-    std::optional<QString> name;
-    std::optional<QString> query;
-    std::optional<Owner> owner;
-    std::optional<bool> canEdit;
-    std::optional<bool> isOrderedByRank;
-    std::optional<QList<PermissionEntries>> permissionEntries;
-
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
-    {
-        v("id", s.id);
-        v("name", s.name);
-        v("query", s.query);
-        v("owner", s.owner, Write::IfSet);
-        v("canEdit", s.canEdit);
-        v("isOrderedByRank", s.isOrderedByRank);
-        v("permissionEntries", s.permissionEntries, Write::IfSet);
-    }
-    ORVANE_FIELD_MODEL(Filter)
 };
 
 // One board of the list.
@@ -211,8 +39,7 @@ struct Views {
     std::optional<Filter> filter;
     std::optional<BoardAdmins> boardAdmins;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(Views, s, v)
     {
         v("id", s.id);
         v("name", s.name);
@@ -221,7 +48,6 @@ struct Views {
         v("filter", s.filter, Write::IfSet);
         v("boardAdmins", s.boardAdmins, Write::IfSet);
     }
-    ORVANE_FIELD_MODEL(Views)
 };
 
 struct ListOfBoardsResponse {
@@ -229,14 +55,12 @@ struct ListOfBoardsResponse {
     std::optional<GlobalConfig> globalConfig;
     std::optional<qint64> total;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(ListOfBoardsResponse, s, v)
     {
         v("views", s.views, Write::IfSet);
         v("globalConfig", s.globalConfig, Write::IfSet);
         v("total", s.total);
     }
-    ORVANE_FIELD_MODEL(ListOfBoardsResponse)
 };
 
 // --- the agile menu --------------------------------------------------------

@@ -13,6 +13,17 @@
 //         v("canUpdateSprint", Check<bool>{});  // type-checked, not kept
 //     }
 //
+// `ORVANE_FIELD_TABLE(T, s, v)` opens that table and gives the model its
+// reader, writer and comparison in one line:
+//
+//     struct Sprint {
+//         std::optional<qint64> id;
+//         ORVANE_FIELD_TABLE(Sprint, s, v)
+//         {
+//             v("id", s.id);
+//         }
+//     };
+//
 // `readFields<T>(node)` fills a T from an object node by that table and
 // `writeFields(model)` writes it back in the same order. Every reader is strict
 // (the JSON kit's rules): a missing key or null leaves a member absent, a value
@@ -282,3 +293,10 @@ json::JsonValue writeFields(const T &model)
     }                                                                                            \
     ::orvane::json::JsonValue toJson() const { return ::orvane::models::field_io::writeFields(*this); } \
     friend bool operator==(const T &, const T &) = default;
+
+// The three members of ORVANE_FIELD_MODEL, followed by the head of the field
+// table; the table's body follows the macro.
+#define ORVANE_FIELD_TABLE(T, SELF, VISIT)                                                      \
+    ORVANE_FIELD_MODEL(T)                                                                        \
+    template <class Self_, class V_>                                                             \
+    static void fields(Self_ &SELF, V_ &&VISIT)

@@ -13,15 +13,13 @@ struct Symbols {
     std::optional<QString> hour;
     std::optional<QString> minute;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(Symbols, s, v)
     {
         v("week", s.week);
         v("day", s.day);
         v("hour", s.hour);
         v("minute", s.minute);
     }
-    ORVANE_FIELD_MODEL(Symbols)
 };
 
 struct TimeTrackingConfig {
@@ -31,15 +29,13 @@ struct TimeTrackingConfig {
     std::optional<QString> timeFormat;
     std::optional<Symbols> symbols;
 
-    template <class Self, class V>
-    static void fields(Self &s, V &&v)
+    ORVANE_FIELD_TABLE(TimeTrackingConfig, s, v)
     {
         v("hoursPerDay", s.hoursPerDay);
         v("daysPerWeek", s.daysPerWeek);
         v("timeFormat", s.timeFormat);
         v("symbols", s.symbols, Write::IfSet);
     }
-    ORVANE_FIELD_MODEL(TimeTrackingConfig)
 };
 
 } // namespace orvane::models

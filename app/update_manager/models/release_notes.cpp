@@ -157,37 +157,16 @@ json::JsonValue ReleaseNotes::toJson() const
 ReleaseNotesByType ReleaseNotesByType::fromMap(const Node &node)
 {
     ReleaseNotesByType r;
-    r.android = node.optObject("android", &ReleaseNotes::fromJson);
-    r.ios = node.optObject("ios", &ReleaseNotes::fromJson);
-    r.huawei = node.optObject("huawei", &ReleaseNotes::fromJson);
-    r.macosDirect = node.optObject("macos_direct", &ReleaseNotes::fromJson);
-    r.macosStore = node.optObject("macos_store", &ReleaseNotes::fromJson);
-    r.windowsDirect = node.optObject("windows_direct", &ReleaseNotes::fromJson);
-    r.windowsStore = node.optObject("windows_store", &ReleaseNotes::fromJson);
+    r.readPlatforms(node, &ReleaseNotes::fromJson);
     return r;
 }
 
-namespace {
-void addNotes(ObjectWriter &w, std::string_view key, const std::optional<ReleaseNotes> &notes)
-{
-    if (notes)
-        w.add(key, notes->toJson());
-    else
-        w.addNull(key);
-}
-} // namespace
-
 json::JsonValue ReleaseNotesByType::toMap() const
 {
-    ObjectWriter w;
-    addNotes(w, "ios", ios);
-    addNotes(w, "android", android);
-    addNotes(w, "huawei", huawei);
-    addNotes(w, "macos_direct", macosDirect);
-    addNotes(w, "macos_store", macosStore);
-    addNotes(w, "windows_direct", windowsDirect);
-    addNotes(w, "windows_store", windowsStore);
-    return std::move(w).build();
+    // The notes name "ios" first.
+    std::array<Key, 7> order = platformKeys();
+    std::swap(order[0], order[1]);
+    return writePlatforms(order, [](const ReleaseNotes &notes) { return notes.toJson(); });
 }
 
 QByteArray ReleaseNotesByType::toJson() const { return toMap().serialize(); }

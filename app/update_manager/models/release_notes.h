@@ -3,6 +3,7 @@
 // The release notes of one edition in the update-information document.
 
 #include "app/core/json/json.h"
+#include "app/update_manager/models/platform_entries.h"
 #include "app/update_manager/models/version.h"
 
 #include <QList>
@@ -77,15 +78,7 @@ struct ReleaseNotes {
     friend bool operator==(const ReleaseNotes &, const ReleaseNotes &) = default;
 };
 
-struct ReleaseNotesByType {
-    std::optional<ReleaseNotes> android;
-    std::optional<ReleaseNotes> ios;
-    std::optional<ReleaseNotes> huawei;
-    std::optional<ReleaseNotes> macosDirect;
-    std::optional<ReleaseNotes> macosStore;
-    std::optional<ReleaseNotes> windowsDirect;
-    std::optional<ReleaseNotes> windowsStore;
-
+struct ReleaseNotesByType : PlatformEntries<ReleaseNotes> {
     static ReleaseNotesByType fromMap(const json::Node &node);
     json::JsonValue toMap() const;
     QByteArray toJson() const;

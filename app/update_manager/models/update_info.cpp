@@ -22,37 +22,13 @@ QByteArray TypeVersion::toJson() const { return toMap().serialize(); }
 AppVersion AppVersion::fromMap(const Node &node)
 {
     AppVersion a;
-    a.android = node.optObject("android", &TypeVersion::fromMap);
-    a.ios = node.optObject("ios", &TypeVersion::fromMap);
-    a.huawei = node.optObject("huawei", &TypeVersion::fromMap);
-    a.macosDirect = node.optObject("macos_direct", &TypeVersion::fromMap);
-    a.macosStore = node.optObject("macos_store", &TypeVersion::fromMap);
-    a.windowsDirect = node.optObject("windows_direct", &TypeVersion::fromMap);
-    a.windowsStore = node.optObject("windows_store", &TypeVersion::fromMap);
+    a.readPlatforms(node, &TypeVersion::fromMap);
     return a;
 }
 
-namespace {
-void addPair(ObjectWriter &w, std::string_view key, const std::optional<TypeVersion> &pair)
-{
-    if (pair)
-        w.add(key, pair->toMap());
-    else
-        w.addNull(key);
-}
-} // namespace
-
 json::JsonValue AppVersion::toMap() const
 {
-    ObjectWriter w;
-    addPair(w, "android", android);
-    addPair(w, "ios", ios);
-    addPair(w, "huawei", huawei);
-    addPair(w, "macos_direct", macosDirect);
-    addPair(w, "macos_store", macosStore);
-    addPair(w, "windows_direct", windowsDirect);
-    addPair(w, "windows_store", windowsStore);
-    return std::move(w).build();
+    return writePlatforms(platformKeys(), [](const TypeVersion &pair) { return pair.toMap(); });
 }
 
 QByteArray AppVersion::toJson() const { return toMap().serialize(); }

@@ -6,6 +6,7 @@
 
 #include "app/core/either.h"
 #include "app/core/json/json.h"
+#include "app/update_manager/models/platform_entries.h"
 #include "app/update_manager/models/release_notes.h"
 #include "app/update_manager/models/version.h"
 
@@ -25,15 +26,7 @@ struct TypeVersion {
     friend bool operator==(const TypeVersion &, const TypeVersion &) = default;
 };
 
-struct AppVersion {
-    std::optional<TypeVersion> android;
-    std::optional<TypeVersion> ios;
-    std::optional<TypeVersion> huawei;
-    std::optional<TypeVersion> macosDirect;
-    std::optional<TypeVersion> macosStore;
-    std::optional<TypeVersion> windowsDirect;
-    std::optional<TypeVersion> windowsStore;
-
+struct AppVersion : PlatformEntries<TypeVersion> {
     static AppVersion fromMap(const json::Node &node);
     json::JsonValue toMap() const;
     QByteArray toJson() const;

@@ -1,7 +1,7 @@
 #include "app/core_widgets/fields/widgets/field_wiki_markup.h"
 
 #include "app/network/app_service/active_account.h"
-#include "app/screens/comments_screen/rich_text/wiki_markup_converter.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 
 namespace orvane::fields {
 

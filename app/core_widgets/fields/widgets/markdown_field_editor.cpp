@@ -4,8 +4,8 @@
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/widgets/field_wiki_markup.h"
 #include "app/network/app_service/active_account.h"
-#include "app/screens/comments_screen/rich_text/delta_to_html.h"
-#include "app/screens/comments_screen/rich_text/html_to_markdown.h"
+#include "app/app_util/rich_text/delta_to_html.h"
+#include "app/app_util/rich_text/html_to_markdown.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_manager.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
-#include "app/screens/comments_screen/bloc/debounce_clock.h"
+#include "app/app_util/debounce_clock.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 
 #include <QObject>

@@ -8,8 +8,8 @@
 #include "app/core_widgets/fields/functions/server_values.h"
 #include "app/network/extensions/search/search_api_calls.h"
 #include "app/network/responses/jira_user.h"
-#include "app/screens/asset_management/object_details_screen/models/bitbucket_repo_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
+#include "app/network/asset_responses/bitbucket_repo_model.h"
+#include "app/network/asset_responses/object_model.h"
 
 #include <QLoggingCategory>
 

@@ -78,23 +78,17 @@ RecentProjects RecentProjects::fromRow(const SqlRow &row)
 
 SqlAssignments RecentProjects::columns(bool withAbsent) const
 {
-    AssignmentList out;
-    auto put = [&](const char *column, const auto &value) {
-        if (withAbsent)
-            out.add(column, value);
-        else
-            out.addIfPresent(column, value);
-    };
-    put("current_click_times_stamp", currentClickTimesStamp);
-    put("project_u_r_l", projectURL);
-    put("project_name", projectName);
-    put("icon_path", iconPath);
-    put("project_image_url", projectImageUrl);
-    put("priority_key", priorityKey);
-    put("leader_name", leaderName);
-    put("project_key", projectKey);
-    put("user_i_d", userID);
-    put("project_i_d", projectID);
+    AssignmentList out(withAbsent);
+    out.put("current_click_times_stamp", currentClickTimesStamp);
+    out.put("project_u_r_l", projectURL);
+    out.put("project_name", projectName);
+    out.put("icon_path", iconPath);
+    out.put("project_image_url", projectImageUrl);
+    out.put("priority_key", priorityKey);
+    out.put("leader_name", leaderName);
+    out.put("project_key", projectKey);
+    out.put("user_i_d", userID);
+    out.put("project_i_d", projectID);
     return out.take();
 }
 

@@ -85,23 +85,17 @@ RecentlyViewed RecentlyViewed::fromRow(const SqlRow &row)
 
 SqlAssignments RecentlyViewed::columns(bool withAbsent) const
 {
-    AssignmentList out;
-    auto put = [&](const char *column, const auto &value) {
-        if (withAbsent)
-            out.add(column, value);
-        else
-            out.addIfPresent(column, value);
-    };
-    put("current_click_times_stamp", currentClickTimesStamp);
-    put("item_u_r_l", itemURL);
-    put("item_icon_u_r_l", itemIconURL);
-    put("item_type", itemType);
-    put("item_keys", itemKeys);
-    put("item_name", itemName);
-    put("project_type", projectType);
-    put("user_i_d", userID);
-    put("project_i_d", projectID);
-    put("sprint_support_enabled", sprintSupportEnabled);
+    AssignmentList out(withAbsent);
+    out.put("current_click_times_stamp", currentClickTimesStamp);
+    out.put("item_u_r_l", itemURL);
+    out.put("item_icon_u_r_l", itemIconURL);
+    out.put("item_type", itemType);
+    out.put("item_keys", itemKeys);
+    out.put("item_name", itemName);
+    out.put("project_type", projectType);
+    out.put("user_i_d", userID);
+    out.put("project_i_d", projectID);
+    out.put("sprint_support_enabled", sprintSupportEnabled);
     return out.take();
 }
 

@@ -124,30 +124,24 @@ User User::fromRow(const SqlRow &row)
 
 SqlAssignments User::columns(bool withAbsent) const
 {
-    AssignmentList out;
-    auto put = [&](const char *column, const auto &value) {
-        if (withAbsent)
-            out.add(column, value);
-        else
-            out.addIfPresent(column, value);
-    };
-    put("base_url", baseUrl);
-    put("key", key);
-    put("tempo_cloud_authentication_token", tempoCloudAuthenticationToken);
-    put("username", username);
-    put("authentication", authentication);
-    put("authentication_type", authenticationType);
-    put("email_address", emailAddress);
-    put("account_id", accountId);
-    put("display_name", displayName);
-    put("time_zone", timeZone);
-    put("avatar_u_r_l", avatarURL);
-    put("jira_version", jiraVersion);
-    put("time_date", timeDate);
-    put("signature", signature);
-    put("is_cloud", std::optional<bool>(isCloud));
-    put("is_logged_in", std::optional<bool>(isLoggedIn));
-    put("cloud_custom_domain_url", cloudCustomDomainUrl);
+    AssignmentList out(withAbsent);
+    out.put("base_url", baseUrl);
+    out.put("key", key);
+    out.put("tempo_cloud_authentication_token", tempoCloudAuthenticationToken);
+    out.put("username", username);
+    out.put("authentication", authentication);
+    out.put("authentication_type", authenticationType);
+    out.put("email_address", emailAddress);
+    out.put("account_id", accountId);
+    out.put("display_name", displayName);
+    out.put("time_zone", timeZone);
+    out.put("avatar_u_r_l", avatarURL);
+    out.put("jira_version", jiraVersion);
+    out.put("time_date", timeDate);
+    out.put("signature", signature);
+    out.put("is_cloud", std::optional<bool>(isCloud));
+    out.put("is_logged_in", std::optional<bool>(isLoggedIn));
+    out.put("cloud_custom_domain_url", cloudCustomDomainUrl);
     return out.take();
 }
 

@@ -18,16 +18,16 @@
 
 #include "app/core/json/json.h"
 #include "app/network/app_service/api_types.h"
-#include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_models.h"
-#include "app/screens/asset_management/object_details_screen/models/asset_attachments_model.h"
-#include "app/screens/asset_management/object_details_screen/models/connected_ticket_model.h"
-#include "app/screens/asset_management/object_details_screen/models/object_details_model.h"
-#include "app/screens/asset_management/object_details_screen/models/object_reference_info_model.h"
-#include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_schema_attribute.h"
-#include "app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"
+#include "app/network/asset_responses/object_activity_models.h"
+#include "app/network/asset_responses/asset_attachments_model.h"
+#include "app/network/asset_responses/connected_ticket_model.h"
+#include "app/network/asset_responses/object_details_model.h"
+#include "app/network/asset_responses/object_reference_info_model.h"
+#include "app/network/asset_responses/object_schema_model.h"
+#include "app/network/asset_responses/attribute_entrie_model.h"
+#include "app/network/asset_responses/object_model.h"
+#include "app/network/asset_responses/object_schema_attribute.h"
+#include "app/network/asset_responses/schema_objecttype_model.h"
 
 #include <QCoro/QCoroTask>
 

@@ -691,16 +691,17 @@ void AdvanceSearchBloc::setSearching(bool on)
     Q_EMIT searchingChanged();
 }
 
-void AdvanceSearchBloc::present(const QVariantMap &view, const EmitterType &out)
+void AdvanceSearchBloc::present(const QVariantMap &view, const EmitterType &out) { present(view, out, state()); }
+
+void AdvanceSearchBloc::present(const QVariantMap &view, const EmitterType &out, AdvanceSearchState base)
 {
-    AdvanceSearchState next = state();
     std::visit(
         [&](auto &s) {
             s.serial = nextSerial();
             s.searchResultView = view;
         },
-        next);
-    out(next);
+        base);
+    out(base);
 }
 
 void AdvanceSearchBloc::showResult(const QVariantMap &view, bool desktopLarge, const EmitterType &out, bool popFirst)
@@ -836,14 +837,7 @@ QCoro::Task<bool> AdvanceSearchBloc::searchIssue(SearchEvent event, EmitterType 
             LoadingSearchIssue loading;
             loading.serial = nextSerial();
             out(loading);
-            AdvanceSearchState next = previous;
-            std::visit(
-                [&](auto &s) {
-                    s.serial = nextSerial();
-                    s.searchResultView = view;
-                },
-                next);
-            out(next);
+            present(view, out, previous);
         } else {
             showResult(view, false, out);
         }

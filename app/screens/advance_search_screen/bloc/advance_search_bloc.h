@@ -170,6 +170,8 @@ private:
     void setSearching(bool on);
     // The current state again, with a new serial and this result view.
     void present(const QVariantMap &view, const EmitterType &out);
+    // Emits `base` with the result view and a new serial.
+    void present(const QVariantMap &view, const EmitterType &out, AdvanceSearchState base);
     void showResult(const QVariantMap &view, bool desktopLarge, const EmitterType &out, bool popFirst = false);
     QVariantMap listView(const QString &jql, const QString &titleKey, bool windowWide);
     QVariantMap issueView(const QString &key);

@@ -25,25 +25,11 @@ using models::board_data::Issue;
 
 namespace {
 
-const QUrl kLoadingIndicator(u"qrc:/Orvane/app_util/dialogs/TransparentLoadingIndicator.qml"_s);
-std::optional<BacklogBoardBloc::IndicatorHooks> g_hooks;
-QHash<IndicatorHandle, QPointer<NavigatorRoute>> g_indicators;
-IndicatorHandle g_nextHandle = 0;
+board::LoadingIndicators g_indicators;
 
 QString localized(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
-}
-
-std::optional<QString> firstErrorMessage(const QByteArray &body)
-{
-    const auto parsed = json::JsonValue::parse(body);
-    if (!parsed.isRight())
-        return std::nullopt;
-    const QVariantList messages = parsed.rightValue().toVariant().toMap().value(u"errorMessages"_s).toList();
-    if (messages.isEmpty() || messages.first().toString().isEmpty())
-        return std::nullopt;
-    return messages.first().toString();
 }
 
 } // namespace
@@ -160,35 +146,14 @@ BacklogBoardBloc::BacklogBoardBloc(QObject *parent)
     publishInitial();
 }
 
-void BacklogBoardBloc::setIndicatorHooksForTests(std::optional<IndicatorHooks> hooks) { g_hooks = std::move(hooks); }
-
-IndicatorHandle BacklogBoardBloc::openIndicator()
+void BacklogBoardBloc::setIndicatorHooksForTests(std::optional<IndicatorHooks> hooks)
 {
-    if (g_hooks)
-        return g_hooks->open();
-    AppNavigator *navigator = CommonFunctions::context();
-    if (!navigator)
-        return 0;
-    NavigatorRoute *route = navigator->showOverlayRoute(kLoadingIndicator);
-    if (!route)
-        return 0;
-    const IndicatorHandle handle = ++g_nextHandle;
-    g_indicators.insert(handle, route);
-    return handle;
+    g_indicators.setHooks(std::move(hooks));
 }
 
-void BacklogBoardBloc::closeIndicator(IndicatorHandle handle)
-{
-    if (handle == 0)
-        return;
-    if (g_hooks) {
-        g_hooks->close(handle);
-        return;
-    }
-    const QPointer<NavigatorRoute> route = g_indicators.take(handle);
-    if (route && !route->isCompleted())
-        AppNavigator::instance()->popRoute(route);
-}
+IndicatorHandle BacklogBoardBloc::openIndicator() { return g_indicators.open(); }
+
+void BacklogBoardBloc::closeIndicator(IndicatorHandle handle) { g_indicators.close(handle); }
 
 QString BacklogBoardBloc::capitalizeString(const QString &text)
 {
@@ -279,20 +244,15 @@ bool BacklogBoardBloc::dropOnCard(int list, int target, const QString &issueKey)
 
 void BacklogBoardBloc::toggleFilter(int index)
 {
-    if (index < 0 || index >= m_filterModels.size())
+    if (!board::toggleChip(m_filterModels, index))
         return;
-    m_filterModels[index].isSelected = !m_filterModels[index].isSelected;
     Q_EMIT filtersChanged();
     setSelectedFilter();
 }
 
 void BacklogBoardBloc::applyFilterSelection(const QVariantList &selectedIds)
 {
-    QSet<qint64> ids;
-    for (const QVariant &v : selectedIds)
-        ids.insert(v.toLongLong());
-    for (BacklogFilter &m : m_filterModels)
-        m.isSelected = ids.contains(m.id);
+    board::chooseChips(m_filterModels, selectedIds);
     Q_EMIT filtersChanged();
     setSelectedFilter();
 }
@@ -393,10 +353,8 @@ QCoro::Task<> BacklogBoardBloc::onGetData(GetBacklogBoardData event, Emit emitte
     try {
         auto request = network::BoardsApiCalls::getBacklogData(event.boardId, selectedFilterIds());
         reply = co_await std::move(request);
-    } catch (const network::CallbackError &e) {
-        failure = e.text();
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        failure = board::failureText(e);
     }
     if (!self)
         co_return;
@@ -409,12 +367,9 @@ QCoro::Task<> BacklogBoardBloc::onGetData(GetBacklogBoardData event, Emit emitte
         try {
             auto request = network::BoardsApiCalls::getBacklogEditMode(event.boardId);
             config = co_await std::move(request);
-        } catch (const network::CallbackError &e) {
-            configFailed = true;
-            failure = e.text();
         } catch (const std::exception &e) {
             configFailed = true;
-            failure = QString::fromUtf8(e.what());
+            failure = board::failureText(e);
         }
         if (!self)
             co_return;
@@ -538,23 +493,15 @@ QCoro::Task<> BacklogBoardBloc::onSetSecondPane(SetBacklogSecondPane event, Emit
 
 QCoro::Task<> BacklogBoardBloc::onApplyRanking(ApplyBacklogRanking event, Emit)
 {
-    json::ArrayWriter keys;
-    keys.push(event.issueKey);
-    json::ObjectWriter body;
-    body.add("issueKeys", std::move(keys));
+    // The backlog always names the rank field, empty when its data gives none.
     const QString field =
         m_backlogData && m_backlogData->rankCustomFieldId ? QString::number(*m_backlogData->rankCustomFieldId) : QString();
-    body.add("customFieldId", field);
-    if (!event.rankAfterKey.isEmpty())
-        body.add("rankAfterKey", event.rankAfterKey);
-    if (!event.rankBeforeKey.isEmpty())
-        body.add("rankBeforeKey", event.rankBeforeKey);
-    json::JsonValue rankBody = std::move(body).build();
+    json::JsonValue body = board::rankBody(event.issueKey, field, event.rankAfterKey, event.rankBeforeKey);
 
     const IndicatorHandle indicator = openIndicator();
     auto self = guard(this);
     try {
-        co_await network::BoardsApiCalls::rankItem(std::move(rankBody));
+        co_await network::BoardsApiCalls::rankItem(std::move(body));
     } catch (const std::exception &e) {
         qCWarning(lcBacklog) << "the rank request failed:" << e.what();
     }
@@ -598,17 +545,9 @@ QCoro::Task<> BacklogBoardBloc::onApplyDrag(ApplyBacklogDrag event, Emit)
 QCoro::Task<> BacklogBoardBloc::onFlag(AddOrRemoveBacklogFlag event, Emit)
 {
     const IndicatorHandle indicator = openIndicator();
-    std::optional<bool> done;
     auto self = guard(this);
-    try {
-        if (event.addFlag)
-            done = co_await network::BoardsApiCalls::addFlag(event.issueKey);
-        else
-            done = co_await network::BoardsApiCalls::removeFlag(event.issueKey);
-    } catch (const std::exception &e) {
-        qCWarning(lcBacklog) << "the flag request failed:" << e.what();
-    }
-    if (!self || !done || !*done) {
+    const bool flagged = co_await board::setCardFlag(event.issueKey, event.addFlag, lcBacklog);
+    if (!self || !flagged) {
         closeIndicator(indicator);
         co_return;
     }
@@ -619,20 +558,13 @@ QCoro::Task<> BacklogBoardBloc::onDelete(DeleteBacklogIssue event, Emit)
 {
     auto self = guard(this);
     const std::optional<QVariantMap> result = co_await CommonFunctions::deleteIssue(event.issueKey);
-    if (!self || !result)
+    if (!self)
         co_return;
-    const QVariant reply = result->value(u"result"_s);
-    if (reply.metaType() == QMetaType::fromType<network::ApiResponse>()) {
-        const auto response = reply.value<network::ApiResponse>();
-        if (response.statusCode == 204) {
-            reloadWithIndicator();
-            co_return;
-        }
-        navigator().toast(firstErrorMessage(response.body)
-                              .value_or(localized(u"issueNotDeleted"_s, u"The issue could not be deleted."_s)));
-        co_return;
-    }
-    navigator().toast(localized(u"issueNotDeleted"_s, u"The issue could not be deleted."_s));
+    const board::DeletionAnswer answer = board::readDeletion(result);
+    if (answer.deleted)
+        reloadWithIndicator();
+    else if (answer.refusal)
+        navigator().toast(*answer.refusal);
 }
 
 // --- the state for views -------------------------------------------------------

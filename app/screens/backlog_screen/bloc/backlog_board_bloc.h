@@ -12,6 +12,7 @@
 #include "app/network/board_responses/backlog_data_response.h"
 #include "app/screens/board_screen/bloc/board_card_host.h"
 #include "app/screens/board_screen/bloc/board_models.h"
+#include "app/screens/board_screen/bloc/board_requests.h"
 
 #include <QCoro/QCoroTask>
 
@@ -90,7 +91,7 @@ struct BacklogFilter {
     friend bool operator==(const BacklogFilter &, const BacklogFilter &) = default;
 };
 
-using IndicatorHandle = quint64;
+using board::IndicatorHandle;
 
 // --- events ---
 struct GetBacklogBoardData {
@@ -284,10 +285,7 @@ public:
     // The text before the first blank.
     static QString formatDate(const QString &text);
 
-    struct IndicatorHooks {
-        std::function<IndicatorHandle()> open;
-        std::function<void(IndicatorHandle)> close;
-    };
+    using IndicatorHooks = board::IndicatorHooks;
     static void setIndicatorHooksForTests(std::optional<IndicatorHooks> hooks);
     static void setNavigatorForTests(SprintActionNavigator *navigator);
     static QUrl sprintForm();

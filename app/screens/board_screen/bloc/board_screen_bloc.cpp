@@ -29,27 +29,12 @@ namespace orvane::board {
 
 namespace {
 
-const QUrl kLoadingIndicator(u"qrc:/Orvane/app_util/dialogs/TransparentLoadingIndicator.qml"_s);
 QUrl g_transitionScreen(u"qrc:/Orvane/screens/transition_screen/view/TransitionScreen.qml"_s);
-std::optional<BoardScreenBloc::IndicatorHooks> g_hooks;
-QHash<IndicatorHandle, QPointer<NavigatorRoute>> g_indicators;
-IndicatorHandle g_nextHandle = 0;
+LoadingIndicators g_indicators;
 
 QString localized(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
-}
-
-// Jira's first "errorMessages" entry of a refusal, if any.
-std::optional<QString> firstErrorMessage(const QByteArray &body)
-{
-    const auto parsed = json::JsonValue::parse(body);
-    if (!parsed.isRight())
-        return std::nullopt;
-    const QVariantList messages = parsed.rightValue().toVariant().toMap().value(u"errorMessages"_s).toList();
-    if (messages.isEmpty() || messages.first().toString().isEmpty())
-        return std::nullopt;
-    return messages.first().toString();
 }
 
 qint64 jsonId(const std::optional<json::JsonValue> &value)
@@ -115,35 +100,14 @@ BoardScreenBloc::BoardScreenBloc(QObject *parent)
 
 // --- the loading indicator -------------------------------------------------
 
-void BoardScreenBloc::setIndicatorHooksForTests(std::optional<IndicatorHooks> hooks) { g_hooks = std::move(hooks); }
-
-IndicatorHandle BoardScreenBloc::openIndicator()
+void BoardScreenBloc::setIndicatorHooksForTests(std::optional<IndicatorHooks> hooks)
 {
-    if (g_hooks)
-        return g_hooks->open();
-    AppNavigator *navigator = CommonFunctions::context();
-    if (!navigator)
-        return 0;
-    NavigatorRoute *route = navigator->showOverlayRoute(kLoadingIndicator);
-    if (!route)
-        return 0;
-    const IndicatorHandle handle = ++g_nextHandle;
-    g_indicators.insert(handle, route);
-    return handle;
+    g_indicators.setHooks(std::move(hooks));
 }
 
-void BoardScreenBloc::closeIndicator(IndicatorHandle handle)
-{
-    if (handle == 0)
-        return;
-    if (g_hooks) {
-        g_hooks->close(handle);
-        return;
-    }
-    const QPointer<NavigatorRoute> route = g_indicators.take(handle);
-    if (route && !route->isCompleted())
-        AppNavigator::instance()->popRoute(route);
-}
+IndicatorHandle BoardScreenBloc::openIndicator() { return g_indicators.open(); }
+
+void BoardScreenBloc::closeIndicator(IndicatorHandle handle) { g_indicators.close(handle); }
 
 QUrl BoardScreenBloc::transitionScreen() { return g_transitionScreen; }
 void BoardScreenBloc::setTransitionScreen(QUrl page) { g_transitionScreen = std::move(page); }
@@ -224,20 +188,15 @@ bool BoardScreenBloc::dropOnCard(int column, int target, const QString &issueKey
 
 void BoardScreenBloc::toggleFilter(int index)
 {
-    if (index < 0 || index >= m_filterModels.size())
+    if (!toggleChip(m_filterModels, index))
         return;
-    m_filterModels[index].isSelected = !m_filterModels[index].isSelected;
     Q_EMIT filtersChanged();
     setSelectedFilter();
 }
 
 void BoardScreenBloc::applyFilterSelection(const QVariantList &selectedIds)
 {
-    QSet<qint64> ids;
-    for (const QVariant &v : selectedIds)
-        ids.insert(v.toLongLong());
-    for (FilterBoardModel &m : m_filterModels)
-        m.isSelected = ids.contains(m.id);
+    chooseChips(m_filterModels, selectedIds);
     Q_EMIT filtersChanged();
     setSelectedFilter();
 }
@@ -427,10 +386,8 @@ QCoro::Task<> BoardScreenBloc::onGetBoardData(GetBoardData event, Emit emitter)
     try {
         auto request = network::BoardsApiCalls::getBoardData(event.boardId, m_activeQuickFilterIds, sprintId);
         reply = co_await std::move(request);
-    } catch (const network::CallbackError &e) {
-        failure = e.text();
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        failure = failureText(e);
     }
     if (!self)
         co_return;
@@ -671,23 +628,17 @@ QCoro::Task<> BoardScreenBloc::onGetRankingData(GetRankingData event, Emit)
 
 QCoro::Task<> BoardScreenBloc::onApplyRanking(ApplyRanking event, Emit)
 {
-    json::ArrayWriter keys;
-    keys.push(event.issueKey);
-    json::ObjectWriter body;
-    body.add("issueKeys", std::move(keys));
+    // The board names the rank field only when its data gives one.
+    std::optional<QString> rankField;
     if (m_board.orderData && m_board.orderData->rankCustomFieldId)
-        body.add("customFieldId", QString::number(*m_board.orderData->rankCustomFieldId));
-    if (!event.rankAfterKey.isEmpty())
-        body.add("rankAfterKey", event.rankAfterKey);
-    if (!event.rankBeforeKey.isEmpty())
-        body.add("rankBeforeKey", event.rankBeforeKey);
-    json::JsonValue rankBody = std::move(body).build();
+        rankField = QString::number(*m_board.orderData->rankCustomFieldId);
+    json::JsonValue body = rankBody(event.issueKey, rankField, event.rankAfterKey, event.rankBeforeKey);
 
     const IndicatorHandle indicator = openIndicator();
     bool ranked = false;
     auto self = guard(this);
     try {
-        ranked = co_await network::BoardsApiCalls::rankItem(std::move(rankBody));
+        ranked = co_await network::BoardsApiCalls::rankItem(std::move(body));
     } catch (const std::exception &e) {
         qCWarning(lcBoard) << "the rank request failed:" << e.what();
     }
@@ -858,21 +809,9 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
 QCoro::Task<> BoardScreenBloc::onAddOrRemoveFlag(AddOrRemoveFlag event, Emit)
 {
     const IndicatorHandle indicator = openIndicator();
-    std::optional<bool> done;
     auto self = guard(this);
-    try {
-        if (event.addFlag)
-            done = co_await network::BoardsApiCalls::addFlag(event.issueKey);
-        else
-            done = co_await network::BoardsApiCalls::removeFlag(event.issueKey);
-    } catch (const std::exception &e) {
-        qCWarning(lcBoard) << "the flag request failed:" << e.what();
-    }
-    if (!self) {
-        closeIndicator(indicator);
-        co_return;
-    }
-    if (!done || !*done) {
+    const bool flagged = co_await setCardFlag(event.issueKey, event.addFlag, lcBoard);
+    if (!self || !flagged) {
         closeIndicator(indicator);
         co_return;
     }
@@ -883,20 +822,13 @@ QCoro::Task<> BoardScreenBloc::onDeleteIssue(DeleteIssue event, Emit)
 {
     auto self = guard(this);
     const std::optional<QVariantMap> result = co_await CommonFunctions::deleteIssue(event.issueKey);
-    if (!self || !result)
+    if (!self)
         co_return;
-    const QVariant reply = result->value(u"result"_s);
-    if (reply.metaType() == QMetaType::fromType<network::ApiResponse>()) {
-        const auto response = reply.value<network::ApiResponse>();
-        if (response.statusCode == 204) {
-            silentReload(openIndicator());
-            co_return;
-        }
-        CommonFunctions::showToast(firstErrorMessage(response.body)
-                                       .value_or(localized(u"issueNotDeleted"_s, u"The issue could not be deleted."_s)));
-        co_return;
-    }
-    CommonFunctions::showToast(localized(u"issueNotDeleted"_s, u"The issue could not be deleted."_s));
+    const DeletionAnswer answer = readDeletion(result);
+    if (answer.deleted)
+        silentReload(openIndicator());
+    else if (answer.refusal)
+        CommonFunctions::showToast(*answer.refusal);
 }
 
 // --- the state for views -------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "app/network/board_responses/board_data_response.h"
 #include "app/screens/board_screen/bloc/board_card_host.h"
 #include "app/screens/board_screen/bloc/board_models.h"
+#include "app/screens/board_screen/bloc/board_requests.h"
 
 #include <QHash>
 #include <QPointF>
@@ -46,9 +47,6 @@ struct FilterBoardModel {
     QString toString() const;
     friend bool operator==(const FilterBoardModel &, const FilterBoardModel &) = default;
 };
-
-// The id of an open loading indicator (0: none was opened).
-using IndicatorHandle = quint64;
 
 struct SetSecondPane {
     QString issueKey;
@@ -207,10 +205,7 @@ public:
 
     // The loading indicator: opening gives a handle, closing takes it
     // (closing an unknown or closed handle does nothing). Tests count them.
-    struct IndicatorHooks {
-        std::function<IndicatorHandle()> open;
-        std::function<void(IndicatorHandle)> close;
-    };
+    using IndicatorHooks = board::IndicatorHooks;
     static void setIndicatorHooksForTests(std::optional<IndicatorHooks> hooks);
     // The page opened for a transition that needs input.
     static QUrl transitionScreen();

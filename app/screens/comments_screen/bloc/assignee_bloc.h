@@ -8,7 +8,7 @@
 
 #include "app/core/bloc/bloc.h"
 #include "app/core/json/json.h"
-#include "app/screens/comments_screen/bloc/debounce_clock.h"
+#include "app/app_util/debounce_clock.h"
 
 #include <QString>
 #include <QVariantList>

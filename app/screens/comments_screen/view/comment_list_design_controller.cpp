@@ -10,7 +10,7 @@
 #include "app/main/bloc_registry.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
-#include "app/screens/comments_screen/rich_text/html_to_markdown.h"
+#include "app/app_util/rich_text/html_to_markdown.h"
 #include "app/screens/issue_details_screen/view/issue_fields/text_field_controller.h"
 
 #include <QDir>

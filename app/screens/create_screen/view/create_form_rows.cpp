@@ -25,7 +25,7 @@ bool holdsValue(const fields::ServerValue &value)
 
 } // namespace
 
-CreateFormRows::CreateFormRows(QObject *parent) : QAbstractListModel(parent) {}
+CreateFormRows::CreateFormRows(QObject *parent) : FormRowsModel(parent) {}
 
 CreateFormRows::~CreateFormRows() = default;
 
@@ -60,24 +60,6 @@ QList<CreateFormRows::Row> CreateFormRows::collect() const
     if (!state)
         return rows;
     const bool tabbed = m_tabIndex >= 0;
-    const auto editorRow = [&](const fields::FieldModelPtr &model, int index, const QString &key) {
-        Row row;
-        row.key = key;
-        row.index = index;
-        row.model = model;
-        const auto editor = FieldRowResolver::editorFor(model.get());
-        if (!editor) {
-            row.kind = u"empty"_s;
-            return row;
-        }
-        row.kind = u"field"_s;
-        row.editor = editor->view;
-        row.modelProperty = editor->modelProperty;
-        row.indexProperty = editor->indexProperty;
-        row.scopeProperty = editor->scopeProperty;
-        row.fresh = FieldRowResolver::freshOnBuild(*editor, tabbed);
-        return row;
-    };
 
     // The selectors: all of them without tabs, on the first tab only with.
     if (!tabbed || m_tabIndex == 0) {
@@ -86,7 +68,7 @@ QList<CreateFormRows::Row> CreateFormRows::collect() const
             if (!selector)
                 continue;
             selector->setScreensType(ScreensEnum::CreateScreen);
-            Row row = editorRow(selector, int(-(r + 1)), u"selector:"_s + QString::number(r));
+            Row row = editorRow(selector, int(-(r + 1)), u"selector:"_s + QString::number(r), tabbed);
             row.fresh = true;
             if (bloc->isServiceDeskProject() && r == 2) {
                 row.kind = u"requestType"_s;
@@ -103,7 +85,7 @@ QList<CreateFormRows::Row> CreateFormRows::collect() const
     if (!tabbed) {
         for (qsizetype i = 0; i < fields.size(); ++i) {
             FieldRowResolver::prepareCreateRow(*fields.at(i), state->fieldOrder, state->useRequestTypeFields);
-            rows << editorRow(fields.at(i), int(i), u"field:"_s + fields.at(i)->fieldId());
+            rows << editorRow(fields.at(i), int(i), u"field:"_s + fields.at(i)->fieldId(), tabbed);
         }
         return rows;
     }
@@ -117,7 +99,7 @@ QList<CreateFormRows::Row> CreateFormRows::collect() const
             for (qsizetype i = 0; i < fields.size(); ++i) {
                 if (fields.at(i)->fieldId() == u"issuelinks"_s) {
                     FieldRowResolver::prepareCreateRow(*fields.at(i), state->fieldOrder, state->useRequestTypeFields);
-                    rows << editorRow(fields.at(i), int(i), u"links"_s);
+                    rows << editorRow(fields.at(i), int(i), u"links"_s, tabbed);
                     break;
                 }
             }
@@ -129,75 +111,18 @@ QList<CreateFormRows::Row> CreateFormRows::collect() const
         m_tabIndex < tabs.size() ? tabs.at(m_tabIndex).fields.value_or(QList<responses::create_field_order_response::SortedFields>{}).size() : 0;
     for (qsizetype r = 0; r < count; ++r) {
         const int at = state->fieldOrder ? FieldRowResolver::tabRowModel(*state->fieldOrder, m_tabIndex, int(r), fields) : -1;
+        const QString key = u"tab:"_s + QString::number(r);
         if (at < 0) {
-            Row row;
-            row.kind = u"empty"_s;
-            row.key = u"tab:"_s + QString::number(r);
-            rows << row;
+            rows << emptyRow(key);
             continue;
         }
         FieldRowResolver::prepareCreateRow(*fields.at(at), state->fieldOrder, state->useRequestTypeFields);
-        rows << editorRow(fields.at(at), at, u"tab:"_s + QString::number(r));
+        rows << editorRow(fields.at(at), at, key, tabbed);
     }
     return rows;
 }
 
-void CreateFormRows::rebuild()
-{
-    QList<Row> fresh = collect();
-    bool sameShape = fresh.size() == m_rows.size();
-    for (qsizetype i = 0; sameShape && i < fresh.size(); ++i)
-        sameShape = fresh.at(i).key == m_rows.at(i).key && fresh.at(i).kind == m_rows.at(i).kind &&
-                    fresh.at(i).editor == m_rows.at(i).editor;
-    if (!sameShape) {
-        beginResetModel();
-        for (const Row &row : std::as_const(m_rows))
-            if (row.handle)
-                row.handle->deleteLater();
-        m_rows = fresh;
-        for (Row &row : m_rows)
-            if (row.model && row.kind != u"empty"_s)
-                row.handle = handleFor(row.model);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < fresh.size(); ++i) {
-        Row &row = m_rows[i];
-        const Row &next = fresh.at(i);
-        const bool replaced = row.model != next.model || row.index != next.index;
-        const bool valueShown = row.hasValue != next.hasValue;
-        row.index = next.index;
-        row.hasValue = next.hasValue;
-        row.fresh = next.fresh;
-        if (row.kind == u"empty"_s) {
-            row.model = next.model;
-            continue;
-        }
-        if (replaced || next.fresh) {
-            // A replaced model, or an editor made anew from its model at each build.
-            if (row.handle)
-                row.handle->deleteLater();
-            row.model = next.model;
-            row.handle = handleFor(row.model);
-            const QModelIndex at = index(int(i));
-            Q_EMIT dataChanged(at, at);
-        } else {
-            if (row.handle)
-                row.handle->refresh();
-            if (valueShown) {
-                const QModelIndex at = index(int(i));
-                Q_EMIT dataChanged(at, at, {HasValueRole});
-            }
-        }
-    }
-}
-
-fields::FieldModelHandle *CreateFormRows::handleFor(const fields::FieldModelPtr &model)
-{
-    return model ? new fields::FieldModelHandle(model, this) : nullptr;
-}
-
-int CreateFormRows::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+void CreateFormRows::rebuild() { takeRows(collect(), HasValueRole); }
 
 QVariant CreateFormRows::data(const QModelIndex &index, int role) const
 {
@@ -210,11 +135,8 @@ QVariant CreateFormRows::data(const QModelIndex &index, int role) const
     case EditorUrlRole:
         return row.editor;
     case EditorPropertiesRole: {
-        if (row.kind == u"empty"_s)
-            return QVariantMap();
-        FieldRowResolver::Editor editor{row.editor, row.modelProperty, row.indexProperty, row.scopeProperty};
         CreateScreenBloc *bloc = m_controller ? m_controller->bloc() : nullptr;
-        return FieldRowResolver::editorProperties(editor, row.handle, row.index, bloc ? bloc->formScope() : nullptr);
+        return editorProperties(row, bloc ? bloc->formScope() : nullptr);
     }
     case RowKeyRole:
         return row.key;

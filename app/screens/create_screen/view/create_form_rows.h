@@ -8,6 +8,7 @@
 // the editors, the focus and the scroll position stay.
 
 #include "app/core_widgets/fields/models/main_fields_interface.h"
+#include "app/screens/create_screen/view/form_rows_model.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -25,7 +26,7 @@ namespace orvane::create_screen {
 
 class CreateScreenController;
 
-class CreateFormRows : public QAbstractListModel
+class CreateFormRows : public FormRowsModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -53,7 +54,6 @@ public:
     int tabIndex() const { return m_tabIndex; }
     void setTabIndex(int tabIndex);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -64,23 +64,10 @@ Q_SIGNALS:
     void controllerChanged();
 
 private:
-    struct Row {
-        QString kind;
-        fields::FieldModelPtr model;
-        QUrl editor;
-        QString modelProperty, indexProperty, scopeProperty;
-        int index = 0;
-        bool fresh = false;
-        bool hasValue = false;
-        QPointer<fields::FieldModelHandle> handle;
-        QString key;
-    };
     QList<Row> collect() const;
-    fields::FieldModelHandle *handleFor(const fields::FieldModelPtr &model);
 
     QPointer<CreateScreenController> m_controller;
     int m_tabIndex = -1;
-    QList<Row> m_rows;
     QMetaObject::Connection m_follow;
 };
 

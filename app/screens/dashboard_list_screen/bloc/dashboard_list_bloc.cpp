@@ -79,24 +79,6 @@ QHash<int, QByteArray> DashboardRowsModel::roleNames() const
             {ViewUrlRole, "viewUrl"}, {IsFavouriteRole, "isFavourite"}, {IsBusyRole, "isBusy"}};
 }
 
-void DashboardRowsModel::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT loadingChanged();
-}
-
-void DashboardRowsModel::setRows(const QList<Row> &rows)
-{
-    if (rows == m_rows)
-        return;
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-    Q_EMIT countChanged();
-}
-
 DashboardListBloc::DashboardListBloc(QObject *parent)
     : Bloc(DashboardListLoading{}, parent), m_rows(new DashboardRowsModel(this))
 {

@@ -4,6 +4,7 @@
 // other dashboards the account can see, every page of both lists, filtered by
 // name and starred on the site.
 
+#include "app/app_util/list_models/plain_rows_model.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/dashboard_responses/dashboard_response.h"
 
@@ -53,13 +54,11 @@ struct DashboardListError {
 using DashboardListState =
     std::variant<DashboardListLoading, DashboardListLoaded, DashboardAddRemoveFavorite, DashboardListError>;
 
-class DashboardRowsModel : public QAbstractListModel
+class DashboardRowsModel : public app_util::PlainRowsModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by DashboardListBloc")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 public:
     struct Row {
         QString section; // "favorites" or "allDashboards"
@@ -71,24 +70,17 @@ public:
         friend bool operator==(const Row &, const Row &) = default;
     };
     enum Role { SectionRole = Qt::UserRole + 1, IdRole, NameRole, ViewUrlRole, IsFavouriteRole, IsBusyRole };
-    using QAbstractListModel::QAbstractListModel;
+    using PlainRowsModel::PlainRowsModel;
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    bool loading() const { return m_loading; }
-    void setLoading(bool loading);
-    void setRows(const QList<Row> &rows);
+    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
     const QList<Row> &rows() const { return m_rows; }
-
-Q_SIGNALS:
-    void countChanged();
-    void loadingChanged();
 
 private:
     QList<Row> m_rows;
-    bool m_loading = true;
 };
 
 class DashboardListBloc : public bloc::Bloc<DashboardListEvent, DashboardListState>

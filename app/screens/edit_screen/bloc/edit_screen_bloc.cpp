@@ -11,6 +11,7 @@
 #include "app/network/extensions/edit/edit_api_calls.h"
 #include "app/network/extensions/issue_details/issue_details_api_calls.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
+#include "app/screens/transition_screen/bloc/issue_form_load.h"
 
 #include <QLoggingCategory>
 
@@ -29,14 +30,6 @@ namespace {
 
 const QString kClassName = u"EditScreenBloc"_s;
 
-std::optional<QString> idOf(const std::optional<JsonValue> &object)
-{
-    if (!object || !object->node().isObject())
-        return std::nullopt;
-    const auto id = object->node().optValue("id");
-    return id ? fields::textForm(*id) : std::nullopt;
-}
-
 bool absentOrEmptyMap(const ServerValue &v) { return !v || v->isNull() || rules::isEmptyMap(v); }
 
 struct Step {
@@ -46,27 +39,8 @@ struct Step {
     issue_forms::IssueFormChanges &changes;
     FieldModelPtr ptr;
 };
-struct StepOut {
-    Members fields;
-    Members update;
-    EditBody &body;
-};
-using Match = bool (*)(const Step &);
-using Apply = void (*)(const Step &, StepOut &);
-struct Rule {
-    const char *name;
-    Match matches;
-    Apply apply;
-};
-
-JsonValue editEntry(const JsonValue &value)
-{
-    json::ObjectWriter entry;
-    entry.add("edit", value);
-    json::ArrayWriter list;
-    list.push(std::move(entry).build());
-    return std::move(list).build();
-}
+using StepOut = rules::BodyParts<EditBody>;
+using Rule = rules::FieldRule<Step, StepOut>;
 
 // The choice kinds go in the body only once the user changed them.
 void choiceValue(const Step &s, StepOut &o)
@@ -108,7 +82,7 @@ const Rule kEditRules[] = {
      [](const Step &s) { return s.model.fieldId() == u"timetracking"_s; },
      [](const Step &s, StepOut &o) {
          if (s.value && !s.value->isNull())
-             o.update.put(u"timetracking"_s, editEntry(*s.value));
+             o.update.put(u"timetracking"_s, rules::editEntry(*s.value));
      }},
     {"issue links",
      [](const Step &s) { return s.model.fieldId() == u"issuelinks"_s; },
@@ -122,13 +96,7 @@ const Rule kEditRules[] = {
     {"choice", [](const Step &s) { return fields::isChoiceKind(s.model.fieldType()); }, choiceValue},
     {"text",
      [](const Step &s) { return dynamic_cast<const fields::CreateTextFieldModel *>(&s.model) != nullptr; },
-     [](const Step &s, StepOut &o) {
-         const auto *text = dynamic_cast<const fields::CreateTextFieldModel *>(&s.model);
-         if (const ServerValue sent = rules::textModelValue(s.model))
-             o.fields.put(s.model.fieldId(), *sent);
-         else if (!text->isNumber)
-             o.fields.put(s.model.fieldId(), JsonValue::fromText(QString()));
-     }},
+     [](const Step &s, StepOut &o) { rules::putTextModel(o.fields, s.model); }},
     {"rich text",
      [](const Step &s) { return dynamic_cast<const fields::MarkdownFieldModel *>(&s.model) != nullptr; },
      [](const Step &s, StepOut &o) {
@@ -176,15 +144,10 @@ IssuesDetailsResponse withDescription(IssuesDetailsResponse issue, const QString
 
 } // namespace
 
-class EditScreenBloc::Load : public QObject, public fields::FieldForm, public app_util::FieldRulesSink
+class EditScreenBloc::Load : public issue_forms::FormLoad<EditScreenBloc>
 {
 public:
-    Load(EditScreenBloc *bloc, quint64 generation) : m_bloc(bloc), m_generation(generation)
-    {
-        m_scope.setForm(ScreensEnum::EditScreen, this);
-    }
-    fields::FieldFormScope *scope() { return &m_scope; }
-    std::unique_ptr<app_util::HandleFieldsScreen> engine;
+    Load(EditScreenBloc *bloc, quint64 generation) : FormLoad(bloc, generation, ScreensEnum::EditScreen) {}
 
     void buildFields(std::shared_ptr<FieldModelList> fields, std::optional<QList<SortedTabs>> sortedTabs,
                      std::function<void()> onAi) override
@@ -192,25 +155,6 @@ public:
         if (m_bloc && fields)
             m_bloc->add(BuildEditFields{*fields, sortedTabs.value_or(QList<SortedTabs>{}), std::move(onAi), m_generation});
     }
-    void updateField(int position, FieldModelPtr model) override
-    {
-        if (m_bloc)
-            m_bloc->updateField(position, std::move(model));
-    }
-    FieldModelList fieldList() const override { return m_bloc ? m_bloc->fieldList() : FieldModelList{}; }
-    std::optional<QString> projectId() const override { return m_bloc ? m_bloc->projectId() : std::nullopt; }
-    std::optional<QString> issueTypeId() const override { return m_bloc ? m_bloc->issueTypeId() : std::nullopt; }
-    std::optional<QString> issueKey() const override { return m_bloc ? m_bloc->issueKey() : std::nullopt; }
-    void relayout() override
-    {
-        if (m_bloc)
-            m_bloc->relayout();
-    }
-
-private:
-    QPointer<EditScreenBloc> m_bloc;
-    fields::FieldFormScope m_scope;
-    quint64 m_generation;
 };
 
 EditScreenBloc::EditScreenBloc(EditScreenServices services, QObject *parent)
@@ -327,8 +271,8 @@ QCoro::Task<> EditScreenBloc::onLoadIssueDetails(LoadIssueDetails e, Emit out)
         if (!aiEdit) {
             if (issue.fields && issue.fields->node().isObject()) {
                 const json::Node f = issue.fields->node();
-                m_projectId = idOf(f.optValue("project")).value_or(m_projectId);
-                m_issueTypeId = idOf(f.optValue("issuetype")).value_or(m_issueTypeId);
+                m_projectId = rules::idOf(f.optValue("project")).value_or(m_projectId);
+                m_issueTypeId = rules::idOf(f.optValue("issuetype")).value_or(m_issueTypeId);
             }
             m_issueId = issue.id.value_or(QString());
             if (m_description && !m_description->isEmpty() && issue.fields && issue.renderedFields)
@@ -398,13 +342,9 @@ QCoro::Task<> EditScreenBloc::buildForm(IssuesDetailsResponse issue, QString eve
     in.onAiEditDescription = onAi;
     load->engine = std::make_unique<app_util::HandleFieldsScreen>(std::move(in), m_services.fieldServices);
     m_load = load;
-    try {
-        co_await load->engine->showScreenFields();
-    } catch (const std::exception &ex) {
-        qCWarning(lcEditForm) << "the form could not be built:" << ex.what();
-        if (self && generation == m_generation)
-            out(next<EditScreenError>());
-    }
+    const bool shown = co_await issue_forms::showFields(load, lcEditForm);
+    if (!shown && self && generation == m_generation)
+        out(next<EditScreenError>());
 }
 
 QCoro::Task<> EditScreenBloc::onBuildEditFields(BuildEditFields e, Emit out)
@@ -449,21 +389,9 @@ EditBody EditScreenBloc::buildBody(const FieldModelList &fields, const QString &
         if (!model)
             continue;
         const Step step{*model, model->getServerValue(), issueKey, changes, model};
-        for (const Rule &rule : kEditRules) {
-            if (!rule.matches(step))
-                continue;
-            try {
-                rule.apply(step, out);
-            } catch (const std::exception &e) {
-                qCWarning(lcEditForm) << "field" << model->fieldId() << "left out:" << e.what();
-            }
-            break;
-        }
+        rules::applyFirstRule(kEditRules, step, out, lcEditForm);
     }
-    json::ObjectWriter w;
-    w.add("fields", out.fields.write());
-    w.add("update", out.update.write());
-    body.json = std::move(w).build();
+    body.json = rules::fieldsAndUpdate(out.fields, out.update);
     return body;
 }
 

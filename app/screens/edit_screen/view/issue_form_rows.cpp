@@ -10,7 +10,7 @@ namespace orvane::issue_forms {
 
 using create_screen::FieldRowResolver;
 
-IssueFormRows::IssueFormRows(QObject *parent) : QAbstractListModel(parent) {}
+IssueFormRows::IssueFormRows(QObject *parent) : FormRowsModel(parent) {}
 
 IssueFormRows::~IssueFormRows() = default;
 
@@ -47,29 +47,14 @@ QList<IssueFormRows::Row> IssueFormRows::collect() const
     const auto order = src->formFieldOrder();
     const ScreensEnum screen = src->formScreen();
     const bool tabbed = m_tabIndex >= 0;
-    const auto editorRow = [&](const fields::FieldModelPtr &model, int index, const QString &key) {
-        Row row;
-        row.key = key;
-        row.index = index;
-        row.model = model;
+    const auto rowOf = [&](const fields::FieldModelPtr &model, int index, const QString &key) {
         model->setScreensType(screen);
-        const auto editor = FieldRowResolver::editorFor(model.get());
-        if (!editor) {
-            row.kind = u"empty"_s;
-            return row;
-        }
-        row.kind = u"field"_s;
-        row.editor = editor->view;
-        row.modelProperty = editor->modelProperty;
-        row.indexProperty = editor->indexProperty;
-        row.scopeProperty = editor->scopeProperty;
-        row.fresh = FieldRowResolver::freshOnBuild(*editor, tabbed);
-        return row;
+        return editorRow(model, index, key, tabbed);
     };
     if (!tabbed) {
         for (qsizetype i = 0; i < fields.size(); ++i)
             if (fields.at(i))
-                rows << editorRow(fields.at(i), int(i), u"field:"_s + fields.at(i)->fieldId());
+                rows << rowOf(fields.at(i), int(i), u"field:"_s + fields.at(i)->fieldId());
         return rows;
     }
     if (!order || !order->sortedTabs || m_tabIndex >= order->sortedTabs->size())
@@ -79,61 +64,13 @@ QList<IssueFormRows::Row> IssueFormRows::collect() const
                                 .size();
     for (qsizetype r = 0; r < count; ++r) {
         const int at = FieldRowResolver::tabRowModel(*order, m_tabIndex, int(r), fields);
-        if (at < 0) {
-            Row row;
-            row.kind = u"empty"_s;
-            row.key = u"tab:"_s + QString::number(r);
-            rows << row;
-            continue;
-        }
-        rows << editorRow(fields.at(at), at, u"tab:"_s + QString::number(r));
+        const QString key = u"tab:"_s + QString::number(r);
+        rows << (at < 0 ? emptyRow(key) : rowOf(fields.at(at), at, key));
     }
     return rows;
 }
 
-void IssueFormRows::rebuild()
-{
-    QList<Row> fresh = collect();
-    bool sameShape = fresh.size() == m_rows.size();
-    for (qsizetype i = 0; sameShape && i < fresh.size(); ++i)
-        sameShape = fresh.at(i).key == m_rows.at(i).key && fresh.at(i).kind == m_rows.at(i).kind &&
-                    fresh.at(i).editor == m_rows.at(i).editor;
-    if (!sameShape) {
-        beginResetModel();
-        for (const Row &row : std::as_const(m_rows))
-            if (row.handle)
-                row.handle->deleteLater();
-        m_rows = fresh;
-        for (Row &row : m_rows)
-            if (row.model && row.kind != u"empty"_s)
-                row.handle = new fields::FieldModelHandle(row.model, this);
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < fresh.size(); ++i) {
-        Row &row = m_rows[i];
-        const Row &next = fresh.at(i);
-        const bool replaced = row.model != next.model || row.index != next.index;
-        row.index = next.index;
-        row.fresh = next.fresh;
-        if (row.kind == u"empty"_s) {
-            row.model = next.model;
-            continue;
-        }
-        if (replaced || next.fresh) {
-            if (row.handle)
-                row.handle->deleteLater();
-            row.model = next.model;
-            row.handle = new fields::FieldModelHandle(row.model, this);
-            const QModelIndex at = index(int(i));
-            Q_EMIT dataChanged(at, at);
-        } else if (row.handle) {
-            row.handle->refresh();
-        }
-    }
-}
-
-int IssueFormRows::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+void IssueFormRows::rebuild() { takeRows(collect(), -1); }
 
 QVariant IssueFormRows::data(const QModelIndex &index, int role) const
 {
@@ -149,9 +86,7 @@ QVariant IssueFormRows::data(const QModelIndex &index, int role) const
         if (row.kind == u"empty"_s)
             return QVariantMap();
         IssueFormSource *src = source();
-        FieldRowResolver::Editor editor{row.editor, row.modelProperty, row.indexProperty, row.scopeProperty};
-        QVariantMap props = FieldRowResolver::editorProperties(editor, row.handle, row.index,
-                                                               src ? src->formScope() : nullptr);
+        QVariantMap props = editorProperties(row, src ? src->formScope() : nullptr);
         // The linked-issue editor links to the issue of the form.
         if (row.editor.path().endsWith(u"/LinkedIssueField.qml"_s) && src)
             props.insert(u"issueKey"_s, src->formIssueKey());

@@ -11,6 +11,7 @@
 #include "app/core_widgets/fields/models/main_fields_interface.h"
 #include "app/enum/screens_enum.h"
 #include "app/network/responses/create_field_order_response.h"
+#include "app/screens/create_screen/view/form_rows_model.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -43,7 +44,7 @@ public:
     virtual QString formProjectTypeKey() const { return {}; }
 };
 
-class IssueFormRows : public QAbstractListModel
+class IssueFormRows : public create_screen::FormRowsModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -53,6 +54,8 @@ class IssueFormRows : public QAbstractListModel
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY controllerChanged)
 
 public:
+    // The create form's rows have a role more (the request-type selector's
+    // value) before the field id, so each model keeps its own role table.
     enum Role {
         RowKindRole = Qt::UserRole + 1, // "field" or "empty"
         EditorUrlRole,
@@ -70,7 +73,6 @@ public:
     int tabIndex() const { return m_tabIndex; }
     void setTabIndex(int tabIndex);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -80,22 +82,11 @@ Q_SIGNALS:
     void controllerChanged();
 
 private:
-    struct Row {
-        QString kind;
-        fields::FieldModelPtr model;
-        QUrl editor;
-        QString modelProperty, indexProperty, scopeProperty;
-        int index = 0;
-        bool fresh = false;
-        QPointer<fields::FieldModelHandle> handle;
-        QString key;
-    };
     QList<Row> collect() const;
     IssueFormSource *source() const;
 
     QPointer<QObject> m_controller;
     int m_tabIndex = -1;
-    QList<Row> m_rows;
     QMetaObject::Connection m_follow;
 };
 

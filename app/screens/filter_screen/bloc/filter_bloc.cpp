@@ -121,24 +121,6 @@ QHash<int, QByteArray> FilterRowsModel::roleNames() const
             {IsFavEnabledRole, "isFavEnabled"}, {IsLoadingRole, "isLoading"}};
 }
 
-void FilterRowsModel::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT loadingChanged();
-}
-
-void FilterRowsModel::setRows(const QList<Row> &rows)
-{
-    if (rows == m_rows)
-        return;
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-    Q_EMIT countChanged();
-}
-
 // ---- FilterBloc ----
 
 FilterBloc::FilterBloc(QObject *parent) : Bloc(FilterLoading{}, parent), m_rows(new FilterRowsModel(this))

@@ -4,6 +4,7 @@
 // filters on the site and the other filters the site offers, searched by name,
 // starred, edited and deleted on the site. Nothing of it is stored locally.
 
+#include "app/app_util/list_models/plain_rows_model.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/responses/single_filter_response.h"
 
@@ -66,13 +67,11 @@ struct BuiltInFilter {
 const QList<BuiltInFilter> &builtInFilters();
 
 // The rows of the filter page, section by section ("default", "favorites", "others").
-class FilterRowsModel : public QAbstractListModel
+class FilterRowsModel : public app_util::PlainRowsModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by FilterBloc")
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
 public:
     struct Row {
         QString section;
@@ -101,24 +100,17 @@ public:
         IsFavEnabledRole,
         IsLoadingRole,
     };
-    using QAbstractListModel::QAbstractListModel;
+    using PlainRowsModel::PlainRowsModel;
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    bool loading() const { return m_loading; }
-    void setLoading(bool loading);
-    void setRows(const QList<Row> &rows);
+    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
     const QList<Row> &rows() const { return m_rows; }
-
-Q_SIGNALS:
-    void countChanged();
-    void loadingChanged();
 
 private:
     QList<Row> m_rows;
-    bool m_loading = true;
 };
 
 class FilterBloc : public bloc::Bloc<FilterEvent, FilterState>

@@ -37,6 +37,20 @@ namespace {
 
 constexpr int kPageSize = IssueListScreenRemoteService::pageSize;
 
+// A `T` read from a map the view hands over; absent (and logged) when the map
+// does not read as one.
+template <class T>
+std::optional<T> fromView(const QVariantMap &map, const char *what)
+{
+    try {
+        const json::JsonValue value = json::JsonValue::fromVariant(CommonFunctions::withIntegers(map));
+        return T::fromJson(value.node());
+    } catch (const std::exception &e) {
+        qCWarning(lcIssueList) << "a" << what << "from the view could not be read:" << e.what();
+        return std::nullopt;
+    }
+}
+
 bool isCloud()
 {
     const auto account = network::CurrentAccount::get();
@@ -141,6 +155,33 @@ IssuesLoaded IssuesBloc::snapshot() const
     s.hasMore = m_hasMore;
     s.total = m_total;
     s.jql = m_jql;
+    return s;
+}
+
+responses::issue::Fields *IssuesBloc::listedFields(const Issue &issue)
+{
+    const qsizetype at = m_issues.indexOf(issue);
+    return at >= 0 && m_issues[at].fields ? &*m_issues[at].fields : nullptr;
+}
+
+IssuesLoaded IssuesBloc::busySnapshot(const Issue &issue) const
+{
+    IssuesLoaded s = snapshot();
+    s.changedIssue = issue;
+    return s;
+}
+
+IssuesLoaded IssuesBloc::snapshotWithMessage(const QString &message) const
+{
+    IssuesLoaded s = snapshot();
+    s.message = message;
+    return s;
+}
+
+IssuesLoaded IssuesBloc::updatedSnapshot(const Issue &issue) const
+{
+    IssuesLoaded s = snapshot();
+    s.selectedIssueUpdated = m_selectedIssue == issue;
     return s;
 }
 
@@ -389,9 +430,7 @@ QCoro::Task<> IssuesBloc::onGetMoreIssues(GetMoreIssues, Emit emitter)
 
 QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
 {
-    IssuesLoaded busy = snapshot();
-    busy.changedIssue = event.issue;
-    emitter(busy);
+    emitter(busySnapshot(event.issue));
 
     const QString key = event.issue.key.value_or(QString());
     const bool watching =
@@ -404,16 +443,9 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
     else
         outcome = co_await network::WatchesApiCalls::addWatcher(key, userId);
     const auto &result = *outcome;
-    if (!self)
+    if (!self || showRefusal(result, emitter))
         co_return;
-    if (result.isLeft()) {
-        IssuesLoaded failed = snapshot();
-        failed.message = result.leftValue().message;
-        emitter(failed);
-        co_return;
-    }
-    const qsizetype at = m_issues.indexOf(event.issue);
-    if (at >= 0 && m_issues[at].fields) {
+    if (responses::issue::Fields *listed = listedFields(event.issue)) {
         const responses::watchers::Watches old =
             event.issue.fields && event.issue.fields->watches ? *event.issue.fields->watches
                                                               : responses::watchers::Watches{};
@@ -423,38 +455,28 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
         const qint64 count = old.watchCount.value_or(0);
         if (watching) {
             list.removeIf([&](const Watcher &w) { return w == me; });
-            m_issues[at].fields->watches = old.copyWith(false, count - 1, list);
+            listed->watches = old.copyWith(false, count - 1, list);
         } else {
             list.push_back(me);
-            m_issues[at].fields->watches = old.copyWith(true, count + 1, list);
+            listed->watches = old.copyWith(true, count + 1, list);
         }
     }
-    IssuesLoaded done = snapshot();
-    done.selectedIssueUpdated = m_selectedIssue == event.issue;
+    IssuesLoaded done = updatedSnapshot(event.issue);
     done.message = watching ? u"removedSuccessfully"_s : u"addedSuccessfully"_s;
     emitter(done);
 }
 
 QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
 {
-    IssuesLoaded busy = snapshot();
-    busy.changedIssue = event.issue;
-    emitter(busy);
+    emitter(busySnapshot(event.issue));
 
     const bool voted =
         event.issue.fields && event.issue.fields->votes && event.issue.fields->votes->hasVoted.value_or(false);
     auto self = guard(this);
     auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(voted, event.issue.key.value_or(QString()));
-    if (!self)
+    if (!self || showRefusal(result, emitter))
         co_return;
-    if (result.isLeft()) {
-        IssuesLoaded failed = snapshot();
-        failed.message = result.leftValue().message;
-        emitter(failed);
-        co_return;
-    }
-    const qsizetype at = m_issues.indexOf(event.issue);
-    if (at >= 0 && m_issues[at].fields) {
+    if (responses::issue::Fields *listed = listedFields(event.issue)) {
         const responses::votes::Votes old =
             event.issue.fields && event.issue.fields->votes ? *event.issue.fields->votes : responses::votes::Votes{};
         Voter me;
@@ -463,65 +485,49 @@ QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
         const qint64 count = old.votes.value_or(0);
         if (voted) {
             list.removeIf([&](const Voter &v) { return v == me; });
-            m_issues[at].fields->votes = old.copyWith(false, list, count - 1);
+            listed->votes = old.copyWith(false, list, count - 1);
         } else {
             list.push_back(me);
-            m_issues[at].fields->votes = old.copyWith(true, list, count + 1);
+            listed->votes = old.copyWith(true, list, count + 1);
         }
     }
-    IssuesLoaded done = snapshot();
-    done.selectedIssueUpdated = m_selectedIssue == event.issue;
+    IssuesLoaded done = updatedSnapshot(event.issue);
     done.message = voted ? u"voteRemovedToast"_s : u"successfulVoteToast"_s;
     emitter(done);
 }
 
 QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
 {
-    IssuesLoaded busy = snapshot();
-    busy.changedIssue = event.issue;
-    emitter(busy);
+    emitter(busySnapshot(event.issue));
     auto self = guard(this);
     auto result = co_await network::UsersApiCalls::setIssueAssignee(event.user, event.issue.key.value_or(QString()));
-    if (!self)
+    if (!self || showRefusal(result, emitter))
         co_return;
-    if (result.isLeft()) {
-        IssuesLoaded failed = snapshot();
-        failed.message = result.leftValue().message;
-        emitter(failed);
-        co_return;
-    }
-    const qsizetype at = m_issues.indexOf(event.issue);
-    if (at >= 0 && m_issues[at].fields) {
+    if (responses::issue::Fields *listed = listedFields(event.issue)) {
         // "Unassigned" leaves the row without an assignee.
         const bool unassigned = event.user.accountId == u"-1"_s && event.user.name == u"-1"_s;
         if (unassigned) {
-            m_issues[at].fields->assignee.reset();
+            listed->assignee.reset();
         } else {
             responses::jira_user::Assignee assignee;
             static_cast<JiraUser &>(assignee) = event.user;
-            m_issues[at].fields->assignee = assignee;
+            listed->assignee = assignee;
         }
     }
-    IssuesLoaded done = snapshot();
-    done.selectedIssueUpdated = m_selectedIssue == event.issue;
+    IssuesLoaded done = updatedSnapshot(event.issue);
     emitter(done);
 }
 
 QCoro::Task<> IssuesBloc::onDeleteIssue(DeleteIssue event, Emit emitter)
 {
-    IssuesLoaded busy = snapshot();
-    busy.changedIssue = event.issue;
-    emitter(busy);
+    emitter(busySnapshot(event.issue));
     auto self = guard(this);
     const QString key = event.issue.key.value_or(QString());
     auto result = co_await Service::deleteIssue(key);
     if (!self)
         co_return;
-    if (result.isLeft()) {
-        IssuesLoaded failed = snapshot();
-        failed.message = result.leftValue().message;
-        emitter(failed);
-        Q_EMIT deleteFinished(key, false, failed.message.value_or(QString()));
+    if (showRefusal(result, emitter)) {
+        Q_EMIT deleteFinished(key, false, result.leftValue().message);
         co_return;
     }
     qsizetype at = m_issues.indexOf(event.issue);
@@ -551,9 +557,7 @@ QCoro::Task<> IssuesBloc::onDeleteIssue(DeleteIssue event, Emit emitter)
 
 QCoro::Task<> IssuesBloc::onEditIssue(EditIssue event, Emit emitter)
 {
-    IssuesLoaded busy = snapshot();
-    busy.changedIssue = event.issue;
-    emitter(busy);
+    emitter(busySnapshot(event.issue));
     const QString query = u"key in ("_s + network::Jql::quote(event.issue.key.value_or(QString())) + u")"_s;
     auto self = guard(this);
     auto page = co_await Service::getIssues(query, m_fields, std::nullopt, 0);
@@ -567,30 +571,23 @@ QCoro::Task<> IssuesBloc::onEditIssue(EditIssue event, Emit emitter)
         if (m_selectedIssue == fresh)
             m_selectedIssue = fresh;
     }
-    IssuesLoaded done = snapshot();
-    done.selectedIssueUpdated = m_selectedIssue == event.issue;
+    IssuesLoaded done = updatedSnapshot(event.issue);
     emitter(done);
 }
 
 QCoro::Task<> IssuesBloc::onUpdateStatus(UpdateStatus event, Emit emitter)
 {
-    IssuesLoaded busy = snapshot();
-    busy.changedIssue = event.issue;
-    emitter(busy);
-    const qsizetype at = m_issues.indexOf(event.issue);
-    if (at >= 0 && m_issues[at].fields)
-        m_issues[at].fields->status = event.status;
-    IssuesLoaded done = snapshot();
-    done.selectedIssueUpdated = m_selectedIssue == event.issue;
+    emitter(busySnapshot(event.issue));
+    if (responses::issue::Fields *listed = listedFields(event.issue))
+        listed->status = event.status;
+    IssuesLoaded done = updatedSnapshot(event.issue);
     emitter(done);
     co_return;
 }
 
 QCoro::Task<> IssuesBloc::onUpdateIssueDetails(UpdateIssueDetails event, Emit emitter)
 {
-    IssuesLoaded busy = snapshot();
-    busy.changedIssue = event.issue;
-    emitter(busy);
+    emitter(busySnapshot(event.issue));
     replaceEntry(event.issue);
     emitter(snapshot());
     co_return;
@@ -734,15 +731,11 @@ void IssuesBloc::voteForAnIssue(int row)
 
 void IssuesBloc::updateAssignee(int row, const QVariantMap &user)
 {
-    auto issue = rowIssue(row);
+    const auto issue = rowIssue(row);
     if (!issue)
         return;
-    try {
-        const json::JsonValue value = json::JsonValue::fromVariant(CommonFunctions::withIntegers(user));
-        add(UpdateAssignee{*issue, JiraUser::fromJson(value.node())});
-    } catch (const std::exception &e) {
-        qCWarning(lcIssueList) << "a user from the view could not be read:" << e.what();
-    }
+    if (auto read = fromView<JiraUser>(user, "user"))
+        add(UpdateAssignee{*issue, std::move(*read)});
 }
 
 void IssuesBloc::deleteIssue(int row)
@@ -759,15 +752,11 @@ void IssuesBloc::editIssue(int row)
 
 void IssuesBloc::updateStatus(int row, const QVariantMap &status)
 {
-    auto issue = rowIssue(row);
+    const auto issue = rowIssue(row);
     if (!issue)
         return;
-    try {
-        const json::JsonValue value = json::JsonValue::fromVariant(CommonFunctions::withIntegers(status));
-        add(UpdateStatus{*issue, Status::fromJson(value.node())});
-    } catch (const std::exception &e) {
-        qCWarning(lcIssueList) << "a status from the view could not be read:" << e.what();
-    }
+    if (auto read = fromView<Status>(status, "status"))
+        add(UpdateStatus{*issue, std::move(*read)});
 }
 
 void IssuesBloc::updateIssueDetails(const QVariantMap &issue)

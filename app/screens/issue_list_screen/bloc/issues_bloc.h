@@ -182,6 +182,24 @@ private:
     QCoro::Task<> loadQueues(std::optional<Queue> chosen, quint64 generation);
 
     IssuesLoaded snapshot() const;
+    // The fields of the list's copy of `issue`; null when the list has no
+    // such issue or it came without fields.
+    responses::issue::Fields *listedFields(const Issue &issue);
+    // The list while a change of `issue` is in flight.
+    IssuesLoaded busySnapshot(const Issue &issue) const;
+    // The list with `message` to show once.
+    IssuesLoaded snapshotWithMessage(const QString &message) const;
+    // Shows the refusal's message when `result` is one.
+    template <class Result>
+    bool showRefusal(const Result &result, const Emit &emitter) const
+    {
+        if (!result.isLeft())
+            return false;
+        emitter(snapshotWithMessage(result.leftValue().message));
+        return true;
+    }
+    // The list after `issue` changed (telling whether it is the selected one).
+    IssuesLoaded updatedSnapshot(const Issue &issue) const;
     void applyFirstPage(const responses::issue::IssueList &page);
     void applyNextPage(const responses::issue::IssueList &page);
     // Replaces the list's entry equal to `issue`; false when it is not there.

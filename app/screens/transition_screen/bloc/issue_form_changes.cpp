@@ -342,6 +342,40 @@ json::ObjectWriter Members::write() const
     return w;
 }
 
+std::optional<QString> idOf(const std::optional<json::JsonValue> &object)
+{
+    if (!object || !object->node().isObject())
+        return std::nullopt;
+    const auto id = object->node().optValue("id");
+    return id ? fields::textForm(*id) : std::nullopt;
+}
+
+json::JsonValue editEntry(const json::JsonValue &value)
+{
+    json::ObjectWriter entry;
+    entry.add("edit", value);
+    json::ArrayWriter list;
+    list.push(std::move(entry).build());
+    return std::move(list).build();
+}
+
+void putTextModel(Members &fields, const fields::MainFieldsInterface &model)
+{
+    const auto *text = dynamic_cast<const fields::CreateTextFieldModel *>(&model);
+    if (const ServerValue sent = textModelValue(model))
+        fields.put(model.fieldId(), *sent);
+    else if (text && !text->isNumber)
+        fields.put(model.fieldId(), json::JsonValue::fromText(QString()));
+}
+
+json::JsonValue fieldsAndUpdate(const Members &fields, const Members &update)
+{
+    json::ObjectWriter w;
+    w.add("fields", fields.write());
+    w.add("update", update.write());
+    return std::move(w).build();
+}
+
 } // namespace rules
 
 QCoro::Task<> sendLinks(QList<rules::LinkRequest> links, QString className)

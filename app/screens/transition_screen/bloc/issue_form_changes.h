@@ -14,6 +14,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QLoggingCategory>
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QString>
@@ -116,6 +118,52 @@ public:
 private:
     QList<std::pair<QString, json::JsonValue>> m_entries;
 };
+
+// The text form of an object's "id"; absent when the value is no object or
+// has no id.
+std::optional<QString> idOf(const std::optional<json::JsonValue> &object);
+// The update entry that sets a value: [{"edit": value}].
+json::JsonValue editEntry(const json::JsonValue &value);
+// Puts a text model's field: what it sends, or "" for an empty text; an empty
+// number field is left out.
+void putTextModel(Members &fields, const fields::MainFieldsInterface &model);
+// The request body {"fields": …, "update": …}.
+json::JsonValue fieldsAndUpdate(const Members &fields, const Members &update);
+
+// What the field steps build: the body's "fields" and "update" members and
+// the form's own request parts (links, attachments, …).
+template <class Body>
+struct BodyParts {
+    Members fields;
+    Members update;
+    Body &body;
+};
+
+// One rule of a form's field steps (`Step` names the field's `model`).
+template <class Step, class Out>
+struct FieldRule {
+    const char *name;
+    bool (*matches)(const Step &);
+    void (*apply)(const Step &, Out &);
+};
+
+// Applies the first rule of `table` that matches `step`; a rule that throws
+// leaves the field out, logged in `category`.
+template <class Step, class Out, std::size_t N>
+void applyFirstRule(const FieldRule<Step, Out> (&table)[N], const Step &step, Out &out,
+                    QMessageLogger::CategoryFunction category)
+{
+    for (const auto &rule : table) {
+        if (!rule.matches(step))
+            continue;
+        try {
+            rule.apply(step, out);
+        } catch (const std::exception &e) {
+            qCWarning(category) << "field" << step.model.fieldId() << "left out:" << e.what();
+        }
+        break;
+    }
+}
 } // namespace rules
 
 // Sends the links one after the other; failures are logged.

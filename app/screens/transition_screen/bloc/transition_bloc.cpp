@@ -15,6 +15,7 @@
 #include "app/network/extensions/edit/edit_api_calls.h"
 #include "app/network/extensions/issue_details/issue_details_api_calls.h"
 #include "app/network/extensions/transitions/transitions_api_calls.h"
+#include "app/screens/transition_screen/bloc/issue_form_load.h"
 
 #include <QLoggingCategory>
 
@@ -36,14 +37,6 @@ bool isSuccess(int status) { return status == 200 || status == 201 || status == 
 
 using rules::Members;
 
-std::optional<QString> idOf(const std::optional<JsonValue> &object)
-{
-    if (!object || !object->node().isObject())
-        return std::nullopt;
-    const auto id = object->node().optValue("id");
-    return id ? fields::textForm(*id) : std::nullopt;
-}
-
 // The step input of one field model.
 struct Step {
     const fields::MainFieldsInterface &model;
@@ -54,19 +47,9 @@ struct Step {
     issue_forms::IssueFormChanges &changes;
     FieldModelPtr ptr;
 };
-struct StepOut {
-    Members fields;
-    Members update;
-    TransitionBody &body;
-};
+using StepOut = rules::BodyParts<TransitionBody>;
 
-using Match = bool (*)(const Step &);
-using Apply = void (*)(const Step &, StepOut &);
-struct Rule {
-    const char *name;
-    Match matches;
-    Apply apply;
-};
+using Rule = rules::FieldRule<Step, StepOut>;
 
 bool isAttachment(const Step &s) { return s.model.fieldId() == u"attachment"_s; }
 
@@ -82,15 +65,6 @@ JsonValue commentUpdate(const QString &body, bool internal)
     add.add("body", body).add("properties", std::move(properties));
     json::ObjectWriter entry;
     entry.add("add", std::move(add));
-    json::ArrayWriter list;
-    list.push(std::move(entry).build());
-    return std::move(list).build();
-}
-
-JsonValue editEntry(const JsonValue &value)
-{
-    json::ObjectWriter entry;
-    entry.add("edit", value);
     json::ArrayWriter list;
     list.push(std::move(entry).build());
     return std::move(list).build();
@@ -134,20 +108,14 @@ const Rule kTransitionRules[] = {
      [](const Step &s) { return s.model.fieldId() == u"timetracking"_s; },
      [](const Step &s, StepOut &o) {
          if (s.value && !s.value->isNull())
-             o.update.put(u"timetracking"_s, editEntry(*s.value));
+             o.update.put(u"timetracking"_s, rules::editEntry(*s.value));
      }},
     {"linked issues",
      [](const Step &s) { return !isAttachment(s) && s.model.fieldType() == FieldType::LinkedIssues; },
      [](const Step &s, StepOut &o) { o.body.links << rules::linkRequests(s.value, s.issueKey); }},
     {"text",
      [](const Step &s) { return dynamic_cast<const fields::CreateTextFieldModel *>(&s.model) != nullptr; },
-     [](const Step &s, StepOut &o) {
-         const auto *text = dynamic_cast<const fields::CreateTextFieldModel *>(&s.model);
-         if (const ServerValue sent = rules::textModelValue(s.model))
-             o.fields.put(s.model.fieldId(), *sent);
-         else if (!text->isNumber)
-             o.fields.put(s.model.fieldId(), JsonValue::fromText(QString()));
-     }},
+     [](const Step &s, StepOut &o) { rules::putTextModel(o.fields, s.model); }},
     {"attachment",
      [](const Step &s) { return isAttachment(s); },
      [](const Step &s, StepOut &o) {
@@ -205,41 +173,18 @@ const Rule kTransitionRules[] = {
 
 // The field engine of one LoadDetails posts here; a build for an earlier
 // load is dropped.
-class TransitionBloc::Load : public QObject, public fields::FieldForm, public app_util::FieldRulesSink
+class TransitionBloc::Load : public issue_forms::FormLoad<TransitionBloc>
 {
 public:
-    Load(TransitionBloc *bloc, quint64 generation) : m_bloc(bloc), m_generation(generation)
-    {
-        m_scope.setForm(ScreensEnum::TransitionFieldsScreens, this);
-    }
-    fields::FieldFormScope *scope() { return &m_scope; }
-    std::unique_ptr<app_util::HandleFieldsScreen> engine;
+    Load(TransitionBloc *bloc, quint64 generation) : FormLoad(bloc, generation, ScreensEnum::TransitionFieldsScreens) {}
 
+    // The transition form has no tabs and no AI action.
     void buildFields(std::shared_ptr<FieldModelList> fields, std::optional<QList<app_util::SortedTabs>>,
                      std::function<void()>) override
     {
         if (m_bloc && fields)
             m_bloc->add(BuildTransitionFields{*fields, m_generation});
     }
-    void updateField(int position, FieldModelPtr model) override
-    {
-        if (m_bloc)
-            m_bloc->updateField(position, std::move(model));
-    }
-    FieldModelList fieldList() const override { return m_bloc ? m_bloc->fieldList() : FieldModelList{}; }
-    std::optional<QString> projectId() const override { return m_bloc ? m_bloc->projectId() : std::nullopt; }
-    std::optional<QString> issueTypeId() const override { return m_bloc ? m_bloc->issueTypeId() : std::nullopt; }
-    std::optional<QString> issueKey() const override { return m_bloc ? m_bloc->issueKey() : std::nullopt; }
-    void relayout() override
-    {
-        if (m_bloc)
-            m_bloc->relayout();
-    }
-
-private:
-    QPointer<TransitionBloc> m_bloc;
-    fields::FieldFormScope m_scope;
-    quint64 m_generation;
 };
 
 TransitionBloc::TransitionBloc(TransitionServices services, QObject *parent)
@@ -338,8 +283,8 @@ QCoro::Task<> TransitionBloc::onLoadDetails(LoadDetails e, Emit out)
     if (issue.fields && issue.fields->node().isObject()) {
         const json::Node f = issue.fields->node();
         const auto project = f.optValue("project");
-        m_projectId = idOf(project);
-        m_issueTypeId = idOf(f.optValue("issuetype"));
+        m_projectId = rules::idOf(project);
+        m_issueTypeId = rules::idOf(f.optValue("issuetype"));
         m_isServiceDesk = project && project->node().isObject() &&
                           project->node().optText("projectTypeKey") == u"service_desk"_s;
     }
@@ -379,13 +324,9 @@ QCoro::Task<> TransitionBloc::onLoadDetails(LoadDetails e, Emit out)
     in.transitionFieldOrderResponse = order;
     load->engine = std::make_unique<app_util::HandleFieldsScreen>(std::move(in), m_services.fieldServices);
     m_load = load;
-    try {
-        co_await load->engine->showScreenFields();
-    } catch (const std::exception &ex) {
-        qCWarning(lcTransitionForm) << "the form could not be built:" << ex.what();
-        if (self && generation == m_generation)
-            out(next<TransitionLoadError>());
-    }
+    const bool shown = co_await issue_forms::showFields(load, lcTransitionForm);
+    if (!shown && self && generation == m_generation)
+        out(next<TransitionLoadError>());
 }
 
 QCoro::Task<> TransitionBloc::onBuildTransitionFields(BuildTransitionFields e, Emit out)
@@ -438,21 +379,9 @@ TransitionBody TransitionBloc::buildBody(const FieldModelList &fields, bool isSe
             }
         }
         const Step step{*model, value, isServiceDesk, signature, issueKey, changes, model};
-        for (const Rule &rule : kTransitionRules) {
-            if (!rule.matches(step))
-                continue;
-            try {
-                rule.apply(step, out);
-            } catch (const std::exception &e) {
-                qCWarning(lcTransitionForm) << "field" << model->fieldId() << "left out:" << e.what();
-            }
-            break;
-        }
+        rules::applyFirstRule(kTransitionRules, step, out, lcTransitionForm);
     }
-    json::ObjectWriter w;
-    w.add("fields", out.fields.write());
-    w.add("update", out.update.write());
-    body.json = std::move(w).build();
+    body.json = rules::fieldsAndUpdate(out.fields, out.update);
     return body;
 }
 

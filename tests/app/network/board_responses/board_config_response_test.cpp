@@ -154,3 +154,34 @@ TEST(BoardConfigResponse, CloudAgileQuickFiltersParse)
     EXPECT_EQ(filters[0].name, u"Bugs"_s);
     EXPECT_EQ(filters[1].description, u"Issues of type task"_s);
 }
+
+// The configuration shares its filter, shares and site settings with the board
+// list but keeps its own writing rule: absent nested values are written as null,
+// and the filter's projects follow the shared keys.
+TEST(BoardConfigResponse, SharedRecordsWriteAbsentNestedValuesAsNull)
+{
+    const auto filter = readModel<FilterConfig>(
+        R"({"id": 5, "permissionEntries": [{}], "queryProjects": {"projects": [{"id": 10000, "key": "DEMO"}]}})");
+    ASSERT_TRUE(filter.queryProjects && filter.queryProjects->projects);
+    EXPECT_EQ(filter.queryProjects->projects->first().key, u"DEMO"_s);
+    ASSERT_TRUE(filter.permissionEntries);
+    EXPECT_EQ(filter.permissionEntries->first(), PermissionEntries{});
+
+    const JsonValue written = readModel<FilterConfig>(R"({"id": 5})").toJson();
+    EXPECT_EQ(keysOf(written), (QStringList{u"id"_s, u"name"_s, u"query"_s, u"owner"_s, u"canEdit"_s,
+                                            u"isOrderedByRank"_s, u"permissionEntries"_s, u"queryProjects"_s}));
+    EXPECT_EQ(nullMembers(written), 7);
+    EXPECT_TRUE(sameJson(readModel<PermissionEntries>(R"({})").toJson(), R"({"values":null})"));
+
+    const JsonValue global = readModel<GlobalConfig>(R"({})").toJson();
+    EXPECT_EQ(keysOf(global).size(), 14);
+    EXPECT_EQ(nullMembers(global), 14);
+
+    for (const auto &[body, path] : {std::pair{R"({"queryProjects": {"projects": {}}})", "queryProjects.projects"},
+                                      std::pair{R"({"owner": {"userName": 1}})", "owner.userName"}}) {
+        SCOPED_TRACE(body);
+        const auto error = readError<FilterConfig>(body);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->path(), QString::fromUtf8(path));
+    }
+}

@@ -8,7 +8,7 @@
 
 #include "app/core/json/json.h"
 #include "app/core_widgets/fields/models/main_fields_interface.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_schema_attribute.h"
+#include "app/network/asset_responses/object_schema_attribute.h"
 
 #include <QHash>
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
-#include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
-#include "app/screens/asset_management/objecttypes_list_screen/models/schema_objecttype_model.h"
+#include "app/network/asset_responses/object_schema_model.h"
+#include "app/network/asset_responses/object_model.h"
+#include "app/network/asset_responses/schema_objecttype_model.h"
 
 #include <QLoggingCategory>
 

@@ -9,7 +9,7 @@
 // again afterwards start unticked. A reply to an older text than the current
 // one is dropped. Done hands back the entries ticked, in that order.
 
-#include "app/screens/asset_management/objects_list_screen/models/attribute_entrie_model.h"
+#include "app/network/asset_responses/attribute_entrie_model.h"
 
 #include <QCoro/QCoroTask>
 

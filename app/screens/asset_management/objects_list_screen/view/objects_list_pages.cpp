@@ -7,7 +7,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/main/app_navigator.h"
 #include "app/main/bloc_registry.h"
-#include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
+#include "app/network/asset_responses/object_schema_model.h"
 #include "app/screens/asset_management/objects_list_screen/bloc/objects_list_bloc.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 

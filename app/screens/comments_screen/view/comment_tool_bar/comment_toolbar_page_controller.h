@@ -10,7 +10,7 @@
 // field gets wiki markup too, since comment bodies on both site kinds are
 // wiki markup.
 
-#include "app/screens/comments_screen/bloc/debounce_clock.h"
+#include "app/app_util/debounce_clock.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_manager.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 

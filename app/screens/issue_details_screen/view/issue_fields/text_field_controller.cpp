@@ -11,7 +11,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/location_services_manager/location_handler.h"
 #include "app/network/app_service/active_account.h"
-#include "app/screens/comments_screen/rich_text/html_to_markdown.h"
+#include "app/app_util/rich_text/html_to_markdown.h"
 
 #include <QFileInfo>
 #include <QUrl>

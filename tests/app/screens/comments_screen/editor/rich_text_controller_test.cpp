@@ -3,8 +3,8 @@
 // the view (typing, undo, redo, input-method composition) comes back as
 // delta operations.
 
-#include "app/screens/comments_screen/rich_text/html_to_delta.h"
-#include "app/screens/comments_screen/rich_text/wiki_markup_converter.h"
+#include "app/app_util/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/delta_edit.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 #include "tests/support/test_support.h"

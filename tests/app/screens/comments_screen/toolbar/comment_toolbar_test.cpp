@@ -3,7 +3,7 @@
 // buttons' edits of the document.
 
 #include "app/app_util/common_functions.h"
-#include "app/screens/comments_screen/bloc/debounce_clock.h"
+#include "app/app_util/debounce_clock.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/buttons/toolbar_insert_actions.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_manager.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_page_controller.h"

@@ -2,8 +2,8 @@
 
 // The events of the activity timeline of one Assets object.
 
-#include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_models.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
+#include "app/network/asset_responses/object_activity_models.h"
+#include "app/network/asset_responses/object_model.h"
 
 #include <QPointer>
 #include <QString>

@@ -8,7 +8,7 @@
 // The Markdown is shown by the comments' renderer, which never renders raw
 // HTML; a node the converter does not know contributes nothing.
 
-#include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_models.h"
+#include "app/network/asset_responses/object_activity_models.h"
 
 #include <QString>
 #include <QVariantList>

@@ -8,7 +8,7 @@
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
 #include "app/main/app_navigator.h"
-#include "app/screens/asset_management/object_schemas_list_screen/models/object_schema_model.h"
+#include "app/network/asset_responses/object_schema_model.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 // The events of the object details bloc.
 
-#include "app/screens/asset_management/object_details_screen/models/asset_attachments_model.h"
-#include "app/screens/asset_management/objects_list_screen/models/object_model.h"
+#include "app/network/asset_responses/asset_attachments_model.h"
+#include "app/network/asset_responses/object_model.h"
 
 #include <QPointer>
 #include <QString>

@@ -6,8 +6,8 @@
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/attachment_field_model.h"
 #include "app/network/app_service/active_account.h"
-#include "app/screens/comments_screen/rich_text/editor_embeds.h"
-#include "app/screens/comments_screen/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/editor_embeds.h"
+#include "app/app_util/rich_text/html_to_delta.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // Position-based edits of a delta document: slices, splices and attribute
 // changes over a range. Positions count as in the document (an embed is one).
 
-#include "app/screens/comments_screen/rich_text/delta.h"
+#include "app/app_util/rich_text/delta.h"
 
 #include <QSet>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "app/app_util/qml_task_guard.h"
 #include "app/app_util/site_image_provider.h"
 #include "app/core_widgets/main/page_elements.h"
-#include "app/screens/comments_screen/rich_text/editor_embeds.h"
+#include "app/app_util/rich_text/editor_embeds.h"
 #include "plugins/url_launcher_service.h"
 
 #include <QBuffer>

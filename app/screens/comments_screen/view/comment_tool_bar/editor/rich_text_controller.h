@@ -16,7 +16,7 @@
 // Positions and lengths count as in the delta: UTF-16 code units, an embed
 // one, a line end one.
 
-#include "app/screens/comments_screen/rich_text/delta.h"
+#include "app/app_util/rich_text/delta.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,0 +1,415 @@
+#include "app/app_util/rich_text/wiki_markup_converter.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::rich_text {
+
+namespace {
+
+bool flag(const QVariantMap &a, const QString &key)
+{
+    const auto it = a.constFind(key);
+    return it != a.cend() && it->typeId() == QMetaType::Bool && it->toBool();
+}
+
+bool has(const QVariantMap &a, const QString &key)
+{
+    const auto it = a.constFind(key);
+    return it != a.cend() && !it->isNull();
+}
+
+// Wraps the non-blank core of the text in a mark; leading and trailing
+// blanks stay outside, and a text of blanks only gets no mark.
+QString wrapCore(const QString &text, const QString &open, const QString &close, bool defaultColour)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start].isSpace())
+        ++start;
+    while (end > start && text[end - 1].isSpace())
+        --end;
+    if (start == end)
+        return text;
+    const QString core = text.mid(start, end - start);
+    return text.left(start) + open + (defaultColour ? WikiMarkupConverter::applyDefaultColour(core) : core) + close
+        + text.mid(end);
+}
+
+// The last path segment of a media source; "%20" read as a blank where asked.
+QString fileName(const QString &source)
+{
+    const qsizetype slash = source.lastIndexOf(u'/');
+    QString name = slash < 0 ? source : source.mid(slash + 1);
+    name.remove(u'}');
+    return name;
+}
+
+// Jira stores attachments as "<id>_<name>"; only a numeric id prefix is cut.
+QString withoutAttachmentId(const QString &name)
+{
+    static const QRegularExpression idPrefix(u"^[0-9]+_"_s);
+    QString out = name;
+    return out.remove(idPrefix);
+}
+
+// Characters that would end the link target.
+QString linkTarget(QString url)
+{
+    url.replace(u'|', u"%7C"_s).replace(u']', u"%5D"_s).replace(u'[', u"%5B"_s);
+    return url.remove(u'\n');
+}
+
+int headerLevel(const QVariantMap &a)
+{
+    const auto it = a.constFind(u"header"_s);
+    if (it == a.cend() || it->typeId() == QMetaType::Bool)
+        return 0;
+    bool ok = false;
+    const int level = it->toInt(&ok);
+    return ok && level >= 1 && level <= 6 ? level : 0;
+}
+
+// A line of preformatted text ("code-block" in the editor's document).
+bool isPreformatted(const QVariantMap &a)
+{
+    const auto it = a.constFind(u"code-block"_s);
+    if (it == a.cend() || it->isNull())
+        return false;
+    return it->typeId() == QMetaType::Bool ? it->toBool() : !it->toString().isEmpty();
+}
+
+bool isPhraseMark(QChar c)
+{
+    switch (c.unicode()) {
+    case '*': case '_': case '+': case '-': case '^': case '~':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+WikiMarkupConverter::Profile WikiMarkupConverter::profileOf(Flavour flavour)
+{
+    if (flavour == Flavour::Field)
+        return Profile{.commentEmbeds = false, .listSeparator = false};
+    return Profile{};
+}
+
+WikiMarkupConverter::WikiMarkupConverter(ConvertContext context, Flavour flavour)
+    : m_context(std::move(context)), m_profile(profileOf(flavour))
+{
+}
+
+QString WikiMarkupConverter::applyDefaultColour(const QString &text)
+{
+    if (text.contains(u"color"_s))
+        return text;
+    return u"{color:"_s + kDefaultColour + u'}' + text + u"{color}"_s;
+}
+
+QString WikiMarkupConverter::jiraColour(const QString &editorColour)
+{
+    static const QHash<QString, QString> table = {
+        {u"#FF000000"_s, u"#172b4d"_s}, {u"#FF505F79"_s, u"#505f79"_s}, {u"#FFC1C7D0"_s, u"#c1c7d0"_s},
+        {u"#FF2196F3"_s, u"#0747a6"_s}, {u"#FF03A9F4"_s, u"#4c9aff"_s}, {u"#FF4CAF50"_s, u"#00875a"_s},
+        {u"#FF8BC34A"_s, u"#57d9a3"_s}, {u"#DEDE350B"_s, u"#de350b"_s}, {u"#FFFF9800"_s, u"#ff8b00"_s},
+        {u"#FFFFAB40"_s, u"#ffab00"_s}, {u"#FF9C27B0"_s, u"#403294"_s}, {u"#DEFFBDAD"_s, u"#ffbdad"_s},
+    };
+    return table.value(editorColour, editorColour);
+}
+
+QString WikiMarkupConverter::applyAttributes(const QVariantMap &a, const QString &text)
+{
+    if (a.isEmpty())
+        return text;
+    if (flag(a, u"code"_s))
+        return u"{code:java}"_s + text + u"\n{code}"_s;
+    QString s = text;
+    if (has(a, u"color"_s)) {
+        QString colour = jiraColour(a.value(u"color"_s).toString());
+        colour.remove(u'}').remove(u'\n');
+        if (!colour.isEmpty())
+            s = wrapCore(s, u"{color:"_s + colour + u'}', u"{color}"_s, false);
+    }
+    if (flag(a, u"bold"_s))
+        s = wrapCore(s, u"{*}"_s, u"{*}"_s, true);
+    if (flag(a, u"italic"_s))
+        s = wrapCore(s, u"{_}"_s, u"{_}"_s, true);
+    if (flag(a, u"underline"_s))
+        s = wrapCore(s, u"{+}"_s, u"{+}"_s, true);
+    if (flag(a, u"strike"_s))
+        s = wrapCore(s, u"{-}"_s, u"{-}"_s, true);
+    const bool media = has(a, u"videoData"_s) || has(a, u"file"_s);
+    if (has(a, u"link"_s) && !media)
+        return u'[' + s + u'|' + linkTarget(a.value(u"link"_s).toString()) + u']';
+    if (has(a, u"videoData"_s))
+        return u"\n\n[^"_s + a.value(u"videoData"_s).toString().trimmed() + u"]\n"_s;
+    if (has(a, u"file"_s))
+        return u"\n\n[^"_s + a.value(u"file"_s).toString().trimmed() + u"]\n"_s;
+    return s;
+}
+
+QString WikiMarkupConverter::escapeText(const QString &text, bool lineStart, bool lineEnd)
+{
+    static const QRegularExpression entity(u"^&(#[0-9]+|#[xX][0-9a-fA-F]+|[A-Za-z][A-Za-z0-9]*);"_s);
+    static const QRegularExpression blockStart(u"^\\s*(h[1-6]|bq)\\."_s);
+    static const QRegularExpression listStart(u"^\\s*[*#-]+\\s"_s);
+
+    QString out;
+    out.reserve(text.size() + 8);
+    const qsizetype n = text.size();
+    // Unknown neighbours count as both a word boundary and a non-blank, so a
+    // mark at the edge of a run is always escaped.
+    auto prevIsBoundary = [&](qsizetype i) { return i == 0 ? true : !text[i - 1].isLetterOrNumber(); };
+    auto prevIsBlank = [&](qsizetype i) { return i == 0 ? lineStart : text[i - 1].isSpace(); };
+    auto nextIsBoundary = [&](qsizetype i) { return i + 1 >= n ? true : !text[i + 1].isLetterOrNumber(); };
+    auto nextIsBlank = [&](qsizetype i) { return i + 1 >= n ? lineEnd : text[i + 1].isSpace(); };
+
+    // At the start of a line a list marker, a heading or a quote mark would
+    // begin a block.
+    qsizetype blockMarkAt = -1;
+    if (lineStart) {
+        if (auto m = blockStart.match(text); m.hasMatch()) {
+            blockMarkAt = m.capturedEnd(1);
+        } else if (listStart.match(text).hasMatch()) {
+            blockMarkAt = 0;
+            while (blockMarkAt < n && text[blockMarkAt].isSpace())
+                ++blockMarkAt;
+        }
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        bool escape = false;
+        switch (c.unicode()) {
+        case '{': case '}': case '[': case ']': case '|':
+            escape = true;
+            break;
+        case '!':
+            escape = !nextIsBlank(i);
+            break;
+        case '?':
+            escape = (i + 1 < n && text[i + 1] == u'?') || (i > 0 && text[i - 1] == u'?') || i == 0 || i + 1 == n;
+            break;
+        case '\\':
+            out += u"&#92;"_s;
+            continue;
+        case '&':
+            if (entity.match(QStringView(text).mid(i)).hasMatch()) {
+                out += u"&amp;"_s;
+                continue;
+            }
+            break;
+        default:
+            if (isPhraseMark(c)) {
+                const bool opens = prevIsBoundary(i) && !nextIsBlank(i);
+                const bool closes = nextIsBoundary(i) && !prevIsBlank(i);
+                const bool dash = c == u'-' && ((i + 1 < n && text[i + 1] == u'-') || (i > 0 && text[i - 1] == u'-'));
+                escape = opens || closes || dash;
+            }
+        }
+        if (i == blockMarkAt)
+            escape = true;
+        if (escape)
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString WikiMarkupConverter::embedMarkup(const Embed &embed, const QVariantMap &a) const
+{
+    const bool comment = m_profile.commentEmbeds;
+    if (embed.type == embed_type::kMention) {
+        if (!embed.dataIsMap())
+            return u"[~"_s + embed.dataText() + u']';
+        const QVariantMap user = embed.dataMap();
+        const QString accountId = user.value(u"accountId"_s).toString();
+        const QString name = user.value(u"name"_s).toString();
+        if (m_context.isCloud)
+            return u"[~accountId:"_s + (accountId.isEmpty() ? u"null"_s : accountId) + u']';
+        if (!name.isEmpty())
+            return u"[~"_s + name + u']';
+        if (!accountId.isEmpty())
+            return u"[~accountId:"_s + accountId + u']';
+        return escapeText(user.value(u"displayName"_s).toString(), false, false);
+    }
+    const QString source = embed.dataText();
+    const QString name = fileName(source);
+    if (embed.type == embed_type::kImage) {
+        auto image = [&](const QString &file, bool attachment) -> QString {
+            if (comment)
+                return attachment ? u"\n!"_s + file + u"|thumbnail!\n"_s : u" !"_s + file + u"|thumbnail! "_s;
+            return u"\n\n!"_s + file + u"|thumbnail!\n\n"_s;
+        };
+        const QString attachmentName = a.value(u"name"_s).toString().trimmed();
+        if (!attachmentName.isEmpty())
+            return comment ? u"  !"_s + attachmentName + u"|thumbnail!  "_s : image(attachmentName, true);
+        if (source.contains(u"/secure/attachment/"_s))
+            return image(withoutAttachmentId(name), true);
+        if (!comment && name.contains(u"link_attachment_7.gif"_s))
+            return QString();
+        return image(name, false);
+    }
+    if (embed.type == embed_type::kVideo)
+        return u"\n\n[^"_s + name + u"]\n"_s;
+    if (embed.type == embed_type::kVoice) {
+        const QString audio = a.value(u"audio"_s).toString().trimmed();
+        return u"\n\n[^"_s + (audio.isEmpty() ? name : audio) + u"]\n"_s;
+    }
+    if (embed.type == embed_type::kDocument)
+        return u"\n\n[^"_s + QString(name).replace(u"%20"_s, u" "_s) + u"]\n"_s;
+    // An unknown kind is written as its text form, as plain text.
+    return escapeText(u'{' + embed.type + u": "_s + embed.data.toString() + u'}', false, false);
+}
+
+QString WikiMarkupConverter::convert(const Delta &delta) const
+{
+    QString out;
+    QString line;          // the current line as rendered so far
+    bool lineHasText = false;
+    bool previousWasList = false;
+    bool inNoformat = false;
+
+    auto closeNoformat = [&]() {
+        if (inNoformat)
+            out += u"{noformat}\n"_s;
+        inNoformat = false;
+    };
+    auto endLine = [&](const QVariantMap &a) {
+        if (isPreformatted(a)) {
+            // Preformatted lines run on in one block, each as it stands.
+            if (!inNoformat)
+                out += (previousWasList && m_profile.listSeparator ? u"\n"_s : QString()) + u"{noformat}\n"_s;
+            inNoformat = true;
+            out += line + u'\n';
+            previousWasList = false;
+            line.clear();
+            lineHasText = false;
+            return;
+        }
+        closeNoformat();
+        const bool isList = has(a, u"list"_s);
+        const int level = headerLevel(a);
+        if ((isList || level > 0 || flag(a, u"blockquote"_s)) && !line.contains(u"{code:"_s)) {
+            // A marker covers one line: the line feeds that attachments and
+            // images bring along become blanks inside it.
+            qsizetype start = 0;
+            qsizetype end = line.size();
+            while (start < end && line[start] == u'\n')
+                ++start;
+            while (end > start && line[end - 1] == u'\n')
+                --end;
+            static const QRegularExpression feeds(u" *\n+ *"_s);
+            line = line.mid(start, end - start).replace(feeds, u" "_s);
+        }
+        QString rendered;
+        if (isList) {
+            if (lineHasText) {
+                const QString kind = a.value(u"list"_s).toString();
+                rendered = (kind == u"ordered"_s ? u"# "_s : u"* "_s) + line + u'\n';
+            }
+        } else {
+            if (previousWasList && lineHasText && m_profile.listSeparator)
+                rendered += u'\n';
+            if (!lineHasText)
+                rendered += u'\n';
+            else if (flag(a, u"table"_s))
+                rendered += line + u'\n';
+            else if (level > 0)
+                rendered += u'h' + QString::number(level) + u'.' + applyDefaultColour(line) + u'\n';
+            else if (flag(a, u"blockquote"_s))
+                rendered += u"{quote}"_s + line + u"{quote}\n"_s;
+            else
+                rendered += line + u'\n';
+        }
+        out += rendered;
+        previousWasList = isList;
+        line.clear();
+        lineHasText = false;
+    };
+
+    const QList<DeltaOp> &ops = delta.ops();
+    static const QVariantMap kNoAttributes;
+    for (qsizetype k = 0; k < ops.size(); ++k) {
+        const DeltaOp &op = ops[k];
+        if (op.isEmbed()) {
+            line += embedMarkup(op.embed(), op.attributes);
+            lineHasText = true;
+            continue;
+        }
+        const QString &text = op.text();
+        // The attributes of the line feed that ends this op's last segment:
+        // its own when the text ends in one, else those of the first line
+        // feed after it (none at the end of the document).
+        const QVariantMap *after = nullptr;
+        auto lineAfter = [&]() -> const QVariantMap & {
+            if (!after) {
+                after = &kNoAttributes;
+                for (qsizetype j = k + 1; j < ops.size(); ++j) {
+                    if (ops[j].isText() && ops[j].text().contains(u'\n')) {
+                        after = &ops[j].attributes;
+                        break;
+                    }
+                }
+            }
+            return *after;
+        };
+        const bool firstNl = text.contains(u'\n');
+        const bool code = flag(op.attributes, u"code"_s)
+            && !isPreformatted(firstNl ? op.attributes : lineAfter());
+        if (code) {
+            // A code run stays one block, line feeds included; line feeds
+            // after its last character end lines.
+            qsizetype end = text.size();
+            while (end > 0 && text[end - 1] == u'\n')
+                --end;
+            if (end > 0) {
+                line += applyAttributes(op.attributes, text.left(end));
+                lineHasText = true;
+            }
+            for (qsizetype i = end; i < text.size(); ++i)
+                endLine(op.attributes);
+            continue;
+        }
+        qsizetype pos = 0;
+        while (pos <= text.size()) {
+            const qsizetype nl = text.indexOf(u'\n', pos);
+            const qsizetype segEnd = nl < 0 ? text.size() : nl;
+            if (segEnd > pos) {
+                const QString segment = text.mid(pos, segEnd - pos);
+                const QVariantMap &lineAttributes = nl >= 0 ? op.attributes : lineAfter();
+                if (isPreformatted(lineAttributes)) {
+                    line += segment;
+                } else {
+                    bool endsLine = nl >= 0;
+                    if (!endsLine && k + 1 < ops.size() && ops[k + 1].isText() && ops[k + 1].text().startsWith(u'\n'))
+                        endsLine = true;
+                    if (!endsLine && k + 1 == ops.size())
+                        endsLine = true;
+                    QString escaped = escapeText(segment, !lineHasText, endsLine);
+                    // A table row's own text is written as it stands, cell
+                    // marks and all.
+                    if (flag(lineAttributes, u"table"_s))
+                        escaped.replace(u"\\|"_s, u"|"_s);
+                    line += applyAttributes(op.attributes, escaped);
+                }
+                lineHasText = true;
+            }
+            if (nl < 0)
+                break;
+            endLine(op.attributes);
+            pos = nl + 1;
+        }
+    }
+    closeNoformat();
+    if (lineHasText)
+        out += (previousWasList && m_profile.listSeparator ? u"\n"_s : QString()) + line;
+    return out;
+}
+
+} // namespace orvane::rich_text

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the create form's rows and the edit and transition forms' rows share:
+// a row per editor (or an empty row), each naming its editor and the index the
+// editor posts with, and the update that keeps the rows in place when a build
+// keeps their keys, kinds and editors, so the editors, the focus and the
+// scroll position stay.
+
+#include "app/core_widgets/fields/models/main_fields_interface.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace orvane::fields {
+class FieldModelHandle;
+class FieldFormScope;
+} // namespace orvane::fields
+
+namespace orvane::create_screen {
+
+class FormRowsModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = {}) const override;
+
+protected:
+    struct Row {
+        QString kind;
+        fields::FieldModelPtr model;
+        QUrl editor;
+        QString modelProperty, indexProperty, scopeProperty;
+        int index = 0;
+        bool fresh = false;
+        bool hasValue = false; // the create form's request-type selector holds a value
+        QPointer<fields::FieldModelHandle> handle;
+        QString key;
+    };
+
+    // The row of `model`'s editor: an empty row when no editor shows it.
+    static Row editorRow(const fields::FieldModelPtr &model, int index, const QString &key, bool tabbed);
+    static Row emptyRow(const QString &key);
+
+    // Takes `fresh` as the rows. With the same keys, kinds and editors each
+    // row is updated in place: a replaced model or an editor made anew at each
+    // build gets a new handle, any other row refreshes its handle, and a row
+    // whose `hasValue` alone changed tells `hasValueRole`. Otherwise the
+    // model resets.
+    void takeRows(QList<Row> fresh, int hasValueRole);
+
+    // The properties a row's editor is made with (none for an empty row).
+    QVariantMap editorProperties(const Row &row, fields::FieldFormScope *scope) const;
+
+    QList<Row> m_rows;
+
+private:
+    fields::FieldModelHandle *handleFor(const fields::FieldModelPtr &model);
+};
+
+} // namespace orvane::create_screen

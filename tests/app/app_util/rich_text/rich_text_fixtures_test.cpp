@@ -1,0 +1,214 @@
+// The recorded Jira bodies: what each converter makes of them, and that an
+// unchanged edit keeps them.
+
+#include "app/app_util/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/html_to_markdown.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
+#include "tests/support/jira_wiki_renderer.h"
+#include "tests/support/rich_text_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace orvane::rich_text;
+using namespace orvane::test;
+
+namespace {
+
+std::string dump(const Delta &d) { return d.toJsonBytes().toStdString(); }
+std::string str(const QString &s) { return s.toStdString(); }
+std::string lines(const QStringList &l) { return l.join(u'\n').toStdString(); }
+
+using Flavour = WikiMarkupConverter::Flavour;
+const std::pair<Flavour, const char *> kFlavours[] = {{Flavour::Comment, "comment"}, {Flavour::Field, "field"}};
+
+QStringList rewritten(QStringList view, const QRegularExpression &pattern, const QString &with)
+{
+    for (QString &line : view)
+        line.replace(pattern, with);
+    return view;
+}
+
+// What the editor's document cannot hold: a reader sees these change when a
+// text is edited. Each is applied to the reader's view of the source before
+// the comparison, and each must still show in some fixture.
+struct Loss {
+    const char *name;
+    std::function<QStringList(const QStringList &)> apply;
+};
+const Loss kLosses[] = {
+    {"nested list levels: every item is written at the first level",
+     [](const QStringList &v) { return rewritten(v, QRegularExpression(u"^((?:\\w+>)*li)[*#-]+([*#-])"_s), u"\\1\\2"_s); }},
+    {"dash lists become bullet lists",
+     [](const QStringList &v) { return rewritten(v, QRegularExpression(u"^((?:\\w+>)*li)-"_s), u"\\1*"_s); }},
+    {"horizontal rules are left out",
+     [](const QStringList &v) {
+         QStringList out = v;
+         out.removeAll(u"hr"_s);
+         return out;
+     }},
+    {"panels lose their frame", [](const QStringList &v) { return rewritten(v, QRegularExpression(u"panel>"_s), QString()); }},
+    {"a picture shown at full size comes back as a thumbnail",
+     [](const QStringList &v) { return rewritten(v, QRegularExpression(u"^(img .*) \\(full size\\)$"_s), u"\\1"_s); }},
+    {"monospaced phrases become plain text",
+     [](const QStringList &v) {
+         QStringList out = rewritten(v, QRegularExpression(u"\\[tt\\]"_s), u"[]"_s);
+         return rewritten(out, QRegularExpression(u"(\\[|,)tt,|,tt(?=\\])"_s), u"\\1"_s);
+     }},
+};
+
+QStringList withoutLosses(QStringList view, QSet<QString> *seen)
+{
+    for (const Loss &loss : kLosses) {
+        const QStringList next = loss.apply(view);
+        if (next != view && seen)
+            seen->insert(QString::fromLatin1(loss.name));
+        view = next;
+    }
+    // Runs that a loss made alike read as one.
+    static const QRegularExpression run(u"^\\S+ \\[[^\\]]*\\] "_s);
+    QStringList out;
+    for (const QString &line : std::as_const(view)) {
+        const auto m = run.match(line);
+        if (m.hasMatch() && !out.isEmpty() && out.last().startsWith(m.captured(0)))
+            out.last() += line.mid(m.capturedLength());
+        else
+            out.append(line);
+    }
+    return out;
+}
+
+} // namespace
+
+class RichTextFixtures : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_fixtures = loadRichTextFixtures(); }
+    static inline QList<RichTextFixture> s_fixtures;
+};
+
+TEST_F(RichTextFixtures, EveryFileNamesItsReferenceAndHoldsItsSections)
+{
+    ASSERT_GE(s_fixtures.size(), 10);
+    for (const RichTextFixture &f : std::as_const(s_fixtures)) {
+        EXPECT_FALSE(f.reference.isEmpty()) << f.file.toStdString();
+        EXPECT_FALSE(f.site.baseUrl.isEmpty()) << f.file.toStdString();
+        for (const auto *name : {"html", "delta", "resave", "markdown"})
+            EXPECT_TRUE(f.has(QString::fromLatin1(name))) << f.file.toStdString() << " lacks " << name;
+    }
+}
+
+TEST_F(RichTextFixtures, TheNotationRendererReproducesTheRecordedHtml)
+{
+    for (const RichTextFixture &f : std::as_const(s_fixtures)) {
+        if (f.has(u"wiki"_s)) {
+            EXPECT_EQ(str(renderJiraWiki(f.section(u"wiki"_s), f.site)), str(f.section(u"html"_s))) << f.file.toStdString();
+        }
+    }
+}
+
+TEST_F(RichTextFixtures, HtmlBecomesTheRecordedDocument)
+{
+    for (const RichTextFixture &f : std::as_const(s_fixtures)) {
+        const auto expected = Delta::parse(f.section(u"delta"_s).toUtf8());
+        ASSERT_TRUE(expected.isRight()) << f.file.toStdString() << ": " << expected.leftValue().toString().toStdString();
+        const Delta actual = HtmlToDelta(f.context()).convert(f.section(u"html"_s));
+        EXPECT_EQ(actual, expected.rightValue())
+            << f.file.toStdString() << "\n  actual:   " << dump(actual) << "\n  expected: " << dump(expected.rightValue());
+    }
+}
+
+TEST_F(RichTextFixtures, TheDocumentIsSavedAsTheRecordedMarkup)
+{
+    for (const RichTextFixture &f : std::as_const(s_fixtures)) {
+        const auto delta = Delta::parse(f.section(u"delta"_s).toUtf8());
+        ASSERT_TRUE(delta.isRight()) << f.file.toStdString();
+        EXPECT_EQ(str(WikiMarkupConverter(f.context()).convert(delta.rightValue())), str(f.section(u"resave"_s)))
+            << f.file.toStdString();
+    }
+}
+
+TEST_F(RichTextFixtures, HtmlBecomesTheRecordedMarkdown)
+{
+    for (const RichTextFixture &f : std::as_const(s_fixtures))
+        EXPECT_EQ(str(HtmlToMarkdown(f.context()).convert(f.section(u"html"_s))), str(f.section(u"markdown"_s)))
+            << f.file.toStdString();
+}
+
+TEST_F(RichTextFixtures, AnEditKeepsWhatTheReaderSaw)
+{
+    ASSERT_TRUE(std::any_of(s_fixtures.cbegin(), s_fixtures.cend(), [](const auto &f) { return f.site.isCloud; }));
+    ASSERT_TRUE(std::any_of(s_fixtures.cbegin(), s_fixtures.cend(), [](const auto &f) { return !f.site.isCloud; }));
+    // HTML that no Jira site writes, read by the rules for pasted text.
+    const QMap<QString, const char *> notJira = {
+        {u"pasted_styles.txt"_s, "a color attribute outside font, which a browser does not draw, is read as a colour"},
+    };
+    QSet<QString> lossesSeen;
+    for (const auto &[flavour, flavourName] : kFlavours) {
+        for (const RichTextFixture &f : std::as_const(s_fixtures)) {
+            if (notJira.contains(f.file))
+                continue;
+            const QString html = f.section(u"html"_s);
+            const QStringList expected = withoutLosses(readerView(html), &lossesSeen);
+            const QString saved = WikiMarkupConverter(f.context(), flavour).convert(HtmlToDelta(f.context()).convert(html));
+            EXPECT_EQ(lines(readerView(renderJiraWiki(saved, f.site))), lines(expected))
+                << f.file.toStdString() << " saved by the " << flavourName << " conversion as:\n" << str(saved);
+        }
+    }
+    for (const Loss &loss : kLosses)
+        EXPECT_TRUE(lossesSeen.contains(QString::fromLatin1(loss.name))) << "no fixture shows any more that " << loss.name;
+}
+
+// The comparison above sees each fault that once changed a saved text.
+TEST_F(RichTextFixtures, TheReaderSeesTheFaultsOfASave)
+{
+    struct Fault {
+        const char *file;
+        const char *name;
+        std::function<QString(QString)> spoil;   // applied to the markup saved
+    };
+    const Fault faults[] = {
+        {"dc_escaped_markup.txt", "text saved unescaped", [](QString s) { return s.remove(u'\\'); }},
+        {"cloud_noformat_code_quote.txt", "preformatted text saved as plain lines",
+         [](QString s) { return s.remove(u"{noformat}"_s); }},
+        {"dc_issue_links.txt", "a resolved issue's strike saved as the writer's",
+         [](QString s) { return s.replace(u"ABC-2"_s, u"-ABC-2-"_s); }},
+        {"dc_paragraphs.txt", "a mark lost", [](QString s) { return s.replace(u"{*}"_s, QString()); }},
+        {"cloud_escaped_entities_non_latin.txt", "a character changed",
+         [](QString s) { return s.replace(u"\u043c\u0438\u0440"_s, u"\u043c\u0438p"_s); }},
+    };
+    for (const Fault &fault : faults) {
+        const auto f = std::find_if(s_fixtures.cbegin(), s_fixtures.cend(),
+                                    [&](const RichTextFixture &x) { return x.file == QLatin1String(fault.file); });
+        ASSERT_NE(f, s_fixtures.cend()) << fault.file;
+        const QString saved = WikiMarkupConverter(f->context()).convert(HtmlToDelta(f->context()).convert(f->section(u"html"_s)));
+        const QString spoiled = fault.spoil(saved);
+        ASSERT_NE(str(spoiled), str(saved)) << fault.name;
+        EXPECT_NE(lines(readerView(renderJiraWiki(spoiled, f->site))), lines(withoutLosses(readerView(f->section(u"html"_s)), nullptr)))
+            << fault.name;
+    }
+}
+
+TEST_F(RichTextFixtures, AnUnchangedEditKeepsTheComment)
+{
+    for (const auto &[flavour, flavourName] : kFlavours) {
+        for (const RichTextFixture &f : std::as_const(s_fixtures)) {
+            const WikiMarkupConverter wiki(f.context(), flavour);
+            const std::string where = f.file.toStdString() + " (" + flavourName + ")";
+            const Delta original = HtmlToDelta(f.context()).convert(f.section(u"html"_s));
+            const QString saved = wiki.convert(original);
+            const Delta reread = HtmlToDelta(f.context()).convert(renderJiraWiki(saved, f.site));
+            EXPECT_EQ(str(visibleText(reread, f.site.isCloud)), str(visibleText(original, f.site.isCloud))) << where;
+            EXPECT_EQ(characterMarks(reread), characterMarks(original)) << where;
+            // Saved once, the markup no longer changes.
+            const QString resaved = wiki.convert(reread);
+            const Delta third = HtmlToDelta(f.context()).convert(renderJiraWiki(resaved, f.site));
+            EXPECT_EQ(str(wiki.convert(third)), str(resaved)) << where;
+        }
+    }
+}
