@@ -153,12 +153,14 @@ Item {
             fuzzyCompare(find(page, "qrScanFrame").width, data.side, 0.01)
         }
 
-        function test_buttonsChangeNothing() {
+        // Nothing reads a code, so the page offers no button but close: no
+        // flash or camera switch with nothing to act for.
+        function test_onlyCloseIsOffered() {
             const page = createTemporaryObject(qrView, root, { width: 420, height: 800 })
-            mouseClick(find(page, "qrFlashButton"))
-            mouseClick(find(page, "qrCameraButton"))
-            compare(find(page, "qrFlashIcon").text, "flash_off")
-            compare(find(page, "qrCameraText").text, "loading")
+            compare(find(page, "qrFlashButton"), null)
+            compare(find(page, "qrCameraButton"), null)
+            compare(find(page, "qrCameraText"), null)
+            verify(find(page, "qrScannerClose") !== null)
             compare(find(page, "qrScannerTitle").text, "Qr Scanner")
         }
     }
