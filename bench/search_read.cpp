@@ -410,15 +410,20 @@ void FetchAndRead(benchmark::State &state)
 // Argument 1: the Cloud page; 0: the Data Center page.
 void flavours(benchmark::internal::Benchmark *b) { b->ArgName("cloud")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond); }
 
-// The console report, keeping the real time of every run for the ratios.
+// The console report, keeping the real time of every run for the ratios (or
+// the medians alone, when only aggregates are reported).
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
                 m_times[{run.run_name.function_name, run.run_name.args}].push_back(run.GetAdjustedRealTime());
+            else if (run.aggregate_name == "median")
+                m_medians[{run.run_name.function_name, run.run_name.args}] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -440,8 +445,10 @@ private:
     double median(const std::string &function, const std::string &args) const
     {
         const auto it = m_times.find({function, args});
-        if (it == m_times.end() || it->second.empty())
-            return -1;
+        if (it == m_times.end() || it->second.empty()) {
+            const auto kept = m_medians.find({function, args});
+            return kept == m_medians.end() ? -1 : kept->second;
+        }
         std::vector<double> times = it->second;
         std::sort(times.begin(), times.end());
         const size_t n = times.size();
@@ -449,6 +456,7 @@ private:
     }
 
     std::map<std::pair<std::string, std::string>, std::vector<double>> m_times;
+    std::map<std::pair<std::string, std::string>, double> m_medians;
 };
 
 } // namespace

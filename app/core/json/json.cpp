@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace bj = boost::json;
@@ -215,14 +214,8 @@ Q_ALWAYS_INLINE uint64_t hashKey(std::string_view key)
     return h ^ (h >> 32);
 }
 
-// A key's length, first and last byte: cheap to make, and enough to tell apart
-// nearly all keys of one object.
-uint64_t tagOf(std::string_view key)
-{
-    if (key.empty())
-        return 0;
-    return ((uint64_t(key.size()) & 0xFF) << 16) | (uint64_t(uint8_t(key.front())) << 8) | uint8_t(key.back());
-}
+// A key's tag (see detail::keyTag), as the key words hold it.
+uint64_t tagOf(std::string_view key) { return detail::keyTag(key); }
 
 uint64_t tagOfWord(const uint64_t *w) { return (*w >> 32) & 0xFFFFFF; }
 
@@ -245,6 +238,42 @@ size_t tableSize(qsizetype members)
     while (size < size_t(members) * 2)
         size *= 2;
     return size;
+}
+
+// Whether a key word holds `key`, whose tag (length, first and last byte) it
+// is known to carry: short keys compare in a few fixed-size loads instead of
+// a call.
+Q_ALWAYS_INLINE bool keyIs(const Document &d, const uint64_t *k, std::string_view key)
+{
+    const size_t n = key.size();
+    const uint8_t *text = d.dom.string_buf.get() + uint32_t(*k);
+    uint32_t length;
+    std::memcpy(&length, text, sizeof length);
+    if (length != n)
+        return false; // the tag holds the length modulo 256 only
+    if (n <= 2)
+        return true; // the tag holds the rest
+    const char *a = key.data();
+    const char *b = reinterpret_cast<const char *>(text + sizeof length);
+    if (n >= 8) {
+        if (n > 16)
+            return std::memcmp(a, b, n) == 0;
+        uint64_t x, y, u, v;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        std::memcpy(&u, a + n - 8, 8);
+        std::memcpy(&v, b + n - 8, 8);
+        return ((x ^ y) | (u ^ v)) == 0;
+    }
+    if (n >= 4) {
+        uint32_t x, y, u, v;
+        std::memcpy(&x, a, 4);
+        std::memcpy(&y, b, 4);
+        std::memcpy(&u, a + n - 4, 4);
+        std::memcpy(&v, b + n - 4, 4);
+        return ((x ^ y) | (u ^ v)) == 0;
+    }
+    return a[1] == b[1];
 }
 
 // Builds the key tables of the large objects and checks every object for
@@ -317,7 +346,7 @@ const uint64_t *findMember(const Document &d, const uint64_t *object, std::strin
             *next = after(d, k + 1);
         return k + 1;
     };
-    if (start < close && tagOfWord(start) == tag && textOf(d, start) == key)
+    if (start < close && tagOfWord(start) == tag && keyIs(d, start, key))
         return found(start);
     const qsizetype n = countOf(d, object);
     if (n <= kLinearMembers) {
@@ -325,11 +354,11 @@ const uint64_t *findMember(const Document &d, const uint64_t *object, std::strin
             return nullptr;
         // From the starting point to the end, then from the first member on.
         for (const uint64_t *k = start < close ? after(d, start + 1) : close; k < close; k = after(d, k + 1)) {
-            if (tagOfWord(k) == tag && textOf(d, k) == key)
+            if (tagOfWord(k) == tag && keyIs(d, k, key))
                 return found(k);
         }
         for (const uint64_t *k = object + 1; k < start; k = after(d, k + 1)) {
-            if (tagOfWord(k) == tag && textOf(d, k) == key)
+            if (tagOfWord(k) == tag && keyIs(d, k, key))
                 return found(k);
         }
         return nullptr;
@@ -338,7 +367,7 @@ const uint64_t *findMember(const Document &d, const uint64_t *object, std::strin
     const size_t mask = table[-1];
     for (size_t slot = hashKey(key) & mask; table[slot]; slot = (slot + 1) & mask) {
         const uint64_t *k = d.base() + table[slot];
-        if (tagOfWord(k) == tag && textOf(d, k) == key)
+        if (tagOfWord(k) == tag && keyIs(d, k, key))
             return found(k);
     }
     return nullptr;
@@ -566,16 +595,33 @@ Shape shapeOf(const Document &d, const uint64_t *w)
     }
     const std::string_view last = textOf(d, lastText);
     shape.texts = d.dom.string_buf.get() + uint32_t(*firstText);
-    shape.textBytes = size_t(reinterpret_cast<const uint8_t *>(last.data()) + last.size() - shape.texts);
+    // Up to and with the zero byte that ends each text, as for any other value.
+    shape.textBytes = size_t(reinterpret_cast<const uint8_t *>(last.data()) + last.size() + 1 - shape.texts);
     return shape;
 }
 
 // Equal content gives equal hashes; sameContent tells apart the few others
-// that meet.
+// that meet. The texts of a record run to hundreds of bytes, so they are
+// hashed in four independent lanes of eight bytes each.
 uint64_t contentHash(const Shape &shape)
 {
-    return (shape.words * 0x9E3779B97F4A7C15ull) ^
-           hashKey(std::string_view(reinterpret_cast<const char *>(shape.texts), shape.textBytes));
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+    const char *p = reinterpret_cast<const char *>(shape.texts);
+    size_t n = shape.textBytes;
+    uint64_t h = (shape.words * k) ^ n;
+    if (n >= 32) {
+        uint64_t lane[4] = {h, h ^ 0x243F6A8885A308D3ull, h ^ 0x13198A2E03707344ull, h ^ 0xA4093822299F31D0ull};
+        for (; n >= 32; p += 32, n -= 32) {
+            for (int i = 0; i < 4; ++i) {
+                uint64_t chunk;
+                std::memcpy(&chunk, p + 8 * i, 8);
+                lane[i] = (lane[i] ^ chunk) * k;
+                lane[i] ^= lane[i] >> 29;
+            }
+        }
+        h = ((lane[0] * 31 + lane[1]) * 31 + lane[2]) * 31 + lane[3];
+    }
+    return h ^ hashKey(std::string_view(p, n));
 }
 
 // Whether two values of one tape, `a` of shape `sa`, have the same content.
@@ -593,99 +639,138 @@ bool sameContent(const Document &d, const uint64_t *a, const Shape &sa, const ui
         if (std::memcmp(sa.texts, textsOfB, sa.textBytes) != 0)
             return false;
     }
-    // Then the structure. Offsets move by one distance on the tape and one in
-    // the string buffer (both counted modulo 2^32, as the words hold them).
-    const uint32_t tapeShift = uint32_t(b - a);
-    bool firstText = true;
-    uint32_t textShift = 0;
-    for (; a < end; ++a, ++b) {
-        // The type, and the count or key tag, in the top half of each word.
-        if ((*a ^ *b) >> 32)
-            return false;
-        switch (typeOf(a)) {
-        case '"':
-            if (firstText) {
-                textShift = uint32_t(*b) - uint32_t(*a);
-                firstText = false;
-            } else if (uint32_t(*b) - uint32_t(*a) != textShift) {
+    // Then the structure: the type, and the count or key tag, in the top half
+    // of each word, and every number. Equal texts in one run of the buffer
+    // put each text at the same distance from the first, and equal types put
+    // each closing word at the same distance from its opening one, so the
+    // offsets in the lower halves follow.
+    uint64_t differ = 0;
+    const size_t words = size_t(end - a);
+    for (size_t i = 0; i < words; ++i)
+        differ |= (a[i] ^ b[i]) >> 32;
+    if (differ)
+        return false;
+    for (size_t i = 0; i < words; ++i) {
+        const char type = typeOf(a + i);
+        if (type == 'l' || type == 'u' || type == 'd') {
+            if (a[i + 1] != b[i + 1])
                 return false;
-            }
-            break;
-        case 'l':
-        case 'u':
-        case 'd':
-            if (a[1] != b[1])
-                return false;
-            ++a, ++b;
-            break;
-        case '{':
-        case '[':
-            // The index past the closing word, at the same distance.
-            if (uint32_t(*b) - uint32_t(*a) != tapeShift)
-                return false;
-            break;
-        case '}':
-        case ']':
-            // A back index, a table offset or a key filter: none tells contents apart.
-            break;
-        default:
-            if (*a != *b)
-                return false;
-            break;
+            ++i;
         }
     }
     return true;
 }
 
 // The records kept while a SharedTextsPage is open (see json_records.h), for
-// the objects of one document.
+// the objects of one document: an open-addressed table of entries by content
+// hash, and for each reader the entry it used last, which a page's next
+// record of that reader mostly repeats (the same status, priority or project
+// in every issue), so that it is found without hashing.
 class SharedRecords
 {
 public:
     struct Entry {
+        uint64_t hash = 0;
         const void *reader = nullptr;
         int modes = 0;
         const uint64_t *word = nullptr;
+        Shape shape;
         std::shared_ptr<const void> record;
     };
 
+    // The entry for a record like `w` (of shape `shape`) read by `reader`, or
+    // null; `hash` is set when it had to be made.
     const Entry *find(const Document &d, const uint64_t *w, const Shape &shape, const void *reader, int modes,
-                      uint64_t hash) const
+                      uint64_t *hash)
     {
         if (d.serial != m_document)
             return nullptr;
-        const auto [first, last] = m_entries.equal_range(hash);
-        for (auto it = first; it != last; ++it) {
-            const Entry &e = it->second;
-            if (e.reader == reader && e.modes == modes && sameContent(d, w, shape, e.word))
+        Recent &recent = recentFor(reader, modes);
+        if (recent.reader == reader && recent.modes == modes) {
+            const Entry &e = m_entries[recent.entry];
+            if (e.shape.words == shape.words && e.shape.textBytes == shape.textBytes && sameContent(d, w, shape, e.word))
                 return &e;
+        }
+        *hash = contentHash(shape) ^ uint64_t(reinterpret_cast<uintptr_t>(reader));
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = *hash & mask; m_slots[at]; at = (at + 1) & mask) {
+            const uint32_t index = m_slots[at] - 1;
+            const Entry &e = m_entries[index];
+            if (e.hash == *hash && e.reader == reader && e.modes == modes && e.shape.words == shape.words &&
+                e.shape.textBytes == shape.textBytes && sameContent(d, w, shape, e.word)) {
+                recent = {reader, modes, index};
+                return &e;
+            }
         }
         return nullptr;
     }
 
-    void keep(const Document &d, uint64_t hash, Entry entry)
+    void keep(const Document &d, Entry entry)
     {
         if (d.serial != m_document) {
             clear();
             m_document = d.serial;
+            m_slots.assign(kInitialSlots, 0);
         }
         if (m_entries.size() >= kMaxRecords)
             return;
-        m_entries.emplace(hash, std::move(entry));
+        const uint32_t index = uint32_t(m_entries.size());
+        recentFor(entry.reader, entry.modes) = {entry.reader, entry.modes, index};
+        const uint64_t hash = entry.hash;
+        m_entries.push_back(std::move(entry));
+        if (m_entries.size() * 2 > m_slots.size())
+            rehash(m_slots.size() * 2);
+        else
+            place(hash, index);
     }
 
     void clear()
     {
         m_entries.clear();
+        m_slots.clear();
+        for (Recent &r : m_recent)
+            r = {};
         m_document = 0;
     }
 
 private:
+    struct Recent {
+        const void *reader = nullptr;
+        int modes = 0;
+        uint32_t entry = 0;
+    };
+
+    Recent &recentFor(const void *reader, int modes)
+    {
+        const uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(reader)) ^ uint64_t(modes)) * 0x9E3779B97F4A7C15ull;
+        return m_recent[h >> (64 - kRecentBits)];
+    }
+
+    void place(uint64_t hash, uint32_t index)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t at = hash & mask;
+        while (m_slots[at])
+            at = (at + 1) & mask;
+        m_slots[at] = index + 1;
+    }
+
+    void rehash(size_t size)
+    {
+        m_slots.assign(size, 0);
+        for (uint32_t i = 0; i < m_entries.size(); ++i)
+            place(m_entries[i].hash, i);
+    }
+
     // Past this many, records are read each time: a page of distinct records
     // gains nothing from keeping them.
     static constexpr size_t kMaxRecords = size_t(1) << 12;
+    static constexpr size_t kInitialSlots = 64;
+    static constexpr int kRecentBits = 6;
     uint64_t m_document = 0;
-    std::unordered_multimap<uint64_t, Entry> m_entries;
+    std::vector<Entry> m_entries;
+    std::vector<uint32_t> m_slots;
+    Recent m_recent[1 << kRecentBits];
 };
 
 // How texts are read on this thread (see json_scopes.h), and where the last
@@ -771,10 +856,10 @@ const void *find(const Node &object, const void *reader, uint64_t *hash)
 {
     const Document &d = docOf(object.document());
     const uint64_t *w = wordOf(object.raw());
-    const ReadModes &modes = readModes();
+    ReadModes &modes = readModes();
     const Shape shape = shapeOf(d, w);
-    *hash = contentHash(shape) ^ uint64_t(reinterpret_cast<uintptr_t>(reader));
-    const SharedRecords::Entry *e = modes.records.find(d, w, shape, reader, modes.modeBits(), *hash);
+    *hash = 0;
+    const SharedRecords::Entry *e = modes.records.find(d, w, shape, reader, modes.modeBits(), hash);
     return e ? e->record.get() : nullptr;
 }
 
@@ -784,7 +869,11 @@ void keep(const Node &object, const void *reader, uint64_t hash, std::shared_ptr
     if (!modes.table.depth)
         return;
     const Document &d = docOf(object.document());
-    modes.records.keep(d, hash, {reader, modes.modeBits(), wordOf(object.raw()), std::move(record)});
+    const uint64_t *w = wordOf(object.raw());
+    const Shape shape = shapeOf(d, w);
+    if (!hash)
+        hash = contentHash(shape) ^ uint64_t(reinterpret_cast<uintptr_t>(reader));
+    modes.records.keep(d, {hash, reader, modes.modeBits(), w, shape, std::move(record)});
 }
 
 } // namespace records
@@ -986,6 +1075,42 @@ Node Node::member(std::string_view key, const PathSegment *seg) const
     if (it == obj.end())
         return Node(nullptr, seg);
     return Node(&it->value(), seg);
+}
+
+void Node::findMembers(const detail::KeyTable &keys, const void **values) const
+{
+    if (!m_document || !m_value || typeOf(wordOf(m_value)) != '{')
+        expect(Kind::Object);
+    std::fill(values, values + keys.count, nullptr);
+    if (m_document) {
+        const Document &d = docOf(m_document);
+        const uint64_t *base = d.base();
+        const uint64_t *object = wordOf(m_value);
+        const uint64_t *close = closing(d, object);
+        const uint32_t mask = (uint32_t(1) << keys.bits) - 1;
+        for (const uint64_t *k = object + 1; k < close;) {
+            const uint32_t tag = uint32_t(tagOfWord(k));
+            const uint64_t *value = k + 1;
+            const char type = typeOf(value);
+            const uint64_t *next = type == '{' || type == '[' ? base + uint32_t(*value)
+                                   : type == 'l' || type == 'u' || type == 'd' ? value + 2
+                                                                               : value + 1;
+            for (uint32_t at = detail::keySlot(tag, keys.bits); keys.keyOfSlot[at]; at = (at + 1) & mask) {
+                const size_t i = keys.keyOfSlot[at] - 1;
+                if (keys.tags[i] == tag && keyIs(d, k, keys.keys[i])) {
+                    values[i] = value;
+                    break;
+                }
+            }
+            k = next;
+        }
+        return;
+    }
+    const auto &obj = val(m_value).get_object();
+    for (size_t i = 0; i < keys.count; ++i) {
+        const auto it = obj.find(bj::string_view(keys.keys[i].data(), keys.keys[i].size()));
+        values[i] = it == obj.end() ? nullptr : &it->value();
+    }
 }
 
 Node::Cursor Node::first() const

@@ -67,6 +67,32 @@ QString pathText(const PathSegment *segment);
 
 class JsonValue;
 
+namespace detail {
+
+// A key's length, first and last byte: cheap to make, and enough to tell
+// apart nearly all keys of one object. Parsed documents keep it beside each key.
+constexpr uint32_t keyTag(std::string_view key)
+{
+    if (key.empty())
+        return 0;
+    return ((uint32_t(key.size()) & 0xFF) << 16) | (uint32_t(uint8_t(key.front())) << 8) | uint8_t(key.back());
+}
+
+// The slot of a key tag in a KeySet's table of `bits` bits.
+constexpr uint32_t keySlot(uint32_t tag, int bits) { return (tag * 0x9E3779B1u) >> (32 - bits); }
+
+// What Node::findMembers needs of a KeySet.
+struct KeyTable {
+    const std::string_view *keys = nullptr;
+    const uint32_t *tags = nullptr;
+    const uint8_t *keyOfSlot = nullptr; // by slot: key index + 1, or 0 for a free slot
+    int bits = 0;
+    size_t count = 0;
+};
+
+} // namespace detail
+
+
 // Bytes a buffer may hold past its end so that the parser reads it in place
 // instead of copying it first; see JsonValue::parse and readPadded.
 inline constexpr qsizetype kParsePadding = 64;
@@ -214,6 +240,10 @@ public:
     {
     }
     Node member(std::string_view key, const PathSegment *seg) const;
+    // Of this object, which must be one: the value of each key of `keys`
+    // (null when missing), found in one pass over its members.
+    void findMembers(const detail::KeyTable &keys, const void **values) const;
+    const PathSegment *pathSegment() const { return m_path; }
     Node item(qsizetype i, const PathSegment *seg) const;
     std::string_view memberKey(qsizetype i) const;
     Node memberAt(qsizetype i, const PathSegment *seg) const;
@@ -235,6 +265,85 @@ private:
     const void *m_value = nullptr;
     const void *m_document = nullptr;
     const PathSegment *m_path = nullptr;
+};
+
+// The keys a reader takes from a wide object whose members it asks for out
+// of their document order (the fields of an issue): Members finds all of them
+// in one pass over the object instead of one look-up each. Made at compile
+// time with keySet("a", "b", ...); index(key) gives a key's position, and a
+// key not in the set does not compile.
+template <size_t N>
+class KeySet
+{
+public:
+    static_assert(N > 0 && N < 255, "a key set holds 1 to 254 keys");
+
+    template <class... K>
+    consteval explicit KeySet(const K &...keys) : m_keys{std::string_view(keys)...}
+    {
+        while ((size_t(1) << m_bits) < 4 * N)
+            ++m_bits;
+        for (size_t i = 0; i < N; ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (m_keys[j] == m_keys[i])
+                    throw "a key set holds each key once";
+            }
+            m_tags[i] = detail::keyTag(m_keys[i]);
+            const uint32_t mask = (uint32_t(1) << m_bits) - 1;
+            uint32_t at = detail::keySlot(m_tags[i], m_bits);
+            while (m_slots[at])
+                at = (at + 1) & mask;
+            m_slots[at] = uint8_t(i + 1);
+        }
+    }
+
+    consteval size_t index(std::string_view key) const
+    {
+        for (size_t i = 0; i < N; ++i) {
+            if (m_keys[i] == key)
+                return i;
+        }
+        throw "the key is not in the set";
+    }
+
+    constexpr std::string_view key(size_t i) const { return m_keys[i]; }
+    constexpr detail::KeyTable table() const { return {m_keys, m_tags, m_slots, m_bits, N}; }
+
+private:
+    std::string_view m_keys[N];
+    uint32_t m_tags[N] = {};
+    uint8_t m_slots[1024] = {};
+    int m_bits = 4;
+};
+
+template <class... K>
+consteval auto keySet(const K &...keys)
+{
+    return KeySet<sizeof...(K)>(keys...);
+}
+
+// The members of one object for the keys of a KeySet: `at(i)` is the value
+// of key i as `node.with(key(i), ...)` would see it (null when missing), with
+// its own path. Lives on the stack of the reader, like the nodes it gives.
+template <size_t N>
+class Members
+{
+public:
+    Members(const Node &object, const KeySet<N> &keys) : m_document(object.document())
+    {
+        object.findMembers(keys.table(), m_values);
+        for (size_t i = 0; i < N; ++i)
+            m_segments[i] = PathSegment{object.pathSegment(), keys.key(i), -1};
+    }
+    Members(const Members &) = delete;
+    Members &operator=(const Members &) = delete;
+
+    Node at(size_t i) const { return Node(m_document, m_values[i], &m_segments[i]); }
+
+private:
+    const void *m_document;
+    const void *m_values[N];
+    PathSegment m_segments[N];
 };
 
 // An owned JSON value: a parsed document, a raw member kept as JSON, or a value

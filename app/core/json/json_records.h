@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -69,6 +70,25 @@ auto readSharedAs(const Node &object, const void *reader, F &&read)
         records::keep(object, reader, hash, std::make_shared<const T>(record));
         return record;
     }
+}
+
+// The same into `out` (which is set, or left absent when `read` fails): a
+// kept record is copied once, straight into place.
+template <class T, class F>
+void readSharedInto(const Node &object, F &&read, std::optional<T> &out)
+{
+    const void *reader = readerKey(read);
+    if (!records::keeping(object)) {
+        out.emplace(std::forward<F>(read)(object));
+        return;
+    }
+    uint64_t hash = 0;
+    if (const void *kept = records::find(object, reader, &hash)) {
+        out.emplace(*static_cast<const T *>(kept));
+        return;
+    }
+    out.emplace(std::forward<F>(read)(object));
+    records::keep(object, reader, hash, std::make_shared<const T>(*out));
 }
 
 // The same, the readers told apart by readerKey.

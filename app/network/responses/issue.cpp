@@ -63,48 +63,96 @@ bool Fields::operator==(const Fields &other) const = default;
 
 namespace {
 
+// The keys of an issue's fields that are read: a fields object of a search
+// has dozens of members (custom fields among them), and its members are taken
+// out of their document order, so all of them are found in one pass.
+constexpr auto kFieldKeys = json::keySet("resolution", "labels", "issuelinks", "assignee", "components", "subtasks",
+                                         "attachment", "reporter", "votes", "issuetype", "project", "watches",
+                                         "summary", "duedate", "comment", "priority", "status", "lastViewed",
+                                         "resolutiondate", "updated", "description", "aggregatetimeoriginalestimate",
+                                         "timeoriginalestimate", "timeestimate", "workratio", "progress",
+                                         "aggregateprogress", "creator", "timetracking", "worklog");
+
+std::optional<QString> optTextOf(const json::Node &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toText();
+}
+
+std::optional<qint64> optIntOf(const json::Node &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toInt();
+}
+
+template <class F>
+auto optListOf(const json::Node &value, F &&read) -> std::optional<decltype(value.items(read))>
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.items(read);
+}
+
+// Reads an object member that is not shared into `out`, in place.
+template <class T, class F>
+void objectInto(const json::Node &value, F &&read, std::optional<T> &out)
+{
+    if (value.isNull())
+        return;
+    value.expect(json::Kind::Object);
+    out.emplace(read(value));
+}
+
 // Reads the fields into `f`, a new Fields: the issue reads them in place
 // rather than moving a whole record about.
 void readFields(const json::Node &node, Fields &f)
 {
     node.expect(json::Kind::Object);
+    const json::Members m(node, kFieldKeys);
     // The records that repeat from issue to issue share their texts and records.
-    using detail::sharedObject;
-    f.resolution = sharedObject(node, "resolution", issue_parts::Resolution::fromJson);
-    f.labels = node.optList("labels", labelText);
-    f.issuelinks = node.optList("issuelinks", issue_links::IssueLinks::fromJson);
-    f.assignee = sharedObject(node, "assignee", jira_user::Assignee::fromJson);
-    f.components = [&] {
+    using detail::sharedObjectInto;
+    sharedObjectInto(m.at(kFieldKeys.index("resolution")), issue_parts::Resolution::fromJson, f.resolution);
+    f.labels = optListOf(m.at(kFieldKeys.index("labels")), labelText);
+    f.issuelinks = optListOf(m.at(kFieldKeys.index("issuelinks")), issue_links::IssueLinks::fromJson);
+    sharedObjectInto(m.at(kFieldKeys.index("assignee")), jira_user::Assignee::fromJson, f.assignee);
+    {
         const json::ShareTexts sharing;
-        return node.optList("components", issue_parts::Component::fromJson);
-    }();
-    f.subtasks = node.optList("subtasks", issue_parts::SubTask::fromJson);
-    f.attachment = node.optList("attachment", issue_parts::Attachment::fromJson).value_or(QList<issue_parts::Attachment>());
-    f.reporter = sharedObject(node, "reporter", jira_user::Reporter::fromJson);
-    f.votes = node.optObject("votes", votes::Votes::fromJson);
-    f.issuetype = sharedObject(node, "issuetype", issue_parts::IssueType::fromJson);
-    f.project = sharedObject(node, "project", issue_parts::Project::fromJson);
-    f.watches = node.optObject("watches", watchers::Watches::fromJson);
-    f.summary = node.optText("summary");
-    f.duedate = node.optText("duedate");
-    f.comment = node.optObject("comment", comment::Comment::fromJson);
-    f.priority = sharedObject(node, "priority", issue_parts::Priority::fromJson);
-    f.status = sharedObject(node, "status", issue_parts::Status::fromJson);
+        f.components = optListOf(m.at(kFieldKeys.index("components")), issue_parts::Component::fromJson);
+    }
+    f.subtasks = optListOf(m.at(kFieldKeys.index("subtasks")), issue_parts::SubTask::fromJson);
+    if (auto attachment = optListOf(m.at(kFieldKeys.index("attachment")), issue_parts::Attachment::fromJson))
+        f.attachment = std::move(*attachment);
+    sharedObjectInto(m.at(kFieldKeys.index("reporter")), jira_user::Reporter::fromJson, f.reporter);
+    objectInto(m.at(kFieldKeys.index("votes")), votes::Votes::fromJson, f.votes);
+    sharedObjectInto(m.at(kFieldKeys.index("issuetype")), issue_parts::IssueType::fromJson, f.issuetype);
+    sharedObjectInto(m.at(kFieldKeys.index("project")), issue_parts::Project::fromJson, f.project);
+    objectInto(m.at(kFieldKeys.index("watches")), watchers::Watches::fromJson, f.watches);
+    f.summary = optTextOf(m.at(kFieldKeys.index("summary")));
+    {
+        // Many issues of a page fall due on the same day.
+        const json::ShareTexts sharing;
+        f.duedate = optTextOf(m.at(kFieldKeys.index("duedate")));
+    }
+    objectInto(m.at(kFieldKeys.index("comment")), comment::Comment::fromJson, f.comment);
+    sharedObjectInto(m.at(kFieldKeys.index("priority")), issue_parts::Priority::fromJson, f.priority);
+    sharedObjectInto(m.at(kFieldKeys.index("status")), issue_parts::Status::fromJson, f.status);
 
     // Read for their types only.
-    detail::checkText(node, "lastViewed");
-    detail::checkText(node, "resolutiondate");
-    detail::checkText(node, "updated");
-    detail::checkText(node, "description");
-    node.optInt("aggregatetimeoriginalestimate");
-    node.optInt("timeoriginalestimate");
-    node.optInt("timeestimate");
-    node.optInt("workratio");
-    detail::checkObject(node, "progress", issue_parts::Progress::fromJson);
-    detail::checkObject(node, "aggregateprogress", issue_parts::AggregateProgress::fromJson);
-    detail::checkObject(node, "creator", jira_user::Creator::fromJson);
-    detail::checkObject(node, "timetracking", checkTimeTracking);
-    detail::checkObject(node, "worklog", checkWorkLog);
+    detail::checkTextValue(m.at(kFieldKeys.index("lastViewed")));
+    detail::checkTextValue(m.at(kFieldKeys.index("resolutiondate")));
+    detail::checkTextValue(m.at(kFieldKeys.index("updated")));
+    detail::checkTextValue(m.at(kFieldKeys.index("description")));
+    optIntOf(m.at(kFieldKeys.index("aggregatetimeoriginalestimate")));
+    optIntOf(m.at(kFieldKeys.index("timeoriginalestimate")));
+    optIntOf(m.at(kFieldKeys.index("timeestimate")));
+    optIntOf(m.at(kFieldKeys.index("workratio")));
+    detail::checkObjectValue(m.at(kFieldKeys.index("progress")), issue_parts::Progress::fromJson);
+    detail::checkObjectValue(m.at(kFieldKeys.index("aggregateprogress")), issue_parts::AggregateProgress::fromJson);
+    detail::checkObjectValue(m.at(kFieldKeys.index("creator")), jira_user::Creator::fromJson);
+    detail::checkObjectValue(m.at(kFieldKeys.index("timetracking")), checkTimeTracking);
+    detail::checkObjectValue(m.at(kFieldKeys.index("worklog")), checkWorkLog);
 }
 
 // Reads the issue into `i`, a new Issue.

@@ -279,13 +279,18 @@ Attachment Attachment::fromJson(const json::Node &node)
         return v.isInteger() ? QString::number(v.toInt()) : (v.isNull() ? QString() : v.toText());
     });
     a.filename = textOrEmpty(node, "filename");
-    a.author = [&] {
+    {
+        // The same few people attach files.
         const json::ShareTexts sharing;
-        return node.object("author", [](const json::Node &n) { return json::readShared(n, jira_user::Author::fromJson); });
-    }();
+        node.object("author", [&a](const json::Node &n) { a.author = json::readShared(n, jira_user::Author::fromJson); });
+    }
     a.created = textOrEmpty(node, "created");
     a.size = node.integer("size");
-    a.mimeType = textOrEmpty(node, "mimeType");
+    {
+        // A few kinds of file recur.
+        const json::ShareTexts sharing;
+        a.mimeType = textOrEmpty(node, "mimeType");
+    }
     a.content = textOrEmpty(node, "content");
     a.thumbnail = textOrEmpty(node, "thumbnail");
     a.mediaClientConfig = node.optObject("mediaClientConfig", media_client_config::MediaClientConfig::fromJson);

@@ -26,21 +26,32 @@ QString textForm(const json::Node &value);
 // Reads an object member that a body carries but the model does not keep: a
 // wrong type still fails the read. No text is built on the way, so `read`
 // must not look at the texts it reads (they come back empty); an object equal
-// to one checked before in the page is not checked again.
+// to one checked before in the page is not checked again. `value` is the
+// member's node (null when missing), as json::Members gives it.
+template <class F>
+void checkObjectValue(const json::Node &value, F &&read)
+{
+    static_assert(std::is_function_v<std::remove_reference_t<F>>, "checks are told apart by their reading function");
+    if (value.isNull())
+        return;
+    value.expect(json::Kind::Object);
+    const json::TypesOnly typesOnly;
+    json::readSharedAs(value, json::readerKey(read), [&read](const json::Node &object) -> void { read(object); });
+}
+
 template <class F>
 void checkObject(const json::Node &node, std::string_view key, F &&read)
 {
-    static_assert(std::is_function_v<std::remove_reference_t<F>>, "checks are told apart by their reading function");
-    const json::TypesOnly typesOnly;
-    node.with(key, [&](const json::Node &n) {
-        if (n.isNull())
-            return;
-        n.expect(json::Kind::Object);
-        json::readSharedAs(n, json::readerKey(read), [&read](const json::Node &object) -> void { read(object); });
-    });
+    node.with(key, [&](const json::Node &n) { checkObjectValue(n, read); });
 }
 
 // A text member the model does not keep: missing or null pass, another type fails.
+inline void checkTextValue(const json::Node &value)
+{
+    if (!value.isNull())
+        value.expect(json::Kind::Text);
+}
+
 inline void checkText(const json::Node &node, std::string_view key)
 {
     const json::TypesOnly typesOnly;
@@ -48,13 +59,25 @@ inline void checkText(const json::Node &node, std::string_view key)
 }
 
 // Reads an optional object member whose texts and records repeat across a
-// page (see json::ShareTexts and json::readShared). `read` must be a function.
+// page (see json::ShareTexts and json::readShared) into `out`, absent when
+// the member is missing or null. `read` must be a function.
+template <class T, class F>
+void sharedObjectInto(const json::Node &value, F &&read, std::optional<T> &out)
+{
+    static_assert(std::is_function_v<std::remove_reference_t<F>>, "records are told apart by their reading function");
+    if (value.isNull())
+        return;
+    value.expect(json::Kind::Object);
+    const json::ShareTexts sharing;
+    json::readSharedInto(value, read, out);
+}
+
 template <class F>
 auto sharedObject(const json::Node &node, std::string_view key, F &&read)
 {
-    static_assert(std::is_function_v<std::remove_reference_t<F>>, "records are told apart by their reading function");
-    const json::ShareTexts sharing;
-    return node.optObject(key, [&read](const json::Node &object) { return json::readShared(object, read); });
+    std::optional<std::decay_t<std::invoke_result_t<F, const json::Node &>>> out;
+    node.with(key, [&](const json::Node &value) { sharedObjectInto(value, read, out); });
+    return out;
 }
 
 // Writes a record member with its own writer, or null when absent.

@@ -350,3 +350,149 @@ TEST(JsonDocument, SharedRecordsAreReadOncePerContent)
     EXPECT_TRUE(readAll(readStatus, 5).isRight());
     EXPECT_EQ(g_statusReads, 5);
 }
+
+namespace {
+
+constexpr auto kPickedKeys = keySet("k3", "k0", "", "k39", "absent", "nul", "k12", "k21");
+
+} // namespace
+
+TEST(JsonDocument, MembersFindAKeySetInOnePass)
+{
+    // Wide (hashed) and small (scanned) objects, on a tape and, with a repeated
+    // key, as Boost.JSON reads them; keys taken out of their document order,
+    // some missing, one null, the empty key among them.
+    struct Case {
+        int members;
+        bool repeatedKey;
+    };
+    for (const Case c : {Case{40, false}, Case{40, true}, Case{4, false}, Case{4, true}}) {
+        QByteArray object = wideObject(c.members);
+        object.chop(1);
+        object += R"(,"":"empty","nul":null)";
+        if (c.repeatedKey)
+            object += R"(,"k0":0)";
+        object += "}";
+        const JsonValue doc = parsed(R"({"list":[{"x":1},)" + object + "]}");
+        const auto read = readWith(doc.node(), [&](const Node &root) {
+            return root.list("list", [&](const Node &o) {
+                const Members m(o, kPickedKeys);
+                auto intOf = [&](std::string_view key) -> std::optional<qint64> {
+                    size_t i = 0;
+                    while (kPickedKeys.key(i) != key)
+                        ++i;
+                    const Node n = m.at(i);
+                    return n.isNull() ? std::nullopt : std::optional<qint64>(n.toInt());
+                };
+                if (o.size() == 1) {
+                    EXPECT_TRUE(m.at(kPickedKeys.index("k0")).isNull());
+                    return QString();
+                }
+                EXPECT_EQ(intOf("k3"), 30);
+                EXPECT_EQ(intOf("k0"), 0);
+                EXPECT_EQ(intOf("k39"), c.members > 39 ? std::optional<qint64>(390) : std::nullopt);
+                EXPECT_EQ(intOf("k12"), c.members > 12 ? std::optional<qint64>(120) : std::nullopt);
+                EXPECT_TRUE(m.at(kPickedKeys.index("absent")).isNull());
+                EXPECT_TRUE(m.at(kPickedKeys.index("nul")).isNull());
+                EXPECT_EQ(m.at(kPickedKeys.index("k21")).path(),
+                          QStringLiteral("list[1].k21"));
+                return m.at(kPickedKeys.index("")).toText();
+            });
+        });
+        ASSERT_TRUE(read.isRight()) << read.leftValue().toString().toStdString();
+        EXPECT_EQ(read.rightValue().at(1), QStringLiteral("empty")) << c.members << c.repeatedKey;
+
+        // A member of the wrong type fails with its path; a non-object fails at the object.
+        const auto wrong = readWith(doc.node(), [&](const Node &root) {
+            return root.list("list", [&](const Node &o) {
+                const Members m(o, kPickedKeys);
+                return o.size() == 1 ? QString() : m.at(kPickedKeys.index("k3")).toText();
+            });
+        });
+        ASSERT_TRUE(wrong.isLeft());
+        EXPECT_EQ(wrong.leftValue().toString(), QStringLiteral("list[1].k3: expected text, found integer"));
+    }
+    const auto notObject = readWith(parsed(R"({"list":[[1]]})").node(), [](const Node &root) {
+        return root.list("list", [](const Node &o) {
+            const Members m(o, kPickedKeys);
+            return 0;
+        });
+    });
+    ASSERT_TRUE(notObject.isLeft());
+    EXPECT_EQ(notObject.leftValue().toString(), QStringLiteral("list[0]: expected object, found list"));
+}
+
+TEST(JsonDocument, SharedRecordsTellApartObjectsOfEqualTexts)
+{
+    // Each pair has the same texts in the same order and the same size on the
+    // tape; only the types or the places of values differ, so no record of
+    // one may stand for the other.
+    const char *pairs[][2] = {
+        {R"({"a":"b","c":[]})", R"({"a":[],"b":"c"})"},
+        {R"({"a":true,"b":"x"})", R"({"a":false,"b":"x"})"},
+        {R"({"a":null,"b":"x"})", R"({"a":true,"b":"x"})"},
+        {R"({"a":1,"b":"x"})", R"({"a":1.0,"b":"x"})"},
+        {R"({"a":7,"b":"x"})", R"({"a":8,"b":"x"})"},
+        {R"({"a":{"b":1},"c":2})", R"({"a":{"b":1,"c":2}})"},
+    };
+    auto serialized = [](const Node &n) { return n.toValue().serialize(); };
+    for (const auto &pair : pairs) {
+        // Each one twice over, alternating, so that both the last record of
+        // the reader and the table of records are asked.
+        const QByteArray body = QByteArray("{\"list\":[") + pair[0] + "," + pair[1] + "," + pair[0] + "," + pair[1] + "]}";
+        const JsonValue doc = parsed(body);
+        const SharedTextsPage page;
+        const auto read = readWith(doc.node(), [&](const Node &root) {
+            return root.list("list", [&](const Node &o) { return readShared(o, serialized); });
+        });
+        ASSERT_TRUE(read.isRight());
+        const QList<QByteArray> expected = {pair[0], pair[1], pair[0], pair[1]};
+        EXPECT_EQ(read.rightValue(), expected) << pair[0];
+    }
+
+    // Many distinct records, each repeated: all kept, each read once.
+    QByteArray page = R"({"list":[)";
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 300; ++i)
+            page += QByteArray(round || i ? "," : "") + R"({"name":"Status )" + QByteArray::number(i) + R"(","id":)" +
+                    QByteArray::number(i) + "}";
+    page += "]}";
+    const JsonValue doc = parsed(page);
+    const SharedTextsPage sharing;
+    g_statusReads = 0;
+    const auto statuses = readWith(doc.node(), [](const Node &root) {
+        return root.list("list", [](const Node &o) { return readShared(o, readStatus); });
+    });
+    ASSERT_TRUE(statuses.isRight());
+    const auto &s = statuses.rightValue();
+    ASSERT_EQ(s.size(), 900);
+    EXPECT_EQ(g_statusReads, 300);
+    for (int i = 0; i < 900; ++i) {
+        EXPECT_EQ(s[i].id, i % 300);
+        EXPECT_EQ(s[i].name, QStringLiteral("Status %1").arg(i % 300));
+    }
+    EXPECT_TRUE(s[5].name.isSharedWith(s[605].name));
+}
+
+TEST(JsonDocument, KeysWhoseTagsMeetAreToldApart)
+{
+    // Key tags hold the length modulo 256 with the first and last byte: keys
+    // of 2 and 258 bytes, or 3 and 259, meet there and must still differ.
+    const std::string long2 = "a" + std::string(256, 'x') + "b";
+    const std::string long3 = "a" + std::string(257, 'y') + "c";
+    for (const bool wide : {false, true}) {
+        QByteArray object = "{\"" + QByteArray::fromStdString(long2) + "\":1,\"" + QByteArray::fromStdString(long3) + "\":2";
+        if (wide)
+            object += ",\"w1\":0,\"w2\":0,\"w3\":0,\"w4\":0,\"w5\":0,\"w6\":0,\"w7\":0";
+        const JsonValue doc = parsed(object + "}");
+        const Node n = doc.node();
+        EXPECT_FALSE(n.has("ab")) << wide;
+        EXPECT_FALSE(n.optInt("ayc")) << wide;
+        EXPECT_EQ(n.optInt(long2), 1) << wide;
+        EXPECT_EQ(n.optInt(long3), 2) << wide;
+        constexpr auto keys = keySet("ab", "ayc");
+        const Members m(n, keys);
+        EXPECT_TRUE(m.at(0).isNull()) << wide;
+        EXPECT_TRUE(m.at(1).isNull()) << wide;
+    }
+}

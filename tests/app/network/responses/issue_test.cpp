@@ -192,3 +192,36 @@ TEST(IssueModel, refusedBodiesNameTheMember)
 
     EXPECT_EQ(errorOf("null", issue::Fields::fromJson), u"expected object, found null"_s);
 }
+
+TEST(IssueModel, wideFieldsObjectsReadAsNarrowOnes)
+{
+    // A search asks for more fields than it keeps: custom fields put the
+    // fields object well past the size scanned member by member. Read on the
+    // parsed document and, with a repeated key, the way Boost.JSON reads it.
+    const QByteArray narrow = readFixture(u"responses/data_center/issue.json"_s);
+    QByteArray custom;
+    for (int i = 0; i < 40; ++i)
+        custom += "\"customfield_" + QByteArray::number(10000 + i) + "\": \"value " + QByteArray::number(i) + "\", ";
+    const qsizetype at = narrow.indexOf("\"fields\": {") + qsizetype(sizeof("\"fields\": {") - 1);
+    const QByteArray wide = QByteArray(narrow).insert(at, custom);
+    const QByteArray repeated = QByteArray(narrow).insert(at, custom + "\"customfield_10000\": \"value 0\", ");
+
+    const issue::Fields expected = *readIssue(narrow).fields;
+    for (const QByteArray &body : {wide, repeated}) {
+        const issue::Fields f = *readIssue(body).fields;
+        EXPECT_EQ(f, expected);
+        EXPECT_EQ(f.status->name, expected.status->name);
+        EXPECT_EQ(f.assignee->name, u"hkowal"_s);
+        EXPECT_EQ(f.labels, expected.labels);
+        EXPECT_EQ(f.attachment.size(), expected.attachment.size());
+        EXPECT_EQ(f.comment->comments, expected.comment->comments);
+        EXPECT_EQ(f.duedate, expected.duedate);
+        EXPECT_EQ(f.summary, expected.summary);
+    }
+
+    // Two wrong members: the one read first is named, whatever the document order.
+    QByteArray fields = R"({"issues": [{"fields": {"status": "Done", )" + custom + R"("resolution": 5}}]})";
+    EXPECT_EQ(errorOf(fields, issue::IssueList::fromJson), u"issues[0].fields.resolution: expected object, found integer"_s);
+    fields.replace(R"("resolution": 5)", R"("workratio": 1.5)");
+    EXPECT_EQ(errorOf(fields, issue::IssueList::fromJson), u"issues[0].fields.status: expected object, found text"_s);
+}
