@@ -67,7 +67,7 @@ Item {
                         id: clear
                         objectName: "textInputClear"
                         visible: fieldEditor.showClear
-                        readonly property real side: fieldEditor.hasTrailing ? 0 : 20
+                        readonly property real side: fieldEditor.trailingIcon.length > 0 || fieldEditor.locationButtons ? 0 : 20
                         width: visible ? 14 + 2 * side : 0
                         height: input.height
                         Item {

@@ -87,11 +87,6 @@ bool TextInputFieldEditor::locationButtons() const
     return m_model && m_model->trailingWidget && m_model->trailingWidget->locationButtons;
 }
 
-bool TextInputFieldEditor::hasTrailing() const
-{
-    return m_model && m_model->trailingWidget;
-}
-
 bool TextInputFieldEditor::hasError() const
 {
     return m_model && m_model->errorMessages && !m_model->errorMessages->isEmpty();

@@ -35,8 +35,6 @@ class TextInputFieldEditor : public QObject
     Q_PROPERTY(QString trailingIcon READ trailingIcon NOTIFY modelChanged)
     // The location fields' current-location and pick-on-map buttons.
     Q_PROPERTY(bool locationButtons READ locationButtons NOTIFY modelChanged)
-    // A trailing view of either kind: the clear cross then needs no side spacing.
-    Q_PROPERTY(bool hasTrailing READ hasTrailing NOTIFY modelChanged)
     Q_PROPERTY(bool showClear READ showClear NOTIFY showClearChanged)
     // At least one error message: the first shows under the row.
     Q_PROPERTY(bool hasError READ hasError NOTIFY modelChanged)
@@ -56,7 +54,6 @@ public:
     bool hasWidgetTap() const;
     QString trailingIcon() const;
     bool locationButtons() const;
-    bool hasTrailing() const;
     bool showClear() const { return m_showClear; }
     bool hasError() const;
     QString errorText() const;
