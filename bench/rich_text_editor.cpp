@@ -4,7 +4,7 @@
 
 #include "app/screens/comments_screen/bloc/assignee_bloc.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/my_quill_editor_state.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QGuiApplication>
 #include <QTextCursor>

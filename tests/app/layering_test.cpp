@@ -27,11 +27,6 @@ const QStringList kLowerLayers{u"app/network"_s, u"app/core"_s, u"app/core_widge
 const QSet<QString> kWaitingToMove{
     // The attachment list the attachment field and the issue view share.
     u"app/core_widgets/fields/configs/attachment_field_controller.cpp -> app/screens/attachments/bloc/attachments_screen_model.h"_s,
-    // The comment editor's state and tool bar, which the rich-text field editor embeds.
-    u"app/core_widgets/fields/models/markdown_field_model.cpp -> app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"_s,
-    u"app/core_widgets/fields/widgets/markdown_field_editor.cpp -> app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_manager.h"_s,
-    u"app/core_widgets/fields/widgets/markdown_field_editor.cpp -> app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"_s,
-    u"app/core_widgets/fields/widgets/markdown_field_editor.h -> app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"_s,
 };
 
 // Every "file -> included file" of a lower layer that names a screen file.

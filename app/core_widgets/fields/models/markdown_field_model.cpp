@@ -3,7 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/core_widgets/fields/functions/server_values.h"
 #include "app/core_widgets/fields/widgets/markdown_field_editor.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QQmlEngine>
 

@@ -6,8 +6,8 @@
 #include "app/network/app_service/active_account.h"
 #include "app/app_util/rich_text/delta_to_html.h"
 #include "app/app_util/rich_text/html_to_markdown.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_manager.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/comment_toolbar_manager.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QTimer>
 

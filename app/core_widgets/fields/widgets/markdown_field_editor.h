@@ -14,7 +14,7 @@
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/app_util/debounce_clock.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QObject>
 #include <QPointer>

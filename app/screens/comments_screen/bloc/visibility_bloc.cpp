@@ -2,7 +2,7 @@
 
 #include "app/network/app_service/api_types.h"
 #include "app/network/repositories/jira_repositories.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules.h"
+#include "app/core_widgets/rich_text_editor/editor_rules.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -6,7 +6,7 @@
 // reply-to-customer flag — and turn it into the comments bloc's event.
 
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QObject>
 #include <QPointer>

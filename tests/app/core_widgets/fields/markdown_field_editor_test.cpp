@@ -9,7 +9,7 @@
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/widgets/markdown_field_editor.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/buttons/toolbar_insert_actions.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QCoreApplication>
 

@@ -8,7 +8,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "tests/app/network/app_service/rest_test_support.h"

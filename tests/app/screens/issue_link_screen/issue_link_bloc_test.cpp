@@ -5,7 +5,7 @@
 
 #include "tests/app/network/app_service/rest_test_support.h"
 #include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

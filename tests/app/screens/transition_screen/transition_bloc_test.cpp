@@ -9,7 +9,7 @@
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 #include "tests/app/screens/transition_screen/issue_form_test_support.h"
 #include "tests/support/test_support.h"
 

@@ -6,7 +6,7 @@
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/app_util/rich_text/wiki_markup_converter.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,7 +2,7 @@
 // composition, undo and a selection over an embed, each leaving the delta
 // equal to what the view shows.
 
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 #include "tests/support/test_support.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/screens/comments_screen/view/comment_composer_controller.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_page_controller.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

@@ -5,9 +5,9 @@
 #include "app/app_util/common_functions.h"
 #include "app/app_util/debounce_clock.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/buttons/toolbar_insert_actions.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_manager.h"
+#include "app/core_widgets/rich_text_editor/comment_toolbar_manager.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_page_controller.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QSignalSpy>
 

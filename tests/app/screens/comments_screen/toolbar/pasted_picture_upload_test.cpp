@@ -6,7 +6,7 @@
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
 #include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_page_controller.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QFileInfo>
 #include <QImage>

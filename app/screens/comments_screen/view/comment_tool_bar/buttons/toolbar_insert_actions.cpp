@@ -8,7 +8,7 @@
 #include "app/network/app_service/active_account.h"
 #include "app/app_util/rich_text/editor_embeds.h"
 #include "app/app_util/rich_text/html_to_delta.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QRegularExpression>
 #include <QUrl>

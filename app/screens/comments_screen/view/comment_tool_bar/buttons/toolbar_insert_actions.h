@@ -9,7 +9,7 @@
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/screens/comments_screen/bloc/canned_bloc.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,7 +2,7 @@
 
 // The editor's rules as QML reads them (`EditorRules.canSubmitLink(...)`).
 
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules.h"
+#include "app/core_widgets/rich_text_editor/editor_rules.h"
 
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>

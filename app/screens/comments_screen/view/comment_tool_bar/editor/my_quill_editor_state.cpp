@@ -3,7 +3,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/screens/comments_screen/bloc/assignee_bloc.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/buttons/toolbar_insert_actions.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules.h"
+#include "app/core_widgets/rich_text_editor/editor_rules.h"
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/seach_bottom_sheet/sources/search_source.h"

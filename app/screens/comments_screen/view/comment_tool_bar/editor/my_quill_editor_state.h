@@ -4,7 +4,7 @@
 // of the document, the search it sends, where the suggestion list goes and
 // what its rows show, and the choice of a user.
 
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_manager.h"
+#include "app/core_widgets/rich_text_editor/comment_toolbar_manager.h"
 
 #include <QMetaEnum>
 #include <QQmlEngine>

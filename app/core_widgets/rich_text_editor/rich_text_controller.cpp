@@ -1,10 +1,10 @@
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include "app/network/app_service/active_account.h"
 #include "app/app_util/rich_text/editor_embeds.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/delta_edit.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/embed_object_handler.h"
+#include "app/core_widgets/rich_text_editor/delta_edit.h"
+#include "app/core_widgets/rich_text_editor/editor_rules.h"
+#include "app/core_widgets/rich_text_editor/embed_object_handler.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/delta_edit.h"
+#include "app/core_widgets/rich_text_editor/delta_edit.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
 // The editor's rules: the mention trigger and placement, the link check, the
 // palette, the visibility menu and the embed views' size and source rules.
 
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules.h"
+#include "app/core_widgets/rich_text_editor/editor_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "app/app_util/rich_text/html_to_delta.h"
 #include "app/app_util/rich_text/wiki_markup_converter.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/delta_edit.h"
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/rich_text_controller.h"
+#include "app/core_widgets/rich_text_editor/delta_edit.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/screens/comments_screen/view/comment_tool_bar/editor/editor_rules.h"
+#include "app/core_widgets/rich_text_editor/editor_rules.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
