@@ -24,10 +24,7 @@ const QStringList kLowerLayers{u"app/network"_s, u"app/core"_s, u"app/core_widge
 // The screen includes still waiting for their records to move to a lower
 // folder, as "file -> included file". The list only shrinks: an entry that no
 // longer occurs fails the test too, so it is taken out with its move.
-const QSet<QString> kWaitingToMove{
-    // The attachment list the attachment field and the issue view share.
-    u"app/core_widgets/fields/configs/attachment_field_controller.cpp -> app/screens/attachments/bloc/attachments_screen_model.h"_s,
-};
+const QSet<QString> kWaitingToMove{};
 
 // Every "file -> included file" of a lower layer that names a screen file.
 QSet<QString> screenIncludes(const QString &root)

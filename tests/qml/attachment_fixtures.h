@@ -7,7 +7,7 @@
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/attachment_field_model.h"
-#include "app/screens/attachments/bloc/attachments_screen_model.h"
+#include "app/core_widgets/attachments/attachments_screen_model.h"
 
 #include <QObject>
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 #include "app/core_widgets/fields/functions/field_functions.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/main/app_navigator.h"
-#include "app/screens/attachments/bloc/attachments_screen_model.h"
+#include "app/core_widgets/attachments/attachments_screen_model.h"
 
 #include <QDebug>
 #include <QFile>

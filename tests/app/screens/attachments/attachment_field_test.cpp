@@ -14,7 +14,7 @@
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/video_thumbnailer/video_thumbnailer.h"
-#include "app/screens/attachments/bloc/attachments_screen_model.h"
+#include "app/core_widgets/attachments/attachments_screen_model.h"
 #include "app/screens/issue_details_screen/view/issue_fields/attachments_presenter.h"
 #include "tests/support/mjpeg_avi.h"
 

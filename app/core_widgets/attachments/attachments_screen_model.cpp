@@ -1,6 +1,7 @@
-#include "app/screens/attachments/bloc/attachments_screen_model.h"
+#include "app/core_widgets/attachments/attachments_screen_model.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/attachment_download/attachment_cache.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/labelled_alert_dialog.h"
@@ -13,7 +14,7 @@
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/main/app_navigator.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
-#include "app/screens/issue_details_screen/view/issue_fields/attachments_presenter.h"
+#include "app/core_widgets/attachments/attachment_tiles.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -93,7 +94,7 @@ QVariantList AttachmentsScreenModel::tiles() const
     QVariantList out;
     if (m_issueMode) {
         for (qsizetype i = 0; i < m_tilesShown.size(); ++i) {
-            const QVariantList one = issue_details::AttachmentsPresenter::tilesFor({m_tilesShown.at(i)});
+            const QVariantList one = issue_details::AttachmentTiles::tilesFor({m_tilesShown.at(i)});
             QVariantMap tile = one.isEmpty() ? QVariantMap() : one.first().toMap();
             tile.insert(u"index"_s, int(i));
             out.append(tile);

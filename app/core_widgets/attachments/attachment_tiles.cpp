@@ -1,0 +1,84 @@
+#include "app/core_widgets/attachments/attachment_tiles.h"
+
+#include "app/app_util/attachment_download/attachment_cache.h"
+#include "app/app_util/site_image_provider.h"
+#include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
+
+#include <QUrl>
+#include <QVariantMap>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace orvane::issue_details {
+
+QString AttachmentTiles::moreText(int attachments)
+{
+    return attachments > 9 ? QString::number(attachments - 8) + u" +"_s : QString();
+}
+
+QString AttachmentTiles::kindPicture(const QString &mime, const QString &content, const QString &name)
+{
+    if (mime.contains(u"pdf"_s))
+        return u"assets/Icons/pdf.png"_s;
+    if (mime.contains(u"presentation"_s))
+        return u"assets/Icons/powerpoint.png"_s;
+    if (mime.contains(u"sheet"_s))
+        return u"assets/Icons/excel.png"_s;
+    if (mime.contains(u"document"_s) || mime.contains(u"msword"_s))
+        return u"assets/Icons/word.png"_s;
+    const QString voice = u"assets/Icons/voicerecord.png"_s;
+    if (mime.contains(u"audio"_s) || content.contains(u".m4a"_s) || content.contains(u".flac"_s) ||
+        name.contains(u".m4a"_s))
+        return voice;
+    for (const char16_t *ext : {u".wav", u".wma", u".aac", u".mp3"})
+        if (content.contains(QString::fromUtf16(ext)))
+            return voice;
+    return {};
+}
+
+QVariantList AttachmentTiles::tilesFor(const QList<Attachment> &attachments)
+{
+    QVariantList out;
+    const int total = int(attachments.size());
+    const int shown = tileCount(total);
+    for (int i = 0; i < shown; ++i) {
+        if (i == 8 && total > 9) {
+            out.push_back(QVariantMap{{u"kind"_s, u"more"_s}, {u"index"_s, i}, {u"text"_s, moreText(total)}});
+            break;
+        }
+        const Attachment &a = attachments.at(i);
+        QString preview = u"icon"_s;
+        QString imageSource;
+        const QString kind = kindPicture(a.mimeType, a.content, a.filename);
+        if (a.mimeType.contains(u"image"_s)) {
+            preview = u"image"_s;
+            const QString url = a.mediaClientConfig ? AttachmentCache::mediaUrl(a) : a.thumbnail;
+            if (a.mediaClientConfig)
+                SiteImageProvider::setRequestHeaders(QUrl(url), AttachmentCache::mediaHeaders(a));
+            if (!url.isEmpty()) {
+                SiteImageRequest request;
+                request.url = QUrl(url);
+                request.cover = true;
+                if (request.url.isValid() && !request.url.host().isEmpty())
+                    imageSource = u"image://site/"_s + SiteImageProvider::encodeId(request);
+            }
+        } else if (a.mimeType.contains(u"video"_s)) {
+            preview = u"video"_s; // the first frame, once made
+        } else if (!kind.isEmpty()) {
+            preview = u"kind"_s;
+        }
+        out.push_back(QVariantMap{{u"kind"_s, u"attachment"_s},
+                                  {u"index"_s, i},
+                                  {u"id"_s, a.id},
+                                  {u"filename"_s, a.filename},
+                                  {u"sizeText"_s, formatAttachmentSize(a.size)},
+                                  {u"mimeType"_s, a.mimeType},
+                                  {u"preview"_s, preview},
+                                  {u"imageSource"_s, imageSource},
+                                  {u"kindPicture"_s, kind},
+                                  {u"play"_s, a.mimeType.contains(u"mp4"_s)}});
+    }
+    return out;
+}
+
+} // namespace orvane::issue_details
