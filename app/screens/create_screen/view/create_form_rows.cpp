@@ -41,15 +41,6 @@ void CreateFormRows::setController(CreateScreenController *controller)
     rebuild();
 }
 
-void CreateFormRows::setTabIndex(int tabIndex)
-{
-    if (tabIndex == m_tabIndex)
-        return;
-    m_tabIndex = tabIndex;
-    Q_EMIT controllerChanged();
-    rebuild();
-}
-
 QList<CreateFormRows::Row> CreateFormRows::collect() const
 {
     QList<Row> rows;
@@ -124,31 +115,10 @@ QList<CreateFormRows::Row> CreateFormRows::collect() const
 
 void CreateFormRows::rebuild() { takeRows(collect(), HasValueRole); }
 
-QVariant CreateFormRows::data(const QModelIndex &index, int role) const
+QVariant CreateFormRows::editorPropertiesOf(const Row &row) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row &row = m_rows.at(index.row());
-    switch (role) {
-    case RowKindRole:
-        return row.kind;
-    case EditorUrlRole:
-        return row.editor;
-    case EditorPropertiesRole: {
-        CreateScreenBloc *bloc = m_controller ? m_controller->bloc() : nullptr;
-        return editorProperties(row, bloc ? bloc->formScope() : nullptr);
-    }
-    case RowKeyRole:
-        return row.key;
-    case HasValueRole:
-        return row.hasValue;
-    case FieldIdRole:
-        return row.model ? row.model->fieldId() : QString();
-    case IndexRole:
-        return row.index;
-    default:
-        return {};
-    }
+    CreateScreenBloc *bloc = m_controller ? m_controller->bloc() : nullptr;
+    return editorProperties(row, bloc ? bloc->formScope() : nullptr);
 }
 
 QHash<int, QByteArray> CreateFormRows::roleNames() const

@@ -32,42 +32,24 @@ class CreateFormRows : public FormRowsModel
     QML_ELEMENT
     Q_PROPERTY(orvane::create_screen::CreateScreenController *controller READ controller WRITE setController NOTIFY
                    controllerChanged)
-    // The tab's position, or -1 for a form without tabs.
-    Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY controllerChanged)
 
 public:
-    enum Role {
-        RowKindRole = Qt::UserRole + 1, // "selector", "requestType", "field", "empty"
-        EditorUrlRole,
-        EditorPropertiesRole,
-        RowKeyRole,
-        HasValueRole, // the request-type selector holds a value
-        FieldIdRole,
-        IndexRole, // the index the editor posts with
-    };
-
     explicit CreateFormRows(QObject *parent = nullptr);
     ~CreateFormRows() override;
 
     CreateScreenController *controller() const { return m_controller; }
     void setController(CreateScreenController *controller);
-    int tabIndex() const { return m_tabIndex; }
-    void setTabIndex(int tabIndex);
 
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     // Reads the bloc's state again.
-    Q_INVOKABLE void rebuild();
-
-Q_SIGNALS:
-    void controllerChanged();
+    Q_INVOKABLE void rebuild() override;
 
 private:
     QList<Row> collect() const;
+    QVariant editorPropertiesOf(const Row &row) const override;
 
     QPointer<CreateScreenController> m_controller;
-    int m_tabIndex = -1;
     QMetaObject::Connection m_follow;
 };
 

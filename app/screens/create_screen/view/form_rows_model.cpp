@@ -10,6 +10,40 @@ namespace orvane::create_screen {
 
 int FormRowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
+QVariant FormRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case RowKindRole:
+        return row.kind;
+    case EditorUrlRole:
+        return row.editor;
+    case EditorPropertiesRole:
+        return editorPropertiesOf(row);
+    case RowKeyRole:
+        return row.key;
+    case HasValueRole:
+        return row.hasValue;
+    case FieldIdRole:
+        return row.model ? row.model->fieldId() : QString();
+    case IndexRole:
+        return row.index;
+    default:
+        return {};
+    }
+}
+
+void FormRowsModel::setTabIndex(int tabIndex)
+{
+    if (tabIndex == m_tabIndex)
+        return;
+    m_tabIndex = tabIndex;
+    Q_EMIT controllerChanged();
+    rebuild();
+}
+
 FormRowsModel::Row FormRowsModel::editorRow(const fields::FieldModelPtr &model, int index, const QString &key,
                                             bool tabbed)
 {

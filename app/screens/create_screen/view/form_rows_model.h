@@ -25,10 +25,36 @@ namespace orvane::create_screen {
 class FormRowsModel : public QAbstractListModel
 {
     Q_OBJECT
+    // The tab's position, or -1 for a form without tabs.
+    Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY controllerChanged)
 
 public:
+    // The roles of both forms' rows; only the create form's rows name
+    // hasValue (its request-type selector's value).
+    enum Role {
+        RowKindRole = Qt::UserRole + 1, // "selector", "requestType", "field", "empty"
+        EditorUrlRole,
+        EditorPropertiesRole,
+        RowKeyRole,
+        HasValueRole, // the request-type selector holds a value
+        FieldIdRole,
+        IndexRole, // the index the editor posts with
+    };
+
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    int tabIndex() const { return m_tabIndex; }
+    // A new tab is told with controllerChanged, and the rows are built again.
+    void setTabIndex(int tabIndex);
+
+    // Reads the form's state again.
+    virtual void rebuild() = 0;
+
+Q_SIGNALS:
+    // The page's controller or the tab changed.
+    void controllerChanged();
 
 protected:
     struct Row {
@@ -56,8 +82,11 @@ protected:
 
     // The properties a row's editor is made with (none for an empty row).
     QVariantMap editorProperties(const Row &row, fields::FieldFormScope *scope) const;
+    // What the editor-properties role gives for the row: each form adds its own.
+    virtual QVariant editorPropertiesOf(const Row &row) const = 0;
 
     QList<Row> m_rows;
+    int m_tabIndex = -1;
 
 private:
     fields::FieldModelHandle *handleFor(const fields::FieldModelPtr &model);

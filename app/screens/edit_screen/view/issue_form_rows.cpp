@@ -28,15 +28,6 @@ void IssueFormRows::setController(QObject *controller)
     rebuild();
 }
 
-void IssueFormRows::setTabIndex(int tabIndex)
-{
-    if (tabIndex == m_tabIndex)
-        return;
-    m_tabIndex = tabIndex;
-    Q_EMIT controllerChanged();
-    rebuild();
-}
-
 QList<IssueFormRows::Row> IssueFormRows::collect() const
 {
     QList<Row> rows;
@@ -72,38 +63,19 @@ QList<IssueFormRows::Row> IssueFormRows::collect() const
 
 void IssueFormRows::rebuild() { takeRows(collect(), -1); }
 
-QVariant IssueFormRows::data(const QModelIndex &index, int role) const
+QVariant IssueFormRows::editorPropertiesOf(const Row &row) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const Row &row = m_rows.at(index.row());
-    switch (role) {
-    case RowKindRole:
-        return row.kind;
-    case EditorUrlRole:
-        return row.editor;
-    case EditorPropertiesRole: {
-        if (row.kind == u"empty"_s)
-            return QVariantMap();
-        IssueFormSource *src = source();
-        QVariantMap props = editorProperties(row, src ? src->formScope() : nullptr);
-        // The linked-issue editor links to the issue of the form.
-        if (row.editor.path().endsWith(u"/LinkedIssueField.qml"_s) && src)
-            props.insert(u"issueKey"_s, src->formIssueKey());
-        // The rich-text editor picks its toolbar by the form's project type.
-        if (row.editor.path().endsWith(u"/MarkdownBaseWidget.qml"_s) && src)
-            props.insert(u"projectType"_s, src->formProjectTypeKey());
-        return props;
-    }
-    case RowKeyRole:
-        return row.key;
-    case FieldIdRole:
-        return row.model ? row.model->fieldId() : QString();
-    case IndexRole:
-        return row.index;
-    default:
-        return {};
-    }
+    if (row.kind == u"empty"_s)
+        return QVariantMap();
+    IssueFormSource *src = source();
+    QVariantMap props = editorProperties(row, src ? src->formScope() : nullptr);
+    // The linked-issue editor links to the issue of the form.
+    if (row.editor.path().endsWith(u"/LinkedIssueField.qml"_s) && src)
+        props.insert(u"issueKey"_s, src->formIssueKey());
+    // The rich-text editor picks its toolbar by the form's project type.
+    if (row.editor.path().endsWith(u"/MarkdownBaseWidget.qml"_s) && src)
+        props.insert(u"projectType"_s, src->formProjectTypeKey());
+    return props;
 }
 
 QHash<int, QByteArray> IssueFormRows::roleNames() const

@@ -50,43 +50,24 @@ class IssueFormRows : public create_screen::FormRowsModel
     QML_ELEMENT
     // The page's controller (an IssueFormSource with a built() signal).
     Q_PROPERTY(QObject *controller READ controller WRITE setController NOTIFY controllerChanged)
-    // The tab's position, or -1 for a form without tabs.
-    Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY controllerChanged)
 
 public:
-    // The create form's rows have a role more (the request-type selector's
-    // value) before the field id, so each model keeps its own role table.
-    enum Role {
-        RowKindRole = Qt::UserRole + 1, // "field" or "empty"
-        EditorUrlRole,
-        EditorPropertiesRole,
-        RowKeyRole,
-        FieldIdRole,
-        IndexRole,
-    };
-
     explicit IssueFormRows(QObject *parent = nullptr);
     ~IssueFormRows() override;
 
     QObject *controller() const { return m_controller; }
     void setController(QObject *controller);
-    int tabIndex() const { return m_tabIndex; }
-    void setTabIndex(int tabIndex);
 
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    Q_INVOKABLE void rebuild();
-
-Q_SIGNALS:
-    void controllerChanged();
+    Q_INVOKABLE void rebuild() override;
 
 private:
     QList<Row> collect() const;
+    QVariant editorPropertiesOf(const Row &row) const override;
     IssueFormSource *source() const;
 
     QPointer<QObject> m_controller;
-    int m_tabIndex = -1;
     QMetaObject::Connection m_follow;
 };
 
