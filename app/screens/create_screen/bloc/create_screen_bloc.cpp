@@ -19,6 +19,7 @@
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/extensions/projects/projects_api_calls.h"
 #include "app/network/extensions/server_info/server_info_api_calls.h"
+#include "app/screens/transition_screen/bloc/issue_form_changes.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -72,18 +73,6 @@ std::optional<QString> textMember(const JsonValue &value, std::string_view key)
             out = fields::textForm(n.toValue());
     });
     return out;
-}
-
-bool emptyValue(const ServerValue &value)
-{
-    if (!value || value->isNull())
-        return true;
-    const json::Node n = value->node();
-    if (n.isText())
-        return n.toText().isEmpty();
-    if (n.isObject() || n.isList())
-        return n.size() == 0;
-    return false;
 }
 
 JsonValue oneEntry(std::string_view key, const QString &value)
@@ -442,7 +431,7 @@ void CreateScreenBloc::buildRequestTypeSelector(RequestTypeCallback variant, QLi
 void CreateScreenBloc::onRequestTypeValue(RequestTypeCallback variant, const QList<IssueTypeItem> &issueTypes,
                                           const ServerValue &value)
 {
-    const bool chosen = !emptyValue(value);
+    const bool chosen = !issue_forms::rules::isEmpty(value);
     if (chosen) {
         const QString typeId = textMember(*value, "issueTypeId").value_or(QString());
         for (const auto &type : issueTypes) {
@@ -1040,7 +1029,7 @@ QCoro::Task<> CreateScreenBloc::onUpdateField(UpdateField e, Emit out)
             emitLoaded(out);
         co_return;
     }
-    const bool valueEmpty = emptyValue(selector->getServerValue());
+    const bool valueEmpty = issue_forms::rules::isEmpty(selector->getServerValue());
     // In a sub-task form the first selector is the issue-type selector.
     const bool issueTypeChange = index == -2 || (index == -1 && m_isSubTask);
     if (!issueTypeChange && index == -1) {
@@ -1129,7 +1118,7 @@ QCoro::Task<> CreateScreenBloc::onBuildIssueJson(BuildIssueJson, Emit out)
                     attachmentHoldsFiles = true;
                 }
             } else if (type == FieldType::LinkedIssues) {
-                if (!emptyValue(value)) {
+                if (!issue_forms::rules::isEmpty(value)) {
                     linkedIssues = *value;
                     const auto issues = value->node().isObject() ? value->node().optValue("issues") : std::nullopt;
                     linksHoldIssues = issues && issues->node().isList() && issues->node().size() > 0;
@@ -1207,7 +1196,7 @@ QCoro::Task<> CreateScreenBloc::onBuildIssueJson(BuildIssueJson, Emit out)
             else if (n.isFlag())
                 filled = true;
             else
-                filled = !emptyValue(*sent);
+                filled = !issue_forms::rules::isEmpty(*sent);
         }
         if (!filled)
             missing << field->getLabelText();

@@ -4,26 +4,11 @@
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/screens/create_screen/view/create_screen_controller.h"
 #include "app/screens/create_screen/widgets/field_row_resolver.h"
+#include "app/screens/transition_screen/bloc/issue_form_changes.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::create_screen {
-
-namespace {
-
-bool holdsValue(const fields::ServerValue &value)
-{
-    if (!value || value->isNull())
-        return false;
-    const json::Node n = value->node();
-    if (n.isText())
-        return !n.toText().isEmpty();
-    if (n.isObject() || n.isList())
-        return n.size() > 0;
-    return true;
-}
-
-} // namespace
 
 CreateFormRows::CreateFormRows(QObject *parent) : FormRowsModel(parent) {}
 
@@ -64,7 +49,7 @@ QList<CreateFormRows::Row> CreateFormRows::collect() const
             if (bloc->isServiceDeskProject() && r == 2) {
                 row.kind = u"requestType"_s;
                 row.index = -3;
-                row.hasValue = holdsValue(selector->getServerValue());
+                row.hasValue = !issue_forms::rules::isEmpty(selector->getServerValue());
             } else {
                 row.kind = u"selector"_s;
             }
