@@ -5,30 +5,16 @@
 #include "app/app_util/common_functions.h"
 #include "app/app_util/labelled_alert_dialog.h"
 #include "app/app_util/qml_task_guard.h"
-#include "app/app_util/site_image_provider.h"
-#include "app/app_util/video_thumbnailer/video_thumbnailer.h"
-#include "app/bloc/app_bloc_values.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
-#include "app/network/app_service/api_service.h"
 #include "app/core_widgets/attachments/attachments_screen_model.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QLoggingCategory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QRegularExpression>
-#include <QScopeGuard>
-#include <QUuid>
 
 #include <memory>
 
