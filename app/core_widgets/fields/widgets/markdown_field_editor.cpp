@@ -3,7 +3,7 @@
 #include "app/core_widgets/fields/functions/field_functions.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/fields/widgets/field_wiki_markup.h"
-#include "app/network/app_service/active_account.h"
+#include "app/core_widgets/rich_text_editor/account_context.h"
 #include "app/app_util/rich_text/delta_to_html.h"
 #include "app/app_util/rich_text/html_to_markdown.h"
 #include "app/core_widgets/rich_text_editor/comment_toolbar_manager.h"
@@ -16,20 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvane::fields {
 
 using rich_text::editor::RichTextController;
-
-namespace {
-
-rich_text::ConvertContext accountContext()
-{
-    rich_text::ConvertContext context;
-    if (const auto account = network::CurrentAccount::get()) {
-        context.isCloud = account->isCloud;
-        context.baseUrl = account->baseUrl;
-    }
-    return context;
-}
-
-} // namespace
 
 MarkdownFieldEditor::MarkdownFieldEditor(QObject *parent)
     : QObject(parent)
@@ -160,7 +146,7 @@ QString MarkdownFieldEditor::serverTextOf(const RichTextController &controller)
 
 QString MarkdownFieldEditor::plainTextOf(const RichTextController &controller)
 {
-    const auto context = accountContext();
+    const auto context = rich_text::editor::accountContext();
     const QString html = rich_text::DeltaToHtml(context).convert(controller.document());
     return rich_text::HtmlToMarkdown(context).convert(html);
 }

@@ -2,7 +2,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
-#include "app/network/app_service/active_account.h"
+#include "app/core_widgets/rich_text_editor/account_context.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/app_util/rich_text/html_to_delta.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
@@ -124,12 +124,7 @@ void EditCommentController::load(const QString &renderedBody)
 {
     if (!m_controller || m_loaded)
         return;
-    rich_text::ConvertContext context;
-    if (const auto account = network::CurrentAccount::get()) {
-        context.isCloud = account->isCloud;
-        context.baseUrl = account->baseUrl;
-    }
-    m_controller->setDocument(rich_text::HtmlToDelta(context).convert(renderedBody));
+    m_controller->setDocument(rich_text::HtmlToDelta(rich_text::editor::accountContext()).convert(renderedBody));
     m_controller->updateSelection(0, 0);
     m_loaded = true;
 }

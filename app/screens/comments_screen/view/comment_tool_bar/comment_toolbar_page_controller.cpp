@@ -3,7 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
-#include "app/network/app_service/active_account.h"
+#include "app/core_widgets/rich_text_editor/account_context.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/app_util/rich_text/wiki_markup_converter.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
@@ -13,16 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvane::comments {
 
 namespace {
-
-rich_text::ConvertContext accountContext()
-{
-    rich_text::ConvertContext context;
-    if (const auto account = network::CurrentAccount::get()) {
-        context.isCloud = account->isCloud;
-        context.baseUrl = account->baseUrl;
-    }
-    return context;
-}
 
 const QString kAllUsers = u"All Users"_s;
 
@@ -199,7 +189,7 @@ QString CommentToolbarPageController::convertedText() const
 {
     if (!m_controller)
         return {};
-    const rich_text::WikiMarkupConverter converter(accountContext(), rich_text::WikiMarkupConverter::Flavour::Comment);
+    const rich_text::WikiMarkupConverter converter(rich_text::editor::accountContext(), rich_text::WikiMarkupConverter::Flavour::Comment);
     return converter.convert(m_controller->document());
 }
 

@@ -5,7 +5,7 @@
 #include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/attachment_field_model.h"
-#include "app/network/app_service/active_account.h"
+#include "app/core_widgets/rich_text_editor/account_context.h"
 #include "app/app_util/rich_text/editor_embeds.h"
 #include "app/app_util/rich_text/html_to_delta.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
@@ -27,16 +27,6 @@ void caretToEnd(RichTextController &controller)
 {
     const int end = std::max(0, controller.documentLength() - 1);
     controller.updateSelection(end, end);
-}
-
-rich_text::ConvertContext accountContext()
-{
-    rich_text::ConvertContext context;
-    if (const auto account = network::CurrentAccount::get()) {
-        context.isCloud = account->isCloud;
-        context.baseUrl = account->baseUrl;
-    }
-    return context;
 }
 
 // The embed at `position`, or null.
@@ -198,7 +188,7 @@ QString fillCannedTemplate(const QString &html, const CannedIssueValues &values,
 
 void insertCannedResponse(RichTextController &controller, const QString &html)
 {
-    Delta delta = rich_text::HtmlToDelta(accountContext()).convert(html);
+    Delta delta = rich_text::HtmlToDelta(rich_text::editor::accountContext()).convert(html);
     if (delta.isEmpty())
         delta.insert(u"\n"_s);
     const int start = controller.selectionStart();
