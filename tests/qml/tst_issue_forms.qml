@@ -45,13 +45,13 @@ Item {
         function editorIndices(rows) {
             const out = []
             for (let i = 0; i < rows.rowCount(); ++i)
-                out.push(rows.data(rows.index(i, 0), Qt.UserRole + 6))
+                out.push(rows.data(rows.index(i, 0), Qt.UserRole + 7)) // IndexRole
             return out
         }
         function fieldIdsOf(rows) {
             const out = []
             for (let i = 0; i < rows.rowCount(); ++i)
-                out.push(rows.data(rows.index(i, 0), Qt.UserRole + 5))
+                out.push(rows.data(rows.index(i, 0), Qt.UserRole + 6)) // FieldIdRole
             return out
         }
 
