@@ -14,7 +14,7 @@ namespace orvane::comments {
 
 namespace {
 
-rich_text::ConvertContext accountContext()
+rich_text::ConvertContext commentToolbarPageAccountContext()
 {
     rich_text::ConvertContext context;
     if (const auto account = network::CurrentAccount::get()) {
@@ -199,7 +199,7 @@ QString CommentToolbarPageController::convertedText() const
 {
     if (!m_controller)
         return {};
-    const rich_text::WikiMarkupConverter converter(accountContext(), rich_text::WikiMarkupConverter::Flavour::Comment);
+    const rich_text::WikiMarkupConverter converter(commentToolbarPageAccountContext(), rich_text::WikiMarkupConverter::Flavour::Comment);
     return converter.convert(m_controller->document());
 }
 
