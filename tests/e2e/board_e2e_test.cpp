@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The names of the analytics events the app logs.
-class EventNames final : public AnalyticsTypes
+class BoardEventNames final : public BoardAnalyticsTypes
 {
 public:
     void logEvent(const QString &eventName, QVariantMap &) override { names << eventName; }
@@ -79,10 +79,10 @@ protected:
     DemoSite cloud{DemoShape::Cloud, pictures};
     AppProfile profile;
     AppHarness app;
-    std::shared_ptr<EventNames> events = std::make_shared<EventNames>();
+    std::shared_ptr<BoardEventNames> events = std::make_shared<BoardEventNames>();
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+std::string boardShapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
 }
@@ -189,4 +189,4 @@ TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
     EXPECT_TRUE(d.waitUntil([&] { return events->names.contains(u"vlm_top_navigation_search_button"_s); }, 5000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BoardTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, BoardTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), boardShapeName);

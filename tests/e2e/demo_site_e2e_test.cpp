@@ -56,7 +56,7 @@ protected:
     DemoSite site{GetParam(), pictures};
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+std::string demoSiteShapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
 }
@@ -156,4 +156,4 @@ TEST_P(DemoSiteTest, theSignedInUserIsFoundAsTheSignInAsksAndHasAnAvatar)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, DemoSiteTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, DemoSiteTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), demoSiteShapeName);

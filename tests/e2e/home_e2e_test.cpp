@@ -58,7 +58,7 @@ protected:
     AppHarness app;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+std::string homeShapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
 }
@@ -89,4 +89,4 @@ TEST_P(HomeListTest, aSignedInStartShowsTheListAndScrollingLoadsTheNextPage)
     EXPECT_EQ(d.find(u"issueListCounter"_s) != nullptr, GetParam() == DemoShape::DataCenter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HomeListTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, HomeListTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), homeShapeName);

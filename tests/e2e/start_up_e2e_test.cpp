@@ -48,7 +48,7 @@ class StartUpPerShapeTest : public StartUpTest, public ::testing::WithParamInter
 {
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+std::string startUpShapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
 }
@@ -164,4 +164,4 @@ TEST_P(StartUpPerShapeTest, aStoredAccountStartsAtHomeAndItsRequestsCarryItsCred
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StartUpPerShapeTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         shapeName);
+                         startUpShapeName);

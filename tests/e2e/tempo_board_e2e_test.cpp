@@ -151,7 +151,7 @@ protected:
     AppHarness app;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+std::string tempoBoardShapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
 }
@@ -341,4 +341,4 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     d.saveScreenshot(u"tempo_board_after_move"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TempoBoardE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TempoBoardE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), tempoBoardShapeName);

@@ -32,7 +32,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class RecordingLauncher final : public plugins::UrlLauncherService
+class TempoDeleteRecordingLauncher final : public plugins::UrlLauncherService
 {
 public:
     QList<QUrl> launched;
@@ -148,10 +148,10 @@ protected:
     DemoSite cloud{DemoShape::Cloud, pictures};
     AppProfile profile;
     AppHarness app;
-    RecordingLauncher launcher;
+    TempoDeleteRecordingLauncher launcher;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+std::string tempoDeleteShapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
 }
@@ -296,4 +296,4 @@ TEST_P(TempoDeleteE2eTest, theLogTimeFormTempoCannotServeOffersInstallNow)
     d.saveScreenshot(u"tempo_log_time_install_now"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TempoDeleteE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TempoDeleteE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), tempoDeleteShapeName);

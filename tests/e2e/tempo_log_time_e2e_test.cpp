@@ -52,7 +52,7 @@ protected:
     AppHarness app;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+std::string tempoLogTimeShapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
 }
@@ -144,4 +144,4 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoSites, TempoLogTimeE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         shapeName);
+                         tempoLogTimeShapeName);

@@ -87,7 +87,7 @@ protected:
     AppHarness app;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+std::string tempoPlanTimeShapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
 }
@@ -233,4 +233,4 @@ TEST_P(TempoPlanTimeE2eTest, theLogFormsUserRowSearchesTheSitesUsersForTheWorker
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoSites, TempoPlanTimeE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         shapeName);
+                         tempoPlanTimeShapeName);

@@ -72,7 +72,7 @@ protected:
     AppHarness app;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+std::string tempoTimesheetsShapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
 }
@@ -210,4 +210,4 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoSites, TempoTimesheetsE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         shapeName);
+                         tempoTimesheetsShapeName);

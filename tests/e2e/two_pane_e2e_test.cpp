@@ -80,7 +80,7 @@ protected:
     AppHarness app;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+std::string twoPaneShapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
 }
@@ -206,4 +206,4 @@ TEST_P(TwoPaneE2eTest, theSortAndSaveFilterChipsResortTheListAndCreateTheFilter)
     dismissMessage(d);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TwoPaneE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TwoPaneE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), twoPaneShapeName);

@@ -43,7 +43,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class ListPicker final : public FilePicker
+class CertificateScreensListPicker final : public CertificateScreensFilePicker
 {
 public:
     QStringList files;
@@ -87,7 +87,7 @@ protected:
         localization::AppLocalization::reload(QLocale(QLocale::English));
         MainAppController::setUpdateCheck([] {});
         DelightToastBar::removeAll();
-        FilePicker::install(&picker);
+        CertificateScreensFilePicker::install(&picker);
         // Files to pick: any bytes do, the screens do not open them.
         QDir().mkpath(testRoot() + u"/picked"_s);
         for (const QString &name : {u"CERT.P12"_s, u"a.p12.bak"_s, u"b.p12"_s}) {
@@ -100,7 +100,7 @@ protected:
     {
         DelightToastBar::removeAll();
         view.reset();
-        FilePicker::install(nullptr);
+        CertificateScreensFilePicker::install(nullptr);
         BlocRegistry::instance()->resetForTests();
         MainAppController::setUpdateCheck({});
         ServiceLocator::instance().unregister<CertificatesManager>();
@@ -165,7 +165,7 @@ protected:
 
     std::unique_ptr<local_data::AppDatabase> database = openTestDatabase();
     std::unique_ptr<QQuickView> view;
-    ListPicker picker;
+    CertificateScreensListPicker picker;
 };
 
 } // namespace

@@ -16,11 +16,11 @@ using namespace orvane;
 using namespace orvane::asset_management::object_activity;
 using namespace Qt::Literals::StringLiterals;
 
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
+[[maybe_unused]] static void ObjectActivityTextPrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
 namespace {
 
-QVariantList blocks(const char *json) { return QJsonDocument::fromJson(json).toVariant().toList(); }
+QVariantList objectActivityTextBlocks(const char *json) { return QJsonDocument::fromJson(json).toVariant().toList(); }
 QString html(const QString &markdown) { return markdown::MarkdownParser::toHtml(markdown::MarkdownParser::parse(markdown)); }
 
 Activities history(std::optional<QString> attribute, std::optional<QString> oldValue, std::optional<QString> newValue)
@@ -74,7 +74,7 @@ TEST(ObjectActivityTextTest, adfBlocksBecomeMarkdownThatTheRendererShows)
          u"<img src=x onerror=alert(1)> \n"_s, u"&lt;img src=x onerror=alert(1)&gt;"_s},
     };
     for (const Case &c : cases) {
-        const QString md = parseDocContent(blocks(c.adf));
+        const QString md = parseDocContent(objectActivityTextBlocks(c.adf));
         EXPECT_EQ(md, c.markdown) << c.name;
         EXPECT_TRUE(html(md).contains(c.renderedPart)) << c.name << ": " << html(md).toStdString();
     }

@@ -278,13 +278,13 @@ namespace {
 class AttachmentTlsTest : public RestTest
 {
 protected:
-    static void SetUpTestSuite() { certificates = new fake::TestCertificates; }
+    static void SetUpTestSuite() { attachmentsSectionCertificates = new fake::TestCertificates; }
     static void TearDownTestSuite()
     {
-        delete certificates;
-        certificates = nullptr;
+        delete attachmentsSectionCertificates;
+        attachmentsSectionCertificates = nullptr;
     }
-    static fake::TestCertificates *certificates;
+    static fake::TestCertificates *attachmentsSectionCertificates;
 };
 fake::TestCertificates *AttachmentTlsTest::certificates = nullptr;
 
@@ -292,17 +292,17 @@ fake::TestCertificates *AttachmentTlsTest::certificates = nullptr;
 
 TEST_F(AttachmentTlsTest, aSiteDemandingAClientCertificateGetsTheLinkedOne)
 {
-    fake::FakeJira site({true, true, certificates, true});
+    fake::FakeJira site({true, true, attachmentsSectionCertificates, true});
     site.setRoutes({fileRoute(u"/secure/attachment/5/a.txt"_s, "secret body")});
     activate(basicAccount(site.httpsUrl()));
     const Attachment a = attachment(u"5"_s, u"a.txt"_s, u"text/plain"_s, site.httpsUrl() + u"/secure/attachment/5/a.txt"_s);
     QTemporaryDir dir;
 
-    network::ApiService::setHttpClientAdapter(network::HttpClientAdapter::trusting({certificates->ca()}));
+    network::ApiService::setHttpClientAdapter(network::HttpClientAdapter::trusting({attachmentsSectionCertificates->ca()}));
     EXPECT_TRUE(runTask(AttachmentCache::download(a, dir.path() + u"/5"_s, false, {}), std::chrono::seconds(20)).isLeft());
 
     network::ApiService::setHttpClientAdapter(network::HttpClientAdapter::withClientCertificate(
-        certificates->clientCertificate(), certificates->clientKey(), {}, {certificates->ca()}));
+        attachmentsSectionCertificates->clientCertificate(), attachmentsSectionCertificates->clientKey(), {}, {attachmentsSectionCertificates->ca()}));
     const auto ok = runTask(AttachmentCache::download(a, dir.path() + u"/5"_s, false, {}), std::chrono::seconds(20));
     ASSERT_TRUE(ok.isRight()) << ok.leftValue().toStdString();
     QFile f(ok.rightValue());
