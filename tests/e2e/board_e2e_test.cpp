@@ -82,11 +82,6 @@ protected:
     std::shared_ptr<BoardEventNames> events = std::make_shared<BoardEventNames>();
 };
 
-std::string boardShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
@@ -189,4 +184,4 @@ TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
     EXPECT_TRUE(d.waitUntil([&] { return events->names.contains(u"vlm_top_navigation_search_button"_s); }, 5000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BoardTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), boardShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, BoardTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

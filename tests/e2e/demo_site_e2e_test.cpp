@@ -56,11 +56,6 @@ protected:
     DemoSite site{GetParam(), pictures};
 };
 
-std::string demoSiteShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(DemoSiteTest, whatOneAnswerNamesAnotherServes)
@@ -156,4 +151,4 @@ TEST_P(DemoSiteTest, theSignedInUserIsFoundAsTheSignInAsksAndHasAnAvatar)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, DemoSiteTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), demoSiteShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, DemoSiteTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

@@ -123,11 +123,6 @@ protected:
     AppHarness app;
 };
 
-std::string epicAndServiceDeskShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndRemoteLinkForm)
@@ -260,4 +255,4 @@ TEST_P(EpicAndServiceDeskE2eTest, anEpicShowsFiveChildrenAndPagesTheRestIntoView
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, EpicAndServiceDeskE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         epicAndServiceDeskShapeName);
+                         shapeName);

@@ -58,11 +58,6 @@ protected:
     AppHarness app;
 };
 
-std::string homeShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(HomeListTest, aSignedInStartShowsTheListAndScrollingLoadsTheNextPage)
@@ -89,4 +84,4 @@ TEST_P(HomeListTest, aSignedInStartShowsTheListAndScrollingLoadsTheNextPage)
     EXPECT_EQ(d.find(u"issueListCounter"_s) != nullptr, GetParam() == DemoShape::DataCenter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HomeListTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), homeShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, HomeListTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

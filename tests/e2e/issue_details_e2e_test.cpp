@@ -52,11 +52,6 @@ protected:
     AppHarness app;
 };
 
-std::string issueDetailsShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(IssueDetailsE2eTest, anIssueOpenedByKeyShowsItsSectionsAndClosesWithIt)
@@ -123,4 +118,4 @@ TEST_P(IssueDetailsE2eTest, anIssueOpenedByKeyShowsItsSectionsAndClosesWithIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, IssueDetailsE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         issueDetailsShapeName);
+                         shapeName);

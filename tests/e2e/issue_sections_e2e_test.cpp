@@ -78,11 +78,6 @@ protected:
     DemoSite &own() { return dataCenter; }
 };
 
-std::string issueSectionsShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(IssueSectionsE2eTest, assignVoteWatchAndChangeTheStatusFromTheIssueView)
@@ -220,4 +215,4 @@ TEST_F(IssueSectionsDataCenterE2eTest, aTransitionThatNeedsItsPageShowsTheNewSta
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, IssueSectionsE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         issueSectionsShapeName);
+                         shapeName);

@@ -48,11 +48,6 @@ class StartUpPerShapeTest : public StartUpTest, public ::testing::WithParamInter
 {
 };
 
-std::string startUpShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_F(StartUpTest, aFirstRunShowsTheSiteUrlScreenAndAsksNoSite)
@@ -164,4 +159,4 @@ TEST_P(StartUpPerShapeTest, aStoredAccountStartsAtHomeAndItsRequestsCarryItsCred
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StartUpPerShapeTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         startUpShapeName);
+                         shapeName);

@@ -151,11 +151,6 @@ protected:
     AppHarness app;
 };
 
-std::string tempoBoardShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCardsActions)
@@ -341,4 +336,4 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     d.saveScreenshot(u"tempo_board_after_move"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TempoBoardE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), tempoBoardShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TempoBoardE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

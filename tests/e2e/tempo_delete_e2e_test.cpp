@@ -151,11 +151,6 @@ protected:
     TempoDeleteRecordingLauncher launcher;
 };
 
-std::string tempoDeleteShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfterConfirmation)
@@ -296,4 +291,4 @@ TEST_P(TempoDeleteE2eTest, theLogTimeFormTempoCannotServeOffersInstallNow)
     d.saveScreenshot(u"tempo_log_time_install_now"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TempoDeleteE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), tempoDeleteShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TempoDeleteE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

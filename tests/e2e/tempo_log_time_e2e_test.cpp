@@ -52,11 +52,6 @@ protected:
     AppHarness app;
 };
 
-std::string tempoLogTimeShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTime)
@@ -144,4 +139,4 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoSites, TempoLogTimeE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         tempoLogTimeShapeName);
+                         shapeName);

@@ -87,11 +87,6 @@ protected:
     AppHarness app;
 };
 
-std::string tempoPlanTimeShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(TempoPlanTimeE2eTest, theIssueActionsOpenThePlanFormWhichPlansAnIssueAProjectAndAnEdit)
@@ -233,4 +228,4 @@ TEST_P(TempoPlanTimeE2eTest, theLogFormsUserRowSearchesTheSitesUsersForTheWorker
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoSites, TempoPlanTimeE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         tempoPlanTimeShapeName);
+                         shapeName);

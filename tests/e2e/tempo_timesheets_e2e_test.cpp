@@ -72,11 +72,6 @@ protected:
     AppHarness app;
 };
 
-std::string tempoTimesheetsShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
 
 } // namespace
@@ -210,4 +205,4 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoSites, TempoTimesheetsE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         tempoTimesheetsShapeName);
+                         shapeName);

@@ -80,11 +80,6 @@ protected:
     AppHarness app;
 };
 
-std::string twoPaneShapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(TwoPaneE2eTest, aWideHomeShowsListAndDetailsAndTheCardMenuActs)
@@ -206,4 +201,4 @@ TEST_P(TwoPaneE2eTest, theSortAndSaveFilterChipsResortTheListAndCreateTheFilter)
     dismissMessage(d);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TwoPaneE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), twoPaneShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TwoPaneE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
