@@ -63,12 +63,23 @@ function(orvane_unity_build target)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(keys)
   set(paths)
+  set(qmlcache_count 0)
   foreach(src IN LISTS sources)
     if(NOT src MATCHES "\\.(cpp|cc|cxx)$")
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${source_dir}" OUTPUT_VARIABLE path)
-    # generated sources (written at generate time) compile alone
+    # The QML byte code: one generated source per QML file, each an array in a
+    # namespace of its own below one private Qt header, which costs nearly all
+    # of such a source's compile; they go together in larger batches.
+    if(path MATCHES "/\\.rcc/qmlcache/.+_(qml|js|mjs)\\.cpp$")
+      math(EXPR batch "${qmlcache_count} / (${ORVANE_UNITY_BATCH_SIZE} * 2)")
+      math(EXPR qmlcache_count "${qmlcache_count} + 1")
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+        PROPERTIES UNITY_GROUP "qmlcache_${batch}")
+      continue()
+    endif()
+    # other generated sources (written at generate time) compile alone
     cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" generated)
     if(generated OR NOT EXISTS "${path}")
       continue()

@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The names of the analytics events the app logs.
-class BoardEventNames final : public BoardAnalyticsTypes
+class BoardEventNames final : public AnalyticsTypes
 {
 public:
     void logEvent(const QString &eventName, QVariantMap &) override { names << eventName; }

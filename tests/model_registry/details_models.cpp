@@ -214,7 +214,7 @@ JsonValue writeSection(const issue_picker::IssuePickerSection &s)
     return std::move(o).build();
 }
 
-#define ORVANE_WRITTEN(Type) [](const Node &n) { return written(Type::fromJson(n)); }
+#define ORVANE_WRITTEN(Type) [](const Node &n) { return detailsModelsWritten(Type::fromJson(n)); }
 
 } // namespace
 

@@ -154,7 +154,7 @@ JsonValue writeLinkType(const issue_link_types::IssueLinkType &t)
     return std::move(o).build();
 }
 
-#define ORVANE_WRITTEN(Type) [](const Node &n) { return written(Type::fromJson(n)); }
+#define ORVANE_WRITTEN(Type) [](const Node &n) { return issueModelsWritten(Type::fromJson(n)); }
 
 } // namespace
 

@@ -43,7 +43,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class CertificateScreensListPicker final : public CertificateScreensFilePicker
+class CertificateScreensListPicker final : public FilePicker
 {
 public:
     QStringList files;
@@ -87,7 +87,7 @@ protected:
         localization::AppLocalization::reload(QLocale(QLocale::English));
         MainAppController::setUpdateCheck([] {});
         DelightToastBar::removeAll();
-        CertificateScreensFilePicker::install(&picker);
+        FilePicker::install(&picker);
         // Files to pick: any bytes do, the screens do not open them.
         QDir().mkpath(testRoot() + u"/picked"_s);
         for (const QString &name : {u"CERT.P12"_s, u"a.p12.bak"_s, u"b.p12"_s}) {
@@ -100,7 +100,7 @@ protected:
     {
         DelightToastBar::removeAll();
         view.reset();
-        CertificateScreensFilePicker::install(nullptr);
+        FilePicker::install(nullptr);
         BlocRegistry::instance()->resetForTests();
         MainAppController::setUpdateCheck({});
         ServiceLocator::instance().unregister<CertificatesManager>();

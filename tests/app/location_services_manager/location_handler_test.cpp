@@ -90,7 +90,7 @@ struct LocationHandlerRecorder {
     }
 };
 
-class LocationHandlerScriptedPermissions final : public LocationHandlerLocationPermissionService
+class LocationHandlerScriptedPermissions final : public LocationPermissionService
 {
 public:
     LocationPermission checked = LocationPermission::Denied;

@@ -9,6 +9,7 @@
 #include "app/screens/asset_management/objecttypes_list_screen/bloc/objecttypes_list_bloc.h"
 #include "app/screens/home_screen/bloc/home_page.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/support/print_qstring.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,8 +21,6 @@ using namespace orvane;
 using namespace orvane::test;
 using orvane::fake::Route;
 using namespace Qt::Literals::StringLiterals;
-
-[[maybe_unused]] static void AssetsBrowserBlocsPrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "app/screens/asset_management/object_details_screen/activity_tab/view/object_activity_tab_controller.h"
 #include "app/main/app_navigator.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/support/print_qstring.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,8 +21,6 @@ using namespace orvane::object_activity;
 using namespace orvane::test;
 using orvane::fake::Route;
 using namespace Qt::Literals::StringLiterals;
-
-[[maybe_unused]] static void ObjectActivityPrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_text.h"
 #include "app/screens/comments_screen/markdown/markdown_document.h"
 #include "tests/app/screens/asset_management/adf_check.h"
+#include "tests/support/print_qstring.h"
 
 #include <QJsonDocument>
 
@@ -15,8 +16,6 @@
 using namespace orvane;
 using namespace orvane::asset_management::object_activity;
 using namespace Qt::Literals::StringLiterals;
-
-[[maybe_unused]] static void ObjectActivityTextPrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "app/main/bloc_registry.h"
 #include "app/screens/asset_management/object_create_screen/bloc/object_create_bloc.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/support/print_qstring.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,8 +28,6 @@ using namespace orvane::object_create;
 using namespace orvane::test;
 using orvane::fake::Route;
 using namespace Qt::Literals::StringLiterals;
-
-[[maybe_unused]] static void ObjectCreatePrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "app/screens/asset_management/object_details_screen/view/object_details_screen_controller.h"
 #include "app/screens/asset_management/object_details_screen/details_tab/bloc/object_details_bloc.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/support/print_qstring.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,8 +24,6 @@ using namespace orvane::object_details;
 using namespace orvane::test;
 using orvane::fake::Route;
 using namespace Qt::Literals::StringLiterals;
-
-[[maybe_unused]] static void ObjectDetailsPrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
 namespace {
 

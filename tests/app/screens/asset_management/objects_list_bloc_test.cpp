@@ -15,6 +15,7 @@
 #include "app/screens/home_screen/bloc/home_page.h"
 #include "tests/app/local_data/database_test_support.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/support/print_qstring.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -29,8 +30,6 @@ using namespace orvane::objects_list;
 using namespace orvane::test;
 using orvane::fake::Route;
 using namespace Qt::Literals::StringLiterals;
-
-[[maybe_unused]] static void ObjectsListPrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
 namespace {
 

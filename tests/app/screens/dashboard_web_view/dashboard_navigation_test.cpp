@@ -34,7 +34,7 @@ DashboardNavigationDecision list(const QString &title, const QString &jql)
     return {DashboardNavigationDecision::Kind::OpenList, {}, title, jql};
 }
 
-void DashboardNavigationPrintTo(const NavigationCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const NavigationCase &c, std::ostream *os) { *os << c.name; }
 
 // The host's print dialog: records what it is given; the dialog "closes" when
 // the test calls `close`.
