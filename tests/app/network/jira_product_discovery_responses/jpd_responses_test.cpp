@@ -60,7 +60,7 @@ TEST(JpdResponsesTest, aValueOfTheWrongTypeFailsTheWholeReadNamingItsPath)
     using polaris_description::PolarisDescription;
     struct Case {
         const char *name;
-        std::function<void(const json::Node &)> jpdResponsesRead;
+        std::function<void(const json::Node &)> read;
         const char *body;
         const char *failure; // "" when the read succeeds
     } cases[] = {

@@ -120,7 +120,7 @@ TEST(QuickActionsRows, listPagesStoreTheirSelectionAndSetTheRegisteredPage)
 
 struct DynamicCase {
     const char *name;
-    local_data::RecentlyViewed quickActionsSheetItem;
+    local_data::RecentlyViewed item;
     Kind kind;
     QString jql;     // SetHome issue lists
     QString pushKey; // Push

@@ -278,13 +278,13 @@ namespace {
 class AttachmentTlsTest : public RestTest
 {
 protected:
-    static void SetUpTestSuite() { attachmentsSectionCertificates = new fake::TestCertificates; }
+    static void SetUpTestSuite() { certificates = new fake::TestCertificates; }
     static void TearDownTestSuite()
     {
-        delete attachmentsSectionCertificates;
-        attachmentsSectionCertificates = nullptr;
+        delete certificates;
+        certificates = nullptr;
     }
-    static fake::TestCertificates *attachmentsSectionCertificates;
+    static fake::TestCertificates *certificates;
 };
 fake::TestCertificates *AttachmentTlsTest::certificates = nullptr;
 
@@ -292,17 +292,17 @@ fake::TestCertificates *AttachmentTlsTest::certificates = nullptr;
 
 TEST_F(AttachmentTlsTest, aSiteDemandingAClientCertificateGetsTheLinkedOne)
 {
-    fake::FakeJira site({true, true, attachmentsSectionCertificates, true});
+    fake::FakeJira site({true, true, certificates, true});
     site.setRoutes({fileRoute(u"/secure/attachment/5/a.txt"_s, "secret body")});
     activate(basicAccount(site.httpsUrl()));
     const Attachment a = attachment(u"5"_s, u"a.txt"_s, u"text/plain"_s, site.httpsUrl() + u"/secure/attachment/5/a.txt"_s);
     QTemporaryDir dir;
 
-    network::ApiService::setHttpClientAdapter(network::HttpClientAdapter::trusting({attachmentsSectionCertificates->ca()}));
+    network::ApiService::setHttpClientAdapter(network::HttpClientAdapter::trusting({certificates->ca()}));
     EXPECT_TRUE(runTask(AttachmentCache::download(a, dir.path() + u"/5"_s, false, {}), std::chrono::seconds(20)).isLeft());
 
     network::ApiService::setHttpClientAdapter(network::HttpClientAdapter::withClientCertificate(
-        attachmentsSectionCertificates->clientCertificate(), attachmentsSectionCertificates->clientKey(), {}, {attachmentsSectionCertificates->ca()}));
+        certificates->clientCertificate(), certificates->clientKey(), {}, {certificates->ca()}));
     const auto ok = runTask(AttachmentCache::download(a, dir.path() + u"/5"_s, false, {}), std::chrono::seconds(20));
     ASSERT_TRUE(ok.isRight()) << ok.leftValue().toStdString();
     QFile f(ok.rightValue());

@@ -225,7 +225,7 @@ TEST(ValueSectionsTest, everyOpenerBuildsItsJqlFromIdentities)
     struct Case {
         const char *name;
         QString view;
-        QVariantMap valueSectionsField;
+        QVariantMap field;
         Account account;
         QString title;
         QString jql;

@@ -51,7 +51,7 @@ TEST(HistoryTexts, agesCountWholeDaysThenWholeHours)
 TEST(HistoryTexts, itemsShowDisplayAndRawValuesWithDashesForWhatIsMissing)
 {
     struct Case {
-        const char *historyItem;
+        const char *item;
         QString label, from, to;
     };
     const QList<Case> cases{
