@@ -36,3 +36,95 @@ set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   add_compile_options(-gsplit-dwarf)
 endif()
+
+# Unity build: the large targets compile their sources in batches, each batch
+# one translation unit, so the Qt, QCoro and kit headers every source includes
+# are parsed once per batch instead of once per source (parsing headers is most
+# of a compile here). What one source declares stays visible to the sources
+# after it in its batch, so:
+# - sources of one target must not declare file-local names (anonymous
+#   namespace, static, namespace-scope constants) that another declares in the
+#   same namespace: scripts/unity_names.py lists them (a test runs it);
+# - a source shares a batch only with sources that open exactly the same
+#   namespaces and names at file scope (`using namespace x;`, `using x::f;`),
+#   so no source sees a name it did not open itself (the Qt and std literal
+#   namespaces aside: they hold only literal operators);
+# - sources with include folders, definitions or options of their own compile
+#   alone (CMake leaves them out by itself), as do those marked
+#   SKIP_UNITY_BUILD_INCLUSION (here every source that includes its own .moc).
+option(ORVANE_UNITY_BUILD "Compile the large targets' sources in batches (unity build)" ON)
+set(ORVANE_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of the unity build")
+
+function(orvane_unity_build target)
+  if(NOT ORVANE_UNITY_BUILD)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(keys)
+  set(paths)
+  set(qmlcache_count 0)
+  foreach(src IN LISTS sources)
+    if(NOT src MATCHES "\\.(cpp|cc|cxx)$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${source_dir}" OUTPUT_VARIABLE path)
+    # The QML byte code: one generated source per QML file, each an array in a
+    # namespace of its own below one private Qt header, which costs nearly all
+    # of such a source's compile; they go together in larger batches.
+    if(path MATCHES "/\\.rcc/qmlcache/.+_(qml|js|mjs)\\.cpp$")
+      math(EXPR batch "${qmlcache_count} / (${ORVANE_UNITY_BATCH_SIZE} * 2)")
+      math(EXPR qmlcache_count "${qmlcache_count} + 1")
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+        PROPERTIES UNITY_GROUP "qmlcache_${batch}")
+      continue()
+    endif()
+    # other generated sources (written at generate time) compile alone
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" generated)
+    if(generated OR NOT EXISTS "${path}")
+      continue()
+    endif()
+    # a source that includes its own moc output compiles alone
+    file(STRINGS "${path}" own_moc REGEX "^#include +[\"<][^\">]*\\.moc[\">]")
+    if(own_moc)
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
+    file(STRINGS "${path}" usings REGEX "^using +(namespace +)?[A-Za-z_:]+ *;")
+    list(FILTER usings EXCLUDE REGEX "^using +namespace +(Qt::Literals|Qt::StringLiterals|std::literals|std::chrono_literals)")
+    list(SORT usings)
+    string(MD5 key "${usings}")
+    list(APPEND keys ${key})
+    list(APPEND paths "${path}")
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR count_${key} "${count_${key}} + 1")
+  endforeach()
+  list(LENGTH paths n)
+  if(n EQUAL 0)
+    return()
+  endif()
+  math(EXPR last "${n} - 1")
+  foreach(i RANGE ${last})
+    list(GET keys ${i} key)
+    list(GET paths ${i} path)
+    if(count_${key} LESS 2)
+      continue()
+    endif()
+    if(NOT DEFINED seen_${key})
+      set(seen_${key} 0)
+    endif()
+    math(EXPR batch "${seen_${key}} / ${ORVANE_UNITY_BATCH_SIZE}")
+    math(EXPR seen_${key} "${seen_${key}} + 1")
+    string(SUBSTRING "${key}" 0 8 short)
+    set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+      PROPERTIES UNITY_GROUP "${short}_${batch}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # the sources scripts/unity_names.py checks (the test unity_names)
+  list(JOIN paths "\n" listing)
+  file(WRITE "${PROJECT_BINARY_DIR}/unity/${target}.txt" "${listing}\n")
+  set_property(GLOBAL APPEND PROPERTY ORVANE_UNITY_LISTS "${PROJECT_BINARY_DIR}/unity/${target}.txt")
+endfunction()

@@ -33,7 +33,7 @@ namespace orvane {
 namespace {
 
 constexpr int kTimeoutMs = 30000;
-constexpr int kMaxRedirects = 5;
+constexpr int kSiteImageProviderMaxRedirects = 5;
 constexpr qint64 kDiskCacheBytes = 64LL * 1024 * 1024;
 
 SiteImageProvider::AccountResolver &resolver()
@@ -322,7 +322,7 @@ QCoro::Task<std::optional<QImage>> SiteImageProvider::load(SiteImageRequest requ
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
         const QByteArray location = reply->rawHeader("Location");
-        if (redirect && !location.isEmpty() && hop < kMaxRedirects) {
+        if (redirect && !location.isEmpty() && hop < kSiteImageProviderMaxRedirects) {
             const QUrl next = url.resolved(QUrl::fromEncoded(location));
             const QString from = url.scheme().toLower();
             const QString to = next.scheme().toLower();

@@ -44,7 +44,7 @@ QVariantMap summary(const ClientCertificate &c)
             {u"fileName"_s, fileNameOf(c.path.value_or(QString()))}};
 }
 
-QString currentBaseUrl()
+QString certificatesManagerUiCurrentBaseUrl()
 {
     const auto &user = AppBlocValues::currentUser();
     return user ? user->baseUrl.value_or(QString()) : QString();
@@ -228,7 +228,7 @@ QCoro::Task<QVariant> CertificatesManagerUI::doToggle(qint64 id)
 {
     auto self = guard(this);
     const auto c = find(id);
-    const QString site = currentBaseUrl();
+    const QString site = certificatesManagerUiCurrentBaseUrl();
     if (!c || site.isEmpty())
         co_return QVariant(false);
     const auto manager = store();

@@ -64,17 +64,17 @@ void replaceAll(AppRecoveryUi::Screen screen, const char *what, const QVariantMa
     });
 }
 
-QString text(const QString &key, const QString &fallback)
+QString appRecoveryUiText(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
 
 void showUpdateToast(const QVariantMap &toast)
 {
-    const QString message = text(toast.value(u"textKey"_s).toString(), toast.value(u"text"_s).toString());
+    const QString message = appRecoveryUiText(toast.value(u"textKey"_s).toString(), toast.value(u"text"_s).toString());
     const bool withAction = toast.value(u"showActionButton"_s).toBool();
     const QString action =
-        withAction ? text(toast.value(u"actionKey"_s).toString(), toast.value(u"actionText"_s).toString()) : QString();
+        withAction ? appRecoveryUiText(toast.value(u"actionKey"_s).toString(), toast.value(u"actionText"_s).toString()) : QString();
     DelightToastBar *bar = showNoticeToast(message, action);
     if (!bar)
         return;
@@ -217,7 +217,7 @@ void wireToastAndRecoverySeams()
 
     QObject::connect(webview::WebLinkLauncher::instance(), &webview::WebLinkLauncher::toastRequested,
                      AppNavigator::instance(),
-                     [](const QString &key, const QString &fallback) { CommonFunctions::showToast(text(key, fallback)); });
+                     [](const QString &key, const QString &fallback) { CommonFunctions::showToast(appRecoveryUiText(key, fallback)); });
 
     updates::UpdatePresenterBridge *bridge = appUpdatePresenter();
     updates::UpdateManager::instance()->environment().presenter = bridge;

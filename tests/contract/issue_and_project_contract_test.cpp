@@ -15,7 +15,7 @@ using namespace orvane::test;
 namespace {
 
 template <class T>
-QCoro::Task<> ignoring(QCoro::Task<T> task)
+QCoro::Task<> issueAndProjectContractIgnoring(QCoro::Task<T> task)
 {
     try {
         co_await std::move(task);
@@ -57,21 +57,21 @@ TEST_P(CloudRequestContractTest, keepsThePublishedContract)
 INSTANTIATE_TEST_SUITE_P(
     Calls, CloudRequestContractTest,
     ::testing::Values(
-        ContractCase{"searchFirstPage", [] { return ignoring(IssuesApiCalls::getTasksList("IssueList", "project = ORV")); }},
+        ContractCase{"searchFirstPage", [] { return issueAndProjectContractIgnoring(IssuesApiCalls::getTasksList("IssueList", "project = ORV")); }},
         ContractCase{"searchNextPage",
                      [] {
-                         return ignoring(IssuesApiCalls::getTasksList("IssueList", "project = ORV", QStringList{"summary"},
+                         return issueAndProjectContractIgnoring(IssuesApiCalls::getTasksList("IssueList", "project = ORV", QStringList{"summary"},
                                                                       std::nullopt, QStringLiteral("token-2")));
                      }},
-        ContractCase{"initialIssuesAssigned", [] { return ignoring(IssuesApiCalls::getCloudInitialIssues(true)); }},
+        ContractCase{"initialIssuesAssigned", [] { return issueAndProjectContractIgnoring(IssuesApiCalls::getCloudInitialIssues(true)); }},
         ContractCase{"initialIssuesInternal",
-                     [] { return ignoring(IssuesApiCalls::getCloudInitialIssues(false, false, true)); }},
+                     [] { return issueAndProjectContractIgnoring(IssuesApiCalls::getCloudInitialIssues(false, false, true)); }},
         ContractCase{"issuePicker",
-                     [] { return ignoring(IssuesApiCalls::logTimePlanTimeIssuePickerSearch("ORV-1 & more")); }},
+                     [] { return issueAndProjectContractIgnoring(IssuesApiCalls::logTimePlanTimeIssuePickerSearch("ORV-1 & more")); }},
         ContractCase{"projectsByIds",
-                     [] { return ignoring(ProjectsApiCalls::getListOfProjectsInCloudUsingIds({"10000", "010"})); }},
-        ContractCase{"projectsFirstFifty", [] { return ignoring(ProjectsApiCalls::getListOfProjectsInCloud()); }},
-        ContractCase{"statusCategories", [] { return ignoring(StatusApiCalls::getStatusCategories()); }}),
+                     [] { return issueAndProjectContractIgnoring(ProjectsApiCalls::getListOfProjectsInCloudUsingIds({"10000", "010"})); }},
+        ContractCase{"projectsFirstFifty", [] { return issueAndProjectContractIgnoring(ProjectsApiCalls::getListOfProjectsInCloud()); }},
+        ContractCase{"statusCategories", [] { return issueAndProjectContractIgnoring(StatusApiCalls::getStatusCategories()); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The harness notices a search body whose page size is a text.

@@ -149,7 +149,7 @@ void send(QCoro::Task<T> task)
     }
 }
 
-struct ContractCase {
+struct IssueWorkContractContractCase {
     const char *name;
     std::function<void()> call;
 };
@@ -162,7 +162,7 @@ TEST_F(IssueWorkContractTest, everyDescribedCloudRequestKeepsTheContract)
     blocks.id = QStringLiteral("10000");
     blocks.inward = QStringLiteral("is blocked by");
 
-    const QList<ContractCase> cases{
+    const QList<IssueWorkContractContractCase> cases{
         {"create: projects", [] { send(CreateApiCalls::getProjectsTypesMetaData()); }},
         {"create: metadata", [] { send(CreateApiCalls::getCreateMetaData("OPS", "10001")); }},
         {"create: metadata page", [] { send(CreateApiCalls::getCreateMetaDataV9("OPS", "10001")); }},

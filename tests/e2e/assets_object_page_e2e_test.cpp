@@ -30,7 +30,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kWs = u"/gateway/api/jsm/assets/workspace/demo-ws-1/v1"_s;
+const QString kAssetsObjectPageWs = u"/gateway/api/jsm/assets/workspace/demo-ws-1/v1"_s;
 
 class AssetsObjectPageTest : public ::testing::Test
 {
@@ -89,8 +89,8 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     EXPECT_FALSE(d.find(u"objectDetailsFilter"_s)) << "no filter on the Details tab";
     // Both tabs' first loads went out (they run side by side, so the site may
     // see them in either order).
-    ASSERT_TRUE(d.waitUntil([&] { return !requestsTo(u"GET"_s, kWs + u"/object/101/activity"_s).isEmpty(); }, 10000));
-    EXPECT_FALSE(requestsTo(u"GET"_s, kWs + u"/object/101"_s).isEmpty());
+    ASSERT_TRUE(d.waitUntil([&] { return !requestsTo(u"GET"_s, kAssetsObjectPageWs + u"/object/101/activity"_s).isEmpty(); }, 10000));
+    EXPECT_FALSE(requestsTo(u"GET"_s, kAssetsObjectPageWs + u"/object/101"_s).isEmpty());
     settle(d, 800); // the pictures land
     d.saveScreenshot(u"object_page_details"_s);
 
@@ -109,7 +109,7 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     d.saveScreenshot(u"object_page_activity_comment_panel"_s);
     d.click(u"objectActivitySend"_s);
     d.waitFor(u"activityRow_602"_s, 20000);
-    const auto posts = requestsTo(u"POST"_s, kWs + u"/objectcomment"_s);
+    const auto posts = requestsTo(u"POST"_s, kAssetsObjectPageWs + u"/objectcomment"_s);
     ASSERT_EQ(posts.size(), 1);
     const QJsonObject posted = QJsonDocument::fromJson(posts.first().body).object();
     EXPECT_EQ(posted.value(u"objectId"_s).toString(), u"101"_s);
@@ -133,7 +133,7 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
 
     // Edit: the form in edit mode; a saved edit loads the details again.
     d.click(u"objectDetailsTab_0"_s);
-    const qsizetype detailLoads = requestsTo(u"GET"_s, kWs + u"/object/101"_s).size();
+    const qsizetype detailLoads = requestsTo(u"GET"_s, kAssetsObjectPageWs + u"/object/101"_s).size();
     d.click(u"objectDetailsEdit"_s);
     d.waitFor(u"objectCreateScreen"_s, 20000);
     d.waitFor(u"objectCreateAction"_s, 20000);
@@ -142,8 +142,8 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     d.click(u"objectCreateAction"_s);
     ASSERT_TRUE(d.waitGone(u"objectCreateScreen"_s, 20000));
     d.waitFor(u"objectDetailsScreen"_s, 10000);
-    ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"GET"_s, kWs + u"/object/101"_s).size() > detailLoads; }, 20000));
-    EXPECT_EQ(requestsTo(u"PUT"_s, kWs + u"/object/101"_s).size(), 1);
+    ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"GET"_s, kAssetsObjectPageWs + u"/object/101"_s).size() > detailLoads; }, 20000));
+    EXPECT_EQ(requestsTo(u"PUT"_s, kAssetsObjectPageWs + u"/object/101"_s).size(), 1);
     d.waitFor(u"linkSubTasksRow_SUP-7"_s, 20000);
 
     // Back to the objects list.

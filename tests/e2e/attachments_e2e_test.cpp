@@ -35,7 +35,7 @@ namespace {
 
 using test::descendant;
 
-const QUrl kIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+const QUrl kAttachmentsIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 QByteArray body(const QString &file)
 {
@@ -44,7 +44,7 @@ QByteArray body(const QString &file)
     return f.readAll();
 }
 
-class ListPicker : public FilePicker
+class AttachmentsListPicker : public FilePicker
 {
 public:
     QStringList next;
@@ -126,7 +126,7 @@ protected:
     AppProfile profile;
     AppHarness app;
     QList<fake::Route> base;
-    ListPicker picker;
+    AttachmentsListPicker picker;
     QStringList opened;
     QTemporaryDir files;
 };
@@ -240,7 +240,7 @@ TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDele
     app.view()->resize(1100, 1000);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    ASSERT_NE(AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}}}}),
+    ASSERT_NE(AppNavigator::instance()->pushRoute(kAttachmentsIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}}}}),
               nullptr);
     d.waitFor(u"sectionList"_s, 30000);
     d.waitFor(u"attachmentsMoreTile"_s, 15000);
@@ -335,7 +335,7 @@ TEST_F(AttachmentsE2eTest, aVideoAttachmentsTileShowsItsFirstFrame)
     app.view()->resize(1100, 1000);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    ASSERT_NE(AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}}}}),
+    ASSERT_NE(AppNavigator::instance()->pushRoute(kAttachmentsIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}}}}),
               nullptr);
     d.waitFor(u"sectionList"_s, 30000);
     QQuickItem *tile = d.waitFor(u"attachmentTile_0"_s, 15000);

@@ -67,11 +67,6 @@ protected:
     std::shared_ptr<EventNames> events = std::make_shared<EventNames>();
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(BacklogTest, fromTheBoardListThroughTheBoardToTheBacklogAndItsSprintForm)

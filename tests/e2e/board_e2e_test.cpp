@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The names of the analytics events the app logs.
-class EventNames final : public AnalyticsTypes
+class BoardEventNames final : public AnalyticsTypes
 {
 public:
     void logEvent(const QString &eventName, QVariantMap &) override { names << eventName; }
@@ -79,13 +79,8 @@ protected:
     DemoSite cloud{DemoShape::Cloud, pictures};
     AppProfile profile;
     AppHarness app;
-    std::shared_ptr<EventNames> events = std::make_shared<EventNames>();
+    std::shared_ptr<BoardEventNames> events = std::make_shared<BoardEventNames>();
 };
-
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
 
 } // namespace
 

@@ -55,7 +55,7 @@ QQuickItem *visibleChild(QQuickItem *item, const QString &name)
 }
 
 // The address of the picture an Image shows through the site image provider.
-QString pictureUrl(const QUrl &source)
+QString buttonsPictureUrl(const QUrl &source)
 {
     const QString prefix = u"image://site/"_s;
     const QString text = source.toString();
@@ -208,7 +208,7 @@ TEST_F(ButtonsE2eTest, theCardsMoreButtonOpensItsMenuAndAssignShowsOnTheCard)
             EXPECT_EQ(QJsonDocument::fromJson(r.body).object().value(u"name"_s).toString(), u"lee.okafor"_s);
     ASSERT_TRUE(d.waitUntil([&] {
         QQuickItem *avatar = visibleChild(d.find(u"boardCard_DEMO-1"_s), u"cardAvatar"_s);
-        return avatar && pictureUrl(avatar->property("source").toUrl()).contains(u"lee.okafor"_s) &&
+        return avatar && buttonsPictureUrl(avatar->property("source").toUrl()).contains(u"lee.okafor"_s) &&
                avatar->property("status").toInt() == 1;
     }, 20000));
     d.waitGone(u"loadingIndicator"_s);

@@ -44,7 +44,7 @@ QString plainText(QQuickItem *textEdit)
 }
 
 // A click at the centre of an item the driver cannot name uniquely.
-void clickItem(QQuickView *view, QQuickItem *item)
+void chatWithAiClickItem(QQuickView *view, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
@@ -149,7 +149,7 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
     d.typeText(u"chatInput"_s, u"What next?"_s);
     QQuickItem *send = d.find(u"chatInput"_s)->findChild<QQuickItem *>(u"iconButton"_s);
     ASSERT_NE(send, nullptr);
-    clickItem(app.view(), send);
+    chatWithAiClickItem(app.view(), send);
     d.waitFor(u"chatErrorView"_s, 10000);
     EXPECT_EQ(d.find(u"chatBottomArea"_s), nullptr);
     d.waitUntil([] { return false; }, 300);
@@ -212,7 +212,7 @@ TEST(ChatWithAiE2eTest, anUnreachableHostNamesItselfAndHowToFixShowsTheSettingsF
 
     QQuickItem *howToFix = errorView->findChild<QQuickItem *>(u"actionText"_s);
     ASSERT_NE(howToFix, nullptr);
-    clickItem(app.view(), howToFix);
+    chatWithAiClickItem(app.view(), howToFix);
     ASSERT_TRUE(d.waitUntil([&] { return !folders.folders.isEmpty(); }, 5000)) << "How to fix showed no folder";
     EXPECT_EQ(folders.folders, QStringList{QFileInfo(settingsFile).absolutePath()});
     EXPECT_EQ(QSettings().value(ai::AiSettings::kHostKey).toString(), host) << "the setting stays as it was";

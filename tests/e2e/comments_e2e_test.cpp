@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+const QUrl kCommentsIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 QList<QQuickItem *> descendants(QQuickItem *root, const QString &name)
 {
@@ -50,7 +50,7 @@ TEST(CommentsE2eTest, theCommentsTabShowsTheThreadWithItsMarkdownBodies)
     d.waitForScreen(u"homeScreen"_s);
 
     NavigatorRoute *route =
-        AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
+        AppNavigator::instance()->pushRoute(kCommentsIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
     ASSERT_NE(route, nullptr);
     d.waitFor(u"issueDetailsScreen"_s);
     route->item()->setProperty("currentTab", 1);

@@ -31,27 +31,27 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+const QUrl kComposerIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 const QUrl kCommentsPage(u"qrc:/Orvane/screens/comments_screen/view/CommentsList.qml"_s);
 
-QList<QQuickItem *> descendants(QQuickItem *root, const QString &name)
+QList<QQuickItem *> composerDescendants(QQuickItem *root, const QString &name)
 {
     QList<QQuickItem *> out;
     for (QQuickItem *child : root->childItems()) {
         if (child->objectName() == name && child->isVisible())
             out.append(child);
-        out.append(descendants(child, name));
+        out.append(composerDescendants(child, name));
     }
     return out;
 }
 
 QQuickItem *first(QQuickItem *root, const QString &name)
 {
-    const auto found = descendants(root, name);
+    const auto found = composerDescendants(root, name);
     return found.isEmpty() ? nullptr : found.first();
 }
 
-void clickItem(QQuickItem *item)
+void composerClickItem(QQuickItem *item)
 {
     ASSERT_NE(item, nullptr);
     QMetaObject::invokeMethod(item, "clicked");
@@ -87,7 +87,7 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
     d.waitForScreen(u"homeScreen"_s);
 
     NavigatorRoute *route =
-        AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
+        AppNavigator::instance()->pushRoute(kComposerIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
     ASSERT_NE(route, nullptr);
     d.waitFor(u"issueDetailsScreen"_s);
     route->item()->setProperty("currentTab", 1);
@@ -102,7 +102,7 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
 
     // Post a comment.
     typeInto(d, app.view(), composer, u"Looks good."_s);
-    clickItem(first(composer, u"toolbarSend"_s));
+    composerClickItem(first(composer, u"toolbarSend"_s));
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : site.jira().requests())
             if (r.method == u"POST" && r.path == u"/rest/api/2/issue/DEMO-2/comment"_s)
@@ -131,7 +131,7 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
 
     // Edit the older comment in place.
     QQuickItem *older = d.waitFor(u"comment_10400"_s, 15000);
-    clickItem(first(older, u"commentMenuButton"_s));
+    composerClickItem(first(older, u"commentMenuButton"_s));
     QQuickItem *editEntry = d.waitFor(u"commentMenuEdit"_s, 5000);
     QMetaObject::invokeMethod(editEntry, "triggered");
     QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
@@ -140,7 +140,7 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
     ASSERT_NE(first(editScreen, u"toolbarSave"_s), nullptr);
     EXPECT_EQ(first(editScreen, u"toolbarSend"_s), nullptr);
     typeInto(d, app.view(), editScreen, u"Edited: "_s);
-    clickItem(first(editScreen, u"toolbarSave"_s));
+    composerClickItem(first(editScreen, u"toolbarSave"_s));
     QJsonObject edited;
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : site.jira().requests())
@@ -160,7 +160,7 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
     ASSERT_TRUE(d.waitUntil([&] { return first(desk->item(), u"serviceDeskToolbarPage"_s) != nullptr; }, 15000));
     QQuickItem *deskComposer = first(desk->item(), u"commentComposer"_s);
     typeInto(d, app.view(), deskComposer, u"We are on it."_s);
-    clickItem(first(deskComposer, u"toolbarSend"_s));
+    composerClickItem(first(deskComposer, u"toolbarSend"_s));
     d.waitFor(u"sendInternalNote"_s, 5000);
     d.waitUntil([] { return false; }, 400);
     d.saveScreenshot(u"service-desk-composer"_s);
@@ -199,7 +199,7 @@ TEST(ComposerE2eTest, aPastedPictureBecomesAnAttachmentOfTheIssueThatTheCommentS
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
     NavigatorRoute *route =
-        AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
+        AppNavigator::instance()->pushRoute(kComposerIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
     ASSERT_NE(route, nullptr);
     d.waitFor(u"issueDetailsScreen"_s);
     route->item()->setProperty("currentTab", 1);
@@ -250,7 +250,7 @@ TEST(ComposerE2eTest, aPastedPictureBecomesAnAttachmentOfTheIssueThatTheCommentS
                 out << r;
         return out;
     };
-    clickItem(first(composer, u"toolbarSend"_s));
+    composerClickItem(first(composer, u"toolbarSend"_s));
     ASSERT_TRUE(d.waitUntil([&] { return posts().size() == 2; }, 15000));
     const auto sent = posts();
     EXPECT_EQ(sent.at(0).path, u"/rest/api/2/issue/DEMO-2/attachments"_s) << "the picture goes first";

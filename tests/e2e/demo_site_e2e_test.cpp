@@ -56,11 +56,6 @@ protected:
     DemoSite site{GetParam(), pictures};
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(DemoSiteTest, whatOneAnswerNamesAnotherServes)

@@ -25,7 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+const QUrl kEpicAndServiceDeskPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 class EpicAndServiceDeskE2eTest : public ::testing::TestWithParam<DemoShape>
 {
@@ -58,7 +58,7 @@ protected:
     }
     NavigatorRoute *openIssue(E2eDriver &d, const QString &issueKey)
     {
-        NavigatorRoute *route = AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, issueKey}}}});
+        NavigatorRoute *route = AppNavigator::instance()->pushRoute(kEpicAndServiceDeskPage, {{u"issue"_s, QVariantMap{{u"key"_s, issueKey}}}});
         d.waitFor(u"sectionList"_s, 20000);
         return route;
     }
@@ -122,11 +122,6 @@ protected:
     AppProfile profile;
     AppHarness app;
 };
-
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
 
 } // namespace
 

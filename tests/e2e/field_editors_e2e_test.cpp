@@ -30,7 +30,7 @@ namespace {
 
 using test::descendant;
 
-QByteArray body(const QString &file)
+QByteArray fieldEditorsBody(const QString &file)
 {
     QFile f(demoSiteFolder() + u"/datacenter/"_s + file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
@@ -66,10 +66,10 @@ protected:
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
         // Project DEMO's Task with one row of each kind, in one tab.
         auto order = fake::Route::json(u"GET"_s, u"/secure/QuickCreateIssue!default.jspa"_s, 200,
-                                       body(u"fields_field_order.json"_s));
+                                       fieldEditorsBody(u"fields_field_order.json"_s));
         order.queryMatch = {{u"pid"_s, u"10000"_s}};
         auto meta = fake::Route::json(u"GET"_s, u"/rest/api/2/issue/createmeta/DEMO/issuetypes/10001"_s, 200,
-                                      body(u"fields_create_meta.json"_s));
+                                      fieldEditorsBody(u"fields_create_meta.json"_s));
         site.jira().setRoutes(QList<fake::Route>{order, meta} + site.routes());
     }
 

@@ -22,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+const QUrl kIssueDetailsPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 QByteArray recorded(const QString &name, const QString &siteUrl)
 {
@@ -52,11 +52,6 @@ protected:
     AppHarness app;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(IssueDetailsE2eTest, anIssueOpenedByKeyShowsItsSectionsAndClosesWithIt)
@@ -82,7 +77,7 @@ TEST_P(IssueDetailsE2eTest, anIssueOpenedByKeyShowsItsSectionsAndClosesWithIt)
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    NavigatorRoute *route = AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, key}}}});
+    NavigatorRoute *route = AppNavigator::instance()->pushRoute(kIssueDetailsPage, {{u"issue"_s, QVariantMap{{u"key"_s, key}}}});
     ASSERT_NE(route, nullptr);
     QVariant result;
     bool finished = false;

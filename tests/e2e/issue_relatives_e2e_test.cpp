@@ -24,9 +24,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+const QUrl kIssueRelativesPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
-QByteArray recorded(const QString &name, const QString &siteUrl)
+QByteArray issueRelativesRecorded(const QString &name, const QString &siteUrl)
 {
     QFile f((orvane::test::sourceDir() + QStringLiteral("/tests/fixtures/issue_relatives/")) + name);
     if (!f.open(QIODevice::ReadOnly))
@@ -74,7 +74,7 @@ protected:
 TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTheLinkDialogReportsAPartialFailure)
 {
     QList<fake::Route> routes{
-        fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7"_s, 200, recorded(u"dc_issue_relatives.json"_s, site.url())),
+        fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7"_s, 200, issueRelativesRecorded(u"dc_issue_relatives.json"_s, site.url())),
         fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7/watchers"_s, 200, R"({"watchCount":0,"isWatching":false,"watchers":[]})"),
         fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7/votes"_s, 200, R"({"votes":0,"hasVoted":false,"voters":[]})"),
         fake::Route::json(u"POST"_s, u"/plugins/servlet/orn/viewissuefields"_s, 200,
@@ -92,7 +92,7 @@ TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTh
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    ASSERT_NE(AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}}), nullptr);
+    ASSERT_NE(AppNavigator::instance()->pushRoute(kIssueRelativesPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}}), nullptr);
     d.waitFor(u"sectionList"_s, 15000);
     d.waitFor(u"attachmentsFieldWidget"_s, 15000);
     // Eleven attachments: eight tiles and a ninth counting the other three.

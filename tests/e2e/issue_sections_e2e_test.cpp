@@ -23,7 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+const QUrl kIssueSectionsPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 class IssueSectionsE2eTest : public ::testing::TestWithParam<DemoShape>
 {
@@ -78,11 +78,6 @@ protected:
     DemoSite &own() { return dataCenter; }
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(IssueSectionsE2eTest, assignVoteWatchAndChangeTheStatusFromTheIssueView)
@@ -97,7 +92,7 @@ TEST_P(IssueSectionsE2eTest, assignVoteWatchAndChangeTheStatusFromTheIssueView)
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    NavigatorRoute *route = AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, key}}}});
+    NavigatorRoute *route = AppNavigator::instance()->pushRoute(kIssueSectionsPage, {{u"issue"_s, QVariantMap{{u"key"_s, key}}}});
     ASSERT_NE(route, nullptr);
     d.waitFor(u"sectionList"_s, 15000);
     d.waitFor(u"statusChip"_s);
@@ -174,7 +169,7 @@ TEST_F(IssueSectionsDataCenterE2eTest, aTransitionThatNeedsItsPageShowsTheNewSta
     app.start();
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    NavigatorRoute *route = AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, key}}}});
+    NavigatorRoute *route = AppNavigator::instance()->pushRoute(kIssueSectionsPage, {{u"issue"_s, QVariantMap{{u"key"_s, key}}}});
     ASSERT_NE(route, nullptr);
     d.waitFor(u"statusChip"_s, 15000);
     EXPECT_EQ(d.text(u"statusName"_s), u"To Do"_s);

@@ -26,7 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qint64 kProject = 10100;
+constexpr qint64 kJpdProject = 10100;
 
 class JpdBoardTest : public ::testing::Test
 {
@@ -48,7 +48,7 @@ protected:
         E2eDriver &d = app.driver();
         d.waitForScreen(u"homeScreen"_s);
         BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-            jpd_screen::JpdScreenController::homePage(kProject, u"Discovery Roadmap"_s).toMap());
+            jpd_screen::JpdScreenController::homePage(kJpdProject, u"Discovery Roadmap"_s).toMap());
         d.waitFor(u"jiraProductDiscoveryScreen"_s, 20000);
         ASSERT_TRUE(d.waitUntil([&] { return controller() && controller()->loaded(); }, 20000));
     }
@@ -110,7 +110,7 @@ TEST_F(JpdBoardTest, theWideTableShowsTheDemoIdeasFlatAndGrouped)
     const auto stored = local_data::SharedPreferenceWrapper::getHomePageSelection();
     EXPECT_EQ(stored.homePageSelection, u"SingleProject"_s);
     EXPECT_EQ(stored.projectTypeKey, u"product_discovery"_s);
-    EXPECT_EQ(stored.projectId, kProject);
+    EXPECT_EQ(stored.projectId, kJpdProject);
 
     groupBy(u"customfield_10101"_s);
     ASSERT_TRUE(controller()->grouped());

@@ -31,7 +31,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qint64 kProject = 10100;
+constexpr qint64 kJpdEditProject = 10100;
 
 class JpdEditE2eTest : public ::testing::Test
 {
@@ -51,7 +51,7 @@ protected:
         E2eDriver &d = app.driver();
         d.waitForScreen(u"homeScreen"_s);
         BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-            jpd_screen::JpdScreenController::homePage(kProject, u"Discovery Roadmap"_s).toMap());
+            jpd_screen::JpdScreenController::homePage(kJpdEditProject, u"Discovery Roadmap"_s).toMap());
         d.waitFor(u"jiraProductDiscoveryScreen"_s, 20000);
         ASSERT_TRUE(d.waitUntil([&] { return controller() && controller()->loaded() && controller()->projectLoaded(); }, 20000));
     }

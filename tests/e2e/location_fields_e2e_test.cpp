@@ -40,7 +40,7 @@ using test::descendant;
 const QString kLatitude = u"customfield_10500"_s;
 const QString kLongitude = u"customfield_10501"_s;
 
-QByteArray body(const QString &file)
+QByteArray locationFieldsBody(const QString &file)
 {
     QFile f(demoSiteFolder() + u"/datacenter/"_s + file);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
@@ -64,10 +64,10 @@ protected:
 
         // OPS's Task form: the summary and the two coordinates.
         auto order = fake::Route::json(u"GET"_s, u"/secure/QuickCreateIssue!default.jspa"_s, 200,
-                                       body(u"location_field_order.json"_s));
+                                       locationFieldsBody(u"location_field_order.json"_s));
         order.queryMatch = {{u"pid"_s, u"10001"_s}};
         auto meta = fake::Route::json(u"GET"_s, u"/rest/api/2/issue/createmeta/OPS/issuetypes/10001"_s, 200,
-                                      body(u"location_create_meta.json"_s));
+                                      locationFieldsBody(u"location_create_meta.json"_s));
         site.jira().setRoutes(QList<fake::Route>{order, meta} + site.routes());
 
         // The location configuration of this deployment: the address look-up

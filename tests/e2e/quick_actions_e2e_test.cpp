@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class RecordingLauncher final : public plugins::UrlLauncherService
+class QuickActionsRecordingLauncher final : public plugins::UrlLauncherService
 {
 public:
     QList<QUrl> launched;
@@ -75,7 +75,7 @@ protected:
     DemoSite cloud{DemoShape::Cloud, pictures};
     AppProfile profile;
     AppHarness app;
-    RecordingLauncher launcher;
+    QuickActionsRecordingLauncher launcher;
     test::AnalyticsRecorder analytics;
 };
 

@@ -48,11 +48,6 @@ class StartUpPerShapeTest : public StartUpTest, public ::testing::WithParamInter
 {
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_F(StartUpTest, aFirstRunShowsTheSiteUrlScreenAndAsksNoSite)

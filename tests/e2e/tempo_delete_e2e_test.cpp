@@ -32,7 +32,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class RecordingLauncher final : public plugins::UrlLauncherService
+class TempoDeleteRecordingLauncher final : public plugins::UrlLauncherService
 {
 public:
     QList<QUrl> launched;
@@ -148,13 +148,8 @@ protected:
     DemoSite cloud{DemoShape::Cloud, pictures};
     AppProfile profile;
     AppHarness app;
-    RecordingLauncher launcher;
+    TempoDeleteRecordingLauncher launcher;
 };
-
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
 
 } // namespace
 

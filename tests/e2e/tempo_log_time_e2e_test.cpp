@@ -52,11 +52,6 @@ protected:
     AppHarness app;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTime)

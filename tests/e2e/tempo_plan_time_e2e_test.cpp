@@ -87,11 +87,6 @@ protected:
     AppHarness app;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 } // namespace
 
 TEST_P(TempoPlanTimeE2eTest, theIssueActionsOpenThePlanFormWhichPlansAnIssueAProjectAndAnEdit)

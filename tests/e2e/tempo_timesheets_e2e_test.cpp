@@ -72,11 +72,6 @@ protected:
     AppHarness app;
 };
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
 const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
 
 } // namespace

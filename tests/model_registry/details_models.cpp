@@ -35,19 +35,19 @@ using orvane::json::Node;
 using orvane::json::ObjectWriter;
 
 template <class T>
-JsonValue written(const T &model) { return model.toJson(); }
+JsonValue detailsModelsWritten(const T &model) { return model.toJson(); }
 
 template <class T>
 JsonValue writtenOpt(const std::optional<T> &model) { return model ? model->toJson() : JsonValue(); }
 
-JsonValue texts(const std::optional<QList<QString>> &items)
+JsonValue detailsModelsTexts(const std::optional<QList<QString>> &items)
 {
     if (!items)
         return JsonValue();
     return orvane::json::writeList(*items, [](const QString &s) { return JsonValue::fromText(s); });
 }
 
-JsonValue values(const std::optional<QList<JsonValue>> &items)
+JsonValue detailsModelsValues(const std::optional<QList<JsonValue>> &items)
 {
     if (!items)
         return JsonValue();
@@ -82,7 +82,7 @@ JsonValue writeInstanceField(const issues_details_response::InstanceField &f)
         .add("orderable", f.orderable)
         .add("searchable", f.searchable)
         .add("navigable", f.navigable)
-        .add("clauseNames", texts(f.clauseNames))
+        .add("clauseNames", detailsModelsTexts(f.clauseNames))
         .add("schema", writeSchema(f.schema))
         .add("value", f.value.value_or(JsonValue()))
         .add("renderedValue", f.renderedValue.value_or(JsonValue()))
@@ -111,7 +111,7 @@ JsonValue writeSingleIssueField(const create_meta_response::SingleIssueField &f)
         .add("required", f.required)
         .add("hasDefaultValue", f.hasDefaultValue)
         .add("defaultValue", f.defaultValue.value_or(JsonValue()))
-        .add("allowedValues", values(f.allowedValues))
+        .add("allowedValues", detailsModelsValues(f.allowedValues))
         .add("autoCompleteUrl", f.autoCompleteUrl)
         .add("issuetypes", f.issuetypes.value_or(JsonValue()));
     return std::move(o).build();
@@ -214,7 +214,7 @@ JsonValue writeSection(const issue_picker::IssuePickerSection &s)
     return std::move(o).build();
 }
 
-#define ORVANE_WRITTEN(Type) [](const Node &n) { return written(Type::fromJson(n)); }
+#define ORVANE_WRITTEN(Type) [](const Node &n) { return detailsModelsWritten(Type::fromJson(n)); }
 
 } // namespace
 
@@ -228,7 +228,7 @@ ORVANE_REGISTER_MODEL("InstanceFieldSchema", [](const Node &n) {
     return writeSchema(issues_details_response::InstanceFieldSchema::fromJson(n));
 });
 ORVANE_REGISTER_MODEL("IssueDetailsSorting", [](const Node &n) {
-    return texts(issues_details_response::IssueDetailsSorting::fromJson(n).data);
+    return detailsModelsTexts(issues_details_response::IssueDetailsSorting::fromJson(n).data);
 });
 
 ORVANE_REGISTER_MODEL("ScreenMetaResponse", [](const Node &n) {

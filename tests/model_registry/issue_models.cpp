@@ -22,20 +22,20 @@ using orvane::json::Node;
 using orvane::json::ObjectWriter;
 
 template <class T>
-JsonValue written(const T &model) { return model.toJson(); }
+JsonValue issueModelsWritten(const T &model) { return model.toJson(); }
 
 template <class T>
-JsonValue writtenOpt(const std::optional<T> &model) { return model ? model->toJson() : JsonValue(); }
+JsonValue issueModelsWrittenOpt(const std::optional<T> &model) { return model ? model->toJson() : JsonValue(); }
 
 template <class T, class F>
-JsonValue listOf(const QList<T> &items, F &&write)
+JsonValue issueModelsListOf(const QList<T> &items, F &&write)
 {
     return orvane::json::writeList(items, std::forward<F>(write));
 }
 
-JsonValue texts(const QList<QString> &items)
+JsonValue issueModelsTexts(const QList<QString> &items)
 {
-    return listOf(items, [](const QString &s) { return JsonValue::fromText(s); });
+    return issueModelsListOf(items, [](const QString &s) { return JsonValue::fromText(s); });
 }
 
 template <class T>
@@ -50,7 +50,7 @@ JsonValue writeProject(const issue_parts::Project &p)
 {
     ObjectWriter o;
     o.add("id", p.id).add("key", p.key).add("name", p.name).add("projectTypeKey", p.projectTypeKey)
-        .add("avatarUrls", writtenOpt(p.avatarUrls));
+        .add("avatarUrls", issueModelsWrittenOpt(p.avatarUrls));
     return std::move(o).build();
 }
 
@@ -87,7 +87,7 @@ JsonValue writeInnerUpdateAuthor(const comment::UpdateAuthor &a)
 {
     ObjectWriter o;
     o.add("name", a.name).add("key", a.key).add("emailAddress", a.emailAddress)
-        .add("avatarUrls", writtenOpt(a.avatarUrls)).add("displayName", a.displayName).add("timeZone", a.timeZone);
+        .add("avatarUrls", issueModelsWrittenOpt(a.avatarUrls)).add("displayName", a.displayName).add("timeZone", a.timeZone);
     return std::move(o).build();
 }
 
@@ -102,39 +102,39 @@ JsonValue writeComment(const comment::Comment &c)
 {
     ObjectWriter o;
     if (c.comments)
-        o.add("comments", listOf(*c.comments, writeComments));
+        o.add("comments", issueModelsListOf(*c.comments, writeComments));
     else
         o.addNull("comments");
     return std::move(o).build();
 }
 
 template <class T>
-JsonValue optListOf(const std::optional<QList<T>> &items)
+JsonValue issueModelsOptListOf(const std::optional<QList<T>> &items)
 {
-    return items ? listOf(*items, [](const T &m) { return m.toJson(); }) : JsonValue();
+    return items ? issueModelsListOf(*items, [](const T &m) { return m.toJson(); }) : JsonValue();
 }
 
 // Every kept member of the fields, beyond the four the fields' own writer gives.
 JsonValue writeAllFields(const issue::Fields &f)
 {
     ObjectWriter o;
-    o.add("resolution", writtenOpt(f.resolution))
-        .add("labels", f.labels ? texts(*f.labels) : JsonValue())
-        .add("issuelinks", optListOf(f.issuelinks))
-        .add("assignee", writtenOpt(f.assignee))
-        .add("components", optListOf(f.components))
-        .add("subtasks", f.subtasks ? listOf(*f.subtasks, writeSubTask) : JsonValue())
-        .add("reporter", writtenOpt(f.reporter))
-        .add("votes", writtenOpt(f.votes))
-        .add("issuetype", writtenOpt(f.issuetype))
+    o.add("resolution", issueModelsWrittenOpt(f.resolution))
+        .add("labels", f.labels ? issueModelsTexts(*f.labels) : JsonValue())
+        .add("issuelinks", issueModelsOptListOf(f.issuelinks))
+        .add("assignee", issueModelsWrittenOpt(f.assignee))
+        .add("components", issueModelsOptListOf(f.components))
+        .add("subtasks", f.subtasks ? issueModelsListOf(*f.subtasks, writeSubTask) : JsonValue())
+        .add("reporter", issueModelsWrittenOpt(f.reporter))
+        .add("votes", issueModelsWrittenOpt(f.votes))
+        .add("issuetype", issueModelsWrittenOpt(f.issuetype))
         .add("project", f.project ? writeProject(*f.project) : JsonValue())
-        .add("watches", writtenOpt(f.watches))
+        .add("watches", issueModelsWrittenOpt(f.watches))
         .add("summary", f.summary)
         .add("duedate", f.duedate)
         .add("comment", f.comment ? writeComment(*f.comment) : JsonValue())
-        .add("priority", writtenOpt(f.priority))
-        .add("status", writtenOpt(f.status))
-        .add("attachment", listOf(f.attachment, [](const auto &a) { return a.toJson(); }));
+        .add("priority", issueModelsWrittenOpt(f.priority))
+        .add("status", issueModelsWrittenOpt(f.status))
+        .add("attachment", issueModelsListOf(f.attachment, [](const auto &a) { return a.toJson(); }));
     return std::move(o).build();
 }
 
@@ -142,7 +142,7 @@ JsonValue writeIssueList(const issue::IssueList &l)
 {
     ObjectWriter o;
     o.add("total", l.total).add("nextPageToken", l.nextPageToken)
-        .add("issues", listOf(l.issues, [](const issue::Issue &i) { return i.toJson(); }));
+        .add("issues", issueModelsListOf(l.issues, [](const issue::Issue &i) { return i.toJson(); }));
     return std::move(o).build();
 }
 
@@ -154,7 +154,7 @@ JsonValue writeLinkType(const issue_link_types::IssueLinkType &t)
     return std::move(o).build();
 }
 
-#define ORVANE_WRITTEN(Type) [](const Node &n) { return written(Type::fromJson(n)); }
+#define ORVANE_WRITTEN(Type) [](const Node &n) { return issueModelsWritten(Type::fromJson(n)); }
 
 } // namespace
 
@@ -212,11 +212,11 @@ ORVANE_REGISTER_MODEL("InwardIssue", ORVANE_WRITTEN(issue_links::InwardIssue));
 ORVANE_REGISTER_MODEL("OutwardIssue", ORVANE_WRITTEN(issue_links::OutwardIssue));
 ORVANE_REGISTER_MODEL("IssueLinkType", [](const Node &n) { return writeLinkType(issue_link_types::IssueLinkType::fromJson(n)); });
 ORVANE_REGISTER_MODEL("IssueLinkTypesResponse", [](const Node &n) {
-    return listOf(issue_link_types::IssueLinkTypesResponse::fromJson(n).issueLinkTypes, writeLinkType);
+    return issueModelsListOf(issue_link_types::IssueLinkTypesResponse::fromJson(n).issueLinkTypes, writeLinkType);
 });
 ORVANE_REGISTER_MODEL("IssueLinkTypeResponse", [](const Node &n) {
     // The directions the linked-issues editor offers for a link-types body.
     const auto types = issue_link_types::IssueLinkTypesResponse::fromJson(n).issueLinkTypes;
-    return listOf(issue_link_types::IssueLinkTypeResponse::directionsOf(types),
+    return issueModelsListOf(issue_link_types::IssueLinkTypeResponse::directionsOf(types),
                   [](const auto &d) { return d.toJson(); });
 });

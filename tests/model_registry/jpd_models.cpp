@@ -65,7 +65,7 @@ json::JsonValue mutationNode(const Node &n, std::string_view mutation)
     });
 }
 
-json::JsonValue writeOption(const ideas::Option &o) { return o.toJson(); }
+json::JsonValue jpdModelsWriteOption(const ideas::Option &o) { return o.toJson(); }
 
 json::JsonValue writeDecoration(const ideas::ValueDecoration &d)
 {
@@ -85,7 +85,7 @@ json::JsonValue writeField(const ideas::ProjectField &f)
     if (f->clauseNames)
         out.add("clauseNames", json::writeList(*f->clauseNames, [](const QString &c) { return c; }));
     if (f->options)
-        out.add("options", json::writeList(*f->options, writeOption));
+        out.add("options", json::writeList(*f->options, jpdModelsWriteOption));
     if (f->configuration && f->configuration->valueDecorations)
         out.add("valueDecorations", json::writeList(*f->configuration->valueDecorations, writeDecoration));
     if (f->filterOperators)

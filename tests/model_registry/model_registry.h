@@ -49,6 +49,7 @@ struct ModelRegistration {
 
 #define ORVANE_MODEL_CONCAT2(a, b) a##b
 #define ORVANE_MODEL_CONCAT(a, b) ORVANE_MODEL_CONCAT2(a, b)
+// (__COUNTER__: unique within a unity batch of several sources too)
 #define ORVANE_REGISTER_MODEL(name, fn)                                                              \
-    static const ::orvane::test::ModelRegistration ORVANE_MODEL_CONCAT(orvaneModelReg_, __LINE__)( \
+    static const ::orvane::test::ModelRegistration ORVANE_MODEL_CONCAT(orvaneModelReg_, __COUNTER__)( \
         name, fn)

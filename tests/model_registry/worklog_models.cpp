@@ -95,7 +95,7 @@ JsonValue dumpRequestTypes(const RequestTypesResponse &r)
     return std::move(w).build();
 }
 
-std::optional<tempo::TempoAccount> account(bool cloud)
+std::optional<tempo::TempoAccount> worklogModelsAccount(bool cloud)
 {
     return tempo::TempoAccount{cloud, QStringLiteral("https://jira.example.test"), QStringLiteral("557058:account")};
 }
@@ -166,10 +166,10 @@ ORVANE_REGISTER_TABLE("RelatedArticlesResponse", RelatedArticlesResponse);
 ORVANE_REGISTER_TABLE("RelatedArticle", RelatedArticle);
 
 // Tempo
-ORVANE_REGISTER_MODEL("TempoWorkLog.cloud", [](const Node &n) { return tempo::TempoWorkLog::fromJson(n, account(true)).toJson(); });
-ORVANE_REGISTER_MODEL("TempoWorkLog.dc", [](const Node &n) { return tempo::TempoWorkLog::fromJson(n, account(false)).toJson(); });
-ORVANE_REGISTER_MODEL("TempoIssue.cloud", [](const Node &n) { return tempo::TempoIssue::fromJson(n, account(true)).toJson(); });
-ORVANE_REGISTER_MODEL("TempoIssue.dc", [](const Node &n) { return tempo::TempoIssue::fromJson(n, account(false)).toJson(); });
+ORVANE_REGISTER_MODEL("TempoWorkLog.cloud", [](const Node &n) { return tempo::TempoWorkLog::fromJson(n, worklogModelsAccount(true)).toJson(); });
+ORVANE_REGISTER_MODEL("TempoWorkLog.dc", [](const Node &n) { return tempo::TempoWorkLog::fromJson(n, worklogModelsAccount(false)).toJson(); });
+ORVANE_REGISTER_MODEL("TempoIssue.cloud", [](const Node &n) { return tempo::TempoIssue::fromJson(n, worklogModelsAccount(true)).toJson(); });
+ORVANE_REGISTER_MODEL("TempoIssue.dc", [](const Node &n) { return tempo::TempoIssue::fromJson(n, worklogModelsAccount(false)).toJson(); });
 ORVANE_REGISTER_WRITABLE("TempoLocation", tempo::TempoLocation);
 ORVANE_REGISTER_WRITABLE("TempoPlan", tempo::TempoPlan);
 ORVANE_REGISTER_MODEL("TempoPlanAllocation.cloud", [](const Node &n) { return tempo::TempoPlanAllocation::fromJson(n, true).toJson(); });

@@ -23,7 +23,7 @@ QByteArray appcast(const QByteArray &items, const QByteArray &channelLink = "htt
            channelLink + "</link>" + items + "</channel></rss>";
 }
 
-QByteArray item(const char *version, const char *os = nullptr, const char *link = nullptr,
+QByteArray autoUpdaterItem(const char *version, const char *os = nullptr, const char *link = nullptr,
                 const char *shortVersion = nullptr)
 {
     QByteArray out = "<item><title>Version</title>";
@@ -38,7 +38,7 @@ QByteArray item(const char *version, const char *os = nullptr, const char *link 
     return out + " sparkle:dsaSignature=\"MC0C\"/></item>";
 }
 
-struct RecordingLauncher : UrlLauncherService {
+struct AutoUpdaterRecordingLauncher : UrlLauncherService {
     QList<QUrl> opened;
     bool canLaunch(const QUrl &url) const override { return isLaunchableUrl(url); }
     bool launch(const QUrl &url, LaunchMode) override
@@ -103,16 +103,16 @@ TEST(Appcast, PicksTheNewestEntryForThisPlatform)
     };
     const Case cases[] = {
         {"newest of several, item link as page",
-         appcast(item("1.4.0+3") + item("1.10.0+1", nullptr, "https://example.com/orvane/1.10", "1.10.0") +
-                 item("1.9.9+8")),
+         appcast(autoUpdaterItem("1.4.0+3") + autoUpdaterItem("1.10.0+1", nullptr, "https://example.com/orvane/1.10", "1.10.0") +
+                 autoUpdaterItem("1.9.9+8")),
          AppcastItem{"1.10.0+1", "1.10.0", QUrl("https://example.com/orvane/1.10")}},
         {"other systems are skipped, channel link as page",
-         appcast(item("2.0.0", "macos") + item("1.5.0", "linux") + item("3.0.0", "windows")),
+         appcast(autoUpdaterItem("2.0.0", "macos") + autoUpdaterItem("1.5.0", "linux") + autoUpdaterItem("3.0.0", "windows")),
          AppcastItem{"1.5.0", "1.5.0", QUrl("https://example.com/orvane")}},
         {"a page that is not a web address is not offered",
-         appcast(item("1.5.0", nullptr, "file:///etc/passwd"), "javascript:alert(1)"),
+         appcast(autoUpdaterItem("1.5.0", nullptr, "file:///etc/passwd"), "javascript:alert(1)"),
          AppcastItem{"1.5.0", "1.5.0", QUrl()}},
-        {"no entry for this platform", appcast(item("2.0.0", "windows")), std::nullopt},
+        {"no entry for this platform", appcast(autoUpdaterItem("2.0.0", "windows")), std::nullopt},
         {"not XML", "<rss><channel>", std::nullopt, true},
         {"not an appcast", "<html><body/></html>", std::nullopt, true},
     };
@@ -130,10 +130,10 @@ TEST(AutoUpdaterPlugin, ReportsAndOffersTheDownloadPageOnlyWhenAsked)
 {
     FeedHost host;
     ASSERT_GT(host.port, 0);
-    host.put(QStringLiteral("appcast.xml"), appcast(item("1.5.0+2", nullptr, "https://example.com/orvane/1.5", "1.5.0")));
-    host.put(QStringLiteral("current.xml"), appcast(item("1.4.0+7")));
+    host.put(QStringLiteral("appcast.xml"), appcast(autoUpdaterItem("1.5.0+2", nullptr, "https://example.com/orvane/1.5", "1.5.0")));
+    host.put(QStringLiteral("current.xml"), appcast(autoUpdaterItem("1.4.0+7")));
 
-    auto launcher = std::make_shared<RecordingLauncher>();
+    auto launcher = std::make_shared<AutoUpdaterRecordingLauncher>();
     AutoUpdaterPlugin updater(launcher, [] { return QStringLiteral("1.4.0+7"); });
     Results results;
     updater.addListener(&results);
@@ -177,8 +177,8 @@ TEST(AutoUpdaterPlugin, ReportsAndOffersTheDownloadPageOnlyWhenAsked)
 TEST(AutoUpdaterPlugin, ChecksOnItsSchedule)
 {
     FeedHost host;
-    host.put(QStringLiteral("appcast.xml"), appcast(item("1.4.0")));
-    AutoUpdaterPlugin updater(std::make_shared<RecordingLauncher>(), [] { return QStringLiteral("1.4.0"); });
+    host.put(QStringLiteral("appcast.xml"), appcast(autoUpdaterItem("1.4.0")));
+    AutoUpdaterPlugin updater(std::make_shared<AutoUpdaterRecordingLauncher>(), [] { return QStringLiteral("1.4.0"); });
     Results results;
     updater.addListener(&results);
     updater.setFeedUrl(host.url(QStringLiteral("appcast.xml")));

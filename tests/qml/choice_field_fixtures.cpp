@@ -8,6 +8,7 @@
 #include "app/core_widgets/fields/models/linked_issue_field_model.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/network/app_service/active_account.h"
+#include "tests/qml/fixture_enums.h"
 
 #include <QMetaEnum>
 #include <QPointer>
@@ -19,16 +20,6 @@ using namespace orvane::fields;
 namespace orvane::test {
 
 namespace {
-
-template <class E>
-std::optional<E> enumOf(const QVariant &name)
-{
-    if (!name.isValid() || name.toString().isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const int value = QMetaEnum::fromType<E>().keyToValue(name.toString().toLatin1().constData(), &ok);
-    return ok ? std::optional<E>(static_cast<E>(value)) : std::nullopt;
-}
 
 FieldItems itemsOf(const QVariant &list)
 {

@@ -4,6 +4,7 @@
 #include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/network/app_service/api_service.h"
 #include "tests/fake_jira/fake_jira.h"
+#include "tests/qml/fixture_enums.h"
 
 #include <QColor>
 #include <QDir>
@@ -18,16 +19,6 @@ using namespace orvane::fields;
 namespace orvane::test {
 
 namespace {
-
-template <class E>
-std::optional<E> enumOf(const QVariant &name)
-{
-    if (!name.isValid() || name.toString().isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const int value = QMetaEnum::fromType<E>().keyToValue(name.toString().toLatin1().constData(), &ok);
-    return ok ? std::optional<E>(static_cast<E>(value)) : std::nullopt;
-}
 
 FieldItem itemOf(const QVariant &value)
 {

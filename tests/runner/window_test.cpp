@@ -38,7 +38,7 @@ protected:
     void OnWindowDestroyed() override { ++destroyed; }
 };
 
-engine::EngineProject testProject(std::vector<std::string> args = {})
+engine::EngineProject windowTestProject(std::vector<std::string> args = {})
 {
     engine::EngineProject p = engine::EngineProject::fromDataFolder(QStringLiteral("data"));
     p.aotLibraryPath = orvane::test::testAppModule();
@@ -128,7 +128,7 @@ TEST(HostWindow, ClosingWithoutQuitFlagLeavesTheLoopRunning)
 
 TEST(EngineWindow, RunsTheEntryPointWithTheArgumentsAfterThePlugins)
 {
-    EngineViewWindow w(testProject({"--one", "zwei"}));
+    EngineViewWindow w(windowTestProject({"--one", "zwei"}));
     ASSERT_TRUE(w.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {1280, 720}));
     QQuickView *view = w.controller()->view();
     ASSERT_NE(view, nullptr);
@@ -146,7 +146,7 @@ TEST(EngineWindow, RunsTheEntryPointWithTheArgumentsAfterThePlugins)
 
 TEST(EngineWindow, NamedEntryPoint)
 {
-    auto project = testProject();
+    auto project = windowTestProject();
     project.entryPointName = "orvane_other_entry";
     EngineViewWindow w(project);
     ASSERT_TRUE(w.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {640, 480}));
@@ -159,11 +159,11 @@ TEST(EngineWindow, CreationFailsWithoutAUsableApplicationLibrary)
         const char *name;
         engine::EngineProject project;
     };
-    auto missing = testProject();
+    auto missing = windowTestProject();
     missing.aotLibraryPath = orvane::test::testRoot() + QStringLiteral("/data/app.so");
-    auto noEntry = testProject();
+    auto noEntry = windowTestProject();
     noEntry.entryPointName = "no_such_entry";
-    auto failing = testProject({"--fail-start"});
+    auto failing = windowTestProject({"--fail-start"});
     const Case cases[] = {{"missing library", missing}, {"missing entry point", noEntry}, {"entry fails", failing}};
     for (const auto &c : cases) {
         EngineViewWindow w(c.project);
@@ -183,7 +183,7 @@ TEST(Plugins, RegisteredInTableOrderAndFoundByName)
     }
     EXPECT_EQ(names.size(), 19);
 
-    EngineViewWindow w(testProject());
+    EngineViewWindow w(windowTestProject());
     ASSERT_TRUE(w.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {640, 480}));
     auto *engine = w.controller()->engine();
     EXPECT_EQ(engine->pluginNames(),

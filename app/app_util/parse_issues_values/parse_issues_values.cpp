@@ -129,7 +129,7 @@ const QHash<QString, Converter> &converters()
 }
 
 // {key: value}
-JsonValue single(std::string_view key, const JsonValue &value)
+JsonValue parseIssuesValuesSingle(std::string_view key, const JsonValue &value)
 {
     ObjectWriter w;
     w.add(key, value);
@@ -174,7 +174,7 @@ PrefillRecord idAndName(const Node &raw)
 {
     PrefillRecord r;
     r.value = member(raw, "name");
-    r.wantedValue = single("id", member(raw, "id"));
+    r.wantedValue = parseIssuesValuesSingle("id", member(raw, "id"));
     return r;
 }
 
@@ -184,7 +184,7 @@ PrefillRecord iconAndName(const Node &raw, bool withId)
     r.value = member(raw, "name");
     r.image = CommonFunctions::getImageUrl(raw.optText("iconUrl"));
     if (withId)
-        r.wantedValue = single("id", member(raw, "id"));
+        r.wantedValue = parseIssuesValuesSingle("id", member(raw, "id"));
     else
         r.needRoundedImage = false;
     return r;
@@ -200,9 +200,9 @@ PrefillRecord userRecord(const Node &raw)
     // Cloud user records may carry an empty "name"; only a real name is a login name.
     const auto name = raw.optText("name");
     if (name && !name->isEmpty())
-        r.wantedValue = single("name", JsonValue::fromText(*name));
+        r.wantedValue = parseIssuesValuesSingle("name", JsonValue::fromText(*name));
     else
-        r.wantedValue = single("accountId", member(raw, "accountId"));
+        r.wantedValue = parseIssuesValuesSingle("accountId", member(raw, "accountId"));
     return r;
 }
 
@@ -211,7 +211,7 @@ PrefillRecord selectRecord(const Node &raw, bool bareId)
     raw.expect(json::Kind::Object);
     PrefillRecord r;
     r.value = firstSet(raw, "value", "name");
-    r.wantedValue = bareId ? member(raw, "id") : single("id", member(raw, "id"));
+    r.wantedValue = bareId ? member(raw, "id") : parseIssuesValuesSingle("id", member(raw, "id"));
     r.image = avatarImage(raw);
     return r;
 }
@@ -291,7 +291,7 @@ std::optional<PrefillRecord> insightRecord(const QString &fieldId, const Node &r
             if (close < 0)
                 throw json::JsonError(fieldId, u"no closing parenthesis in \""_s + text + u'"');
             labels.push(text.left(open).chopped(open > 0 ? 1 : 0));
-            keys.push(single("key", JsonValue::fromText(text.mid(open + 1, close - open - 1))));
+            keys.push(parseIssuesValuesSingle("key", JsonValue::fromText(text.mid(open + 1, close - open - 1))));
             ++count;
         } else {
             otherElements = true;
@@ -308,7 +308,7 @@ std::optional<PrefillRecord> insightRecord(const QString &fieldId, const Node &r
                     const bool record = o.isObject();
                     labels.push(record ? o.optText("label").value_or(QString()) : QString());
                     const QString key = record ? o.optText("objectKey").value_or(QString()) : QString();
-                    keys.push(single("key", JsonValue::fromText(key)));
+                    keys.push(parseIssuesValuesSingle("key", JsonValue::fromText(key)));
                     ++count;
                 }
             }

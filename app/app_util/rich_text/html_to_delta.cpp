@@ -14,7 +14,7 @@ namespace orvane::rich_text {
 
 namespace {
 
-const QString kImageStyle = u"width: 200.0; height: 200.0; "_s;
+const QString kHtmlToDeltaImageStyle = u"width: 200.0; height: 200.0; "_s;
 
 std::optional<QString> rgbFromStyle(const QString &style, const QRegularExpression &pattern)
 {
@@ -216,7 +216,7 @@ private:
             name = img.attribute(u"alt").value_or(QString());
         if (name.isEmpty())
             return;
-        insertEmbed(Embed{embed_type::kImage, src}, {{u"style"_s, kImageStyle}, {u"name"_s, name}});
+        insertEmbed(Embed{embed_type::kImage, src}, {{u"style"_s, kHtmlToDeltaImageStyle}, {u"name"_s, name}});
     }
 
     void link(const HtmlNode &a, const Scope &scope)

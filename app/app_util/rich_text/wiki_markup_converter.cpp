@@ -9,7 +9,7 @@ namespace orvane::rich_text {
 
 namespace {
 
-bool flag(const QVariantMap &a, const QString &key)
+bool wikiMarkupConverterFlag(const QVariantMap &a, const QString &key)
 {
     const auto it = a.constFind(key);
     return it != a.cend() && it->typeId() == QMetaType::Bool && it->toBool();
@@ -127,7 +127,7 @@ QString WikiMarkupConverter::applyAttributes(const QVariantMap &a, const QString
 {
     if (a.isEmpty())
         return text;
-    if (flag(a, u"code"_s))
+    if (wikiMarkupConverterFlag(a, u"code"_s))
         return u"{code:java}"_s + text + u"\n{code}"_s;
     QString s = text;
     if (has(a, u"color"_s)) {
@@ -136,13 +136,13 @@ QString WikiMarkupConverter::applyAttributes(const QVariantMap &a, const QString
         if (!colour.isEmpty())
             s = wrapCore(s, u"{color:"_s + colour + u'}', u"{color}"_s, false);
     }
-    if (flag(a, u"bold"_s))
+    if (wikiMarkupConverterFlag(a, u"bold"_s))
         s = wrapCore(s, u"{*}"_s, u"{*}"_s, true);
-    if (flag(a, u"italic"_s))
+    if (wikiMarkupConverterFlag(a, u"italic"_s))
         s = wrapCore(s, u"{_}"_s, u"{_}"_s, true);
-    if (flag(a, u"underline"_s))
+    if (wikiMarkupConverterFlag(a, u"underline"_s))
         s = wrapCore(s, u"{+}"_s, u"{+}"_s, true);
-    if (flag(a, u"strike"_s))
+    if (wikiMarkupConverterFlag(a, u"strike"_s))
         s = wrapCore(s, u"{-}"_s, u"{-}"_s, true);
     const bool media = has(a, u"videoData"_s) || has(a, u"file"_s);
     if (has(a, u"link"_s) && !media)
@@ -295,7 +295,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
         closeNoformat();
         const bool isList = has(a, u"list"_s);
         const int level = headerLevel(a);
-        if ((isList || level > 0 || flag(a, u"blockquote"_s)) && !line.contains(u"{code:"_s)) {
+        if ((isList || level > 0 || wikiMarkupConverterFlag(a, u"blockquote"_s)) && !line.contains(u"{code:"_s)) {
             // A marker covers one line: the line feeds that attachments and
             // images bring along become blanks inside it.
             qsizetype start = 0;
@@ -318,11 +318,11 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                 rendered += u'\n';
             if (!lineHasText)
                 rendered += u'\n';
-            else if (flag(a, u"table"_s))
+            else if (wikiMarkupConverterFlag(a, u"table"_s))
                 rendered += line + u'\n';
             else if (level > 0)
                 rendered += u'h' + QString::number(level) + u'.' + applyDefaultColour(line) + u'\n';
-            else if (flag(a, u"blockquote"_s))
+            else if (wikiMarkupConverterFlag(a, u"blockquote"_s))
                 rendered += u"{quote}"_s + line + u"{quote}\n"_s;
             else
                 rendered += line + u'\n';
@@ -360,7 +360,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
             return *after;
         };
         const bool firstNl = text.contains(u'\n');
-        const bool code = flag(op.attributes, u"code"_s)
+        const bool code = wikiMarkupConverterFlag(op.attributes, u"code"_s)
             && !isPreformatted(firstNl ? op.attributes : lineAfter());
         if (code) {
             // A code run stays one block, line feeds included; line feeds
@@ -394,7 +394,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                     QString escaped = escapeText(segment, !lineHasText, endsLine);
                     // A table row's own text is written as it stands, cell
                     // marks and all.
-                    if (flag(lineAttributes, u"table"_s))
+                    if (wikiMarkupConverterFlag(lineAttributes, u"table"_s))
                         escaped.replace(u"\\|"_s, u"|"_s);
                     line += applyAttributes(op.attributes, escaped);
                 }

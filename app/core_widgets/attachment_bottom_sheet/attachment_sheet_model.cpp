@@ -41,7 +41,7 @@ QCoro::Task<std::optional<QByteArray>> editorPage(QByteArray bytes)
     co_return value.toByteArray();
 }
 
-void logEvent(AnalyticsEventKey key)
+void attachmentSheetModelLogEvent(AnalyticsEventKey key)
 {
     if (AnalyticsManager *manager = AnalyticsManager::instance())
         manager->logEvent(key);
@@ -114,7 +114,7 @@ void AttachmentSheetModel::close(const QVariant &value)
 
 void AttachmentSheetModel::attachFiles()
 {
-    logEvent(AnalyticsEventKey::attachmentAttachFile);
+    attachmentSheetModelLogEvent(AnalyticsEventKey::attachmentAttachFile);
     runDetached(pick(), u"picking files"_s);
 }
 
@@ -204,7 +204,7 @@ QCoro::Task<> AttachmentSheetModel::edit(quint64 key)
 
 void AttachmentSheetModel::upload()
 {
-    logEvent(AnalyticsEventKey::attachmentUpload);
+    attachmentSheetModelLogEvent(AnalyticsEventKey::attachmentUpload);
     startRun(true);
 }
 
@@ -289,7 +289,7 @@ QCoro::Task<> AttachmentSheetModel::run()
 
 void AttachmentSheetModel::cancel()
 {
-    logEvent(AnalyticsEventKey::attachmentCancel);
+    attachmentSheetModelLogEvent(AnalyticsEventKey::attachmentCancel);
     m_attachments.clear();
     emit changed();
     close(QVariant());

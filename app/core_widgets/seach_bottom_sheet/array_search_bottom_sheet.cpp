@@ -14,7 +14,7 @@ namespace {
 
 const QUrl kSheet(u"qrc:/Orvane/core_widgets/seach_bottom_sheet/BaseSearchBottomSheet.qml"_s);
 
-std::function<void(BaseSearchSheetController *)> &openedObserver()
+std::function<void(BaseSearchSheetController *)> &arraySearchBottomSheetOpenedObserver()
 {
     static std::function<void(BaseSearchSheetController *)> observer;
     return observer;
@@ -24,7 +24,7 @@ std::function<void(BaseSearchSheetController *)> &openedObserver()
 
 void ArraySearchBottomSheet::setOpenedObserver(std::function<void(BaseSearchSheetController *)> observer)
 {
-    openedObserver() = std::move(observer);
+    arraySearchBottomSheetOpenedObserver() = std::move(observer);
 }
 
 QCoro::Task<> ArraySearchBottomSheet::showSearchArrayBottomSheet(std::shared_ptr<ArraySearchBottomSheetParams> params,
@@ -33,8 +33,8 @@ QCoro::Task<> ArraySearchBottomSheet::showSearchArrayBottomSheet(std::shared_ptr
 {
     auto *controller = new BaseSearchSheetController(std::move(params), std::move(fieldData), bodyContext);
     QPointer<BaseSearchSheetController> guarded(controller);
-    if (openedObserver())
-        openedObserver()(controller);
+    if (arraySearchBottomSheetOpenedObserver())
+        arraySearchBottomSheetOpenedObserver()(controller);
     const QVariantMap properties{{u"controller"_s, QVariant::fromValue<QObject *>(controller)}};
     CommonFunctions::DialogOptions options;
     options.showTitleBar = false;

@@ -22,7 +22,7 @@ bool isUserLike(std::optional<K> kind)
     return kind == K::GetCustomUser || kind == K::GetGroups || kind == K::GetUsers || kind == K::TempoUserPicker;
 }
 
-QString translated(const QString &key, const QString &fallback)
+QString baseSearchSheetTranslated(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -47,7 +47,7 @@ bool isUnreleased(const FieldItem &item)
     return released && released->node().isFlag() && !released->node().toFlag();
 }
 
-QList<json::JsonValue> listOf(const json::Node &node)
+QList<json::JsonValue> baseSearchSheetListOf(const json::Node &node)
 {
     if (!node.isList())
         return {};
@@ -59,7 +59,7 @@ QString stateOf(const json::JsonValue &sprint)
     return sprint.node().isObject() ? sprint.node().optText("stateKey").value_or(QString()) : QString();
 }
 
-bool accountIsCloud()
+bool baseSearchSheetAccountIsCloud()
 {
     const auto account = network::CurrentAccount::get();
     return account && account->isCloud;
@@ -94,7 +94,7 @@ BaseSearchSheetController::~BaseSearchSheetController()
 
 QString BaseSearchSheetController::hintText() const
 {
-    return m_params->hintText ? *m_params->hintText : translated(u"typeHere"_s, u"Start typing here"_s);
+    return m_params->hintText ? *m_params->hintText : baseSearchSheetTranslated(u"typeHere"_s, u"Start typing here"_s);
 }
 
 bool BaseSearchSheetController::remoteWithSource() const
@@ -333,11 +333,11 @@ QList<SearchSheetRow> BaseSearchSheetController::sprintRows() const
     if (!groups.isObject())
         return {};
     QList<std::pair<QString, QList<json::JsonValue>>> sections;
-    if (accountIsCloud()) {
+    if (baseSearchSheetAccountIsCloud()) {
         // Cloud: active sprints, then future ones, gathered from every group in order.
         QList<json::JsonValue> active, future;
         groups.forEachMember([&](std::string_view, const json::Node &group) {
-            for (const json::JsonValue &sprint : listOf(group)) {
+            for (const json::JsonValue &sprint : baseSearchSheetListOf(group)) {
                 const QString state = stateOf(sprint);
                 if (state == u"ACTIVE"_s)
                     active.append(sprint);
@@ -348,7 +348,7 @@ QList<SearchSheetRow> BaseSearchSheetController::sprintRows() const
         sections = {{u"activeSprints"_s, active}, {u"futureSprints"_s, future}};
     } else {
         groups.forEachMember([&](std::string_view name, const json::Node &group) {
-            sections.append({QString::fromUtf8(name.data(), qsizetype(name.size())), listOf(group)});
+            sections.append({QString::fromUtf8(name.data(), qsizetype(name.size())), baseSearchSheetListOf(group)});
         });
     }
     QList<SearchSheetRow> out;
@@ -361,7 +361,7 @@ QList<SearchSheetRow> BaseSearchSheetController::sprintRows() const
         }
         if (open.isEmpty())
             continue;
-        out.append(headerRow(translated(title, u"Sprints"_s)));
+        out.append(headerRow(baseSearchSheetTranslated(title, u"Sprints"_s)));
         out.append(candidateRows(open, isLinkedIssue));
     }
     return out;
@@ -378,11 +378,11 @@ void BaseSearchSheetController::rebuildRows()
         for (const FieldItem &item : all)
             (isUnreleased(item) ? unreleased : released).append(item);
         if (!unreleased.isEmpty()) {
-            rows.append(headerRow(translated(u"unreleasedVersions"_s, u"Unreleased versions"_s)));
+            rows.append(headerRow(baseSearchSheetTranslated(u"unreleasedVersions"_s, u"Unreleased versions"_s)));
             rows.append(candidateRows(unreleased, false));
         }
         if (!released.isEmpty()) {
-            rows.append(headerRow(translated(u"releasedVersions"_s, u"Released versions"_s)));
+            rows.append(headerRow(baseSearchSheetTranslated(u"releasedVersions"_s, u"Released versions"_s)));
             rows.append(candidateRows(released, false));
         }
     } else if (select && select->fieldId() == u"project"_s && select->sections) {

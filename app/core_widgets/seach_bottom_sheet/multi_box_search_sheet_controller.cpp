@@ -16,9 +16,9 @@ namespace orvane::fields {
 namespace {
 
 using app_util::DynamicItemBuilder;
-using K = FieldApiTypeEnum;
+using MultiBoxSearchSheetK = FieldApiTypeEnum;
 
-QString translated(const QString &key, const QString &fallback)
+QString multiBoxSearchSheetTranslated(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -38,7 +38,7 @@ SearchRow tickedRow(const FieldItem &item)
 }
 
 // A version's "released" flag is false; a version without it counts as released.
-bool isUnreleased(const FieldItem &item)
+bool multiBoxSearchSheetIsUnreleased(const FieldItem &item)
 {
     const json::JsonValue *raw = fieldItemJson(item);
     if (!raw || !raw->node().isObject())
@@ -144,7 +144,7 @@ MultiBoxSearchSheetController::MultiBoxSearchSheetController(std::shared_ptr<Arr
         m_params = std::make_shared<ArraySearchBottomSheetParams>();
     if (versionFieldId && isVersionFieldId(*versionFieldId))
         m_layout = Layout::Version;
-    else if (m_params->apiType == K::GetLabels)
+    else if (m_params->apiType == MultiBoxSearchSheetK::GetLabels)
         m_layout = Layout::Label;
     if (m_params->apiType)
         m_source = multiChoiceSourceFor(*m_params->apiType);
@@ -163,7 +163,7 @@ MultiBoxSearchSheetController::~MultiBoxSearchSheetController()
 
 QString MultiBoxSearchSheetController::hintText() const
 {
-    return m_params->hintText ? *m_params->hintText : translated(u"typeHere"_s, u"Start typing here"_s);
+    return m_params->hintText ? *m_params->hintText : multiBoxSearchSheetTranslated(u"typeHere"_s, u"Start typing here"_s);
 }
 
 void MultiBoxSearchSheetController::open()
@@ -370,8 +370,8 @@ bool MultiBoxSearchSheetController::selectAllTicked() const
 
 QString MultiBoxSearchSheetController::selectAllLabel() const
 {
-    return selectAllTicked() ? translated(u"unselectAll"_s, u"Unselect All"_s)
-                             : translated(u"selectAll"_s, u"Select All"_s);
+    return selectAllTicked() ? multiBoxSearchSheetTranslated(u"unselectAll"_s, u"Unselect All"_s)
+                             : multiBoxSearchSheetTranslated(u"selectAll"_s, u"Select All"_s);
 }
 
 // Acts on the selectable rows shown: unticks them all when all are ticked,
@@ -509,8 +509,8 @@ MultiSheetEntry MultiBoxSearchSheetController::candidate(const SearchRow &row) c
 {
     MultiSheetEntry e;
     e.row = row;
-    const bool customUser = m_fieldModel ? m_fieldModel->apiType() == K::GetCustomUser
-                                         : m_params->apiType == K::GetCustomUser;
+    const bool customUser = m_fieldModel ? m_fieldModel->apiType() == MultiBoxSearchSheetK::GetCustomUser
+                                         : m_params->apiType == MultiBoxSearchSheetK::GetCustomUser;
     e.text = customUser ? DynamicItemBuilder::checkTypeAndReturnDisplayName(row->object).value_or(QString())
                         : DynamicItemBuilder::checkTypeAndReturnName(row->object);
     const bool isHtml = m_fieldModel && m_fieldModel->isHtml;
@@ -545,15 +545,15 @@ void MultiBoxSearchSheetController::rebuildRows()
     case Layout::Version: {
         SearchRows unreleased, released;
         for (const SearchRow &row : shownRows())
-            (isUnreleased(row->object) ? unreleased : released).append(row);
+            (multiBoxSearchSheetIsUnreleased(row->object) ? unreleased : released).append(row);
         entries.append(selectAll);
         if (!unreleased.isEmpty()) {
-            entries.append(header(translated(u"unreleasedVersions"_s, u"Unreleased versions"_s)));
+            entries.append(header(multiBoxSearchSheetTranslated(u"unreleasedVersions"_s, u"Unreleased versions"_s)));
             for (const SearchRow &row : std::as_const(unreleased))
                 entries.append(candidate(row));
         }
         if (!released.isEmpty()) {
-            entries.append(header(translated(u"releasedVersions"_s, u"Released versions"_s)));
+            entries.append(header(multiBoxSearchSheetTranslated(u"releasedVersions"_s, u"Released versions"_s)));
             for (const SearchRow &row : std::as_const(released))
                 entries.append(candidate(row));
         }
@@ -568,11 +568,11 @@ void MultiBoxSearchSheetController::rebuildRows()
         }
         entries.append(selectAll);
         if (!m_selectedRows.isEmpty()) {
-            entries.append(header(translated(u"selectedItems"_s, u"Selected Items"_s)));
+            entries.append(header(multiBoxSearchSheetTranslated(u"selectedItems"_s, u"Selected Items"_s)));
             for (const SearchRow &row : std::as_const(m_selectedRows))
                 entries.append(candidate(row));
         }
-        entries.append(header(translated(u"otherItems"_s, u"Other"_s)));
+        entries.append(header(multiBoxSearchSheetTranslated(u"otherItems"_s, u"Other"_s)));
         for (const SearchRow &row : std::as_const(m_searchList)) {
             if (!row->isSelected)
                 entries.append(candidate(row));

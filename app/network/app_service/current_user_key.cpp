@@ -4,7 +4,7 @@ namespace orvane::network {
 
 namespace {
 
-CurrentUserKey::Provider &provider()
+CurrentUserKey::Provider &currentUserKeyProvider()
 {
     static CurrentUserKey::Provider p;
     return p;
@@ -12,7 +12,7 @@ CurrentUserKey::Provider &provider()
 
 } // namespace
 
-QString CurrentUserKey::get() { return provider() ? provider()() : QString(); }
+QString CurrentUserKey::get() { return currentUserKeyProvider() ? currentUserKeyProvider()() : QString(); }
 
 QString CurrentUserKey::orUserName(const QString &userName)
 {
@@ -20,6 +20,6 @@ QString CurrentUserKey::orUserName(const QString &userName)
     return key.isEmpty() ? userName : key;
 }
 
-void CurrentUserKey::setProvider(Provider p) { provider() = std::move(p); }
+void CurrentUserKey::setProvider(Provider p) { currentUserKeyProvider() = std::move(p); }
 
 } // namespace orvane::network

@@ -19,7 +19,7 @@ namespace orvane {
 
 namespace {
 
-QString text(const QString &key, const QString &fallback)
+QString loginCommonFunctionsText(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -64,12 +64,12 @@ void LoginCommonFunctions::handleMainNavigation(const QString &displayName, bool
 
 void LoginCommonFunctions::showLoginStepsWebView()
 {
-    CommonFunctions().showWebView(SignInSettings::loginStepsUrl(), text(u"loginSteps"_s, u"login Steps"_s), true);
+    CommonFunctions().showWebView(SignInSettings::loginStepsUrl(), loginCommonFunctionsText(u"loginSteps"_s, u"login Steps"_s), true);
 }
 
 void LoginCommonFunctions::showCaptchaHelp()
 {
-    CommonFunctions::navigateToDocumentation(text(u"resolveCaptchaTitle"_s, u"Resolve Captcha"_s),
+    CommonFunctions::navigateToDocumentation(loginCommonFunctionsText(u"resolveCaptchaTitle"_s, u"Resolve Captcha"_s),
                                              SignInSettings::captchaHelpUrl());
 }
 

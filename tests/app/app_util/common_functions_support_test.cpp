@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class RecordingLauncher final : public plugins::UrlLauncherService
+class CommonFunctionsSupportRecordingLauncher final : public plugins::UrlLauncherService
 {
 public:
     bool mailHandler = true;
@@ -83,7 +83,7 @@ protected:
         FakeSiteTest::TearDown();
     }
 
-    RecordingLauncher launcher;
+    CommonFunctionsSupportRecordingLauncher launcher;
 };
 
 } // namespace

@@ -34,7 +34,7 @@ namespace {
 using location::LocationData;
 using location::LocationPermission;
 
-json::JsonValue parsed(const QByteArray &text)
+json::JsonValue handleFieldsParsed(const QByteArray &text)
 {
     auto p = json::JsonValue::parse(text);
     if (p.isLeft())
@@ -42,7 +42,7 @@ json::JsonValue parsed(const QByteArray &text)
     return p.rightValue();
 }
 
-class RecordingForm : public QObject, public FieldForm, public FieldRulesSink
+class HandleFieldsRecordingForm : public QObject, public FieldForm, public FieldRulesSink
 {
 public:
     struct Build {
@@ -192,7 +192,7 @@ protected:
         HandleFieldsInputs in;
         in.scope = &scope;
         if (!fields.isEmpty())
-            in.screenMetadata = ScreenMetaResponse::wrap(u"OPS"_s, u"10002"_s, parsed(fields));
+            in.screenMetadata = ScreenMetaResponse::wrap(u"OPS"_s, u"10002"_s, handleFieldsParsed(fields));
         in.issueContextId = u"10002"_s;
         in.projectId = u"10000"_s;
         in.projectKey = u"OPS"_s;
@@ -236,7 +236,7 @@ protected:
     }
 
     FieldFormScope scope;
-    RecordingForm form;
+    HandleFieldsRecordingForm form;
     std::shared_ptr<FakeAppFields> appFields = std::make_shared<FakeAppFields>();
     std::shared_ptr<ScriptedPermissions> permissions = std::make_shared<ScriptedPermissions>();
     std::shared_ptr<FakePositions> positions = std::make_shared<FakePositions>();
@@ -367,7 +367,7 @@ TEST_F(HandleFieldsScreenTest, priorityDefaultsToMediumOrTheMiddle)
         ASSERT_TRUE(m);
         EXPECT_EQ(m->getDisplayValue()->value(), c.shown);
         EXPECT_EQ(m->getDisplayValue()->imageUrl(), u"https://jira.example.org/p/"_s + c.shown + u".svg?format=png"_s);
-        EXPECT_EQ(m->getServerValue(), parsed("{\"id\":\"" + c.sent.toUtf8() + "\"}"));
+        EXPECT_EQ(m->getServerValue(), handleFieldsParsed("{\"id\":\"" + c.sent.toUtf8() + "\"}"));
     }
 
     form.builds.clear();
@@ -376,7 +376,7 @@ TEST_F(HandleFieldsScreenTest, priorityDefaultsToMediumOrTheMiddle)
         "allowedValues":[{"id":"2","name":"High"},{"id":"3","name":"Medium"}]}})j"));
     const auto m = form.model<SelectFieldModel>(u"priority"_s);
     EXPECT_EQ(m->getDisplayValue(), SelectFieldParam(u"High"_s, u"https://jira.example.org/p/High.png"_s));
-    EXPECT_EQ(m->getServerValue(), parsed(R"j({"id":"2","name":"High","iconUrl":"https://jira.example.org/p/High.png"})j"));
+    EXPECT_EQ(m->getServerValue(), handleFieldsParsed(R"j({"id":"2","name":"High","iconUrl":"https://jira.example.org/p/High.png"})j"));
     EXPECT_EQ(m->defaultValue(), std::nullopt);
 }
 
@@ -393,19 +393,19 @@ TEST_F(HandleFieldsScreenTest, selectDefaultsAndPrefill)
     PrefillRecord size;
     size.value = json::JsonValue::fromText(u"Small"_s);
     size.image = QString();
-    size.wantedValue = parsed(R"j({"id":"5"})j");
+    size.wantedValue = handleFieldsParsed(R"j({"id":"5"})j");
     in.prefill.insert(u"customfield_3"_s, size);
     build(std::move(in));
 
     const auto nobody = form.model<SelectFieldModel>(u"customfield_1"_s);
     EXPECT_EQ(nobody->getDisplayValue(), selectValuePlaceholder(QString()));
-    EXPECT_EQ(nobody->getServerValue(), parsed("{}")); // the model's own empty value
+    EXPECT_EQ(nobody->getServerValue(), handleFieldsParsed("{}")); // the model's own empty value
     const auto project = form.model<SelectFieldModel>(u"customfield_2"_s);
     EXPECT_EQ(project->defaultValue(), std::nullopt);
-    EXPECT_EQ(project->getServerValue(), parsed("{}"));
+    EXPECT_EQ(project->getServerValue(), handleFieldsParsed("{}"));
     const auto prefilled = form.model<SelectFieldModel>(u"customfield_3"_s);
     EXPECT_EQ(prefilled->getDisplayValue(), SelectFieldParam(u"Small"_s, QString()));
-    EXPECT_EQ(prefilled->getServerValue(), parsed(R"j({"id":"5"})j"));
+    EXPECT_EQ(prefilled->getServerValue(), handleFieldsParsed(R"j({"id":"5"})j"));
 }
 
 TEST_F(HandleFieldsScreenTest, reporterIsTheCurrentUserOnTheCreateForm)
@@ -433,14 +433,14 @@ TEST_F(HandleFieldsScreenTest, reporterIsTheCurrentUserOnTheCreateForm)
             PrefillRecord r;
             r.value = json::JsonValue::fromText(u"Ola Nordmann"_s);
             r.image = u"https://jira.example.org/avatar/ola.png"_s;
-            r.wantedValue = parsed(R"j({"name":"ola"})j");
+            r.wantedValue = handleFieldsParsed(R"j({"name":"ola"})j");
             r.needRoundedImage = true;
             in.prefill.insert(u"reporter"_s, r);
         }
         build(std::move(in));
         const auto m = form.model<SelectFieldModel>(u"reporter"_s);
         EXPECT_EQ(m->getDisplayValue()->value(), c.shown);
-        EXPECT_EQ(m->getServerValue(), parsed(c.sent));
+        EXPECT_EQ(m->getServerValue(), handleFieldsParsed(c.sent));
     }
 }
 
@@ -461,7 +461,7 @@ TEST_F(HandleFieldsScreenTest, assignToMePostsOneUpdateAtItsPosition)
     ASSERT_EQ(form.updates.size(), 1);
     EXPECT_EQ(form.updates.first().first, 1);
     EXPECT_EQ(form.updates.first().second, m);
-    EXPECT_EQ(m->getServerValue(), parsed(R"j({"name":"jsmith"})j"));
+    EXPECT_EQ(m->getServerValue(), handleFieldsParsed(R"j({"name":"jsmith"})j"));
     EXPECT_EQ(m->getDisplayValue(), SelectFieldParam(u"John Smith"_s, u"https://jira.example.org/avatar/jsmith.png"_s));
 }
 
@@ -481,17 +481,17 @@ TEST_F(HandleFieldsScreenTest, textNumberLabelsTimeTrackingAndCascadeFromThePref
     auto in = inputs(fields, ScreensEnum::EditScreen);
     const auto number = [](const char *value) {
         PrefillRecord r;
-        r.value = parsed(value);
-        r.wantedValue = parsed(value);
+        r.value = handleFieldsParsed(value);
+        r.wantedValue = handleFieldsParsed(value);
         return r;
     };
     in.prefill.insert(u"customfield_1"_s, number("12.0"));
     in.prefill.insert(u"customfield_2"_s, number("12.5"));
     in.prefill.insert(u"customfield_3"_s, number("12"));
     PrefillRecord labels;
-    labels.wantedValue = parsed(R"j(["printer","floor-3"])j");
+    labels.wantedValue = handleFieldsParsed(R"j(["printer","floor-3"])j");
     in.prefill.insert(u"labels"_s, labels);
-    in.prefill.insert(u"customfield_5"_s, parsed(R"j({"value":"Berlin","id":"9"})j"));
+    in.prefill.insert(u"customfield_5"_s, handleFieldsParsed(R"j({"value":"Berlin","id":"9"})j"));
     in.prefill.insert(u"customfield_6"_s, number(R"j({"not":"text"})j"));
     PrefillRecord description;
     description.value = json::JsonValue::fromText(u"<p><b>Steps</b></p>"_s);
@@ -513,11 +513,11 @@ TEST_F(HandleFieldsScreenTest, textNumberLabelsTimeTrackingAndCascadeFromThePref
     EXPECT_EQ(form.model<CreateTextFieldModel>(u"customfield_2"_s)->textEditingController->text(), u"12.5"_s);
     EXPECT_EQ(form.model<CreateTextFieldModel>(u"customfield_3"_s)->textEditingController->text(), u"12"_s);
     EXPECT_EQ(form.model<MultiSelectFieldModel>(u"labels"_s)->defaultValues,
-              (FieldItems{parsed(R"j({"label":"printer","isSelected":true})j"),
-                          parsed(R"j({"label":"floor-3","isSelected":true})j")}));
+              (FieldItems{handleFieldsParsed(R"j({"label":"printer","isSelected":true})j"),
+                          handleFieldsParsed(R"j({"label":"floor-3","isSelected":true})j")}));
     EXPECT_EQ(form.model<TimeTrackingModel>(u"timetracking"_s)->getLabelText(), u"Time Tracking"_s);
-    EXPECT_EQ(form.model<CascadeFieldModel>(u"customfield_4"_s)->defaultValue(), parsed(R"j({"value":"Europe","id":"1"})j"));
-    EXPECT_EQ(form.model<CascadeFieldModel>(u"customfield_5"_s)->defaultValue(), parsed(R"j({"value":"Berlin","id":"9"})j"));
+    EXPECT_EQ(form.model<CascadeFieldModel>(u"customfield_4"_s)->defaultValue(), handleFieldsParsed(R"j({"value":"Europe","id":"1"})j"));
+    EXPECT_EQ(form.model<CascadeFieldModel>(u"customfield_5"_s)->defaultValue(), handleFieldsParsed(R"j({"value":"Berlin","id":"9"})j"));
 }
 
 TEST_F(HandleFieldsScreenTest, appFieldsAndTheirFailures)

@@ -19,7 +19,7 @@ namespace {
 
 using responses::issues_details_response::IssuesDetailsResponse;
 
-json::JsonValue parsed(const QByteArray &text)
+json::JsonValue parseIssuesValuesParsed(const QByteArray &text)
 {
     auto p = json::JsonValue::parse(text);
     if (p.isLeft())
@@ -76,7 +76,7 @@ void expectEntries(const PrefillMap &map, const QList<Expected> &table)
         }
         ++present;
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(asJson(*entry), parsed(row.entry)) << asJson(*entry).serialize().toStdString();
+        EXPECT_EQ(asJson(*entry), parseIssuesValuesParsed(row.entry)) << asJson(*entry).serialize().toStdString();
     }
     EXPECT_EQ(map.size(), present) << QStringList(map.keys()).join(u' ').toStdString();
 }
@@ -187,7 +187,7 @@ TEST_F(ParseIssueValuesTest, cloudIssue)
     const auto sent = jira->requests();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().method, u"POST"_s);
-    EXPECT_EQ(parsed(sent.first().body).node().object("variables", [](const json::Node &n) { return n.text("issueKey"); }),
+    EXPECT_EQ(parseIssuesValuesParsed(sent.first().body).node().object("variables", [](const json::Node &n) { return n.text("issueKey"); }),
               u"KAN-4"_s);
 }
 

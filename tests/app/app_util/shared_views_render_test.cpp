@@ -26,17 +26,17 @@ using namespace orvane;
 
 namespace {
 
-const QString kAssets = (orvane::test::sourceDir() + QStringLiteral("/assets"));
+const QString kSharedViewsRenderAssets = (orvane::test::sourceDir() + QStringLiteral("/assets"));
 
 class SharedViewsRenderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        AssetBundle::setRoot(kAssets);
+        AssetBundle::setRoot(kSharedViewsRenderAssets);
         local_data::PreferenceStore::reload();
         theme::ThemeManager::instance().configure(FlavorType::desktop);
-        theme::AppFonts::load(kAssets);
+        theme::AppFonts::load(kSharedViewsRenderAssets);
         static const bool styled = (theme::ControlsStyle::apply(), true);
         Q_UNUSED(styled);
         localization::AppLocalization::reload();

@@ -36,7 +36,7 @@ using orvane::fake::Route;
 
 namespace {
 
-const QString kAssets = (orvane::test::sourceDir() + QStringLiteral("/assets"));
+const QString kSiteImagesAssets = (orvane::test::sourceDir() + QStringLiteral("/assets"));
 const QByteArray kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><rect width="24" height="24" fill="#ff0000"/></svg>)";
 
 QString renderDir()
@@ -226,10 +226,10 @@ protected:
     void SetUp() override
     {
         SiteImagesTest::SetUp();
-        AssetBundle::setRoot(kAssets);
+        AssetBundle::setRoot(kSiteImagesAssets);
         local_data::PreferenceStore::reload();
         theme::ThemeManager::instance().configure(FlavorType::desktop);
-        theme::AppFonts::load(kAssets);
+        theme::AppFonts::load(kSiteImagesAssets);
         static const bool styled = (theme::ControlsStyle::apply(), true);
         Q_UNUSED(styled);
         localization::AppLocalization::reload();

@@ -22,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString write(const QString &path, const QByteArray &bytes)
+QString videoThumbnailerWrite(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -36,7 +36,7 @@ TEST(VideoThumbnailerTest, theFirstFrameOfAVideoBecomesAJpegAtMostTheWidthAsked)
 {
     QTemporaryDir dir;
     VideoThumbnailer::setFolderForTests(dir.path() + u"/thumbs"_s);
-    const QString video = write(dir.path() + u"/clip.avi"_s, mjpegAvi(320, 240, 10, QColor(200, 30, 30)));
+    const QString video = videoThumbnailerWrite(dir.path() + u"/clip.avi"_s, mjpegAvi(320, 240, 10, QColor(200, 30, 30)));
 
     VideoThumbnailer::Request request;
     request.videoPath = video;
@@ -66,7 +66,7 @@ TEST(VideoThumbnailerTest, aBrokenOrMissingFileGivesNothing)
     VideoThumbnailer::setFolderForTests(dir.path() + u"/thumbs"_s);
     QByteArray broken = mjpegAvi(64, 48, 2, Qt::blue).left(60);
     broken += QByteArray(500, '\x13');
-    const QStringList paths{write(dir.path() + u"/broken.mp4"_s, broken), QString(dir.path() + u"/missing.mp4"_s)};
+    const QStringList paths{videoThumbnailerWrite(dir.path() + u"/broken.mp4"_s, broken), QString(dir.path() + u"/missing.mp4"_s)};
     for (const QString &path : paths) {
         VideoThumbnailer::Request request;
         request.videoPath = path;

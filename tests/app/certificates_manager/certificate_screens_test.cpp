@@ -43,7 +43,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class ListPicker final : public FilePicker
+class CertificateScreensListPicker final : public FilePicker
 {
 public:
     QStringList files;
@@ -165,7 +165,7 @@ protected:
 
     std::unique_ptr<local_data::AppDatabase> database = openTestDatabase();
     std::unique_ptr<QQuickView> view;
-    ListPicker picker;
+    CertificateScreensListPicker picker;
 };
 
 } // namespace

@@ -64,7 +64,7 @@ struct CertificateFiles {
     }
 };
 
-ClientCertificate record(const QString &tag, const QString &path = {}, const QString &password = {})
+ClientCertificate certificatesManagerRecord(const QString &tag, const QString &path = {}, const QString &password = {})
 {
     ClientCertificate c;
     c.tag = tag;
@@ -122,8 +122,8 @@ protected:
 
 TEST_F(CertificatesManagerTest, LinksMoveBetweenCertificatesAndAreStoredAsNormalisedJsonLists)
 {
-    const ClientCertificate a = add(record(u"a"_s));
-    const ClientCertificate b = add(record(u"b"_s));
+    const ClientCertificate a = add(certificatesManagerRecord(u"a"_s));
+    const ClientCertificate b = add(certificatesManagerRecord(u"b"_s));
     EXPECT_EQ(stored(*a.id).baseUrlsEncoded, QString()); // a new record links nothing
 
     struct Step {
@@ -161,11 +161,11 @@ TEST_F(CertificatesManagerTest, LinksMoveBetweenCertificatesAndAreStoredAsNormal
 
 TEST_F(CertificatesManagerTest, LookUpNormalisesTheUrl)
 {
-    ClientCertificate c = add(record(u"site"_s));
+    ClientCertificate c = add(certificatesManagerRecord(u"site"_s));
     runTask(manager->linkCertificate(u"https://jira.example.com"_s, c), kDbWait);
     runTask(manager->linkCertificate(u"http://dc.example:8080/jira"_s, c), kDbWait);
     // A record written before links were normalised still matches.
-    ClientCertificate old = add(record(u"old"_s));
+    ClientCertificate old = add(certificatesManagerRecord(u"old"_s));
     ClientCertificate::Changes legacy;
     legacy.baseUrlsEncoded = uR"(["https://Legacy.Example/"])"_s;
     runTask(manager->editCertificate(old.copyWith(legacy)), kDbWait);
@@ -197,8 +197,8 @@ TEST_F(CertificatesManagerTest, RecordsTheirCopiesAndLoading)
 {
     CertificateFiles files;
     // Adding gives the inserted row, not an older one with the same tag.
-    const ClientCertificate first = add(record(u"same"_s));
-    const ClientCertificate second = add(record(u"same"_s, u"/x.p12"_s));
+    const ClientCertificate first = add(certificatesManagerRecord(u"same"_s));
+    const ClientCertificate second = add(certificatesManagerRecord(u"same"_s, u"/x.p12"_s));
     EXPECT_NE(first.id, second.id);
     EXPECT_EQ(second.path, u"/x.p12"_s);
 
@@ -217,20 +217,20 @@ TEST_F(CertificatesManagerTest, RecordsTheirCopiesAndLoading)
                     .testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
     // A wrong password is reported; a missing file counts as no certificate.
-    const ClientCertificate wrong = record(u"w"_s, path, u"nope"_s);
+    const ClientCertificate wrong = certificatesManagerRecord(u"w"_s, path, u"nope"_s);
     EXPECT_THROW(CertificatesManager::getHttpClientAdapterFromCertificate(wrong, u"https://a.example"_s),
                  CertificateLoadError);
-    const ClientCertificate right = record(u"r"_s, path, u"pw"_s);
+    const ClientCertificate right = certificatesManagerRecord(u"r"_s, path, u"pw"_s);
     EXPECT_FALSE(CertificatesManager::getHttpClientAdapterFromCertificate(right, u"https://a.example"_s)
                      .sslConfiguration->localCertificate()
                      .isNull());
-    const ClientCertificate missing = record(u"m"_s, path + u".gone"_s, u"pw"_s);
+    const ClientCertificate missing = certificatesManagerRecord(u"m"_s, path + u".gone"_s, u"pw"_s);
     EXPECT_TRUE(CertificatesManager::getHttpClientAdapterFromCertificate(missing, u"https://a.example"_s)
                     .sslConfiguration->localCertificate()
                     .isNull());
 
     // A copy goes when its record is edited to another file or deleted.
-    ClientCertificate kept = add(record(u"kept"_s, path, u"pw"_s));
+    ClientCertificate kept = add(certificatesManagerRecord(u"kept"_s, path, u"pw"_s));
     const QString other = runTask(manager->importCertificate("other"), kDbWait);
     ClientCertificate::Changes change;
     change.path = other;
@@ -290,9 +290,9 @@ protected:
 TEST_F(CertificateTlsTest, OnlyTheLinkedOriginReceivesTheCertificate)
 {
     demanding.setRoutes({fake::Route::json("GET", "/rest/api/2/myself", 200, R"({"name":"me"})")});
-    const ClientCertificate modern = add(record(u"modern"_s, files.p12(u"alice"_s, u"s3cret"_s), u"s3cret"_s));
+    const ClientCertificate modern = add(certificatesManagerRecord(u"modern"_s, files.p12(u"alice"_s, u"s3cret"_s), u"s3cret"_s));
     const ClientCertificate legacy =
-        add(record(u"legacy"_s, files.p12(u"bob"_s, u"0ld"_s, true), u"0ld"_s));
+        add(certificatesManagerRecord(u"legacy"_s, files.p12(u"bob"_s, u"0ld"_s, true), u"0ld"_s));
 
     // Unlinked, the demanding site refuses the connection.
     AppBloc::setUser(account(demanding.httpsUrl(), u"ann"_s));
@@ -331,7 +331,7 @@ TEST_F(CertificateTlsTest, TheSiteProbePresentsTheChosenCertificateAndLinksIt)
 {
     demanding.setRoutes(
         {fake::Route::json("GET", "/rest/api/2/serverInfo", 200, R"({"baseUrl":"x","version":"9.12.2"})")});
-    const ClientCertificate chosen = add(record(u"probe"_s, files.p12(u"carol"_s, u"pw"_s), u"pw"_s));
+    const ClientCertificate chosen = add(certificatesManagerRecord(u"probe"_s, files.p12(u"carol"_s, u"pw"_s), u"pw"_s));
     const auto probe = manager->getClientFromCertificate(chosen, demanding.httpsUrl());
     ASSERT_TRUE(probe);
     runTask(network::AuthenticateUser::validateURLServerInfo(demanding.httpsUrl(), QString(), *probe),

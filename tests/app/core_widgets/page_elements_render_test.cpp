@@ -29,7 +29,7 @@ using namespace orvane;
 namespace {
 
 // The built data folder: the sources hold no fonts.
-const QString kAssets = orvane::test::dataAssetsDir();
+const QString kPageElementsRenderAssets = orvane::test::dataAssetsDir();
 
 QString outputDir()
 {
@@ -80,10 +80,10 @@ class PageElementsRenderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AssetBundle::setRoot(kAssets);
+        AssetBundle::setRoot(kPageElementsRenderAssets);
         local_data::PreferenceStore::reload();
         theme::ThemeManager::instance().configure(FlavorType::desktop);
-        theme::AppFonts::load(kAssets);
+        theme::AppFonts::load(kPageElementsRenderAssets);
         // The controls' style can be chosen once per process, before the first view.
         static const bool styled = (theme::ControlsStyle::apply(), true);
         Q_UNUSED(styled);

@@ -17,19 +17,19 @@ using orvane::local_data::PreferenceStore;
 
 namespace {
 
-const QString kAssets = (orvane::test::sourceDir() + QStringLiteral("/assets"));
+const QString kPageElementsAssets = (orvane::test::sourceDir() + QStringLiteral("/assets"));
 
 class PageElementsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        AssetBundle::setRoot(kAssets);
+        AssetBundle::setRoot(kPageElementsAssets);
         PreferenceStore::reload();
     }
     void TearDown() override
     {
-        AssetBundle::setRoot(kAssets);
+        AssetBundle::setRoot(kPageElementsAssets);
         PreferenceStore::reload();
     }
 };
@@ -57,7 +57,7 @@ TEST_F(PageElementsTest, AssetUrlStaysInsideTheAssetFolder)
         const QUrl url = PageElements::assetUrl(c.path);
         EXPECT_EQ(!url.isEmpty(), c.found);
         if (c.found)
-            EXPECT_EQ(url.toLocalFile(), kAssets + u"/icons/svg/addSVG.svg"_s);
+            EXPECT_EQ(url.toLocalFile(), kPageElementsAssets + u"/icons/svg/addSVG.svg"_s);
     }
 }
 

@@ -14,7 +14,7 @@ using namespace orvane::test;
 
 namespace {
 
-QStringList lines(const QString &text)
+QStringList appDatabaseLines(const QString &text)
 {
     return text.isEmpty() ? QStringList{} : text.split(u'\n');
 }
@@ -28,14 +28,14 @@ QString cliValue(const QString &sql, const QString &key = databaseKey())
 
 QStringList tableNames()
 {
-    return lines(cliValue(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
+    return appDatabaseLines(cliValue(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
                           "ORDER BY rowid;"_s));
 }
 
 QStringList columnsOf(const QString &table)
 {
     QStringList names;
-    for (const QString &line : lines(cliValue(u"PRAGMA table_info(\""_s + table + u"\");"_s)))
+    for (const QString &line : appDatabaseLines(cliValue(u"PRAGMA table_info(\""_s + table + u"\");"_s)))
         names.push_back(line.section(u'|', 1, 1));
     return names;
 }

@@ -8,7 +8,7 @@ using namespace orvane::test;
 
 namespace {
 
-User account(const QString &baseUrl, const QString &username, std::optional<QString> displayName = std::nullopt)
+User userTableAccount(const QString &baseUrl, const QString &username, std::optional<QString> displayName = std::nullopt)
 {
     User u;
     u.baseUrl = baseUrl;
@@ -51,11 +51,11 @@ TEST_F(UserTableTest, EmptyTable)
 
 TEST_F(UserTableTest, InsertReadsBackWithDefaultsAndIdsAreNotReused)
 {
-    User withoutSignature = account(u"https://a.example"_s, u"ann"_s, u"Ann"_s);
+    User withoutSignature = userTableAccount(u"https://a.example"_s, u"ann"_s, u"Ann"_s);
     withoutSignature.signature.reset();
     withoutSignature.timeDate = QDateTime::fromMSecsSinceEpoch(1700000000987); // the fraction is dropped
     const qint64 first = runDb(db->insertUser(withoutSignature));
-    const qint64 second = runDb(db->insertUser(account(u"https://b.example"_s, u"bob"_s)));
+    const qint64 second = runDb(db->insertUser(userTableAccount(u"https://b.example"_s, u"bob"_s)));
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
 
@@ -69,7 +69,7 @@ TEST_F(UserTableTest, InsertReadsBackWithDefaultsAndIdsAreNotReused)
 
     EXPECT_EQ(runDb(db->deleteUser(read)), 1);
     EXPECT_EQ(runDb(db->deleteUser(read)), 0);
-    EXPECT_EQ(runDb(db->insertUser(account(u"https://c.example"_s, u"cy"_s))), 3);
+    EXPECT_EQ(runDb(db->insertUser(userTableAccount(u"https://c.example"_s, u"cy"_s))), 3);
 
     // A row written without the flags takes their defaults; a flag outside 0/1 is refused.
     runDb(db->customStatement(u"INSERT INTO user_table (username) VALUES (?);"_s, {u"raw"_s}));
@@ -78,25 +78,25 @@ TEST_F(UserTableTest, InsertReadsBackWithDefaultsAndIdsAreNotReused)
     EXPECT_TRUE(raw.isLoggedIn);
     EXPECT_THROW(runDb(db->customStatement(u"INSERT INTO user_table (is_cloud) VALUES (2);"_s)), DatabaseError);
     // A second row with an existing key fails with SQLite's error.
-    User duplicate = account(u"https://d.example"_s, u"dee"_s);
+    User duplicate = userTableAccount(u"https://d.example"_s, u"dee"_s);
     duplicate.userId = 2;
     EXPECT_THROW(runDb(db->insertUser(duplicate)), DatabaseError);
 }
 
 TEST_F(UserTableTest, AllUsersAreOrderedByDisplayNameDescendingWithUnnamedLast)
 {
-    runDb(db->insertUser(account(u"https://a.example"_s, u"n"_s)));
-    runDb(db->insertUser(account(u"https://a.example"_s, u"a"_s, u"Alice"_s)));
-    runDb(db->insertUser(account(u"https://a.example"_s, u"b"_s, u"bob"_s)));
+    runDb(db->insertUser(userTableAccount(u"https://a.example"_s, u"n"_s)));
+    runDb(db->insertUser(userTableAccount(u"https://a.example"_s, u"a"_s, u"Alice"_s)));
+    runDb(db->insertUser(userTableAccount(u"https://a.example"_s, u"b"_s, u"bob"_s)));
     auto all = db->getAllUsers();
     EXPECT_EQ(displayNames(runDb(all->first())), (QStringList{u"bob"_s, u"Alice"_s, u"<none>"_s}));
 }
 
 TEST_F(UserTableTest, CheckAndDeleteByLoginCompareExactly)
 {
-    runDb(db->insertUser(account(u"https://a.example"_s, u"ann"_s)));
-    runDb(db->insertUser(account(u"https://a.example"_s, u"ann"_s)));
-    runDb(db->insertUser(account(u"https://b.example"_s, u"ann"_s)));
+    runDb(db->insertUser(userTableAccount(u"https://a.example"_s, u"ann"_s)));
+    runDb(db->insertUser(userTableAccount(u"https://a.example"_s, u"ann"_s)));
+    runDb(db->insertUser(userTableAccount(u"https://b.example"_s, u"ann"_s)));
 
     struct Case {
         QString baseUrl;
@@ -120,16 +120,16 @@ TEST_F(UserTableTest, CheckAndDeleteByLoginCompareExactly)
 
 TEST_F(UserTableTest, ReplaceByLoginIsOneTransaction)
 {
-    const qint64 old = runDb(db->insertUser(account(u"https://a.example"_s, u"ann"_s, u"Old"_s)));
-    runDb(db->insertUser(account(u"https://b.example"_s, u"bob"_s)));
+    const qint64 old = runDb(db->insertUser(userTableAccount(u"https://a.example"_s, u"ann"_s, u"Old"_s)));
+    runDb(db->insertUser(userTableAccount(u"https://b.example"_s, u"bob"_s)));
 
-    const qint64 fresh = runDb(db->replaceUserWithUsername(account(u"https://a.example"_s, u"ann"_s, u"New"_s)));
+    const qint64 fresh = runDb(db->replaceUserWithUsername(userTableAccount(u"https://a.example"_s, u"ann"_s, u"New"_s)));
     EXPECT_GT(fresh, old);
     EXPECT_EQ(runDb(db->getUsersCount()), 2);
     EXPECT_EQ(runDb(db->getUser(fresh)).displayName, u"New"_s);
 
     // An insert that fails (its key is taken) keeps the rows it would have replaced.
-    User clash = account(u"https://a.example"_s, u"ann"_s, u"Clash"_s);
+    User clash = userTableAccount(u"https://a.example"_s, u"ann"_s, u"Clash"_s);
     clash.userId = 2;
     EXPECT_THROW(runDb(db->replaceUserWithUsername(clash)), DatabaseError);
     EXPECT_EQ(runDb(db->getUser(fresh)).displayName, u"New"_s);
@@ -138,7 +138,7 @@ TEST_F(UserTableTest, ReplaceByLoginIsOneTransaction)
 
 TEST_F(UserTableTest, UpdatesChangeOnlyWhatTheyName)
 {
-    const qint64 id = runDb(db->insertUser(account(u"https://a.example"_s, u"ann"_s, u"Ann"_s)));
+    const qint64 id = runDb(db->insertUser(userTableAccount(u"https://a.example"_s, u"ann"_s, u"Ann"_s)));
     User stored = runDb(db->getUser(id));
     auto all = db->getAllUsers();
     ASSERT_TRUE(waitForDeliveries(*all, 1));
@@ -175,7 +175,7 @@ TEST_F(UserTableTest, UpdatesChangeOnlyWhatTheyName)
     EXPECT_FALSE(runDb(db->updateUser(missing)));
 
     // The flag and time updates need the row's key and run no statement without it.
-    User unsaved = account(u"https://a.example"_s, u"ann"_s);
+    User unsaved = userTableAccount(u"https://a.example"_s, u"ann"_s);
     for (int which = 0; which < 2; ++which) {
         try {
             runDb(which == 0 ? db->updateUserState(unsaved) : db->updateUserTimeDate(unsaved));
@@ -188,7 +188,7 @@ TEST_F(UserTableTest, UpdatesChangeOnlyWhatTheyName)
 
 TEST(UserRow, CopyWithReplacesOnlyGivenFields)
 {
-    User u = account(u"https://a.example"_s, u"ann"_s, u"Ann"_s);
+    User u = userTableAccount(u"https://a.example"_s, u"ann"_s, u"Ann"_s);
     u.key = u"JIRAUSER1"_s;
     EXPECT_EQ(u.copyWith({}), u);
     EXPECT_EQ(u.copyWith({.signature = std::nullopt}).signature, std::nullopt);
@@ -203,7 +203,7 @@ TEST(UserRow, CopyWithReplacesOnlyGivenFields)
 
 TEST(UserRow, TextAndJsonFormsMaskTheCredentials)
 {
-    User u = account(u"https://a.example"_s, u"ann"_s, u"Ann"_s);
+    User u = userTableAccount(u"https://a.example"_s, u"ann"_s, u"Ann"_s);
     u.userId = 7;
     u.authentication = u"Basic c2VjcmV0"_s;
     u.tempoCloudAuthenticationToken = u"tempo-secret"_s;

@@ -23,7 +23,7 @@ namespace {
 // ---- fakes ----------------------------------------------------------------
 
 // Suspends once, so the fakes answer later like real services do.
-QCoro::Task<> tick()
+QCoro::Task<> locationHandlerTick()
 {
     QTimer timer;
     timer.setSingleShot(true);
@@ -36,11 +36,11 @@ struct FakeService {
     std::optional<LocationHttpReply> reply; // none: a transport failure
 };
 
-QCoro::Task<Either<LocationLookupError, LocationHttpReply>> fakeFetch(std::shared_ptr<FakeService> service,
+QCoro::Task<Either<LocationLookupError, LocationHttpReply>> locationHandlerFakeFetch(std::shared_ptr<FakeService> service,
                                                                       LocationHttpRequest request)
 {
     service->requests.append(request);
-    co_await tick();
+    co_await locationHandlerTick();
     if (!service->reply)
         co_return Left(LocationLookupError{u"connection refused"_s});
     co_return Right(*service->reply);
@@ -48,7 +48,7 @@ QCoro::Task<Either<LocationLookupError, LocationHttpReply>> fakeFetch(std::share
 
 LocationFetch fetchFrom(const std::shared_ptr<FakeService> &service)
 {
-    return [service](LocationHttpRequest r) { return fakeFetch(service, std::move(r)); };
+    return [service](LocationHttpRequest r) { return locationHandlerFakeFetch(service, std::move(r)); };
 }
 
 QString writeConfig(const QByteArray &content)
@@ -78,7 +78,7 @@ public:
     }
 };
 
-struct Recorder {
+struct LocationHandlerRecorder {
     QList<QPair<QString, QVariantMap>> events;
     QList<QPair<QString, QString>> toasts;
     LocationHandlerServices services()
@@ -90,7 +90,7 @@ struct Recorder {
     }
 };
 
-class ScriptedPermissions final : public LocationPermissionService
+class LocationHandlerScriptedPermissions final : public LocationPermissionService
 {
 public:
     LocationPermission checked = LocationPermission::Denied;
@@ -301,7 +301,7 @@ TEST(LocationPermissionTest, CallbackOnlyWhenGranted)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto permissions = std::make_shared<ScriptedPermissions>();
+        auto permissions = std::make_shared<LocationHandlerScriptedPermissions>();
         permissions->checked = c.checked;
         permissions->afterAsking = c.afterAsking;
         auto service = std::make_shared<FakeService>();
@@ -334,7 +334,7 @@ TEST(LocationServiceTest, ReadyStepRunsAfterReturningAndOnlyWhenTheServiceIsOn)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto permissions = std::make_shared<ScriptedPermissions>();
+        auto permissions = std::make_shared<LocationHandlerScriptedPermissions>();
         permissions->serviceOn = c.serviceOn;
         permissions->settingsOpen = c.settingsOpen;
         auto service = std::make_shared<FakeService>();
@@ -368,7 +368,7 @@ QCoro::Task<std::optional<LocationData>> fakeMapPage(std::shared_ptr<QList<Locat
                                                      std::optional<LocationData>)
 {
     starts->append(start);
-    co_await tick();
+    co_await locationHandlerTick();
     co_return answer;
 }
 
@@ -377,7 +377,7 @@ TEST(LocationMapTest, InAppMapStartsAtTheNormalisedPointAndReportsTheChoice)
     for (const std::optional<LocationData> &answer : {std::optional<LocationData>(LocationData{1, 2}),
                                                       std::optional<LocationData>()}) {
         SCOPED_TRACE(answer ? "chosen" : "closed");
-        Recorder recorder;
+        LocationHandlerRecorder recorder;
         auto starts = std::make_shared<QList<LocationModelObject>>();
         LocationHandlerServices s = recorder.services();
         s.pickOnMap = [starts, answer](LocationModelObject start, std::optional<LocationData> current) {
@@ -420,7 +420,7 @@ TEST(LocationMapTest, OutsideMapTriesTheMapAppThenTheBrowserThenShowsTheToast)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Recorder recorder;
+        LocationHandlerRecorder recorder;
         FakeLauncher launcher;
         launcher.schemes = c.schemes;
         LocationHandlerServices s = recorder.services();

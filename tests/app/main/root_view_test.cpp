@@ -57,7 +57,7 @@ public:
 
 int g_updateChecks = 0;
 
-QQuickItem *findItem(QQuickItem *item, const QString &name)
+QQuickItem *rootViewFindItem(QQuickItem *item, const QString &name)
 {
     if (!item)
         return nullptr;
@@ -65,7 +65,7 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
         return item;
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
+        if (QQuickItem *found = rootViewFindItem(child, name))
             return found;
     }
     return nullptr;
@@ -116,7 +116,7 @@ protected:
         view->show();
     }
 
-    QQuickItem *item(const QString &name) const { return findItem(view->rootObject(), name); }
+    QQuickItem *item(const QString &name) const { return rootViewFindItem(view->rootObject(), name); }
 
     MainAppController *controller() const { return view->rootObject()->findChild<MainAppController *>(); }
 

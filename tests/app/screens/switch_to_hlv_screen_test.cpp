@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/vlm_to_hlv_screen/view/SwitchToHlvScreen.qml"_s);
+const QUrl kSwitchToHlvPage(u"qrc:/Orvane/screens/vlm_to_hlv_screen/view/SwitchToHlvScreen.qml"_s);
 
 QString fileName(QQuickItem *image)
 {
@@ -38,7 +38,7 @@ TEST(SwitchToHlvScreen, theLayoutFollowsTheWindowsShorterSideAndOrientation)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.layout);
         NavigatorHarness h(c.window);
-        ASSERT_NE(h.navigator()->pushRoute(kPage), nullptr);
+        ASSERT_NE(h.navigator()->pushRoute(kSwitchToHlvPage), nullptr);
         ASSERT_TRUE(h.waitForItem(u"switchToHlvScreen"_s));
         h.waitIdle();
         QQuickItem *screen = h.item(u"switchToHlvScreen"_s);
@@ -62,7 +62,7 @@ TEST(SwitchToHlvScreen, installNowOnlyShowsTheStoreToastAndSkipLeavesWithThePage
 {
     NavigatorHarness h(QSize(1024, 768));
     h.navigator()->pushRoute(testPage(u"TestPage.qml"_s), {{u"label"_s, u"login"_s}});
-    h.navigator()->pushRoute(kPage);
+    h.navigator()->pushRoute(kSwitchToHlvPage);
     ASSERT_TRUE(h.waitForItem(u"hlvInstallNow"_s));
     h.waitIdle();
     for (int press = 1; press <= 2; ++press) {

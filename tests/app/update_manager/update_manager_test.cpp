@@ -76,7 +76,7 @@ struct Remote {
     int addonCalls = 0;
 };
 
-QCoro::Task<FetchResult> fakeFetch(QUrl url, std::shared_ptr<Remote> remote)
+QCoro::Task<FetchResult> updateManagerFakeFetch(QUrl url, std::shared_ptr<Remote> remote)
 {
     remote->fetched << url;
     co_await QCoro::sleepFor(1ms);
@@ -93,8 +93,8 @@ QCoro::Task<QString> fakeAddonVersion(std::shared_ptr<Remote> remote)
     co_return text;
 }
 
-constexpr qint64 kNow = 1'800'000'000'000;
-constexpr qint64 kHour = 3600'000;
+constexpr qint64 kUpdateManagerNow = 1'800'000'000'000;
+constexpr qint64 kUpdateManagerHour = 3600'000;
 
 QByteArray documentWith(const char *min, const char *latest, const char *jira8Min = "3.0.0",
                         const char *jira8Latest = "3.5.0", bool withNotes = true)
@@ -122,7 +122,7 @@ struct Harness {
     {
         UpdateManagerEnvironment env;
         auto r = remote;
-        env.fetch = [r](QUrl url) { return fakeFetch(std::move(url), r); };
+        env.fetch = [r](QUrl url) { return updateManagerFakeFetch(std::move(url), r); };
         env.serverAddonVersion = [r] { return fakeAddonVersion(r); };
         env.currentAccount = [account]() -> std::optional<AccountInfo> {
             if (account == Account::None)
@@ -130,7 +130,7 @@ struct Harness {
             return AccountInfo{account == Account::Cloud};
         };
         env.preferences = prefs;
-        env.nowMs = [] { return kNow; };
+        env.nowMs = [] { return kUpdateManagerNow; };
         env.packageInfo = [package] { return package; };
         env.presenter = &presenter;
         manager = std::make_unique<UpdateManager>(std::move(env));
@@ -193,7 +193,7 @@ TEST(UpdateManager, DecisionTable)
         h.prefs->savedVersion = QStringLiteral("9.9.9"); // no What's New here
         h.check();
 
-        EXPECT_EQ(h.prefs->lastCheck, kNow);
+        EXPECT_EQ(h.prefs->lastCheck, kUpdateManagerNow);
         ASSERT_EQ(h.remote->fetched.size(), 1);
         EXPECT_EQ(h.remote->fetched[0].path(),
                   QStringLiteral("/public/home/orvane/desktopApp/version_control/orvd-update-info.json"));
@@ -271,9 +271,9 @@ TEST(UpdateManager, FailedChecksShowNothingAndStayDue)
         SCOPED_TRACE(c.name);
         Harness h(c.account, c.package);
         h.remote->reply = c.reply;
-        h.prefs->lastCheck = kNow - 30 * kHour;
+        h.prefs->lastCheck = kUpdateManagerNow - 30 * kUpdateManagerHour;
         EXPECT_NO_THROW(h.check());
-        EXPECT_EQ(h.prefs->lastCheck, kNow - 30 * kHour);
+        EXPECT_EQ(h.prefs->lastCheck, kUpdateManagerNow - 30 * kUpdateManagerHour);
         EXPECT_TRUE(h.presenter.toasts.isEmpty());
         EXPECT_TRUE(h.presenter.screens.isEmpty());
         EXPECT_EQ(h.updates, 0);
@@ -297,7 +297,7 @@ TEST(UpdateManager, DailyRuleAndWhatsNewOncePerVersion)
     Harness h;
     h.remote->reply = Right(documentWith("4.0.0", "4.2.1+57"));
     h.check();
-    EXPECT_EQ(h.prefs->lastCheck, kNow);
+    EXPECT_EQ(h.prefs->lastCheck, kUpdateManagerNow);
     EXPECT_EQ(h.prefs->savedVersion, QStringLiteral("4.2.1+57"));
     EXPECT_EQ(h.presenter.toastKeys(), QStringList{"whatsNeww"});
     EXPECT_EQ(h.presenter.toasts[0].text, QStringLiteral("What\u2019s New?"));
@@ -326,11 +326,11 @@ TEST(UpdateManager, NotDueInAFreshProcessReadsTheDocumentSilently)
 {
     Harness h;
     h.remote->reply = Right(documentWith("4.0.0", "4.3.0")); // an optional update exists
-    h.prefs->lastCheck = kNow - 23 * kHour - 59 * 60'000;
+    h.prefs->lastCheck = kUpdateManagerNow - 23 * kUpdateManagerHour - 59 * 60'000;
     h.prefs->savedVersion = QStringLiteral("4.1.0+3"); // updated since What's New was last offered
     h.check();
     EXPECT_EQ(h.remote->fetched.size(), 1);
-    EXPECT_EQ(h.prefs->lastCheck, kNow - 23 * kHour - 59 * 60'000); // a silent read stores nothing
+    EXPECT_EQ(h.prefs->lastCheck, kUpdateManagerNow - 23 * kUpdateManagerHour - 59 * 60'000); // a silent read stores nothing
     EXPECT_EQ(h.manager->latestVersionText(), QStringLiteral("4.3.0"));
     EXPECT_EQ(h.presenter.toastKeys(), QStringList{"whatsNeww"}); // no update toast, only What's New
     EXPECT_EQ(h.prefs->savedVersion, QStringLiteral("4.2.1+57"));
@@ -338,7 +338,7 @@ TEST(UpdateManager, NotDueInAFreshProcessReadsTheDocumentSilently)
     // An unreadable stored version ends the What's New test quietly.
     Harness broken;
     broken.remote->reply = Right(documentWith("4.0.0", "4.2.1"));
-    broken.prefs->lastCheck = kNow - kHour;
+    broken.prefs->lastCheck = kUpdateManagerNow - kUpdateManagerHour;
     broken.prefs->savedVersion = QStringLiteral("garbage");
     EXPECT_NO_THROW(broken.check());
     EXPECT_TRUE(broken.presenter.toasts.isEmpty());
@@ -353,18 +353,18 @@ TEST(UpdateManager, TwentyFourWholeHours)
     };
     const Case cases[] = {
         {std::nullopt, true},
-        {kNow - 24 * kHour + 60'000, false}, // 23 h 59 min
-        {kNow - 24 * kHour, true},
-        {kNow - 100 * kHour, true},
-        {kNow + kHour, false}, // a time stamp in the future
+        {kUpdateManagerNow - 24 * kUpdateManagerHour + 60'000, false}, // 23 h 59 min
+        {kUpdateManagerNow - 24 * kUpdateManagerHour, true},
+        {kUpdateManagerNow - 100 * kUpdateManagerHour, true},
+        {kUpdateManagerNow + kUpdateManagerHour, false}, // a time stamp in the future
     };
     for (const auto &c : cases)
-        EXPECT_EQ(isCheckForUpdateMoreThan24Hours(c.last, kNow), c.due) << (c.last ? *c.last : -1);
+        EXPECT_EQ(isCheckForUpdateMoreThan24Hours(c.last, kUpdateManagerNow), c.due) << (c.last ? *c.last : -1);
 }
 
 namespace {
 // A storage host on 127.0.0.1 that serves the document only to a request that accepts JSON.
-const char *kServer = R"PY(
+const char *kUpdateManagerServer = R"PY(
 import http.server, sys
 body = open(sys.argv[1], 'rb').read()
 class H(http.server.BaseHTTPRequestHandler):
@@ -391,7 +391,7 @@ TEST(UpdateManager, ReadsTheDocumentFromAStorageHost)
         f.write(documentWith("4.0.0", "4.3.0"));
     }
     QProcess server;
-    server.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kServer), body});
+    server.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kUpdateManagerServer), body});
     ASSERT_TRUE(server.waitForStarted(5000));
     ASSERT_TRUE(test::waitUntil([&] { return server.canReadLine(); }, 10s));
     const int port = server.readLine().trimmed().toInt();
@@ -460,10 +460,10 @@ TEST(UpdatePreferencesStore, KeepsBothValuesInTheSettingsStore)
     SettingsUpdatePreferences prefs;
     EXPECT_FALSE(prefs.lastUpdateCheck());
     EXPECT_FALSE(prefs.lastSavedAppVersion());
-    prefs.setLastUpdateCheck(kNow);
+    prefs.setLastUpdateCheck(kUpdateManagerNow);
     prefs.setLastSavedAppVersion(QStringLiteral("4.2.1+57"));
     SettingsUpdatePreferences again;
-    EXPECT_EQ(again.lastUpdateCheck(), kNow);
+    EXPECT_EQ(again.lastUpdateCheck(), kUpdateManagerNow);
     EXPECT_EQ(again.lastSavedAppVersion(), QStringLiteral("4.2.1+57"));
     // A time stamp that is not a number counts as never checked.
     QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),

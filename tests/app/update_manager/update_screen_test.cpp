@@ -23,7 +23,7 @@ QString textOf(QObject *root, const char *path)
     return o ? o->property("text").toString() : QStringLiteral("<missing>");
 }
 
-bool shown(QObject *root, const char *path)
+bool updateShown(QObject *root, const char *path)
 {
     QObject *o = root;
     for (const QString &name : QString::fromLatin1(path).split(u'/'))
@@ -65,23 +65,23 @@ TEST(UpdateScreen, ShowsTheCardsItIsBuiltWith)
         item->setSize(QSizeF(375, 815));
 
         EXPECT_EQ(textOf(screen.get(), "titleText"), QString::fromUtf8(c.title));
-        EXPECT_TRUE(shown(screen.get(), "whatsNewButton"));
-        EXPECT_FALSE(shown(screen.get(), "backButton"));
-        EXPECT_EQ(shown(screen.get(), "appCard"), c.showApp);
-        EXPECT_EQ(shown(screen.get(), "addonCard"), c.showAddon);
+        EXPECT_TRUE(updateShown(screen.get(), "whatsNewButton"));
+        EXPECT_FALSE(updateShown(screen.get(), "backButton"));
+        EXPECT_EQ(updateShown(screen.get(), "appCard"), c.showApp);
+        EXPECT_EQ(updateShown(screen.get(), "addonCard"), c.showAddon);
         if (c.showApp) {
             EXPECT_EQ(textOf(screen.get(), "appCard/cardTitle"), QStringLiteral("Windows App"));
             EXPECT_EQ(textOf(screen.get(), "appCard/cardSubtitle"), QStringLiteral("New Version 4.3.0"));
-            EXPECT_TRUE(shown(screen.get(), "appCard/updateButton"));
-            EXPECT_FALSE(shown(screen.get(), "appCard/warningText"));
+            EXPECT_TRUE(updateShown(screen.get(), "appCard/updateButton"));
+            EXPECT_FALSE(updateShown(screen.get(), "appCard/warningText"));
         }
         if (c.showAddon) {
             EXPECT_EQ(textOf(screen.get(), "addonCard/cardTitle"), QStringLiteral("ORVD Jira Addon"));
             EXPECT_EQ(textOf(screen.get(), "addonCard/cardSubtitle"), QStringLiteral("New Version 3.5.0"));
-            EXPECT_FALSE(shown(screen.get(), "addonCard/updateButton"));
+            EXPECT_FALSE(updateShown(screen.get(), "addonCard/updateButton"));
             EXPECT_EQ(textOf(screen.get(), "addonCard/warningText"),
                       QStringLiteral("You need to inform your Jira admin to update"));
-            EXPECT_TRUE(shown(screen.get(), "addonCard/linkText"));
+            EXPECT_TRUE(updateShown(screen.get(), "addonCard/linkText"));
         }
     }
 }
@@ -97,7 +97,7 @@ TEST(UpdateScreen, ActionsReachThePage)
     props[QStringLiteral("canGoBack")] = true;
     std::unique_ptr<QObject> screen(component.createWithInitialProperties(props));
     ASSERT_NE(screen, nullptr) << component.errorString().toStdString();
-    EXPECT_TRUE(shown(screen.get(), "backButton"));
+    EXPECT_TRUE(updateShown(screen.get(), "backButton"));
 
     QSignalSpy update(screen.get(), SIGNAL(updateRequested()));
     QSignalSpy guide(screen.get(), SIGNAL(addonUpdateGuideRequested(QString, QString)));

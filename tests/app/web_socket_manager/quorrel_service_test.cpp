@@ -29,10 +29,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Every event of the three streams, in arrival order.
-struct Recorder {
+struct QuorrelServiceRecorder {
     QStringList events;
     bool closed = false;
-    explicit Recorder(QuorrelService &s)
+    explicit QuorrelServiceRecorder(QuorrelService &s)
     {
         QObject::connect(&s, &QuorrelService::webSocketStream, [this](const QString &t) { events << u"text:"_s + t; });
         QObject::connect(&s, &QuorrelService::completionStream, [this](bool) { events << u"done"_s; });
@@ -187,7 +187,7 @@ TEST_F(QuorrelServiceTest, readsEachKindOfIncomingMessage)
     };
     network::CurrentAccount::set(cloudAccount(u"generate_token"_s, u"Basic abc"_s));
     auto service = ai::AIService::getWebSocket();
-    Recorder r(*service);
+    QuorrelServiceRecorder r(*service);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         r.events.clear();
@@ -206,7 +206,7 @@ TEST_F(QuorrelServiceTest, aRefusedHandshakeNamesItsStatus)
         RefusingTlsListener refusing(*certificates, status, status == 403 ? "Forbidden" : "Not Found");
         QSettings().setValue(AiSettings::kHostKey, refusing.host());
         QuorrelService service(AiSettings::endpoint(), {{u"JIRA_URL"_s, u"https://acme.example"_s}});
-        Recorder r(service);
+        QuorrelServiceRecorder r(service);
         ASSERT_TRUE(waitUntil([&] { return r.closed; }));
         ASSERT_EQ(r.events.size(), 1) << r.events.join(u'|').toStdString();
         EXPECT_TRUE(r.events.first().startsWith(u"error:WebSocket Error: "_s)) << r.events.first().toStdString();
@@ -237,14 +237,14 @@ TEST_F(QuorrelServiceTest, aBadEndpointFailsAndSoDoesALaterSend)
     for (const QString &host : {u"bad host/with spaces"_s, u""_s}) {
         QSettings().setValue(AiSettings::kHostKey, host);
         QuorrelService service(u"wss://"_s + host + u"/getGptResponse"_s, {});
-        Recorder r(service);
+        QuorrelServiceRecorder r(service);
         service.sendMessage({u"hello"_s});
         ASSERT_TRUE(waitUntil([&] { return r.events.size() == 2; })) << r.events.join(u'|').toStdString();
         EXPECT_TRUE(r.events[0].startsWith(u"error:WebSocket connection failed: "_s)) << r.events[0].toStdString();
         EXPECT_TRUE(r.events[1].startsWith(u"error:Send message failed: "_s)) << r.events[1].toStdString();
     }
     QuorrelService plain(u"ws://127.0.0.1:1/getGptResponse"_s, {});
-    Recorder r(plain);
+    QuorrelServiceRecorder r(plain);
     ASSERT_TRUE(waitUntil([&] { return !r.events.isEmpty(); }));
     EXPECT_TRUE(r.events[0].startsWith(u"error:WebSocket connection failed: "_s));
 }
@@ -253,7 +253,7 @@ TEST_F(QuorrelServiceTest, sendsAfterTheEndNeitherThrowNorReport)
 {
     network::CurrentAccount::set(cloudAccount(u"generate_token"_s, u"Basic abc"_s));
     auto service = ai::AIService::getWebSocket();
-    Recorder r(*service);
+    QuorrelServiceRecorder r(*service);
     service->sendMessage({u"first"_s});
     ASSERT_TRUE(waitUntil([&] { return ai->frames().size() == 1; }));
     ai->closeAll();
@@ -277,7 +277,7 @@ TEST_F(QuorrelServiceTest, theCredentialReachesNoLogLine)
     {
         network::CurrentAccount::set(cloudAccount(u"Cookie"_s, u"tenant.session.token=SECRET-COOKIE"_s));
         auto service = ai::AIService::getWebSocket();
-        Recorder r(*service);
+        QuorrelServiceRecorder r(*service);
         ai->setScript(aiAnswer({u"hi"_s}));
         service->sendMessage({u"hello"_s});
         ASSERT_TRUE(waitUntil([&] { return r.events.contains(u"done"_s); }));

@@ -17,6 +17,8 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <ostream>
 
@@ -24,6 +26,11 @@ namespace orvane::e2e {
 
 enum class DemoShape { DataCenter, Cloud };
 inline void PrintTo(DemoShape shape, std::ostream *out) { *out << (shape == DemoShape::Cloud ? "Cloud" : "DataCenter"); }
+// The name of a test's instance for each shape (".../Cloud", ".../DataCenter").
+inline std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
 
 // The folder holding the route sets, the bodies and credentials.json.
 QString demoSiteFolder();

@@ -31,7 +31,7 @@ std::optional<VT> valueKind(const std::optional<QString> &key, bool columns)
     return std::nullopt;
 }
 
-QList<json::JsonValue> listOf(const json::Node &node)
+QList<json::JsonValue> elementConnectFieldBuilderListOf(const json::Node &node)
 {
     return node.items([](const json::Node &n) { return n.toValue(); });
 }
@@ -68,14 +68,14 @@ QList<ElementConnectOptionRow> ElementConnectField::optionRowsOf(const json::Jso
     if (!options || !options->node().isList())
         throw std::runtime_error("the options answer holds no options");
     QList<ElementConnectOptionRow> rows;
-    for (const json::JsonValue &option : listOf(options->node())) {
+    for (const json::JsonValue &option : elementConnectFieldBuilderListOf(options->node())) {
         if (!option.node().isObject())
             continue;
         ElementConnectOptionRow row;
         const auto id = option.node().optValue("id");
         row.id = id ? textForm(*id).value_or(QString()) : QString();
         if (const auto values = option.node().optValue("values"); values && values->node().isList())
-            for (const json::JsonValue &v : listOf(values->node()))
+            for (const json::JsonValue &v : elementConnectFieldBuilderListOf(values->node()))
                 row.values << textForm(v).value_or(QString());
         rows.append(std::move(row));
     }
@@ -119,7 +119,7 @@ FieldModelList ElementConnectField::columns(const QList<ElementConnectOptionRow>
     auto listed = [](const std::optional<json::JsonValue> &v) {
         QStringList out;
         if (v && v->node().isList())
-            for (const json::JsonValue &e : listOf(v->node()))
+            for (const json::JsonValue &e : elementConnectFieldBuilderListOf(v->node()))
                 out << textForm(e).value_or(QString());
         else if (v && !v->node().isNull())
             out << textForm(*v).value_or(QString());

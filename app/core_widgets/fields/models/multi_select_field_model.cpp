@@ -79,14 +79,14 @@ std::optional<TrailingView> MultiSelectFieldModel::getTrailingWidget() const
 
 namespace {
 
-const QString kNull = u"null"_s;
+const QString kMultiSelectFieldModelNull = u"null"_s;
 
 QString itemText(const FieldItem &item)
 {
-    return textForm(fieldItemToJson(item)).value_or(kNull);
+    return textForm(fieldItemToJson(item)).value_or(kMultiSelectFieldModelNull);
 }
 
-QString itemsText(const FieldItems &items)
+QString multiSelectFieldModelItemsText(const FieldItems &items)
 {
     QStringList parts;
     for (const FieldItem &item : items)
@@ -95,17 +95,17 @@ QString itemsText(const FieldItems &items)
 }
 
 template <class E>
-QString enumText(const char *prefix, std::optional<E> value)
+QString multiSelectFieldModelEnumText(const char *prefix, std::optional<E> value)
 {
     if (!value)
-        return kNull;
+        return kMultiSelectFieldModelNull;
     return QString::fromLatin1(prefix) + u'.'
            + QString::fromLatin1(QMetaEnum::fromType<E>().valueToKey(static_cast<int>(*value)));
 }
 
 QString paramText(const std::optional<SelectFieldParam> &param)
 {
-    return param ? param->toString() : kNull;
+    return param ? param->toString() : kMultiSelectFieldModelNull;
 }
 
 QString flag(bool value)
@@ -115,27 +115,27 @@ QString flag(bool value)
 
 QString closure(bool set)
 {
-    return set ? u"Closure"_s : kNull;
+    return set ? u"Closure"_s : kMultiSelectFieldModelNull;
 }
 
 } // namespace
 
 QString MultiSelectFieldModel::toString() const
 {
-    const QString label = m_labelText.value_or(kNull);
-    const QString valueText = value.isValid() && !value.isNull() ? value.toString() : kNull;
+    const QString label = m_labelText.value_or(kMultiSelectFieldModelNull);
+    const QString valueText = value.isValid() && !value.isNull() ? value.toString() : kMultiSelectFieldModelNull;
     return u"MultiSelectFieldModel{fieldId: "_s + m_fieldId + u", labelText: "_s + label + u", value:"_s + valueText
            + u", isRequired: "_s + flag(m_isRequired) + u", isNeedClear: "_s + flag(isNeedClear)
            + u", isNeedSelect: "_s + flag(isNeedSelect) + u", isLocalSearch: "_s + flag(isLocalSearch)
-           + u", apiType: "_s + enumText("FieldApiTypeEnum", m_apiType) + u", items: "_s + itemsText(m_items)
+           + u", apiType: "_s + multiSelectFieldModelEnumText("FieldApiTypeEnum", m_apiType) + u", items: "_s + multiSelectFieldModelItemsText(m_items)
            + u", labelText: "_s + label + u", autoCompleteUrl: "_s + autoCompleteUrl + u", onWidgetTap: "_s
            + closure(bool(onWidgetTap)) + u", selectFieldParam: "_s + paramText(selectFieldParam)
-           + u", serverValue: "_s + (m_serverValue ? textForm(*m_serverValue).value_or(kNull) : kNull)
+           + u", serverValue: "_s + (m_serverValue ? textForm(*m_serverValue).value_or(kMultiSelectFieldModelNull) : kMultiSelectFieldModelNull)
            + u", defaultSelectFieldParam: "_s + paramText(defaultSelectFieldParam) + u", isNeedActionLabel: "_s
            + flag(isNeedActionLabel) + u", actionLabelText: "_s + actionLabelText + u", onActionLabelClick: "_s
-           + closure(bool(onActionLabelClick)) + u", valueType: "_s + enumText("FieldValueTypeEnum", valueType)
+           + closure(bool(onActionLabelClick)) + u", valueType: "_s + multiSelectFieldModelEnumText("FieldValueTypeEnum", valueType)
            + u", fieldConfigId: "_s + fieldConfigId + u", defaultValues: "_s
-           + (defaultValues ? itemsText(*defaultValues) : kNull) + u'}';
+           + (defaultValues ? multiSelectFieldModelItemsText(*defaultValues) : kMultiSelectFieldModelNull) + u'}';
 }
 
 QString MultiSelectSearchModel::toString() const

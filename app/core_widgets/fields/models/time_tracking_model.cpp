@@ -6,7 +6,7 @@ namespace orvane::fields {
 
 namespace {
 
-bool currentAccountIsCloud()
+bool timeTrackingModelCurrentAccountIsCloud()
 {
     const auto account = network::CurrentAccount::get();
     return account && account->isCloud;
@@ -30,7 +30,7 @@ void TimeTrackingModel::setEstimates(const QString &originalEstimate, const std:
 {
     json::ObjectWriter value;
     value.add("originalEstimate", originalEstimate);
-    if (!currentAccountIsCloud())
+    if (!timeTrackingModelCurrentAccountIsCloud())
         value.add("remainingEstimate", remainingEstimate);
     m_serverValue = std::move(value).build();
 }

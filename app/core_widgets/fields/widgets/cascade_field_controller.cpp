@@ -14,7 +14,7 @@ QString placeholderText()
     return localization::AppLocalization::current()->text(u"selectValue"_s, u"Select a value"_s);
 }
 
-std::optional<QString> textMember(const ServerValue &value, std::string_view key)
+std::optional<QString> cascadeFieldTextMember(const ServerValue &value, std::string_view key)
 {
     if (!value || !value->node().isObject())
         return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<QString> childText(const ServerValue &value)
     if (!value || !value->node().isObject())
         return std::nullopt;
     const auto child = value->node().optValue("child");
-    return child ? textMember(*child, "value") : std::nullopt;
+    return child ? cascadeFieldTextMember(*child, "value") : std::nullopt;
 }
 
 bool isEmptyMap(const ServerValue &value)
@@ -44,7 +44,7 @@ std::optional<FieldItems> childrenOf(const FieldItems &options, const std::optio
         return std::nullopt;
     for (const FieldItem &option : options) {
         const json::JsonValue *raw = fieldItemJson(option);
-        if (!raw || textMember(*raw, "value") != value)
+        if (!raw || cascadeFieldTextMember(*raw, "value") != value)
             continue;
         FieldItems out;
         const auto children = raw->node().optValue("children");
@@ -122,7 +122,7 @@ struct CascadeFieldController::State {
     {
         const auto child = childRow.lock();
         if (child) {
-            if (auto children = childrenOf(cascade->items(), textMember(value, "value")))
+            if (auto children = childrenOf(cascade->items(), cascadeFieldTextMember(value, "value")))
                 child->setItems(std::move(*children));
             quiet = true;
             child->clearValue();
@@ -191,9 +191,9 @@ void CascadeFieldController::build()
 
         const ServerValue value = cascade->getServerValue();
         const ServerValue fallback = cascade->defaultValue();
-        const std::optional<QString> parentValue = textMember(value, "value");
+        const std::optional<QString> parentValue = cascadeFieldTextMember(value, "value");
         const std::optional<QString> childValue = childText(value);
-        const bool defaultParent = isRealChoiceText(textMember(fallback, "value"));
+        const bool defaultParent = isRealChoiceText(cascadeFieldTextMember(fallback, "value"));
         const bool defaultChild = isRealChoiceText(childText(fallback));
 
         SelectFieldSettings parentSettings;
@@ -231,12 +231,12 @@ void CascadeFieldController::build()
             if (!isRealChoiceText(parentRow->getDisplayValue()->value())) {
                 // The default (an edit form's current value as Jira gave it) is the value until a change.
                 cascade->setServerValue(fallback);
-                const std::optional<QString> shown = textMember(fallback, "value");
+                const std::optional<QString> shown = cascadeFieldTextMember(fallback, "value");
                 parentRow->setDisplayValue(SelectFieldParam(shown.value_or(placeholderText()), QString()));
                 if (const auto child = childText(fallback))
                     childRow->setDisplayValue(SelectFieldParam(*child, std::nullopt));
             }
-            if (auto children = childrenOf(cascade->items(), textMember(fallback, "value")))
+            if (auto children = childrenOf(cascade->items(), cascadeFieldTextMember(fallback, "value")))
                 childRow->setItems(std::move(*children));
         }
         parentRow->setScreensType(cascade->screensType());

@@ -39,7 +39,7 @@ bool isTextKind(std::optional<FieldValueTypeEnum> kind)
            || kind == FieldValueTypeEnum::NFeedString;
 }
 
-std::optional<json::JsonValue> memberOf(const FieldItem &item, std::string_view key)
+std::optional<json::JsonValue> multiBoxSelectMemberOf(const FieldItem &item, std::string_view key)
 {
     const json::JsonValue value = fieldItemToJson(item);
     if (!value.node().isObject())
@@ -53,12 +53,12 @@ std::optional<json::JsonValue> memberOf(const FieldItem &item, std::string_view 
 // By "self" when both carry one, else by "id" when both carry one.
 bool sameItem(const FieldItem &candidate, const FieldItem &wanted)
 {
-    const auto selfA = memberOf(candidate, "self");
-    const auto selfB = memberOf(wanted, "self");
+    const auto selfA = multiBoxSelectMemberOf(candidate, "self");
+    const auto selfB = multiBoxSelectMemberOf(wanted, "self");
     if (selfA && selfB)
         return *selfA == *selfB;
-    const auto idA = memberOf(candidate, "id");
-    const auto idB = memberOf(wanted, "id");
+    const auto idA = multiBoxSelectMemberOf(candidate, "id");
+    const auto idB = multiBoxSelectMemberOf(wanted, "id");
     return idA && idB && textForm(*idA) == textForm(*idB);
 }
 

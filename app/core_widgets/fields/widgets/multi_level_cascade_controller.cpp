@@ -18,7 +18,7 @@ bool isEmptyValue(const ServerValue &value)
     return false;
 }
 
-std::optional<FieldItems> childrenOf(const ServerValue &value)
+std::optional<FieldItems> multiLevelCascadeChildrenOf(const ServerValue &value)
 {
     if (!value || !value->node().isObject())
         return std::nullopt;
@@ -79,7 +79,7 @@ void MultiLevelCascadeController::onSetSelectServerValue(const std::shared_ptr<M
     if (!model || level < 0 || level >= model->levels.size())
         return;
     model->levels = model->levels.mid(0, level + 1);
-    if (std::optional<FieldItems> children = childrenOf(value)) {
+    if (std::optional<FieldItems> children = multiLevelCascadeChildrenOf(value)) {
         SelectFieldSettings s;
         s.updateBlock = false;
         s.items = std::move(*children);

@@ -25,7 +25,7 @@ using app_util::DynamicItemBuilder;
 using responses::jira_tempo_user_data_response::JiraTempoUser;
 using responses::jira_user::JiraUser;
 
-bool accountIsCloud()
+bool selectFieldAccountIsCloud()
 {
     const auto account = network::CurrentAccount::get();
     return account && account->isCloud;
@@ -123,7 +123,7 @@ void SelectFieldPick::onItemTapped(const FieldItem &item) const
             if (model->apiType() == FieldApiTypeEnum::GetInsightDefaults)
                 clearDependents(true);
             model->setServerValue(chosenItemServerValue(item, model->valueType, model->apiType(), model->fieldType(),
-                                                        accountIsCloud()));
+                                                        selectFieldAccountIsCloud()));
             const json::JsonValue *raw = fieldItemJson(item);
             if (model->onDisplayValueChanged && raw && raw->node().isText())
                 model->onDisplayValueChanged(SelectFieldParam(raw->node().toText(), std::nullopt));

@@ -230,7 +230,7 @@ namespace {
 using namespace app_fields;
 using namespace sources;
 
-constexpr char16_t kMultiSheetClass[] = u"MultiBoxSearchBottomSheet";
+constexpr char16_t kElementConnectSearchSourcesMultiSheetClass[] = u"MultiBoxSearchBottomSheet";
 
 QString baseUrl()
 {
@@ -291,7 +291,7 @@ QCoro::Task<> getElementConnectTableData(SourceCall call)
 
 QCoro::Task<> getElementConnect(MultiSourceCall call)
 {
-    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kMultiSheetClass, true);
+    const json::JsonValue answer = co_await askOptions(call.apiParam, call.text, kElementConnectSearchSourcesMultiSheetClass, true);
     MultiSearchSink *sink = call.liveSink();
     if (!sink)
         co_return;
@@ -335,7 +335,7 @@ QCoro::Task<> getVlinksData(SourceCall call)
 QCoro::Task<> getVlinksDataMulti(MultiSourceCall call)
 {
     const json::JsonValue body = vlinksBody(call.text, call.form);
-    const QString caller = QString::fromUtf16(kMultiSheetClass);
+    const QString caller = QString::fromUtf16(kElementConnectSearchSourcesMultiSheetClass);
     const auto answer = co_await vlinksAnswer(call.url, body, caller);
     MultiSearchSink *sink = call.liveSink();
     if (!sink)

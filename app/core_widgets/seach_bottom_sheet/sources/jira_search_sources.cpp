@@ -19,7 +19,7 @@ QCoro::Task<std::optional<json::JsonValue>> fetchGroups(QString url)
     co_return co_await network::SearchApiCalls::searchGroupsInBottomSheet(url);
 }
 
-std::optional<FieldItems> readUsers(const json::JsonValue &answer)
+std::optional<FieldItems> jiraSearchSourcesReadUsers(const json::JsonValue &answer)
 {
     return readListAs<responses::jira_user::JiraUser>(answer);
 }
@@ -60,8 +60,8 @@ std::optional<FieldItems> readEpics(const json::JsonValue &answer)
     return names ? readListAsMaps(*names) : FieldItems{};
 }
 
-QCoro::Task<> initGetUserSearchData(SourceCall call) { co_await openWithRetry(std::move(call), fetchSheetAnswer, readUsers); }
-QCoro::Task<> getUserSearchData(SourceCall call) { co_await typedSearch(std::move(call), fetchSheetAnswer, readUsers); }
+QCoro::Task<> initGetUserSearchData(SourceCall call) { co_await openWithRetry(std::move(call), fetchSheetAnswer, jiraSearchSourcesReadUsers); }
+QCoro::Task<> getUserSearchData(SourceCall call) { co_await typedSearch(std::move(call), fetchSheetAnswer, jiraSearchSourcesReadUsers); }
 QCoro::Task<> initGetSearchData(SourceCall call) { co_await openWithRetry(std::move(call), fetchSheetAnswer, readGeneric); }
 QCoro::Task<> getSearchData(SourceCall call) { co_await typedSearch(std::move(call), fetchSheetAnswer, readGeneric); }
 QCoro::Task<> initGetGroupsSearchData(SourceCall call) { co_await openWithRetry(std::move(call), fetchGroups, readListAsMaps); }

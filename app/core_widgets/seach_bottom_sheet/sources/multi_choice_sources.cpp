@@ -93,7 +93,7 @@ QCoro::Task<std::optional<json::JsonValue>> fetchUsers(QString url)
 {
     co_return co_await SearchApiCalls::searchUsersInBottomSheet(url);
 }
-QCoro::Task<std::optional<json::JsonValue>> fetchGroups(QString url)
+QCoro::Task<std::optional<json::JsonValue>> multiChoiceSourcesFetchGroups(QString url)
 {
     co_return co_await SearchApiCalls::searchGroupsInBottomSheet(url);
 }
@@ -104,8 +104,8 @@ QCoro::Task<std::optional<json::JsonValue>> fetchOtherField(QString url)
 
 QCoro::Task<> initSearchAndGetListOfUsers(MultiSourceCall call) { co_await firstLoad(std::move(call), fetchUsers); }
 QCoro::Task<> searchAndGetListOfUsers(MultiSourceCall call) { co_await typed(std::move(call), fetchUsers); }
-QCoro::Task<> initSearchAndGetListOfGroups(MultiSourceCall call) { co_await firstLoad(std::move(call), fetchGroups); }
-QCoro::Task<> searchAndGetListOfGroups(MultiSourceCall call) { co_await typed(std::move(call), fetchGroups); }
+QCoro::Task<> initSearchAndGetListOfGroups(MultiSourceCall call) { co_await firstLoad(std::move(call), multiChoiceSourcesFetchGroups); }
+QCoro::Task<> searchAndGetListOfGroups(MultiSourceCall call) { co_await typed(std::move(call), multiChoiceSourcesFetchGroups); }
 QCoro::Task<> searchOtherField(MultiSourceCall call) { co_await typed(std::move(call), fetchOtherField); }
 
 // Labels open on the bare URL and never ask a second time.

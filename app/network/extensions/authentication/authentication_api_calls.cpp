@@ -91,7 +91,7 @@ void failUnlessOk(const ApiResponse &response)
         throw CallbackError(CommonFunctions::checkApiError(QString::number(response.statusCode)));
 }
 
-bool isHtml(const ApiResponse &response)
+bool authenticationIsHtml(const ApiResponse &response)
 {
     const auto values = response.headerValues("content-type");
     for (const auto &v : values) {
@@ -192,7 +192,7 @@ QCoro::Task<std::variant<bool, JiraUser>> AuthenticateUser::checkUserValidity(QS
     auto onSuccess = [outcome](const QVariant &value) -> QVariant {
         const ApiResponse response = asResponse(value);
         failUnlessOk(response);
-        if (isHtml(response))
+        if (authenticationIsHtml(response))
             outcome->value = Result(true);
         else
             outcome->value = Result(readUser(response));

@@ -11,9 +11,9 @@ namespace orvane::network {
 
 namespace {
 
-QVariant passOn(const QVariant &value) { return value; }
+QVariant elementConnectPassOn(const QVariant &value) { return value; }
 
-json::JsonValue parsedBody(const QVariant &value)
+json::JsonValue elementConnectParsedBody(const QVariant &value)
 {
     if (value.metaType() != QMetaType::fromType<ApiResponse>())
         throw CallbackError(u"Error "_s + valueText(value));
@@ -46,8 +46,8 @@ ElementConnectApiCalls::getConfiguration(QString fieldKeys)
     GetOptions options;
     options.className = u"HandleFieldsScreen"_s;
     const QVariant result = co_await ApiService::get(
-        getStringPresentation(ElementConnectEndpoints::getConfiguration, currentBaseUrl(), args), passOn, options);
-    const auto body = parsedBody(result);
+        getStringPresentation(ElementConnectEndpoints::getConfiguration, currentBaseUrl(), args), elementConnectPassOn, options);
+    const auto body = elementConnectParsedBody(result);
     co_return body.node().items(
         [](const json::Node &item) { return responses::configuration_model::ConfigurationModel::fromJson(item); });
 }
@@ -58,8 +58,8 @@ QCoro::Task<json::JsonValue> ElementConnectApiCalls::getOptions(json::JsonValue 
     options.className = className;
     const QVariant result = co_await ApiService::post(
         std::move(body), getStringPresentation(ElementConnectEndpoints::getOptions, currentBaseUrl()),
-        [](const QVariant &) { return QVariant(QVariantMap{}); }, passOn, options);
-    const auto reply = parsedBody(result);
+        [](const QVariant &) { return QVariant(QVariantMap{}); }, elementConnectPassOn, options);
+    const auto reply = elementConnectParsedBody(result);
     reply.node().expect(json::Kind::Object);
     co_return reply;
 }
@@ -70,7 +70,7 @@ QCoro::Task<std::optional<ApiResponse>> ElementConnectApiCalls::getInsightFields
     options.className = u"ParseIssuesValues"_s;
     const QVariant result = co_await ApiService::post(
         insightFieldsQuery(issueKey), getStringPresentation(ElementConnectEndpoints::getInsightFieldsData, currentBaseUrl()),
-        passOn, passOn, options);
+        elementConnectPassOn, elementConnectPassOn, options);
     if (result.metaType() != QMetaType::fromType<ApiResponse>())
         co_return std::nullopt;
     co_return result.value<ApiResponse>();

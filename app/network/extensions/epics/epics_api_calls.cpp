@@ -15,7 +15,7 @@ json::JsonValue keyList(const QList<QString> &keys)
     return json::writeList(keys, [](const QString &k) { return json::JsonValue::fromText(k); });
 }
 
-QVariant passOn(const QVariant &value) { return value; }
+QVariant epicsPassOn(const QVariant &value) { return value; }
 
 json::JsonValue bodyOf(const QVariant &value)
 {
@@ -33,7 +33,7 @@ QCoro::Task<json::JsonValue> EpicsApiCalls::addEpic(QList<QString> issueKeys, QS
     PutOptions options;
     options.className = className;
     options.data = std::move(body).build();
-    options.onSuccessCallbackFunction = passOn;
+    options.onSuccessCallbackFunction = epicsPassOn;
     const QVariant result =
         co_await ApiService::put(getStringPresentation(EpicsEndpoints::addEpic, currentBaseUrl(), epicKey), options);
     co_return bodyOf(result);
@@ -46,7 +46,7 @@ QCoro::Task<json::JsonValue> EpicsApiCalls::removeEpic(QList<QString> issueKeys,
     PutOptions options;
     options.className = className;
     options.data = std::move(body).build();
-    options.onSuccessCallbackFunction = passOn;
+    options.onSuccessCallbackFunction = epicsPassOn;
     options.onErrorCallbackFunction = ApiService::throwFailureText;
     const QVariant result =
         co_await ApiService::put(getStringPresentation(EpicsEndpoints::removeEpic, currentBaseUrl()), options);

@@ -17,7 +17,7 @@ namespace {
 
 const QString kGoneMarker = u"StatusCode: 410"_s;
 
-QVariant returnArgument(const QVariant &value) { return value; }
+QVariant issuesReturnArgument(const QVariant &value) { return value; }
 
 void requireIssueKey(const QString &issueKey)
 {
@@ -209,8 +209,8 @@ QCoro::Task<QVariant> IssuesApiCalls::deleteIssue(QString issueKey)
     requireIssueKey(issueKey);
     DeleteOptions o;
     o.className = u"BoardScreen"_s;
-    o.onSuccessCallbackFunction = &returnArgument;
-    o.onErrorCallbackFunction = &returnArgument;
+    o.onSuccessCallbackFunction = &issuesReturnArgument;
+    o.onErrorCallbackFunction = &issuesReturnArgument;
     co_return co_await ApiService::del(getStringPresentation(IssuesEndpoints::deleteIssue, currentBaseUrl(), issueKey),
                                        o);
 }
@@ -256,9 +256,9 @@ QCoro::Task<QVariant> IssuesApiCalls::getInternalIssues()
 {
     GetOptions o;
     o.className = u"Tempo Log time"_s;
-    o.onErrorCallbackFunction = &returnArgument;
+    o.onErrorCallbackFunction = &issuesReturnArgument;
     co_return co_await ApiService::get(getStringPresentation(IssuesEndpoints::getInternalIssues, currentBaseUrl()),
-                                       &returnArgument, o);
+                                       &issuesReturnArgument, o);
 }
 
 QString IssuesApiCalls::cloudInitialIssuesJql(bool getAssigned, bool getWatched, bool getInternal)
@@ -293,7 +293,7 @@ QCoro::Task<QVariant> IssuesApiCalls::getCloudInitialIssues(bool getAssigned, bo
     };
     PostOptions options;
     options.className = u"Tempo Log Time Screen"_s;
-    const QVariant result = co_await ApiService::post(body, url, onError, &returnArgument, options);
+    const QVariant result = co_await ApiService::post(body, url, onError, &issuesReturnArgument, options);
     const auto response = responseIn(result);
     if (*gone || (response && response->statusCode == 410))
         throw CallbackError(updateRequiredText());
@@ -378,19 +378,19 @@ QCoro::Task<QVariant> IssuesApiCalls::getIssueId(QString issueKey)
     requireIssueKey(issueKey);
     GetOptions o;
     o.className = u"Tempo Log Time / Plan Time Screens"_s;
-    o.onErrorCallbackFunction = &returnArgument;
+    o.onErrorCallbackFunction = &issuesReturnArgument;
     co_return co_await ApiService::get(getStringPresentation(IssuesEndpoints::getIssueId, currentBaseUrl(), issueKey),
-                                       &returnArgument, o);
+                                       &issuesReturnArgument, o);
 }
 
 QCoro::Task<QVariant> IssuesApiCalls::logTimePlanTimeIssuePickerSearch(QString query)
 {
     GetOptions o;
     o.className = u"Log Time Screen"_s;
-    o.onErrorCallbackFunction = &returnArgument;
+    o.onErrorCallbackFunction = &issuesReturnArgument;
     co_return co_await ApiService::get(getStringPresentation(IssuesEndpoints::getIssuePickerSearch, currentBaseUrl(),
                                                              std::nullopt, query, currentEnvironmentType()),
-                                       &returnArgument, o);
+                                       &issuesReturnArgument, o);
 }
 
 } // namespace orvane::network

@@ -74,7 +74,7 @@ ResponseCallback readAccepted(mapping::Slot<T> slot, Read read)
 
 HeaderMap gatewayHeaders() { return {{u"X-Experimentalapi"_s, u"polaris-v0,Townsquare"_s}}; }
 
-QString url(JpdEndpoints endpoint, const std::optional<QString> &issueKey = std::nullopt,
+QString jpdUrl(JpdEndpoints endpoint, const std::optional<QString> &issueKey = std::nullopt,
             std::optional<qint64> projectId = std::nullopt)
 {
     return getStringPresentation(endpoint, currentBaseUrl(), issueKey, projectId);
@@ -107,7 +107,7 @@ QCoro::Task<std::optional<ApiResponse>> postRaw(QString target, json::JsonValue 
 
 QCoro::Task<std::optional<ApiResponse>> postGateway(JpdEndpoints endpoint, json::JsonValue body, QString label)
 {
-    co_return co_await postRaw(url(endpoint), std::move(body), postOptions(label, gatewayHeaders()));
+    co_return co_await postRaw(jpdUrl(endpoint), std::move(body), postOptions(label, gatewayHeaders()));
 }
 
 template <class T, class Read>
@@ -178,7 +178,7 @@ json::JsonValue JpdApiCalls::newViewDefaults()
 
 JpdApiCalls::Response JpdApiCalls::getJiraCloudInstanceTenantInfo()
 {
-    co_return co_await getRaw(url(JpdEndpoints::getTenantInfo), u"getJiraCloudInstanceTenantInfo"_s, &rawOnSuccess,
+    co_return co_await getRaw(jpdUrl(JpdEndpoints::getTenantInfo), u"getJiraCloudInstanceTenantInfo"_s, &rawOnSuccess,
                               &rawOnError);
 }
 
@@ -222,7 +222,7 @@ QCoro::Task<std::optional<JPDIssueInsights>> JpdApiCalls::getIssueInsights(QStri
     variables.add("project", jpd_graphql::projectIdentifier(sitePrefix, projectId));
     variables.add("container", jpd_graphql::ideaIdentifier(sitePrefix, ideaId));
     co_return co_await postParsed<JPDIssueInsights>(
-        url(JpdEndpoints::getIssueInsights), gatewayBody(jpd_graphql::ideaInsights(), std::move(variables)),
+        jpdUrl(JpdEndpoints::getIssueInsights), gatewayBody(jpd_graphql::ideaInsights(), std::move(variables)),
         postOptions(u"getIssueInsights"_s, gatewayHeaders()), [](const ApiResponse &r) {
             return mapping::readBody(r, [](const json::Node &n) { return JPDIssueInsights::fromJson(n); });
         });
@@ -237,7 +237,7 @@ QCoro::Task<std::optional<json::JsonValue>> JpdApiCalls::createJPDView(QString v
     variables.add("isShareViewDialogEnabled", true);
     variables.add("skipDescription", false);
     co_return co_await postParsed<json::JsonValue>(
-        url(JpdEndpoints::createView), gatewayBody(jpd_graphql::createView(), std::move(variables)),
+        jpdUrl(JpdEndpoints::createView), gatewayBody(jpd_graphql::createView(), std::move(variables)),
         postOptions(u"createJPDView"_s, gatewayHeaders()), &decodedBody);
 }
 
@@ -247,7 +247,7 @@ QCoro::Task<std::optional<json::JsonValue>> JpdApiCalls::createJPDViewSet(QStrin
     variables.add("projectAri", containerId);
     variables.add("name", u"New Section"_s);
     co_return co_await postParsed<json::JsonValue>(
-        url(JpdEndpoints::createViewSet), gatewayBody(jpd_graphql::createViewSet(), std::move(variables)),
+        jpdUrl(JpdEndpoints::createViewSet), gatewayBody(jpd_graphql::createViewSet(), std::move(variables)),
         postOptions(u"createJPDViewSet"_s, gatewayHeaders()), &decodedBody);
 }
 
@@ -292,13 +292,13 @@ JpdApiCalls::Response JpdApiCalls::getJiraProductDiscoveryIssues(qint64 projectI
 {
     json::ObjectWriter body;
     body.add("projectId", QString::number(projectId));
-    co_return co_await postRaw(url(JpdEndpoints::getIssues), std::move(body).build(),
+    co_return co_await postRaw(jpdUrl(JpdEndpoints::getIssues), std::move(body).build(),
                                postOptions(u"getJiraProductDiscoveryIssues"_s));
 }
 
 JpdApiCalls::Response JpdApiCalls::getProjectFields(qint64 projectId)
 {
-    co_return co_await getRaw(url(JpdEndpoints::getProjectFields, std::nullopt, projectId), u"getProjectFields"_s,
+    co_return co_await getRaw(jpdUrl(JpdEndpoints::getProjectFields, std::nullopt, projectId), u"getProjectFields"_s,
                               &rawOnSuccess, &rawOnError);
 }
 
@@ -315,7 +315,7 @@ JpdApiCalls::Response JpdApiCalls::getPolarisDeliveryData(qint64 projectId, std:
     body.add("type", issueIds ? u"default"_s : u"simple"_s);
     body.add("calculationMode", u"issue_count"_s);
     body.add("dateFieldConfigurations", emptyList());
-    co_return co_await postRaw(url(JpdEndpoints::getDeliveryData), std::move(body).build(),
+    co_return co_await postRaw(jpdUrl(JpdEndpoints::getDeliveryData), std::move(body).build(),
                                postOptions(u"getPolarisDeliveryData"_s));
 }
 
@@ -330,7 +330,7 @@ QCoro::Task<std::optional<JPDIssueDetailsResponse>> JpdApiCalls::getJPDIssue(QSt
     body.add("includeAllFields", false);
     body.add("includeProjectData", true);
     co_return co_await postParsed<JPDIssueDetailsResponse>(
-        url(JpdEndpoints::getIssueDetails), std::move(body).build(), postOptions(u"getJPDIssue"_s),
+        jpdUrl(JpdEndpoints::getIssueDetails), std::move(body).build(), postOptions(u"getJPDIssue"_s),
         [](const ApiResponse &r) {
             return mapping::readBody(r, [](const json::Node &n) { return JPDIssueDetailsResponse::fromJson(n); });
         });
@@ -347,7 +347,7 @@ QCoro::Task<std::optional<JPDHistoryResponse>> JpdApiCalls::getJPDIssueHistory(Q
     body.add("query", jpd_graphql::issueHistory());
     body.add("variables", std::move(variables));
     co_return co_await postParsed<JPDHistoryResponse>(
-        url(JpdEndpoints::getIssueHistory), std::move(body).build(), postOptions(u"getJPDIssueHistory"_s),
+        jpdUrl(JpdEndpoints::getIssueHistory), std::move(body).build(), postOptions(u"getJPDIssueHistory"_s),
         [](const ApiResponse &r) {
             return mapping::readBody(r, [](const json::Node &n) { return JPDHistoryResponse::fromJson(n); });
         });
@@ -357,7 +357,7 @@ JpdApiCalls::Response JpdApiCalls::getJPDIssueDetails(QString issueKey, QString 
 {
     if (!isIssueKeyOrId(issueKey))
         co_return std::nullopt;
-    co_return co_await getRaw(url(JpdEndpoints::getJPDIssueDetails, issueKey), std::move(logLabel),
+    co_return co_await getRaw(jpdUrl(JpdEndpoints::getJPDIssueDetails, issueKey), std::move(logLabel),
                               &acceptedResponse, &mapping::nothing);
 }
 
@@ -375,7 +375,7 @@ QCoro::Task<std::optional<Issue>> JpdApiCalls::getJPDTicket(QString issueKey)
             return Issue::fromJson(n);
         });
     };
-    co_await ApiService::get(url(JpdEndpoints::getIssue, issueKey), readAccepted<Issue>(slot, read), std::move(o));
+    co_await ApiService::get(jpdUrl(JpdEndpoints::getIssue, issueKey), readAccepted<Issue>(slot, read), std::move(o));
     co_return std::move(*slot);
 }
 
@@ -391,7 +391,7 @@ JpdApiCalls::Response JpdApiCalls::createNewJPDIdea(qint64 issueTypeId, qint64 p
     fields.add("summary", summary);
     json::ObjectWriter body;
     body.add("fields", std::move(fields));
-    co_return co_await postRaw(url(JpdEndpoints::createIdea), std::move(body).build(),
+    co_return co_await postRaw(jpdUrl(JpdEndpoints::createIdea), std::move(body).build(),
                                postOptions(u"createNewJPDIdea"_s));
 }
 

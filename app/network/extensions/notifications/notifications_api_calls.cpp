@@ -46,7 +46,7 @@ std::optional<models::notifications::NotificationListResponse> readReply(const Q
     }
 }
 
-QVariant passOn(const QVariant &value) { return value; }
+QVariant notificationsPassOn(const QVariant &value) { return value; }
 QVariant nothing(const QVariant &) { return QVariant(); }
 
 } // namespace
@@ -64,7 +64,7 @@ QCoro::Task<qint64> NotificationsApiCalls::getNotificationCount(QString jiraUser
         co_return 0;
     const QVariant result = co_await ApiService::post(formBody(0, 1, jiraUsername),
                                                       listUrl(NotificationsEndpoints::getNotificationCount), nothing,
-                                                      passOn, formOptions(u"HomeScreenBloc"_s));
+                                                      notificationsPassOn, formOptions(u"HomeScreenBloc"_s));
     const auto reply = readReply(result);
     co_return reply && reply->data && reply->data->total ? *reply->data->total : 0;
 }
@@ -73,7 +73,7 @@ QCoro::Task<QList<NotificationsApiCalls::Notification>> NotificationsApiCalls::g
 {
     const QVariant result = co_await ApiService::post(formBody(startAt, 20, QString()),
                                                       listUrl(NotificationsEndpoints::getNotificationList), nothing,
-                                                      passOn, formOptions(u"JiraRepositories"_s));
+                                                      notificationsPassOn, formOptions(u"JiraRepositories"_s));
     const auto reply = readReply(result);
     co_return reply && reply->data && reply->data->values ? *reply->data->values : QList<Notification>{};
 }

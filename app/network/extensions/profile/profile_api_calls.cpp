@@ -30,7 +30,7 @@ QVariant failWithShortText(const QVariant &value)
     throw CallbackError(shortText(value));
 }
 
-QVariant passOn(const QVariant &value) { return value; }
+QVariant profilePassOn(const QVariant &value) { return value; }
 
 ApiResponse responseOrFail(const QVariant &value)
 {
@@ -51,7 +51,7 @@ QCoro::Task<responses::jira_user::JiraUser> ProfileApiCalls::updateUserProfile(s
     options.className = u"JiraRepositories"_s;
     options.data = std::move(body).build();
     options.isPostDataRequired = false; // the body holds the password
-    options.onSuccessCallbackFunction = passOn;
+    options.onSuccessCallbackFunction = profilePassOn;
     options.onErrorCallbackFunction = failWithShortText;
     const QVariant result =
         co_await ApiService::put(getStringPresentation(ProfileEndpoints::updateUserProfile, currentBaseUrl()), options);
@@ -71,7 +71,7 @@ QCoro::Task<void> ProfileApiCalls::updatePassword(QString siteUrl, QString usern
     options.className = u"ChangePassword"_s;
     options.data = std::move(passwords);
     options.isPostDataRequired = false; // the body holds both passwords
-    options.onSuccessCallbackFunction = passOn;
+    options.onSuccessCallbackFunction = profilePassOn;
     options.onErrorCallbackFunction = failWithShortText;
     const QVariant result = co_await ApiService::put(
         getStringPresentation(ProfileEndpoints::updateUserPassword, currentBaseUrl(), environment, username), options);

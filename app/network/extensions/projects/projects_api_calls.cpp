@@ -19,7 +19,7 @@ using responses::project_type_response::ProjectTypeResponse;
 
 namespace {
 
-QVariant returnArgument(const QVariant &value) { return value; }
+QVariant projectsReturnArgument(const QVariant &value) { return value; }
 
 json::JsonValue bodyJson(const QVariant &value)
 {
@@ -81,8 +81,8 @@ QCoro::Task<QVariant> raw(QString url, std::optional<QString> className)
 {
     GetOptions o;
     o.className = className;
-    o.onErrorCallbackFunction = &returnArgument;
-    co_return co_await ApiService::get(url, &returnArgument, o);
+    o.onErrorCallbackFunction = &projectsReturnArgument;
+    co_return co_await ApiService::get(url, &projectsReturnArgument, o);
 }
 
 } // namespace

@@ -14,10 +14,10 @@ namespace {
 
 const QString kSheetClass = u"MultiBoxSearchBottomSheet"_s;
 
-json::JsonValue emptyList() { return json::ArrayWriter().build(); }
+json::JsonValue searchEmptyList() { return json::ArrayWriter().build(); }
 
 // The reply's body as JSON; a body that is not JSON fails the call.
-std::optional<json::JsonValue> bodyOf(const QVariant &value)
+std::optional<json::JsonValue> searchBodyOf(const QVariant &value)
 {
     if (value.metaType() != QMetaType::fromType<ApiResponse>())
         return std::nullopt;
@@ -55,7 +55,7 @@ QCoro::Task<std::optional<json::JsonValue>> getAndPick(QString url, QString clas
     o.className = className;
     o.onErrorCallbackFunction = &ApiService::throwFailureText;
     auto onSuccess = [picked, pick](const QVariant &value) -> QVariant {
-        if (const auto body = bodyOf(value))
+        if (const auto body = searchBodyOf(value))
             *picked = pick(*body);
         return QVariant();
     };
@@ -69,7 +69,7 @@ QCoro::Task<std::optional<json::JsonValue>> postAndPick(QString url, json::JsonV
     PostOptions o;
     o.className = className;
     auto onSuccess = [picked, pick](const QVariant &value) -> QVariant {
-        if (const auto parsed = bodyOf(value))
+        if (const auto parsed = searchBodyOf(value))
             *picked = pick(*parsed);
         return QVariant();
     };
@@ -86,10 +86,10 @@ QCoro::Task<> SearchApiCalls::searchInBottomSheet(QString url, OnData onData, QS
     o.className = className;
     o.onErrorCallbackFunction = &ApiService::throwFailureText;
     auto onSuccess = [reached](const QVariant &value) -> QVariant {
-        const auto body = bodyOf(value);
+        const auto body = searchBodyOf(value);
         if (!body) {
             if (value.metaType() == QMetaType::fromType<ApiResponse>())
-                *reached = emptyList();
+                *reached = searchEmptyList();
             return QVariant();
         }
         if (body->node().isObject()) {
@@ -114,7 +114,7 @@ QCoro::Task<> SearchApiCalls::searchInBottomSheetMethodPost(QString url, bool re
     auto onSuccess = [reached, readAsAssets](const QVariant &value) -> QVariant {
         if (value.metaType() != QMetaType::fromType<ApiResponse>())
             return QVariant();
-        const auto parsed = bodyOf(value);
+        const auto parsed = searchBodyOf(value);
         qCDebug(lcHttp).noquote() << "VALUE:" << (parsed ? QString::fromUtf8(parsed->serialize()) : u"null"_s);
         if (readAsAssets && parsed) {
             // Each element must be an Assets object; anything else fails the call.
@@ -123,7 +123,7 @@ QCoro::Task<> SearchApiCalls::searchInBottomSheetMethodPost(QString url, bool re
                 return 0;
             });
         }
-        *reached = parsed ? *parsed : emptyList();
+        *reached = parsed ? *parsed : searchEmptyList();
         return QVariant();
     };
     auto onError = [](const QVariant &value) -> QVariant { return ApiService::throwFailureText(value); };

@@ -19,7 +19,7 @@ bool accountIsCloud()
     return account && account->isCloud;
 }
 
-QVariant passOn(const QVariant &value) { return value; }
+QVariant serviceDeskPassOn(const QVariant &value) { return value; }
 
 const HeaderMap kExperimental{{u"X-ExperimentalApi"_s, u"opt-in"_s}};
 
@@ -36,7 +36,7 @@ QList<sd::RequestType> readRequestTypePage(const json::Node &node, bool isCloud)
     return node.optList("values", read).value_or(QList<sd::RequestType>{});
 }
 
-json::JsonValue parsedBody(const ApiResponse &response)
+json::JsonValue serviceDeskParsedBody(const ApiResponse &response)
 {
     auto doc = json::JsonValue::parse(response.body);
     if (doc.isLeft())
@@ -44,7 +44,7 @@ json::JsonValue parsedBody(const ApiResponse &response)
     return doc.rightValue();
 }
 
-ApiResponse responseOrFail(const QVariant &value)
+ApiResponse serviceDeskResponseOrFail(const QVariant &value)
 {
     if (value.metaType() != QMetaType::fromType<ApiResponse>())
         throw CallbackError(u"Error "_s + valueText(value));
@@ -116,7 +116,7 @@ ServiceDeskResult<QList<sd::RequestType>> RequestTypesApiCalls::getCloudRequestT
     if (!outcome.response)
         co_return Left(ErrorDataModel{500, outcome.failureText});
     try {
-        const auto body = parsedBody(*outcome.response);
+        const auto body = serviceDeskParsedBody(*outcome.response);
         co_return Right(readRequestTypePage(body.node(), cloud));
     } catch (const json::JsonError &e) {
         co_return Left(ErrorDataModel{500, e.toString()});
@@ -132,10 +132,10 @@ QCoro::Task<std::optional<QList<sd::RequestType>>> RequestTypesApiCalls::getClou
     options.headers.insert(u"x-experimentalapi"_s, u"opt-in"_s);
     options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
     const QVariant result = co_await ApiService::get(
-        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), passOn, options);
+        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), serviceDeskPassOn, options);
     if (result.metaType() != QMetaType::fromType<ApiResponse>())
         co_return std::nullopt;
-    const auto body = parsedBody(result.value<ApiResponse>());
+    const auto body = serviceDeskParsedBody(result.value<ApiResponse>());
     co_return readRequestTypePage(body.node(), true);
 }
 
@@ -146,11 +146,11 @@ QCoro::Task<std::optional<QList<json::JsonValue>>> RequestTypesApiCalls::getClou
     options.headers.insert(u"x-experimentalapi"_s, u"opt-in"_s);
     options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
     const QVariant result = co_await ApiService::get(
-        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), passOn, options);
+        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), serviceDeskPassOn, options);
     if (result.metaType() != QMetaType::fromType<ApiResponse>())
         co_return std::nullopt;
     try {
-        const auto body = parsedBody(result.value<ApiResponse>());
+        const auto body = serviceDeskParsedBody(result.value<ApiResponse>());
         const json::Node page = body.node();
         page.expect(json::Kind::Object);
         co_return page.optList("values", [](const json::Node &item) {
@@ -169,7 +169,7 @@ QCoro::Task<std::optional<QList<RequestTypesApiCalls::ServiceDesk>>> RequestType
     options.className = u"CreateScreenBloc"_s;
     options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
     const QVariant result = co_await ApiService::get(
-        getStringPresentation(RequestTypesEndpoints::getServiceDesks, currentBaseUrl()), passOn, options);
+        getStringPresentation(RequestTypesEndpoints::getServiceDesks, currentBaseUrl()), serviceDeskPassOn, options);
     if (result.metaType() != QMetaType::fromType<ApiResponse>())
         co_return std::nullopt;
     // Ids arrive as texts; a number is taken as well.
@@ -184,7 +184,7 @@ QCoro::Task<std::optional<QList<RequestTypesApiCalls::ServiceDesk>>> RequestType
         return out;
     };
     try {
-        const auto body = parsedBody(result.value<ApiResponse>());
+        const auto body = serviceDeskParsedBody(result.value<ApiResponse>());
         const json::Node page = body.node();
         page.expect(json::Kind::Object);
         co_return page.optList("values", [&idText](const json::Node &item) {
@@ -208,8 +208,8 @@ RequestTypesApiCalls::getRequestFields(QString projectKey, QString issueTypeId, 
     options.className = u"CreateScreenBloc"_s;
     options.onErrorCallbackFunction = ApiService::throwFailureText;
     const QVariant result = co_await ApiService::get(
-        getStringPresentation(RequestTypesEndpoints::getRequestTypeFields, currentBaseUrl(), args), passOn, options);
-    const auto body = parsedBody(responseOrFail(result));
+        getStringPresentation(RequestTypesEndpoints::getRequestTypeFields, currentBaseUrl(), args), serviceDeskPassOn, options);
+    const auto body = serviceDeskParsedBody(serviceDeskResponseOrFail(result));
     co_return responses::create_meta_response::ScreenMetaResponse::fromRequestTypeFields(projectKey, issueTypeId,
                                                                                         body.node(), currentBaseUrl());
 }
@@ -220,8 +220,8 @@ QCoro::Task<json::JsonValue> RequestTypesApiCalls::createRequest(json::JsonValue
     options.className = u"CreateScreenBloc"_s;
     const QVariant result = co_await ApiService::post(
         std::move(body), getStringPresentation(RequestTypesEndpoints::createRequestType, currentBaseUrl()),
-        ApiService::throwFailureText, passOn, options);
-    const ApiResponse response = responseOrFail(result);
+        ApiService::throwFailureText, serviceDeskPassOn, options);
+    const ApiResponse response = serviceDeskResponseOrFail(result);
     if (response.statusCode != 200 && response.statusCode != 201)
         throw CallbackError(u"Error "_s + response.statusMessage + u" response : "_s + response.toText());
     co_return ApiService::bodyValue(response);

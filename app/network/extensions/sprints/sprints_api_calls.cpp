@@ -14,7 +14,7 @@ namespace orvane::network {
 
 namespace {
 
-bool accountIsCloud()
+bool sprintsAccountIsCloud()
 {
     const auto account = CurrentAccount::get();
     return account && account->isCloud;
@@ -65,15 +65,15 @@ std::optional<QString> updateDate(const std::optional<QString> &text, bool isClo
     return formatted;
 }
 
-json::JsonValue keyList(const QList<QString> &keys)
+json::JsonValue sprintsKeyList(const QList<QString> &keys)
 {
     return json::writeList(keys, [](const QString &k) { return json::JsonValue::fromText(k); });
 }
 
-QVariant passOn(const QVariant &value) { return value; }
-QVariant nothing(const QVariant &) { return QVariant(); }
+QVariant sprintsPassOn(const QVariant &value) { return value; }
+QVariant sprintsNothing(const QVariant &) { return QVariant(); }
 
-std::optional<json::JsonValue> bodyOf(const QVariant &value)
+std::optional<json::JsonValue> sprintsBodyOf(const QVariant &value)
 {
     if (value.metaType() != QMetaType::fromType<ApiResponse>())
         return std::nullopt;
@@ -92,10 +92,10 @@ QCoro::Task<std::optional<json::JsonValue>> putRank(json::JsonValue body, QStrin
         const int status = v.value<ApiResponse>().statusCode;
         return status >= 200 && status <= 299 ? v : QVariant();
     };
-    options.onErrorCallbackFunction = nothing;
+    options.onErrorCallbackFunction = sprintsNothing;
     const QVariant result =
         co_await ApiService::put(getStringPresentation(SprintsEndpoints::setSprintValue, currentBaseUrl()), options);
-    co_return bodyOf(result);
+    co_return sprintsBodyOf(result);
 }
 
 // The success mapping of create and update: true only for an accepted reply.
@@ -216,8 +216,8 @@ QCoro::Task<StartSprintResult> SprintsApiCalls::startSprint(QString sprintId, QS
         .add("goal", goal);
     PutOptions options;
     options.data = std::move(body).build();
-    options.onSuccessCallbackFunction = passOn;
-    options.onErrorCallbackFunction = passOn;
+    options.onSuccessCallbackFunction = sprintsPassOn;
+    options.onErrorCallbackFunction = sprintsPassOn;
     const QVariant result = co_await ApiService::put(
         getStringPresentation(SprintsEndpoints::startSprint, currentBaseUrl(), std::nullopt, sprintId), options);
     if (result.metaType() != QMetaType::fromType<ApiResponse>())
@@ -233,7 +233,7 @@ QCoro::Task<std::optional<json::JsonValue>> SprintsApiCalls::setSprintValue(QLis
                                                                             bool addToBacklog)
 {
     json::ObjectWriter body;
-    body.add("idOrKeys", keyList(idOrKeys));
+    body.add("idOrKeys", sprintsKeyList(idOrKeys));
     if (addToBacklog) {
         body.add("addToBacklog", true);
     } else {
@@ -245,7 +245,7 @@ QCoro::Task<std::optional<json::JsonValue>> SprintsApiCalls::setSprintValue(QLis
 QCoro::Task<std::optional<json::JsonValue>> SprintsApiCalls::removeSprint(QList<QString> idOrKeys, QString className)
 {
     json::ObjectWriter body;
-    body.add("idOrKeys", keyList(idOrKeys)).add("addToBacklog", true);
+    body.add("idOrKeys", sprintsKeyList(idOrKeys)).add("addToBacklog", true);
     co_return co_await putRank(std::move(body).build(), className);
 }
 
@@ -253,7 +253,7 @@ QCoro::Task<bool> SprintsApiCalls::setSprint(QString boardId, std::optional<QStr
                                              std::optional<QString> goal, std::optional<QString> name,
                                              std::optional<QString> startDate)
 {
-    const bool cloud = accountIsCloud();
+    const bool cloud = sprintsAccountIsCloud();
     const auto end = createDate(endDate, cloud);
     const auto start = createDate(startDate, cloud);
     json::ObjectWriter body;
@@ -283,7 +283,7 @@ QCoro::Task<bool> SprintsApiCalls::updateSprint(QString sprintId, std::optional<
                                                 std::optional<QString> goal, std::optional<QString> name,
                                                 std::optional<QString> startDate)
 {
-    const bool cloud = accountIsCloud();
+    const bool cloud = sprintsAccountIsCloud();
     const auto end = updateDate(endDate, cloud);
     const auto start = updateDate(startDate, cloud);
     co_return co_await putSprint(sprintId, end, goal, name, start);

@@ -68,7 +68,7 @@ QString withItems(const QString &url, const Texts &...texts)
     return withQuery(url, items);
 }
 
-QVariant passOn(const QVariant &value) { return value; }
+QVariant tempoPassOn(const QVariant &value) { return value; }
 
 HeaderMap headersOf(const Target &t)
 {
@@ -86,7 +86,7 @@ TempoApiCalls::Reply replyOf(const QVariant &value)
 }
 
 QCoro::Task<QVariant> sendTempo(Method method, Target t, QString className, RequestBody body = {},
-                                ApiService::Callback onSuccess = passOn, ApiService::Callback onError = passOn)
+                                ApiService::Callback onSuccess = tempoPassOn, ApiService::Callback onError = tempoPassOn)
 {
     std::optional<QString> name;
     if (!className.isEmpty())
@@ -323,7 +323,7 @@ QCoro::Task<std::optional<bool>> TempoApiCalls::getUerPermissionToLogWorkOnOther
     const QVariant result =
         co_await sendTempo(Method::Get, siteTarget(withItems(u"/rest/api/2/mypermissions/"_s, u"issueKey"_s, issueKey,
                                                         u"permissions"_s, u"PROJECT_LOG_WORK_FOR_OTHERS"_s)),
-                           u"Tempo Log Time"_s, {}, passOn, ApiService::throwFailureText);
+                           u"Tempo Log Time"_s, {}, tempoPassOn, ApiService::throwFailureText);
     const auto body = acceptedBody(result);
     const auto permissions = member(body, "permissions");
     if (!permissions || !permissions->node().isObject())
@@ -338,14 +338,14 @@ QCoro::Task<void> TempoApiCalls::markUnmarkTempoIssueAsFavorite(QString issueKey
 {
     const Target t = siteTarget(u"/rest/tempo-core/1/favorites/issue/"_s + pathArg(issueKey));
     const Method method = mark ? Method::Put : Method::Delete;
-    co_await sendTempo(method, t, QString(), RequestBody{}, passOn, passOn);
+    co_await sendTempo(method, t, QString(), RequestBody{}, tempoPassOn, tempoPassOn);
 }
 
 QCoro::Task<std::optional<json::JsonValue>> TempoApiCalls::getAccountTempo(QString searchText, QString projectKey)
 {
     const QString tql = u"status=OPEN AND (project="_s + projectKey + u" OR project=GLOBAL)"_s;
     const QString path = withItems(u"/rest/tempo-accounts/1/account/search"_s, u"tqlQuery"_s, tql, u"query"_s, searchText.trimmed(), u"limit"_s, u"15"_s, u"offset"_s, u"0"_s);
-    const QVariant result = co_await sendTempo(Method::Get, siteTarget(path), u"BaseSearchBottomSheet"_s, {}, passOn,
+    const QVariant result = co_await sendTempo(Method::Get, siteTarget(path), u"BaseSearchBottomSheet"_s, {}, tempoPassOn,
                                                ApiService::throwFailureText);
     co_return member(acceptedBody(result), "accounts");
 }
@@ -355,7 +355,7 @@ QCoro::Task<std::optional<json::JsonValue>> TempoApiCalls::getTeamTempo(QString 
     Target t = siteTarget(withItems(u"/rest/tempo-teams/2/picker/team"_s, u"expand"_s, u"projects"_s, u"query"_s, searchText.trimmed()));
     t.headers.insert(u"Accept"_s, u"application/json, text/javascript, */*; q=0.01"_s);
     const QVariant result =
-        co_await sendTempo(Method::Get, t, u"BaseSearchBottomSheet"_s, {}, passOn, ApiService::throwFailureText);
+        co_await sendTempo(Method::Get, t, u"BaseSearchBottomSheet"_s, {}, tempoPassOn, ApiService::throwFailureText);
     co_return member(acceptedBody(result), "objects");
 }
 

@@ -14,7 +14,7 @@ namespace orvane::network {
 
 namespace {
 using responses::transition_destination_response::TransitionDestinationResponse;
-const QString kTag = u"CommonFunctions"_s;
+const QString kTransitionsTag = u"CommonFunctions"_s;
 const QString kParseError = u"Error parsing TRANSITION RESPONSE"_s;
 } // namespace
 
@@ -29,7 +29,7 @@ TransitionsApiCalls::getTransitionsIssueDestinations(qint64 issueId)
         bool parsed = true;
     };
     const auto read = co_await mapping::getParsed<Read>(
-        url, kTag,
+        url, kTransitionsTag,
         [](const ApiResponse &r) {
             try {
                 return Read{mapping::readBody(r, [](const json::Node &n) {
@@ -81,7 +81,7 @@ QCoro::Task<bool> TransitionsApiCalls::transitionHasScreen(QString issueKey, qin
                 return result;
             });
         };
-    auto task = mapping::getParsed<bool>(url, kTag, read, [](const QVariant &) { return QVariant(false); });
+    auto task = mapping::getParsed<bool>(url, kTransitionsTag, read, [](const QVariant &) { return QVariant(false); });
     const auto hasScreen = co_await std::move(task);
     co_return hasScreen.value_or(false);
 }

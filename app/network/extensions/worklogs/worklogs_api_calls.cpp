@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvane::network {
 
 namespace {
-QVariant passOn(const QVariant &value) { return value; }
+QVariant worklogsPassOn(const QVariant &value) { return value; }
 
 QCoro::Task<int> deleteAt(QString url)
 {
@@ -30,8 +30,8 @@ QCoro::Task<std::optional<ApiResponse>> updateAt(QString url, json::JsonValue bo
     PutOptions options;
     options.className = u"UpdateWorkLogHistoryScreen"_s;
     options.data = std::move(body);
-    options.onSuccessCallbackFunction = passOn;
-    options.onErrorCallbackFunction = passOn;
+    options.onSuccessCallbackFunction = worklogsPassOn;
+    options.onErrorCallbackFunction = worklogsPassOn;
     const QVariant result = co_await ApiService::put(url, options);
     if (result.metaType() != QMetaType::fromType<ApiResponse>())
         co_return std::nullopt;

@@ -21,7 +21,7 @@ namespace {
 
 std::optional<bool> g_cloud;
 
-QString localized(const QString &key, const QString &fallback)
+QString createSprintFormLocalized(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -38,9 +38,9 @@ std::optional<QString> machineText(const std::optional<QDateTime> &dt)
 
 CreateSprintFormController::CreateSprintFormController(QObject *parent) : QObject(parent)
 {
-    const QString custom = localized(u"custom"_s, u"Custom"_s);
-    m_durationItems = {custom, u"1 "_s + localized(u"week"_s, u"week"_s), u"2 "_s + localized(u"week"_s, u"weeks"_s),
-                       u"3 "_s + localized(u"week"_s, u"weeks"_s), u"4 "_s + localized(u"week"_s, u"weeks"_s)};
+    const QString custom = createSprintFormLocalized(u"custom"_s, u"Custom"_s);
+    m_durationItems = {custom, u"1 "_s + createSprintFormLocalized(u"week"_s, u"week"_s), u"2 "_s + createSprintFormLocalized(u"week"_s, u"weeks"_s),
+                       u"3 "_s + createSprintFormLocalized(u"week"_s, u"weeks"_s), u"4 "_s + createSprintFormLocalized(u"week"_s, u"weeks"_s)};
     m_durationChoice = custom;
 }
 
@@ -81,19 +81,19 @@ std::optional<QDateTime> CreateSprintFormController::dateOf(const QString &text)
 QString CreateSprintFormController::title() const
 {
     if (m_mode == u"start"_s)
-        return localized(u"startSprint"_s, u"Start Sprint"_s);
+        return createSprintFormLocalized(u"startSprint"_s, u"Start Sprint"_s);
     if (m_mode == u"edit"_s)
-        return localized(u"editSprint"_s, u"Edit Sprint"_s);
-    return localized(u"createSprint"_s, u"Create sprint"_s);
+        return createSprintFormLocalized(u"editSprint"_s, u"Edit Sprint"_s);
+    return createSprintFormLocalized(u"createSprint"_s, u"Create sprint"_s);
 }
 
 QString CreateSprintFormController::actionText() const
 {
     if (m_mode == u"start"_s)
-        return localized(u"start"_s, u"Start"_s);
+        return createSprintFormLocalized(u"start"_s, u"Start"_s);
     if (m_mode == u"edit"_s)
-        return localized(u"update"_s, u"Update"_s);
-    return localized(u"create"_s, u"Create"_s);
+        return createSprintFormLocalized(u"update"_s, u"Update"_s);
+    return createSprintFormLocalized(u"create"_s, u"Create"_s);
 }
 
 QString CreateSprintFormController::weekEnd(const QDateTime &start) const
@@ -175,7 +175,7 @@ std::optional<QString> CreateSprintFormController::validate() const
 {
     const auto start = startDate();
     const auto end = endDate();
-    const QString dateError = localized(u"createSprintDateError"_s, u"The start date of a sprint must be before the end date."_s);
+    const QString dateError = createSprintFormLocalized(u"createSprintDateError"_s, u"The start date of a sprint must be before the end date."_s);
     if (m_mode == u"create"_s) {
         if (m_name.isEmpty())
             return u"Sprint name is required"_s;
@@ -194,7 +194,7 @@ std::optional<QString> CreateSprintFormController::validate() const
 
 void CreateSprintFormController::showAlert(const QString &message)
 {
-    CommonFunctions::alertDialog(localized(u"alert"_s, u"Alert"_s), message, {}, QString(), u"ok"_s);
+    CommonFunctions::alertDialog(createSprintFormLocalized(u"alert"_s, u"Alert"_s), message, {}, QString(), u"ok"_s);
     Q_EMIT alert(message);
 }
 
@@ -242,7 +242,7 @@ QCoro::Task<> CreateSprintFormController::runSave()
         if (!created) {
             // A refused create is a failure too: the form keeps its values.
             if (failure.isEmpty())
-                failure = localized(u"sprintNotCreated"_s, u"The site did not create the sprint."_s);
+                failure = createSprintFormLocalized(u"sprintNotCreated"_s, u"The site did not create the sprint."_s);
             showAlert(u"Error, Please try again, \n "_s + failure);
             co_return;
         }

@@ -30,7 +30,7 @@ namespace {
 
 SprintActionNavigator *g_navigator = nullptr;
 
-QString localized(const QString &key, const QString &fallback)
+QString sprintActionsLocalized(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -115,13 +115,13 @@ QVariantList BacklogBoardBloc::sprintMenuEntries() const
 {
     return {
         QVariantMap{{u"key"_s, u"viewIssues"_s},
-                    {u"title"_s, localized(u"viewSprintInIssuesList"_s, u"View Sprint in issues list"_s)},
+                    {u"title"_s, sprintActionsLocalized(u"viewSprintInIssuesList"_s, u"View Sprint in issues list"_s)},
                     {u"icon"_s, u"list"_s}},
-        QVariantMap{{u"key"_s, u"start"_s}, {u"title"_s, localized(u"startSprint"_s, u"Start Sprint"_s)}, {u"icon"_s, u"play"_s}},
-        QVariantMap{{u"key"_s, u"edit"_s}, {u"title"_s, localized(u"editSprint"_s, u"Edit sprint"_s)}, {u"icon"_s, u"edit"_s}},
-        QVariantMap{{u"key"_s, u"delete"_s}, {u"title"_s, localized(u"deleteSprint"_s, u"Delete Sprint"_s)}, {u"icon"_s, u"delete"_s}},
-        QVariantMap{{u"key"_s, u"copyJql"_s}, {u"title"_s, localized(u"copySprintJQL"_s, u"Copy sprint JQL"_s)}, {u"icon"_s, u"share"_s}},
-        QVariantMap{{u"key"_s, u"qrCode"_s}, {u"title"_s, localized(u"generateQrCode"_s, u"Generate QR Code"_s)}, {u"icon"_s, u"qr"_s}},
+        QVariantMap{{u"key"_s, u"start"_s}, {u"title"_s, sprintActionsLocalized(u"startSprint"_s, u"Start Sprint"_s)}, {u"icon"_s, u"play"_s}},
+        QVariantMap{{u"key"_s, u"edit"_s}, {u"title"_s, sprintActionsLocalized(u"editSprint"_s, u"Edit sprint"_s)}, {u"icon"_s, u"edit"_s}},
+        QVariantMap{{u"key"_s, u"delete"_s}, {u"title"_s, sprintActionsLocalized(u"deleteSprint"_s, u"Delete Sprint"_s)}, {u"icon"_s, u"delete"_s}},
+        QVariantMap{{u"key"_s, u"copyJql"_s}, {u"title"_s, sprintActionsLocalized(u"copySprintJQL"_s, u"Copy sprint JQL"_s)}, {u"icon"_s, u"share"_s}},
+        QVariantMap{{u"key"_s, u"qrCode"_s}, {u"title"_s, sprintActionsLocalized(u"generateQrCode"_s, u"Generate QR Code"_s)}, {u"icon"_s, u"qr"_s}},
     };
 }
 
@@ -185,7 +185,7 @@ QCoro::Task<> BacklogBoardBloc::sprintAction(QString action, int sprintIndex)
     } else if (action == u"copyJql"_s) {
         nav.copy(u"sprint = "_s + sprintId);
         Q_EMIT closeSprintMenu();
-        nav.toast(localized(u"sprintJQLCopiedToClipboard"_s, u"Sprint JQL is copied to clipboard."_s));
+        nav.toast(sprintActionsLocalized(u"sprintJQLCopiedToClipboard"_s, u"Sprint JQL is copied to clipboard."_s));
     } else if (action == u"qrCode"_s) {
         const auto account = network::CurrentAccount::get();
         if (!account)
@@ -226,7 +226,7 @@ QCoro::Task<> BacklogBoardBloc::startSprint(Sprints sprint)
     }
     if (started && started->success) {
         silentReload(indicator);
-        navigator().toast(localized(u"sprintHasStarted"_s, u"Sprint has started !"_s));
+        navigator().toast(sprintActionsLocalized(u"sprintHasStarted"_s, u"Sprint has started !"_s));
         co_return;
     }
     closeIndicator(indicator);
@@ -247,8 +247,8 @@ QCoro::Task<> BacklogBoardBloc::editSprint(Sprints sprint)
 QCoro::Task<> BacklogBoardBloc::deleteSprint(Sprints sprint)
 {
     auto self = guard(this);
-    const bool yes = co_await navigator().confirm(localized(u"deleteSprint"_s, u"Delete Sprint"_s),
-                                                  localized(u"deleteSprintConfirmation"_s,
+    const bool yes = co_await navigator().confirm(sprintActionsLocalized(u"deleteSprint"_s, u"Delete Sprint"_s),
+                                                  sprintActionsLocalized(u"deleteSprintConfirmation"_s,
                                                             u"Are you sure you want to delete this sprint?"_s),
                                                   u"yes"_s, u"no"_s);
     if (!self || !yes)

@@ -24,11 +24,11 @@ namespace orvane::board {
 namespace {
 
 CardActionNavigator *g_navigator = nullptr;
-const QUrl kLoadingIndicator(u"qrc:/Orvane/app_util/dialogs/TransparentLoadingIndicator.qml"_s);
-QHash<quint64, QPointer<NavigatorRoute>> g_indicators;
+const QUrl kBoardCardActionsLoadingIndicator(u"qrc:/Orvane/app_util/dialogs/TransparentLoadingIndicator.qml"_s);
+QHash<quint64, QPointer<NavigatorRoute>> g_boardCardActionsIndicators;
 quint64 g_nextIndicator = 0;
 
-QString localized(const QString &key, const QString &fallback)
+QString boardCardActionsLocalized(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -209,7 +209,7 @@ void CardActionNavigator::attach(const QString &issueKey)
 QCoro::Task<std::optional<responses::jira_user::JiraUser>> CardActionNavigator::pickAssignee(QString issueKey, QString projectKey)
 {
     const QVariantMap properties{{u"issueKey"_s, issueKey}, {u"projectKey"_s, projectKey}};
-    const QString title = localized(u"assignee"_s, u"Assignee"_s);
+    const QString title = boardCardActionsLocalized(u"assignee"_s, u"Assignee"_s);
     CommonFunctions::DialogOptions options;
     const QVariant chosen = co_await CommonFunctions::showDialogOrBottomsheet(QVariant(CardActionPages::assigneePicker()),
                                                                               properties, title, options);
@@ -237,16 +237,16 @@ quint64 CardActionNavigator::openIndicator()
     AppNavigator *navigator = CommonFunctions::context();
     if (!navigator)
         return 0;
-    NavigatorRoute *route = navigator->showOverlayRoute(kLoadingIndicator);
+    NavigatorRoute *route = navigator->showOverlayRoute(kBoardCardActionsLoadingIndicator);
     if (!route)
         return 0;
-    g_indicators.insert(++g_nextIndicator, route);
+    g_boardCardActionsIndicators.insert(++g_nextIndicator, route);
     return g_nextIndicator;
 }
 
 void CardActionNavigator::closeIndicator(quint64 handle)
 {
-    const QPointer<NavigatorRoute> route = g_indicators.take(handle);
+    const QPointer<NavigatorRoute> route = g_boardCardActionsIndicators.take(handle);
     if (route && !route->isCompleted())
         AppNavigator::instance()->popRoute(route);
 }
@@ -351,7 +351,7 @@ QCoro::Task<> BoardCardActions::dispatch(QString result, CardActionContext card)
     }
     case Kind::Copy:
         if (nav.copy(plan.text))
-            nav.toast(localized(u"issueKeyCopiedClipboard"_s, u"Issue key copied to clipboard"_s));
+            nav.toast(boardCardActionsLocalized(u"issueKeyCopiedClipboard"_s, u"Issue key copied to clipboard"_s));
         break;
     case Kind::Launch:
         nav.launch(QUrl(plan.text));

@@ -18,13 +18,13 @@ namespace orvane::issue_details {
 
 namespace {
 
-RemoteLinkController::ToastSink &toastSink()
+RemoteLinkController::ToastSink &remoteLinkToastSink()
 {
     static RemoteLinkController::ToastSink sink;
     return sink;
 }
 
-QString localText(const QString &key, const QString &fallback)
+QString remoteLinkLocalText(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -33,7 +33,7 @@ QString localText(const QString &key, const QString &fallback)
 
 RemoteLinkController::RemoteLinkController(QObject *parent)
     : QObject(parent),
-      m_commentModel(std::make_shared<fields::MarkdownFieldModel>(u"comment"_s, localText(u"comment"_s, u"Comment"_s)))
+      m_commentModel(std::make_shared<fields::MarkdownFieldModel>(u"comment"_s, remoteLinkLocalText(u"comment"_s, u"Comment"_s)))
 {
     if (!m_commentModel->textEditingController)
         m_commentModel->textEditingController = std::make_shared<fields::TextEditingController>();
@@ -42,7 +42,7 @@ RemoteLinkController::RemoteLinkController(QObject *parent)
 
 void RemoteLinkController::setToastSinkForTests(ToastSink sink)
 {
-    toastSink() = std::move(sink);
+    remoteLinkToastSink() = std::move(sink);
 }
 
 void RemoteLinkController::setIssueKey(const QString &key)
@@ -98,7 +98,7 @@ QCoro::Task<> RemoteLinkController::submit()
     if (m_busy)
         co_return;
     if (!network::RemoteLinksApiCalls::isValidLinkUrl(m_url)) {
-        setError(localText(u"remoteLinkInvalidUrl"_s, u"Enter a web address that starts with http:// or https://"_s));
+        setError(remoteLinkLocalText(u"remoteLinkInvalidUrl"_s, u"Enter a web address that starts with http:// or https://"_s));
         co_return;
     }
     m_busy = true;
@@ -140,15 +140,15 @@ QCoro::Task<> RemoteLinkController::submit()
             // The link stays added; another "Add" sends only the comment.
             m_busy = false;
             Q_EMIT changed();
-            setError(localText(u"remoteLinkCommentFailed"_s, u"The link was added, but not the comment."_s));
+            setError(remoteLinkLocalText(u"remoteLinkCommentFailed"_s, u"The link was added, but not the comment."_s));
             co_return;
         }
     }
     m_busy = false;
     Q_EMIT changed();
-    const QString done = localText(u"remoteLinkAdded"_s, u"Remote link added"_s);
-    if (toastSink())
-        toastSink()(done);
+    const QString done = remoteLinkLocalText(u"remoteLinkAdded"_s, u"Remote link added"_s);
+    if (remoteLinkToastSink())
+        remoteLinkToastSink()(done);
     else
         CommonFunctions::showToast(done);
     Q_EMIT added();

@@ -26,7 +26,7 @@ const char *const thumbUp = "M2 21h4V9H2zM22 10a2 2 0 0 0-2-2h-6.3l1-4.6v-.3a1.5
 const char *const thumbDownWide = "M0 3h5v12H0zM24 14a2 2 0 0 1-2 2h-7l1 4.6v.3a1.5 1.5 0 0 1-.5 1.1l-1.1 1L7.8 "
                                   "16.4A2 2 0 0 1 7 15V5a2 2 0 0 1 2-2h10a2 2 0 0 1 1.8 1.2l3 7.1c.1.2.2.5.2.7z";
 
-QString tr(const QString &key, const QString &fallback)
+QString issueActionRowsTr(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -61,19 +61,19 @@ QList<SingleIssueAction> IssueActionRows::build(const responses::issue::Issue &i
     const bool tablet = context.isTablet;
     QList<SingleIssueAction> out;
     auto add = [&](const QString &key, const QString &fallback, const char *icon, const QString &result) {
-        out.append(row(tr(key, fallback), icon, result, tablet));
+        out.append(row(issueActionRowsTr(key, fallback), icon, result, tablet));
     };
 
     add(u"edit"_s, u"Edit"_s, pencil, u"edit"_s);
     add(u"assign"_s, u"Assign"_s, personBadge, u"assign"_s);
     add(u"attach"_s, u"Attach"_s, paperClipPlus, u"attach"_s);
-    out.append(row(tr(u"share"_s, u"share"_s) + u' ' + issue.key.value_or(QString()), share, u"share"_s, tablet));
+    out.append(row(issueActionRowsTr(u"share"_s, u"share"_s) + u' ' + issue.key.value_or(QString()), share, u"share"_s, tablet));
     if (context.tempoEnabled) {
         const QString tempo = icons::KestronaSVGIcons::tempoSVGIcon();
         const QColor accent = QColor::fromRgba(theme::ThemeManager::instance().getColor(theme::ColorKey::AccentColor));
         auto tempoRow = [&](const QString &key, const QString &fallback, std::optional<QString> result) {
             SingleIssueAction a;
-            a.title = tr(key, fallback);
+            a.title = issueActionRowsTr(key, fallback);
             a.svgIcon = tempo;
             a.color = accent;
             a.isTablet = tablet;

@@ -23,7 +23,7 @@ namespace orvane::issue_list {
 
 namespace {
 
-QString text(const QString &key, const QString &fallback)
+QString issueListSheetsText(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -126,9 +126,9 @@ void SortersChoiceModel::flipArrow(int row)
     refilter();
 }
 
-void SortersChoiceModel::setSearchText(const QString &text)
+void SortersChoiceModel::setSearchText(const QString &issueListSheetsText)
 {
-    m_search = text;
+    m_search = issueListSheetsText;
     refilter();
 }
 
@@ -176,9 +176,9 @@ QHash<int, QByteArray> QueueChoiceModel::roleNames() const
 CreateFilterSheetController::CreateFilterSheetController(QObject *parent) : QObject(parent)
 {
     fields::CreateTextFieldSettings settings;
-    settings.labelText = text(u"filterName"_s, u"Filter Name"_s);
+    settings.labelText = issueListSheetsText(u"filterName"_s, u"Filter Name"_s);
     settings.isRequired = true;
-    settings.defaultSelectFieldParam = fields::SelectFieldParam(text(u"startTypingHere"_s, u"Start typing here"_s), std::nullopt);
+    settings.defaultSelectFieldParam = fields::SelectFieldParam(issueListSheetsText(u"startTypingHere"_s, u"Start typing here"_s), std::nullopt);
     m_model = std::make_shared<fields::CreateTextFieldModel>(u"filterName"_s, settings);
     m_handle = new fields::FieldModelHandle(m_model, this);
     QJSEngine::setObjectOwnership(m_handle, QJSEngine::CppOwnership);
@@ -190,7 +190,7 @@ QString CreateFilterSheetController::takeName() const
 {
     const QString name = m_model->textEditingController->text();
     if (name.isEmpty())
-        CommonFunctions::showToast(text(u"createFilterBottomSheetTitle"_s, u"Enter a name for the new filter"_s));
+        CommonFunctions::showToast(issueListSheetsText(u"createFilterBottomSheetTitle"_s, u"Enter a name for the new filter"_s));
     return name;
 }
 
@@ -220,7 +220,7 @@ QCoro::Task<std::optional<QString>> IssueListSheets::showCreateFilterBottomSheet
     options.dialogMinHeight = 150;
     const QVariant content(kFilterSheet);
     const QVariantMap properties;
-    const QString title = text(u"createFilter"_s, u"Create Filter"_s);
+    const QString title = issueListSheetsText(u"createFilter"_s, u"Create Filter"_s);
     const QVariant name = co_await CommonFunctions::showDialogOrBottomsheet(content, properties, title, options);
     if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
         co_return std::nullopt;
@@ -285,7 +285,7 @@ void IssueListSheets::handleIssueListBottomSheet(const QString &jql, const QStri
         const QUrl page = qrPage();
         if (!home::HomeShell::pageExists(page)) {
             qCWarning(lcListSheets) << "the QR page is not part of this build";
-            CommonFunctions::showToast(text(u"screenNotAvailable"_s, u"This screen is not available in this version."_s));
+            CommonFunctions::showToast(issueListSheetsText(u"screenNotAvailable"_s, u"This screen is not available in this version."_s));
             return;
         }
         if (AppNavigator *navigator = CommonFunctions::context())

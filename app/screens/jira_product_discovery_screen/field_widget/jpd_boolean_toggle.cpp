@@ -16,7 +16,7 @@ namespace orvane::jpd_screen {
 
 namespace {
 
-json::JsonValue withMember(const json::JsonValue &fields, const QString &key, const json::JsonValue &value)
+json::JsonValue jpdBooleanToggleWithMember(const json::JsonValue &fields, const QString &key, const json::JsonValue &value)
 {
     json::ObjectWriter out;
     bool replaced = false;
@@ -54,7 +54,7 @@ void replaceCardValue(JpdBoardState &board, const QString &ideaKey, const Projec
     for (auto *list : {&board.allIdeas, &board.ideas})
         for (auto &idea : *list)
             if (idea.key == ideaKey && idea.fields)
-                idea.fields = withMember(*idea.fields, key, value);
+                idea.fields = jpdBooleanToggleWithMember(*idea.fields, key, value);
     CardPtr old, fresh;
     for (const CardPtr &card : std::as_const(board.searchedCards))
         if (card && !card->entries.isEmpty() && card->entries.first().ideaKey == ideaKey) {

@@ -41,14 +41,14 @@ std::optional<double> realOf(const std::optional<json::JsonValue> &value)
     return n.toReal();
 }
 
-std::optional<QString> textOf(const std::optional<json::JsonValue> &value)
+std::optional<QString> jpdFieldPresenterTextOf(const std::optional<json::JsonValue> &value)
 {
     if (!value || value->node().isNull())
         return std::nullopt;
     return jsonText(*value);
 }
 
-QVariantMap chip(const QString &text, const std::optional<JpdChipColors> &colours)
+QVariantMap jpdFieldPresenterChip(const QString &text, const std::optional<JpdChipColors> &colours)
 {
     QVariantMap c{{u"text"_s, text}};
     if (colours) {
@@ -58,7 +58,7 @@ QVariantMap chip(const QString &text, const std::optional<JpdChipColors> &colour
     return c;
 }
 
-QList<json::JsonValue> listOf(const std::optional<json::JsonValue> &value)
+QList<json::JsonValue> jpdFieldPresenterListOf(const std::optional<json::JsonValue> &value)
 {
     if (!value || !value->node().isList())
         return {};
@@ -69,7 +69,7 @@ QList<json::JsonValue> listOf(const std::optional<json::JsonValue> &value)
 void optionList(QVariantMap &cell, const JiraProductDiscoveryField &field, const std::optional<json::JsonValue> &value,
                 bool multi)
 {
-    const QList<json::JsonValue> entries = listOf(value);
+    const QList<json::JsonValue> entries = jpdFieldPresenterListOf(value);
     cell.insert(u"count"_s, int(entries.size()));
     cell.insert(u"moreText"_s, entries.size() >= 2 ? QString(u"+"_s + QString::number(entries.size() - 1)) : QString());
     cell.insert(u"moreBackground"_s, kGrey300);
@@ -79,13 +79,13 @@ void optionList(QVariantMap &cell, const JiraProductDiscoveryField &field, const
     if (!multi) {
         const ideas::ValueDecoration d = decorationMatching(field, jsonText(first));
         const auto rule = d.ruleValue();
-        cell.insert(u"chip"_s, chip(rule ? jsonText(*rule) : QString(), paletteLookup(d.backgroundColor)));
+        cell.insert(u"chip"_s, jpdFieldPresenterChip(rule ? jsonText(*rule) : QString(), paletteLookup(d.backgroundColor)));
         return;
     }
     const ideas::Option option = optionOfValue(field, first);
     const ideas::ValueDecoration d = decorationOfOption(field, option);
     const bool hasColour = d.backgroundColor && !d.backgroundColor->isEmpty();
-    QVariantMap c = chip(emojiPrefix(d.emoji) + option.value.value_or(QString()),
+    QVariantMap c = jpdFieldPresenterChip(emojiPrefix(d.emoji) + option.value.value_or(QString()),
                          hasColour ? paletteLookup(d.backgroundColor) : std::nullopt);
     if (!hasColour)
         c.insert(u"background"_s, kGrey400);
@@ -183,15 +183,15 @@ QVariantMap presentFieldEntry(const JpdBoardState &state, const JpdFieldEntry &e
         break;
     case Kind::summary:
         shown = true;
-        cell.insert(u"text"_s, textOf(entry.value).value_or(QString()));
+        cell.insert(u"text"_s, jpdFieldPresenterTextOf(entry.value).value_or(QString()));
         break;
     case Kind::textfield: {
-        const QString text = textOf(entry.value).value_or(QString());
+        const QString text = jpdFieldPresenterTextOf(entry.value).value_or(QString());
         cell.insert(u"text"_s, text);
         break;
     }
     case Kind::people: {
-        const auto id = textOf(entry.value);
+        const auto id = jpdFieldPresenterTextOf(entry.value);
         cell.insert(u"unassigned"_s, !id.has_value());
         if (id) {
             std::optional<ideas::JPDUsers> user;
@@ -219,20 +219,20 @@ QVariantMap presentFieldEntry(const JpdBoardState &state, const JpdFieldEntry &e
         break;
     }
     case Kind::issuekey:
-        if (!textOf(entry.value))
+        if (!jpdFieldPresenterTextOf(entry.value))
             shown = false;
-        cell.insert(u"text"_s, textOf(entry.value).value_or(QString()));
+        cell.insert(u"text"_s, jpdFieldPresenterTextOf(entry.value).value_or(QString()));
         break;
     case Kind::issuetype: {
         shown = details;
-        const QString icon = textOf(entry.value).value_or(QString());
+        const QString icon = jpdFieldPresenterTextOf(entry.value).value_or(QString());
         cell.insert(u"iconUrl"_s, icon.isEmpty() ? QString() : QString(icon + u"&format=png"_s));
         break;
     }
     case Kind::linkedIssues:
     case Kind::formula:
     case Kind::vote:
-        cell.insert(u"text"_s, textOf(entry.value).value_or(kind == Kind::linkedIssues ? u"0"_s : QString()));
+        cell.insert(u"text"_s, jpdFieldPresenterTextOf(entry.value).value_or(kind == Kind::linkedIssues ? u"0"_s : QString()));
         break;
     case Kind::labels:
         optionList(cell, f, entry.value, false);
@@ -243,12 +243,12 @@ QVariantMap presentFieldEntry(const JpdBoardState &state, const JpdFieldEntry &e
     case Kind::select:
         if (entry.value && !entry.value->node().isNull()) {
             const ideas::Option option = optionOfValue(f, *entry.value);
-            cell.insert(u"chip"_s, chip(option.value.value_or(QString()),
+            cell.insert(u"chip"_s, jpdFieldPresenterChip(option.value.value_or(QString()),
                                         paletteLookup(decorationOfOption(f, option).backgroundColor)));
         }
         break;
     case Kind::status: {
-        const auto id = textOf(entry.value);
+        const auto id = jpdFieldPresenterTextOf(entry.value);
         if (!id && !details)
             shown = false;
         std::optional<ideas::JPDStatus> status;

@@ -10,7 +10,7 @@ using log_work::DateFormatterHandler;
 
 namespace {
 
-std::optional<QString> textOf(const QVariantMap &map, const QString &key)
+std::optional<QString> logWorkFormTextOf(const QVariantMap &map, const QString &key)
 {
     const auto it = map.constFind(key);
     if (it == map.cend())
@@ -40,9 +40,9 @@ void LogWorkFormController::setTimeTracking(const QVariantMap &map)
         m_timeTracking.reset();
     } else {
         models::TimeTracking t;
-        t.originalEstimate = textOf(map, u"originalEstimate"_s);
-        t.remainingEstimate = textOf(map, u"remainingEstimate"_s);
-        t.timeSpent = textOf(map, u"timeSpent"_s);
+        t.originalEstimate = logWorkFormTextOf(map, u"originalEstimate"_s);
+        t.remainingEstimate = logWorkFormTextOf(map, u"remainingEstimate"_s);
+        t.timeSpent = logWorkFormTextOf(map, u"timeSpent"_s);
         t.originalEstimateSeconds = secondsOf(map, u"originalEstimateSeconds"_s);
         t.remainingEstimateSeconds = secondsOf(map, u"remainingEstimateSeconds"_s);
         t.timeSpentSeconds = secondsOf(map, u"timeSpentSeconds"_s);

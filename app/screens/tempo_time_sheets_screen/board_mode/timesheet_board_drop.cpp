@@ -25,7 +25,7 @@ QString text(const QString &key, const QString &fallback)
     return localization::AppLocalization::current()->text(key, fallback);
 }
 
-QString idText(const QVariant &value)
+QString timesheetBoardDropIdText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return {};
@@ -39,7 +39,7 @@ QString idText(const QVariant &value)
 }
 
 // A whole number of seconds; a fraction is dropped.
-std::optional<qint64> secondsOf(const QVariant &value)
+std::optional<qint64> timesheetBoardDropSecondsOf(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<qint64> secondsOf(const QVariant &value)
 
 void addSeconds(json::ObjectWriter &w, std::string_view key, const QVariant &value)
 {
-    if (const auto s = secondsOf(value))
+    if (const auto s = timesheetBoardDropSecondsOf(value))
         w.add(key, *s);
 }
 
@@ -74,11 +74,11 @@ QVariant firstOf(const QVariantMap &item, std::initializer_list<const char *> ke
 
 QString planItemId(const QVariantMap &item)
 {
-    QString id = idText(item.value(u"planItemId"_s));
+    QString id = timesheetBoardDropIdText(item.value(u"planItemId"_s));
     if (id.isEmpty())
-        id = idText(item.value(u"planItem"_s).toMap().value(u"id"_s));
+        id = timesheetBoardDropIdText(item.value(u"planItem"_s).toMap().value(u"id"_s));
     if (id.isEmpty())
-        id = idText(item.value(u"planItemInfo"_s).toMap().value(u"id"_s));
+        id = timesheetBoardDropIdText(item.value(u"planItemInfo"_s).toMap().value(u"id"_s));
     return id;
 }
 
@@ -128,14 +128,14 @@ std::optional<QVariantMap> replyItem(const QByteArray &body)
 
 QString TimesheetBoardDrop::worklogId(const QVariantMap &item)
 {
-    const QString id = idText(item.value(u"tempoWorklogId"_s));
-    return id.isEmpty() ? idText(item.value(u"id"_s)) : id;
+    const QString id = timesheetBoardDropIdText(item.value(u"tempoWorklogId"_s));
+    return id.isEmpty() ? timesheetBoardDropIdText(item.value(u"id"_s)) : id;
 }
 
 QString TimesheetBoardDrop::planId(const QVariantMap &item)
 {
-    const QString id = idText(item.value(u"allocationId"_s));
-    return id.isEmpty() ? idText(item.value(u"id"_s)) : id;
+    const QString id = timesheetBoardDropIdText(item.value(u"allocationId"_s));
+    return id.isEmpty() ? timesheetBoardDropIdText(item.value(u"id"_s)) : id;
 }
 
 json::JsonValue TimesheetBoardDrop::worklogBody(const QVariantMap &item, const QDate &target, const DropAccount &account)
@@ -162,12 +162,12 @@ json::JsonValue TimesheetBoardDrop::worklogBody(const QVariantMap &item, const Q
     const QTime time = started.isValid() ? started.time() : QTime(0, 0);
     const QString startedText = QDateTime(target, time).toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s);
     const QVariant originId = firstOf(item, {"tempoWorklogId", "id"});
-    if (const auto id = secondsOf(originId))
+    if (const auto id = timesheetBoardDropSecondsOf(originId))
         w.add("originId", *id);
     QVariant task = item.value(u"originTaskId"_s);
     if (!task.isValid() || task.isNull())
         task = item.value(u"issue"_s).toMap().value(u"id"_s);
-    if (const auto id = secondsOf(task))
+    if (const auto id = timesheetBoardDropSecondsOf(task))
         w.add("originTaskId", *id);
     w.add("started", startedText);
     w.add("worker", account.userKey);
@@ -186,7 +186,7 @@ json::JsonValue TimesheetBoardDrop::planBody(const QVariantMap &item, const QDat
     const QString first = TW::dayKey(target);
     const QString last = TW::dayKey(target.addDays(extra));
     const QVariant description = firstOf(item, {"description", "planDescription"});
-    const std::optional<qint64> perDay = secondsOf(firstOf(item, {"secondsPerDay", "plannedSecondsPerDay"}));
+    const std::optional<qint64> perDay = timesheetBoardDropSecondsOf(firstOf(item, {"secondsPerDay", "plannedSecondsPerDay"}));
     const QVariant nonWorking = item.value(u"includeNonWorkingDays"_s);
     json::ObjectWriter w;
     if (account.isCloud) {
@@ -201,7 +201,7 @@ json::JsonValue TimesheetBoardDrop::planBody(const QVariantMap &item, const QDat
         w.add("startDate", first);
         return std::move(w).build();
     }
-    if (const auto id = secondsOf(firstOf(item, {"allocationId", "id"})))
+    if (const auto id = timesheetBoardDropSecondsOf(firstOf(item, {"allocationId", "id"})))
         w.add("allocationId", *id);
     w.add("assigneeKey", account.userKey);
     w.add("day", first);
@@ -318,8 +318,8 @@ QCoro::Task<TimesheetBoardDrop::Result> TimesheetBoardDrop::run(QVariantList day
             moved->insert(u"dateStarted"_s, moved->value(u"started"_s));
         // The filed issue is already complete; the reply's is bare on Cloud.
         moved->insert(u"issue"_s, item.value(u"issue"_s));
-        const qint64 seconds = secondsOf(item.value(u"timeSpentSeconds"_s)).value_or(0);
-        from.insert(u"timeSpent"_s, secondsOf(from.value(u"timeSpent"_s)).value_or(0) - seconds);
+        const qint64 seconds = timesheetBoardDropSecondsOf(item.value(u"timeSpentSeconds"_s)).value_or(0);
+        from.insert(u"timeSpent"_s, timesheetBoardDropSecondsOf(from.value(u"timeSpent"_s)).value_or(0) - seconds);
     }
     days[source] = from;
     QVariantMap to = days.at(targetIndex).toMap();
@@ -327,8 +327,8 @@ QCoro::Task<TimesheetBoardDrop::Result> TimesheetBoardDrop::run(QVariantList day
     toItems.append(*moved);
     to.insert(listKey, toItems);
     if (!plan) {
-        const qint64 seconds = secondsOf(item.value(u"timeSpentSeconds"_s)).value_or(0);
-        to.insert(u"timeSpent"_s, secondsOf(to.value(u"timeSpent"_s)).value_or(0) + seconds);
+        const qint64 seconds = timesheetBoardDropSecondsOf(item.value(u"timeSpentSeconds"_s)).value_or(0);
+        to.insert(u"timeSpent"_s, timesheetBoardDropSecondsOf(to.value(u"timeSpent"_s)).value_or(0) + seconds);
     }
     days[targetIndex] = to;
     result.outcome = Outcome::Moved;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kCheckTimeout{60000};
 
-QString text(const QString &key, const QString &fallback)
+QString tempoTokenText(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -76,7 +76,7 @@ QCoro::Task<> TempoTokenController::runCheck(QString token)
     if (!accepted) {
         m_busy = false;
         Q_EMIT changed();
-        CommonFunctions::showToast(text(u"tempoTokenRefused"_s, u"Tempo did not accept this token"_s));
+        CommonFunctions::showToast(tempoTokenText(u"tempoTokenRefused"_s, u"Tempo did not accept this token"_s));
         co_return;
     }
     if (const auto &user = AppBlocValues::currentUser()) {
@@ -84,7 +84,7 @@ QCoro::Task<> TempoTokenController::runCheck(QString token)
         changes.tempoCloudAuthenticationToken = token;
         AppBloc::updateUserInfo(user->copyWith(changes));
     }
-    CommonFunctions::showToast(text(u"tokenSavedSuccessfully"_s, u"Token saved successfully"_s));
+    CommonFunctions::showToast(tempoTokenText(u"tokenSavedSuccessfully"_s, u"Token saved successfully"_s));
     Q_EMIT saved();
 }
 

@@ -24,9 +24,9 @@ namespace orvane::tempo {
 
 namespace {
 
-network::ActiveAccount account() { return network::CurrentAccount::get().value_or(network::ActiveAccount{}); }
+network::ActiveAccount dayWorklogsAccount() { return network::CurrentAccount::get().value_or(network::ActiveAccount{}); }
 
-QString idText(const QVariant &value)
+QString dayWorklogsIdText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString)
         return value.toString();
@@ -39,7 +39,7 @@ QVariantMap normalisedIssue(const QVariant &raw)
 {
     if (raw.typeId() != QMetaType::QVariantMap)
         return {};
-    const auto a = account();
+    const auto a = dayWorklogsAccount();
     const models::tempo::TempoAccount acc{a.isCloud, a.baseUrl, a.accountId};
     const json::JsonValue value = json::JsonValue::fromVariant(raw);
     return models::tempo::TempoIssue::fromJson(value.node(), acc).toJson().toVariant().toMap();
@@ -123,7 +123,7 @@ QCoro::Task<> DayWorklogsController::load()
     m_loading = true;
     m_error = false;
     Q_EMIT changed();
-    const bool cloud = account().isCloud;
+    const bool cloud = dayWorklogsAccount().isCloud;
     QVariantList result;
     bool ok = false;
     try {
@@ -152,7 +152,7 @@ QCoro::Task<> DayWorklogsController::load()
             static const QRegularExpression digits(u"^[0-9]+$"_s);
             QStringList ids;
             for (const QVariant &w : std::as_const(result)) {
-                const QString id = idText(w.toMap().value(u"issue"_s).toMap().value(u"id"_s));
+                const QString id = dayWorklogsIdText(w.toMap().value(u"issue"_s).toMap().value(u"id"_s));
                 if (digits.match(id).hasMatch() && !ids.contains(id))
                     ids << id;
             }
@@ -181,7 +181,7 @@ QCoro::Task<> DayWorklogsController::load()
             for (QVariant &w : result) {
                 QVariantMap item = w.toMap();
                 const QVariantMap bare = item.value(u"issue"_s).toMap();
-                const auto found = byId.constFind(idText(bare.value(u"id"_s)));
+                const auto found = byId.constFind(dayWorklogsIdText(bare.value(u"id"_s)));
                 // A worklog whose issue the search did not return keeps its id.
                 if (found != byId.constEnd())
                     item.insert(u"issue"_s, normalisedIssue(*found));

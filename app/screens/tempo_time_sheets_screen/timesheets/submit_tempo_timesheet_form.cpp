@@ -21,7 +21,7 @@ namespace orvane::tempo {
 
 namespace {
 
-network::ActiveAccount account() { return network::CurrentAccount::get().value_or(network::ActiveAccount{}); }
+network::ActiveAccount submitTempoTimesheetFormAccount() { return network::CurrentAccount::get().value_or(network::ActiveAccount{}); }
 
 QVariant textOrNull(const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant::fromValue(nullptr); }
 
@@ -37,7 +37,7 @@ void SubmitTempoTimesheetForm::setUp(const QVariantList &reviewers, const QStrin
     const WeekRange period = TimesheetWeek::approvalPeriod(week, approvalPeriod);
     m_periodStart = period.first.isValid() ? TimesheetWeek::dayKey(period.first) : from;
     m_periodEnd = period.last.isValid() ? TimesheetWeek::dayKey(period.last) : to;
-    if (!account().isCloud) {
+    if (!submitTempoTimesheetFormAccount().isCloud) {
         // The last flagged supervisor is preselected.
         for (const QVariant &r : std::as_const(m_reviewers)) {
             const QVariantMap reviewer = r.toMap();
@@ -56,7 +56,7 @@ QCoro::Task<> SubmitTempoTimesheetForm::resolveNames()
 {
     QPointer<SubmitTempoTimesheetForm> self(this);
     // Data Center reviewers come with their names and without account ids.
-    if (account().isCloud) {
+    if (submitTempoTimesheetFormAccount().isCloud) {
         for (qsizetype i = 0; i < m_reviewers.size(); ++i) {
             const QVariantMap reviewer = m_reviewers.at(i).toMap();
             const QString accountId = reviewer.value(u"accountId"_s).toString();
@@ -134,7 +134,7 @@ void SubmitTempoTimesheetForm::clearComment()
 
 QVariantMap SubmitTempoTimesheetForm::body() const
 {
-    const auto a = account();
+    const auto a = submitTempoTimesheetFormAccount();
     const QVariantMap chosen = m_chosen.value_or(QVariantMap());
     if (a.isCloud)
         return {{u"comment"_s, textOrNull(m_comment)}, {u"reviewerAccountId"_s, chosen.value(u"accountId"_s)}};

@@ -22,12 +22,12 @@ using network::TempoApiCalls;
 
 namespace {
 
-QString text(const QString &key, const QString &fallback)
+QString timesheetEntryDeleteText(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
 
-qint64 secondsOf(const QVariant &value)
+qint64 timesheetEntryDeleteSecondsOf(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double)
         return qint64(std::trunc(value.toDouble()));
@@ -80,7 +80,7 @@ std::optional<QVariantList> TimesheetEntryDelete::without(const QVariantList &da
             items.removeAt(i);
             day.insert(listKey, items);
             if (!plan)
-                day.insert(u"timeSpent"_s, secondsOf(day.value(u"timeSpent"_s)) - secondsOf(item.value(u"timeSpentSeconds"_s)));
+                day.insert(u"timeSpent"_s, timesheetEntryDeleteSecondsOf(day.value(u"timeSpent"_s)) - timesheetEntryDeleteSecondsOf(item.value(u"timeSpentSeconds"_s)));
             QVariantList out = days;
             out[d] = day;
             return out;
@@ -104,9 +104,9 @@ QString TimesheetEntryDelete::refusalText(bool plan, int status, const QByteArra
         }
     }
     if (status == 404)
-        return plan ? text(u"planNotFoundError"_s, u"The plan cannot be found"_s)
-                    : text(u"worklogCannotBeFoundInSystemError"_s, u"Worklog cannot be found in the system"_s);
-    return text(u"somethingWentWrong"_s, u"Oops! Something went wrong."_s);
+        return plan ? timesheetEntryDeleteText(u"planNotFoundError"_s, u"The plan cannot be found"_s)
+                    : timesheetEntryDeleteText(u"worklogCannotBeFoundInSystemError"_s, u"Worklog cannot be found in the system"_s);
+    return timesheetEntryDeleteText(u"somethingWentWrong"_s, u"Oops! Something went wrong."_s);
 }
 
 QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList days, QString kind, QString itemId)
@@ -133,7 +133,7 @@ QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList
     }
     if (!reply) {
         // No answer, or the Tempo token screen took a 401.
-        result.toast = text(u"somethingWentWrong"_s, u"Oops! Something went wrong."_s);
+        result.toast = timesheetEntryDeleteText(u"somethingWentWrong"_s, u"Oops! Something went wrong."_s);
         co_return result;
     }
     if (reply->statusCode < 200 || reply->statusCode > 299) {
@@ -150,9 +150,9 @@ QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList
 void TimesheetEntryDelete::confirm(const QString &kind, std::function<void()> onConfirmed)
 {
     const bool plan = kind == u"plan"_s;
-    const QString title = plan ? text(u"deleteTempoPlan"_s, u"Delete plan"_s) : text(u"deleteTempoWorklog"_s, u"Delete worklog"_s);
-    const QString message = plan ? text(u"deleteTempoPlanConfirmation"_s, u"Are you sure you want to delete this plan?"_s)
-                                 : text(u"deleteTempoWorklogConfirmation"_s,
+    const QString title = plan ? timesheetEntryDeleteText(u"deleteTempoPlan"_s, u"Delete plan"_s) : timesheetEntryDeleteText(u"deleteTempoWorklog"_s, u"Delete worklog"_s);
+    const QString message = plan ? timesheetEntryDeleteText(u"deleteTempoPlanConfirmation"_s, u"Are you sure you want to delete this plan?"_s)
+                                 : timesheetEntryDeleteText(u"deleteTempoWorklogConfirmation"_s,
                                         u"Are you sure you want to delete this worklog?"_s);
     labelledAlertDialog(title, message, std::move(onConfirmed), u"cancel"_s, u"Cancel"_s, u"delete"_s, u"Delete"_s);
 }

@@ -41,24 +41,24 @@ struct LoadFailed {
     QString why;
 };
 
-network::ActiveAccount account() { return network::CurrentAccount::get().value_or(network::ActiveAccount{}); }
+network::ActiveAccount timesheetWeekLoaderAccount() { return network::CurrentAccount::get().value_or(network::ActiveAccount{}); }
 
 models::tempo::TempoAccount tempoAccount()
 {
-    const auto a = account();
+    const auto a = timesheetWeekLoaderAccount();
     return {a.isCloud, a.baseUrl, a.accountId};
 }
 
 QList<QString> workerIds()
 {
-    const auto a = account();
+    const auto a = timesheetWeekLoaderAccount();
     if (a.isCloud)
         return {a.accountId};
     return {network::CurrentUserKey::orUserName(a.username)};
 }
 
 // The parsed body of a 200 reply; absent for anything else.
-std::optional<QVariant> okBody(const TempoApiCalls::Reply &reply)
+std::optional<QVariant> timesheetWeekLoaderOkBody(const TempoApiCalls::Reply &reply)
 {
     if (!reply || reply->statusCode != 200)
         return std::nullopt;
@@ -106,13 +106,13 @@ qint64 integerOf(const QVariant &value)
     return ok ? qint64(d) : 0;
 }
 
-bool isDigits(const QString &text)
+bool timesheetWeekLoaderIsDigits(const QString &text)
 {
     static const QRegularExpression digits(u"^[0-9]+$"_s);
     return digits.match(text).hasMatch();
 }
 
-QString idText(const QVariant &value)
+QString timesheetWeekLoaderIdText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString)
         return value.toString();
@@ -127,13 +127,13 @@ QString planType(const QVariantMap &plan)
     return dc.isEmpty() ? plan.value(u"planItem"_s).toMap().value(u"type"_s).toString() : dc;
 }
 
-QString planItemId(const QVariantMap &plan)
+QString timesheetWeekLoaderPlanItemId(const QVariantMap &plan)
 {
-    const QString id = idText(plan.value(u"planItem"_s).toMap().value(u"id"_s));
-    return id.isEmpty() ? idText(plan.value(u"planItemId"_s)) : id;
+    const QString id = timesheetWeekLoaderIdText(plan.value(u"planItem"_s).toMap().value(u"id"_s));
+    return id.isEmpty() ? timesheetWeekLoaderIdText(plan.value(u"planItemId"_s)) : id;
 }
 
-QVariantMap normalisedIssue(const QVariant &raw, const models::tempo::TempoAccount &acc)
+QVariantMap timesheetWeekLoaderNormalisedIssue(const QVariant &raw, const models::tempo::TempoAccount &acc)
 {
     if (raw.typeId() != QMetaType::QVariantMap)
         return {};
@@ -182,7 +182,7 @@ TimesheetWeekLoader::TimesheetWeekLoader(QObject *parent) : QObject(parent)
     m_selected = m_focused = m_weekFirst = m_weekLast = todayDate();
 }
 
-bool TimesheetWeekLoader::isCloud() const { return account().isCloud; }
+bool TimesheetWeekLoader::isCloud() const { return timesheetWeekLoaderAccount().isCloud; }
 
 QLocale TimesheetWeekLoader::displayLocale() const
 {
@@ -236,7 +236,7 @@ QString TimesheetWeekLoader::linearProgressRequired(const QString &locale, qint6
 
 QString TimesheetWeekLoader::installTempoUrl()
 {
-    const auto a = account();
+    const auto a = timesheetWeekLoaderAccount();
     return a.baseUrl + (a.isCloud ? u"/jira/marketplace/discover/app/is.origo.jira.tempo-plugin"_s
                                   : u"/plugins/servlet/upm/marketplace/search?q=tempo"_s);
 }
@@ -470,7 +470,7 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
                 m_configuration = monday;
                 throw LoadFailed{u"no configuration"_s};
             }
-            const auto configBody = okBody(config);
+            const auto configBody = timesheetWeekLoaderOkBody(config);
             m_configuration = configBody && configBody->typeId() == QMetaType::QVariantMap ? configBody->toMap() : monday;
         }
         const QVariant weekStartValue = m_configuration.value(u"weekStart"_s);
@@ -491,7 +491,7 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
         const TempoApiCalls::Reply schedule = co_await TempoApiCalls::getTempoTimeSheetsDays(from, to, workers);
         if (stale())
             co_return;
-        const auto scheduleBody = okBody(schedule);
+        const auto scheduleBody = timesheetWeekLoaderOkBody(schedule);
         if (!scheduleBody)
             throw LoadFailed{u"no schedule"_s};
         QHash<QString, int> byDay;
@@ -518,7 +518,7 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
         const TempoApiCalls::Reply worklogs = co_await TempoApiCalls::getTempoTimeSheets(from, to);
         if (stale())
             co_return;
-        const auto worklogBody = okBody(worklogs);
+        const auto worklogBody = timesheetWeekLoaderOkBody(worklogs);
         if (!worklogBody)
             throw LoadFailed{u"no worklogs"_s};
         for (const QVariant &w : itemsOf(*worklogBody, cloud, u"the worklogs"_s)) {
@@ -528,7 +528,7 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
             if (at == byDay.constEnd())
                 throw LoadFailed{u"a worklog outside the schedule"_s};
             if (!cloud)
-                item.insert(u"issue"_s, normalisedIssue(item.value(u"issue"_s), acc));
+                item.insert(u"issue"_s, timesheetWeekLoaderNormalisedIssue(item.value(u"issue"_s), acc));
             QVariantMap day = days.at(*at).toMap();
             QVariantList issues = day.value(u"issues"_s).toList();
             issues.append(item);
@@ -541,7 +541,7 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
         const TempoApiCalls::Reply plans = co_await TempoApiCalls::getTempoPlansTimeSheets(from, to, workers);
         if (stale())
             co_return;
-        const auto planBody = okBody(plans);
+        const auto planBody = timesheetWeekLoaderOkBody(plans);
         if (!planBody)
             throw LoadFailed{u"no plans"_s};
         for (const QVariant &p : itemsOf(*planBody, cloud, u"the plans"_s)) {
@@ -566,15 +566,15 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
             for (const QVariant &v : std::as_const(days)) {
                 const QVariantMap day = v.toMap();
                 for (const QVariant &w : day.value(u"issues"_s).toList()) {
-                    const QString id = idText(w.toMap().value(u"issue"_s).toMap().value(u"id"_s));
-                    if (isDigits(id) && !issueIds.contains(id))
+                    const QString id = timesheetWeekLoaderIdText(w.toMap().value(u"issue"_s).toMap().value(u"id"_s));
+                    if (timesheetWeekLoaderIsDigits(id) && !issueIds.contains(id))
                         issueIds << id;
                 }
                 for (const QVariant &p : day.value(u"plans"_s).toList()) {
                     const QVariantMap plan = p.toMap();
-                    const QString id = planItemId(plan);
+                    const QString id = timesheetWeekLoaderPlanItemId(plan);
                     QStringList &ids = planType(plan) == u"PROJECT"_s ? projectIds : issueIds;
-                    if (isDigits(id) && !ids.contains(id) && (planType(plan) == u"PROJECT"_s || planType(plan) == u"ISSUE"_s))
+                    if (timesheetWeekLoaderIsDigits(id) && !ids.contains(id) && (planType(plan) == u"PROJECT"_s || planType(plan) == u"ISSUE"_s))
                         ids << id;
                 }
             }
@@ -613,10 +613,10 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
                 if (stale())
                     co_return;
                 const auto response = network::mapping::responseIn(reply);
-                const auto body = response ? okBody(*response) : std::nullopt;
+                const auto body = response ? timesheetWeekLoaderOkBody(*response) : std::nullopt;
                 if (body)
                     for (const QVariant &v : body->toMap().value(u"values"_s).toList())
-                        projectsById.insert(idText(v.toMap().value(u"id"_s)), v);
+                        projectsById.insert(timesheetWeekLoaderIdText(v.toMap().value(u"id"_s)), v);
             }
             for (QVariant &v : days) {
                 QVariantMap day = v.toMap();
@@ -624,16 +624,16 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
                 for (QVariant &w : issues) {
                     QVariantMap item = w.toMap();
                     const QVariantMap bare = item.value(u"issue"_s).toMap();
-                    const auto found = issuesById.constFind(idText(bare.value(u"id"_s)));
+                    const auto found = issuesById.constFind(timesheetWeekLoaderIdText(bare.value(u"id"_s)));
                     // An issue the search did not return keeps its bare id.
-                    item.insert(u"issue"_s, found != issuesById.constEnd() ? normalisedIssue(*found, acc) : bare);
+                    item.insert(u"issue"_s, found != issuesById.constEnd() ? timesheetWeekLoaderNormalisedIssue(*found, acc) : bare);
                     w = item;
                 }
                 QVariantList planList = day.value(u"plans"_s).toList();
                 for (QVariant &p : planList) {
                     QVariantMap plan = p.toMap();
                     const QString type = planType(plan);
-                    const QString id = planItemId(plan);
+                    const QString id = timesheetWeekLoaderPlanItemId(plan);
                     std::optional<QVariantMap> info;
                     if (type == u"ISSUE"_s && issuesById.contains(id))
                         info = planInfoFrom(issuesById.value(id));
@@ -778,7 +778,7 @@ QCoro::Task<> TimesheetWeekLoader::loadSheet(bool isInit)
                 co_return;
             if (!config || config->statusCode == 401)
                 throw LoadFailed{u"no configuration"_s};
-            const auto body = okBody(config);
+            const auto body = timesheetWeekLoaderOkBody(config);
             if (config->statusCode == 200) {
                 if (!body || body->typeId() != QMetaType::QVariantMap)
                     throw LoadFailed{u"the configuration is not an object"_s};
@@ -802,7 +802,7 @@ QCoro::Task<> TimesheetWeekLoader::loadSheet(bool isInit)
         const TempoApiCalls::Reply schedule = co_await TempoApiCalls::getTempoTimeSheetsDays(from, to, workers);
         if (stale())
             co_return;
-        const auto scheduleBody = okBody(schedule);
+        const auto scheduleBody = timesheetWeekLoaderOkBody(schedule);
         if (!scheduleBody)
             throw LoadFailed{u"no schedule"_s};
         const QLocale locale = displayLocale();
@@ -826,7 +826,7 @@ QCoro::Task<> TimesheetWeekLoader::loadSheet(bool isInit)
         const TempoApiCalls::Reply worklogs = co_await TempoApiCalls::getTempoTimeSheets(from, to);
         if (stale())
             co_return;
-        const auto worklogBody = okBody(worklogs);
+        const auto worklogBody = timesheetWeekLoaderOkBody(worklogs);
         if (!worklogBody)
             throw LoadFailed{u"no worklogs"_s};
         for (const QVariant &w : itemsOf(*worklogBody, cloud, u"the worklogs"_s)) {
@@ -840,7 +840,7 @@ QCoro::Task<> TimesheetWeekLoader::loadSheet(bool isInit)
             if (at < 0)
                 throw LoadFailed{u"a worklog on a day outside the schedule"_s};
             if (!cloud)
-                item.insert(u"issue"_s, normalisedIssue(item.value(u"issue"_s), acc));
+                item.insert(u"issue"_s, timesheetWeekLoaderNormalisedIssue(item.value(u"issue"_s), acc));
             QVariantMap day = days.at(at).toMap();
             QVariantList issues = day.value(u"issues"_s).toList();
             issues.append(item);
@@ -903,7 +903,7 @@ QCoro::Task<> TimesheetWeekLoader::reviewers()
         co_return;
     m_reviewersRunning = false;
     Q_EMIT changed();
-    const auto body = okBody(reply);
+    const auto body = timesheetWeekLoaderOkBody(reply);
     if (!body)
         co_return;
     const QVariant list = isCloud() ? body->toMap().value(u"results"_s) : body->toMap().value(u"simple-user"_s);

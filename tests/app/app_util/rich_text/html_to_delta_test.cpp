@@ -7,7 +7,7 @@ using namespace orvane::rich_text;
 
 namespace {
 
-Delta parse(const char *json)
+Delta htmlToDeltaParse(const char *json)
 {
     auto d = Delta::parse(QByteArray(json));
     if (d.isLeft())
@@ -15,7 +15,7 @@ Delta parse(const char *json)
     return d.isRight() ? d.rightValue() : Delta();
 }
 
-struct Case {
+struct HtmlToDeltaCase {
     const char *name;
     bool cloud;
     QString html;
@@ -26,7 +26,7 @@ struct Case {
 
 TEST(HtmlToDelta, ConvertsJiraHtmlTable)
 {
-    const QList<Case> cases = {
+    const QList<HtmlToDeltaCase> cases = {
         {"empty", false, QString(), R"([{"insert":"\n"}])"},
         {"text in the body is dropped", false, u"plain words"_s, R"([{"insert":"\n"}])"},
         {"paragraph", false, u"<p>abc</p>"_s, R"([{"insert":"abc\n\n"}])"},
@@ -99,9 +99,9 @@ TEST(HtmlToDelta, ConvertsJiraHtmlTable)
         {"scripts and comments leave nothing", false, u"<p>a<!-- c --><script>x()</script></p>"_s,
          R"([{"insert":"a\n\n"}])"},
     };
-    for (const Case &c : cases) {
+    for (const HtmlToDeltaCase &c : cases) {
         const Delta actual = HtmlToDelta(ConvertContext{c.cloud, u"https://s.example"_s}).convert(c.html);
-        EXPECT_EQ(actual, parse(c.delta)) << c.name << "\n  actual: " << actual.toJsonBytes().toStdString();
+        EXPECT_EQ(actual, htmlToDeltaParse(c.delta)) << c.name << "\n  actual: " << actual.toJsonBytes().toStdString();
     }
 }
 

@@ -38,7 +38,7 @@ QString visible(const QString &html)
     return orvane::html::HtmlDocument::parse(html).body().textContent().replace(blanks, u" "_s).trimmed();
 }
 
-std::string str(const QString &s) { return s.toStdString(); }
+std::string htmlToMarkdownStr(const QString &s) { return s.toStdString(); }
 
 } // namespace
 
@@ -66,7 +66,7 @@ TEST(HtmlToMarkdown, WritesCommonMarkBlocksAndInlines)
     };
     const HtmlToMarkdown converter(ConvertContext{false, u"https://s.example"_s});
     for (const Case &c : cases)
-        EXPECT_EQ(str(converter.convert(c.html)), str(c.markdown)) << c.name;
+        EXPECT_EQ(htmlToMarkdownStr(converter.convert(c.html)), htmlToMarkdownStr(c.markdown)) << c.name;
 }
 
 TEST(HtmlToMarkdown, EscapedTextReadsBackAsTheSameText)
@@ -88,7 +88,7 @@ TEST(HtmlToMarkdown, EscapedTextReadsBackAsTheSameText)
         const QString html = u"<p>"_s + orvane::html::escapeHtml(text) + u"</p>\n<table><tr><th>"_s
             + orvane::html::escapeHtml(text) + u"</th></tr></table>"_s;
         const QString markdown = converter.convert(html);
-        EXPECT_EQ(str(visible(renderMarkdown(markdown))), str(visible(html))) << str(markdown);
+        EXPECT_EQ(htmlToMarkdownStr(visible(renderMarkdown(markdown))), htmlToMarkdownStr(visible(html))) << htmlToMarkdownStr(markdown);
     }
 }
 
@@ -101,5 +101,5 @@ TEST(HtmlToMarkdown, StructureSurvivesACommonMarkParser)
     for (const char *fragment : {"<h1>Title</h1>", "<li>a\n<ul>\n<li>b</li>", "<ol>\n<li>c</li>",
                                  "<code class=\"language-java\">x &lt; 1\n</code>", "<th>h</th>", "<td>v</td>",
                                  "<del>s</del>", "<a href=\"https://x.example/p(1)\">l</a>"})
-        EXPECT_TRUE(rendered.contains(QString::fromUtf8(fragment))) << fragment << "\n" << str(rendered);
+        EXPECT_TRUE(rendered.contains(QString::fromUtf8(fragment))) << fragment << "\n" << htmlToMarkdownStr(rendered);
 }

@@ -21,7 +21,7 @@ using namespace orvane::test;
 namespace {
 
 std::string dump(const Delta &d) { return d.toJsonBytes().toStdString(); }
-std::string str(const QString &s) { return s.toStdString(); }
+std::string richTextFixturesStr(const QString &s) { return s.toStdString(); }
 std::string lines(const QStringList &l) { return l.join(u'\n').toStdString(); }
 
 using Flavour = WikiMarkupConverter::Flavour;
@@ -107,7 +107,7 @@ TEST_F(RichTextFixtures, TheNotationRendererReproducesTheRecordedHtml)
 {
     for (const RichTextFixture &f : std::as_const(s_fixtures)) {
         if (f.has(u"wiki"_s)) {
-            EXPECT_EQ(str(renderJiraWiki(f.section(u"wiki"_s), f.site)), str(f.section(u"html"_s))) << f.file.toStdString();
+            EXPECT_EQ(richTextFixturesStr(renderJiraWiki(f.section(u"wiki"_s), f.site)), richTextFixturesStr(f.section(u"html"_s))) << f.file.toStdString();
         }
     }
 }
@@ -128,7 +128,7 @@ TEST_F(RichTextFixtures, TheDocumentIsSavedAsTheRecordedMarkup)
     for (const RichTextFixture &f : std::as_const(s_fixtures)) {
         const auto delta = Delta::parse(f.section(u"delta"_s).toUtf8());
         ASSERT_TRUE(delta.isRight()) << f.file.toStdString();
-        EXPECT_EQ(str(WikiMarkupConverter(f.context()).convert(delta.rightValue())), str(f.section(u"resave"_s)))
+        EXPECT_EQ(richTextFixturesStr(WikiMarkupConverter(f.context()).convert(delta.rightValue())), richTextFixturesStr(f.section(u"resave"_s)))
             << f.file.toStdString();
     }
 }
@@ -136,7 +136,7 @@ TEST_F(RichTextFixtures, TheDocumentIsSavedAsTheRecordedMarkup)
 TEST_F(RichTextFixtures, HtmlBecomesTheRecordedMarkdown)
 {
     for (const RichTextFixture &f : std::as_const(s_fixtures))
-        EXPECT_EQ(str(HtmlToMarkdown(f.context()).convert(f.section(u"html"_s))), str(f.section(u"markdown"_s)))
+        EXPECT_EQ(richTextFixturesStr(HtmlToMarkdown(f.context()).convert(f.section(u"html"_s))), richTextFixturesStr(f.section(u"markdown"_s)))
             << f.file.toStdString();
 }
 
@@ -157,7 +157,7 @@ TEST_F(RichTextFixtures, AnEditKeepsWhatTheReaderSaw)
             const QStringList expected = withoutLosses(readerView(html), &lossesSeen);
             const QString saved = WikiMarkupConverter(f.context(), flavour).convert(HtmlToDelta(f.context()).convert(html));
             EXPECT_EQ(lines(readerView(renderJiraWiki(saved, f.site))), lines(expected))
-                << f.file.toStdString() << " saved by the " << flavourName << " conversion as:\n" << str(saved);
+                << f.file.toStdString() << " saved by the " << flavourName << " conversion as:\n" << richTextFixturesStr(saved);
         }
     }
     for (const Loss &loss : kLosses)
@@ -188,7 +188,7 @@ TEST_F(RichTextFixtures, TheReaderSeesTheFaultsOfASave)
         ASSERT_NE(f, s_fixtures.cend()) << fault.file;
         const QString saved = WikiMarkupConverter(f->context()).convert(HtmlToDelta(f->context()).convert(f->section(u"html"_s)));
         const QString spoiled = fault.spoil(saved);
-        ASSERT_NE(str(spoiled), str(saved)) << fault.name;
+        ASSERT_NE(richTextFixturesStr(spoiled), richTextFixturesStr(saved)) << fault.name;
         EXPECT_NE(lines(readerView(renderJiraWiki(spoiled, f->site))), lines(withoutLosses(readerView(f->section(u"html"_s)), nullptr)))
             << fault.name;
     }
@@ -203,12 +203,12 @@ TEST_F(RichTextFixtures, AnUnchangedEditKeepsTheComment)
             const Delta original = HtmlToDelta(f.context()).convert(f.section(u"html"_s));
             const QString saved = wiki.convert(original);
             const Delta reread = HtmlToDelta(f.context()).convert(renderJiraWiki(saved, f.site));
-            EXPECT_EQ(str(visibleText(reread, f.site.isCloud)), str(visibleText(original, f.site.isCloud))) << where;
+            EXPECT_EQ(richTextFixturesStr(visibleText(reread, f.site.isCloud)), richTextFixturesStr(visibleText(original, f.site.isCloud))) << where;
             EXPECT_EQ(characterMarks(reread), characterMarks(original)) << where;
             // Saved once, the markup no longer changes.
             const QString resaved = wiki.convert(reread);
             const Delta third = HtmlToDelta(f.context()).convert(renderJiraWiki(resaved, f.site));
-            EXPECT_EQ(str(wiki.convert(third)), str(resaved)) << where;
+            EXPECT_EQ(richTextFixturesStr(wiki.convert(third)), richTextFixturesStr(resaved)) << where;
         }
     }
 }

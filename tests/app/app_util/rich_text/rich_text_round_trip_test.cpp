@@ -113,7 +113,7 @@ private:
     std::mt19937 m_random;
 };
 
-std::string str(const QString &s) { return s.toStdString(); }
+std::string richTextRoundTripStr(const QString &s) { return s.toStdString(); }
 
 } // namespace
 
@@ -130,13 +130,13 @@ TEST(RichTextRoundTrip, GeneratedDocumentsSurviveAnUnchangedEdit)
             const QString saved = wiki.convert(original);
             const Delta reread = reader.convert(renderJiraWiki(saved, site));
             const std::string where = (cloud ? "Cloud #" : "Data Center #") + std::to_string(n) + "\n"
-                + original.toJsonBytes().toStdString() + "\n" + str(saved);
-            ASSERT_EQ(str(visibleText(reread, cloud)), str(visibleText(original, cloud))) << where;
+                + original.toJsonBytes().toStdString() + "\n" + richTextRoundTripStr(saved);
+            ASSERT_EQ(richTextRoundTripStr(visibleText(reread, cloud)), richTextRoundTripStr(visibleText(original, cloud))) << where;
             ASSERT_EQ(characterMarks(reread), characterMarks(original)) << where;
             const QString resaved = wiki.convert(reread);
             const Delta third = reader.convert(renderJiraWiki(resaved, site));
-            ASSERT_EQ(str(wiki.convert(third)), str(resaved))
-                << where << "\n" << reread.toJsonBytes().toStdString() << "\n" << str(renderJiraWiki(resaved, site));
+            ASSERT_EQ(richTextRoundTripStr(wiki.convert(third)), richTextRoundTripStr(resaved))
+                << where << "\n" << reread.toJsonBytes().toStdString() << "\n" << richTextRoundTripStr(renderJiraWiki(resaved, site));
         }
     }
 }

@@ -7,7 +7,7 @@ using namespace orvane::rich_text;
 
 namespace {
 
-QVariantMap attrs(std::initializer_list<std::pair<QString, QVariant>> list)
+QVariantMap wikiMarkupConverterAttrs(std::initializer_list<std::pair<QString, QVariant>> list)
 {
     QVariantMap m;
     for (const auto &[k, v] : list)
@@ -15,14 +15,14 @@ QVariantMap attrs(std::initializer_list<std::pair<QString, QVariant>> list)
     return m;
 }
 
-const QVariantMap kBold = attrs({{u"bold"_s, true}});
-const QVariantMap kBullet = attrs({{u"list"_s, u"bullet"_s}});
-const QVariantMap kOrdered = attrs({{u"list"_s, u"ordered"_s}});
-const QVariantMap kPre = attrs({{u"code-block"_s, true}});
+const QVariantMap kBold = wikiMarkupConverterAttrs({{u"bold"_s, true}});
+const QVariantMap kBullet = wikiMarkupConverterAttrs({{u"list"_s, u"bullet"_s}});
+const QVariantMap kOrdered = wikiMarkupConverterAttrs({{u"list"_s, u"ordered"_s}});
+const QVariantMap kPre = wikiMarkupConverterAttrs({{u"code-block"_s, true}});
 
 Embed mention() { return Embed{u"assignee"_s, QVariantMap{{u"accountId"_s, u"5b10"_s}, {u"name"_s, u"jdoe"_s}}}; }
 
-struct Case {
+struct WikiMarkupConverterCase {
     const char *name;
     Delta delta;
     QString comment;            // the comment flavour on a Data Center site
@@ -33,30 +33,30 @@ struct Case {
 
 TEST(WikiMarkupConverter, WritesLinesMarksAndEmbeds)
 {
-    const QList<Case> cases = {
+    const QList<WikiMarkupConverterCase> cases = {
         {"empty", Delta(), QString()},
         {"one line", Delta().insert(u"Hello\n"_s), u"Hello\n"_s},
         {"bold", Delta().insert(u"abc"_s, kBold).insert(u"\n"_s), u"{*}{color:#172b4d}abc{color}{*}\n"_s},
-        {"bold italic", Delta().insert(u"abc"_s, attrs({{u"bold"_s, true}, {u"italic"_s, true}})).insert(u"\n"_s),
+        {"bold italic", Delta().insert(u"abc"_s, wikiMarkupConverterAttrs({{u"bold"_s, true}, {u"italic"_s, true}})).insert(u"\n"_s),
          u"{_}{*}{color:#172b4d}abc{color}{*}{_}\n"_s},
         {"blanks stay outside the marks", Delta().insert(u"a"_s).insert(u" b "_s, kBold).insert(u"c\n"_s),
          u"a {*}{color:#172b4d}b{color}{*} c\n"_s},
         {"blank run gets no mark", Delta().insert(u"a"_s).insert(u"  "_s, kBold).insert(u"c\n"_s), u"a  c\n"_s},
-        {"table colour and bold", Delta().insert(u"abc"_s, attrs({{u"color"_s, u"#DEDE350B"_s}, {u"bold"_s, true}})).insert(u"\n"_s),
+        {"table colour and bold", Delta().insert(u"abc"_s, wikiMarkupConverterAttrs({{u"color"_s, u"#DEDE350B"_s}, {u"bold"_s, true}})).insert(u"\n"_s),
          u"{*}{color:#de350b}abc{color}{*}\n"_s},
-        {"pasted colour", Delta().insert(u"abc"_s, attrs({{u"color"_s, u"#ff0000"_s}})).insert(u"\n"_s),
+        {"pasted colour", Delta().insert(u"abc"_s, wikiMarkupConverterAttrs({{u"color"_s, u"#ff0000"_s}})).insert(u"\n"_s),
          u"{color:#ff0000}abc{color}\n"_s},
-        {"underline strike", Delta().insert(u"u"_s, attrs({{u"underline"_s, true}, {u"strike"_s, true}})).insert(u"\n"_s),
+        {"underline strike", Delta().insert(u"u"_s, wikiMarkupConverterAttrs({{u"underline"_s, true}, {u"strike"_s, true}})).insert(u"\n"_s),
          u"{-}{+}{color:#172b4d}u{color}{+}{-}\n"_s},
-        {"code wins", Delta().insert(u"x = *1*"_s, attrs({{u"code"_s, true}, {u"bold"_s, true}})).insert(u"\n"_s),
+        {"code wins", Delta().insert(u"x = *1*"_s, wikiMarkupConverterAttrs({{u"code"_s, true}, {u"bold"_s, true}})).insert(u"\n"_s),
          u"{code:java}x = *1*\n{code}\n"_s},
-        {"code block keeps its lines", Delta().insert(u"a\nb\n"_s, attrs({{u"code"_s, true}})),
+        {"code block keeps its lines", Delta().insert(u"a\nb\n"_s, wikiMarkupConverterAttrs({{u"code"_s, true}})),
          u"{code:java}a\nb\n{code}\n"_s},
-        {"link", Delta().insert(u"abc"_s, attrs({{u"link"_s, u"https://x.example/a|b"_s}})).insert(u"\n"_s),
+        {"link", Delta().insert(u"abc"_s, wikiMarkupConverterAttrs({{u"link"_s, u"https://x.example/a|b"_s}})).insert(u"\n"_s),
          u"[abc|https://x.example/a%7Cb]\n"_s},
-        {"bold link", Delta().insert(u"abc"_s, attrs({{u"link"_s, u"U"_s}, {u"bold"_s, true}})).insert(u"\n"_s),
+        {"bold link", Delta().insert(u"abc"_s, wikiMarkupConverterAttrs({{u"link"_s, u"U"_s}, {u"bold"_s, true}})).insert(u"\n"_s),
          u"[{*}{color:#172b4d}abc{color}{*}|U]\n"_s},
-        {"video link", Delta().insert(u"v.mp4 "_s, attrs({{u"link"_s, u"U"_s}, {u"videoData"_s, u"v.mp4 "_s}})).insert(u"\n"_s),
+        {"video link", Delta().insert(u"v.mp4 "_s, wikiMarkupConverterAttrs({{u"link"_s, u"U"_s}, {u"videoData"_s, u"v.mp4 "_s}})).insert(u"\n"_s),
          u"\n\n[^v.mp4]\n\n"_s},
         {"bullets", Delta().insert(u"a"_s).insert(u"\n"_s, kBullet).insert(u"b"_s).insert(u"\n"_s, kBullet),
          u"* a\n* b\n"_s},
@@ -69,19 +69,19 @@ TEST(WikiMarkupConverter, WritesLinesMarksAndEmbeds)
         {"attachment stays inside its item", Delta().insert(u"see "_s).insert(Embed{u"docx"_s, u"C:/d/a.pdf"_s}).insert(u"\n"_s, kBullet),
          u"* see [^a.pdf]\n"_s},
         {"empty item keeps earlier text", Delta().insert(u"keep\n"_s).insert(u"\n"_s, kBullet), u"keep\n"_s},
-        {"quote", Delta().insert(u"q"_s).insert(u"\n"_s, attrs({{u"blockquote"_s, true}})), u"{quote}q{quote}\n"_s},
-        {"heading", Delta().insert(u"Title"_s).insert(u"\n"_s, attrs({{u"header"_s, 1}})),
+        {"quote", Delta().insert(u"q"_s).insert(u"\n"_s, wikiMarkupConverterAttrs({{u"blockquote"_s, true}})), u"{quote}q{quote}\n"_s},
+        {"heading", Delta().insert(u"Title"_s).insert(u"\n"_s, wikiMarkupConverterAttrs({{u"header"_s, 1}})),
          u"h1.{color:#172b4d}Title{color}\n"_s},
-        {"coloured heading", Delta().insert(u"Title"_s, attrs({{u"color"_s, u"#FF505F79"_s}})).insert(u"\n"_s, attrs({{u"header"_s, 3}})),
+        {"coloured heading", Delta().insert(u"Title"_s, wikiMarkupConverterAttrs({{u"color"_s, u"#FF505F79"_s}})).insert(u"\n"_s, wikiMarkupConverterAttrs({{u"header"_s, 3}})),
          u"h3.{color:#505f79}Title{color}\n"_s},
-        {"header element is no level", Delta().insert(u"T"_s).insert(u"\n"_s, attrs({{u"header"_s, true}})), u"T\n"_s},
+        {"header element is no level", Delta().insert(u"T"_s).insert(u"\n"_s, wikiMarkupConverterAttrs({{u"header"_s, true}})), u"T\n"_s},
         {"mention", Delta().insert(u"hi "_s).insert(mention()).insert(u"\n"_s), u"hi [~jdoe]\n"_s},
         {"embed ending a list line", Delta().insert(mention()).insert(u"\n"_s, kBullet), u"* [~jdoe]\n"_s},
         {"local image", Delta().insert(Embed{u"image"_s, u"C:/pics/cat.png"_s}).insert(u"\n"_s),
          u" !cat.png|thumbnail! \n"_s, u"\n\n!cat.png|thumbnail!\n\n\n"_s},
         {"image without a folder", Delta().insert(Embed{u"image"_s, u"cat.png"_s}).insert(u"\n"_s),
          u" !cat.png|thumbnail! \n"_s, u"\n\n!cat.png|thumbnail!\n\n\n"_s},
-        {"named image", Delta().insert(Embed{u"image"_s, u"https://s/x"_s}, attrs({{u"name"_s, u"cat.png"_s}})).insert(u"\n"_s),
+        {"named image", Delta().insert(Embed{u"image"_s, u"https://s/x"_s}, wikiMarkupConverterAttrs({{u"name"_s, u"cat.png"_s}})).insert(u"\n"_s),
          u"  !cat.png|thumbnail!  \n"_s, u"\n\n!cat.png|thumbnail!\n\n\n"_s},
         {"attachment image", Delta().insert(Embed{u"image"_s, u"https://s/secure/attachment/10001/10001_my_cat.png"_s}).insert(u"\n"_s),
          u"\n!my_cat.png|thumbnail!\n\n"_s, u"\n\n!my_cat.png|thumbnail!\n\n\n"_s},
@@ -89,16 +89,16 @@ TEST(WikiMarkupConverter, WritesLinesMarksAndEmbeds)
          u" !link_attachment_7.gif|thumbnail! \n"_s, u"\n"_s},
         {"document", Delta().insert(Embed{u"docx"_s, u"C:/docs/my%20notes.docx"_s}).insert(u"\n"_s),
          u"\n\n[^my notes.docx]\n\n"_s},
-        {"voice", Delta().insert(Embed{u"voice"_s, u"/tmp/r.aac"_s}, attrs({{u"audio"_s, u"memo.aac"_s}})).insert(u"\n"_s),
+        {"voice", Delta().insert(Embed{u"voice"_s, u"/tmp/r.aac"_s}, wikiMarkupConverterAttrs({{u"audio"_s, u"memo.aac"_s}})).insert(u"\n"_s),
          u"\n\n[^memo.aac]\n\n"_s},
         {"video", Delta().insert(Embed{u"video"_s, u"/tmp/clip.mov"_s}).insert(u"\n"_s), u"\n\n[^clip.mov]\n\n"_s},
-        {"table row", Delta().insert(u"||h|| a*b ||"_s).insert(u"\n"_s, attrs({{u"table"_s, true}})),
+        {"table row", Delta().insert(u"||h|| a*b ||"_s).insert(u"\n"_s, wikiMarkupConverterAttrs({{u"table"_s, true}})),
          u"||h|| a*b ||\n"_s},
         {"only the final line break", Delta().insert(u"\n"_s), u"\n"_s},
         {"item of three runs", Delta().insert(u"a "_s).insert(u"b"_s, kBold).insert(u" c"_s).insert(u"\n"_s, kBullet),
          u"* a {*}{color:#172b4d}b{color}{*} c\n"_s},
         {"bold text naming color", Delta().insert(u"color me"_s, kBold).insert(u"\n"_s), u"{*}color me{*}\n"_s},
-        {"linked file", Delta().insert(u"f"_s, attrs({{u"link"_s, u"U"_s}, {u"file"_s, u"f.pdf"_s}})).insert(u"\n"_s),
+        {"linked file", Delta().insert(u"f"_s, wikiMarkupConverterAttrs({{u"link"_s, u"U"_s}, {u"file"_s, u"f.pdf"_s}})).insert(u"\n"_s),
          u"\n\n[^f.pdf]\n\n"_s},
         {"attachment image id cut", Delta().insert(Embed{u"image"_s, u"https://s/secure/attachment/10010/10010_photo.png"_s}).insert(u"\n"_s),
          u"\n!photo.png|thumbnail!\n\n"_s, u"\n\n!photo.png|thumbnail!\n\n\n"_s},
@@ -117,12 +117,12 @@ TEST(WikiMarkupConverter, WritesLinesMarksAndEmbeds)
          u"* a\n\n{noformat}\n  *x* [y]\n\n\\z\n{noformat}\nafter\n"_s,
          u"* a\n{noformat}\n  *x* [y]\n\n\\z\n{noformat}\nafter\n"_s},
         {"code inside preformatted lines stays text",
-         Delta().insert(u"int x;"_s, attrs({{u"code"_s, true}})).insert(u"\n"_s, kPre),
+         Delta().insert(u"int x;"_s, wikiMarkupConverterAttrs({{u"code"_s, true}})).insert(u"\n"_s, kPre),
          u"{noformat}\nint x;\n{noformat}\n"_s},
-        {"table row in a field", Delta().insert(u"|a|b|"_s).insert(u"\n"_s, attrs({{u"table"_s, true}})),
+        {"table row in a field", Delta().insert(u"|a|b|"_s).insert(u"\n"_s, wikiMarkupConverterAttrs({{u"table"_s, true}})),
          u"|a|b|\n"_s},
     };
-    for (const Case &c : cases) {
+    for (const WikiMarkupConverterCase &c : cases) {
         const WikiMarkupConverter comment(ConvertContext{false, {}}, WikiMarkupConverter::Flavour::Comment);
         const WikiMarkupConverter field(ConvertContext{false, {}}, WikiMarkupConverter::Flavour::Field);
         EXPECT_EQ(comment.convert(c.delta), c.comment) << c.name;

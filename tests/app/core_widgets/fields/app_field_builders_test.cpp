@@ -21,14 +21,14 @@ using VT = FieldValueTypeEnum;
 using app_util::PrefillMap;
 using app_util::PrefillRecord;
 
-json::JsonValue parsed(const QByteArray &text)
+json::JsonValue appFieldBuildersParsed(const QByteArray &text)
 {
     return json::JsonValue::parse(text).rightValue();
 }
 
 SingleIssueField metadata(const QByteArray &text)
 {
-    return SingleIssueField::fromJson(parsed(text).node());
+    return SingleIssueField::fromJson(appFieldBuildersParsed(text).node());
 }
 
 FieldOrderEntry orderEntry(const QString &html)
@@ -45,9 +45,9 @@ std::shared_ptr<const PrefillMap> prefillOf(const QString &id, std::optional<QBy
     auto map = std::make_shared<PrefillMap>();
     PrefillRecord r;
     if (value)
-        r.value = parsed(*value);
+        r.value = appFieldBuildersParsed(*value);
     if (wanted)
-        r.wantedValue = parsed(*wanted);
+        r.wantedValue = appFieldBuildersParsed(*wanted);
     r.image = QString();
     map->insert(id, r);
     return map;
@@ -225,20 +225,20 @@ TEST(AppChoiceModelsTest, prefillAndDefaultsPerMember)
     ChoiceRecipe vlinks{ChoiceMember::Vlinks, K::VLinksAPI, VT::VLinkValue, u"u"_s};
     const auto p = selectType(project, PrefillMap(), vlinks);
     EXPECT_FALSE(p->defaultValue());
-    EXPECT_EQ(p->getServerValue(), parsed("{}"));
+    EXPECT_EQ(p->getServerValue(), appFieldBuildersParsed("{}"));
 
     // A default without hasDefaultValue is shown and sent, but not kept as the default.
     const auto shownDefault = metadata(R"({"fieldId":"customfield_2","name":"D","hasDefaultValue":false,
       "defaultValue":{"name":"Orion"},"schema":{"type":"option"}})");
     const auto d = selectType(shownDefault, PrefillMap(), vlinks);
     EXPECT_EQ(d->getDisplayValue()->value(), u"Orion"_s);
-    EXPECT_EQ(d->getServerValue(), parsed(R"({"name":"Orion"})"));
+    EXPECT_EQ(d->getServerValue(), appFieldBuildersParsed(R"({"name":"Orion"})"));
     EXPECT_FALSE(d->defaultValue());
 
     // The prefill entry wins over the default.
     const auto pre = selectType(shownDefault, *prefillOf(u"customfield_2"_s, R"(["Vega"])", R"([{"key":"OR-9"}])"), vlinks);
     EXPECT_EQ(pre->getDisplayValue()->value(), u"Vega"_s);
-    EXPECT_EQ(pre->getServerValue(), parsed(R"([{"key":"OR-9"}])"));
+    EXPECT_EQ(pre->getServerValue(), appFieldBuildersParsed(R"([{"key":"OR-9"}])"));
 
     // An Elements Connect prefill shows its option's "values".
     ChoiceRecipe ec{ChoiceMember::ElementConnect, K::GetElementConnect, VT::ElementConnect};
@@ -255,8 +255,8 @@ TEST(AppChoiceModelsTest, prefillAndDefaultsPerMember)
     QList<json::JsonValue> values;
     for (const FieldItem &item : *m->defaultValues)
         values << *fieldItemJson(item);
-    EXPECT_EQ(values, (QList<json::JsonValue>{parsed(R"({"name":"Laptop","key":"IT-1"})"),
-                                              parsed(R"({"name":"Desk","key":"IT-2"})")}));
+    EXPECT_EQ(values, (QList<json::JsonValue>{appFieldBuildersParsed(R"({"name":"Laptop","key":"IT-1"})"),
+                                              appFieldBuildersParsed(R"({"name":"Desk","key":"IT-2"})")}));
 
     // An Elements Connect multiple default from "keys"; a default of another shape fails.
     const auto keyed = metadata(R"({"fieldId":"customfield_3","name":"K","hasDefaultValue":true,
@@ -281,7 +281,7 @@ SingleIssueField ecField(const QString &key)
 std::shared_ptr<const QHash<QString, ConfigurationModel>> configOf(const QByteArray &text)
 {
     auto map = std::make_shared<QHash<QString, ConfigurationModel>>();
-    map->insert(u"customfield_800"_s, ConfigurationModel::fromJson(parsed(text).node()));
+    map->insert(u"customfield_800"_s, ConfigurationModel::fromJson(appFieldBuildersParsed(text).node()));
     return map;
 }
 

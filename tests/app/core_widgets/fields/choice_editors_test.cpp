@@ -24,14 +24,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using VT = FieldValueTypeEnum;
-using K = FieldApiTypeEnum;
+using ChoiceEditorsVT = FieldValueTypeEnum;
+using ChoiceEditorsK = FieldApiTypeEnum;
 
-json::JsonValue parsed(const char *text)
+json::JsonValue choiceEditorsParsed(const char *text)
 {
     return json::JsonValue::parse(QByteArray(text)).rightValue();
 }
-FieldItem map(const char *text) { return FieldItem(parsed(text)); }
+FieldItem map(const char *text) { return FieldItem(choiceEditorsParsed(text)); }
 QString valueText(const ServerValue &v) { return v ? QString::fromUtf8(v->serialize()) : u"absent"_s; }
 
 class PostingForm : public QObject, public FieldForm
@@ -93,7 +93,7 @@ TEST_F(ChoiceEditorsTest, defaultsAreTakenOnceByTheLookupKind)
         bool local;
         FieldItems items;
         FieldItems defaults;
-        std::optional<VT> kind;
+        std::optional<ChoiceEditorsVT> kind;
         QStringList chosen;
     };
     const QList<Case> cases{
@@ -103,7 +103,7 @@ TEST_F(ChoiceEditorsTest, defaultsAreTakenOnceByTheLookupKind)
         {"byIdWhenOneHasNoSelf", true, {a, b}, {bWithoutSelf}, std::nullopt, {u"B"_s}},
         {"mapsWithoutSelfOrIdMatchNothing", true, {noKeys, a}, {noKeys}, std::nullopt, {}},
         {"textKindsSkipMaps", true, {a, FieldItem(json::JsonValue::fromText(u"x"_s))},
-         {a, FieldItem(json::JsonValue::fromText(u"x"_s))}, VT::NFeedStandard, {u"x"_s}},
+         {a, FieldItem(json::JsonValue::fromText(u"x"_s))}, ChoiceEditorsVT::NFeedStandard, {u"x"_s}},
     };
     for (const Case &cs : cases) {
         SCOPED_TRACE(cs.name);
@@ -126,13 +126,13 @@ TEST_F(ChoiceEditorsTest, removingTheLastChipEmptiesTheValueOnceAndTheDefaultsSt
 {
     struct Case {
         const char *name;
-        VT kind;
+        ChoiceEditorsVT kind;
         const char *first;
         const char *empty;
     };
-    const QList<Case> cases{{"list", VT::LinkedIssues, R"(["OR-1","OR-2"])", "[]"},
-                            {"vLinks", VT::VLinkValue, R"("OR-1,OR-2")", R"("")"},
-                            {"elementsConnect", VT::NFeedStandard, R"("1, 2")", R"("")"}};
+    const QList<Case> cases{{"list", ChoiceEditorsVT::LinkedIssues, R"(["OR-1","OR-2"])", "[]"},
+                            {"vLinks", ChoiceEditorsVT::VLinkValue, R"("OR-1,OR-2")", R"("")"},
+                            {"elementsConnect", ChoiceEditorsVT::NFeedStandard, R"("1, 2")", R"("")"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         form.posts.clear();
@@ -159,12 +159,12 @@ TEST_F(ChoiceEditorsTest, removingTheLastChipEmptiesTheValueOnceAndTheDefaultsSt
 
 TEST_F(ChoiceEditorsTest, chipsNameUsersByDisplayNameOnlyForCustomUserLookups)
 {
-    for (const auto &[kind, label] : QList<std::pair<K, QString>>{{K::GetCustomUser, u"Mia Krystof"_s}, {K::GetUsers, u"mia"_s}}) {
+    for (const auto &[kind, label] : QList<std::pair<ChoiceEditorsK, QString>>{{ChoiceEditorsK::GetCustomUser, u"Mia Krystof"_s}, {ChoiceEditorsK::GetUsers, u"mia"_s}}) {
         MultiSelectFieldSettings s;
         s.apiType = kind;
         s.isLocalSearch = false;
         s.defaultValues = FieldItems{map(R"({"name":"mia","displayName":"Mia Krystof","avatarUrls":{"48x48":"https://a/m.png"}})")};
-        auto m = std::make_shared<MultiSelectFieldModel>(u"customfield_2"_s, u"People"_s, VT::User, s);
+        auto m = std::make_shared<MultiSelectFieldModel>(u"customfield_2"_s, u"People"_s, ChoiceEditorsVT::User, s);
         FieldModelHandle handle(m);
         MultiBoxSelectController editor;
         editor.setModel(&handle);
@@ -184,7 +184,7 @@ const char *kCascadeItems = R"([{"value":"Hardware","id":"1","children":[{"value
 FieldItems itemsOf(const char *json)
 {
     FieldItems out;
-    for (auto &v : parsed(json).node().items([](const json::Node &n) { return n.toValue(); }))
+    for (auto &v : choiceEditorsParsed(json).node().items([](const json::Node &n) { return n.toValue(); }))
         out.append(FieldItem(std::move(v)));
     return out;
 }
@@ -225,7 +225,7 @@ TEST_F(ChoiceEditorsTest, aCascadePicksParentThenChildAndAnotherParentDropsTheCh
 TEST_F(ChoiceEditorsTest, anEditPrefillStaysJirasValueAndAClearedParentSendsNothingInAnyLanguage)
 {
     const FieldItems items = itemsOf(kCascadeItems);
-    const ServerValue jira = parsed(R"({"self":"https://s/option/1","value":"Hardware","id":"1",
+    const ServerValue jira = choiceEditorsParsed(R"({"self":"https://s/option/1","value":"Hardware","id":"1",
                                          "child":{"self":"https://s/option/11","value":"Laptop","id":"11"}})");
     auto cascade = std::make_shared<CascadeFieldModel>(jira, u"customfield_4"_s, false, items, u"Area"_s);
     cascade->setScreensType(ScreensEnum::EditScreen);
@@ -258,7 +258,7 @@ const char *kTreeField = R"({"fieldId":"customfield_7","name":"Location","requir
 
 responses::create_meta_response::SingleIssueField treeField(const char *json)
 {
-    return responses::create_meta_response::SingleIssueField::fromJson(parsed(json).node());
+    return responses::create_meta_response::SingleIssueField::fromJson(choiceEditorsParsed(json).node());
 }
 
 QStringList levelValues(const MultiLevelCascadeFieldModel &m)
@@ -319,8 +319,8 @@ TEST_F(ChoiceEditorsTest, aMultiLevelTopShowsTheDefaultOrThePrefillOutsideTheVal
 
     auto prefill = std::make_shared<app_util::PrefillMap>();
     app_util::PrefillRecord record;
-    record.value = parsed(R"(["Europe"])");
-    record.wantedValue = parsed(R"({"id":"1"})");
+    record.value = choiceEditorsParsed(R"(["Europe"])");
+    record.wantedValue = choiceEditorsParsed(R"({"id":"1"})");
     prefill->insert(u"customfield_7"_s, record);
     const auto edited = MultiLevelCascadeField(treeField(kTreeField), prefill).getMultiLevelCascadeField();
     EXPECT_EQ(edited->levels.first()->getDisplayValue()->value(), u"Europe"_s);
@@ -352,7 +352,7 @@ TEST_F(ChoiceEditorsTest, theLinkTypesComeFromTheSiteOutwardFirstAndTheFirstIsCh
         << "equal phrases give one inward entry";
     EXPECT_EQ(pickers->linkTypeModel->getDisplayValue()->value(), u"blocks"_s);
     EXPECT_EQ(valueText(pickers->linkTypeModel->getServerValue()), uR"({"id":"10000","inward":false})"_s);
-    EXPECT_EQ(pickers->issuesModel->apiType(), K::GetIssuePicker);
+    EXPECT_EQ(pickers->issuesModel->apiType(), ChoiceEditorsK::GetIssuePicker);
     EXPECT_FALSE(pickers->issuesModel->isLocalSearch);
     EXPECT_EQ(pickers->issuesModel->getLabelText(), u"Issue"_s);
     EXPECT_EQ(valueText(pickers->issuesModel->getServerValue()), u"{}"_s);
@@ -379,12 +379,12 @@ TEST_F(ChoiceEditorsTest, theLinkValueJoinsTypeAndIssuesAndStaysEmptyWithoutEith
     auto chosen = std::make_shared<FieldItems>(FieldItems{map(R"({"key":"OR-1","summaryText":"Login"})")});
     issues.onItemTapped(chosen);
     EXPECT_EQ(linked->getServerValue(),
-              parsed(R"({"id":"10000","inward":true,"issues":["OR-1"],"issueKey":"OR-7"})"));
+              choiceEditorsParsed(R"({"id":"10000","inward":true,"issues":["OR-1"],"issueKey":"OR-7"})"));
     pick(editor.linkTypeRow(), integration.linkTypeModel->items().at(2));
     EXPECT_EQ(linked->getServerValue(),
-              parsed(R"({"id":"10001","inward":true,"issues":["OR-1"],"issueKey":"OR-7"})"));
+              choiceEditorsParsed(R"({"id":"10001","inward":true,"issues":["OR-1"],"issueKey":"OR-7"})"));
     issues.removeAt(0);
-    EXPECT_EQ(linked->getServerValue(), parsed(R"({"id":"10001","inward":true,"issues":[],"issueKey":"OR-7"})"));
+    EXPECT_EQ(linked->getServerValue(), choiceEditorsParsed(R"({"id":"10001","inward":true,"issues":[],"issueKey":"OR-7"})"));
 
     // No link types (or a failed request): no entries, and nothing to link with.
     jira.setRoutes({fake::Route::json(u"GET"_s, u"/rest/api/2/issueLinkType"_s, 500, R"({"errorMessages":["x"]})")});
@@ -409,12 +409,12 @@ TEST_F(ChoiceEditorsTest, aCreateFormOpenedToLinkAnIssueStartsWithTheWholeLink)
     FieldModelHandle handle(linked);
     LinkedIssueFieldController editor;
     editor.setModel(&handle);
-    EXPECT_EQ(linked->getServerValue(), parsed(R"({"id":"10000","inward":false,"issues":["OR-3"],"issueKey":""})"));
+    EXPECT_EQ(linked->getServerValue(), choiceEditorsParsed(R"({"id":"10000","inward":false,"issues":["OR-3"],"issueKey":""})"));
     FieldModelHandle issuesHandle(pickers->issuesModel);
     MultiBoxSelectController issuesEditor;
     issuesEditor.setModel(&issuesHandle);
     EXPECT_EQ(issuesEditor.chips().size(), 1);
-    EXPECT_EQ(linked->getServerValue(), parsed(R"({"id":"10000","inward":false,"issues":["OR-3"],"issueKey":""})"))
+    EXPECT_EQ(linked->getServerValue(), choiceEditorsParsed(R"({"id":"10000","inward":false,"issues":["OR-3"],"issueKey":""})"))
         << "showing the issues row leaves the link untouched";
     linked->clearValue();
     EXPECT_EQ(valueText(linked->getServerValue()), u"{}"_s);

@@ -40,7 +40,7 @@ private:
     bool m_hadOld;
 };
 
-class RecordingForm : public QObject, public FieldForm
+class DateTimeFieldEditorRecordingForm : public QObject, public FieldForm
 {
 public:
     QList<std::pair<int, FieldModelPtr>> updates;
@@ -134,7 +134,7 @@ TEST(DateTimeFieldEditorTest, DefaultsUnderTwoZones)
 TEST(DateTimeFieldEditorTest, PicksAndClearsArePosted)
 {
     ScopedZone zone("Europe/Berlin");
-    RecordingForm form;
+    DateTimeFieldEditorRecordingForm form;
     FieldFormScope scope;
     scope.setForm(ScreensEnum::EditScreen, &form);
 

@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-json::JsonValue parsed(const QByteArray &text)
+json::JsonValue elementConnectColumnsParsed(const QByteArray &text)
 {
     return json::JsonValue::parse(text).rightValue();
 }
@@ -31,10 +31,10 @@ QStringList texts(const FieldItems &items)
     return out;
 }
 
-std::shared_ptr<ElementConnectFieldModel> field(bool multiple, std::shared_ptr<const app_util::PrefillMap> prefill = {})
+std::shared_ptr<ElementConnectFieldModel> elementConnectColumnsField(bool multiple, std::shared_ptr<const app_util::PrefillMap> prefill = {})
 {
     const auto meta = SingleIssueField::fromJson(
-        parsed(R"({"fieldId":"customfield_800","name":"Place","schema":{"custom":"x","customId":800}})").node());
+        elementConnectColumnsParsed(R"({"fieldId":"customfield_800","name":"Place","schema":{"custom":"x","customId":800}})").node());
     const ElementConnectField builder(nullptr, meta, std::nullopt, std::nullopt, std::move(prefill));
     auto model = std::make_shared<ElementConnectFieldModel>(multiple ? u"MULTI"_s : u"SELECT"_s,
                                                             builder.columns(kRows, 3, multiple, std::nullopt),
@@ -68,12 +68,12 @@ void tick(const std::shared_ptr<ElementConnectFieldModel> &model, int column, co
 
 TEST(ElementConnectColumnsTest, singleChoiceColumnsNarrowInTurn)
 {
-    const auto model = field(false);
+    const auto model = elementConnectColumnsField(false);
     EXPECT_EQ(texts(model->columnFields.at(0)->items()), (QStringList{u"A"_s, u"B"_s}));
     EXPECT_EQ(texts(model->columnFields.at(1)->items()), (QStringList{u"X"_s, u"Y"_s}));
     EXPECT_EQ(model->columnFields.at(2)->getDisplayValue()->value(), u"Please Select"_s);
     EXPECT_EQ(model->columnFields.at(1)->getDisplayValue()->value(), u"Filter With"_s);
-    EXPECT_EQ(model->getServerValue(), parsed("{}"));
+    EXPECT_EQ(model->getServerValue(), elementConnectColumnsParsed("{}"));
 
     pick(model, 0, u"A"_s);
     EXPECT_EQ(texts(model->columnFields.at(1)->items()), (QStringList{u"X"_s, u"Y"_s}));
@@ -81,7 +81,7 @@ TEST(ElementConnectColumnsTest, singleChoiceColumnsNarrowInTurn)
 
     pick(model, 1, u"X"_s);
     EXPECT_EQ(texts(model->columnFields.at(2)->items()), QStringList{u"1"_s});
-    EXPECT_EQ(model->getServerValue(), parsed(R"(["A","X",{}])"));
+    EXPECT_EQ(model->getServerValue(), elementConnectColumnsParsed(R"(["A","X",{}])"));
 
     // Another first choice: column 2 keeps X but now offers X alone.
     pick(model, 0, u"B"_s);
@@ -92,26 +92,26 @@ TEST(ElementConnectColumnsTest, singleChoiceColumnsNarrowInTurn)
     model->columnFields.at(0)->clearValue();
     for (int k : {1, 2}) {
         EXPECT_TRUE(model->columnFields.at(k)->items().isEmpty()) << k;
-        EXPECT_EQ(model->columnFields.at(k)->getServerValue(), parsed("{}")) << k;
+        EXPECT_EQ(model->columnFields.at(k)->getServerValue(), elementConnectColumnsParsed("{}")) << k;
     }
-    EXPECT_EQ(model->getServerValue(), parsed("[{},{},{}]"));
+    EXPECT_EQ(model->getServerValue(), elementConnectColumnsParsed("[{},{},{}]"));
 
     // The model's own clear leaves the columns' choices.
     pick(model, 0, u"A"_s);
     model->clearValue();
-    EXPECT_EQ(model->getServerValue(), parsed("{}"));
+    EXPECT_EQ(model->getServerValue(), elementConnectColumnsParsed("{}"));
     EXPECT_EQ(model->columnFields.at(0)->getDisplayValue()->value(), u"A"_s);
 }
 
 TEST(ElementConnectColumnsTest, multipleChoiceColumnsWithoutChoicesDoNotNarrow)
 {
-    const auto model = field(true);
+    const auto model = elementConnectColumnsField(true);
     tick(model, 1, {u"X"_s});
     EXPECT_EQ(texts(model->columnFields.at(2)->items()), (QStringList{u"1"_s, u"3"_s}));
     tick(model, 0, {u"A"_s});
     EXPECT_EQ(texts(model->columnFields.at(1)->items()), (QStringList{u"X"_s, u"Y"_s}));
     EXPECT_EQ(texts(model->columnFields.at(2)->items()), QStringList{u"1"_s});
-    EXPECT_EQ(model->getServerValue(), parsed(R"([["A"],["X"],{}])"));
+    EXPECT_EQ(model->getServerValue(), elementConnectColumnsParsed(R"([["A"],["X"],{}])"));
 
     tick(model, 0, {});
     for (int k : {1, 2})
@@ -122,19 +122,19 @@ TEST(ElementConnectColumnsTest, prefillShowsTheChosenRowsValuesAndAnUnknownIdFai
 {
     auto prefill = std::make_shared<app_util::PrefillMap>();
     app_util::PrefillRecord r;
-    r.value = parsed(R"(["2"])");
-    r.wantedValue = parsed(R"(["2"])");
+    r.value = elementConnectColumnsParsed(R"(["2"])");
+    r.wantedValue = elementConnectColumnsParsed(R"(["2"])");
     prefill->insert(u"customfield_800"_s, r);
-    const auto single = field(false, prefill);
+    const auto single = elementConnectColumnsField(false, prefill);
     EXPECT_EQ(single->columnFields.at(1)->getDisplayValue()->value(), u"Y"_s);
-    const auto multi = field(true, prefill);
+    const auto multi = elementConnectColumnsField(true, prefill);
     EXPECT_EQ(texts(*std::static_pointer_cast<MultiSelectFieldModel>(multi->columnFields.at(2))->defaultValues),
               QStringList{u"2"_s});
 
-    r.value = parsed(R"(["9"])");
-    r.wantedValue = parsed(R"(["9"])");
+    r.value = elementConnectColumnsParsed(R"(["9"])");
+    r.wantedValue = elementConnectColumnsParsed(R"(["9"])");
     prefill->insert(u"customfield_800"_s, r);
-    EXPECT_THROW(field(false, prefill), std::exception);
+    EXPECT_THROW(elementConnectColumnsField(false, prefill), std::exception);
 }
 
 } // namespace

@@ -27,15 +27,15 @@ using json::JsonValue;
 
 namespace {
 
-JsonValue parse(const char *text)
+JsonValue fieldModelsParse(const char *text)
 {
     return JsonValue::parse(QByteArray(text)).rightValue();
 }
 
-const JsonValue kEmptyMap = parse("{}");
+const JsonValue kEmptyMap = fieldModelsParse("{}");
 
 // A form that records what its editors post.
-class RecordingForm : public QObject, public FieldForm
+class FieldModelsRecordingForm : public QObject, public FieldForm
 {
 public:
     struct Update {
@@ -144,7 +144,7 @@ TEST(SelectFieldModelTest, ClearValueCallsDisplayTwiceThenServerOnce)
     model.onDisplayValueChanged = [&calls](const SelectFieldParam &param) {
         calls.append(u"display "_s + param.value().value_or(u"<absent>"_s));
     };
-    model.setServerValue(parse(R"({"id":"10"})"));
+    model.setServerValue(fieldModelsParse(R"({"id":"10"})"));
 
     model.clearValue();
 
@@ -176,7 +176,7 @@ TEST(MultiSelectFieldModelTest, DefaultsAndClear)
     // The sheet holds the same list object and adds to it in place.
     const SharedFieldItems shared = model.selectedItems;
     shared->append(JsonValue::fromText(u"a"_s));
-    model.setServerValue(parse(R"(["a"])"));
+    model.setServerValue(fieldModelsParse(R"(["a"])"));
     model.setIsUpdated(true);
 
     model.clearValue();
@@ -205,13 +205,13 @@ TEST(FieldValueTest, EmptyValues)
         {std::nullopt, true, true},
         {JsonValue(), true, true},
         {JsonValue::fromText(u""_s), true, true},
-        {parse("{}"), true, true},
-        {parse("[]"), true, true},
-        {parse(R"({"value":"Select a Value"})"), true, false},
-        {parse(R"({"value":"Select a Value","id":"1"})"), false, false},
-        {parse(R"({"value":"select a value"})"), false, false},
-        {parse(R"({"value":"High"})"), false, false},
-        {parse(R"([{"id":"1"}])"), false, false},
+        {fieldModelsParse("{}"), true, true},
+        {fieldModelsParse("[]"), true, true},
+        {fieldModelsParse(R"({"value":"Select a Value"})"), true, false},
+        {fieldModelsParse(R"({"value":"Select a Value","id":"1"})"), false, false},
+        {fieldModelsParse(R"({"value":"select a value"})"), false, false},
+        {fieldModelsParse(R"({"value":"High"})"), false, false},
+        {fieldModelsParse(R"([{"id":"1"}])"), false, false},
         {JsonValue::fromText(u" "_s), false, false},
         {JsonValue::fromInt(0), false, false},
     };
@@ -224,14 +224,14 @@ TEST(FieldValueTest, EmptyValues)
 
 TEST(FieldFunctionsTest, UpdateUiPostsTheSameModelToTheFormOfItsScreen)
 {
-    RecordingForm create, edit, transition, objectCreate;
+    FieldModelsRecordingForm create, edit, transition, objectCreate;
     FieldFormScope scope;
     scope.setForm(ScreensEnum::CreateScreen, &create);
     scope.setForm(ScreensEnum::EditScreen, &edit);
     scope.setForm(ScreensEnum::TransitionFieldsScreens, &transition);
     scope.setForm(ScreensEnum::ObjectCreateScreen, &objectCreate);
 
-    const std::pair<ScreensEnum, RecordingForm *> forms[] = {
+    const std::pair<ScreensEnum, FieldModelsRecordingForm *> forms[] = {
         {ScreensEnum::CreateScreen, &create},
         {ScreensEnum::EditScreen, &edit},
         {ScreensEnum::TransitionFieldsScreens, &transition},
@@ -268,7 +268,7 @@ TEST(FieldFunctionsTest, AFormThatWentAwayGetsNothing)
     auto model = std::make_shared<SelectFieldModel>(u"f"_s);
     model->setScreensType(ScreensEnum::EditScreen);
     {
-        RecordingForm edit;
+        FieldModelsRecordingForm edit;
         scope.setForm(ScreensEnum::EditScreen, &edit);
         EXPECT_EQ(scope.form(ScreensEnum::EditScreen), &edit);
     }
@@ -277,7 +277,7 @@ TEST(FieldFunctionsTest, AFormThatWentAwayGetsNothing)
     FieldFunctions::updateUi(nullptr, model, 0);
 
     // Through the handle QML holds.
-    RecordingForm edit;
+    FieldModelsRecordingForm edit;
     scope.setForm(ScreensEnum::EditScreen, &edit);
     FieldModelHandle handle(model);
     scope.updateUi(&handle, 3);
@@ -338,14 +338,14 @@ TEST(TimeTrackingModelTest, EstimatesFollowTheSiteKind)
     account.isCloud = true;
     network::CurrentAccount::set(account);
     TimeTrackingModel cloud(std::nullopt, u"timetracking"_s, u"Time Tracking"_s);
-    EXPECT_EQ(cloud.getServerValue(), parse(R"({"originalEstimate":""})"));
+    EXPECT_EQ(cloud.getServerValue(), fieldModelsParse(R"({"originalEstimate":""})"));
 
     account.isCloud = false;
     network::CurrentAccount::set(account);
     TimeTrackingModel dataCenter(std::nullopt, u"timetracking"_s, u"Time Tracking"_s);
-    EXPECT_EQ(dataCenter.getServerValue(), parse(R"({"originalEstimate":"","remainingEstimate":""})"));
+    EXPECT_EQ(dataCenter.getServerValue(), fieldModelsParse(R"({"originalEstimate":"","remainingEstimate":""})"));
     dataCenter.setEstimates(u"2h"_s, std::nullopt);
-    EXPECT_EQ(dataCenter.getServerValue(), parse(R"({"originalEstimate":"2h","remainingEstimate":null})"));
+    EXPECT_EQ(dataCenter.getServerValue(), fieldModelsParse(R"({"originalEstimate":"2h","remainingEstimate":null})"));
     network::CurrentAccount::set(std::nullopt);
 }
 
@@ -386,7 +386,7 @@ TEST(ArraySearchBottomSheetParamsTest, SharesTheModelsObjectsAndLeavesThemOutOfI
     EXPECT_FALSE(params.searchesLocally()) << "no local-search flag means a remote lookup";
 
     // What the sheet and its sources change, the model sees.
-    params.selectedItem->append(parse(R"({"id":"1"})"));
+    params.selectedItem->append(fieldModelsParse(R"({"id":"1"})"));
     params.apiParam->insert(u"userInput"_s, u"lap"_s);
     EXPECT_EQ(model.selectedItems->size(), 1);
     EXPECT_EQ(model.apiParam->value(u"userInput"_s), u"lap"_s);

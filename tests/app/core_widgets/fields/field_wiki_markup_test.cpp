@@ -9,7 +9,7 @@ using namespace orvane::fields;
 
 namespace {
 
-json::JsonValue parse(const char *text)
+json::JsonValue fieldWikiMarkupParse(const char *text)
 {
     return json::JsonValue::parse(QByteArray(text)).rightValue();
 }
@@ -18,7 +18,7 @@ json::JsonValue parse(const char *text)
 
 TEST(FieldWikiMarkupTest, ListFormWithMentionsBySiteKind)
 {
-    const json::JsonValue delta = parse(R"([
+    const json::JsonValue delta = fieldWikiMarkupParse(R"([
         {"insert": "Ask "},
         {"insert": {"assignee": {"accountId": "A", "name": "N", "displayName": "Ann"}}},
         {"insert": " about "},
@@ -45,10 +45,10 @@ TEST(FieldWikiMarkupTest, ListFormWithMentionsBySiteKind)
 
 TEST(FieldWikiMarkupTest, ANonDeltaIsAnErrorNamingTheOperation)
 {
-    const auto markup = convertJsonToMarkdown(parse(R"([{"insert": "a"}, {"insert": 5}])"));
+    const auto markup = convertJsonToMarkdown(fieldWikiMarkupParse(R"([{"insert": "a"}, {"insert": 5}])"));
     ASSERT_TRUE(markup.isLeft());
     EXPECT_NE(QString::fromUtf8(markup.leftValue().what()).indexOf(u"[1]"_s), -1) << markup.leftValue().what();
-    EXPECT_TRUE(convertJsonToMarkdown(parse(R"({"ops": []})")).isLeft());
+    EXPECT_TRUE(convertJsonToMarkdown(fieldWikiMarkupParse(R"({"ops": []})")).isLeft());
 }
 
 TEST(FieldWikiMarkupTest, RunHelpers)

@@ -22,7 +22,7 @@ using orvane::rich_text::editor::RichTextController;
 
 namespace {
 
-class ManualClock : public comments::DebounceClock
+class MarkdownFieldEditorManualClock : public comments::DebounceClock
 {
 public:
     void schedule(int delayMs, std::function<void()> fire) override
@@ -41,7 +41,7 @@ public:
     int lastDelay = 0;
 };
 
-class RecordingForm : public QObject, public FieldForm
+class MarkdownFieldEditorRecordingForm : public QObject, public FieldForm
 {
 public:
     struct Update {
@@ -66,7 +66,7 @@ struct Panel {
         model->setScreensType(screen);
         handle = std::make_unique<FieldModelHandle>(model);
         scope.setForm(screen, &form);
-        auto c = std::make_unique<ManualClock>();
+        auto c = std::make_unique<MarkdownFieldEditorManualClock>();
         clock = c.get();
         editor.setClock(std::move(c));
         editor.setProjectType(projectType);
@@ -79,9 +79,9 @@ struct Panel {
 
     std::shared_ptr<MarkdownFieldModel> model;
     std::unique_ptr<FieldModelHandle> handle;
-    RecordingForm form;
+    MarkdownFieldEditorRecordingForm form;
     FieldFormScope scope;
-    ManualClock *clock = nullptr;
+    MarkdownFieldEditorManualClock *clock = nullptr;
     MarkdownFieldEditor editor;
 };
 

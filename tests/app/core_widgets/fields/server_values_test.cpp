@@ -11,7 +11,7 @@ using Api = FieldApiTypeEnum;
 
 namespace {
 
-JsonValue parse(const char *text)
+JsonValue serverValuesParse(const char *text)
 {
     auto parsed = JsonValue::parse(QByteArray(text));
     EXPECT_TRUE(parsed.isRight()) << text;
@@ -19,7 +19,7 @@ JsonValue parse(const char *text)
 }
 
 // The expected value as JSON text, or "absent".
-std::string shown(const std::optional<JsonValue> &value)
+std::string serverValuesShown(const std::optional<JsonValue> &value)
 {
     return value ? value->serialize().toStdString() : "absent";
 }
@@ -35,9 +35,9 @@ struct ChosenCase {
 
 void expectChosen(const ChosenCase &c, const FieldItem &item)
 {
-    EXPECT_EQ(shown(chosenItemServerValue(item, c.valueType, c.apiType, c.fieldType, true)), c.cloud)
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(item, c.valueType, c.apiType, c.fieldType, true)), c.cloud)
         << "Cloud, item " << c.item;
-    EXPECT_EQ(shown(chosenItemServerValue(item, c.valueType, c.apiType, c.fieldType, false)), c.dataCenter)
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(item, c.valueType, c.apiType, c.fieldType, false)), c.dataCenter)
         << "Data Center, item " << c.item;
 }
 
@@ -85,7 +85,7 @@ TEST(ChosenItemServerValueTest, MapItems)
         {R"({"id":"9"})", VT::LinkedIssues, {}, FieldType::CascadeField, R"({"id":"9"})", R"({"id":"9"})"},
     };
     for (const ChosenCase &c : cases)
-        expectChosen(c, parse(c.item));
+        expectChosen(c, serverValuesParse(c.item));
 }
 
 TEST(ChosenItemServerValueTest, MissingMapEntriesGiveAbsentValuesNeverTheTextNull)
@@ -102,63 +102,63 @@ TEST(ChosenItemServerValueTest, MissingMapEntriesGiveAbsentValuesNeverTheTextNul
         {"{}", VT::IssuesLinks, {}, sel, "absent", "absent"},
     };
     for (const ChosenCase &c : cases)
-        expectChosen(c, parse(c.item));
+        expectChosen(c, serverValuesParse(c.item));
 }
 
 TEST(ChosenItemServerValueTest, RequestTypes)
 {
-    const JsonValue only24 = parse(R"({"id":"12","serviceDeskId":2,"issueTypeId":"10003","description":"Help",
+    const JsonValue only24 = serverValuesParse(R"({"id":"12","serviceDeskId":2,"issueTypeId":"10003","description":"Help",
         "icon":{"_links":{"iconUrls":{"24x24":"https://s/i24.png","16x16":"https://s/i16.png"}}}})");
-    EXPECT_EQ(shown(chosenItemServerValue(only24, VT::RequestType, {}, FieldType::SelectField, true)),
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(only24, VT::RequestType, {}, FieldType::SelectField, true)),
               R"({"serviceDeskId":"2","requestTypeId":"12","issueTypeId":"10003","icon":"https://s/i24.png","description":"Help"})");
 
     // Without an icon the key is left out; other missing entries are null.
-    const JsonValue bare = parse(R"({"id":"12"})");
-    EXPECT_EQ(shown(chosenItemServerValue(bare, VT::RequestType, {}, FieldType::SelectField, false)),
+    const JsonValue bare = serverValuesParse(R"({"id":"12"})");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(bare, VT::RequestType, {}, FieldType::SelectField, false)),
               R"({"serviceDeskId":null,"requestTypeId":"12","issueTypeId":null,"description":null})");
 }
 
 TEST(ChosenItemServerValueTest, TextsNumbersAndTypedItems)
 {
     const auto sel = FieldType::SelectField;
-    EXPECT_EQ(shown(chosenItemServerValue(JsonValue::fromText(u"abc"_s), VT::User, {}, sel, true)), R"("abc")");
-    EXPECT_EQ(shown(chosenItemServerValue(JsonValue::fromInt(15), {}, {}, sel, true)), R"("15")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(JsonValue::fromText(u"abc"_s), VT::User, {}, sel, true)), R"("abc")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(JsonValue::fromInt(15), {}, {}, sel, true)), R"("15")");
 
     responses::jira_user::JiraUser user;
     user.accountId = u"5b10"_s;
     user.name = u"jsmith"_s;
     user.key = u"JIRAUSER1"_s;
     // The group lookup is not looked at for typed users.
-    EXPECT_EQ(shown(chosenItemServerValue(user, VT::User, Api::GetGroups, sel, true)), R"({"accountId":"5b10"})");
-    EXPECT_EQ(shown(chosenItemServerValue(user, VT::User, {}, sel, false)), R"({"name":"jsmith"})");
-    EXPECT_EQ(shown(chosenItemServerValue(user, VT::ObjectTypeAttributeUser, {}, sel, true)), R"("JIRAUSER1")");
-    EXPECT_EQ(shown(chosenItemServerValue(user, VT::CustomerRequest, {}, sel, false)), R"("jsmith")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(user, VT::User, Api::GetGroups, sel, true)), R"({"accountId":"5b10"})");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(user, VT::User, {}, sel, false)), R"({"name":"jsmith"})");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(user, VT::ObjectTypeAttributeUser, {}, sel, true)), R"("JIRAUSER1")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(user, VT::CustomerRequest, {}, sel, false)), R"("jsmith")");
 
     responses::jira_tempo_user_data_response::JiraTempoUser tempo;
     tempo.accountId = u"t1"_s;
     tempo.key = u"tk"_s;
-    EXPECT_EQ(shown(chosenItemServerValue(tempo, VT::TempoUser, {}, sel, true)), R"({"accountId":"t1"})");
-    EXPECT_EQ(shown(chosenItemServerValue(tempo, VT::TempoUser, {}, sel, false)), R"({"name":"tk"})");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(tempo, VT::TempoUser, {}, sel, true)), R"({"accountId":"t1"})");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(tempo, VT::TempoUser, {}, sel, false)), R"({"name":"tk"})");
 
     responses::issue_link_types::IssueLinkTypeResponse link{u"10000"_s, u"is blocked by"_s, true};
-    EXPECT_EQ(shown(chosenItemServerValue(link, VT::LinkedIssues, {}, sel, true)), R"({"id":"10000","inward":true})");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(link, VT::LinkedIssues, {}, sel, true)), R"({"id":"10000","inward":true})");
 
     responses::project_meta_data::ProjectMetaData project;
     project.id = u"10001"_s;
     project.key = u"DEMO"_s;
     project.name = u"Demo"_s;
-    EXPECT_EQ(shown(chosenItemServerValue(project, {}, {}, sel, true)), R"({"id":"10001"})");
-    EXPECT_EQ(shown(chosenItemServerValue(project, VT::StringValue, {}, sel, true)), R"("10001")");
-    EXPECT_EQ(shown(chosenItemServerValue(project, VT::NFeedStandard, {}, sel, true)), R"(["10001"])");
-    EXPECT_EQ(shown(chosenItemServerValue(project, VT::IssuesLinks, {}, sel, true)), R"("DEMO")");
-    EXPECT_EQ(shown(chosenItemServerValue(project, VT::VLinkValue, {}, sel, true)), R"("DEMO")");
-    EXPECT_EQ(shown(chosenItemServerValue(project, VT::IntegerValue, {}, sel, true)), R"("10001")");
-    EXPECT_EQ(shown(chosenItemServerValue(project, VT::StringValue, Api::GetTeams, sel, true)), R"("Demo")");
-    EXPECT_EQ(shown(chosenItemServerValue(project, VT::NFeedString, Api::GetAccounts, sel, false)), R"("10001")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(project, {}, {}, sel, true)), R"({"id":"10001"})");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(project, VT::StringValue, {}, sel, true)), R"("10001")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(project, VT::NFeedStandard, {}, sel, true)), R"(["10001"])");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(project, VT::IssuesLinks, {}, sel, true)), R"("DEMO")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(project, VT::VLinkValue, {}, sel, true)), R"("DEMO")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(project, VT::IntegerValue, {}, sel, true)), R"("10001")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(project, VT::StringValue, Api::GetTeams, sel, true)), R"("Demo")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(project, VT::NFeedString, Api::GetAccounts, sel, false)), R"("10001")");
     project.id = u"customfield_10010"_s;
-    EXPECT_EQ(shown(chosenItemServerValue(project, VT::StringValue, {}, sel, true)), R"("Demo")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(project, VT::StringValue, {}, sel, true)), R"("Demo")");
     // Kinds only maps know fall to the last row for objects.
-    EXPECT_EQ(shown(chosenItemServerValue(project, VT::ObjectTypeAttributeGroup, {}, sel, true)),
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(project, VT::ObjectTypeAttributeGroup, {}, sel, true)),
               R"({"id":"customfield_10010"})");
 }
 
@@ -209,7 +209,7 @@ TEST(SelectionServerValueTest, ValueKinds)
         {R"(["t",{"id":"2"},{"key":"K"}])", {}, {}, create, R"(["t",{"id":"2"},{"id":"K"}])", R"(["t",{"id":"2"},{"id":"K"}])"},
     };
     for (const Case &c : cases) {
-        const JsonValue list = parse(c.items);
+        const JsonValue list = serverValuesParse(c.items);
         FieldItems items;
         for (qsizetype i = 0; i < list.node().size(); ++i) {
             json::PathSegment seg;
@@ -230,9 +230,9 @@ TEST(ChosenItemServerValueTest, AssetsObjects)
     object.id = u"88"_s;
     object.objectKey = u"CMDB-88"_s;
     object.label = u"Laptop"_s;
-    EXPECT_EQ(shown(chosenItemServerValue(object, VT::ObjectTypeAttributeObjRef, {}, sel, true)), R"("CMDB-88")");
-    EXPECT_EQ(shown(chosenItemServerValue(object, VT::Insight, {}, sel, true)), R"({"id":"88"})");
-    EXPECT_EQ(shown(chosenItemServerValue(object, VT::Insight, {}, sel, false)), R"({"key":"CMDB-88"})");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(object, VT::ObjectTypeAttributeObjRef, {}, sel, true)), R"("CMDB-88")");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(object, VT::Insight, {}, sel, true)), R"({"id":"88"})");
+    EXPECT_EQ(serverValuesShown(chosenItemServerValue(object, VT::Insight, {}, sel, false)), R"({"key":"CMDB-88"})");
     // The object itself, as the Assets reply described it.
     const auto whole = chosenItemServerValue(object, VT::ObjectTypeAttribute, {}, sel, true);
     ASSERT_TRUE(whole);

@@ -14,7 +14,7 @@ using json::JsonValue;
 
 namespace {
 
-JsonValue parse(const char *text)
+JsonValue timeTrackingFieldEditorParse(const char *text)
 {
     return JsonValue::parse(QByteArray(text)).rightValue();
 }
@@ -60,11 +60,11 @@ TEST_F(TimeTrackingFieldEditorTest, PrefillBySiteKind)
     };
     for (const Case &c : cases) {
         signIn(c.cloud);
-        auto m = model(c.defaults ? ServerValue(parse(c.defaults)) : std::nullopt);
+        auto m = model(c.defaults ? ServerValue(timeTrackingFieldEditorParse(c.defaults)) : std::nullopt);
         FieldModelHandle handle(m);
         TimeTrackingFieldEditor editor;
         editor.setModel(&handle);
-        EXPECT_EQ(m->getServerValue(), parse(c.expected)) << c.name;
+        EXPECT_EQ(m->getServerValue(), timeTrackingFieldEditorParse(c.expected)) << c.name;
         EXPECT_EQ(editor.showsRemaining(), c.showsRemaining) << c.name;
         EXPECT_EQ(editor.originalClear(), !m->originalEstimateController->text().isEmpty()) << c.name;
     }
@@ -79,29 +79,29 @@ TEST_F(TimeTrackingFieldEditorTest, TypingAndCrossesKeepBothKeys)
     editor.setModel(&handle);
 
     editor.remainingEdited(u"3h"_s);
-    EXPECT_EQ(m->getServerValue(), parse(R"({"originalEstimate":"","remainingEstimate":"3h"})"));
+    EXPECT_EQ(m->getServerValue(), timeTrackingFieldEditorParse(R"({"originalEstimate":"","remainingEstimate":"3h"})"));
     editor.originalEdited(u"1w"_s);
-    EXPECT_EQ(m->getServerValue(), parse(R"({"originalEstimate":"1w","remainingEstimate":"3h"})"));
+    EXPECT_EQ(m->getServerValue(), timeTrackingFieldEditorParse(R"({"originalEstimate":"1w","remainingEstimate":"3h"})"));
     editor.originalEdited(QString());
-    EXPECT_EQ(m->getServerValue(), parse(R"({"originalEstimate":"","remainingEstimate":"3h"})"));
+    EXPECT_EQ(m->getServerValue(), timeTrackingFieldEditorParse(R"({"originalEstimate":"","remainingEstimate":"3h"})"));
 
     m->remainingEstimateController->setText(u"3h"_s);
     editor.clearRemaining();
     EXPECT_EQ(m->remainingEstimateController->text(), QString());
-    EXPECT_EQ(m->getServerValue(), parse(R"({"originalEstimate":"","remainingEstimate":""})"));
+    EXPECT_EQ(m->getServerValue(), timeTrackingFieldEditorParse(R"({"originalEstimate":"","remainingEstimate":""})"));
 
     // The site kind is read again on each change.
     signIn(true);
     m->originalEstimateController->setText(u"5m"_s);
     editor.clearOriginal();
     EXPECT_EQ(m->originalEstimateController->text(), QString());
-    EXPECT_EQ(m->getServerValue(), parse(R"({"originalEstimate":""})"));
+    EXPECT_EQ(m->getServerValue(), timeTrackingFieldEditorParse(R"({"originalEstimate":""})"));
 }
 
 TEST_F(TimeTrackingFieldEditorTest, ARowBuiltAgainKeepsWhatWasTyped)
 {
     signIn(false);
-    auto m = model(parse(R"({"originalEstimate":"2d","remainingEstimate":"1d"})"));
+    auto m = model(timeTrackingFieldEditorParse(R"({"originalEstimate":"2d","remainingEstimate":"1d"})"));
     FieldModelHandle handle(m);
     {
         TimeTrackingFieldEditor first;
@@ -115,7 +115,7 @@ TEST_F(TimeTrackingFieldEditorTest, ARowBuiltAgainKeepsWhatWasTyped)
     again.setModel(&handle);
     EXPECT_EQ(m->originalEstimateController->text(), u"3h"_s);
     EXPECT_EQ(m->remainingEstimateController->text(), u"1d"_s) << "an empty input is filled again";
-    EXPECT_EQ(m->getServerValue(), parse(R"({"originalEstimate":"3h","remainingEstimate":"1d"})"));
+    EXPECT_EQ(m->getServerValue(), timeTrackingFieldEditorParse(R"({"originalEstimate":"3h","remainingEstimate":"1d"})"));
     EXPECT_TRUE(again.originalClear());
     EXPECT_TRUE(again.remainingClear());
 }

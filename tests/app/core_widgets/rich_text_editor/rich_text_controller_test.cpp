@@ -25,7 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-Delta parse(const char *json)
+Delta richTextParse(const char *json)
 {
     auto parsed = Delta::parse(QByteArray(json));
     if (parsed.isLeft())
@@ -64,7 +64,7 @@ TEST(RichTextController, deltaToDocumentToDeltaIsTheIdentity)
     RichTextController controller;
     for (const char *json : kDocuments) {
         SCOPED_TRACE(json);
-        const Delta input = parse(json);
+        const Delta input = richTextParse(json);
         controller.setDocument(input);
         EXPECT_EQ(controller.document(), input) << show(controller.document());
         EXPECT_EQ(controller.documentLength(), controller.qtDocument()->characterCount());
@@ -78,11 +78,11 @@ TEST(RichTextController, deltaToDocumentToDeltaIsTheIdentity)
 TEST(RichTextController, documentsLookAsTheirMarks)
 {
     RichTextController controller;
-    controller.setDocument(parse(kDocuments[4]));
+    controller.setDocument(richTextParse(kDocuments[4]));
     const QTextDocument *doc = controller.qtDocument();
     EXPECT_EQ(doc->firstBlock().blockFormat().headingLevel(), 1);
     EXPECT_EQ(doc->firstBlock().charFormat().property(QTextFormat::FontPixelSize).toInt(), 32);
-    controller.setDocument(parse(kDocuments[5]));
+    controller.setDocument(richTextParse(kDocuments[5]));
     ASSERT_NE(doc->firstBlock().textList(), nullptr);
     EXPECT_EQ(doc->firstBlock().textList(), doc->firstBlock().next().textList()) << "adjacent items share a list";
     EXPECT_EQ(doc->findBlockByNumber(2).textList()->format().style(), QTextListFormat::ListDecimal);
@@ -92,14 +92,14 @@ TEST(RichTextController, documentsLookAsTheirMarks)
 TEST(RichTextController, viewEditsComeBackAsDeltaOperations)
 {
     RichTextController controller;
-    controller.setDocument(parse(R"([{"insert":"ab","attributes":{"bold":true}},{"insert":{"docx":"/tmp/a.pdf"}},{"insert":"cd"},{"insert":"\n","attributes":{"header":2}}])"));
+    controller.setDocument(richTextParse(R"([{"insert":"ab","attributes":{"bold":true}},{"insert":{"docx":"/tmp/a.pdf"}},{"insert":"cd"},{"insert":"\n","attributes":{"header":2}}])"));
     QTextCursor cursor(controller.qtDocument());
 
     // Typing inside a bold run continues it.
     cursor.setPosition(1);
     cursor.insertText(u"X"_s);
     settle();
-    EXPECT_EQ(controller.document(), parse(R"([{"insert":"aXb","attributes":{"bold":true}},{"insert":{"docx":"/tmp/a.pdf"}},{"insert":"cd"},{"insert":"\n","attributes":{"header":2}}])"))
+    EXPECT_EQ(controller.document(), richTextParse(R"([{"insert":"aXb","attributes":{"bold":true}},{"insert":{"docx":"/tmp/a.pdf"}},{"insert":"cd"},{"insert":"\n","attributes":{"header":2}}])"))
         << show(controller.document());
 
     // Enter splits the heading: both lines keep it.
@@ -144,7 +144,7 @@ TEST(RichTextController, viewEditsComeBackAsDeltaOperations)
         EXPECT_EQ(docText + u"\n"_s, controller.plainText()) << "undo " << steps;
     }
     EXPECT_GE(steps, 3);
-    EXPECT_EQ(controller.document(), parse(R"([{"insert":"ab","attributes":{"bold":true}},{"insert":{"docx":"/tmp/a.pdf"}},{"insert":"cd"},{"insert":"\n","attributes":{"header":2}}])"))
+    EXPECT_EQ(controller.document(), richTextParse(R"([{"insert":"ab","attributes":{"bold":true}},{"insert":{"docx":"/tmp/a.pdf"}},{"insert":"cd"},{"insert":"\n","attributes":{"header":2}}])"))
         << show(controller.document());
     while (controller.qtDocument()->isRedoAvailable() && steps-- > 0) {
         controller.redo();
@@ -158,17 +158,17 @@ TEST(RichTextController, viewEditsComeBackAsDeltaOperations)
 TEST(RichTextController, toggledAttributesApplyToTheNextInsert)
 {
     RichTextController controller;
-    controller.setDocument(parse(R"([{"insert":"ab\n"}])"));
+    controller.setDocument(richTextParse(R"([{"insert":"ab\n"}])"));
     controller.updateSelection(1, 1);
     controller.formatSelection(u"bold"_s, true);
     controller.formatSelection(u"color"_s, u"#FF4CAF50"_s);
     EXPECT_EQ(controller.selectionStyleMap().value(u"bold"_s), true);
-    EXPECT_EQ(controller.document(), parse(R"([{"insert":"ab\n"}])")) << "nothing changes until text is typed";
+    EXPECT_EQ(controller.document(), richTextParse(R"([{"insert":"ab\n"}])")) << "nothing changes until text is typed";
     QTextCursor cursor(controller.qtDocument());
     cursor.setPosition(1);
     cursor.insertText(u"XY"_s);
     settle();
-    EXPECT_EQ(controller.document(), parse(R"([{"insert":"a"},{"insert":"XY","attributes":{"bold":true,"color":"#FF4CAF50"}},{"insert":"b\n"}])"))
+    EXPECT_EQ(controller.document(), richTextParse(R"([{"insert":"a"},{"insert":"XY","attributes":{"bold":true,"color":"#FF4CAF50"}},{"insert":"b\n"}])"))
         << show(controller.document());
     EXPECT_TRUE(controller.toggledStyle().isEmpty());
     // A caret moved elsewhere drops toggles.
@@ -185,11 +185,11 @@ TEST(RichTextController, toggledAttributesApplyToTheNextInsert)
 TEST(RichTextController, formatSelectionAcrossAnEmbedAndLines)
 {
     RichTextController controller;
-    controller.setDocument(parse(R"([{"insert":"one "},{"insert":{"image":"a.png"},"attributes":{"style":"width: 200.0; height: 200.0; "}},{"insert":" two\nthree\nfour\n"}])"));
+    controller.setDocument(richTextParse(R"([{"insert":"one "},{"insert":{"image":"a.png"},"attributes":{"style":"width: 200.0; height: 200.0; "}},{"insert":" two\nthree\nfour\n"}])"));
     // Bold over text, the embed and a line end: the embed keeps its own attributes.
     controller.updateSelection(2, 11);
     controller.formatSelection(u"bold"_s, true);
-    EXPECT_EQ(controller.document(), parse(R"([{"insert":"on"},{"insert":"e ","attributes":{"bold":true}},{"insert":{"image":"a.png"},"attributes":{"style":"width: 200.0; height: 200.0; "}},{"insert":" two","attributes":{"bold":true}},{"insert":"\n"},{"insert":"t","attributes":{"bold":true}},{"insert":"hree\nfour\n"}])"))
+    EXPECT_EQ(controller.document(), richTextParse(R"([{"insert":"on"},{"insert":"e ","attributes":{"bold":true}},{"insert":{"image":"a.png"},"attributes":{"style":"width: 200.0; height: 200.0; "}},{"insert":" two","attributes":{"bold":true}},{"insert":"\n"},{"insert":"t","attributes":{"bold":true}},{"insert":"hree\nfour\n"}])"))
         << show(controller.document());
     EXPECT_EQ(controller.getImageStyleString(), u"width: 200.0; height: 200.0; "_s);
     // A heading set from a range lands on every line it touches, and only those.
@@ -209,7 +209,7 @@ TEST(RichTextController, formatSelectionAcrossAnEmbedAndLines)
 TEST(RichTextController, embedInsertsKeepTheirCaretRules)
 {
     RichTextController controller;
-    controller.setDocument(parse(R"([{"insert":"abcdef\n"}])"));
+    controller.setDocument(richTextParse(R"([{"insert":"abcdef\n"}])"));
     struct Case {
         const char *name;
         int base, extent;
@@ -223,7 +223,7 @@ TEST(RichTextController, embedInsertsKeepTheirCaretRules)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        controller.setDocument(parse(R"([{"insert":"abcdef\n"}])"));
+        controller.setDocument(richTextParse(R"([{"insert":"abcdef\n"}])"));
         controller.updateSelection(c.base, c.extent);
         EXPECT_EQ(controller.index(), c.base);
         EXPECT_EQ(controller.length(), c.extent - c.base);
@@ -243,7 +243,7 @@ TEST(RichTextController, mentionsReplaceOnlyTheQueryBeforeTheCaret)
 {
     RichTextController controller;
     controller.setIsCloud(true);
-    controller.setDocument(parse(R"([{"insert":"ask @jo about @later\n"}])"));
+    controller.setDocument(richTextParse(R"([{"insert":"ask @jo about @later\n"}])"));
     controller.updateSelection(7, 7);
     EXPECT_EQ(controller.mentionTriggerAtCaret(), (QVariantMap{{u"atPosition"_s, 4}, {u"query"_s, u"jo"_s}}));
     const QVariantMap user{{u"accountId"_s, u"5b10"_s}, {u"displayName"_s, u"Jo"_s}};
@@ -262,13 +262,13 @@ TEST(RichTextController, mentionsReplaceOnlyTheQueryBeforeTheCaret)
 TEST(RichTextController, linkSubmitReplacesTheWholeLinkedRun)
 {
     RichTextController controller;
-    controller.setDocument(parse(R"([{"insert":"see "},{"insert":"the docs","attributes":{"link":"https://old.example","bold":true}},{"insert":" now\n"}])"));
+    controller.setDocument(richTextParse(R"([{"insert":"see "},{"insert":"the docs","attributes":{"link":"https://old.example","bold":true}},{"insert":" now\n"}])"));
     controller.updateSelection(6, 7); // part of the link
     EXPECT_EQ(controller.linkAtSelection(), u"https://old.example"_s);
     EXPECT_EQ(controller.linkDialogInitialValues(),
               (QVariantMap{{u"text"_s, u"the docs"_s}, {u"link"_s, u"https://old.example"_s}}));
     controller.submitLink(u"manual"_s, u"https://new.example"_s);
-    EXPECT_EQ(controller.document(), parse(R"([{"insert":"see "},{"insert":"manual","attributes":{"link":"https://new.example","bold":true}},{"insert":" now\n"}])"))
+    EXPECT_EQ(controller.document(), richTextParse(R"([{"insert":"see "},{"insert":"manual","attributes":{"link":"https://new.example","bold":true}},{"insert":" now\n"}])"))
         << show(controller.document());
     // A collapsed caret outside a link: empty text, inserted and linked.
     controller.updateSelection(0, 0);
@@ -284,7 +284,7 @@ TEST(RichTextController, roundTripsThroughTheConverters)
     RichTextController controller;
     for (const char *json : kDocuments) {
         SCOPED_TRACE(json);
-        const Delta input = parse(json);
+        const Delta input = richTextParse(json);
         controller.setDocument(input);
         EXPECT_EQ(WikiMarkupConverter(context).convert(controller.document()), WikiMarkupConverter(context).convert(input));
     }
@@ -297,7 +297,7 @@ TEST(RichTextController, roundTripsThroughTheConverters)
 TEST(RichTextController, pastes)
 {
     RichTextController controller;
-    controller.setDocument(parse(R"([{"insert":"ab\n"}])"));
+    controller.setDocument(richTextParse(R"([{"insert":"ab\n"}])"));
     controller.updateSelection(1, 1);
     controller.pastePlainText(u"x\r\ny\uFFFC"_s);
     EXPECT_EQ(controller.plainText(), u"ax\nyb\n"_s) << "a pasted U+FFFC is no embed";
@@ -329,7 +329,7 @@ TEST(RichTextController, embedRectanglesFollowTheLayout)
     controller.setIsCloud(false);
     controller.qtDocument()->setTextWidth(400);
     controller.setEmbedAreaWidth(400);
-    controller.setDocument(parse(R"([{"insert":"hi "},{"insert":{"assignee":{"name":"mia","displayName":"Mia"}}},{"insert":"\n"},{"insert":{"docx":"/a.pdf"}},{"insert":"\n"}])"));
+    controller.setDocument(richTextParse(R"([{"insert":"hi "},{"insert":{"assignee":{"name":"mia","displayName":"Mia"}}},{"insert":"\n"},{"insert":{"docx":"/a.pdf"}},{"insert":"\n"}])"));
     const QVariantList embeds = controller.embeds();
     ASSERT_EQ(embeds.size(), 2);
     const QVariantMap chip = embeds[0].toMap();

@@ -15,9 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using K = FieldApiTypeEnum;
+using AppFieldSourcesK = FieldApiTypeEnum;
 
-json::JsonValue parsed(const QByteArray &text)
+json::JsonValue appFieldSourcesParsed(const QByteArray &text)
 {
     return json::JsonValue::parse(text).rightValue();
 }
@@ -42,7 +42,7 @@ public:
 FieldModelPtr valued(const QString &id, std::optional<QByteArray> value)
 {
     auto model = std::make_shared<SelectFieldModel>(id);
-    model->setServerValue(value ? std::optional(parsed(*value)) : std::nullopt);
+    model->setServerValue(value ? std::optional(appFieldSourcesParsed(*value)) : std::nullopt);
     return model;
 }
 
@@ -64,7 +64,7 @@ protected:
         scope.setForm(ScreensEnum::EditScreen, &editForm);
     }
 
-    std::unique_ptr<BaseSearchSheetController> single(K apiType, const QString &path, ScreensEnum screen,
+    std::unique_ptr<BaseSearchSheetController> single(AppFieldSourcesK apiType, const QString &path, ScreensEnum screen,
                                                       ApiParam apiParam = {}, std::optional<QStringList> refs = {})
     {
         auto params = std::make_shared<ArraySearchBottomSheetParams>();
@@ -78,7 +78,7 @@ protected:
         return std::make_unique<BaseSearchSheetController>(params, field, &scope);
     }
 
-    std::unique_ptr<MultiBoxSearchSheetController> multi(K apiType, const QString &path, ScreensEnum screen,
+    std::unique_ptr<MultiBoxSearchSheetController> multi(AppFieldSourcesK apiType, const QString &path, ScreensEnum screen,
                                                          ApiParam apiParam = {}, std::optional<QStringList> refs = {})
     {
         MultiSelectFieldSettings settings;
@@ -105,7 +105,7 @@ protected:
         spin(100);
     }
 
-    json::JsonValue bodyOf(int request) const { return parsed(jira.requests().at(request).body); }
+    json::JsonValue bodyOf(int request) const { return appFieldSourcesParsed(jira.requests().at(request).body); }
 
     void post(const QString &path, QByteArray answer)
     {
@@ -129,16 +129,16 @@ TEST_F(AppFieldSourcesTest, insightParentKeysAreJoinedPerSheet)
     createForm.fields = {valued(u"customfield_200"_s, R"([{"key":"K-1"},{"key":"K-2"}])")};
     const QStringList refs{u"customfield_200"_s};
 
-    auto s = single(K::GetInsightDefaults, kInsightPath, ScreensEnum::CreateScreen, {}, refs);
+    auto s = single(AppFieldSourcesK::GetInsightDefaults, kInsightPath, ScreensEnum::CreateScreen, {}, refs);
     s->open();
     settle(*s, 1);
-    EXPECT_EQ(bodyOf(0), parsed(R"({"query":"","parentKeys":"K-1, K-2"})"));
+    EXPECT_EQ(bodyOf(0), appFieldSourcesParsed(R"({"query":"","parentKeys":"K-1, K-2"})"));
     EXPECT_EQ(namesOf(*s->searchList()), QStringList{u"Laptop 1"_s});
 
-    auto m = multi(K::GetInsightDefaults, kInsightPath, ScreensEnum::CreateScreen, {}, refs);
+    auto m = multi(AppFieldSourcesK::GetInsightDefaults, kInsightPath, ScreensEnum::CreateScreen, {}, refs);
     m->open();
     settle(*m, 2);
-    EXPECT_EQ(bodyOf(1), parsed(R"({"query":"","parentKeys":"K-1,K-2"})"));
+    EXPECT_EQ(bodyOf(1), appFieldSourcesParsed(R"({"query":"","parentKeys":"K-1,K-2"})"));
     ASSERT_EQ(m->searchList().size(), 1);
 }
 
@@ -157,14 +157,14 @@ TEST_F(AppFieldSourcesTest, insightParentKeysComeOnlyFromTheCreateAndEditForms)
         {ScreensEnum::TransitionFieldsScreens, R"({"query":""})"}};
     int sent = 0;
     for (const auto &[screen, expected] : cases) {
-        auto s = single(K::GetInsightDefaults, kInsightPath, screen, {}, refs);
+        auto s = single(AppFieldSourcesK::GetInsightDefaults, kInsightPath, screen, {}, refs);
         s->open();
         settle(*s, ++sent);
-        EXPECT_EQ(bodyOf(sent - 1), parsed(expected)) << int(screen);
-        auto m = multi(K::GetInsightDefaults, kInsightPath, screen, {}, refs);
+        EXPECT_EQ(bodyOf(sent - 1), appFieldSourcesParsed(expected)) << int(screen);
+        auto m = multi(AppFieldSourcesK::GetInsightDefaults, kInsightPath, screen, {}, refs);
         m->open();
         settle(*m, ++sent);
-        EXPECT_EQ(bodyOf(sent - 1), parsed(expected)) << int(screen);
+        EXPECT_EQ(bodyOf(sent - 1), appFieldSourcesParsed(expected)) << int(screen);
     }
 }
 
@@ -182,10 +182,10 @@ TEST_F(AppFieldSourcesTest, insightWithoutAReferencedValueSendsOnlyTheQuery)
     int sent = 0;
     for (const Case &c : cases) {
         createForm.fields = c.fields;
-        auto s = single(K::GetInsightDefaults, kInsightPath, ScreensEnum::CreateScreen, {}, c.refs);
+        auto s = single(AppFieldSourcesK::GetInsightDefaults, kInsightPath, ScreensEnum::CreateScreen, {}, c.refs);
         s->open();
         settle(*s, ++sent);
-        EXPECT_EQ(bodyOf(sent - 1), parsed(R"({"query":""})"));
+        EXPECT_EQ(bodyOf(sent - 1), appFieldSourcesParsed(R"({"query":""})"));
         // "results" stand in for a missing "objects".
         EXPECT_EQ(namesOf(*s->searchList()), QStringList{u"Desk"_s});
     }
@@ -197,9 +197,9 @@ TEST_F(AppFieldSourcesTest, cloudInsightSendsTheEditedIssuesIdsFromEitherSheet)
     post(kInsightPath, R"({"objects":[]})");
     editForm.project = u"20001"_s;
     editForm.issueType = u"20004"_s;
-    const auto expected = parsed(R"({"query":"","fieldValueMap":{"pid":"20001","issuetype":"20004"}})");
+    const auto expected = appFieldSourcesParsed(R"({"query":"","fieldValueMap":{"pid":"20001","issuetype":"20004"}})");
 
-    auto s = single(K::GetInsightCloud, kInsightPath, ScreensEnum::EditScreen);
+    auto s = single(AppFieldSourcesK::GetInsightCloud, kInsightPath, ScreensEnum::EditScreen);
     s->open();
     settle(*s, 1);
     EXPECT_EQ(bodyOf(0), expected);
@@ -207,7 +207,7 @@ TEST_F(AppFieldSourcesTest, cloudInsightSendsTheEditedIssuesIdsFromEitherSheet)
     ASSERT_TRUE(s->searchList().has_value());
     EXPECT_TRUE(s->searchList()->isEmpty());
 
-    auto m = multi(K::GetInsightCloud, kInsightPath, ScreensEnum::EditScreen);
+    auto m = multi(AppFieldSourcesK::GetInsightCloud, kInsightPath, ScreensEnum::EditScreen);
     m->open();
     settle(*m, 2);
     EXPECT_EQ(bodyOf(1), expected);
@@ -230,7 +230,7 @@ TEST_F(AppFieldSourcesTest, elementConnectSendsEachDependencyAsOneInputValuesTex
         createForm.fields = {valued(u"customfield_10"_s, c.value), valued(u"customfield_11"_s, R"("other")")};
         auto param = std::make_shared<QVariantMap>(QVariantMap{{u"customFieldId"_s, u"customfield_9"_s},
                                                                {u"formData"_s, QVariantMap()}});
-        auto s = single(K::GetElementConnect, QString(), ScreensEnum::CreateScreen, param,
+        auto s = single(AppFieldSourcesK::GetElementConnect, QString(), ScreensEnum::CreateScreen, param,
                         QStringList{u"customfield_10"_s});
         s->open();
         settle(*s, ++sent);
@@ -243,7 +243,7 @@ TEST_F(AppFieldSourcesTest, elementConnectSendsEachDependencyAsOneInputValuesTex
         const QList<QString> texts = entry->node().items([](const json::Node &n) { return n.toText(); });
         ASSERT_EQ(texts.size(), 1) << c.name;
         // The text is itself JSON whose one input value is the dependency's value.
-        EXPECT_EQ(parsed(texts.first().toUtf8()).node().list("inputValues", [](const json::Node &n) { return n.toText(); }),
+        EXPECT_EQ(appFieldSourcesParsed(texts.first().toUtf8()).node().list("inputValues", [](const json::Node &n) { return n.toText(); }),
                   QList<QString>{c.sent})
             << c.name;
         EXPECT_EQ(body.node().optText("userInput"), QString()) << c.name;
@@ -256,7 +256,7 @@ TEST_F(AppFieldSourcesTest, elementConnectOptionWithAnImageGetsItsIconUrl)
 {
     post(kOptionsPath,
          R"({"options":[{"id":"1","values":["<img src=\"/images/red.png\"> Red"]},{"id":"2","values":["Blue"]}]})");
-    auto s = single(K::GetElementConnect, QString(), ScreensEnum::CreateScreen, std::make_shared<QVariantMap>());
+    auto s = single(AppFieldSourcesK::GetElementConnect, QString(), ScreensEnum::CreateScreen, std::make_shared<QVariantMap>());
     s->open();
     settle(*s, 1);
     ASSERT_EQ(s->searchList()->size(), 2);
@@ -270,7 +270,7 @@ TEST_F(AppFieldSourcesTest, elementConnectDependencyMissingFromTheFormIsTakenFro
     post(kOptionsPath, R"({"options":[]})");
     createForm.fields = {valued(u"customfield_11"_s, R"("first")"), valued(u"customfield_12"_s, R"("second")")};
     auto param = std::make_shared<QVariantMap>(QVariantMap{{u"formData"_s, QVariantMap()}});
-    auto s = single(K::GetElementConnect, QString(), ScreensEnum::CreateScreen, param, QStringList{u"customfield_77"_s});
+    auto s = single(AppFieldSourcesK::GetElementConnect, QString(), ScreensEnum::CreateScreen, param, QStringList{u"customfield_77"_s});
     s->open();
     settle(*s, 1);
     const auto formData = bodyOf(0).node().optValue("formData");
@@ -280,7 +280,7 @@ TEST_F(AppFieldSourcesTest, elementConnectDependencyMissingFromTheFormIsTakenFro
     ASSERT_TRUE(entry);
     const QList<QString> texts = entry->node().items([](const json::Node &n) { return n.toText(); });
     ASSERT_EQ(texts.size(), 1);
-    EXPECT_EQ(parsed(texts.first().toUtf8()).node().list("inputValues", [](const json::Node &n) { return n.toText(); }),
+    EXPECT_EQ(appFieldSourcesParsed(texts.first().toUtf8()).node().list("inputValues", [](const json::Node &n) { return n.toText(); }),
               QList<QString>{u"first"_s});
 }
 
@@ -289,13 +289,13 @@ TEST_F(AppFieldSourcesTest, clearedElementConnectSearchKeepsTheLastTextExceptOnT
     post(kOptionsPath, R"({"columnNames":["Name"],"options":[{"id":5,"values":["A"]}]})");
     struct Case {
         const char *name;
-        K kind;
+        AppFieldSourcesK kind;
         bool multiSheet;
         QString afterClearing;
     };
-    const QList<Case> cases{{"single choice", K::GetElementConnect, false, QString()},
-                            {"table", K::GetTableElementConnect, false, u"Ab"_s},
-                            {"multi choice", K::GetElementConnect, true, u"Ab"_s}};
+    const QList<Case> cases{{"single choice", AppFieldSourcesK::GetElementConnect, false, QString()},
+                            {"table", AppFieldSourcesK::GetTableElementConnect, false, u"Ab"_s},
+                            {"multi choice", AppFieldSourcesK::GetElementConnect, true, u"Ab"_s}};
     int sent = 0;
     for (const Case &c : cases) {
         auto param = std::make_shared<QVariantMap>();
@@ -324,7 +324,7 @@ TEST_F(AppFieldSourcesTest, elementConnectTableRowsAreColumnLines)
     post(kOptionsPath,
          R"({"columnNames":["Name","Code"],"options":[{"id":5,"values":["A","B"]},{"id":"6","values":["C","D"]}]})");
     auto param = std::make_shared<QVariantMap>();
-    auto s = single(K::GetTableElementConnect, QString(), ScreensEnum::CreateScreen, param);
+    auto s = single(AppFieldSourcesK::GetTableElementConnect, QString(), ScreensEnum::CreateScreen, param);
     s->open();
     settle(*s, 1);
     ASSERT_EQ(s->searchList()->size(), 2);
@@ -335,7 +335,7 @@ TEST_F(AppFieldSourcesTest, elementConnectTableRowsAreColumnLines)
 TEST_F(AppFieldSourcesTest, multiChoiceElementConnectRecordsTheLineLimitAndHtmlRowsKeepTheirValue)
 {
     post(kOptionsPath, R"({"columnNames":["Name","Code","Size"],"options":[{"id":1,"values":["<b>A</b>","B","C"]}]})");
-    auto m = multi(K::GetElementConnect, QString(), ScreensEnum::CreateScreen, std::make_shared<QVariantMap>());
+    auto m = multi(AppFieldSourcesK::GetElementConnect, QString(), ScreensEnum::CreateScreen, std::make_shared<QVariantMap>());
     multiModel->isHtml = true;
     m->open();
     settle(*m, 1);
@@ -347,7 +347,7 @@ TEST_F(AppFieldSourcesTest, multiChoiceElementConnectRecordsTheLineLimitAndHtmlR
 TEST_F(AppFieldSourcesTest, failedElementConnectRequestKeepsTheRows)
 {
     post(kOptionsPath, R"({"options":[{"id":"1","values":["Small"]}]})");
-    auto s = single(K::GetElementConnect, QString(), ScreensEnum::CreateScreen, std::make_shared<QVariantMap>());
+    auto s = single(AppFieldSourcesK::GetElementConnect, QString(), ScreensEnum::CreateScreen, std::make_shared<QVariantMap>());
     s->open();
     settle(*s, 1);
     jira.setRoutes({fake::Route::json(u"POST"_s, kOptionsPath, 500, R"({"errorMessages":["down"]})")});
@@ -361,15 +361,15 @@ TEST_F(AppFieldSourcesTest, vlinksSendsTheFormsIdsAndDropsTheCount)
 {
     post(kVlinksPath, R"({"issues":[{"key":"totalNumber","summary":"2"},{"key":"OR-1","summaryText":"One"},
                                     {"key":"OR-2","summaryText":"Two"}]})");
-    const auto expected = parsed(R"({"search":"","formData":{"pid":"10001","issuetype":"10004"}})");
-    auto s = single(K::VLinksAPI, kVlinksPath, ScreensEnum::CreateScreen);
+    const auto expected = appFieldSourcesParsed(R"({"search":"","formData":{"pid":"10001","issuetype":"10004"}})");
+    auto s = single(AppFieldSourcesK::VLinksAPI, kVlinksPath, ScreensEnum::CreateScreen);
     s->open();
     settle(*s, 1);
     EXPECT_EQ(bodyOf(0), expected);
     ASSERT_EQ(s->searchList()->size(), 2);
     EXPECT_EQ(fieldItemJson(s->searchList()->at(0))->node().optText("key"), u"OR-1"_s);
 
-    auto m = multi(K::VLinksAPI, kVlinksPath, ScreensEnum::CreateScreen);
+    auto m = multi(AppFieldSourcesK::VLinksAPI, kVlinksPath, ScreensEnum::CreateScreen);
     m->open();
     settle(*m, 2);
     EXPECT_EQ(bodyOf(1), expected);
@@ -384,7 +384,7 @@ TEST_F(AppFieldSourcesTest, attributeValuesKeepEarlierRowsOnAnEmptyAnswer)
     fake::Route empty = fake::Route::json(u"GET"_s, path, 200, "[]");
     empty.query = u"q=R"_s;
     jira.setRoutes({first, empty});
-    auto s = single(K::GetObjectTypeAttribute, path + u"?q="_s, ScreensEnum::CreateScreen);
+    auto s = single(AppFieldSourcesK::GetObjectTypeAttribute, path + u"?q="_s, ScreensEnum::CreateScreen);
     s->open();
     settle(*s, 1);
     EXPECT_EQ(namesOf(*s->searchList()), (QStringList{u"Red"_s, u"Blue"_s}));
@@ -399,18 +399,18 @@ TEST_F(AppFieldSourcesTest, objectSearchWritesTheQueryIntoTheFieldsBodyFromBothS
     const QString path = u"/rest/insight/1.0/object/navlist/iql"_s;
     post(path, R"([{"id":"31","label":"Laptop","objectKey":"IT-31"}])");
     auto param = std::make_shared<QVariantMap>(QVariantMap{{u"iql"_s, u"objectType = 5"_s}});
-    auto s = single(K::GetObjectTypeAttributeObjRef, path, ScreensEnum::CreateScreen, param);
+    auto s = single(AppFieldSourcesK::GetObjectTypeAttributeObjRef, path, ScreensEnum::CreateScreen, param);
     s->onTextChanged(u"Lap"_s);
     settle(*s, 1);
-    EXPECT_EQ(bodyOf(0), parsed(R"({"iql":"objectType = 5","query":"Lap"})"));
+    EXPECT_EQ(bodyOf(0), appFieldSourcesParsed(R"({"iql":"objectType = 5","query":"Lap"})"));
     ASSERT_EQ(s->searchList()->size(), 1);
     EXPECT_TRUE(std::holds_alternative<asset_management::object_model::AssetObject>(s->searchList()->first()));
     EXPECT_EQ(param->value(u"query"_s).toString(), u"Lap"_s);
 
-    auto m = multi(K::GetObjectTypeAttributeObjRef, path, ScreensEnum::CreateScreen, param);
+    auto m = multi(AppFieldSourcesK::GetObjectTypeAttributeObjRef, path, ScreensEnum::CreateScreen, param);
     m->open();
     settle(*m, 2);
-    EXPECT_EQ(bodyOf(1), parsed(R"({"iql":"objectType = 5","query":""})"));
+    EXPECT_EQ(bodyOf(1), appFieldSourcesParsed(R"({"iql":"objectType = 5","query":""})"));
 }
 
 } // namespace

@@ -16,17 +16,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using K = FieldApiTypeEnum;
+using MultiChoiceSheetK = FieldApiTypeEnum;
 
-FieldItem map(const char *json)
+FieldItem multiChoiceSheetMap(const char *json)
 {
     return FieldItem(json::JsonValue::parse(QByteArray(json)).rightValue());
 }
 
-const FieldItem A = map(R"({"id":"1","name":"Apple"})");
-const FieldItem B = map(R"({"id":"2","name":"Apricot"})");
-const FieldItem C = map(R"({"id":"3","name":"Cherry"})");
-const FieldItem D = map(R"({"id":"4","name":"Damson"})");
+const FieldItem A = multiChoiceSheetMap(R"({"id":"1","name":"Apple"})");
+const FieldItem B = multiChoiceSheetMap(R"({"id":"2","name":"Apricot"})");
+const FieldItem C = multiChoiceSheetMap(R"({"id":"3","name":"Cherry"})");
+const FieldItem D = multiChoiceSheetMap(R"({"id":"4","name":"Damson"})");
 
 fake::Route answer(QString path, QByteArray body, std::optional<QString> query = std::nullopt, int delayMs = 0)
 {
@@ -40,7 +40,7 @@ class MultiSheetTest : public FakeSiteTest
 {
 protected:
     std::unique_ptr<MultiBoxSearchSheetController> sheet(FieldItems items, FieldItems chosen, bool local = true,
-                                                         std::optional<K> apiType = std::nullopt,
+                                                         std::optional<MultiChoiceSheetK> apiType = std::nullopt,
                                                          const QString &url = QString(),
                                                          std::optional<QString> versionField = std::nullopt)
     {
@@ -166,8 +166,8 @@ TEST_F(MultiSheetTest, selectAllActsOnTheShownRows)
 
 TEST_F(MultiSheetTest, aDisabledCandidateIsNeitherListedNorTickedBySelectAll)
 {
-    const FieldItem off = map(R"({"id":"8","name":"Off","disabled":true})");
-    const FieldItem on = map(R"({"id":"9","name":"On","disabled":false})");
+    const FieldItem off = multiChoiceSheetMap(R"({"id":"8","name":"Off","disabled":true})");
+    const FieldItem on = multiChoiceSheetMap(R"({"id":"9","name":"On","disabled":false})");
     auto s = sheet({A, off, on}, {});
     EXPECT_EQ(shown(*s), (QStringList{u"[ ] "_s + kSelectAll, u"[ ] Apple"_s, u"[ ] On"_s}));
     s->tapRow(0);
@@ -177,14 +177,14 @@ TEST_F(MultiSheetTest, aDisabledCandidateIsNeitherListedNorTickedBySelectAll)
 
 TEST_F(MultiSheetTest, versionsUnderTheirHeadersWithTheSelectAllRowAlways)
 {
-    const FieldItem v2 = map(R"({"id":"3","name":"2.0","released":false})");
-    const FieldItem v1 = map(R"({"id":"2","name":"1.1","released":true})");
-    const FieldItem v0 = map(R"({"id":"1","name":"1.0"})");
-    auto s = sheet({v2, v1, v0}, {v1}, true, K::GetVersions, QString(), u"fixVersions"_s);
+    const FieldItem v2 = multiChoiceSheetMap(R"({"id":"3","name":"2.0","released":false})");
+    const FieldItem v1 = multiChoiceSheetMap(R"({"id":"2","name":"1.1","released":true})");
+    const FieldItem v0 = multiChoiceSheetMap(R"({"id":"1","name":"1.0"})");
+    auto s = sheet({v2, v1, v0}, {v1}, true, MultiChoiceSheetK::GetVersions, QString(), u"fixVersions"_s);
     EXPECT_EQ(s->layout(), MultiBoxSearchSheetController::Layout::Version);
     EXPECT_EQ(shown(*s), (QStringList{u"[ ] "_s + kSelectAll, u"# Unreleased versions"_s, u"[ ] 2.0"_s,
                                       u"# Released versions"_s, u"[x] 1.1"_s, u"[ ] 1.0"_s}));
-    auto empty = sheet({}, {}, true, K::GetVersions, QString(), u"version"_s);
+    auto empty = sheet({}, {}, true, MultiChoiceSheetK::GetVersions, QString(), u"version"_s);
     EXPECT_EQ(shown(*empty), QStringList{u"[ ] "_s + kSelectAll});
 }
 
@@ -192,7 +192,7 @@ TEST_F(MultiSheetTest, theLabelActionAddsATrimmedNewLabelOnce)
 {
     jira.setRoutes({answer(u"/rest/api/1.0/labels/suggest"_s,
                            R"({"token":"","suggestions":[{"label":"backend","html":"<b>b</b>ackend"},{"label":"build","html":"<b>b</b>uild"}]})")});
-    auto s = sheet({}, {map(R"({"label":"Printer","html":"<b>P</b>rinter"})")}, false, K::GetLabels,
+    auto s = sheet({}, {multiChoiceSheetMap(R"({"label":"Printer","html":"<b>P</b>rinter"})")}, false, MultiChoiceSheetK::GetLabels,
                    u"/rest/api/1.0/labels/suggest?query="_s);
     s->open();
     ASSERT_TRUE(waitUntil([&] { return !s->isLoading(); }));
@@ -228,7 +228,7 @@ TEST_F(MultiSheetTest, aRemoteUserSheetOpensOnTheChosenUsersAndWaitsForAPause)
 {
     jira.setRoutes({answer(u"/rest/api/2/user/picker"_s, R"({"total":0})", u"query=%20"_s, 200),
                     answer(u"/rest/api/2/user/picker"_s, R"({"users":[{"name":"mia","displayName":"Mia"},{"name":"ola","displayName":"Ola"}]})")});
-    auto s = sheet({}, {map(R"({"name":"ola","displayName":"Ola"})")}, false, K::GetUsers,
+    auto s = sheet({}, {multiChoiceSheetMap(R"({"name":"ola","displayName":"Ola"})")}, false, MultiChoiceSheetK::GetUsers,
                    u"/rest/api/2/user/picker?query="_s);
     EXPECT_EQ(shown(*s), (QStringList{u"[x] "_s + kUnselectAll, u"[x] ola"_s})) << "the chosen users while the first answer loads";
     s->open();
@@ -259,7 +259,7 @@ TEST_F(MultiSheetTest, issuePickerSectionsGiveOneRowPerIssueDuplicatesKept)
     jira.setRoutes({answer(u"/rest/api/2/issue/picker"_s,
                            R"({"sections":[{"label":"History","issues":[{"key":"OR-1","summaryText":"Login"},{"key":"OR-2","summaryText":"Logout"}]},
                                {"label":"Current","issues":[{"key":"OR-1","summaryText":"Login"}]}]})")});
-    auto s = sheet({}, {}, false, K::GetIssuePicker, u"/rest/api/2/issue/picker?query="_s);
+    auto s = sheet({}, {}, false, MultiChoiceSheetK::GetIssuePicker, u"/rest/api/2/issue/picker?query="_s);
     s->open();
     EXPECT_TRUE(jira.requests().isEmpty()) << "the issue picker opens through the delay";
     ASSERT_TRUE(waitUntil([&] { return !s->isLoading() && !jira.requests().isEmpty(); }, std::chrono::seconds(5)));
@@ -273,7 +273,7 @@ TEST_F(MultiSheetTest, issuePickerSectionsGiveOneRowPerIssueDuplicatesKept)
 TEST_F(MultiSheetTest, anEmptyRemoteAnswerShowsNoSelectAllRowAndAClosedSheetDropsLateAnswers)
 {
     jira.setRoutes({answer(u"/rest/api/2/user/picker"_s, R"({"users":[]})")});
-    auto s = sheet({}, {}, false, K::GetUsers, u"/rest/api/2/user/picker?query="_s);
+    auto s = sheet({}, {}, false, MultiChoiceSheetK::GetUsers, u"/rest/api/2/user/picker?query="_s);
     EXPECT_EQ(s->rowsModel()->rowCount(), 0);
     s->open();
     ASSERT_TRUE(waitUntil([&] { return !s->isLoading(); }));

@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using K = FieldApiTypeEnum;
+using SearchSourcesK = FieldApiTypeEnum;
 
 // A form that only answers the project the sources read.
 class ProjectForm : public QObject, public FieldForm
@@ -28,7 +28,7 @@ public:
     void relayout() override {}
 };
 
-QStringList namesOf(const FieldItems &items)
+QStringList searchSourcesNamesOf(const FieldItems &items)
 {
     QStringList out;
     for (const FieldItem &item : items)
@@ -37,7 +37,7 @@ QStringList namesOf(const FieldItems &items)
     return out;
 }
 
-fake::Route answer(QString path, QByteArray body, std::optional<QString> query = std::nullopt, int status = 200)
+fake::Route searchSourcesAnswer(QString path, QByteArray body, std::optional<QString> query = std::nullopt, int status = 200)
 {
     fake::Route r = fake::Route::json(u"GET"_s, std::move(path), status, std::move(body));
     r.query = std::move(query);
@@ -46,7 +46,7 @@ fake::Route answer(QString path, QByteArray body, std::optional<QString> query =
 
 struct OpeningCase {
     const char *name;
-    K apiType;
+    SearchSourcesK apiType;
     bool cloud;
     QString path;       // the field's URL is the site, the path and this query prefix
     QString urlQuery;
@@ -65,7 +65,7 @@ protected:
         scope.setForm(ScreensEnum::CreateScreen, &form);
     }
 
-    std::unique_ptr<BaseSearchSheetController> sheet(K apiType, const QString &urlPathAndQuery, bool local = false)
+    std::unique_ptr<BaseSearchSheetController> sheet(SearchSourcesK apiType, const QString &urlPathAndQuery, bool local = false)
     {
         auto params = std::make_shared<ArraySearchBottomSheetParams>();
         params->apiType = apiType;
@@ -105,19 +105,19 @@ TEST_P(OpeningTest, opensWithTheKindsRequestAndShowsItsAnswer)
     jira.setRoutes(c.routes);
     auto s = sheet(c.apiType, c.path + u'?' + c.urlQuery);
     s->open();
-    EXPECT_TRUE(s->isLoading() || c.apiType == K::GetEpics);
+    EXPECT_TRUE(s->isLoading() || c.apiType == SearchSourcesK::GetEpics);
     waitIdle(*s, int(c.queries.size()));
     EXPECT_EQ(queries(), c.queries);
     for (const auto &r : jira.requests())
         EXPECT_EQ(r.path, c.path);
-    if (c.apiType == K::GetEpics) {
-        EXPECT_EQ(namesOf(s->epicNames()), *c.shown);
+    if (c.apiType == SearchSourcesK::GetEpics) {
+        EXPECT_EQ(searchSourcesNamesOf(s->epicNames()), *c.shown);
         return;
     }
     ASSERT_EQ(s->searchList().has_value(), c.shown.has_value());
     if (!c.shown)
         return;
-    EXPECT_EQ(namesOf(*s->searchList()), *c.shown);
+    EXPECT_EQ(searchSourcesNamesOf(*s->searchList()), *c.shown);
     for (const FieldItem &item : *s->searchList()) {
         const std::string kind = std::holds_alternative<responses::jira_user::JiraUser>(item) ? "user"
                                  : std::holds_alternative<responses::jira_tempo_user_data_response::JiraTempoUser>(item)
@@ -133,50 +133,50 @@ const QByteArray kMia = R"([{"accountId":"5b10a2844c20165700ede21g","displayName
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OpeningTest,
     ::testing::Values(
-        OpeningCase{"cloudUsersAskAgainWithAWhenTheBlankFindsNobody", K::GetUsers, true, u"/rest/api/3/user/assignable/search"_s,
+        OpeningCase{"cloudUsersAskAgainWithAWhenTheBlankFindsNobody", SearchSourcesK::GetUsers, true, u"/rest/api/3/user/assignable/search"_s,
                     u"project=OR&query="_s,
-                    {answer(u"/rest/api/3/user/assignable/search"_s, "[]", u"project=OR&query=%20"_s),
-                     answer(u"/rest/api/3/user/assignable/search"_s, kMia, u"project=OR&query=a"_s)},
+                    {searchSourcesAnswer(u"/rest/api/3/user/assignable/search"_s, "[]", u"project=OR&query=%20"_s),
+                     searchSourcesAnswer(u"/rest/api/3/user/assignable/search"_s, kMia, u"project=OR&query=a"_s)},
                     {u"project=OR&query=%20"_s, u"project=OR&query=a"_s}, QStringList{u"Mia Krystof"_s}, "user"},
-        OpeningCase{"dataCenterPickerUsersMapAtOnce", K::GetUsers, false, u"/rest/api/2/user/picker"_s, u"query="_s,
-                    {answer(u"/rest/api/2/user/picker"_s, R"({"users":[{"name":"mia","key":"JIRAUSER1","displayName":"Mia"}],"total":1})")},
+        OpeningCase{"dataCenterPickerUsersMapAtOnce", SearchSourcesK::GetUsers, false, u"/rest/api/2/user/picker"_s, u"query="_s,
+                    {searchSourcesAnswer(u"/rest/api/2/user/picker"_s, R"({"users":[{"name":"mia","key":"JIRAUSER1","displayName":"Mia"}],"total":1})")},
                     {u"query=%20"_s}, QStringList{u"Mia"_s}, "user"},
-        OpeningCase{"theRetrysEmptyAnswerIsShown", K::GetUsers, false, u"/rest/api/2/user/picker"_s, u"query="_s,
-                    {answer(u"/rest/api/2/user/picker"_s, R"({"users":[]})")},
+        OpeningCase{"theRetrysEmptyAnswerIsShown", SearchSourcesK::GetUsers, false, u"/rest/api/2/user/picker"_s, u"query="_s,
+                    {searchSourcesAnswer(u"/rest/api/2/user/picker"_s, R"({"users":[]})")},
                     {u"query=%20"_s, u"query=a"_s}, QStringList{}, "user"},
-        OpeningCase{"customUserPickerAnswersUsersAsMaps", K::GetCustomUser, false, u"/rest/api/1.0/users/picker"_s,
+        OpeningCase{"customUserPickerAnswersUsersAsMaps", SearchSourcesK::GetCustomUser, false, u"/rest/api/1.0/users/picker"_s,
                     u"fieldName=customfield_10100&query="_s,
-                    {answer(u"/rest/api/1.0/users/picker"_s, R"({"users":[{"name":"ola","displayName":"Ola N"}]})")},
+                    {searchSourcesAnswer(u"/rest/api/1.0/users/picker"_s, R"({"users":[{"name":"ola","displayName":"Ola N"}]})")},
                     {u"fieldName=customfield_10100&query=%20"_s}, QStringList{u"Ola N"_s}, "map"},
-        OpeningCase{"issuePickerShowsOnlyTheFirstSection", K::GetIssuePicker, true, u"/rest/api/3/issue/picker"_s, u"query="_s,
-                    {answer(u"/rest/api/3/issue/picker"_s,
+        OpeningCase{"issuePickerShowsOnlyTheFirstSection", SearchSourcesK::GetIssuePicker, true, u"/rest/api/3/issue/picker"_s, u"query="_s,
+                    {searchSourcesAnswer(u"/rest/api/3/issue/picker"_s,
                             R"({"sections":[{"label":"History","issues":[{"key":"OR-1","summaryText":"Login"}]},
                                 {"label":"Current","issues":[{"key":"OR-2","summaryText":"Other"}]}]})")},
                     {u"query=%20"_s}, QStringList{u"OR-1- Login"_s}, "map"},
-        OpeningCase{"groupPickerListsGroupsNotUsers", K::GetGroups, false, u"/rest/api/2/groupuserpicker"_s,
+        OpeningCase{"groupPickerListsGroupsNotUsers", SearchSourcesK::GetGroups, false, u"/rest/api/2/groupuserpicker"_s,
                     u"fieldId=customfield_1&projectId=10001&issueTypeId=10004&query="_s,
-                    {answer(u"/rest/api/2/groupuserpicker"_s,
+                    {searchSourcesAnswer(u"/rest/api/2/groupuserpicker"_s,
                             R"({"users":{"users":[{"name":"mia"}]},"groups":{"groups":[{"name":"jira-developers"}]}})")},
                     {u"fieldId=customfield_1&projectId=10001&issueTypeId=10004&query=%20"_s},
                     QStringList{u"jira-developers"_s}, "map"},
-        OpeningCase{"versionsAsMaps", K::GetVersions, false, u"/rest/api/2/project/OR/versions"_s, u"query="_s,
-                    {answer(u"/rest/api/2/project/OR/versions"_s, R"([{"id":"1","name":"1.0","released":true},{"id":"2","name":"2.0"}])")},
+        OpeningCase{"versionsAsMaps", SearchSourcesK::GetVersions, false, u"/rest/api/2/project/OR/versions"_s, u"query="_s,
+                    {searchSourcesAnswer(u"/rest/api/2/project/OR/versions"_s, R"([{"id":"1","name":"1.0","released":true},{"id":"2","name":"2.0"}])")},
                     {u"query=%20"_s}, QStringList{u"1.0"_s, u"2.0"_s}, "map"},
-        OpeningCase{"aFailedOpeningEndsLoadingWithoutRetry", K::GetUsers, true, u"/rest/api/3/user/search"_s, u"query="_s,
-                    {answer(u"/rest/api/3/user/search"_s, R"({"errorMessages":["boom"]})", std::nullopt, 500)},
+        OpeningCase{"aFailedOpeningEndsLoadingWithoutRetry", SearchSourcesK::GetUsers, true, u"/rest/api/3/user/search"_s, u"query="_s,
+                    {searchSourcesAnswer(u"/rest/api/3/user/search"_s, R"({"errorMessages":["boom"]})", std::nullopt, 500)},
                     {u"query=%20"_s}, std::nullopt, "user"},
-        OpeningCase{"aWrongShapeIsAFailure", K::GetCustomUser, true, u"/rest/api/3/custom"_s, u"query="_s,
-                    {answer(u"/rest/api/3/custom"_s, R"({"total":3})")}, {u"query=%20"_s}, std::nullopt, "map"},
-        OpeningCase{"tempoUsersReadAsTempoUsers", K::TempoUserPicker, false, u"/rest/api/2/user/picker"_s,
+        OpeningCase{"aWrongShapeIsAFailure", SearchSourcesK::GetCustomUser, true, u"/rest/api/3/custom"_s, u"query="_s,
+                    {searchSourcesAnswer(u"/rest/api/3/custom"_s, R"({"total":3})")}, {u"query=%20"_s}, std::nullopt, "map"},
+        OpeningCase{"tempoUsersReadAsTempoUsers", SearchSourcesK::TempoUserPicker, false, u"/rest/api/2/user/picker"_s,
                     u"showAvatar=true&query="_s,
-                    {answer(u"/rest/api/2/user/picker"_s, R"({"users":[{"key":"mia","name":"mia","displayName":"Mia","avatarUrl":"https://a/m.png"}]})")},
+                    {searchSourcesAnswer(u"/rest/api/2/user/picker"_s, R"({"users":[{"key":"mia","name":"mia","displayName":"Mia","avatarUrl":"https://a/m.png"}]})")},
                     {u"showAvatar=true&query=%20"_s}, QStringList{u"Mia"_s}, "tempoUser"},
-        OpeningCase{"tempoTeamsListTheirObjects", K::GetTeams, false, u"/rest/tempo-teams/2/picker/team"_s, QString(),
-                    {answer(u"/rest/tempo-teams/2/picker/team"_s, R"({"objects":[{"id":3,"name":"Platform"}]})")},
+        OpeningCase{"tempoTeamsListTheirObjects", SearchSourcesK::GetTeams, false, u"/rest/tempo-teams/2/picker/team"_s, QString(),
+                    {searchSourcesAnswer(u"/rest/tempo-teams/2/picker/team"_s, R"({"objects":[{"id":3,"name":"Platform"}]})")},
                     {u"expand=projects&query="_s}, QStringList{u"Platform"_s}, "map"},
-        OpeningCase{"epicsLoadTheFirstEpicListOnce", K::GetEpics, false, u"/rest/greenhopper/1.0/epics"_s,
+        OpeningCase{"epicsLoadTheFirstEpicListOnce", SearchSourcesK::GetEpics, false, u"/rest/greenhopper/1.0/epics"_s,
                     u"maxResults=50&searchQuery="_s,
-                    {answer(u"/rest/greenhopper/1.0/epics"_s,
+                    {searchSourcesAnswer(u"/rest/greenhopper/1.0/epics"_s,
                             R"({"epicLists":[{"listDescriptor":"Open","epicNames":[{"key":"OR-9","name":"Billing"}]},
                                 {"epicNames":[{"key":"OR-10","name":"Done one"}]}],"total":2})")},
                     {u"maxResults=50&searchQuery="_s}, QStringList{u"Billing"_s}, "map"}),
@@ -184,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SheetTest, tempoAccountsAskForTheFormsProjectTrimmedFifteenFromTheFirst)
 {
-    jira.setRoutes({answer(u"/rest/tempo-accounts/1/account/search"_s, R"({"accounts":[{"id":7,"key":"ACC","name":"Acme"}]})")});
-    auto s = sheet(K::GetAccounts, u"/unused?q="_s);
+    jira.setRoutes({searchSourcesAnswer(u"/rest/tempo-accounts/1/account/search"_s, R"({"accounts":[{"id":7,"key":"ACC","name":"Acme"}]})")});
+    auto s = sheet(SearchSourcesK::GetAccounts, u"/unused?q="_s);
     s->open();
     waitIdle(*s, 1);
     s->onTextChanged(u"  ac me "_s);
@@ -200,13 +200,13 @@ TEST_F(SheetTest, tempoAccountsAskForTheFormsProjectTrimmedFifteenFromTheFirst)
     }
     EXPECT_EQ(requests.at(0).queryValue(u"query"_s), QString());
     EXPECT_EQ(requests.at(1).queryValue(u"query"_s), u"ac me"_s);
-    EXPECT_EQ(namesOf(*s->searchList()), QStringList{u"Acme"_s});
+    EXPECT_EQ(searchSourcesNamesOf(*s->searchList()), QStringList{u"Acme"_s});
 }
 
 TEST_F(SheetTest, tempoTeamsCarryTheAcceptHeaderAndAskOnEveryKeystroke)
 {
-    jira.setRoutes({answer(u"/rest/tempo-teams/2/picker/team"_s, R"({"objects":[]})")});
-    auto s = sheet(K::GetTeams, u"/unused?q="_s);
+    jira.setRoutes({searchSourcesAnswer(u"/rest/tempo-teams/2/picker/team"_s, R"({"objects":[]})")});
+    auto s = sheet(SearchSourcesK::GetTeams, u"/unused?q="_s);
     for (const QString &text : {u"p"_s, u"pl"_s, u"pla"_s})
         s->onTextChanged(text);
     waitIdle(*s, 3);
@@ -224,8 +224,8 @@ TEST_F(SheetTest, tempoTeamsCarryTheAcceptHeaderAndAskOnEveryKeystroke)
 
 TEST_F(SheetTest, typingWithinTheDebounceSendsOneEncodedRequestWithTheWholeText)
 {
-    jira.setRoutes({answer(u"/rest/api/2/user/picker"_s, R"({"users":[{"name":"x","displayName":"X"}]})")});
-    auto s = sheet(K::GetUsers, u"/rest/api/2/user/picker?query="_s);
+    jira.setRoutes({searchSourcesAnswer(u"/rest/api/2/user/picker"_s, R"({"users":[{"name":"x","displayName":"X"}]})")});
+    auto s = sheet(SearchSourcesK::GetUsers, u"/rest/api/2/user/picker?query="_s);
     QElapsedTimer clock;
     clock.start();
     for (const QString &text : {u"a"_s, u"a "_s, u"a b"_s, u"a b&"_s, u"a b&c"_s}) {
@@ -238,31 +238,31 @@ TEST_F(SheetTest, typingWithinTheDebounceSendsOneEncodedRequestWithTheWholeText)
     waitIdle(*s, 1);
     EXPECT_GE(clock.elapsed(), 740);
     EXPECT_EQ(queries(), QStringList{u"query=a%20b%26c"_s});
-    EXPECT_EQ(namesOf(*s->searchList()), QStringList{u"X"_s});
+    EXPECT_EQ(searchSourcesNamesOf(*s->searchList()), QStringList{u"X"_s});
 }
 
 TEST_F(SheetTest, anOlderAnswerArrivingLateIsDropped)
 {
-    fake::Route slow = answer(u"/rest/tempo-teams/2/picker/team"_s, R"({"objects":[{"name":"Old"}]})",
+    fake::Route slow = searchSourcesAnswer(u"/rest/tempo-teams/2/picker/team"_s, R"({"objects":[{"name":"Old"}]})",
                               u"expand=projects&query=o"_s);
     slow.delayMs = 700;
-    jira.setRoutes({slow, answer(u"/rest/tempo-teams/2/picker/team"_s, R"({"objects":[{"name":"New"}]})")});
-    auto s = sheet(K::GetTeams, u"/unused?q="_s);
+    jira.setRoutes({slow, searchSourcesAnswer(u"/rest/tempo-teams/2/picker/team"_s, R"({"objects":[{"name":"New"}]})")});
+    auto s = sheet(SearchSourcesK::GetTeams, u"/unused?q="_s);
     s->onTextChanged(u"o"_s);
     spin(100);
     s->onTextChanged(u"ol"_s);
     ASSERT_TRUE(waitUntil([&] { return s->searchList().has_value(); }, std::chrono::seconds(5)));
     spin(1000);
-    EXPECT_EQ(namesOf(*s->searchList()), QStringList{u"New"_s});
+    EXPECT_EQ(searchSourcesNamesOf(*s->searchList()), QStringList{u"New"_s});
     EXPECT_FALSE(s->isLoading());
 }
 
 TEST_F(SheetTest, aClosedSheetSendsNothingMoreAndDropsLateAnswers)
 {
-    fake::Route slow = answer(u"/rest/api/2/user/picker"_s, R"({"users":[{"name":"late"}]})");
+    fake::Route slow = searchSourcesAnswer(u"/rest/api/2/user/picker"_s, R"({"users":[{"name":"late"}]})");
     slow.delayMs = 400;
     jira.setRoutes({slow});
-    auto s = sheet(K::GetUsers, u"/rest/api/2/user/picker?query="_s);
+    auto s = sheet(SearchSourcesK::GetUsers, u"/rest/api/2/user/picker?query="_s);
     s->open();
     s->onTextChanged(u"mi"_s);
     s->markClosed();
@@ -273,14 +273,14 @@ TEST_F(SheetTest, aClosedSheetSendsNothingMoreAndDropsLateAnswers)
 
 TEST_F(SheetTest, localSearchNeverAsksTheSite)
 {
-    auto s = sheet(K::GetUsers, u"/rest/api/2/user/picker?query="_s, true);
+    auto s = sheet(SearchSourcesK::GetUsers, u"/rest/api/2/user/picker?query="_s, true);
     s->params()->searchArray = FieldItems{FieldItem(json::JsonValue::parse(R"({"name":"Lab"})").rightValue()),
                                           FieldItem(json::JsonValue::parse(R"({"name":"Kit"})").rightValue())};
     s->open();
     s->onTextChanged(u"ab"_s);
     spin(700);
     EXPECT_TRUE(jira.requests().isEmpty());
-    EXPECT_EQ(namesOf(*s->searchList()), QStringList{u"Lab"_s});
+    EXPECT_EQ(searchSourcesNamesOf(*s->searchList()), QStringList{u"Lab"_s});
 }
 
 TEST(SearchSheetLocalFilterTest, matchesNamesAndProjectKeysOnceEachInOrder)
@@ -312,11 +312,11 @@ namespace {
 TEST(MultiChoiceRowsTest, sectionsGiveOneRowPerIssueAndChosenNamesAreTicked)
 {
     auto map = [](const char *text) { return FieldItem(json::JsonValue::parse(QByteArray(text)).rightValue()); };
-    const FieldItems answer{map(R"({"label":"History","issues":[{"key":"OR-1","summaryText":"A"},{"key":"OR-2"}]})"),
+    const FieldItems searchSourcesAnswer{map(R"({"label":"History","issues":[{"key":"OR-1","summaryText":"A"},{"key":"OR-2"}]})"),
                             map(R"({"label":"Current","issues":[{"key":"OR-1","summaryText":"A"}]})"),
                             map(R"({"name":"backend","id":"7"})")};
     const FieldItems chosen{map(R"({"key":"OR-2"})"), map(R"({"name":"backend"})")};
-    const MultiChoiceRows rows = buildASearchListFromRawData(answer, chosen);
+    const MultiChoiceRows rows = buildASearchListFromRawData(searchSourcesAnswer, chosen);
     ASSERT_EQ(rows.searchList.size(), 4) << "both sections, duplicates kept";
     EXPECT_EQ(rows.searchList.at(0).object, map(R"({"key":"OR-1","summaryText":"A"})"));
     const QList<bool> ticks{rows.searchList.at(0).isSelected, rows.searchList.at(1).isSelected,

@@ -15,7 +15,7 @@ using namespace orvane::responses::jira_product_discovery_polaris_responses;
 
 namespace {
 
-json::JsonValue doc(const QByteArray &text)
+json::JsonValue jpdPolarisModelsDoc(const QByteArray &text)
 {
     auto parsed = json::JsonValue::parse(text);
     if (parsed.isLeft())
@@ -24,29 +24,29 @@ json::JsonValue doc(const QByteArray &text)
 }
 
 template <class Model>
-Model read(const char *text)
+Model jpdPolarisModelsRead(const char *text)
 {
-    const auto value = doc(text);
+    const auto value = jpdPolarisModelsDoc(text);
     return Model::fromJson(value.node());
 }
 
 template <class Model>
 QByteArray written(const char *text)
 {
-    return read<Model>(text).toJson().serialize();
+    return jpdPolarisModelsRead<Model>(text).toJson().serialize();
 }
 
 template <class Model>
 QByteArray writtenMembers(const char *text)
 {
-    return responses::jpd::writeMembers(read<Model>(text)).serialize();
+    return responses::jpd::writeMembers(jpdPolarisModelsRead<Model>(text)).serialize();
 }
 
 // "path: message" of a failed read; empty when it succeeded.
 template <class Model>
-QString failureOf(const char *text)
+QString jpdPolarisModelsFailureOf(const char *text)
 {
-    const auto value = doc(text);
+    const auto value = jpdPolarisModelsDoc(text);
     try {
         (void)Model::fromJson(value.node());
     } catch (const json::JsonError &e) {
@@ -82,7 +82,7 @@ TEST(JpdProjectConfigurationTest, readsAndWritesWhatIsThere)
         SCOPED_TRACE(c.body);
         EXPECT_EQ(written<JiraPolarisProjectConfiguration>(c.body), QByteArray(c.json));
     }
-    const auto bare = read<JiraPolarisProjectConfiguration>(R"({"data": {"polarisProject": {"id": "p1"}}})");
+    const auto bare = jpdPolarisModelsRead<JiraPolarisProjectConfiguration>(R"({"data": {"polarisProject": {"id": "p1"}}})");
     EXPECT_FALSE(bare.data->polarisProject->viewsets.has_value());
 }
 
@@ -109,7 +109,7 @@ TEST(JpdProjectConfigurationTest, brokenRepliesFailNamingTheMember)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.body);
-        const QString failure = failureOf<JiraPolarisProjectConfiguration>(c.body);
+        const QString failure = jpdPolarisModelsFailureOf<JiraPolarisProjectConfiguration>(c.body);
         if (*c.failure == 0)
             EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         else
@@ -119,7 +119,7 @@ TEST(JpdProjectConfigurationTest, brokenRepliesFailNamingTheMember)
 
 TEST(JpdProjectConfigurationTest, theDiscoverySiteConfigurationReadsWithSharedViews)
 {
-    const auto value = doc(test::readFixture("jpd/configuration.json"));
+    const auto value = jpdPolarisModelsDoc(test::readFixture("jpd/configuration.json"));
     const auto config = JiraPolarisProjectConfiguration::fromJson(value.node());
     const PolarisProject &project = *config.data->polarisProject;
     EXPECT_EQ(project.rankField, u"customfield_10019"_qs);
@@ -143,7 +143,7 @@ TEST(JpdProjectConfigurationTest, theDiscoverySiteConfigurationReadsWithSharedVi
 TEST(JpdUserPermissionsTest, readsTheMapInOrderAndWritesItBack)
 {
     using network::UserPermissions;
-    const auto one = read<UserPermissions>(R"({"permissions": {"EDIT_ISSUES": {"key": "EDIT_ISSUES", "havePermission": true},
+    const auto one = jpdPolarisModelsRead<UserPermissions>(R"({"permissions": {"EDIT_ISSUES": {"key": "EDIT_ISSUES", "havePermission": true},
                                                               "CREATE_ISSUES": {"havePermission": false}}})");
     ASSERT_EQ(one.permissions->size(), 2);
     EXPECT_EQ(one.permissions->first().first, u"EDIT_ISSUES"_qs);
@@ -153,8 +153,8 @@ TEST(JpdUserPermissionsTest, readsTheMapInOrderAndWritesItBack)
               QByteArray(R"({"permissions":{"EDIT_ISSUES":{"id":null,"key":"EDIT_ISSUES","name":null,"type":null,)"
                          R"("description":null,"havePermission":true},"CREATE_ISSUES":{"id":null,"key":null,)"
                          R"("name":null,"type":null,"description":null,"havePermission":false}}})"));
-    EXPECT_EQ(read<UserPermissions>("{}").toJson().serialize(), QByteArray(R"({"permissions":null})"));
-    EXPECT_THROW(read<UserPermissions>(R"({"permissions": {"EDIT_ISSUES": true}})"), json::JsonError);
+    EXPECT_EQ(jpdPolarisModelsRead<UserPermissions>("{}").toJson().serialize(), QByteArray(R"({"permissions":null})"));
+    EXPECT_THROW(jpdPolarisModelsRead<UserPermissions>(R"({"permissions": {"EDIT_ISSUES": true}})"), json::JsonError);
 }
 
 TEST(JpdFieldDescriptorTest, writesItsKeyAsIdAndLeavesOutAbsentParts)
@@ -186,19 +186,19 @@ TEST(JpdFieldDescriptorTest, writesItsKeyAsIdAndLeavesOutAbsentParts)
 TEST(JpdFieldDescriptorTest, equalityFollowsTheJiraKeyAndTheFullOptionId)
 {
     // Descriptors read from views carry no Jira key: all equal.
-    EXPECT_EQ(read<PolarisField>(R"({"key": "a"})"), read<PolarisField>(R"({"key": "b"})"));
-    EXPECT_NE(read<PolarisField>(R"({"jiraFieldKey": "a"})"), read<PolarisField>(R"({"jiraFieldKey": "b"})"));
-    EXPECT_EQ(qHash(read<PolarisField>(R"({"key": "a", "jiraFieldKey": "k"})")),
-              qHash(read<PolarisField>(R"({"key": "b", "jiraFieldKey": "k"})")));
-    const auto a = read<Options>(R"({"id": "x/1/7"})");
-    const auto b = read<Options>(R"({"id": "y/2/7"})");
+    EXPECT_EQ(jpdPolarisModelsRead<PolarisField>(R"({"key": "a"})"), jpdPolarisModelsRead<PolarisField>(R"({"key": "b"})"));
+    EXPECT_NE(jpdPolarisModelsRead<PolarisField>(R"({"jiraFieldKey": "a"})"), jpdPolarisModelsRead<PolarisField>(R"({"jiraFieldKey": "b"})"));
+    EXPECT_EQ(qHash(jpdPolarisModelsRead<PolarisField>(R"({"key": "a", "jiraFieldKey": "k"})")),
+              qHash(jpdPolarisModelsRead<PolarisField>(R"({"key": "b", "jiraFieldKey": "k"})")));
+    const auto a = jpdPolarisModelsRead<Options>(R"({"id": "x/1/7"})");
+    const auto b = jpdPolarisModelsRead<Options>(R"({"id": "y/2/7"})");
     EXPECT_NE(a, b);
     EXPECT_EQ(a.toJson(), b.toJson());
-    EXPECT_EQ(read<PolarisSortingField>(R"({"order": "ASC", "field": {"key": "a"}})"),
-              read<PolarisSortingField>(R"({"order": "DESC", "field": {"key": "b"}})"));
-    EXPECT_EQ(read<PolarisFilteringField>("{}"), read<PolarisFilteringField>(R"({"field": {"key": "b"}})"));
-    EXPECT_NE(read<PolarisFilteringField>(R"({"field": {"jiraFieldKey": "a"}})"),
-              read<PolarisFilteringField>(R"({"field": {"jiraFieldKey": "b"}})"));
+    EXPECT_EQ(jpdPolarisModelsRead<PolarisSortingField>(R"({"order": "ASC", "field": {"key": "a"}})"),
+              jpdPolarisModelsRead<PolarisSortingField>(R"({"order": "DESC", "field": {"key": "b"}})"));
+    EXPECT_EQ(jpdPolarisModelsRead<PolarisFilteringField>("{}"), jpdPolarisModelsRead<PolarisFilteringField>(R"({"field": {"key": "b"}})"));
+    EXPECT_NE(jpdPolarisModelsRead<PolarisFilteringField>(R"({"field": {"jiraFieldKey": "a"}})"),
+              jpdPolarisModelsRead<PolarisFilteringField>(R"({"field": {"jiraFieldKey": "b"}})"));
 }
 
 TEST(JpdViewTest, aViewWithoutListsOmitsThemAndWritesRawMembersAsNull)
@@ -220,7 +220,7 @@ QDateTime fixedNow()
     return QDateTime(QDate(2026, 5, 4), QTime(13, 45, 6, 7), QTimeZone(2 * 3600));
 }
 
-json::JsonValue entry(const char *text) { return doc(text); }
+json::JsonValue entry(const char *text) { return jpdPolarisModelsDoc(text); }
 
 // The members of the update input, in their order.
 QStringList memberNames(const json::JsonValue &payload)
@@ -236,7 +236,7 @@ QStringList memberNames(const json::JsonValue &payload)
 
 TEST(JpdViewPayloadTest, theUpdateInputCarriesTheEditedStateAndClearsWhatTheClientNeverEdits)
 {
-    const auto view = read<Views>(R"({
+    const auto view = jpdPolarisModelsRead<Views>(R"({
         "__typename": "PolarisView", "id": "v1", "xid": 7, "name": "Board", "emoji": "1f4cb",
         "description": {"type": "doc", "version": 1, "content": [{"type": "paragraph", "content": [{"type": "text", "text": "Hi"}]}]},
         "visualizationType": "BOARD", "lastCommentsViewedTimestamp": "2026-01-01T00:00:00.000Z", "sortMode": "FIELDS_SORT",
@@ -276,7 +276,7 @@ TEST(JpdViewPayloadTest, theUpdateInputCarriesTheEditedStateAndClearsWhatTheClie
 
 TEST(JpdViewPayloadTest, emojiAndNameArgumentsReplaceTheViewsOwn)
 {
-    const auto view = read<Views>(R"({"name": "Mine", "emoji": "1f600"})");
+    const auto view = jpdPolarisModelsRead<Views>(R"({"name": "Mine", "emoji": "1f600"})");
     struct Case {
         Views::PayloadOverrides overrides;
         const char *start; // the payload's beginning

@@ -17,7 +17,7 @@ using namespace orvane::responses;
 
 namespace {
 
-json::JsonValue doc(const char *text)
+json::JsonValue jpdResponsesDoc(const char *text)
 {
     auto parsed = json::JsonValue::parse(QByteArray(text));
     if (parsed.isLeft())
@@ -26,16 +26,16 @@ json::JsonValue doc(const char *text)
 }
 
 template <class Model>
-Model read(const char *text)
+Model jpdResponsesRead(const char *text)
 {
-    const auto value = doc(text);
+    const auto value = jpdResponsesDoc(text);
     return Model::fromJson(value.node());
 }
 
 // The failure of a read, "path: message"; empty when it succeeded.
-QString failureOf(const std::function<void(const json::Node &)> &reader, const char *text)
+QString jpdResponsesFailureOf(const std::function<void(const json::Node &)> &reader, const char *text)
 {
-    const auto value = doc(text);
+    const auto value = jpdResponsesDoc(text);
     try {
         reader(value.node());
     } catch (const json::JsonError &e) {
@@ -119,7 +119,7 @@ TEST(JpdResponsesTest, aValueOfTheWrongTypeFailsTheWholeReadNamingItsPath)
          "content[0].attrs.level: expected integer, found text"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(failureOf(c.read, c.body).toStdString(), c.failure) << c.name;
+        EXPECT_EQ(jpdResponsesFailureOf(c.read, c.body).toStdString(), c.failure) << c.name;
 }
 
 // ---- idea insights ----
@@ -127,20 +127,20 @@ TEST(JpdResponsesTest, aValueOfTheWrongTypeFailsTheWholeReadNamingItsPath)
 TEST(JpdResponsesTest, ideaInsightsWriteEveryKeyAndMissingListsAsEmpty)
 {
     using namespace jpd_issue_insights;
-    EXPECT_EQ(read<JPDIssueInsights>("{}").toJson(), doc(R"({"data": null, "extensions": null})"));
-    EXPECT_EQ(read<JPDIssueInsights>(R"({"data": {}})").toJson(),
-              doc(R"({"data": {"polarisInsights": [], "polarisLabels": []}, "extensions": null})"));
-    EXPECT_EQ(read<JPDIssueInsights>(R"({"extensions": {"gateway": {"request_id": "r1"}}})").toJson(),
-              doc(R"({"data": null, "extensions": {"gateway": {"request_id": "r1", "crossRegion": null,
+    EXPECT_EQ(jpdResponsesRead<JPDIssueInsights>("{}").toJson(), jpdResponsesDoc(R"({"data": null, "extensions": null})"));
+    EXPECT_EQ(jpdResponsesRead<JPDIssueInsights>(R"({"data": {}})").toJson(),
+              jpdResponsesDoc(R"({"data": {"polarisInsights": [], "polarisLabels": []}, "extensions": null})"));
+    EXPECT_EQ(jpdResponsesRead<JPDIssueInsights>(R"({"extensions": {"gateway": {"request_id": "r1"}}})").toJson(),
+              jpdResponsesDoc(R"({"data": null, "extensions": {"gateway": {"request_id": "r1", "crossRegion": null,
                                                                "edgeCrossRegion": null}}})"));
 
-    const auto insight = read<JPDIssuePolarisInsight>(
+    const auto insight = jpdResponsesRead<JPDIssuePolarisInsight>(
         R"({"play": {"id": "p", "extra": [1, 2]}, "description": {"type": "doc", "version": 1,
             "content": [{"type": "paragraph", "content": [{"type": "text", "text": "Asked twice", "marks": []}]},
                         {"type": "rule"}]}})");
-    EXPECT_EQ(insight.play, doc(R"({"id": "p", "extra": [1, 2]})")) << "the play is kept as it came";
+    EXPECT_EQ(insight.play, jpdResponsesDoc(R"({"id": "p", "extra": [1, 2]})")) << "the play is kept as it came";
     EXPECT_EQ(insight.toJson(),
-              doc(R"({"id": null, "aaid": null, "container": null,
+              jpdResponsesDoc(R"({"id": null, "aaid": null, "container": null,
                       "description": {"type": "doc",
                                       "content": [{"content": [{"text": "Asked twice", "type": "text"}], "type": "paragraph"},
                                                   {"content": [], "type": "rule"}],
@@ -152,7 +152,7 @@ TEST(JpdResponsesTest, ideaInsightsWriteEveryKeyAndMissingListsAsEmpty)
 TEST(JpdResponsesTest, theDiscoverySiteIdeaInsightsRead)
 {
     using namespace jpd_issue_insights;
-    const auto value = doc(test::readFixture("jpd/idea_insights.json").constData());
+    const auto value = jpdResponsesDoc(test::readFixture("jpd/idea_insights.json").constData());
     const auto insights = JPDIssueInsights::fromJson(value.node());
     ASSERT_TRUE(insights.data);
     ASSERT_EQ(insights.data->polarisInsights.size(), 2);
@@ -171,11 +171,11 @@ TEST(JpdResponsesTest, theDiscoverySiteIdeaInsightsRead)
 TEST(JpdResponsesTest, playsKeepAbsentListsAbsentAndReadNestedComments)
 {
     using namespace polaris_plays_insights;
-    const auto noPlays = read<PolarisPlays>(R"({"data": {"polarisProject": {"id": "p1"}}})");
+    const auto noPlays = jpdResponsesRead<PolarisPlays>(R"({"data": {"polarisProject": {"id": "p1"}}})");
     EXPECT_EQ(noPlays.data->polarisProject->id, u"p1"_qs);
     EXPECT_FALSE(noPlays.data->polarisProject->plays.has_value()) << "absent, not empty";
 
-    const auto plays = read<PolarisPlays>(R"({"data": {"polarisProject": {"plays": [{"id": "play1", "label": "Votes",
+    const auto plays = jpdResponsesRead<PolarisPlays>(R"({"data": {"polarisProject": {"plays": [{"id": "play1", "label": "Votes",
         "contributions": [{"amount": 3, "subject": "ari:cloud:jira:c:issue/10037",
             "comment": {"content": {"type": "doc", "content": [{"type": "paragraph",
                 "content": [{"type": "text", "text": "deep", "content": [{"type": "x", "text": "deeper"}]}]}]}}}]}]}}})");
@@ -191,11 +191,11 @@ TEST(JpdResponsesTest, playsKeepAbsentListsAbsentAndReadNestedComments)
 TEST(JpdResponsesTest, projectInsightsAreTheSameInsightByContainer)
 {
     using namespace polaris_plays_insights;
-    const auto data = read<PolarisInsightsData>(R"({"data": {"polarisProject": {"id": "x", "insights": null}}})");
+    const auto data = jpdResponsesRead<PolarisInsightsData>(R"({"data": {"polarisProject": {"id": "x", "insights": null}}})");
     EXPECT_EQ(data.id, u"x"_qs);
     EXPECT_FALSE(data.insights.has_value());
 
-    const auto insights = read<PolarisInsightsData>(R"({"data": {"polarisProject": {"insights": [
+    const auto insights = jpdResponsesRead<PolarisInsightsData>(R"({"data": {"polarisProject": {"insights": [
         {"id": "i1", "container": "c1"}, {"id": "i2", "container": "c1"}, {"id": "i3", "container": "c2"},
         {"id": "i4"}, {"id": "i5"}]}}})").insights.value();
     EXPECT_EQ(insights[0], insights[1]);
@@ -210,26 +210,26 @@ TEST(JpdResponsesTest, projectInsightsAreTheSameInsightByContainer)
 TEST(JpdResponsesTest, ideaDetailsAlwaysHaveAnIssueMetaAndMaps)
 {
     using namespace jpd_issue_details_response;
-    const auto empty = read<JPDIssueDetailsResponse>("null");
+    const auto empty = jpdResponsesRead<JPDIssueDetailsResponse>("null");
     EXPECT_FALSE(empty.issue.id || empty.issue.key || empty.issue.fields);
     EXPECT_FALSE(empty.issue.meta.comments.count.has_value());
     EXPECT_TRUE(empty.issue.meta.comments.comments.isEmpty());
     EXPECT_TRUE(empty.issue.meta.issueLinks.links.isEmpty());
     EXPECT_TRUE(empty.statuses.statuses.isEmpty() && empty.issueTypes.issueTypes.isEmpty());
-    EXPECT_EQ(read<JPDIssueDetailsResponse>(R"({"issue": {"id": 1}})").issue.meta, Meta{});
+    EXPECT_EQ(jpdResponsesRead<JPDIssueDetailsResponse>(R"({"issue": {"id": 1}})").issue.meta, Meta{});
 
-    const auto one = read<JPDIssueDetailsResponse>(R"({"statuses": {"3": {"name": "Done"}}})");
+    const auto one = jpdResponsesRead<JPDIssueDetailsResponse>(R"({"statuses": {"3": {"name": "Done"}}})");
     ASSERT_EQ(one.statuses.statuses.size(), 1);
     EXPECT_EQ(one.statuses.find(u"3"_qs)->name, u"Done"_qs);
     EXPECT_EQ(one.statuses.find(u"3"_qs)->statusCategory, JPDIssueDetailsStatusCategory{});
-    EXPECT_EQ(one.toJson(), doc(R"({"issue": {"id": null, "key": null, "fields": null, "meta": {
+    EXPECT_EQ(one.toJson(), jpdResponsesDoc(R"({"issue": {"id": null, "key": null, "fields": null, "meta": {
         "comments": {"count": null, "lastCreated": null, "lastCreatedAuthor": null, "comments": []},
         "issueLinks": {"count": null, "links": []}}}})"));
-    EXPECT_EQ(one.statuses.toJson(), doc(R"({"statuses": {"3": {"self": null, "description": null, "iconUrl": null,
+    EXPECT_EQ(one.statuses.toJson(), jpdResponsesDoc(R"({"statuses": {"3": {"self": null, "description": null, "iconUrl": null,
         "name": "Done", "id": null, "statusCategory": {"self": null, "id": null, "key": null, "colorName": null,
         "name": null}}}})")) << "the map is written wrapped";
 
-    const auto ordered = read<JPDIssueDetailsResponse>(R"({"issueTypes": {"9": {}, "3": null, "5": {"hierarchyLevel": 1}}})");
+    const auto ordered = jpdResponsesRead<JPDIssueDetailsResponse>(R"({"issueTypes": {"9": {}, "3": null, "5": {"hierarchyLevel": 1}}})");
     QStringList ids;
     for (const auto &entry : ordered.issueTypes.issueTypes)
         ids << entry.first;
@@ -240,7 +240,7 @@ TEST(JpdResponsesTest, ideaDetailsAlwaysHaveAnIssueMetaAndMaps)
 TEST(JpdResponsesTest, missingLinkEndsAndNullCommentsAreBuiltEmpty)
 {
     using namespace jpd_issue_details_response;
-    const auto meta = read<Meta>(R"({"comments": {"count": 1, "comments": [null, {"id": 7, "body": "x"}]},
+    const auto meta = jpdResponsesRead<Meta>(R"({"comments": {"count": 1, "comments": [null, {"id": 7, "body": "x"}]},
         "issueLinks": {"count": 1, "links": [{"typeId": 10006, "id": 20001,
             "outwardIssue": {"id": 10241, "key": "DEV-41", "priority": {"name": "Medium"}}}]}})");
     ASSERT_EQ(meta.comments.comments.size(), 2);
@@ -249,7 +249,7 @@ TEST(JpdResponsesTest, missingLinkEndsAndNullCommentsAreBuiltEmpty)
     const auto &link = meta.issueLinks.links.first();
     EXPECT_EQ(link.outwardIssue.key, u"DEV-41"_qs);
     EXPECT_EQ(link.outwardIssue.priority.name, u"Medium"_qs);
-    EXPECT_EQ(link.toJson(), doc(R"({"typeId": 10006, "typeInward": null, "typeOutward": null, "typeName": null,
+    EXPECT_EQ(link.toJson(), jpdResponsesDoc(R"({"typeId": 10006, "typeInward": null, "typeOutward": null, "typeName": null,
         "id": 20001,
         "inwardIssue": {"id": null, "key": null, "isArchived": null, "summary": null, "issueTypeId": null,
                         "priority": {"id": null, "name": null, "iconUrl": null}, "statusId": null},
@@ -262,11 +262,11 @@ TEST(JpdResponsesTest, missingLinkEndsAndNullCommentsAreBuiltEmpty)
 TEST(JpdResponsesTest, historyNodesKeepAbsentChangesAbsentAndAlwaysHaveAnActor)
 {
     using namespace jpd_history_response;
-    EXPECT_TRUE(read<JPDHistoryResponse>(R"({"data": {"viewIssue": {"history": {"nodes": []}}}})")
+    EXPECT_TRUE(jpdResponsesRead<JPDHistoryResponse>(R"({"data": {"viewIssue": {"history": {"nodes": []}}}})")
                     .data.viewIssue.history.nodes.isEmpty());
-    EXPECT_FALSE(failureOf(reader<JPDHistoryResponse>(), "{}").isEmpty()) << "a reply without data fails";
+    EXPECT_FALSE(jpdResponsesFailureOf(reader<JPDHistoryResponse>(), "{}").isEmpty()) << "a reply without data fails";
 
-    const auto history = read<JPDHistoryResponse>(R"({"data": {"viewIssue": {"history": {"isLast": true, "nodes": [
+    const auto history = jpdResponsesRead<JPDHistoryResponse>(R"({"data": {"viewIssue": {"history": {"isLast": true, "nodes": [
         {"fieldId": "status", "timestamp": 1763458200000, "to": {"displayValue": "Discovery", "value": "10001",
          "categoryId": 4}, "actor": {"displayName": "Jordan Blake", "avatarUrls": {"large": "https://a/l.png"}}},
         null]}}}})").data.viewIssue.history;
@@ -286,17 +286,17 @@ TEST(JpdResponsesTest, historyNodesKeepAbsentChangesAbsentAndAlwaysHaveAnActor)
 TEST(JpdResponsesTest, deliveryProgressTakesAnyNumberAndTheWriterLeavesOutWhatIsAbsent)
 {
     using polaris_delivery_data::PolarisDeliveryData;
-    const auto data = read<PolarisDeliveryData>(R"({"ideaToProgressAggregation": {"10001": [1.0, 2.0, 0.0],
+    const auto data = jpdResponsesRead<PolarisDeliveryData>(R"({"ideaToProgressAggregation": {"10001": [1.0, 2.0, 0.0],
                                                                                 "10002": [0, 1, 3]}})");
     EXPECT_EQ(data.ideaToProgressAggregation->value(u"10001"_qs), (QList<double>{1.0, 2.0, 0.0}));
     EXPECT_EQ(data.ideaToProgressAggregation->value(u"10002"_qs), (QList<double>{0.0, 1.0, 3.0}))
         << "integer counts read as reals";
-    EXPECT_EQ(data.ideaDateAggregation, doc("{}"));
-    EXPECT_EQ(data.toJson(), doc(R"({"ideaToProgressAggregation": {"10001": [1.0, 2.0, 0.0], "10002": [0.0, 1.0, 3.0]},
+    EXPECT_EQ(data.ideaDateAggregation, jpdResponsesDoc("{}"));
+    EXPECT_EQ(data.toJson(), jpdResponsesDoc(R"({"ideaToProgressAggregation": {"10001": [1.0, 2.0, 0.0], "10002": [0.0, 1.0, 3.0]},
                                      "ideaDateAggregation": {}})"));
-    EXPECT_EQ(PolarisDeliveryData().toJson(), doc(R"({"ideaDateAggregation": {}})"));
-    EXPECT_EQ(read<PolarisDeliveryData>(R"({"aggregationTimestamp": "t", "ideaDateAggregation": {"1": {"a": 2}}})").toJson(),
-              doc(R"({"aggregationTimestamp": "t", "ideaDateAggregation": {"1": {"a": 2}}})"));
+    EXPECT_EQ(PolarisDeliveryData().toJson(), jpdResponsesDoc(R"({"ideaDateAggregation": {}})"));
+    EXPECT_EQ(jpdResponsesRead<PolarisDeliveryData>(R"({"aggregationTimestamp": "t", "ideaDateAggregation": {"1": {"a": 2}}})").toJson(),
+              jpdResponsesDoc(R"({"aggregationTimestamp": "t", "ideaDateAggregation": {"1": {"a": 2}}})"));
 }
 
 // ---- view description ----
@@ -304,22 +304,22 @@ TEST(JpdResponsesTest, deliveryProgressTakesAnyNumberAndTheWriterLeavesOutWhatIs
 TEST(JpdResponsesTest, viewDescriptionsWriteBackWhatTheyModelInOrder)
 {
     using polaris_description::PolarisDescription;
-    const auto heading = read<PolarisDescription>(R"({"type": "doc", "version": 1, "attrs": {"dropped": true},
+    const auto heading = jpdResponsesRead<PolarisDescription>(R"({"type": "doc", "version": 1, "attrs": {"dropped": true},
         "content": [{"type": "heading", "attrs": {"level": 2}, "content": [{"type": "text", "text": "Every idea"}]},
                     {"type": "paragraph", "content": [
                         {"type": "text", "text": "the guide", "marks": [
                             {"type": "link", "attrs": {"href": "https://x/guide", "title": "Guide"}}, {"type": "strong"}]}]}]})");
-    EXPECT_EQ(heading.toJson(), doc(R"({"type": "doc", "content": [
+    EXPECT_EQ(heading.toJson(), jpdResponsesDoc(R"({"type": "doc", "content": [
         {"type": "heading", "attrs": {"level": 2}, "content": [{"text": "Every idea", "type": "text"}]},
         {"type": "paragraph", "content": [{"text": "the guide", "type": "text", "marks": [
             {"type": "link", "attrs": {"href": "https://x/guide", "title": "Guide"}}, {"type": "strong"}]}]}],
         "version": 1})"));
 
     // A table: document, table, row, cell, paragraph, text; the text below the fifth level is lost.
-    const auto table = read<PolarisDescription>(R"({"type": "doc", "content": [{"type": "table", "content": [
+    const auto table = jpdResponsesRead<PolarisDescription>(R"({"type": "doc", "content": [{"type": "table", "content": [
         {"type": "tableRow", "content": [{"type": "tableCell", "attrs": {"colspan": 1}, "content": [
             {"type": "paragraph", "attrs": {"x": 1}, "content": [{"type": "text", "text": "lost"}]}]}]}]}]})");
-    EXPECT_EQ(table.toJson(), doc(R"({"type": "doc", "content": [{"type": "table", "content": [
+    EXPECT_EQ(table.toJson(), jpdResponsesDoc(R"({"type": "doc", "content": [{"type": "table", "content": [
         {"text": null, "type": "tableRow", "content": [{"type": "tableCell", "content": [
             {"text": null, "type": "paragraph"}]}]}]}], "version": null})"));
 }
@@ -342,11 +342,11 @@ TEST(JpdResponsesTraceTest, ideaInsightParsesAreTracedOnlyWhenTheCategoryIsOn)
     EXPECT_FALSE(lcJpd().isDebugEnabled()) << "off by default";
     traced.clear();
     const auto previous = qInstallMessageHandler(recordTrace);
-    (void)read<JPDIssueInsights>(R"({"data": {"polarisLabels": [{"label": "x"}]}})");
+    (void)jpdResponsesRead<JPDIssueInsights>(R"({"data": {"polarisLabels": [{"label": "x"}]}})");
     EXPECT_TRUE(traced.isEmpty());
 
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.jpd.debug=true"));
-    (void)read<JPDIssueInsights>(R"({"data": {"polarisLabels": [{"label": "x"}]}})");
+    (void)jpdResponsesRead<JPDIssueInsights>(R"({"data": {"polarisLabels": [{"label": "x"}]}})");
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
     EXPECT_EQ(traced.join(u"\n").toStdString(), (QStringList{R"(JPDIssueInsights json : {"data":{"polarisLabels":[{"label":"x"}]}})",

@@ -3,6 +3,7 @@
 // Reading helpers for the response model tests.
 
 #include "app/core/json/json.h"
+#include "tests/support/print_qstring.h"
 
 #include <gtest/gtest.h>
 
@@ -45,4 +46,3 @@ QString errorOf(QByteArrayView text, F &&read)
 
 } // namespace orvane::test::responses
 
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }

@@ -66,7 +66,7 @@ QList<Route> withRoute(QList<Route> routes, const Route &replacement)
     return routes;
 }
 
-QVariantMap entry(const QString &displayName, const QString &value, const QVariant &autoSuggest,
+QVariantMap advanceSearchEntry(const QString &displayName, const QString &value, const QVariant &autoSuggest,
                   const QStringList &types, const QVariant &cfid = {})
 {
     return {{u"displayName"_s, displayName}, {u"value"_s, value}, {u"auto"_s, autoSuggest},
@@ -192,11 +192,11 @@ TEST_F(AdvanceSearchBlocTest, loadsInOrderAndKeepsModelsOfFailedRequests)
 TEST_F(AdvanceSearchBlocTest, savedFurtherFieldsBelongToTheirAccount)
 {
     load(*bloc);
-    bloc->otherFieldTap(entry(u"labels"_s, u"labels"_s, u"true"_s, {u"java.lang.String"_s}));
+    bloc->otherFieldTap(advanceSearchEntry(u"labels"_s, u"labels"_s, u"true"_s, {u"java.lang.String"_s}));
     ASSERT_TRUE(waitOtherCount(1));
-    bloc->otherFieldTap(entry(u"summary"_s, u"summary"_s, {}, {u"java.lang.String"_s}));
+    bloc->otherFieldTap(advanceSearchEntry(u"summary"_s, u"summary"_s, {}, {u"java.lang.String"_s}));
     ASSERT_TRUE(waitOtherCount(2));
-    bloc->otherFieldTap(entry(u"priority"_s, u"priority"_s, u"false"_s, {u"com.atlassian.jira.issue.priority.Priority"_s}));
+    bloc->otherFieldTap(advanceSearchEntry(u"priority"_s, u"priority"_s, u"false"_s, {u"com.atlassian.jira.issue.priority.Priority"_s}));
     spin(50);
     EXPECT_EQ(otherCount(), 2) << "an entry whose auto is neither true nor absent adds no field";
     const QList<ListSaveModel> stored = ListSaveModel::decode(saved().value_or(QString()));
@@ -239,9 +239,9 @@ TEST_F(AdvanceSearchBlocTest, savedFurtherFieldsBelongToTheirAccount)
 TEST_F(AdvanceSearchBlocTest, removingOneOrAllSavedFields)
 {
     load(*bloc);
-    bloc->otherFieldTap(entry(u"labels"_s, u"labels"_s, u"true"_s, {u"java.lang.String"_s}));
+    bloc->otherFieldTap(advanceSearchEntry(u"labels"_s, u"labels"_s, u"true"_s, {u"java.lang.String"_s}));
     ASSERT_TRUE(waitOtherCount(1));
-    bloc->otherFieldTap(entry(u"Story Points"_s, u"cf[10016]"_s, {}, {u"java.lang.Number"_s}, u"cf[10016]"_s));
+    bloc->otherFieldTap(advanceSearchEntry(u"Story Points"_s, u"cf[10016]"_s, {}, {u"java.lang.Number"_s}, u"cf[10016]"_s));
     ASSERT_TRUE(waitOtherCount(2));
     EXPECT_FALSE(offeredNames().contains(u"labels"_s)) << "a field in the form is not offered again";
 
@@ -260,7 +260,7 @@ TEST_F(AdvanceSearchBlocTest, removingOneOrAllSavedFields)
     EXPECT_EQ(otherCount(), 0);
 
     // Choosing a field then starts a new single-entry list.
-    bloc->otherFieldTap(entry(u"summary"_s, u"summary"_s, {}, {u"java.lang.String"_s}));
+    bloc->otherFieldTap(advanceSearchEntry(u"summary"_s, u"summary"_s, {}, {u"java.lang.String"_s}));
     ASSERT_TRUE(waitOtherCount(1));
     const QList<ListSaveModel> fresh = ListSaveModel::decode(saved().value_or(QString()));
     ASSERT_EQ(fresh.size(), 1);
@@ -351,9 +351,9 @@ TEST_F(AdvanceSearchBlocTest, searchDecisions)
     loaded().projectField->selectedItems->clear();
 
     // Every further field counts, not only the last added one.
-    bloc->otherFieldTap(entry(u"labels"_s, u"labels"_s, u"true"_s, {u"java.lang.String"_s}));
+    bloc->otherFieldTap(advanceSearchEntry(u"labels"_s, u"labels"_s, u"true"_s, {u"java.lang.String"_s}));
     ASSERT_TRUE(waitOtherCount(1));
-    bloc->otherFieldTap(entry(u"summary"_s, u"summary"_s, {}, {u"java.lang.String"_s}));
+    bloc->otherFieldTap(advanceSearchEntry(u"summary"_s, u"summary"_s, {}, {u"java.lang.String"_s}));
     ASSERT_TRUE(waitOtherCount(2));
     auto labels = std::dynamic_pointer_cast<fields::MultiSelectFieldModel>(loaded().otherFieldList[0]);
     labels->selectedItems->append(item(R"({"value":"ui design","displayName":"ui design"})"));

@@ -9,6 +9,7 @@
 #include "app/screens/asset_management/objecttypes_list_screen/bloc/objecttypes_list_bloc.h"
 #include "app/screens/home_screen/bloc/home_page.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/support/print_qstring.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,16 +22,14 @@ using namespace orvane::test;
 using orvane::fake::Route;
 using namespace Qt::Literals::StringLiterals;
 
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
-
 namespace {
 
 const QString kWorkspace = u"/rest/servicedeskapi/assets/workspace"_s;
-const QString kWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
-const QString kSchemas = kWs + u"/v1/objectschema/list"_s;
-const QString kTypes = kWs + u"/v1/objectschema/6/objecttypes/flat"_s;
-const QString kRapidObjects = kWs + u"/v1/rapidsearch/object"_s;
-const QString kRapidTypes = kWs + u"/v1/rapidsearch/objecttype"_s;
+const QString kAssetsBrowserBlocsWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
+const QString kSchemas = kAssetsBrowserBlocsWs + u"/v1/objectschema/list"_s;
+const QString kAssetsBrowserBlocsTypes = kAssetsBrowserBlocsWs + u"/v1/objectschema/6/objecttypes/flat"_s;
+const QString kRapidObjects = kAssetsBrowserBlocsWs + u"/v1/rapidsearch/object"_s;
+const QString kRapidTypes = kAssetsBrowserBlocsWs + u"/v1/rapidsearch/objecttype"_s;
 
 QByteArray jsonBody(const QJsonValue &v)
 {
@@ -56,7 +55,7 @@ QJsonObject schema(const QString &id, std::optional<QString> name, std::optional
     return s;
 }
 
-QJsonObject type(const QString &id, const QString &name, std::optional<QString> parent = std::nullopt)
+QJsonObject assetsBrowserBlocsType(const QString &id, const QString &name, std::optional<QString> parent = std::nullopt)
 {
     QJsonObject t{{u"id"_s, id}, {u"name"_s, name}, {u"objectSchemaId"_s, u"6"_s}};
     if (parent)
@@ -117,7 +116,7 @@ protected:
     QStringList shownTypes() const { return typeNames(types->stateMap().value(u"objecttypes"_s).toList()); }
     void loadTypes(const QJsonArray &flat)
     {
-        serve({Route::json(u"GET"_s, kTypes, 200, jsonBody(flat))});
+        serve({Route::json(u"GET"_s, kAssetsBrowserBlocsTypes, 200, jsonBody(flat))});
         types->getSchemaObjectTypes(u"ws-1"_s, uR"({"id":"6","name":"IT Assets"})"_s);
         ASSERT_TRUE(waitUntil([&] {
             const QString k = types->stateMap().value(u"kind"_s).toString();
@@ -205,9 +204,9 @@ TEST_F(AssetsBrowserTest, theSchemaSearchKeepsLetterCaseFallsBackToTheKeyAndClos
 
 TEST_F(AssetsBrowserTest, theTreeNestsByParentLeavesOrphansOutAndShowsALoopOnce)
 {
-    loadTypes({type(u"1"_s, u"A"_s), type(u"2"_s, u"B"_s, u"1"_s), type(u"3"_s, u"C"_s, u"2"_s),
-               type(u"4"_s, u"D"_s, u"1"_s), type(u"5"_s, u"E"_s, u"99"_s), type(u"6"_s, u"F"_s, u"7"_s),
-               type(u"7"_s, u"G"_s, u"6"_s)});
+    loadTypes({assetsBrowserBlocsType(u"1"_s, u"A"_s), assetsBrowserBlocsType(u"2"_s, u"B"_s, u"1"_s), assetsBrowserBlocsType(u"3"_s, u"C"_s, u"2"_s),
+               assetsBrowserBlocsType(u"4"_s, u"D"_s, u"1"_s), assetsBrowserBlocsType(u"5"_s, u"E"_s, u"99"_s), assetsBrowserBlocsType(u"6"_s, u"F"_s, u"7"_s),
+               assetsBrowserBlocsType(u"7"_s, u"G"_s, u"6"_s)});
     EXPECT_EQ(shownTypes(), (QStringList{u"A"_s, u"-B"_s, u"--C"_s, u"-D"_s}));
     const QVariantMap a = types->stateMap().value(u"objecttypes"_s).toList().first().toMap();
     EXPECT_TRUE(a.value(u"hasChildren"_s).toBool());
@@ -229,13 +228,13 @@ TEST_F(AssetsBrowserTest, theTreeNestsByParentLeavesOrphansOutAndShowsALoopOnce)
 
 TEST_F(AssetsBrowserTest, aTypeListThatIsNotAListOrHasATypeWithoutAnIdIsAnError)
 {
-    serve({Route::json(u"GET"_s, kTypes, 200, R"({"values":[]})")});
+    serve({Route::json(u"GET"_s, kAssetsBrowserBlocsTypes, 200, R"({"values":[]})")});
     types->getSchemaObjectTypes(u"ws-1"_s, uR"({"id":"6"})"_s);
     ASSERT_TRUE(waitUntil([&] { return types->stateMap().value(u"kind"_s) == u"ObjecttypesListLoadingError"_s; }));
     EXPECT_EQ(types->stateMap().value(u"message"_s).toString(), u"Error loading object types"_s);
 
     QJsonObject noId{{u"name"_s, u"X"_s}};
-    loadTypes({type(u"1"_s, u"A"_s), noId});
+    loadTypes({assetsBrowserBlocsType(u"1"_s, u"A"_s), noId});
     EXPECT_EQ(types->stateMap().value(u"kind"_s).toString(), u"ObjecttypesListLoadingError"_s);
 }
 

@@ -7,6 +7,7 @@
 #include "app/screens/asset_management/object_details_screen/activity_tab/view/object_activity_tab_controller.h"
 #include "app/main/app_navigator.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/support/print_qstring.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,13 +22,11 @@ using namespace orvane::test;
 using orvane::fake::Route;
 using namespace Qt::Literals::StringLiterals;
 
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
-
 namespace {
 
-const QString kWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
-const QString kActivity = kWs + u"/v1/object/88/activity"_s;
-const QString kComment = kWs + u"/v1/objectcomment"_s;
+const QString kObjectActivityWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
+const QString kActivity = kObjectActivityWs + u"/v1/object/88/activity"_s;
+const QString kObjectActivityComment = kObjectActivityWs + u"/v1/objectcomment"_s;
 
 // Activity number n: even numbers are comments, odd ones history entries.
 QByteArray activityJson(int n)
@@ -221,7 +220,7 @@ TEST_F(ObjectActivityBlocTest, aNextPageThatFailsOrHasNoValuesKeepsTheTimelineAn
 TEST_F(ObjectActivityBlocTest, theTabSendsTheTypedTextAsADocumentAndKeepsItWhenRefused)
 {
     serve({page(0, pageJson(0, 2, 2)),
-           Route::json("POST", kComment, 201, readFixture(u"asset_management/objectcomment.json"_s))});
+           Route::json("POST", kObjectActivityComment, 201, readFixture(u"asset_management/objectcomment.json"_s))});
     loadFirst();
     ObjectActivityTabController tab;
     tab.setBloc(bloc.get());
@@ -239,7 +238,7 @@ TEST_F(ObjectActivityBlocTest, theTabSendsTheTypedTextAsADocumentAndKeepsItWhenR
               R"({"content":[{"content":[{"text":"Moved to rack 4.\nSee photo.","type":"text"}],"type":"paragraph"}],"type":"doc","version":1})");
 
     // Refused: the two messages joined, the timeline as it was.
-    jira.setRoutes({Route::json("POST", kComment, 400, R"({"errorMessages": ["a", "b"], "errors": {}})")});
+    jira.setRoutes({Route::json("POST", kObjectActivityComment, 400, R"({"errorMessages": ["a", "b"], "errors": {}})")});
     const QStringList before = rowIds();
     ASSERT_TRUE(tab.sendComment(u"again"_s));
     ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }, std::chrono::seconds(20)));
@@ -248,7 +247,7 @@ TEST_F(ObjectActivityBlocTest, theTabSendsTheTypedTextAsADocumentAndKeepsItWhenR
     EXPECT_FALSE(tab.sending());
 
     // Taken without a body: the first page again, which holds it.
-    jira.setRoutes({Route::json("POST", kComment, 204, QByteArray()), page(0, pageJson(0, 3, 3))});
+    jira.setRoutes({Route::json("POST", kObjectActivityComment, 204, QByteArray()), page(0, pageJson(0, 3, 3))});
     jira.clearRequests();
     ASSERT_TRUE(tab.sendComment(u"third"_s));
     ASSERT_TRUE(waitUntil([&] { return sent.count() == 2 && settled() && !startAts().isEmpty(); }, std::chrono::seconds(20)));

@@ -7,6 +7,7 @@
 #include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_text.h"
 #include "app/screens/comments_screen/markdown/markdown_document.h"
 #include "tests/app/screens/asset_management/adf_check.h"
+#include "tests/support/print_qstring.h"
 
 #include <QJsonDocument>
 
@@ -16,11 +17,9 @@ using namespace orvane;
 using namespace orvane::asset_management::object_activity;
 using namespace Qt::Literals::StringLiterals;
 
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
-
 namespace {
 
-QVariantList blocks(const char *json) { return QJsonDocument::fromJson(json).toVariant().toList(); }
+QVariantList objectActivityTextBlocks(const char *json) { return QJsonDocument::fromJson(json).toVariant().toList(); }
 QString html(const QString &markdown) { return markdown::MarkdownParser::toHtml(markdown::MarkdownParser::parse(markdown)); }
 
 Activities history(std::optional<QString> attribute, std::optional<QString> oldValue, std::optional<QString> newValue)
@@ -74,7 +73,7 @@ TEST(ObjectActivityTextTest, adfBlocksBecomeMarkdownThatTheRendererShows)
          u"<img src=x onerror=alert(1)> \n"_s, u"&lt;img src=x onerror=alert(1)&gt;"_s},
     };
     for (const Case &c : cases) {
-        const QString md = parseDocContent(blocks(c.adf));
+        const QString md = parseDocContent(objectActivityTextBlocks(c.adf));
         EXPECT_EQ(md, c.markdown) << c.name;
         EXPECT_TRUE(html(md).contains(c.renderedPart)) << c.name << ": " << html(md).toStdString();
     }

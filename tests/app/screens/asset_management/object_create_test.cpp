@@ -11,6 +11,7 @@
 #include "app/main/bloc_registry.h"
 #include "app/screens/asset_management/object_create_screen/bloc/object_create_bloc.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/support/print_qstring.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,18 +29,16 @@ using namespace orvane::test;
 using orvane::fake::Route;
 using namespace Qt::Literals::StringLiterals;
 
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
-
 namespace {
 
-const QString kWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
+const QString kObjectCreateWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
 
 ObjectSchemaAttribute attribute(const QString &json)
 {
     return ObjectSchemaAttribute::fromJson(json::JsonValue::parse(json.toUtf8()).rightValue().node());
 }
 
-FieldBuilderContext context()
+FieldBuilderContext objectCreateContext()
 {
     FieldBuilderContext ctx;
     ctx.workspaceBase = u"https://site.example/gateway/api/jsm/assets/workspace/ws-1"_s;
@@ -82,7 +81,7 @@ QVariantMap paramsOf(const FieldModelPtr &m)
     return {};
 }
 
-QString serverText(const FieldModelPtr &m)
+QString objectCreateServerText(const FieldModelPtr &m)
 {
     const ServerValue v = m->getServerValue();
     return v ? QString::fromUtf8(v->serialize()) : u"absent"_s;
@@ -127,7 +126,7 @@ TEST(ObjectCreateFields, eachKindGetsItsModelAndPicker)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const FieldModelPtr m = buildObjectCreateField(attribute(c.attribute), context());
+        const FieldModelPtr m = buildObjectCreateField(attribute(c.attribute), objectCreateContext());
         EXPECT_EQ(kindOf(m), c.kind);
         if (!m)
             continue;
@@ -136,19 +135,19 @@ TEST(ObjectCreateFields, eachKindGetsItsModelAndPicker)
     }
     // Boolean: the two local choices; only the label attribute is required.
     const auto boolean = std::dynamic_pointer_cast<SelectFieldModel>(
-        buildObjectCreateField(attribute(uR"({"id":"2","type":0,"defaultType":{"name":"Boolean"}})"_s), context()));
+        buildObjectCreateField(attribute(uR"({"id":"2","type":0,"defaultType":{"name":"Boolean"}})"_s), objectCreateContext()));
     ASSERT_TRUE(boolean);
     EXPECT_EQ(boolean->items().size(), 2);
     EXPECT_TRUE(boolean->isLocalSearch);
     EXPECT_FALSE(boolean->getIsRequired());
     EXPECT_TRUE(buildObjectCreateField(attribute(uR"({"id":"2","type":0,"label":true,"defaultType":{"name":"Text"}})"_s),
-                                       context())
+                                       objectCreateContext())
                     ->getIsRequired());
 }
 
 TEST(ObjectCreateFields, theEditFormStartsFromTheObjectsValues)
 {
-    FieldBuilderContext ctx = context();
+    FieldBuilderContext ctx = objectCreateContext();
     ctx.isEdit = true;
     ctx.existingValues = existingValuesById(json::JsonValue::parse(R"([
         {"objectTypeAttributeId":"1","objectAttributeValues":[{"value":"MacBook"}]},
@@ -183,7 +182,7 @@ TEST(ObjectCreateFields, theEditFormStartsFromTheObjectsValues)
         SCOPED_TRACE(c.attribute.toStdString());
         const FieldModelPtr m = buildObjectCreateField(attribute(c.attribute), ctx);
         ASSERT_TRUE(m);
-        EXPECT_EQ(serverText(m), c.value);
+        EXPECT_EQ(objectCreateServerText(m), c.value);
     }
     const auto ref = std::dynamic_pointer_cast<SelectFieldModel>(
         buildObjectCreateField(attribute(uR"({"id":"5","type":1,"maximumCardinality":1})"_s), ctx));
@@ -208,7 +207,7 @@ TEST(ObjectCreateFields, anEditSendsOnlyWhatChanged)
     QHash<QString, ObjectSchemaAttribute> byId;
     for (const auto &a : attributes)
         byId.insert(*a.id, a);
-    FieldBuilderContext ctx = context();
+    FieldBuilderContext ctx = objectCreateContext();
     ctx.isEdit = true;
     // As the object page hands them over: the details reply's attributes, keyed
     // by the definition's id when the record has no objectTypeAttributeId.
@@ -281,7 +280,7 @@ TEST(ObjectCreateFields, anEditSendsOnlyWhatChanged)
     }
     // The object's date is the date field's value from the start.
     const FieldModelPtr date = buildObjectCreateField(attributes.at(3), ctx);
-    EXPECT_EQ(serverText(date), u"\"2024-03-05\""_s);
+    EXPECT_EQ(objectCreateServerText(date), u"\"2024-03-05\""_s);
     EXPECT_EQ(date->getDisplayValue()->value(), u"2024-03-05"_s);
 }
 
@@ -299,7 +298,7 @@ TEST(ObjectCreateFields, theRulesAndTheBody)
         {u"8"_s, a(uR"({"id":"8","name":"Notes","type":0,"defaultType":{"name":"Text"}})"_s)},
         {u"9"_s, a(uR"({"id":"9","name":"Serial","type":0,"defaultType":{"name":"Integer"}})"_s)},
     };
-    const FieldBuilderContext ctx = context();
+    const FieldBuilderContext ctx = objectCreateContext();
     QHash<QString, FieldModelPtr> m;
     for (const QString &id : {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s})
         m.insert(id, buildObjectCreateField(byId.value(id), ctx));
@@ -386,11 +385,11 @@ protected:
             QJsonObject{{u"id"_s, u"144"_s}, {u"name"_s, u"RAM"_s}, {u"type"_s, 0},
                         {u"defaultType"_s, QJsonObject{{u"id"_s, 1}, {u"name"_s, u"Integer"_s}}}}};
         return front + QList<Route>{
-            Route::json(u"GET"_s, kWs + u"/v1/objectschema/list"_s, 200,
+            Route::json(u"GET"_s, kObjectCreateWs + u"/v1/objectschema/list"_s, 200,
                   compact(QJsonObject{{u"values"_s, QJsonArray{QJsonObject{{u"id"_s, u"6"_s}, {u"name"_s, u"IT"_s}}}}})),
-            Route::json(u"GET"_s, kWs + u"/v1/objectschema/6/objecttypes"_s, 200,
+            Route::json(u"GET"_s, kObjectCreateWs + u"/v1/objectschema/6/objecttypes"_s, 200,
                   compact(QJsonArray{QJsonObject{{u"id"_s, u"23"_s}, {u"name"_s, u"Laptops"_s}}})),
-            Route::json(u"GET"_s, kWs + u"/v1/objecttype/23/attributes"_s, 200, compact(attributes))};
+            Route::json(u"GET"_s, kObjectCreateWs + u"/v1/objecttype/23/attributes"_s, 200, compact(attributes))};
     }
     void open(bool edit)
     {
@@ -418,7 +417,7 @@ TEST_F(ObjectCreateBlocTest, aCreatedObjectClearsTheFormAndARefusalToastsTheServ
     EXPECT_EQ(bloc->selectorFields().size(), 2);
     text(0)->takeTypedText(u"ThinkPad"_s);
 
-    jira.setRoutes(routes({Route::json(u"POST"_s, kWs + u"/v1/object/create"_s, 400,
+    jira.setRoutes(routes({Route::json(u"POST"_s, kObjectCreateWs + u"/v1/object/create"_s, 400,
                                  R"({"errorMessages":[],"errors":{"name":"Name is taken","serial":""}})")}));
     QSignalSpy toasts(bloc.get(), &ObjectCreateBloc::toastShown);
     bloc->createObject();
@@ -426,7 +425,7 @@ TEST_F(ObjectCreateBlocTest, aCreatedObjectClearsTheFormAndARefusalToastsTheServ
     EXPECT_EQ(toasts.first().first().toString(), u"Name is taken"_s);
     EXPECT_EQ(text(0)->getServerValue(), json::JsonValue::fromText(u"ThinkPad"_s)) << "the values stay";
 
-    jira.setRoutes(routes({Route::json(u"POST"_s, kWs + u"/v1/object/create"_s, 201,
+    jira.setRoutes(routes({Route::json(u"POST"_s, kObjectCreateWs + u"/v1/object/create"_s, 201,
                                  R"({"id":"131","objectKey":"ITA-131","name":"ThinkPad","workspaceId":"ws-1"})")}));
     jira.clearRequests();
     QSignalSpy created(bloc.get(), &ObjectCreateBloc::objectCreated);
@@ -463,7 +462,7 @@ TEST_F(ObjectCreateBlocTest, anEditClosesOnSuccessAndKeepsTheFormOnFailure)
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.status);
         toasts.clear();
-        jira.setRoutes(routes({Route::json(u"PUT"_s, kWs + u"/v1/object/101"_s, r.status, r.body)}));
+        jira.setRoutes(routes({Route::json(u"PUT"_s, kObjectCreateWs + u"/v1/object/101"_s, r.status, r.body)}));
         bloc->createObject();
         ASSERT_TRUE(toasts.wait(10000));
         EXPECT_EQ(toasts.last().first().toString(), r.toast);
@@ -476,7 +475,7 @@ TEST_F(ObjectCreateBlocTest, anEditClosesOnSuccessAndKeepsTheFormOnFailure)
     bloc->refresh();
     ASSERT_TRUE(waitUntil([&] { return bloc->attributeFields().size() == 2 && bloc->isEdit(); }));
     EXPECT_EQ(text(0)->textEditingController->text(), u"MacBook"_s);
-    jira.setRoutes(routes({Route::json(u"PUT"_s, kWs + u"/v1/object/101"_s, 200, R"({"id":"101"})")}));
+    jira.setRoutes(routes({Route::json(u"PUT"_s, kObjectCreateWs + u"/v1/object/101"_s, 200, R"({"id":"101"})")}));
     text(1)->textEditingController->setText(u"32"_s);
     text(1)->takeTypedText(u"32"_s);
     bloc->createObject();

@@ -10,6 +10,7 @@
 #include "app/screens/asset_management/object_details_screen/view/object_details_screen_controller.h"
 #include "app/screens/asset_management/object_details_screen/details_tab/bloc/object_details_bloc.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/support/print_qstring.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,17 +25,15 @@ using namespace orvane::test;
 using orvane::fake::Route;
 using namespace Qt::Literals::StringLiterals;
 
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
-
 namespace {
 
-const QString kWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
-const QString kDetails = kWs + u"/v1/object/88"_s;
-const QString kRefInfo = kWs + u"/v1/object/88/referenceinfo"_s;
-const QString kAql = kWs + u"/v1/object/aql"_s;
-const QString kCredentials = kWs + u"/v1/attachments/object/88/credentials"_s;
-const QString kAttachments = kWs + u"/v1/attachments/object/88"_s;
-const QString kTickets = kWs + u"/v1/objectconnectedtickets/88/tickets"_s;
+const QString kObjectDetailsWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
+const QString kDetails = kObjectDetailsWs + u"/v1/object/88"_s;
+const QString kRefInfo = kObjectDetailsWs + u"/v1/object/88/referenceinfo"_s;
+const QString kAql = kObjectDetailsWs + u"/v1/object/aql"_s;
+const QString kCredentials = kObjectDetailsWs + u"/v1/attachments/object/88/credentials"_s;
+const QString kAttachments = kObjectDetailsWs + u"/v1/attachments/object/88"_s;
+const QString kTickets = kObjectDetailsWs + u"/v1/objectconnectedtickets/88/tickets"_s;
 const QString kToken = u"eyJhbGciOiJIUzI1NiJ9.object-media-secret"_s;
 
 QString inboundQuery(const QString &typeId)
@@ -134,7 +133,7 @@ protected:
     {
         QStringList out;
         for (const auto &r : jira.requests()) {
-            QString p = r.path.mid(kWs.size());
+            QString p = r.path.mid(kObjectDetailsWs.size());
             if (r.method == u"POST"_s)
                 p += u" "_s + QJsonDocument::fromJson(r.body).object().value(u"qlQuery"_s).toString().section(u' ', -1);
             out << p;
@@ -638,18 +637,18 @@ TEST_F(ObjectAttachmentsTest, filesAreUploadedToTheMediaStoreAndAddedToTheObject
 
 TEST_F(ObjectAttachmentsTest, aDeletedAttachmentLeavesTheList)
 {
-    serve(site({Route::json("DELETE", kWs + u"/v1/attachments/501"_s, 204, ""),
+    serve(site({Route::json("DELETE", kObjectDetailsWs + u"/v1/attachments/501"_s, 204, ""),
                 Route::json("GET", kAttachments, 200,
                             R"([{"id": "502", "objectId": "88", "mediaId": "m-502", "filename": "photo.png"}])")}));
     QSignalSpy changed(bloc.get(), &ObjectDetailsBloc::attachmentsChanged);
     bloc->deleteAttachment(u"501"_s);
     ASSERT_TRUE(waitChanged(changed));
-    EXPECT_EQ(sent(u"DELETE"_s, kWs + u"/v1/attachments/501"_s).size(), 1);
+    EXPECT_EQ(sent(u"DELETE"_s, kObjectDetailsWs + u"/v1/attachments/501"_s).size(), 1);
     EXPECT_TRUE(loaderShown);
     EXPECT_EQ(attachmentNames(), QStringList{u"photo.png"_s});
 
     // A refused deletion keeps the list and says why.
-    serve(site({Route::json("DELETE", kWs + u"/v1/attachments/502"_s, 403, R"({"errorMessages": ["No permission"]})")}));
+    serve(site({Route::json("DELETE", kObjectDetailsWs + u"/v1/attachments/502"_s, 403, R"({"errorMessages": ["No permission"]})")}));
     changed.clear();
     bloc->deleteAttachment(u"502"_s);
     ASSERT_TRUE(waitChanged(changed));
@@ -685,15 +684,15 @@ TEST_F(ObjectDetailsBlocTest, aNewerLoadSupersedesTheRunningOne)
 {
     Route slow = Route::json("GET", kDetails, 200, readFixture(u"asset_management/object_details.json"_s));
     slow.delayMs = 700;
-    const QString ws89 = kWs + u"/v1/object/89"_s;
+    const QString ws89 = kObjectDetailsWs + u"/v1/object/89"_s;
     serve(siteWith({slow, Route::json("GET", ws89, 200,
                                       R"({"id": "89", "objectKey": "ITSM-89", "attributes": [
                                           {"objectTypeAttribute": {"name": "Serial", "type": 0,
                                            "defaultType": {"name": "Text"}, "position": 1},
                                            "objectAttributeValues": [{"displayValue": "S-89"}]}]})"),
-                    Route::json("GET", kWs + u"/v1/object/89/referenceinfo"_s, 200, "[]"),
-                    Route::json("GET", kWs + u"/v1/attachments/object/89/credentials"_s, 403, "{}"),
-                    Route::json("GET", kWs + u"/v1/objectconnectedtickets/89/tickets"_s, 200, R"({"tickets": []})")}));
+                    Route::json("GET", kObjectDetailsWs + u"/v1/object/89/referenceinfo"_s, 200, "[]"),
+                    Route::json("GET", kObjectDetailsWs + u"/v1/attachments/object/89/credentials"_s, 403, "{}"),
+                    Route::json("GET", kObjectDetailsWs + u"/v1/objectconnectedtickets/89/tickets"_s, 200, R"({"tickets": []})")}));
     QSignalSpy finished(bloc.get(), &ObjectDetailsBloc::loadFinished);
     bloc->add(GetObjectDetails{u"ws-1"_s, json::parseWith(objectJson(u"88"_s, u"ITSM-88"_s).toUtf8(),
                                                            &AssetObject::fromJson).rightValue(), nullptr});

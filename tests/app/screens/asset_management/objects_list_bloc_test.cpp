@@ -15,6 +15,7 @@
 #include "app/screens/home_screen/bloc/home_page.h"
 #include "tests/app/local_data/database_test_support.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/support/print_qstring.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -30,18 +31,16 @@ using namespace orvane::test;
 using orvane::fake::Route;
 using namespace Qt::Literals::StringLiterals;
 
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
-
 namespace {
 
-const QString kWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
-const QString kNavlist = kWs + u"/v1/object/navlist"_s;
-const QString kAqlNavlist = kWs + u"/v1/object/navlist/aql"_s;
-const QString kAql = kWs + u"/v1/object/aql"_s;
-const QString kFilterList = kWs + u"/v1/objectattributefilter/filterlist"_s;
-const QString kSchemas = kWs + u"/v1/objectschema/list"_s;
-const QString kRapidObjects = kWs + u"/v1/rapidsearch/object"_s;
-const QString kRapidTypes = kWs + u"/v1/rapidsearch/objecttype"_s;
+const QString kObjectsListWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
+const QString kNavlist = kObjectsListWs + u"/v1/object/navlist"_s;
+const QString kAqlNavlist = kObjectsListWs + u"/v1/object/navlist/aql"_s;
+const QString kObjectsListAql = kObjectsListWs + u"/v1/object/aql"_s;
+const QString kFilterList = kObjectsListWs + u"/v1/objectattributefilter/filterlist"_s;
+const QString kObjectsListSchemas = kObjectsListWs + u"/v1/objectschema/list"_s;
+const QString kObjectsListRapidObjects = kObjectsListWs + u"/v1/rapidsearch/object"_s;
+const QString kObjectsListRapidTypes = kObjectsListWs + u"/v1/rapidsearch/objecttype"_s;
 
 const QString kSchema = uR"({"id":"6","name":"IT assets","objectSchemaKey":"ITA"})"_s;
 const QString kType = uR"({"id":"23","name":"Laptops","objectSchemaId":"6"})"_s;
@@ -64,7 +63,7 @@ QJsonArray objects(int first, int count, const QString &prefix = u"Laptop "_s)
 }
 
 // One attribute of the type.
-QJsonObject attribute(const QString &id, const QString &name, std::optional<int> position, std::optional<bool> hidden,
+QJsonObject objectsListAttribute(const QString &id, const QString &name, std::optional<int> position, std::optional<bool> hidden,
                       const QString &type = u"Text"_s)
 {
     QJsonObject a{{u"id"_s, id}, {u"name"_s, name}, {u"defaultType"_s, QJsonObject{{u"id"_s, 0}, {u"name"_s, type}}}};
@@ -75,10 +74,10 @@ QJsonObject attribute(const QString &id, const QString &name, std::optional<int>
     return a;
 }
 
-const QJsonArray kAttributes{attribute(u"141"_s, u"Location"_s, 2, false), attribute(u"140"_s, u"Name"_s, 1, false),
-                             attribute(u"142"_s, u"Bought"_s, 3, false, u"Date"_s)};
+const QJsonArray kAttributes{objectsListAttribute(u"141"_s, u"Location"_s, 2, false), objectsListAttribute(u"140"_s, u"Name"_s, 1, false),
+                             objectsListAttribute(u"142"_s, u"Bought"_s, 3, false, u"Date"_s)};
 
-QByteArray page(const QJsonArray &entries, int total, const QJsonArray &attributes = kAttributes)
+QByteArray objectsListPage(const QJsonArray &entries, int total, const QJsonArray &attributes = kAttributes)
 {
     return QJsonDocument(QJsonObject{{u"objectEntries"_s, entries},
                                      {u"objectTypeAttributes"_s, attributes},
@@ -229,20 +228,20 @@ TEST_F(ObjectsListBlocTest, aStartAsksForTheQueryItsInputsName)
     const QList<StartCase> cases = {
         {"no AQL: the navigation list", u""_s, true, kNavlist, true},
         {"AQL with schema and type: the AQL navigation list", u"Name = A"_s, true, kAqlNavlist, true},
-        {"AQL without a type: the plain AQL list", u"Name = A"_s, false, kAql, false},
+        {"AQL without a type: the plain AQL list", u"Name = A"_s, false, kObjectsListAql, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         freshBloc();
-        serve({Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 25), 30)),
-               Route::json(u"POST"_s, kAqlNavlist, 200, page(objects(1, 25), 30)),
-               Route::json(u"POST"_s, kAql, 200, values(objects(1, 25)))});
+        serve({Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(1, 25), 30)),
+               Route::json(u"POST"_s, kAqlNavlist, 200, objectsListPage(objects(1, 25), 30)),
+               Route::json(u"POST"_s, kObjectsListAql, 200, values(objects(1, 25)))});
         start(c.aql, c.withType ? kType : QString());
         ASSERT_EQ(kind(), u"ObjectsListLoaded"_s);
         ASSERT_EQ(jira.requests().size(), 1);
         const auto sent = jira.requests().first();
         EXPECT_EQ(sent.path, c.path);
-        if (c.path != kAql)
+        if (c.path != kObjectsListAql)
             EXPECT_EQ(body(sent).value(u"page"_s).toInt(), 1);
         EXPECT_EQ(bloc->objects().size(), 25);
 
@@ -265,8 +264,8 @@ TEST_F(ObjectsListBlocTest, aNavigationListWithoutAnObjectTypeAsksNothingAndShow
 
 TEST_F(ObjectsListBlocTest, furtherPagesAppendUntilTheTotalAndAFailedPageIsGivenBack)
 {
-    serve({withBody(Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 25), 60)), {{u"page"_s, 1}}),
-           withBody(Route::json(u"POST"_s, kNavlist, 200, page(objects(26, 25), 60)), {{u"page"_s, 2}}),
+    serve({withBody(Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(1, 25), 60)), {{u"page"_s, 1}}),
+           withBody(Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(26, 25), 60)), {{u"page"_s, 2}}),
            withBody(Route::json(u"POST"_s, kNavlist, 500, R"({"errorMessages":["down"]})"), {{u"page"_s, 3}})});
     start();
     const QJsonObject first = body(requestsTo(kNavlist).first());
@@ -287,7 +286,7 @@ TEST_F(ObjectsListBlocTest, furtherPagesAppendUntilTheTotalAndAFailedPageIsGiven
 
 TEST_F(ObjectsListBlocTest, aListHoldingItsTotalAsksForNothingMore)
 {
-    serve({Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 25), 25))});
+    serve({Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(1, 25), 25))});
     start();
     jira.clearRequests();
     nextPage();
@@ -298,8 +297,8 @@ TEST_F(ObjectsListBlocTest, aListHoldingItsTotalAsksForNothingMore)
 
 TEST_F(ObjectsListBlocTest, onePageIsAskedAtATime)
 {
-    serve({withBody(Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 25), 100)), {{u"page"_s, 1}}),
-           delayed(Route::json(u"POST"_s, kNavlist, 200, page(objects(26, 25), 100)), 300)});
+    serve({withBody(Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(1, 25), 100)), {{u"page"_s, 1}}),
+           delayed(Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(26, 25), 100)), 300)});
     start();
     jira.clearRequests();
     for (int i = 0; i < 5; ++i)
@@ -316,9 +315,9 @@ TEST_F(ObjectsListBlocTest, aChipFilterReloadsPageOneWithTheValuesAndFurtherPage
     const QByteArray entries = R"({"attributeValueEntries":[
         {"value":"20","displayValue":"Sydney"},{"value":"21","displayValue":"Melbourne"},
         {"value":"22","displayValue":"Perth"}]})";
-    serve({withBody(Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 25), 80)), {{u"page"_s, 1}}),
-           withBody(Route::json(u"POST"_s, kNavlist, 200, page(objects(26, 25), 80)), {{u"page"_s, 2}}),
-           withBody(Route::json(u"POST"_s, kNavlist, 200, page(objects(51, 25), 80)), {{u"page"_s, 3}}),
+    serve({withBody(Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(1, 25), 80)), {{u"page"_s, 1}}),
+           withBody(Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(26, 25), 80)), {{u"page"_s, 2}}),
+           withBody(Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(51, 25), 80)), {{u"page"_s, 3}}),
            Route::json(u"POST"_s, kFilterList, 200, entries)});
     start();
     nextPage();
@@ -356,7 +355,7 @@ TEST_F(ObjectsListBlocTest, aChipFilterReloadsPageOneWithTheValuesAndFurtherPage
 TEST_F(ObjectsListBlocTest, doneWithNothingTickedAddsAnEmptyFilterAndRemovesAnAppliedOne)
 {
     const QByteArray entries = R"({"attributeValueEntries":[{"value":"20","displayValue":"Sydney"}]})";
-    serve({Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 5), 5)),
+    serve({Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(1, 5), 5)),
            Route::json(u"POST"_s, kFilterList, 200, entries)});
     start();
     // Nothing ticked on an attribute without a filter: an empty entry, sent
@@ -388,7 +387,7 @@ TEST_F(ObjectsListBlocTest, doneWithNothingTickedAddsAnEmptyFilterAndRemovesAnAp
 
 TEST_F(ObjectsListBlocTest, aFailedOrEmptyValueListOpensNoSheet)
 {
-    serve({Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 5), 5)),
+    serve({Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(1, 5), 5)),
            Route::json(u"POST"_s, kFilterList, 500, R"({"errorMessages":["x"]})")});
     start();
     runTask(bloc->onChipClick(u"141"_s, std::nullopt));
@@ -404,8 +403,8 @@ TEST_F(ObjectsListBlocTest, aFailedOrEmptyValueListOpensNoSheet)
 TEST_F(ObjectsListBlocTest, anAqlSearchKeepsTheChipsOfTheLastNavigationList)
 {
     const QByteArray entries = R"({"attributeValueEntries":[{"value":"20","displayValue":"Sydney"}]})";
-    serve({Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 5), 5)),
-           Route::json(u"POST"_s, kAqlNavlist, 200, page(objects(1, 2), 2, QJsonArray{attribute(u"9"_s, u"Other"_s, 0, false)})),
+    serve({Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(1, 5), 5)),
+           Route::json(u"POST"_s, kAqlNavlist, 200, objectsListPage(objects(1, 2), 2, QJsonArray{objectsListAttribute(u"9"_s, u"Other"_s, 0, false)})),
            Route::json(u"POST"_s, kFilterList, 200, entries)});
     start();
     tick = {u"20"_s};
@@ -428,7 +427,7 @@ TEST_F(ObjectsListBlocTest, anAqlSearchKeepsTheChipsOfTheLastNavigationList)
 
 TEST_F(ObjectsListBlocTest, aListStartedWithAqlOnATypeShowsAnEmptyChipBar)
 {
-    serve({Route::json(u"POST"_s, kAqlNavlist, 200, page(objects(1, 2), 2))});
+    serve({Route::json(u"POST"_s, kAqlNavlist, 200, objectsListPage(objects(1, 2), 2))});
     start(u"Name = A"_s);
     EXPECT_TRUE(bloc->showFilterChips());
     EXPECT_TRUE(bloc->filterChips().isEmpty());
@@ -441,12 +440,12 @@ TEST_F(ObjectsListBlocTest, aSearchShowsLocalMatchesAndTheWorkspaceHits)
     const QByteArray foundObjects = values(QJsonArray{object(900, u"Dock"_s)});
     const QByteArray foundTypes = values(QJsonArray{QJsonObject{{u"id"_s, u"31"_s}, {u"name"_s, u"Docks"_s},
                                                                 {u"objectSchemaId"_s, u"6"_s}}});
-    serve({Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 12), 12)),
-           Route::json(u"GET"_s, kSchemas, 200, values(QJsonArray{QJsonObject{{u"id"_s, u"6"_s}, {u"name"_s, u"IT"_s}}})),
-           [&] { Route r = Route::json(u"GET"_s, kRapidObjects, 200, foundObjects); r.queryMatch = {{u"searchTerm"_s, u"dock"_s}}; return r; }(),
-           [&] { Route r = Route::json(u"GET"_s, kRapidTypes, 200, foundTypes); r.queryMatch = {{u"searchTerm"_s, u"dock"_s}}; return r; }(),
-           Route::json(u"GET"_s, kRapidObjects, 200, values({})),
-           Route::json(u"GET"_s, kRapidTypes, 200, values({}))});
+    serve({Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(1, 12), 12)),
+           Route::json(u"GET"_s, kObjectsListSchemas, 200, values(QJsonArray{QJsonObject{{u"id"_s, u"6"_s}, {u"name"_s, u"IT"_s}}})),
+           [&] { Route r = Route::json(u"GET"_s, kObjectsListRapidObjects, 200, foundObjects); r.queryMatch = {{u"searchTerm"_s, u"dock"_s}}; return r; }(),
+           [&] { Route r = Route::json(u"GET"_s, kObjectsListRapidTypes, 200, foundTypes); r.queryMatch = {{u"searchTerm"_s, u"dock"_s}}; return r; }(),
+           Route::json(u"GET"_s, kObjectsListRapidObjects, 200, values({})),
+           Route::json(u"GET"_s, kObjectsListRapidTypes, 200, values({}))});
     start();
 
     bloc->searchText(u"laptop 1"_s);
@@ -456,9 +455,9 @@ TEST_F(ObjectsListBlocTest, aSearchShowsLocalMatchesAndTheWorkspaceHits)
     const QVariantMap empty = bloc->stateMap().value(u"searchSection"_s).toMap();
     EXPECT_TRUE(empty.value(u"objects"_s).toList().isEmpty());
     EXPECT_TRUE(empty.value(u"objecttypes"_s).toList().isEmpty());
-    EXPECT_EQ(requestsTo(kSchemas).size(), 1);
-    EXPECT_EQ(requestsTo(kRapidObjects).size(), 1);
-    EXPECT_EQ(requestsTo(kRapidTypes).size(), 1);
+    EXPECT_EQ(requestsTo(kObjectsListSchemas).size(), 1);
+    EXPECT_EQ(requestsTo(kObjectsListRapidObjects).size(), 1);
+    EXPECT_EQ(requestsTo(kObjectsListRapidTypes).size(), 1);
 
     bloc->searchText(u"dock"_s);
     ASSERT_TRUE(waitUntil([&] { return settled() && bloc->stateMap().value(u"hasSearchSection"_s).toBool(); }));
@@ -480,10 +479,10 @@ TEST_F(ObjectsListBlocTest, aSearchShowsLocalMatchesAndTheWorkspaceHits)
 
 TEST_F(ObjectsListBlocTest, inAqlModeTheSearchSectionListsNoObjectTypes)
 {
-    serve({Route::json(u"POST"_s, kAql, 200, values(objects(1, 3))),
-           Route::json(u"GET"_s, kSchemas, 500, R"({"errorMessages":["x"]})"),
-           Route::json(u"GET"_s, kRapidObjects, 200, values(QJsonArray{object(900, u"Dock"_s)})),
-           Route::json(u"GET"_s, kRapidTypes, 200, values(QJsonArray{QJsonObject{{u"id"_s, u"31"_s}, {u"name"_s, u"Docks"_s}}}))});
+    serve({Route::json(u"POST"_s, kObjectsListAql, 200, values(objects(1, 3))),
+           Route::json(u"GET"_s, kObjectsListSchemas, 500, R"({"errorMessages":["x"]})"),
+           Route::json(u"GET"_s, kObjectsListRapidObjects, 200, values(QJsonArray{object(900, u"Dock"_s)})),
+           Route::json(u"GET"_s, kObjectsListRapidTypes, 200, values(QJsonArray{QJsonObject{{u"id"_s, u"31"_s}, {u"name"_s, u"Docks"_s}}}))});
     start(u"Name = A"_s, QString());
     bloc->searchText(u"dock"_s);
     ASSERT_TRUE(waitUntil([&] { return settled() && bloc->stateMap().value(u"hasSearchSection"_s).toBool(); }));
@@ -496,12 +495,12 @@ TEST_F(ObjectsListBlocTest, inAqlModeTheSearchSectionListsNoObjectTypes)
 
 TEST_F(ObjectsListBlocTest, aNewerLoadOrSearchDropsTheRepliesOfTheOlderOne)
 {
-    serve({delayed(Route::json(u"POST"_s, kAqlNavlist, 200, page(objects(500, 3, u"Old "_s), 3)), 600),
-           Route::json(u"POST"_s, kNavlist, 200, page(objects(1, 4), 4)),
-           Route::json(u"GET"_s, kSchemas, 200, values({})),
-           [] { Route r = delayed(Route::json(u"GET"_s, kRapidObjects, 200, values(QJsonArray{object(901, u"Slow"_s)})), 600); r.queryMatch = {{u"searchTerm"_s, u"l"_s}}; return r; }(),
-           Route::json(u"GET"_s, kRapidObjects, 200, values(QJsonArray{object(902, u"Fast"_s)})),
-           Route::json(u"GET"_s, kRapidTypes, 200, values({}))});
+    serve({delayed(Route::json(u"POST"_s, kAqlNavlist, 200, objectsListPage(objects(500, 3, u"Old "_s), 3)), 600),
+           Route::json(u"POST"_s, kNavlist, 200, objectsListPage(objects(1, 4), 4)),
+           Route::json(u"GET"_s, kObjectsListSchemas, 200, values({})),
+           [] { Route r = delayed(Route::json(u"GET"_s, kObjectsListRapidObjects, 200, values(QJsonArray{object(901, u"Slow"_s)})), 600); r.queryMatch = {{u"searchTerm"_s, u"l"_s}}; return r; }(),
+           Route::json(u"GET"_s, kObjectsListRapidObjects, 200, values(QJsonArray{object(902, u"Fast"_s)})),
+           Route::json(u"GET"_s, kObjectsListRapidTypes, 200, values({}))});
     bloc->getInitialObjects(u"ws-1"_s, kSchema, u"Name = Old"_s, kType);
     spin(50);
     bloc->getInitialObjects(u"ws-1"_s, kSchema, QString(), kType);
@@ -654,12 +653,12 @@ TEST_F(ObjectsListBlocTest, theListIsStoredAsTheHomePageAndRestoresTheSame)
     const auto stored = local_data::SharedPreferenceWrapper::getHomePageSelection();
     EXPECT_EQ(stored.homePageSelection, u"ObjectsList"_s);
     EXPECT_TRUE(stored.schema.startsWith(u'"')) << "kept as a JSON string";
-    const auto page = home::HomePageBuilder::restore(stored);
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->properties.value(u"schemaJson"_s).toString(), kSchema);
-    EXPECT_EQ(page->properties.value(u"objecttypeJson"_s).toString(), kType);
-    EXPECT_TRUE(page->properties.value(u"showBackButton"_s).toBool());
-    EXPECT_FALSE(page->properties.value(u"pushedPage"_s).toBool());
+    const auto objectsListPage = home::HomePageBuilder::restore(stored);
+    ASSERT_TRUE(objectsListPage);
+    EXPECT_EQ(objectsListPage->properties.value(u"schemaJson"_s).toString(), kSchema);
+    EXPECT_EQ(objectsListPage->properties.value(u"objecttypeJson"_s).toString(), kType);
+    EXPECT_TRUE(objectsListPage->properties.value(u"showBackButton"_s).toBool());
+    EXPECT_FALSE(objectsListPage->properties.value(u"pushedPage"_s).toBool());
 
     // Without a schema or a type those keys stay empty and restore empty.
     ObjectsListPages::instance()->saveAsHomePage(QString(), u"ws-1"_s, QString(), u"Name = A"_s, false);

@@ -51,7 +51,7 @@ public:
     void retryFailedAttachments(FieldModelPtr) override { ++retries; }
 };
 
-QString writeFile(const QString &folder, const QString &name, const QByteArray &bytes = "data")
+QString attachmentFieldWriteFile(const QString &folder, const QString &name, const QByteArray &bytes = "data")
 {
     const QString path = folder + u'/' + name;
     QFile f(path);
@@ -75,7 +75,7 @@ struct Field {
     {
         QList<AttachmentWidget> entries;
         for (int i = 0; i < count; ++i)
-            entries << AttachmentWidget::forFile(writeFile(dir.path(), u"f%1.txt"_s.arg(i)));
+            entries << AttachmentWidget::forFile(attachmentFieldWriteFile(dir.path(), u"f%1.txt"_s.arg(i)));
         model->appendEntries(entries);
     }
     QTemporaryDir dir;
@@ -172,8 +172,8 @@ TEST(AttachmentFieldTest, editedPicturesGetTheNextFreeNameAndVideosAreNotEdited)
     AttachmentSheetModel::setImageEditor([](QByteArray bytes) -> QCoro::Task<std::optional<QByteArray>> {
         co_return bytes + "-edited";
     });
-    const QString picture = writeFile(f.dir.path(), u"shot.png"_s, "png");
-    const QString video = writeFile(f.dir.path(), u"clip.mp4"_s, "mp4");
+    const QString picture = attachmentFieldWriteFile(f.dir.path(), u"shot.png"_s, "png");
+    const QString video = attachmentFieldWriteFile(f.dir.path(), u"clip.mp4"_s, "mp4");
     f.model->appendEntries({AttachmentWidget::forFile(picture), AttachmentWidget::forFile(video)});
     const std::shared_ptr<AttachmentModel> record = f.model->entries().at(0).attachment;
 
@@ -286,7 +286,7 @@ TEST(AttachmentFieldTest, olderCallersReadAndWriteTheEntriesAsMaps)
     EXPECT_TRUE(AttachmentUploads::succeeded(f.model->entries().at(0)));
     // A path appended by the rich-text editor joins as a new entry; junk is left out.
     FieldItems items = f.model->items();
-    items << json::JsonValue::fromText(writeFile(f.dir.path(), u"x.pdf"_s)) << json::JsonValue::fromInt(4);
+    items << json::JsonValue::fromText(attachmentFieldWriteFile(f.dir.path(), u"x.pdf"_s)) << json::JsonValue::fromInt(4);
     f.model->setItems(items);
     ASSERT_EQ(f.model->entries().size(), 3);
     EXPECT_EQ(f.model->entries().at(2).attachment->extension, u"pdf"_s);

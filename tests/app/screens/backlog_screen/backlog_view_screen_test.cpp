@@ -29,9 +29,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kBacklog = u"/rest/greenhopper/1.0/xboard/plan/backlog/data.json"_s;
-const QString kRank = u"/rest/greenhopper/1.0/rank"_s;
-const QString kSprintRank = u"/rest/greenhopper/1.0/sprint/rank"_s;
+const QString kBacklogViewBacklog = u"/rest/greenhopper/1.0/xboard/plan/backlog/data.json"_s;
+const QString kBacklogViewRank = u"/rest/greenhopper/1.0/rank"_s;
+const QString kBacklogViewSprintRank = u"/rest/greenhopper/1.0/sprint/rank"_s;
 
 class BacklogViewScreenTest : public FakeSiteTest
 {
@@ -68,10 +68,10 @@ protected:
         const QList<BacklogSprintSpec> sprints{
             {42, u"Sprint 42"_s, u"ACTIVE"_s, u"12/Mar/24 9:00 AM"_s, u"26/Mar/24 9:00 AM"_s, {4}},
             {43, u"Sprint 43"_s, u"FUTURE"_s, std::nullopt, std::nullopt, {5}}};
-        return {Route::json(u"GET"_s, kBacklog, 200, backlogBody(issues, sprints)),
+        return {Route::json(u"GET"_s, kBacklogViewBacklog, 200, backlogBody(issues, sprints)),
                 Route::json(u"GET"_s, u"/rest/greenhopper/1.0/rapidviewconfig/editmodel.json"_s, 200,
                             editModelBody({{3, u"Only My Issues"_s}})),
-                Route::json(u"PUT"_s, kRank, 204, ""), Route::json(u"PUT"_s, kSprintRank, 204, "")};
+                Route::json(u"PUT"_s, kBacklogViewRank, 204, ""), Route::json(u"PUT"_s, kBacklogViewSprintRank, 204, "")};
     }
 
     void open(QSize size = QSize(1400, 900))
@@ -127,7 +127,7 @@ protected:
     }
     void waitForReload()
     {
-        ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBacklog).isEmpty() && !dragging() && loadingGone(); }));
+        ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBacklogViewBacklog).isEmpty() && !dragging() && loadingGone(); }));
         spin(150);
     }
 
@@ -150,8 +150,8 @@ TEST_F(BacklogViewScreenTest, dragsRankWithinAListAndMoveOntoSprintAndBacklogTar
     jira.clearRequests();
     press(u"boardItem_SHOP-3"_s);
     moveAndRelease(centre(u"boardItem_SHOP-1"_s));
-    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kRank).isEmpty(); }));
-    const QVariantMap rank = QJsonDocument::fromJson(requestsTo(kRank).first().body).object().toVariantMap();
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBacklogViewRank).isEmpty(); }));
+    const QVariantMap rank = QJsonDocument::fromJson(requestsTo(kBacklogViewRank).first().body).object().toVariantMap();
     EXPECT_EQ(rank[u"issueKeys"_s].toList(), QVariantList{u"SHOP-3"_s});
     EXPECT_EQ(rank[u"customFieldId"_s], u"10019"_s);
     EXPECT_EQ(rank.value(u"rankBeforeKey"_s), u"SHOP-1"_s);
@@ -168,9 +168,9 @@ TEST_F(BacklogViewScreenTest, dragsRankWithinAListAndMoveOntoSprintAndBacklogTar
     harness->save(u"backlog_drag_over_sprint"_s);
     EXPECT_TRUE(harness->item(u"sprintDragTarget_43"_s)->property("hovered").toBool());
     QTest::mouseRelease(harness->view.get(), Qt::LeftButton, Qt::NoModifier, centre(u"sprintDragTarget_43"_s));
-    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kSprintRank).isEmpty(); }));
-    EXPECT_TRUE(sameJson(requestsTo(kSprintRank).first().body, R"({"idOrKeys":["SHOP-2"],"addToBacklog":false,"sprintId":"43"})"))
-        << requestsTo(kSprintRank).first().body.constData();
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBacklogViewSprintRank).isEmpty(); }));
+    EXPECT_TRUE(sameJson(requestsTo(kBacklogViewSprintRank).first().body, R"({"idOrKeys":["SHOP-2"],"addToBacklog":false,"sprintId":"43"})"))
+        << requestsTo(kBacklogViewSprintRank).first().body.constData();
     waitForReload();
 
     // From a sprint onto the backlog's target.
@@ -178,9 +178,9 @@ TEST_F(BacklogViewScreenTest, dragsRankWithinAListAndMoveOntoSprintAndBacklogTar
     press(u"boardItem_SHOP-4"_s);
     ASSERT_TRUE(harness->waitForItem(u"sprintDragTarget_backlog"_s));
     moveAndRelease(centre(u"sprintDragTarget_backlog"_s));
-    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kSprintRank).isEmpty(); }));
-    EXPECT_TRUE(sameJson(requestsTo(kSprintRank).first().body, R"({"idOrKeys":["SHOP-4"],"addToBacklog":true})"))
-        << requestsTo(kSprintRank).first().body.constData();
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBacklogViewSprintRank).isEmpty(); }));
+    EXPECT_TRUE(sameJson(requestsTo(kBacklogViewSprintRank).first().body, R"({"idOrKeys":["SHOP-4"],"addToBacklog":true})"))
+        << requestsTo(kBacklogViewSprintRank).first().body.constData();
     waitForReload();
 
     // Released over the app bar: nothing is sent and the drag ends.

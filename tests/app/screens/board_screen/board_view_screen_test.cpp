@@ -31,8 +31,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kData = u"/rest/greenhopper/1.0/xboard/work/allData.json"_s;
-const QString kRank = u"/rest/greenhopper/1.0/rank"_s;
+const QString kBoardViewData = u"/rest/greenhopper/1.0/xboard/work/allData.json"_s;
+const QString kBoardViewRank = u"/rest/greenhopper/1.0/rank"_s;
 
 class BoardViewScreenTest : public FakeSiteTest
 {
@@ -82,9 +82,9 @@ protected:
             R"({"transitions":[{"id":"31","name":"Finish","to":{"id":"5","name":"Done"},"fields":{}}]})";
         return {Route::json(u"GET"_s, u"/rest/greenhopper/1.0/xboard/config.json"_s, 200,
                             quickFiltersBody({{3, u"Only My Issues"_s}, {7, u"Recently Updated"_s}})),
-                Route::json(u"GET"_s, kData, 200, body),
+                Route::json(u"GET"_s, kBoardViewData, 200, body),
                 Route::json(u"GET"_s, u"/rest/greenhopper/1.0/xboard/issue/transitions.json"_s, 200, boardTransitions),
-                Route::json(u"PUT"_s, kRank, 204, ""),
+                Route::json(u"PUT"_s, kBoardViewRank, 204, ""),
                 Route::json(u"GET"_s, u"/rest/api/2/issue/10001/transitions"_s, 200, issueTransitions),
                 Route::json(u"POST"_s, u"/rest/api/2/issue/10001/transitions"_s, transitionStatus,
                             transitionStatus == 400 ? QByteArray(R"({"errorMessages":["Resolution is required"]})") : QByteArray())};
@@ -173,8 +173,8 @@ TEST_F(BoardViewScreenTest, draggingWithinAColumnRanksBetweenTheRightNeighbours)
     for (const Case &c : cases) {
         jira.clearRequests();
         drag(u"boardItem_"_s + c.from, u"boardItem_"_s + c.onto);
-        ASSERT_TRUE(waitUntil([&] { return !requestsTo(kRank, u"PUT"_s).isEmpty(); })) << c.from.toStdString();
-        const QVariantMap body = QJsonDocument::fromJson(requestsTo(kRank, u"PUT"_s).first().body).object().toVariantMap();
+        ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBoardViewRank, u"PUT"_s).isEmpty(); })) << c.from.toStdString();
+        const QVariantMap body = QJsonDocument::fromJson(requestsTo(kBoardViewRank, u"PUT"_s).first().body).object().toVariantMap();
         EXPECT_EQ(body[u"issueKeys"_s].toList(), QVariantList{c.from});
         EXPECT_EQ(body[u"customFieldId"_s], u"10019"_s);
         EXPECT_EQ(body.value(u"rankAfterKey"_s).toString(), c.after) << c.from.toStdString() << "→" << c.onto.toStdString();
@@ -182,7 +182,7 @@ TEST_F(BoardViewScreenTest, draggingWithinAColumnRanksBetweenTheRightNeighbours)
         EXPECT_EQ(body.contains(u"rankAfterKey"_s), !c.after.isEmpty());
         EXPECT_EQ(body.contains(u"rankBeforeKey"_s), !c.before.isEmpty());
         // The silent reload leaves drag mode and closes the indicator.
-        ASSERT_TRUE(waitUntil([&] { return !requestsTo(kData, u"GET"_s).isEmpty() && !dragging() && loadingGone(); }));
+        ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBoardViewData, u"GET"_s).isEmpty() && !dragging() && loadingGone(); }));
         spin(100);
     }
 
@@ -191,8 +191,8 @@ TEST_F(BoardViewScreenTest, draggingWithinAColumnRanksBetweenTheRightNeighbours)
     drag(u"boardItem_SHOP-2"_s, u"boardItem_SHOP-2"_s);
     ASSERT_TRUE(waitUntil([&] { return !dragging(); }));
     spin(200);
-    EXPECT_TRUE(requestsTo(kRank, u"PUT"_s).isEmpty());
-    EXPECT_TRUE(requestsTo(kData, u"GET"_s).isEmpty());
+    EXPECT_TRUE(requestsTo(kBoardViewRank, u"PUT"_s).isEmpty());
+    EXPECT_TRUE(requestsTo(kBoardViewData, u"GET"_s).isEmpty());
 }
 
 TEST_F(BoardViewScreenTest, droppingOnAStatusZoneMovesTheIssueAndReloads)
@@ -223,7 +223,7 @@ TEST_F(BoardViewScreenTest, droppingOnAStatusZoneMovesTheIssueAndReloads)
     ASSERT_TRUE(waitUntil([&] { return !requestsTo(path, u"POST"_s).isEmpty(); }));
     EXPECT_TRUE(sameJson(requestsTo(path, u"POST"_s).first().body, R"({"transition":{"id":"21"}})"))
         << requestsTo(path, u"POST"_s).first().body.constData();
-    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kData, u"GET"_s).isEmpty() && !dragging() && loadingGone(); }));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBoardViewData, u"GET"_s).isEmpty() && !dragging() && loadingGone(); }));
 }
 
 TEST_F(BoardViewScreenTest, aDataCenterRefusalOpensTheTransitionScreenWithTheKey)
@@ -251,10 +251,10 @@ TEST_F(BoardViewScreenTest, aDataCenterRefusalOpensTheTransitionScreenWithTheKey
     EXPECT_EQ(probe->property("transitionName").toString(), u"Finish"_s);
     EXPECT_EQ(probe->property("targetStatusName").toString(), u"Done"_s);
     EXPECT_TRUE(loadingGone()) << "the indicator closes before the screen opens";
-    EXPECT_TRUE(requestsTo(kData, u"GET"_s).isEmpty());
+    EXPECT_TRUE(requestsTo(kBoardViewData, u"GET"_s).isEmpty());
 
     harness->click(probe);
-    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kData, u"GET"_s).isEmpty() && !dragging() && loadingGone(); }));
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBoardViewData, u"GET"_s).isEmpty() && !dragging() && loadingGone(); }));
 }
 
 TEST_F(BoardViewScreenTest, aRefusedDeleteShowsJirasMessageAndA204Reloads)
@@ -276,9 +276,9 @@ TEST_F(BoardViewScreenTest, aRefusedDeleteShowsJirasMessageAndA204Reloads)
                 return t && t->property("text").toString() == u"You may not delete SHOP-2"_s;
             })) << "the refusal's text as a toast";
             spin(200);
-            EXPECT_TRUE(requestsTo(kData, u"GET"_s).isEmpty());
+            EXPECT_TRUE(requestsTo(kBoardViewData, u"GET"_s).isEmpty());
         } else {
-            ASSERT_TRUE(waitUntil([&] { return !requestsTo(kData, u"GET"_s).isEmpty() && loadingGone(); }));
+            ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBoardViewData, u"GET"_s).isEmpty() && loadingGone(); }));
         }
     }
 }

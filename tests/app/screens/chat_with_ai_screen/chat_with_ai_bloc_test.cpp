@@ -29,7 +29,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const char *kIssue = R"({"id":"10007","key":"DEMO-7",
+const char *kChatWithAiIssue = R"({"id":"10007","key":"DEMO-7",
   "fields":{"summary":"Printer jams","description":"Old",
             "project":{"id":"10000","key":"DEMO","projectTypeKey":"software"},
             "issuetype":{"id":"10001","name":"Task"}},
@@ -266,7 +266,7 @@ TEST_F(ChatWithAiBlocTest, anAnswerBecomesACommentThenTheIssueReloads)
 TEST_F(ChatWithAiBlocTest, appendPutsTheAnswerAfterTheDescription)
 {
     const auto response = responses::issues_details_response::IssuesDetailsResponse::fromJson(
-        json::JsonValue::parse(QByteArrayView(kIssue)).rightValue().node());
+        json::JsonValue::parse(QByteArrayView(kChatWithAiIssue)).rightValue().node());
     jira.setRoutes({fake::Route::json("GET", "/rest/api/2/issue/DEMO-7/editmeta", 200, kEditMeta),
                     fake::Route::json("GET", "/secure/QuickEditIssue!default.jspa", 200, kQuickEdit),
                     fake::Route::json("PUT", "/rest/api/2/issue/DEMO-7", 204, "")});

@@ -86,7 +86,7 @@ private:
     }
 };
 
-const char *kProjects = R"({"projects":[
+const char *kCreateProjects = R"({"projects":[
   {"id":"10000","key":"OPS","name":"Operations","avatarUrls":{"48x48":"https://x/ops.png"},
    "issuetypes":[{"id":"10001","name":"Task","subtask":false,"fields":{
                    "summary":{"required":true,"name":"Summary","key":"summary","schema":{"type":"string","system":"summary"}}}},
@@ -133,7 +133,7 @@ protected:
         user->isCloud = cloud;
         AppBlocValues::setCurrentUser(user);
         routes = {Route::json("GET", "/rest/api/2/serverInfo", 200, "{\"versionNumbers\":" + versions + "}"),
-                  Route::json("GET", "/rest/api/2/issue/createmeta", 200, kProjects)};
+                  Route::json("GET", "/rest/api/2/issue/createmeta", 200, kCreateProjects)};
     }
     QList<Route> routes;
 

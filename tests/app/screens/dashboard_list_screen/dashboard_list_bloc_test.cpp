@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray page(int startAt, int count, int total, const QString &prefix, int firstId)
+QByteArray dashboardListPage(int startAt, int count, int total, const QString &prefix, int firstId)
 {
     QStringList items;
     for (int i = 0; i < count; ++i) {
@@ -52,9 +52,9 @@ protected:
     QList<fake::Route> site()
     {
         const QString path = u"/rest/api/2/dashboard"_s;
-        return {route(path, page(0, 1, 1, u"Fav"_s, 10003), {{u"filter"_s, u"favourite"_s}}),
-                route(path, page(20, 5, 25, u"Board"_s, 10020), {{u"startAt"_s, u"20"_s}}),
-                route(path, page(0, 20, 25, u"Board"_s, 10000))};
+        return {route(path, dashboardListPage(0, 1, 1, u"Fav"_s, 10003), {{u"filter"_s, u"favourite"_s}}),
+                route(path, dashboardListPage(20, 5, 25, u"Board"_s, 10020), {{u"startAt"_s, u"20"_s}}),
+                route(path, dashboardListPage(0, 20, 25, u"Board"_s, 10000))};
     }
     QStringList shown() const
     {

@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kSite = u"https://jira.example.com"_s;
+const QString kDashboardNavigationSite = u"https://jira.example.com"_s;
 const QString kTitle = u"Team board"_s;
 
 struct NavigationCase {
@@ -62,32 +62,32 @@ class DashboardNavigationTable : public ::testing::TestWithParam<NavigationCase>
 TEST_P(DashboardNavigationTable, decides)
 {
     const NavigationCase &c = GetParam();
-    EXPECT_EQ(decideDashboardNavigation(c.url, kTitle, kSite), c.expected) << c.url.toStdString();
+    EXPECT_EQ(decideDashboardNavigation(c.url, kTitle, kDashboardNavigationSite), c.expected) << c.url.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DashboardNavigationTable,
     ::testing::Values(
-        NavigationCase{"issueKey", kSite + u"/browse/ABC-1"_s, issue(u"ABC-1"_s)},
+        NavigationCase{"issueKey", kDashboardNavigationSite + u"/browse/ABC-1"_s, issue(u"ABC-1"_s)},
         // The key ends at a query, a fragment or a further path.
-        NavigationCase{"issueKeyWithQuery", kSite + u"/browse/ABC-12?focusedCommentId=5"_s, issue(u"ABC-12"_s)},
-        NavigationCase{"issueKeyWithFragment", kSite + u"/browse/ABC-12#comment"_s, issue(u"ABC-12"_s)},
-        NavigationCase{"issueKeyWithPath", kSite + u"/browse/ABC-12/attachments"_s, issue(u"ABC-12"_s)},
-        NavigationCase{"projectKey", kSite + u"/browse/ABC"_s, list(u"ABC"_s, u"Project  = \"ABC\""_s)},
+        NavigationCase{"issueKeyWithQuery", kDashboardNavigationSite + u"/browse/ABC-12?focusedCommentId=5"_s, issue(u"ABC-12"_s)},
+        NavigationCase{"issueKeyWithFragment", kDashboardNavigationSite + u"/browse/ABC-12#comment"_s, issue(u"ABC-12"_s)},
+        NavigationCase{"issueKeyWithPath", kDashboardNavigationSite + u"/browse/ABC-12/attachments"_s, issue(u"ABC-12"_s)},
+        NavigationCase{"projectKey", kDashboardNavigationSite + u"/browse/ABC"_s, list(u"ABC"_s, u"Project  = \"ABC\""_s)},
         // Something that is no issue key is quoted into the project list's JQL.
-        NavigationCase{"oddKeyQuoted", kSite + u"/browse/a\"b-x"_s, list(u"a\"b-x"_s, u"Project  = \"a\\\"b-x\""_s)},
-        NavigationCase{"browseJql", kSite + u"/browse/ABC-1?jql=project%20%3D%20ABC"_s,
+        NavigationCase{"oddKeyQuoted", kDashboardNavigationSite + u"/browse/a\"b-x"_s, list(u"a\"b-x"_s, u"Project  = \"a\\\"b-x\""_s)},
+        NavigationCase{"browseJql", kDashboardNavigationSite + u"/browse/ABC-1?jql=project%20%3D%20ABC"_s,
                        list(u"Issues from Team board"_s, u"project = ABC"_s)},
-        NavigationCase{"browseEmptyJqlButJqlQuery", kSite + u"/browse/ABC-1?jql=&jqlQuery=status+%3D+Done"_s,
+        NavigationCase{"browseEmptyJqlButJqlQuery", kDashboardNavigationSite + u"/browse/ABC-1?jql=&jqlQuery=status+%3D+Done"_s,
                        list(u"Issues from Team board"_s, u"status = Done"_s)},
-        NavigationCase{"browseEmptyJqlAlone", kSite + u"/browse/ABC-1?jql="_s, load()},
-        NavigationCase{"searchJql", kSite + u"/issues/?jql=assignee%3DcurrentUser()"_s,
+        NavigationCase{"browseEmptyJqlAlone", kDashboardNavigationSite + u"/browse/ABC-1?jql="_s, load()},
+        NavigationCase{"searchJql", kDashboardNavigationSite + u"/issues/?jql=assignee%3DcurrentUser()"_s,
                        list(u"Issues from Team board"_s, u"assignee=currentUser()"_s)},
         // "jql" that is not the first parameter: loaded, unless a jqlQuery is there.
-        NavigationCase{"jqlNotFirst", kSite + u"/issues/?filter=1&jql=x"_s, load()},
-        NavigationCase{"jqlNotFirstWithJqlQuery", kSite + u"/issues/?filter=1&jql=x&jqlQuery=y"_s,
+        NavigationCase{"jqlNotFirst", kDashboardNavigationSite + u"/issues/?filter=1&jql=x"_s, load()},
+        NavigationCase{"jqlNotFirstWithJqlQuery", kDashboardNavigationSite + u"/issues/?filter=1&jql=x&jqlQuery=y"_s,
                        list(u"Issues from Team board"_s, u"y"_s)},
-        NavigationCase{"dashboardItself", kSite + u"/secure/Dashboard.jspa?selectPageId=10000"_s, load()},
+        NavigationCase{"dashboardItself", kDashboardNavigationSite + u"/secure/Dashboard.jspa?selectPageId=10000"_s, load()},
         // Another origin is never taken over.
         NavigationCase{"otherOrigin", u"https://evil.example/browse/ABC-1"_s, load()},
         NavigationCase{"otherPort", u"https://jira.example.com:8443/browse/ABC-1"_s, load()},
@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DashboardNavigation, pageUrlAndScripts)
 {
-    EXPECT_EQ(dashboardPageUrl(u"/jira/dashboards/10001"_s, kSite, true), kSite + u"/jira/dashboards/10001"_s);
-    EXPECT_EQ(dashboardPageUrl(u"https://dc.example/secure/Dashboard.jspa?selectPageId=1"_s, kSite, false),
+    EXPECT_EQ(dashboardPageUrl(u"/jira/dashboards/10001"_s, kDashboardNavigationSite, true), kDashboardNavigationSite + u"/jira/dashboards/10001"_s);
+    EXPECT_EQ(dashboardPageUrl(u"https://dc.example/secure/Dashboard.jspa?selectPageId=1"_s, kDashboardNavigationSite, false),
               u"https://dc.example/secure/Dashboard.jspa?selectPageId=1"_s);
     const QStringList &scripts = dashboardPageScripts();
     ASSERT_EQ(scripts.size(), 12);
@@ -108,11 +108,11 @@ TEST(DashboardNavigation, pageUrlAndScripts)
 TEST(DashboardNavigation, theBrowserGetsWebPagesOnly)
 {
     network::ActiveAccount account;
-    account.baseUrl = kSite;
+    account.baseUrl = kDashboardNavigationSite;
     account.isCloud = true;
     network::CurrentAccount::set(account);
     // Cloud: the site's base URL before the view path.
-    EXPECT_EQ(DashboardNavigation::pageUrl(u"/jira/dashboards/7"_s), kSite + u"/jira/dashboards/7"_s);
+    EXPECT_EQ(DashboardNavigation::pageUrl(u"/jira/dashboards/7"_s), kDashboardNavigationSite + u"/jira/dashboards/7"_s);
     account.isCloud = false;
     network::CurrentAccount::set(account);
     EXPECT_FALSE(DashboardNavigation::navigateToDashboardWebView(u"javascript:alert(1)"_s));
@@ -124,23 +124,23 @@ TEST(DashboardNavigation, theBrowserGetsWebPagesOnly)
 TEST(DashboardNavigation, handledLinksPushTheirPageAndCancelTheNavigation)
 {
     network::ActiveAccount account;
-    account.baseUrl = kSite;
+    account.baseUrl = kDashboardNavigationSite;
     network::CurrentAccount::set(account);
     QList<std::pair<QUrl, QVariantMap>> pushed;
     DashboardNavigation::setPushSink([&](const QUrl &page, const QVariantMap &p) { pushed.push_back({page, p}); });
 
-    EXPECT_FALSE(DashboardNavigation::handleNavigation(kSite + u"/browse/ABC-1"_s, kTitle, false));
+    EXPECT_FALSE(DashboardNavigation::handleNavigation(kDashboardNavigationSite + u"/browse/ABC-1"_s, kTitle, false));
     ASSERT_EQ(pushed.size(), 1);
     EXPECT_TRUE(pushed.at(0).first.toString().endsWith(u"IssueDetailsScreen.qml"_s));
     EXPECT_EQ(pushed.at(0).second.value(u"issue"_s).toMap().value(u"key"_s), u"ABC-1"_s);
 
-    EXPECT_FALSE(DashboardNavigation::handleNavigation(kSite + u"/issues/?jql=x"_s, kTitle, false));
+    EXPECT_FALSE(DashboardNavigation::handleNavigation(kDashboardNavigationSite + u"/issues/?jql=x"_s, kTitle, false));
     ASSERT_EQ(pushed.size(), 2);
     EXPECT_TRUE(pushed.at(1).first.toString().endsWith(u"IssueListScreen.qml"_s));
     EXPECT_EQ(pushed.at(1).second.value(u"jql"_s), u"x"_s);
     EXPECT_EQ(pushed.at(1).second.value(u"title"_s), u"Issues from Team board"_s);
 
-    EXPECT_TRUE(DashboardNavigation::handleNavigation(kSite + u"/secure/Dashboard.jspa"_s, kTitle, false));
+    EXPECT_TRUE(DashboardNavigation::handleNavigation(kDashboardNavigationSite + u"/secure/Dashboard.jspa"_s, kTitle, false));
     EXPECT_EQ(pushed.size(), 2);
     // A window exactly 600 on its shortest side is not wide.
     EXPECT_FALSE(DashboardNavigation::isWide(600, 900));
@@ -155,7 +155,7 @@ TEST(DashboardNavigation, aPrintedPageGoesThroughAPrivateFileThatIsRemovedAfterT
     RecordingPrintDialog dialog;
     DashboardNavigation::setPrintServiceForTests(&dialog);
     DashboardNavigation *navigation = DashboardNavigation::instance();
-    const QString url = kSite + u"/secure/Dashboard.jspa?selectPageId=1"_s;
+    const QString url = kDashboardNavigationSite + u"/secure/Dashboard.jspa?selectPageId=1"_s;
 
     // The file the page is rendered into is readable by this user alone.
     const QString path = navigation->beginPrint();

@@ -34,7 +34,7 @@ JsonValue js(const char *text) { return JsonValue::parse(QByteArrayView(text)).r
 QVariant var(const char *text) { return QJsonDocument::fromJson(QByteArray(text)).toVariant(); }
 QVariant bodyOf(const JsonValue &v) { return QJsonDocument::fromJson(v.serialize()).toVariant(); }
 
-FieldModelPtr select(const QString &id, std::optional<JsonValue> value, bool updated,
+FieldModelPtr editSelect(const QString &id, std::optional<JsonValue> value, bool updated,
                      FieldType type = FieldType::SelectField)
 {
     fields::SelectFieldSettings s;
@@ -52,7 +52,7 @@ FieldModelPtr text(const QString &id, std::optional<JsonValue> value)
     return m;
 }
 
-FieldModelPtr other(const QString &id, std::optional<JsonValue> value, bool updated)
+FieldModelPtr editOther(const QString &id, std::optional<JsonValue> value, bool updated)
 {
     auto m = std::make_shared<fields::DateTimeFieldModel>(id, false, false);
     m->setServerValue(std::move(value));
@@ -60,7 +60,7 @@ FieldModelPtr other(const QString &id, std::optional<JsonValue> value, bool upda
     return m;
 }
 
-const char *kIssue = R"({"id":"10007","key":"DEMO-7",
+const char *kEditIssue = R"({"id":"10007","key":"DEMO-7",
   "fields":{"summary":"Old","priority":{"id":"3","name":"Medium"},
             "project":{"id":"10000","key":"DEMO","projectTypeKey":"software"},
             "issuetype":{"id":"10001","name":"Task"},"customfield_10008":"DEMO-1"},
@@ -68,17 +68,17 @@ const char *kIssue = R"({"id":"10007","key":"DEMO-7",
             "customfield_10008":{"type":"any","custom":"com.pyxis.greenhopper.jira:gh-epic-link","customId":10008}},
   "renderedFields":{"description":null}})";
 
-const char *kEpic = R"({"id":"10001","key":"DEMO-1","names":{"customfield_10011":"Epic Name"},
+const char *kEditEpic = R"({"id":"10001","key":"DEMO-1","names":{"customfield_10011":"Epic Name"},
   "fields":{"customfield_10011":"Board work"}})";
 
-const char *kEditMeta = R"({"fields":{
+const char *kEditEditMeta = R"({"fields":{
   "summary":{"required":true,"schema":{"type":"string","system":"summary"},"name":"Summary","key":"summary"},
   "priority":{"required":false,"schema":{"type":"priority","system":"priority"},"name":"Priority","key":"priority",
               "allowedValues":[{"id":"2","name":"High"},{"id":"3","name":"Medium"}]},
   "customfield_10008":{"required":false,"schema":{"type":"any","custom":"com.pyxis.greenhopper.jira:gh-epic-link","customId":10008},
                        "name":"Epic Link","key":"customfield_10008"}}})";
 
-const char *kQuickEdit = R"({"fields":[
+const char *kEditQuickEdit = R"({"fields":[
   {"id":"summary","label":"Summary","required":true,"editHtml":"","tab":{"label":"Field Tab","position":0}},
   {"id":"priority","label":"Priority","required":false,"editHtml":"","tab":{"label":"More","position":1}},
   {"id":"customfield_10008","label":"Epic Link","required":false,"editHtml":"","tab":{"label":"More","position":1}}],
@@ -107,18 +107,18 @@ protected:
     }
     QList<Route> siteRoutes(int updateStatus = 204, const QByteArray &refusal = {})
     {
-        return {Route::json("GET", "/rest/api/2/issue/DEMO-7/editmeta", 200, kEditMeta),
-                Route::json("GET", "/rest/api/2/issue/DEMO-7", 200, kIssue),
+        return {Route::json("GET", "/rest/api/2/issue/DEMO-7/editmeta", 200, kEditEditMeta),
+                Route::json("GET", "/rest/api/2/issue/DEMO-7", 200, kEditIssue),
                 // The issue's epic, read for its name.
-                Route::json("GET", "/rest/api/2/issue/DEMO-1", 200, kEpic),
-                Route::json("GET", "/secure/QuickEditIssue!default.jspa", 200, kQuickEdit),
+                Route::json("GET", "/rest/api/2/issue/DEMO-1", 200, kEditEpic),
+                Route::json("GET", "/secure/QuickEditIssue!default.jspa", 200, kEditQuickEdit),
                 Route::json("PUT", "/rest/api/2/issue/DEMO-7", updateStatus, refusal),
                 Route::json("POST", "/rest/api/2/issue/DEMO-7/attachments", 200, "[]"),
                 Route::json("PUT", "/rest/greenhopper/1.0/epics/DEMO-2/add", 204, "")};
     }
     static IssuesDetailsResponse issue()
     {
-        return IssuesDetailsResponse::fromJson(js(kIssue).node());
+        return IssuesDetailsResponse::fromJson(js(kEditIssue).node());
     }
     InitCall init(bool given)
     {
@@ -179,7 +179,7 @@ TEST_F(EditScreenBlocTest, anEditorReportingAtTheListsLengthAppendsAndMarksTheMo
     bloc->add(init(true));
     ASSERT_TRUE(loaded());
     const int count = int(bloc->fieldList().size());
-    auto added = select(u"customfield_9"_s, js(R"({"id":"1"})"), false);
+    auto added = editSelect(u"customfield_9"_s, js(R"({"id":"1"})"), false);
     bloc->updateField(count, added);
     ASSERT_TRUE(waitUntil([&] { return bloc->fieldList().size() == count + 1; }));
     EXPECT_EQ(bloc->fieldList().last(), added);
@@ -192,13 +192,13 @@ TEST(EditBodyRules, choicesOnlyWhenChangedAndAbsentValuesOnlyWhenCleared)
     issue_forms::IssueFormChanges changes;
     const fields::FieldModelList fields{
         text(u"summary"_s, js(R"("New")")),
-        select(u"priority"_s, js(R"({"id":"3"})"), false),    // untouched
-        select(u"components"_s, js(R"([{"id":"1"}])"), true, FieldType::MultiSelectField),
-        select(u"assignee"_s, js("{}"), true),                 // cleared
-        select(u"resolution"_s, js(R"({"value":"Select a Value"})"), true),
-        other(u"duedate"_s, std::nullopt, false),              // not prefilled
-        other(u"customfield_20"_s, std::nullopt, true),        // cleared by the user
-        other(u"customfield_21"_s, js(R"("2026-01-02")"), false),
+        editSelect(u"priority"_s, js(R"({"id":"3"})"), false),    // untouched
+        editSelect(u"components"_s, js(R"([{"id":"1"}])"), true, FieldType::MultiSelectField),
+        editSelect(u"assignee"_s, js("{}"), true),                 // cleared
+        editSelect(u"resolution"_s, js(R"({"value":"Select a Value"})"), true),
+        editOther(u"duedate"_s, std::nullopt, false),              // not prefilled
+        editOther(u"customfield_20"_s, std::nullopt, true),        // cleared by the user
+        editOther(u"customfield_21"_s, js(R"("2026-01-02")"), false),
         text(u"environment"_s, std::nullopt),
     };
     const EditBody body = EditScreenBloc::buildBody(fields, u"DEMO-7"_s, changes);
@@ -303,9 +303,9 @@ TEST_F(EditScreenBlocTest, theAssistantsEditChangesOnlyTheDescriptionOfItsOwnIss
 {
     jira.setRoutes(siteRoutes());
     // An edit page for another issue is still the stored target.
-    InitCall other = init(false);
-    other.issueKey = u"OPS-1"_s;
-    bloc->add(other);
+    InitCall editOther = init(false);
+    editOther.issueKey = u"OPS-1"_s;
+    bloc->add(editOther);
     bloc->clearTarget();
 
     int done = 0;

@@ -23,7 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QUrl kHome(u"qrc:/Orvane/screens/home_screen/view/HomeScreen.qml"_s);
-const QString kAssignedJql = u"assignee = currentUser() order by created DESC"_s;
+const QString kHomeScreenViewAssignedJql = u"assignee = currentUser() order by created DESC"_s;
 
 class HomeViews : public FakeSiteTest
 {
@@ -53,7 +53,7 @@ protected:
 
     void serveDemo(bool cloud)
     {
-        auto routes = cloud ? cloudSearch(45, kAssignedJql) : dcSearch(45, kAssignedJql);
+        auto routes = cloud ? cloudSearch(45, kHomeScreenViewAssignedJql) : dcSearch(45, kHomeScreenViewAssignedJql);
         auto search = fake::Route::json(u"POST"_s, cloud ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s,
                                         200, issuePage(12, 1, 1));
         search.bodyMatch = QJsonObject{{"jql", u"assignee = currentUser()  AND key = \"DEMO-12\" order by created DESC"_s}};

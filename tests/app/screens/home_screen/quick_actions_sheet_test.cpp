@@ -15,7 +15,7 @@ using Kind = QuickAction::Kind;
 
 namespace {
 
-local_data::RecentlyViewed item(const QString &type, const QString &keys, const QString &name = u"Item"_s)
+local_data::RecentlyViewed quickActionsSheetItem(const QString &type, const QString &keys, const QString &name = u"Item"_s)
 {
     local_data::RecentlyViewed r;
     r.itemType = type;
@@ -59,8 +59,8 @@ TEST(QuickActionsRows, fiveOfEightRecentIssuesAndItemsAfterTheBuiltInLists)
 {
     QList<local_data::RecentlyViewed> issues, items;
     for (int i = 1; i <= 8; ++i) {
-        issues << item(u"issue"_s, u"DEMO-%1"_s.arg(i), u"Issue %1"_s.arg(i));
-        items << item(u"board"_s, QString::number(i), u"Board %1"_s.arg(i));
+        issues << quickActionsSheetItem(u"issue"_s, u"DEMO-%1"_s.arg(i), u"Issue %1"_s.arg(i));
+        items << quickActionsSheetItem(u"board"_s, QString::number(i), u"Board %1"_s.arg(i));
     }
     const QStringList rows = outline(QuickActionsSheetModel::buildRows(issues, items, kPages, true));
     EXPECT_EQ(rows.mid(0, 7), (QStringList{u"header:recentIssues"_s, u"dynamic:Issue 1"_s, u"dynamic:Issue 2"_s,
@@ -147,7 +147,7 @@ TEST_P(QuickActionsDynamic, opensThePageOfTheItemType)
 
 local_data::RecentlyViewed discovery()
 {
-    auto r = item(u"project"_s, u"project=IDEA"_s, u"Ideas"_s);
+    auto r = quickActionsSheetItem(u"project"_s, u"project=IDEA"_s, u"Ideas"_s);
     r.projectType = u"product_discovery"_s;
     r.projectID = 10002;
     return r;
@@ -156,14 +156,14 @@ local_data::RecentlyViewed discovery()
 INSTANTIATE_TEST_SUITE_P(
     Types, QuickActionsDynamic,
     ::testing::Values(
-        DynamicCase{"filter", item(u"filter"_s, u"10100"_s), Kind::SetHome, u"filter = 10100"_s, {}},
-        DynamicCase{"filterIdNotDigits", item(u"filter"_s, u"1 OR x"_s), Kind::None, {}, {}},
-        DynamicCase{"project", item(u"project"_s, u"project=ABC"_s), Kind::SetHome, u"project = \"ABC\""_s, {}},
-        DynamicCase{"projectWithoutKey", item(u"project"_s, u"ABC"_s), Kind::None, {}, {}},
+        DynamicCase{"filter", quickActionsSheetItem(u"filter"_s, u"10100"_s), Kind::SetHome, u"filter = 10100"_s, {}},
+        DynamicCase{"filterIdNotDigits", quickActionsSheetItem(u"filter"_s, u"1 OR x"_s), Kind::None, {}, {}},
+        DynamicCase{"project", quickActionsSheetItem(u"project"_s, u"project=ABC"_s), Kind::SetHome, u"project = \"ABC\""_s, {}},
+        DynamicCase{"projectWithoutKey", quickActionsSheetItem(u"project"_s, u"ABC"_s), Kind::None, {}, {}},
         DynamicCase{"discovery", discovery(), Kind::SetHome, {}, {}},
-        DynamicCase{"jql", item(u"jql"_s, u"status = Done"_s), Kind::SetHome, u"status = Done"_s, {}},
-        DynamicCase{"issue", item(u"issue"_s, u"DEMO-7"_s), Kind::Push, {}, u"DEMO-7"_s},
-        DynamicCase{"support", item(u"support"_s, u"OPS-2"_s), Kind::Push, {}, u"OPS-2"_s},
-        DynamicCase{"dashboard", item(u"dashboard"_s, u"/jira/dashboards/1"_s), Kind::Browser, {}, {}},
-        DynamicCase{"unknown", item(u"thing"_s, u"x"_s), Kind::None, {}, {}}),
+        DynamicCase{"jql", quickActionsSheetItem(u"jql"_s, u"status = Done"_s), Kind::SetHome, u"status = Done"_s, {}},
+        DynamicCase{"issue", quickActionsSheetItem(u"issue"_s, u"DEMO-7"_s), Kind::Push, {}, u"DEMO-7"_s},
+        DynamicCase{"support", quickActionsSheetItem(u"support"_s, u"OPS-2"_s), Kind::Push, {}, u"OPS-2"_s},
+        DynamicCase{"dashboard", quickActionsSheetItem(u"dashboard"_s, u"/jira/dashboards/1"_s), Kind::Browser, {}, {}},
+        DynamicCase{"unknown", quickActionsSheetItem(u"thing"_s, u"x"_s), Kind::None, {}, {}}),
     [](const ::testing::TestParamInfo<DynamicCase> &info) { return std::string(info.param.name); });

@@ -16,7 +16,7 @@ namespace {
 
 const QUrl kEditor(u"qrc:/Orvane/screens/image_editor/view/ImageEditorPage.qml"_s);
 
-QByteArray picture(QSize size)
+QByteArray imageEditorPagePicture(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(u"#4CAF50"_s));
@@ -51,7 +51,7 @@ protected:
 TEST_F(ImageEditorPageTest, rotateCropAndBrushThenDoneReturnsTheJpeg)
 {
     ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
-    Pending<QVariant> result(h.navigator()->push(kEditor, {{u"imageBytes"_s, picture(QSize(300, 200))}}));
+    Pending<QVariant> result(h.navigator()->push(kEditor, {{u"imageBytes"_s, imageEditorPagePicture(QSize(300, 200))}}));
     ASSERT_TRUE(h.waitForItem(u"imageEditorCanvas"_s));
     ASSERT_TRUE(h.waitIdle());
     h.save(u"image_editor"_s);
@@ -90,7 +90,7 @@ TEST_F(ImageEditorPageTest, rotateCropAndBrushThenDoneReturnsTheJpeg)
 
 TEST_F(ImageEditorPageTest, backReturnsNothingAndAnUnreadablePictureCannotBeSaved)
 {
-    Pending<QVariant> left(h.navigator()->push(kEditor, {{u"imageBytes"_s, picture(QSize(80, 60))}}));
+    Pending<QVariant> left(h.navigator()->push(kEditor, {{u"imageBytes"_s, imageEditorPagePicture(QSize(80, 60))}}));
     ASSERT_TRUE(h.waitForItem(u"imageEditorCancel"_s));
     ASSERT_TRUE(h.waitIdle());
     h.click(h.item(u"imageEditorTool_filter"_s));

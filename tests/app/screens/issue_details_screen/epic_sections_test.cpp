@@ -30,7 +30,7 @@ QByteArray children(int first, int count, const QString &extra = {})
     return body.toUtf8();
 }
 
-QJsonObject bodyOf(const fake::RecordedRequest &r)
+QJsonObject epicSectionsBodyOf(const fake::RecordedRequest &r)
 {
     return QJsonDocument::fromJson(r.body).object();
 }
@@ -90,7 +90,7 @@ TEST_F(EpicSectionsTest, theEpicLinkFindsTheEpicByAQuotedKeyAndColoursItFromItsC
     EXPECT_EQ(p.summary(), u"Offline mode"_s);
     EXPECT_EQ(p.chipColor().rgba(), 0xFF252FE6u);
     ASSERT_EQ(searches().size(), 1);
-    EXPECT_EQ(bodyOf(searches().at(0)).value(u"jql"_s).toString(), u"key in (\"DEMO-8\")"_s);
+    EXPECT_EQ(epicSectionsBodyOf(searches().at(0)).value(u"jql"_s).toString(), u"key in (\"DEMO-8\")"_s);
     // A later field (a redraw) does not search again.
     p.setField({{u"id"_s, u"customfield_10014"_s}, {u"value"_s, u"DEMO-8"_s}});
     EXPECT_EQ(searches().size(), 1);
@@ -151,7 +151,7 @@ TEST_F(EpicSectionsTest, theSectionShowsFiveCardsAndViewAllOnlyForMore)
         EXPECT_EQ(p.rows().size(), c.count);
         EXPECT_EQ(p.showViewAll(), c.viewAll);
         ASSERT_EQ(searches().size(), 1);
-        EXPECT_EQ(bodyOf(searches().at(0)).value(u"jql"_s).toString(), u"'Epic Link' = \"DEMO-8\""_s);
+        EXPECT_EQ(epicSectionsBodyOf(searches().at(0)).value(u"jql"_s).toString(), u"'Epic Link' = \"DEMO-8\""_s);
     }
 
     // A failed search leaves the section out.

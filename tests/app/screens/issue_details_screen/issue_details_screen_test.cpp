@@ -304,13 +304,13 @@ TEST_F(IssueDetailsScreenTest, anAssetsChipOpensTheObjectInThePageItsSiteServes)
 
 namespace {
 QStringList *g_messages = nullptr;
-QtMessageHandler g_previous = nullptr;
+QtMessageHandler g_issueDetailsPrevious = nullptr;
 void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (g_messages)
         g_messages->append(text);
-    if (g_previous)
-        g_previous(type, context, text);
+    if (g_issueDetailsPrevious)
+        g_issueDetailsPrevious(type, context, text);
 }
 } // namespace
 
@@ -327,7 +327,7 @@ TEST_F(IssueDetailsScreenTest, openingAnIssueLaysOutItsHeadersWithoutLoopsAndDra
 
     QStringList messages;
     g_messages = &messages;
-    g_previous = qInstallMessageHandler(recordMessage);
+    g_issueDetailsPrevious = qInstallMessageHandler(recordMessage);
     {
         NavigatorHarness h(QSize(1280, 720));
         SiteImageProvider::install(h.view->engine());
@@ -342,7 +342,7 @@ TEST_F(IssueDetailsScreenTest, openingAnIssueLaysOutItsHeadersWithoutLoopsAndDra
         spin(300);
         h.save(u"issue_details_svg_priority"_s);
     }
-    qInstallMessageHandler(g_previous);
+    qInstallMessageHandler(g_issueDetailsPrevious);
     g_messages = nullptr;
 
     const char *forbidden[] = {"Binding loop detected", "not a bitmap picture"};

@@ -30,7 +30,7 @@ namespace sd = orvane::models::service_desk;
 namespace {
 
 template <class T>
-T read(const char *json)
+T serviceDeskSectionsRead(const char *json)
 {
     return T::fromJson(json::JsonValue::parse(QByteArray(json)).rightValue().node());
 }
@@ -40,7 +40,7 @@ QVariant variant(const char *json)
     return QJsonDocument::fromJson(QByteArray(json)).toVariant();
 }
 
-class RecordingClipboard : public ClipboardWriter
+class ServiceDeskSectionsRecordingClipboard : public ClipboardWriter
 {
 public:
     bool setText(const QString &text) override
@@ -55,7 +55,7 @@ public:
 
 TEST(SlaRows, anOngoingCycleHidesTheCompletedOnesAndEachCompletedCycleIsARow)
 {
-    const auto page = read<sd::SlaResponse>(R"({"values": [
+    const auto page = serviceDeskSectionsRead<sd::SlaResponse>(R"({"values": [
         {"name": "First response", "ongoingCycle": {"breached": false, "remainingTime": {"friendly": "3h"},
          "goalDuration": {"friendly": "4h"}},
          "completedCycles": [{"breached": true}, {"breached": false}]},
@@ -75,7 +75,7 @@ TEST(SlaRows, anOngoingCycleHidesTheCompletedOnesAndEachCompletedCycleIsARow)
     EXPECT_EQ(rows.at(3).timeText(), u"5h"_s);
     EXPECT_TRUE(rows.at(4).name().isEmpty());
     EXPECT_TRUE(rows.at(4).timeText().isEmpty());
-    EXPECT_TRUE(SlaRow::rowsOf(read<sd::SlaResponse>(R"({"size": 0})")).isEmpty());
+    EXPECT_TRUE(SlaRow::rowsOf(serviceDeskSectionsRead<sd::SlaResponse>(R"({"size": 0})")).isEmpty());
 }
 
 TEST(SlaRows, theStateChoosesTheColoursAndTheIcon)
@@ -89,22 +89,22 @@ TEST(SlaRows, theStateChoosesTheColoursAndTheIcon)
         SlaRow::Look look;
     };
     const QList<Case> cases{
-        {"paused, whatever its breached flag", read<sd::OngoingCycle>(R"({"paused": true, "breached": true})"),
+        {"paused, whatever its breached flag", serviceDeskSectionsRead<sd::OngoingCycle>(R"({"paused": true, "breached": true})"),
          std::nullopt, {ColorKey::PausedSla, ColorKey::BreachedSla, ColorKey::GrayText, Icon::Pause, white}},
-        {"running and breached", read<sd::OngoingCycle>(R"({"paused": false, "breached": true})"), std::nullopt,
+        {"running and breached", serviceDeskSectionsRead<sd::OngoingCycle>(R"({"paused": false, "breached": true})"), std::nullopt,
          {ColorKey::RedColor, ColorKey::BreachedSla, ColorKey::BreachedSlaText, Icon::Clock, ColorKey::BreachedSla}},
-        {"running", read<sd::OngoingCycle>(R"({})"), std::nullopt,
+        {"running", serviceDeskSectionsRead<sd::OngoingCycle>(R"({})"), std::nullopt,
          {white, white, ColorKey::BreachedSlaText, Icon::Clock, ColorKey::BreachedSlaText}},
-        {"completed and breached", std::nullopt, read<sd::CompletedCycles>(R"({"breached": true})"),
+        {"completed and breached", std::nullopt, serviceDeskSectionsRead<sd::CompletedCycles>(R"({"breached": true})"),
          {white, white, ColorKey::RedColor, Icon::Cross, ColorKey::RedColor}},
-        {"completed and met", std::nullopt, read<sd::CompletedCycles>(R"({})"),
+        {"completed and met", std::nullopt, serviceDeskSectionsRead<sd::CompletedCycles>(R"({})"),
          {white, white, ColorKey::SlaAccepted, Icon::Check, ColorKey::SlaAccepted}},
     };
     for (const Case &c : cases) {
         const bool paused = c.ongoing && c.ongoing->paused.value_or(false);
         EXPECT_EQ(SlaRow(u"x"_s, c.completed, c.ongoing, paused).look(), c.look) << c.name;
     }
-    const QVariantMap map = SlaRow(u"x"_s, std::nullopt, read<sd::OngoingCycle>(R"({"paused": true})"), true).toMap();
+    const QVariantMap map = SlaRow(u"x"_s, std::nullopt, serviceDeskSectionsRead<sd::OngoingCycle>(R"({"paused": true})"), true).toMap();
     EXPECT_EQ(map.value(u"icon"_s).toString(), u"pause"_s);
     EXPECT_EQ(map.value(u"iconColour"_s).value<QColor>(), QColor(Qt::white));
 }
@@ -157,7 +157,7 @@ protected:
         ClipboardWriter::install(nullptr);
         RequestPinTest::TearDown();
     }
-    RecordingClipboard clipboard;
+    ServiceDeskSectionsRecordingClipboard clipboard;
     QStringList toasts;
 };
 
@@ -206,8 +206,8 @@ TEST_F(ServiceDeskSectionsTest, anArticleIsSharedAsOneWikiLinkAndItsLinkCopiedEv
     jira.setRoutes({added});
     RelatedArticlesPresenter p;
     p.setIssueKey(QString()); // no fetch; the articles are set below
-    p.setArticles({read<sd::RelatedArticle>(R"({"title": "VPN [Windows | macOS]", "url": "https://wiki.example.test/1"})"),
-                   read<sd::RelatedArticle>(R"({"title": "No link"})")});
+    p.setArticles({serviceDeskSectionsRead<sd::RelatedArticle>(R"({"title": "VPN [Windows | macOS]", "url": "https://wiki.example.test/1"})"),
+                   serviceDeskSectionsRead<sd::RelatedArticle>(R"({"title": "No link"})")});
     // The key is set afterwards the way the section does; its fetch answers 404 and changes nothing.
     p.setIssueKey(u"SD-4"_s);
     ASSERT_TRUE(waitUntil([&] { return !jira.requests().isEmpty(); }, std::chrono::seconds(10)));

@@ -18,16 +18,16 @@ using Account = ValueSectionPresenter::Account;
 
 namespace {
 
-QVariant parse(const char *jsonText)
+QVariant valueSectionsParse(const char *jsonText)
 {
     const auto v = json::JsonValue::parse(QByteArray(jsonText));
     return v.isRight() ? v.rightValue().toVariant() : QVariant();
 }
 
-QVariantMap field(const char *value, QVariantMap schema = {}, const QString &name = u"Field"_s)
+QVariantMap valueSectionsField(const char *value, QVariantMap schema = {}, const QString &name = u"Field"_s)
 {
     QVariantMap f{{u"id"_s, u"f"_s}, {u"name"_s, name}, {u"schema"_s, schema}};
-    f.insert(u"value"_s, value ? parse(value) : QVariant());
+    f.insert(u"value"_s, value ? valueSectionsParse(value) : QVariant());
     return f;
 }
 
@@ -111,30 +111,30 @@ TEST(ValueSectionsTest, hiddenWhenPerView)
         {"AssetFieldWidget", "[]", {}, true},
     };
     for (const auto &c : cases) {
-        const auto m = present(QString::fromLatin1(c.view), field(c.value, c.schema));
+        const auto m = present(QString::fromLatin1(c.view), valueSectionsField(c.value, c.schema));
         EXPECT_EQ(m.value(u"hidden"_s).toBool(), c.hidden) << c.view << " " << (c.value ? c.value : "(absent)");
     }
 }
 
 TEST(ValueSectionsTest, chipsAndTextsShowTheValues)
 {
-    EXPECT_EQ(chipTitles(present(u"GroupsFieldWidget"_s, field(R"([{"name":"admins"},{"name":"devs"}])"))),
+    EXPECT_EQ(chipTitles(present(u"GroupsFieldWidget"_s, valueSectionsField(R"([{"name":"admins"},{"name":"devs"}])"))),
               (QStringList{u"admins"_s, u"devs"_s}));
-    EXPECT_EQ(chipTitles(present(u"MultiSelectCustomFieldWidget"_s, field(R"([{"value":"A"},{"id":"2"}])"))),
+    EXPECT_EQ(chipTitles(present(u"MultiSelectCustomFieldWidget"_s, valueSectionsField(R"([{"value":"A"},{"id":"2"}])"))),
               (QStringList{u"A"_s, u""_s}));
     // Cascading select: the option, a blank, then " - " and the child when set.
-    EXPECT_EQ(present(u"OptionWithChildFieldWidget"_s, field(R"({"value":"Hardware","child":{"value":"Laptop"}})"))
+    EXPECT_EQ(present(u"OptionWithChildFieldWidget"_s, valueSectionsField(R"({"value":"Hardware","child":{"value":"Laptop"}})"))
                   .value(u"text"_s),
               u"Hardware  - Laptop"_s);
-    EXPECT_EQ(present(u"OptionWithChildFieldWidget"_s, field(R"({"value":"Hardware"})")).value(u"text"_s),
+    EXPECT_EQ(present(u"OptionWithChildFieldWidget"_s, valueSectionsField(R"({"value":"Hardware"})")).value(u"text"_s),
               u"Hardware "_s);
-    const auto priority = present(u"PriorityFieldWidget"_s, field(R"({"name":"High","iconUrl":"https://x/h.svg"})"));
+    const auto priority = present(u"PriorityFieldWidget"_s, valueSectionsField(R"({"name":"High","iconUrl":"https://x/h.svg"})"));
     EXPECT_EQ(priority.value(u"layout"_s), u"icon"_s);
     EXPECT_EQ(priority.value(u"icon"_s), u"https://x/h.svg"_s);
-    const auto tempo = present(u"TempoAccountFieldWidget"_s, field(R"({"id":1,"key":"ACC","name":"Consulting"})"));
+    const auto tempo = present(u"TempoAccountFieldWidget"_s, valueSectionsField(R"({"id":1,"key":"ACC","name":"Consulting"})"));
     EXPECT_EQ(tempo.value(u"text"_s), u"Consulting"_s);
     // Assets: "label (KEY)" shows the label with its trailing blank.
-    EXPECT_EQ(chipTitles(present(u"AssetFieldWidget"_s, field(R"j(["Laptop 12 (ITSM-5)","Printer (ITSM-9)"])j"))),
+    EXPECT_EQ(chipTitles(present(u"AssetFieldWidget"_s, valueSectionsField(R"j(["Laptop 12 (ITSM-5)","Printer (ITSM-9)"])j"))),
               (QStringList{u"Laptop 12 "_s, u"Printer "_s}));
     EXPECT_EQ(ValueSectionPresenter::assetEntry(u"Laptop 12 (ITSM-5)"_s).value(u"key"_s), u"ITSM-5"_s);
     EXPECT_EQ(ValueSectionPresenter::assetEntry(u"No key"_s).value(u"title"_s), u"No key"_s);
@@ -145,14 +145,14 @@ TEST(ValueSectionsTest, userSectionsAndAssignToMe)
     const QVariantMap assigneeSchema{{u"system"_s, u"assignee"_s}};
     const QVariantMap unassignedIssue{{u"key"_s, u"DEMO-1"_s}, {u"fields"_s, QVariantMap{}}};
     auto assignedIssue = [](const char *user) {
-        return QVariantMap{{u"key"_s, u"DEMO-1"_s}, {u"fields"_s, QVariantMap{{u"assignee"_s, parse(user)}}}};
+        return QVariantMap{{u"key"_s, u"DEMO-1"_s}, {u"fields"_s, QVariantMap{{u"assignee"_s, valueSectionsParse(user)}}}};
     };
     auto offered = [](const QVariantMap &m) {
         return m.value(u"action"_s).toMap().value(u"key"_s).toString() == u"assignToMe"_s;
     };
 
     // Unassigned: "Unassigned" without avatar, and "Assign to me".
-    const auto none = present(u"UserFieldWidget"_s, field(nullptr, assigneeSchema), dcMe(), false, unassignedIssue);
+    const auto none = present(u"UserFieldWidget"_s, valueSectionsField(nullptr, assigneeSchema), dcMe(), false, unassignedIssue);
     EXPECT_EQ(chipTitles(none), QStringList{u"Unassigned"_s});
     EXPECT_TRUE(none.value(u"chips"_s).toList().first().toMap().value(u"avatar"_s).toString().isEmpty());
     EXPECT_TRUE(offered(none));
@@ -174,16 +174,16 @@ TEST(ValueSectionsTest, userSectionsAndAssignToMe)
         {"data center, other name", R"({"name":"ola","accountId":"acc-me"})", dcMe(), true},
     };
     for (const auto &c : cases) {
-        const auto m = present(u"UserFieldWidget"_s, field(c.user, assigneeSchema), c.account, false,
+        const auto m = present(u"UserFieldWidget"_s, valueSectionsField(c.user, assigneeSchema), c.account, false,
                                assignedIssue(c.user));
         EXPECT_EQ(offered(m), c.offered) << c.name;
     }
     // The issue map of the details state writes no assignee: once the section
     // holds the signed-in user (just assigned), the button goes.
-    EXPECT_FALSE(offered(present(u"UserFieldWidget"_s, field(R"({"name":"dana","displayName":"Dana"})", assigneeSchema),
+    EXPECT_FALSE(offered(present(u"UserFieldWidget"_s, valueSectionsField(R"({"name":"dana","displayName":"Dana"})", assigneeSchema),
                                  dcMe(), false, unassignedIssue)));
     // Busy: the spinner stands in for the button.
-    EXPECT_FALSE(offered(present(u"UserFieldWidget"_s, field(nullptr, assigneeSchema), dcMe(), true, unassignedIssue)));
+    EXPECT_FALSE(offered(present(u"UserFieldWidget"_s, valueSectionsField(nullptr, assigneeSchema), dcMe(), true, unassignedIssue)));
 
     // The user the account assigns itself as.
     const QVariantMap me = ValueSectionPresenter::userOfAccount(cloudMe());
@@ -192,32 +192,32 @@ TEST(ValueSectionsTest, userSectionsAndAssignToMe)
 
     // The reporter's chip taps; a custom user picker's does nothing; e-mail under the name.
     const auto reporter = present(u"UserFieldWidget"_s,
-                                  field(R"({"name":"jd","displayName":"Jane Doe","emailAddress":"j@d.test"})",
+                                  valueSectionsField(R"({"name":"jd","displayName":"Jane Doe","emailAddress":"j@d.test"})",
                                         {{u"system"_s, u"reporter"_s}}));
     EXPECT_TRUE(reporter.value(u"userTap"_s).toBool());
     EXPECT_EQ(reporter.value(u"chips"_s).toList().first().toMap().value(u"subtitle"_s), u"j@d.test"_s);
     EXPECT_FALSE(reporter.contains(u"action"_s));
-    EXPECT_FALSE(present(u"UserFieldWidget"_s, field(R"({"name":"x"})", {{u"custom"_s, u"userpicker"_s}}))
+    EXPECT_FALSE(present(u"UserFieldWidget"_s, valueSectionsField(R"({"name":"x"})", {{u"custom"_s, u"userpicker"_s}}))
                      .value(u"userTap"_s)
                      .toBool());
 }
 
 TEST(ValueSectionsTest, votesAndWatches)
 {
-    const auto notVoted = present(u"VotesFieldWidget"_s, field(R"({"votes":0,"voters":[]})"));
+    const auto notVoted = present(u"VotesFieldWidget"_s, valueSectionsField(R"({"votes":0,"voters":[]})"));
     EXPECT_EQ(notVoted.value(u"action"_s).toMap().value(u"key"_s), u"addVote"_s);
     EXPECT_EQ(notVoted.value(u"emptyText"_s), u"No Voters"_s);
     EXPECT_TRUE(notVoted.value(u"chips"_s).toList().isEmpty());
     const auto voted = present(u"VotesFieldWidget"_s,
-                               field(R"({"hasVoted":true,"voters":[{"displayName":"A","avatarUrls":{"48x48":"u"}}]})"));
+                               valueSectionsField(R"({"hasVoted":true,"voters":[{"displayName":"A","avatarUrls":{"48x48":"u"}}]})"));
     EXPECT_EQ(voted.value(u"action"_s).toMap().value(u"key"_s), u"removeVote"_s);
     EXPECT_EQ(chipTitles(voted), QStringList{u"A"_s});
 
-    const auto watches = present(u"WatchesFieldWidget"_s, field(nullptr));
+    const auto watches = present(u"WatchesFieldWidget"_s, valueSectionsField(nullptr));
     EXPECT_EQ(watches.value(u"action"_s).toMap().value(u"key"_s), u"addWatchers"_s);
     EXPECT_EQ(watches.value(u"emptyText"_s), u"No Watchers"_s);
     EXPECT_EQ(watches.value(u"spacing"_s).toInt(), 4);
-    EXPECT_FALSE(present(u"WatchesFieldWidget"_s, field(nullptr), dcMe(), true).contains(u"action"_s));
+    EXPECT_FALSE(present(u"WatchesFieldWidget"_s, valueSectionsField(nullptr), dcMe(), true).contains(u"action"_s));
 }
 
 TEST(ValueSectionsTest, everyOpenerBuildsItsJqlFromIdentities)
@@ -231,30 +231,30 @@ TEST(ValueSectionsTest, everyOpenerBuildsItsJqlFromIdentities)
         QString jql;
     };
     const QList<Case> cases{
-        {"label with quotes", u"LabelsFieldWidget"_s, field(R"(["say \"hi\" 'x'"])"), dcMe(),
+        {"label with quotes", u"LabelsFieldWidget"_s, valueSectionsField(R"(["say \"hi\" 'x'"])"), dcMe(),
          u"say \"hi\" 'x'"_s, u"labels = \"say \\\"hi\\\" 'x'\""_s},
-        {"component by id", u"ComponentsFieldWidget"_s, field(R"([{"id":"10000","name":"Back 'end'"}])"), dcMe(),
+        {"component by id", u"ComponentsFieldWidget"_s, valueSectionsField(R"([{"id":"10000","name":"Back 'end'"}])"), dcMe(),
          u"Back 'end'"_s, u"component = 10000"_s},
-        {"component without id", u"ComponentsFieldWidget"_s, field(R"([{"name":"UI"}])"), dcMe(), u"UI"_s,
+        {"component without id", u"ComponentsFieldWidget"_s, valueSectionsField(R"([{"name":"UI"}])"), dcMe(), u"UI"_s,
          u"component = \"UI\""_s},
         {"fix versions", u"VersionsFieldWidget"_s,
-         field(R"([{"id":"20","name":"2.0"}])", {{u"system"_s, u"fixVersions"_s}}), dcMe(), u"2.0"_s,
+         valueSectionsField(R"([{"id":"20","name":"2.0"}])", {{u"system"_s, u"fixVersions"_s}}), dcMe(), u"2.0"_s,
          u"fixVersion = 20"_s},
         {"affected versions", u"VersionsFieldWidget"_s,
-         field(R"([{"id":"21","name":"1.9"}])", {{u"system"_s, u"versions"_s}}), dcMe(), u"1.9"_s,
+         valueSectionsField(R"([{"id":"21","name":"1.9"}])", {{u"system"_s, u"versions"_s}}), dcMe(), u"1.9"_s,
          u"affectedVersion = 21"_s},
         {"custom version field", u"VersionsFieldWidget"_s,
-         field(R"({"id":"22","name":"3.0"})", {{u"custom"_s, u"version"_s}, {u"customId"_s, 10150}}), dcMe(),
+         valueSectionsField(R"({"id":"22","name":"3.0"})", {{u"custom"_s, u"version"_s}, {u"customId"_s, 10150}}), dcMe(),
          u"3.0"_s, u"cf[10150] = 22"_s},
-        {"project by key", u"ProjectFieldWidget"_s, field(R"({"key":"CS","name":"Customer Support"})"), dcMe(),
+        {"project by key", u"ProjectFieldWidget"_s, valueSectionsField(R"({"key":"CS","name":"Customer Support"})"), dcMe(),
          u"Customer Support"_s, u"project = \"CS\""_s},
         {"cloud sprint list", u"SprintFieldWidget"_s,
-         field(R"([{"id":7,"name":"Sprint 7"},{"id":8,"name":"Sprint 8"}])"), cloudMe(), u"Sprint 7"_s,
+         valueSectionsField(R"([{"id":7,"name":"Sprint 7"},{"id":8,"name":"Sprint 8"}])"), cloudMe(), u"Sprint 7"_s,
          u"sprint = 7"_s},
         {"data center sprint text", u"SprintFieldWidget"_s,
-         field(R"(["com.atlassian.greenhopper.service.sprint.Sprint@1f[id=3,rapidViewId=1,state=ACTIVE,name=Sprint 3,startDate=x]"])"),
+         valueSectionsField(R"(["com.atlassian.greenhopper.service.sprint.Sprint@1f[id=3,rapidViewId=1,state=ACTIVE,name=Sprint 3,startDate=x]"])"),
          dcMe(), u"Sprint 3"_s, u"sprint = 3"_s},
-        {"data center sprint without id", u"SprintFieldWidget"_s, field(R"("x[state=ACTIVE,name=It's 4,goal=]")"),
+        {"data center sprint without id", u"SprintFieldWidget"_s, valueSectionsField(R"("x[state=ACTIVE,name=It's 4,goal=]")"),
          dcMe(), u"It's 4"_s, u"sprint = \"It's 4\""_s},
     };
     for (const auto &c : cases) {
@@ -264,15 +264,15 @@ TEST(ValueSectionsTest, everyOpenerBuildsItsJqlFromIdentities)
         EXPECT_EQ(list->value(u"jql"_s), c.jql) << c.name;
     }
     // The reporter: account id on Cloud, user name on Data Center.
-    const QVariantMap jane = parse(R"({"accountId":"a-1","name":"jdoe","displayName":"Jane Doe"})").toMap();
+    const QVariantMap jane = valueSectionsParse(R"({"accountId":"a-1","name":"jdoe","displayName":"Jane Doe"})").toMap();
     EXPECT_EQ(ValueSectionPresenter::reporterList(jane, true).value(u"jql"_s),
               u"reporter = \"a-1\" order by created DESC"_s);
     EXPECT_EQ(ValueSectionPresenter::reporterList(jane, false).value(u"jql"_s),
               u"reporter = \"jdoe\" order by created DESC"_s);
     EXPECT_EQ(ValueSectionPresenter::reporterList(jane, false).value(u"title"_s), u"Jane Doe"_s);
     // Multi-select options and Assets chips open nothing.
-    EXPECT_FALSE(ValueSectionPresenter::chipList(u"MultiSelectCustomFieldWidget"_s, field(R"([{"value":"A"}])"), 0, dcMe()));
-    EXPECT_FALSE(ValueSectionPresenter::chipList(u"AssetFieldWidget"_s, field(R"j(["L (K-1)"])j"), 0, dcMe()));
+    EXPECT_FALSE(ValueSectionPresenter::chipList(u"MultiSelectCustomFieldWidget"_s, valueSectionsField(R"([{"value":"A"}])"), 0, dcMe()));
+    EXPECT_FALSE(ValueSectionPresenter::chipList(u"AssetFieldWidget"_s, valueSectionsField(R"j(["L (K-1)"])j"), 0, dcMe()));
 }
 
 TEST(ValueSectionsTest, sprintValuesOfUnexpectedShapesHideTheSection)
@@ -288,25 +288,25 @@ TEST(ValueSectionsTest, sprintValuesOfUnexpectedShapesHideTheSection)
                             {"data center object", R"({"name":"S"})", false}};
     for (const auto &c : cases) {
         Account a = c.cloud ? cloudMe() : dcMe();
-        EXPECT_TRUE(present(u"SprintFieldWidget"_s, field(c.value), a).value(u"hidden"_s).toBool()) << c.name;
+        EXPECT_TRUE(present(u"SprintFieldWidget"_s, valueSectionsField(c.value), a).value(u"hidden"_s).toBool()) << c.name;
     }
 }
 
 TEST(ValueSectionsTest, nFeedShowsInlineBelowThreeEntriesElsePreview)
 {
     const QVariantMap schema{{u"custom"_s, u"com.valiantys.jira.plugins.SQLFeed:nfeed-standard-customfield-type"_s}};
-    QVariantMap two = field(R"(["a","b"])", schema);
+    QVariantMap two = valueSectionsField(R"(["a","b"])", schema);
     two.insert(u"renderedValue"_s, u"<b>a</b>, b"_s);
     const auto inline2 = present(u"LabelsFieldWidget"_s, two);
     EXPECT_EQ(inline2.value(u"layout"_s), u"html"_s);
     EXPECT_EQ(inline2.value(u"html"_s), u"<!DOCTYPE html><html><body><b>a</b>, b</body></html>"_s);
     EXPECT_FALSE(inline2.value(u"blocks"_s).toStringList().isEmpty());
     EXPECT_TRUE(chipTitles(inline2).isEmpty());
-    QVariantMap three = field(R"(["a","b","c"])", schema);
+    QVariantMap three = valueSectionsField(R"(["a","b","c"])", schema);
     three.insert(u"renderedValue"_s, u"a, b, c"_s);
     EXPECT_EQ(present(u"LabelsFieldWidget"_s, three).value(u"layout"_s), u"preview"_s);
     // An ordinary string array shows chips.
-    EXPECT_EQ(chipTitles(present(u"LabelsFieldWidget"_s, field(R"(["a","b","c"])"))),
+    EXPECT_EQ(chipTitles(present(u"LabelsFieldWidget"_s, valueSectionsField(R"(["a","b","c"])"))),
               (QStringList{u"a"_s, u"b"_s, u"c"_s}));
 }
 
@@ -319,7 +319,7 @@ TEST(ValueSectionsTest, timeTrackingMeasuresAndDivisor)
         return out;
     };
     const QString view = u"TimetrackingFieldWidget"_s;
-    const auto full = present(view, field(R"({"originalEstimate":"2h","remainingEstimate":"1h","timeSpent":"1h 30m",
+    const auto full = present(view, valueSectionsField(R"({"originalEstimate":"2h","remainingEstimate":"1h","timeSpent":"1h 30m",
         "originalEstimateSeconds":7200,"remainingEstimateSeconds":3600,"timeSpentSeconds":5400})"));
     EXPECT_EQ(fills(full), (QList<double>{1.0, 0.5, 0.75}));
     const auto labels = full.value(u"measures"_s).toList();
@@ -327,23 +327,23 @@ TEST(ValueSectionsTest, timeTrackingMeasuresAndDivisor)
     EXPECT_EQ(labels.at(2).toMap().value(u"label"_s), u"Worked : 1h 30m"_s);
     EXPECT_EQ(labels.at(1).toMap().value(u"color"_s).value<QColor>(), QColor(0xFF4CAF50u));
     // An original estimate of 0 divides by 1: a full bar.
-    EXPECT_EQ(fills(present(view, field(R"({"originalEstimateSeconds":0,"remainingEstimateSeconds":3600})"))),
+    EXPECT_EQ(fills(present(view, valueSectionsField(R"({"originalEstimateSeconds":0,"remainingEstimateSeconds":3600})"))),
               (QList<double>{1.0, 1.0}));
     // Only the time worked: that measure alone, divided by 1.
-    const auto spentOnly = present(view, field(R"({"timeSpent":"1m","timeSpentSeconds":60})"));
+    const auto spentOnly = present(view, valueSectionsField(R"({"timeSpent":"1m","timeSpentSeconds":60})"));
     EXPECT_EQ(fills(spentOnly), QList<double>{1.0});
     EXPECT_EQ(spentOnly.value(u"action"_s).toMap().value(u"key"_s), u"logTime"_s);
     // Texts without second counts: no section at all.
-    EXPECT_TRUE(present(view, field(R"({"timeSpent":"1h"})")).value(u"hidden"_s).toBool());
+    EXPECT_TRUE(present(view, valueSectionsField(R"({"timeSpent":"1h"})")).value(u"hidden"_s).toBool());
     // An empty object or no value: "No time tracking" under the header.
     for (const char *v : {"{}", static_cast<const char *>(nullptr)}) {
-        const auto empty = present(view, field(v));
+        const auto empty = present(view, valueSectionsField(v));
         EXPECT_FALSE(empty.value(u"hidden"_s).toBool());
         EXPECT_EQ(empty.value(u"emptyText"_s), u"No time tracking"_s);
         EXPECT_TRUE(empty.value(u"measures"_s).toList().isEmpty());
     }
     // Busy: no "Log time".
-    EXPECT_FALSE(present(view, field("{}"), dcMe(), true).contains(u"action"_s));
+    EXPECT_FALSE(present(view, valueSectionsField("{}"), dcMe(), true).contains(u"action"_s));
 }
 
 TEST(ValueSectionsTest, statusChipColoursFollowTheCategoryId)
@@ -357,7 +357,7 @@ TEST(ValueSectionsTest, statusChipColoursFollowTheCategoryId)
                             {R"({"name":"In Progress","statusCategory":{"id":4}})", 4},
                             {R"({"name":"Odd"})", -1}};
     for (const auto &c : cases) {
-        const auto status = present(u"StatusFieldWidget"_s, field(c.value)).value(u"status"_s).toMap();
+        const auto status = present(u"StatusFieldWidget"_s, valueSectionsField(c.value)).value(u"status"_s).toMap();
         EXPECT_EQ(status.value(u"background"_s).value<QColor>(), CommonFunctions::getStatusColorBackground(c.category))
             << c.value;
         EXPECT_EQ(status.value(u"foreground"_s).value<QColor>(), CommonFunctions::getStatusColorForeground(c.category))
@@ -368,13 +368,13 @@ TEST(ValueSectionsTest, statusChipColoursFollowTheCategoryId)
 
 TEST(ValueSectionsTest, datesAndTheirCopyMenu)
 {
-    const auto date = present(u"DateFieldWidget"_s, field(R"("2024-03-05")"));
+    const auto date = present(u"DateFieldWidget"_s, valueSectionsField(R"("2024-03-05")"));
     EXPECT_EQ(date.value(u"text"_s), u"2024-03-05"_s);
     EXPECT_TRUE(date.value(u"copyable"_s).toBool());
-    EXPECT_FALSE(present(u"DateTimeFieldWidget"_s, field(R"("2020-03-05T10:00:00.000+0000")", {{u"type"_s, u"DateTime"_s}}))
+    EXPECT_FALSE(present(u"DateTimeFieldWidget"_s, valueSectionsField(R"("2020-03-05T10:00:00.000+0000")", {{u"type"_s, u"DateTime"_s}}))
                      .value(u"copyable"_s)
                      .toBool());
-    EXPECT_TRUE(present(u"DateTimeFieldWidget"_s, field(R"("2020-03-05T10:00:00.000+0000")", {{u"type"_s, u"datetime"_s}}))
+    EXPECT_TRUE(present(u"DateTimeFieldWidget"_s, valueSectionsField(R"("2020-03-05T10:00:00.000+0000")", {{u"type"_s, u"datetime"_s}}))
                     .value(u"copyable"_s)
                     .toBool());
 }
@@ -385,14 +385,14 @@ TEST(ValueSectionsTest, tapsSendOneEventEach)
     ValueSectionPresenter::setEventSinkForTests([&](const QString &name, const QVariant &) { events << name; });
     ValueSectionPresenter votes;
     votes.setView(u"VotesFieldWidget"_s);
-    votes.setField(field(R"({"hasVoted":false,"voters":[]})"));
+    votes.setField(valueSectionsField(R"({"hasVoted":false,"voters":[]})"));
     votes.actionTapped();
     EXPECT_EQ(events, QStringList{u"VoteFieldRequest"_s});
 
     events.clear();
     ValueSectionPresenter assignee;
     assignee.setView(u"UserFieldWidget"_s);
-    assignee.setField(field(nullptr, {{u"system"_s, u"assignee"_s}}));
+    assignee.setField(valueSectionsField(nullptr, {{u"system"_s, u"assignee"_s}}));
     assignee.setIssue({{u"key"_s, u"DEMO-1"_s}});
     ASSERT_EQ(assignee.model().value(u"action"_s).toMap().value(u"key"_s), u"assignToMe"_s);
     assignee.actionTapped();
@@ -417,7 +417,7 @@ TEST(ValueSectionsTest, tapsSendOneEventEach)
     // "Log time": UpdateLogwork whether or not the page returned a time.
     ValueSectionPresenter tracking;
     tracking.setView(u"TimetrackingFieldWidget"_s);
-    tracking.setField(field("{}"));
+    tracking.setField(valueSectionsField("{}"));
     tracking.setIssue({{u"key"_s, u"DEMO-1"_s}});
     events.clear();
     dialogAnswer = QVariant();

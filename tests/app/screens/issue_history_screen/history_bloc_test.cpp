@@ -19,7 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QVariantMap item(const char *json)
+QVariantMap historyItem(const char *json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).toVariant().toMap();
 }
@@ -68,7 +68,7 @@ TEST(HistoryTexts, itemsShowDisplayAndRawValuesWithDashesForWhatIsMissing)
         {R"({"field":"timespent","from":"1.5h","to":"5400"})", u"timespent:"_s, u" [1.5h]"_s, u" [5400]"_s},
     };
     for (const Case &c : cases) {
-        const HistoryItem got = HistoryBloc::itemTexts(item(c.item));
+        const HistoryItem got = HistoryBloc::itemTexts(historyItem(c.item));
         EXPECT_EQ(got.label, c.label) << c.item;
         EXPECT_EQ(got.from, c.from) << c.item;
         EXPECT_EQ(got.to, c.to) << c.item;
@@ -78,7 +78,7 @@ TEST(HistoryTexts, itemsShowDisplayAndRawValuesWithDashesForWhatIsMissing)
 TEST(HistoryTexts, theLastChangeComesFirstAndBrokenEntriesStillShow)
 {
     const QDateTime now = QDateTime::fromString(u"2026-12-15T12:00:00.000+00:00"_s, Qt::ISODateWithMs);
-    const QVariantMap changelog = item(R"({"histories": [
+    const QVariantMap changelog = historyItem(R"({"histories": [
         {"created": "2026-12-10T12:00:00.000+0000", "author": {"displayName": "Old"}, "items": [{"field": "a"}]},
         {"created": "not a date", "items": "not a list"},
         {"created": "2026-12-15T10:30:00.000+0000", "author": {"displayName": "New",

@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr const char *kTypes = R"({"issueLinkTypes": [
+constexpr const char *kIssueLinkTypes = R"({"issueLinkTypes": [
     {"id": "10000", "name": "Blocks", "inward": "is blocked by", "outward": "blocks",
      "self": "https://s.test/rest/api/2/issueLinkType/10000"},
     {"id": "10003", "name": "Relates", "inward": "relates to", "outward": "relates to",
@@ -57,7 +57,7 @@ protected:
     }
     void setRoutes(QList<Route> routes)
     {
-        routes.prepend(Route::json("GET", "/rest/api/2/issueLinkType", 200, kTypes));
+        routes.prepend(Route::json("GET", "/rest/api/2/issueLinkType", 200, kIssueLinkTypes));
         jira.setRoutes(routes);
         jira.clearRequests();
     }

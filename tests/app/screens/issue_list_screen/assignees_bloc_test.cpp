@@ -24,7 +24,7 @@ namespace {
 
 const QByteArray kUsers = R"([{"self":"s/lee","name":"lee.okafor","displayName":"Lee Okafor","accountId":"a-lee"},
                               {"self":"s/emma","displayName":"Emma Richards","emailAddress":"emma@x.example","accountId":"a-emma"}])";
-const QByteArray kOne = R"([{"self":"s/lee","name":"lee.okafor","displayName":"Lee Okafor","accountId":"a-lee"}])";
+const QByteArray kAssigneesOne = R"([{"self":"s/lee","name":"lee.okafor","displayName":"Lee Okafor","accountId":"a-lee"}])";
 
 class AssigneesBlocTest : public FakeSiteTest
 {
@@ -69,7 +69,7 @@ fake::Route assignable(const QString &path, const QByteArray &body, QMap<QString
 TEST_F(AssigneesBlocTest, unassignedComesFirstOnlyWithoutSearchText)
 {
     const QString path = u"/rest/api/latest/user/assignable/search"_s;
-    jira.setRoutes({assignable(path, kOne, {{u"username"_s, u"lee"_s}}), assignable(path, kUsers)});
+    jira.setRoutes({assignable(path, kAssigneesOne, {{u"username"_s, u"lee"_s}}), assignable(path, kUsers)});
     bloc->getAssignees(u"DEMO-1"_s, u"DEMO"_s, QVariant());
     ASSERT_TRUE(loadedWith({u"Unassigned"_s, u"Lee Okafor"_s, u"Emma Richards"_s}));
     // "Unassigned" shows its name, "-1", as the second line; a user without a name shows the e-mail.
@@ -110,7 +110,7 @@ TEST_F(AssigneesBlocTest, aSupersededAnswerIsDroppedAndAFailureShowsTheLastListT
     EXPECT_TRUE(shown().isEmpty());
 
     jira.setRoutes({assignable(path, kUsers, {{u"username"_s, u"slow"_s}}, 800),
-                    assignable(path, kOne, {{u"username"_s, u"lee"_s}})});
+                    assignable(path, kAssigneesOne, {{u"username"_s, u"lee"_s}})});
     bloc->getAssignees(u"DEMO-1"_s, u"DEMO"_s, u"slow"_s);
     spin(100);
     bloc->getAssignees(u"DEMO-1"_s, u"DEMO"_s, u"lee"_s);

@@ -25,7 +25,7 @@ using responses::issue::Issue;
 
 namespace {
 
-struct Recorder final : ClipboardWriter, ShareSheet {
+struct IssueActionDispatcherRecorder final : ClipboardWriter, ShareSheet {
     QStringList copied, shared;
     bool setText(const QString &t) override { return copied << t, true; }
     bool share(const QString &t) override { return shared << t, true; }
@@ -80,7 +80,7 @@ protected:
         return std::make_unique<Pending<bool>>(finished(IssueActionDispatcher::handleIssueAction(
             QVariantMap{{u"result"_s, key}}, sampleIssue(), targets(detailsMode))));
     }
-    Recorder recorder;
+    IssueActionDispatcherRecorder recorder;
     QStringList list, details;
     QVariantList payloads;
 };

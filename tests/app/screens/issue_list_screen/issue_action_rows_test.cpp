@@ -24,7 +24,7 @@ Issue issueFrom(const QByteArray &fields)
     return Issue::fromJson(doc.rightValue().node());
 }
 
-QStringList resultKeys(const QList<SingleIssueAction> &rows)
+QStringList issueActionRowsResultKeys(const QList<SingleIssueAction> &rows)
 {
     QStringList out;
     for (const auto &r : rows)
@@ -79,7 +79,7 @@ TEST(IssueActionRows, rowsFollowTheIssueTheAccountAndTheTempoSwitch)
         context.accountDisplayName = u"Dana Mercer"_s;
         context.tempoEnabled = c.tempo;
         const auto rows = IssueActionRows::build(issueFrom(c.fields), context);
-        EXPECT_EQ(resultKeys(rows), c.expected) << c.name;
+        EXPECT_EQ(issueActionRowsResultKeys(rows), c.expected) << c.name;
         if (c.tempo) {
             EXPECT_TRUE(rows.at(6).dimmed) << "the coming-soon row is dimmed";
             EXPECT_EQ(rows.at(6).title, u"Start Tracker (coming soon)"_s);

@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-SortField field(const QString &id, const QString &name, bool chosen = false, bool asc = false)
+SortField issueListSheetsField(const QString &id, const QString &name, bool chosen = false, bool asc = false)
 {
     SortField f;
     f.id = id;
@@ -41,8 +41,8 @@ QStringList rows(const SortersChoiceModel &m)
 
 TEST(SortersChoiceModel, oneFieldIsChosenAtATimeAndANewChoiceStartsAscending)
 {
-    SortersChoiceModel m({field(u"created"_s, u"Created"_s, true, true), field(u"duedate"_s, u"Due date"_s),
-                          field(u"priority"_s, u"Priority"_s)});
+    SortersChoiceModel m({issueListSheetsField(u"created"_s, u"Created"_s, true, true), issueListSheetsField(u"duedate"_s, u"Due date"_s),
+                          issueListSheetsField(u"priority"_s, u"Priority"_s)});
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(rows(m), (QStringList{u"Created ↑"_s, u"Due date"_s, u"Priority"_s}));
 
@@ -62,7 +62,7 @@ TEST(SortersChoiceModel, oneFieldIsChosenAtATimeAndANewChoiceStartsAscending)
 
 TEST(SortersChoiceModel, theSearchMatchesNamesInAnyCaseAndKeepsTheFilteredView)
 {
-    SortersChoiceModel m({field(u"created"_s, u"Created"_s), field(u"duedate"_s, u"Due date"_s), SortField()});
+    SortersChoiceModel m({issueListSheetsField(u"created"_s, u"Created"_s), issueListSheetsField(u"duedate"_s, u"Due date"_s), SortField()});
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
     m.setSearchText(u"DUE"_s);
     EXPECT_EQ(rows(m), QStringList{u"Due date"_s});

@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // A page of users named <prefix>0 … <prefix>n-1.
-QByteArray users(const QString &prefix, int n, int from = 0)
+QByteArray watchersUsers(const QString &prefix, int n, int from = 0)
 {
     QStringList rows;
     for (int i = from; i < from + n; ++i) {
@@ -114,8 +114,8 @@ protected:
 TEST_F(WatchersBlocTest, aFullFirstPageKeepsPagingAndWatchersComeFirst)
 {
     useSite(false);
-    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, users(u"u"_s, 50)),
-                    search(u"2"_s, u"username"_s, u"''"_s, 50, 200, users(u"u"_s, 10, 50)), watchersRoute()});
+    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, watchersUsers(u"u"_s, 50)),
+                    search(u"2"_s, u"username"_s, u"''"_s, 50, 200, watchersUsers(u"u"_s, 10, 50)), watchersRoute()});
     WatchersBloc bloc;
     QAbstractItemModelTester tester(bloc.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     bloc.initialize(u"DEMO-1"_s, u""_s);
@@ -148,8 +148,8 @@ TEST_F(WatchersBlocTest, aFullFirstPageKeepsPagingAndWatchersComeFirst)
 TEST_F(WatchersBlocTest, aSearchDoesNotTestItsLengthAndFetchingMoreBringsAllWatchersUp)
 {
     useSite(true);
-    jira.setRoutes({search(u"3"_s, u"query"_s, u"''"_s, 0, 200, users(u"u"_s, 5)),
-                    search(u"3"_s, u"query"_s, u"ann"_s, 0, 200, users(u"p"_s, 2)),
+    jira.setRoutes({search(u"3"_s, u"query"_s, u"''"_s, 0, 200, watchersUsers(u"u"_s, 5)),
+                    search(u"3"_s, u"query"_s, u"ann"_s, 0, 200, watchersUsers(u"p"_s, 2)),
                     search(u"3"_s, u"query"_s, u"ann"_s, 50, 200, "[]"),
                     search(u"3"_s, u"query"_s, u"nobody"_s, 0, 200, "[]"), watchersRoute()});
     WatchersBloc bloc;
@@ -178,7 +178,7 @@ TEST_F(WatchersBlocTest, aSearchDoesNotTestItsLengthAndFetchingMoreBringsAllWatc
 TEST_F(WatchersBlocTest, aFailedPageIsAskedForAgain)
 {
     useSite(false);
-    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, users(u"u"_s, 50)),
+    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, watchersUsers(u"u"_s, 50)),
                     search(u"2"_s, u"username"_s, u"''"_s, 50, 500, R"({"errorMessages":["down"]})"), watchersRoute()});
     WatchersBloc bloc;
     bloc.initialize(u"DEMO-1"_s, u""_s);
@@ -189,7 +189,7 @@ TEST_F(WatchersBlocTest, aFailedPageIsAskedForAgain)
     EXPECT_EQ(kind(bloc), u"loaded"_s);
     EXPECT_EQ(bloc.users().size(), 51);
 
-    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 50, 200, users(u"u"_s, 3, 50)), watchersRoute()});
+    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 50, 200, watchersUsers(u"u"_s, 3, 50)), watchersRoute()});
     bloc.fetchMore();
     ASSERT_TRUE(waitUntil([&] { return bloc.users().size() == 54; }));
     EXPECT_EQ(searches(u"50"_s), 2);
@@ -199,8 +199,8 @@ TEST_F(WatchersBlocTest, aFailedPageIsAskedForAgain)
 TEST_F(WatchersBlocTest, aSlowInitialisationAnsweredAfterASearchIsDropped)
 {
     useSite(false);
-    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, users(u"u"_s, 5), 1500),
-                    search(u"2"_s, u"username"_s, u"per"_s, 0, 200, users(u"p"_s, 2)), watchersRoute(200, 1500)});
+    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, watchersUsers(u"u"_s, 5), 1500),
+                    search(u"2"_s, u"username"_s, u"per"_s, 0, 200, watchersUsers(u"p"_s, 2)), watchersRoute(200, 1500)});
     WatchersBloc bloc;
     bloc.initialize(u"DEMO-1"_s, u""_s);
     bloc.search(u"per"_s);
@@ -220,7 +220,7 @@ TEST_F(WatchersBlocTest, addAndRemoveSendTheSitesUserIdAndToast)
         useSite(cloud);
         toasts.clear();
         const QString path = u"/rest/api/"_s + api() + u"/issue/DEMO-1/watchers"_s;
-        jira.setRoutes({search(api(), param(), u"''"_s, 0, 200, users(u"u"_s, 5)), watchersRoute(),
+        jira.setRoutes({search(api(), param(), u"''"_s, 0, 200, watchersUsers(u"u"_s, 5)), watchersRoute(),
                         Route::json(u"POST"_s, path, 204, ""), Route::json(u"DELETE"_s, path, 204, "")});
         WatchersBloc bloc;
         bloc.initialize(u"DEMO-1"_s, u""_s);
@@ -263,7 +263,7 @@ TEST_F(WatchersBlocTest, addAndRemoveSendTheSitesUserIdAndToast)
 TEST_F(WatchersBlocTest, aFailedAddChangesNothingAndToastsTheFailure)
 {
     useSite(false);
-    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, users(u"u"_s, 5)), watchersRoute(),
+    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, watchersUsers(u"u"_s, 5)), watchersRoute(),
                     Route::json(u"POST"_s, u"/rest/api/2/issue/DEMO-1/watchers"_s, 500, R"({"errorMessages":["no"]})")});
     WatchersBloc bloc;
     bloc.initialize(u"DEMO-1"_s, u""_s);
@@ -280,7 +280,7 @@ TEST_F(WatchersBlocTest, aFailedAddChangesNothingAndToastsTheFailure)
 TEST_F(WatchersBlocTest, noRowsSurviveIntoAnotherOpening)
 {
     useSite(false);
-    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, users(u"u"_s, 5)), watchersRoute(),
+    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, watchersUsers(u"u"_s, 5)), watchersRoute(),
                     Route::json(u"GET"_s, u"/rest/api/2/issue/OPS-1/watchers"_s, 200, R"({"watchers":[]})")});
     WatchersBloc bloc;
     QAbstractItemModelTester tester(bloc.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);

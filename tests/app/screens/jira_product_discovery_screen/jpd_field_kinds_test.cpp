@@ -110,7 +110,7 @@ JiraProductDiscoveryField fieldOf(const char *key, std::optional<int> operatorIn
     return field;
 }
 
-json::JsonValue doc(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
+json::JsonValue jpdFieldKindsDoc(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
 
 } // namespace
 
@@ -131,14 +131,14 @@ TEST(JpdViewFilterEntryTest, eachKindWritesItsChosenValuesAndCondition)
     auto people = fieldOf("assignee", std::nullopt);
     people.chosenUsers.emplace();
     people.chosenUsers->push_back(std::nullopt);
-    people.chosenUsers->push_back(JPDUsers::fromJson(doc(R"({"accountId": "a1", "avatarUrls": {}})").node()));
+    people.chosenUsers->push_back(JPDUsers::fromJson(jpdFieldKindsDoc(R"({"accountId": "a1", "avatarUrls": {}})").node()));
     auto select = fieldOf("customfield_10104", std::nullopt);
-    select.chosenOptions = QList<Option>{Option::fromJson(doc(R"({"id": "10301"})").node()), Option::fromJson(doc(R"({"id": 7})").node())};
+    select.chosenOptions = QList<Option>{Option::fromJson(jpdFieldKindsDoc(R"({"id": "10301"})").node()), Option::fromJson(jpdFieldKindsDoc(R"({"id": 7})").node())};
     auto labels = fieldOf("labels", std::nullopt);
-    labels.chosenLabels = QList<ValueDecoration>{ValueDecoration::fromJson(doc(R"({"logic": {"==": ["payments"]}})").node()),
-                                                 ValueDecoration::fromJson(doc("{}").node())};
+    labels.chosenLabels = QList<ValueDecoration>{ValueDecoration::fromJson(jpdFieldKindsDoc(R"({"logic": {"==": ["payments"]}})").node()),
+                                                 ValueDecoration::fromJson(jpdFieldKindsDoc("{}").node())};
     auto status = fieldOf("status", std::nullopt);
-    status.chosenStatuses = QList<JPDStatus>{JPDStatus::fromJson(doc(R"({"id": "10001"})").node())};
+    status.chosenStatuses = QList<JPDStatus>{JPDStatus::fromJson(jpdFieldKindsDoc(R"({"id": "10001"})").node())};
     auto noChoice = fieldOf("customfield_10105", std::nullopt);
 
     struct Case {

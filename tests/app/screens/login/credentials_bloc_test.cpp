@@ -24,7 +24,7 @@ using credentials::LoginOnPressed;
 
 namespace {
 
-const QByteArray kUser =
+const QByteArray kCredentialsUser =
     R"({"name":"mia","key":"JIRAUSER10100","accountId":"acc-7","displayName":"Mia Berg",
         "emailAddress":"mia@example.com","timeZone":"Europe/Oslo",
         "avatarUrls":{"48x48":"https://jira.example.com/avatar48.png"}})";
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(CredentialsBlocTest, aCheckedPasswordStoresTheBasicAccountAndReplacesTheOldRowOfTheAccountId)
 {
-    jira.setRoutes({fake::Route::json("GET", "/rest/api/2/user", 200, kUser)});
+    jira.setRoutes({fake::Route::json("GET", "/rest/api/2/user", 200, kCredentialsUser)});
     User old;
     old.baseUrl = jira.httpUrl();
     old.username = QStringLiteral("mia.old");

@@ -30,7 +30,7 @@ const QByteArray kCloudUser =
     R"({"accountId":"5b10:ac8d","displayName":"Ann Lee","emailAddress":"ann.lee@acme.com","timeZone":"UTC",
         "avatarUrls":{"48x48":"https://avatar.example/ann48.png"}})";
 
-class NoCertificates : public CertificatesManager
+class GenerateTokenNoCertificates : public CertificatesManager
 {
 public:
     QCoro::Task<> init() override { co_return; }
@@ -47,7 +47,7 @@ protected:
         AppBlocValues::setAppDatabaseForTests(database.get());
         wireAppWideServices();
         ServiceLocator::instance().registerLazySingleton<CertificatesManager>(
-            [] { return std::make_shared<NoCertificates>(); });
+            [] { return std::make_shared<GenerateTokenNoCertificates>(); });
         network::ApplicationLogger::setLogFolder(testRoot() + "/logs");
         savedProxy = QNetworkProxy::applicationProxy();
         AppBloc::checkApp(FlavorConfig{QStringLiteral("desktop")});

@@ -58,7 +58,7 @@ public:
     QCoro::Task<> updateSecurityContext() override { co_return; }
 };
 
-QQuickItem *findItem(QQuickItem *item, const QString &name)
+QQuickItem *signInScreensFindItem(QQuickItem *item, const QString &name)
 {
     if (!item || !item->isVisible())
         return nullptr;
@@ -66,7 +66,7 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
         return item;
     const auto children = item->childItems();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        if (QQuickItem *found = findItem(*it, name))
+        if (QQuickItem *found = signInScreensFindItem(*it, name))
             return found;
     }
     return nullptr;
@@ -81,7 +81,7 @@ QByteArray serverInfo(const QString &baseUrl, const QString &version, const QStr
     return body + '}';
 }
 
-const QByteArray kMia = R"({"name":"mia","key":"JIRAUSER1","displayName":"Mia Berg","emailAddress":"mia@example.com",
+const QByteArray kSignInScreensMia = R"({"name":"mia","key":"JIRAUSER1","displayName":"Mia Berg","emailAddress":"mia@example.com",
     "timeZone":"Europe/Oslo","avatarUrls":{"48x48":"https://jira.example.com/mia48.png"}})";
 const QByteArray kAnn = R"({"accountId":"5b10:ac8d","displayName":"Ann Lee","emailAddress":"ann@acme.example",
     "timeZone":"UTC","avatarUrls":{"48x48":"https://avatar.example/ann48.png"}})";
@@ -143,7 +143,7 @@ protected:
         ASSERT_TRUE(waitFor(u"validateUrlScreen"_s));
     }
 
-    QQuickItem *item(const QString &name) const { return findItem(view->rootObject(), name); }
+    QQuickItem *item(const QString &name) const { return signInScreensFindItem(view->rootObject(), name); }
     bool waitFor(const QString &name, std::chrono::milliseconds timeout = 15s)
     {
         return waitUntil([&] { return item(name) != nullptr; }, timeout);
@@ -226,7 +226,7 @@ TEST_F(SignInScreensTest, aDataCenterSiteSignsInWithAPersonalAccessTokenThroughT
     const QString base = site.httpUrl() + u"/dc"_s;
     site.setRoutes({fake::Route::json("GET", "/dc/rest/api/2/serverInfo", 200, serverInfo(base, u"9.12.2"_s)),
                     fake::Route::json("GET", "/dc/rest/gadget/1.0/currentUser", 200, R"({"username":"mia"})"),
-                    fake::Route::json("GET", "/dc/rest/api/2/user", 200, kMia)});
+                    fake::Route::json("GET", "/dc/rest/api/2/user", 200, kSignInScreensMia)});
     load();
     capture(u"validate_url"_s);
     click(u"validateUrl.continueButton"_s);
@@ -259,7 +259,7 @@ TEST_F(SignInScreensTest, anOlderDataCenterSiteSignsInWithAPassword)
 {
     const QString base = site.httpUrl() + u"/old"_s;
     site.setRoutes({fake::Route::json("GET", "/old/rest/api/2/serverInfo", 200, serverInfo(base, u"8.13.9"_s)),
-                    fake::Route::json("GET", "/old/rest/api/2/user", 200, kMia)});
+                    fake::Route::json("GET", "/old/rest/api/2/user", 200, kSignInScreensMia)});
     load();
     type(u"validateUrl.urlField"_s, base);
     click(u"validateUrl.continueButton"_s);

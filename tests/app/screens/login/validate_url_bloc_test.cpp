@@ -14,7 +14,7 @@ using network::AuthenticateUser;
 
 namespace {
 
-QByteArray serverInfo(const QString &baseUrl, const QString &version, const QString &displayUrl = {})
+QByteArray validateUrlServerInfo(const QString &baseUrl, const QString &version, const QString &displayUrl = {})
 {
     QString body = u"{\"baseUrl\":\""_qs + baseUrl + u"\",\"version\":\""_qs + version + u"\""_qs;
     if (!displayUrl.isEmpty())
@@ -68,14 +68,14 @@ protected:
         jira.setRoutes({
             redirect,
             html,
-            fake::Route::json("GET", "/rest/api/2/serverInfo", 200, serverInfo(base, "9.12.2")),
-            fake::Route::json("GET", "/v8140/rest/api/2/serverInfo", 200, serverInfo(base, "8.14.0")),
-            fake::Route::json("GET", "/v8139/rest/api/2/serverInfo", 200, serverInfo(base, "8.13.9")),
-            fake::Route::json("GET", "/Upper/rest/api/2/serverInfo", 200, serverInfo(base, "8.13.9")),
-            fake::Route::json("GET", "/twoparts/rest/api/2/serverInfo", 200, serverInfo(base, "8.14")),
-            fake::Route::json("GET", "/v10/rest/api/2/serverInfo", 200, serverInfo(base, "10.3.1")),
+            fake::Route::json("GET", "/rest/api/2/serverInfo", 200, validateUrlServerInfo(base, "9.12.2")),
+            fake::Route::json("GET", "/v8140/rest/api/2/serverInfo", 200, validateUrlServerInfo(base, "8.14.0")),
+            fake::Route::json("GET", "/v8139/rest/api/2/serverInfo", 200, validateUrlServerInfo(base, "8.13.9")),
+            fake::Route::json("GET", "/Upper/rest/api/2/serverInfo", 200, validateUrlServerInfo(base, "8.13.9")),
+            fake::Route::json("GET", "/twoparts/rest/api/2/serverInfo", 200, validateUrlServerInfo(base, "8.14")),
+            fake::Route::json("GET", "/v10/rest/api/2/serverInfo", 200, validateUrlServerInfo(base, "10.3.1")),
             fake::Route::json("GET", "/cloud/rest/api/2/serverInfo", 200,
-                              serverInfo("https://acme.atlassian.net", "1001.0.0-SNAPSHOT", "https://jira.acme.com")),
+                              validateUrlServerInfo("https://acme.atlassian.net", "1001.0.0-SNAPSHOT", "https://jira.acme.com")),
             fake::Route::json("GET", "/noinfo/rest/api/2/serverInfo", 200, R"({"serverTitle":"Jira"})"),
             fake::Route::json("GET", "/nodata/rest/api/2/serverInfo", 200, ""),
             fake::Route::json("GET", "/denied/rest/api/2/serverInfo", 401, R"({"errorMessages":["no"]})"),
@@ -295,7 +295,7 @@ protected:
 TEST_F(ValidateUrlOverHttpsTest, schemeLessTextGoesOnOverHttps)
 {
     site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200,
-                                      serverInfo("https://jira.internal.example", "9.12.2"))});
+                                      validateUrlServerInfo("https://jira.internal.example", "9.12.2"))});
     ValidateUrlBloc bloc;
     bloc.add(BasicLoginButtonPressed{hostPort(), trustingTheSite()});
     ASSERT_TRUE(waitUntil([&] { return !isLoading(bloc.state()); }, std::chrono::seconds(20)));
@@ -312,7 +312,7 @@ TEST_F(ValidateUrlOverHttpsTest, schemeLessTextGoesOnOverHttps)
 
 TEST_F(ValidateUrlOverHttpsTest, anUntrustedSiteCertificateIsACertificateError)
 {
-    site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, serverInfo(site.httpsUrl(), "9.12.2"))});
+    site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, validateUrlServerInfo(site.httpsUrl(), "9.12.2"))});
     ValidateUrlBloc bloc;
     bloc.add(BasicLoginButtonPressed{hostPort(), std::nullopt});
     ASSERT_TRUE(waitUntil([&] { return !isLoading(bloc.state()); }, std::chrono::seconds(20)));

@@ -27,7 +27,7 @@ using local_data::SharedPreferenceWrapper;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/map_screen/view/TileMapScreen.qml"_s);
+const QUrl kTileMapPage(u"qrc:/Orvane/screens/map_screen/view/TileMapScreen.qml"_s);
 
 QByteArray pngTile(QColor colour)
 {
@@ -181,7 +181,7 @@ TEST_F(TileMapPageTest, TilesRenderAndDoneReturnsTheTappedPoint)
     ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
     const QVariantMap current{{u"latitude"_s, 48.1372}, {u"longitude"_s, 11.5756}};
     Pending<QVariant> result(h.navigator()->push(
-        kPage, {{u"latitude"_s, 48.1372}, {u"longitude"_s, 11.5756}, {u"currentPosition"_s, current}}));
+        kTileMapPage, {{u"latitude"_s, 48.1372}, {u"longitude"_s, 11.5756}, {u"currentPosition"_s, current}}));
     ASSERT_TRUE(h.waitForItem(u"tileMap"_s));
     QQuickItem *map = h.item(u"tileMap"_s);
     ASSERT_TRUE(waitUntil([&] { return map->property("loadedTiles").toInt() >= 4; }, std::chrono::seconds(20)))
@@ -266,7 +266,7 @@ TEST_F(TileMapPageTest, WithAKeySatelliteIsOfferedAndDrawsItsTiles)
     settings.satelliteTileUrl = jira.httpUrl() + u"/tiles?layer=s&x={x}&y={y}&z={z}&key="_s;
     settings.apiKey = u"k3y"_s;
     TileMapController::setSettingsForTests(settings);
-    Pending<QVariant> result(h.navigator()->push(kPage, {{u"latitude"_s, 10.0}, {u"longitude"_s, 20.0}}));
+    Pending<QVariant> result(h.navigator()->push(kTileMapPage, {{u"latitude"_s, 10.0}, {u"longitude"_s, 20.0}}));
     ASSERT_TRUE(h.waitForItem(u"mapTypeButton"_s));
     h.waitIdle();
     h.click(h.item(u"mapTypeButton"_s));

@@ -36,7 +36,7 @@ QByteArray projects(const QString &longName)
         .toUtf8();
 }
 
-const QByteArray kTypes =
+const QByteArray kProjectTypes =
     R"([{"key":"software","formattedKey":"Software","icon":"PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciLz4="},
         {"key":"service_desk","formattedKey":"Service","icon":""}])";
 
@@ -52,7 +52,7 @@ protected:
         longName = QString(101, u'n');
         QByteArray body = projects(longName);
         body.replace("SITE", jira.httpUrl().toUtf8());
-        jira.setRoutes({fake::Route::json(u"GET"_s, u"/rest/api/2/project/type"_s, 200, kTypes),
+        jira.setRoutes({fake::Route::json(u"GET"_s, u"/rest/api/2/project/type"_s, 200, kProjectTypes),
                         fake::Route::json(u"GET"_s, u"/rest/api/2/project"_s, 200, body)});
         bloc = std::make_unique<ProjectBloc>();
         bloc->setSearchDelay(std::chrono::milliseconds(200));

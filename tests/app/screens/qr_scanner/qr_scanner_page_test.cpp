@@ -13,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/qr_scanner/view/QRScanner.qml"_s);
+const QUrl kQrScannerPagePage(u"qrc:/Orvane/screens/qr_scanner/view/QRScanner.qml"_s);
 
 } // namespace
 
@@ -27,7 +27,7 @@ TEST(QrScannerPage, theFrameFollowsTheWindowAndTheCameraAreaSaysWhatItHas)
         SCOPED_TRACE(c.window.width());
         NavigatorHarness h(c.window);
         ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
-        Pending<QVariant> result(h.navigator()->push(kPage));
+        Pending<QVariant> result(h.navigator()->push(kQrScannerPagePage));
         ASSERT_TRUE(h.waitForItem(u"qrScanFrame"_s));
         h.waitIdle();
         QQuickItem *frame = h.item(u"qrScanFrame"_s);

@@ -42,7 +42,7 @@ using Prefs = local_data::SharedPreferenceWrapper;
 
 namespace {
 
-QQuickItem *findItem(QQuickItem *item, const QString &name, bool visibleOnly = true)
+QQuickItem *settingsSheetFindItem(QQuickItem *item, const QString &name, bool visibleOnly = true)
 {
     if (!item)
         return nullptr;
@@ -50,7 +50,7 @@ QQuickItem *findItem(QQuickItem *item, const QString &name, bool visibleOnly = t
         return item;
     const auto children = item->childItems();
     for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name, visibleOnly))
+        if (QQuickItem *found = settingsSheetFindItem(child, name, visibleOnly))
             return found;
     }
     return nullptr;
@@ -123,7 +123,7 @@ protected:
         view->show();
     }
 
-    QQuickItem *item(const QString &name) const { return findItem(view->contentItem(), name); }
+    QQuickItem *item(const QString &name) const { return settingsSheetFindItem(view->contentItem(), name); }
     QQuickItem *waitFor(const QString &name) const
     {
         QQuickItem *found = nullptr;

@@ -36,7 +36,7 @@ namespace {
 
 const QString kScreens = u"qrc:/Orvane/screens/"_s;
 
-void writeFile(const QString &path, const QByteArray &bytes = "x")
+void settingsWriteFile(const QString &path, const QByteArray &bytes = "x")
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -159,11 +159,11 @@ TEST(CachedFilesCleanUp, EmptiesTheFolderAndLeavesLinksAlone)
     QTemporaryDir root;
     const QString cached = root.filePath(u"Cached"_s);
     const QString outside = root.filePath(u"elsewhere"_s);
-    writeFile(cached + u"/a.png"_s);
-    writeFile(cached + u"/.hidden"_s);
-    writeFile(cached + u"/sub/deeper/b.pdf"_s);
-    writeFile(outside + u"/keep.txt"_s);
-    writeFile(outside + u"/keep2.txt"_s);
+    settingsWriteFile(cached + u"/a.png"_s);
+    settingsWriteFile(cached + u"/.hidden"_s);
+    settingsWriteFile(cached + u"/sub/deeper/b.pdf"_s);
+    settingsWriteFile(outside + u"/keep.txt"_s);
+    settingsWriteFile(outside + u"/keep2.txt"_s);
     ASSERT_TRUE(QFile::link(outside, cached + u"/folder-link"_s));
     ASSERT_TRUE(QFile::link(outside, cached + u"/sub/inner-link"_s));
     ASSERT_TRUE(QFile::link(outside + u"/keep2.txt"_s, cached + u"/file-link"_s));
@@ -182,9 +182,9 @@ TEST(CachedFilesCleanUp, EmptiesTheFolderAndLeavesLinksAlone)
 TEST(CachedFilesCleanUp, AFailingDeletionStopsAtThatEntry)
 {
     QTemporaryDir root;
-    writeFile(root.filePath(u"1.txt"_s));
-    writeFile(root.filePath(u"2.txt"_s));
-    writeFile(root.filePath(u"3.txt"_s));
+    settingsWriteFile(root.filePath(u"1.txt"_s));
+    settingsWriteFile(root.filePath(u"2.txt"_s));
+    settingsWriteFile(root.filePath(u"3.txt"_s));
     QStringList tried;
     const bool done = emptyDirectory(root.path(), [&](const QFileInfo &entry) {
         tried << entry.fileName();
@@ -390,8 +390,8 @@ TEST_F(SettingsPagesTest, CleanUpEmptiesTheCachedFolderAndClosesTheDialog)
 {
     signIn(accountRow(jira.httpUrl(), u"dana"_s));
     const QString cached = runTask(AppBlocValues::directoriesModel().cachedFilesDirectory());
-    writeFile(cached + u"/picture.png"_s);
-    writeFile(cached + u"/folder/doc.pdf"_s);
+    settingsWriteFile(cached + u"/picture.png"_s);
+    settingsWriteFile(cached + u"/folder/doc.pdf"_s);
     ASSERT_TRUE(openSettings());
     h.click(h.item(u"deleteCachedFilesRow"_s));
     ASSERT_TRUE(h.waitForItem(u"settingsConfirmDialog"_s));

@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/settings_screen/view/whats_new_screen/WhatsNewScreen.qml"_s);
+const QUrl kWhatsNewPage(u"qrc:/Orvane/screens/settings_screen/view/whats_new_screen/WhatsNewScreen.qml"_s);
 
 updates::ReleaseNotes notesFrom(const QByteArray &json)
 {
@@ -144,7 +144,7 @@ protected:
 TEST_F(WhatsNewPageTest, CardsRowsAndTheDetailDialog)
 {
     ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
-    Pending<QVariant> dialog(CommonFunctions::openScreen(QVariant(kPage), {{u"isSecondPane"_s, false}}, {}));
+    Pending<QVariant> dialog(CommonFunctions::openScreen(QVariant(kWhatsNewPage), {{u"isSecondPane"_s, false}}, {}));
     ASSERT_TRUE(h.waitForItem(u"whatsNewScreen"_s));
     ASSERT_TRUE(h.waitForItem(u"note_2_0"_s));
     EXPECT_EQ(textOf(u"pageAction"_s), u"v.4.2.1"_s);
@@ -192,9 +192,9 @@ TEST_F(WhatsNewPageTest, CardsRowsAndTheDetailDialog)
 TEST_F(WhatsNewPageTest, TheSecondPaneBackArrowHidesThePane)
 {
     settings::SettingsBloc *bloc = BlocRegistry::instance()->settingsBloc();
-    bloc->setSecondPane(kPage, {{u"isSecondPane"_s, true}});
+    bloc->setSecondPane(kWhatsNewPage, {{u"isSecondPane"_s, true}});
     ASSERT_TRUE(waitUntil([&] { return bloc->stateMap().value(u"kind"_s).toString() != u"SettingsInitial"_s; }));
-    h.navigator()->pushRoute(kPage, {{u"isSecondPane"_s, true}});
+    h.navigator()->pushRoute(kWhatsNewPage, {{u"isSecondPane"_s, true}});
     ASSERT_TRUE(h.waitForItem(u"whatsNewScreen"_s));
     h.waitIdle();
     QSignalSpy states(bloc, &bloc::BlocBase::stateChanged);

@@ -28,7 +28,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/shake_screen/view/ShakeScreen.qml"_s);
+const QUrl kShakePage(u"qrc:/Orvane/screens/shake_screen/view/ShakeScreen.qml"_s);
 
 // The text a scanner reads from the picture shown on white.
 QString decode(const QImage &picture)
@@ -66,7 +66,7 @@ public:
     }
 };
 
-class FakeLauncher final : public plugins::UrlLauncherService
+class ShakeFakeLauncher final : public plugins::UrlLauncherService
 {
 public:
     bool canLaunch(const QUrl &) const override { return true; }
@@ -208,7 +208,7 @@ TEST_F(ShakeScreenTest, ShareModeSharesThePaintedCodeAsPng)
 {
     ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
     const QString link = u"https://example.atlassian.net/jira/software/projects/PRJ/boards/1"_s;
-    Pending<QVariant> closed(h.navigator()->push(kPage, {{u"link"_s, link}, {u"title"_s, u"PRJ board"_s}}));
+    Pending<QVariant> closed(h.navigator()->push(kShakePage, {{u"link"_s, link}, {u"title"_s, u"PRJ board"_s}}));
     ASSERT_TRUE(h.waitForItem(u"shareQrCodeButton"_s));
     ASSERT_TRUE(h.waitIdle());
     EXPECT_EQ(textOf(u"shakeScreenTitle"_s), u"QR Code"_s);
@@ -244,7 +244,7 @@ TEST_F(ShakeScreenTest, RightToLeftCaptionAndTooLongText)
 {
     AppBlocValues::setIsRightToLeft(true);
     Pending<QVariant> closed(
-        h.navigator()->push(kPage, {{u"link"_s, QString(1400, u'x')}, {u"title"_s, u"<PRJ & co>"_s}}));
+        h.navigator()->push(kShakePage, {{u"link"_s, QString(1400, u'x')}, {u"title"_s, u"<PRJ & co>"_s}}));
     ASSERT_TRUE(h.waitForItem(u"qrCaption"_s));
     ASSERT_TRUE(h.waitIdle());
     // The Arabic literal whatever the table says; the title kept as text.
@@ -259,7 +259,7 @@ TEST_F(ShakeScreenTest, RightToLeftCaptionAndTooLongText)
 TEST_F(ShakeScreenTest, FeedbackModeEditsTwiceAndClosingDeletesOnlyTheLastCopy)
 {
     removeEditedCopies();
-    FakeLauncher launcher;
+    ShakeFakeLauncher launcher;
     CommonFunctions::setUrlLauncher(&launcher);
     QTemporaryDir outside;
     const QString screenshot = outside.filePath(u"screenshot.png"_s);
@@ -267,7 +267,7 @@ TEST_F(ShakeScreenTest, FeedbackModeEditsTwiceAndClosingDeletesOnlyTheLastCopy)
     shot.fill(QColor(u"#4CAF50"_s));
     ASSERT_TRUE(shot.save(screenshot));
 
-    Pending<QVariant> closed(h.navigator()->push(kPage, {{u"file"_s, screenshot}}));
+    Pending<QVariant> closed(h.navigator()->push(kShakePage, {{u"file"_s, screenshot}}));
     ASSERT_TRUE(h.waitForItem(u"editScreenshotButton"_s));
     ASSERT_TRUE(h.waitIdle());
     EXPECT_EQ(textOf(u"shakeScreenTitle"_s), u"Send Feedback"_s);

@@ -27,9 +27,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString kToken = u"tpo-9Zq-Secret-77"_s;
+const QString kTempoTokenAndFieldToken = u"tpo-9Zq-Secret-77"_s;
 
-class RecordingLauncher final : public plugins::UrlLauncherService
+class TempoTokenAndFieldRecordingLauncher final : public plugins::UrlLauncherService
 {
 public:
     QList<QUrl> launched;
@@ -108,7 +108,7 @@ protected:
 
     std::unique_ptr<local_data::AppDatabase> database = openTestDatabase();
     qint64 userId = 0;
-    RecordingLauncher launcher;
+    TempoTokenAndFieldRecordingLauncher launcher;
     std::unique_ptr<NavigatorHarness> harness;
 };
 
@@ -146,21 +146,21 @@ TEST_F(TempoTokenScreensTest, aRefusedTempoRequestLeadsToTheTokenPagesWhichStore
     ASSERT_TRUE(editor);
     harness->click(editor);
     ASSERT_TRUE(waitUntil([&] { return editor->hasActiveFocus(); }));
-    for (const QChar ch : kToken)
+    for (const QChar ch : kTempoTokenAndFieldToken)
             QTest::keyClick(harness->view.get(), ch.toLatin1());
-    EXPECT_EQ(editor->property("text").toString(), kToken);
+    EXPECT_EQ(editor->property("text").toString(), kTempoTokenAndFieldToken);
     EXPECT_FALSE(editor->property("displayText").toString().contains(u"Secret"_s)) << "the token is masked";
     harness->save(u"tempo_token_entry"_s);
 
     // A refused token: a toast, the entry kept, nothing stored, no new page.
     harness->click(harness->item(u"saveTokenButton"_s));
     ASSERT_TRUE(waitUntil([&] { return toastTexts().contains(u"Tempo did not accept this token"_s); }));
-    EXPECT_EQ(editor->property("text").toString(), kToken);
+    EXPECT_EQ(editor->property("text").toString(), kTempoTokenAndFieldToken);
     EXPECT_EQ(authenticationPages(), 1);
     EXPECT_NE(harness->item(u"tempoGenerateCloudTokenScreen"_s), nullptr);
     const auto checks = requestsTo(u"/tempo-api/4/globalconfiguration"_s);
     ASSERT_EQ(checks.size(), 1);
-    EXPECT_EQ(checks[0].header(u"authorization"_s), u"Bearer "_s + kToken);
+    EXPECT_EQ(checks[0].header(u"authorization"_s), u"Bearer "_s + kTempoTokenAndFieldToken);
     EXPECT_EQ(runTask(database->getUser(userId), kDbTimeout).tempoCloudAuthenticationToken, std::nullopt);
 
     // An accepted token is stored and both pages close.
@@ -172,7 +172,7 @@ TEST_F(TempoTokenScreensTest, aRefusedTempoRequestLeadsToTheTokenPagesWhichStore
     EXPECT_TRUE(waitUntil([&] { return toastTexts().contains(u"Token saved successfully"_s); }));
     EXPECT_EQ(authenticationPages(), 0);
     EXPECT_TRUE(waitUntil([&] {
-        return runTask(database->getUser(userId), kDbTimeout).tempoCloudAuthenticationToken == kToken;
+        return runTask(database->getUser(userId), kDbTimeout).tempoCloudAuthenticationToken == kTempoTokenAndFieldToken;
     }));
 
     // The next Tempo request carries the new token, and no log line holds it.
@@ -180,9 +180,9 @@ TEST_F(TempoTokenScreensTest, aRefusedTempoRequestLeadsToTheTokenPagesWhichStore
     runTask(settle(network::TempoApiCalls::getTempoTimeSheetsWorkAttribute()));
     const auto later = requestsTo(u"/tempo-api/4/work-attributes"_s);
     ASSERT_EQ(later.size(), 1);
-    EXPECT_EQ(later[0].header(u"authorization"_s), u"Bearer "_s + kToken);
+    EXPECT_EQ(later[0].header(u"authorization"_s), u"Bearer "_s + kTempoTokenAndFieldToken);
     for (const QString &record : logRecords())
-        EXPECT_FALSE(record.contains(kToken)) << record.toStdString();
+        EXPECT_FALSE(record.contains(kTempoTokenAndFieldToken)) << record.toStdString();
 }
 
 class LogTimeFieldExternalListTest : public RequestPinTest

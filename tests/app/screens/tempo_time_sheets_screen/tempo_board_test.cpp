@@ -40,13 +40,13 @@ const BoardZone boardZone;
 
 QDate day(const char *text) { return QDate::fromString(QString::fromLatin1(text), u"yyyy-MM-dd"_s); }
 
-QByteArray compact(const QJsonValue &v)
+QByteArray tempoBoardCompact(const QJsonValue &v)
 {
     return v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
                        : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject parsed(const json::JsonValue &v) { return QJsonDocument::fromJson(v.serialize()).object(); }
+QJsonObject tempoBoardParsed(const json::JsonValue &v) { return QJsonDocument::fromJson(v.serialize()).object(); }
 
 const QString kAccount = u"5b10a2844c20165700ede21g"_s;
 
@@ -94,7 +94,7 @@ TEST(TimesheetBoardDropTest, updateBodiesKeepTheWorklogsTimeAndValuesAndThePlans
                                    {u"billableSeconds"_s, 3600}, {u"startDate"_s, u"2024-01-15"_s},
                                    {u"startTime"_s, u"09:00:00"_s}, {u"description"_s, u"Review"_s},
                                    {u"author"_s, QVariantMap{{u"accountId"_s, kAccount}}}};
-    EXPECT_EQ(parsed(TimesheetBoardDrop::worklogBody(cloudWorklog, friday, cloud)),
+    EXPECT_EQ(tempoBoardParsed(TimesheetBoardDrop::worklogBody(cloudWorklog, friday, cloud)),
               QJsonDocument::fromJson(R"({"authorAccountId":"5b10a2844c20165700ede21g","billableSeconds":3600,
                   "description":"Review","remainingEstimateSeconds":null,"startDate":"2024-01-19",
                   "startTime":"09:00:00","timeSpentSeconds":5400})").object());
@@ -104,7 +104,7 @@ TEST(TimesheetBoardDropTest, updateBodiesKeepTheWorklogsTimeAndValuesAndThePlans
                                 {u"originTaskId"_s, 10100},
                                 {u"attributes"_s, QVariantMap{{u"_Account_"_s, QVariantMap{{u"value"_s, u"ACME"_s}}}}},
                                 {u"issue"_s, QVariantMap{{u"id"_s, 10100}, {u"key"_s, u"DEMO-1"_s}}}};
-    EXPECT_EQ(parsed(TimesheetBoardDrop::worklogBody(dcWorklog, friday, dc)),
+    EXPECT_EQ(tempoBoardParsed(TimesheetBoardDrop::worklogBody(dcWorklog, friday, dc)),
               QJsonDocument::fromJson(R"({"originId":501,"originTaskId":10100,"started":"2024-01-19T09:00:00.000",
                   "worker":"JIRAUSER10000","timeSpentSeconds":5400,"billableSeconds":5400,"comment":"Set-up",
                   "attributes":{"_Account_":{"value":"ACME"}}})").object())
@@ -115,7 +115,7 @@ TEST(TimesheetBoardDropTest, updateBodiesKeepTheWorklogsTimeAndValuesAndThePlans
                                 {u"plannedSecondsPerDay"_s, 3600.9}, {u"description"_s, u"Notes"_s},
                                 {u"includeNonWorkingDays"_s, false},
                                 {u"planItem"_s, QVariantMap{{u"id"_s, u"10101"_s}, {u"type"_s, u"ISSUE"_s}}}};
-    EXPECT_EQ(parsed(TimesheetBoardDrop::planBody(cloudPlan, friday, cloud)),
+    EXPECT_EQ(tempoBoardParsed(TimesheetBoardDrop::planBody(cloudPlan, friday, cloud)),
               QJsonDocument::fromJson(R"({"assigneeId":"5b10a2844c20165700ede21g","assigneeType":"USER",
                   "description":"Notes","endDate":"2024-01-21","includeNonWorkingDays":false,"planItemId":"10101",
                   "planItemType":"ISSUE","plannedSecondsPerDay":3600,"startDate":"2024-01-19"})").object());
@@ -125,7 +125,7 @@ TEST(TimesheetBoardDropTest, updateBodiesKeepTheWorklogsTimeAndValuesAndThePlans
                              {u"planItem"_s, QVariantMap{{u"id"_s, 10101}}}, {u"start"_s, u"2024-01-15"_s},
                              {u"end"_s, u"2024-01-15"_s}, {u"secondsPerDay"_s, 7200},
                              {u"planDescription"_s, u"Release notes"_s}, {u"includeNonWorkingDays"_s, false}};
-    EXPECT_EQ(parsed(TimesheetBoardDrop::planBody(dcPlan, friday, dc)),
+    EXPECT_EQ(tempoBoardParsed(TimesheetBoardDrop::planBody(dcPlan, friday, dc)),
               QJsonDocument::fromJson(R"({"allocationId":701,"assigneeKey":"JIRAUSER10000","day":"2024-01-19",
                   "description":"Release notes","end":"2024-01-19","includeNonWorkingDays":false,"planApproval":null,
                   "planItemId":"10101","planItemType":"ISSUE","secondsPerDay":7200,"start":"2024-01-19"})").object());
@@ -181,11 +181,11 @@ protected:
                                            {"planItem", QJsonObject{{"id", "10100"}, {"type", "ISSUE"}}}}};
         return {Route::json(u"GET"_s, u"/tempo-api/4/globalconfiguration"_s, 200, R"({"weekStart":1})"),
                 Route::json(u"GET"_s, u"/tempo-api/4/user-schedule/"_s + kAccount, 200,
-                            compact(QJsonObject{{"results", scheduleDays(day("2024-01-15"))}})),
+                            tempoBoardCompact(QJsonObject{{"results", scheduleDays(day("2024-01-15"))}})),
                 Route::json(u"GET"_s, u"/tempo-api/4/worklogs/user/"_s + kAccount, 200,
-                            compact(QJsonObject{{"results", worklogs}})),
+                            tempoBoardCompact(QJsonObject{{"results", worklogs}})),
                 Route::json(u"GET"_s, u"/tempo-api/4/plans/user/"_s + kAccount, 200,
-                            compact(QJsonObject{{"results", plans}})),
+                            tempoBoardCompact(QJsonObject{{"results", plans}})),
                 Route::json(u"POST"_s, u"/rest/api/3/search/jql"_s, 200,
                             R"({"issues":[{"id":"10100","key":"EX-1","fields":{"summary":"Set up","issuetype":{"iconUrl":"http://icons/task.png"}}}]})")};
     }
@@ -286,7 +286,7 @@ TEST_F(TimesheetBoardTest, aDataCenterPlanDropPutsThePlanAndMovesItUnderItsNewDa
     QList<Route> routes{
         Route::json(u"GET"_s, u"/rest/tempo-core/1/globalconfiguration/"_s, 200, R"({"weekStart":1})"),
         Route::json(u"POST"_s, u"/rest/tempo-timesheets/4/private/days/search"_s, 200,
-                    compact(QJsonArray{QJsonObject{{"days", scheduleDays(day("2024-01-15"))}}})),
+                    tempoBoardCompact(QJsonArray{QJsonObject{{"days", scheduleDays(day("2024-01-15"))}}})),
         Route::json(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s, 200, "[]"),
         Route::json(u"POST"_s, u"/rest/tempo-planning/1/plan/search"_s, 200, plans),
         Route::json(u"PUT"_s, u"/rest/tempo-planning/1/plan"_s, 200,
@@ -412,7 +412,7 @@ TEST_F(TimesheetBoardTest, theListDeletesADataCenterWorklogAndPlanFromTheShownDa
         R"([{"id":701,"allocationId":701,"planItemType":"ISSUE","start":"2024-01-17","end":"2024-01-17","planStart":"2024-01-17","secondsPerDay":7200,"planItemInfo":{"key":"DEMO-2","summary":"Two"}}])";
     jira.setRoutes({Route::json(u"GET"_s, u"/rest/tempo-core/1/globalconfiguration/"_s, 200, R"({"weekStart":1})"),
                     Route::json(u"POST"_s, u"/rest/tempo-timesheets/4/private/days/search"_s, 200,
-                                compact(QJsonArray{QJsonObject{{"days", scheduleDays(day("2024-01-15"))}}})),
+                                tempoBoardCompact(QJsonArray{QJsonObject{{"days", scheduleDays(day("2024-01-15"))}}})),
                     Route::json(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s, 200, worklogs),
                     Route::json(u"POST"_s, u"/rest/tempo-planning/1/plan/search"_s, 200, plans),
                     Route::json(u"DELETE"_s, u"/rest/tempo-timesheets/4/worklogs/501"_s, 204, ""),

@@ -38,14 +38,14 @@ QByteArray hits(const QStringList &keys, bool withFields = true)
         .toJson(QJsonDocument::Compact);
 }
 
-Route search(const QString &path, const QString &jql, QByteArray body, int status = 200)
+Route tempoLogTimeSearch(const QString &path, const QString &jql, QByteArray body, int status = 200)
 {
     Route r = Route::json(u"POST"_s, path, status, std::move(body));
     r.bodyMatch = QJsonObject{{"jql", jql}};
     return r;
 }
 
-Route dcSearch(const QString &jql, const QStringList &keys) { return search(u"/rest/api/2/search"_s, jql, hits(keys)); }
+Route dcSearch(const QString &jql, const QStringList &keys) { return tempoLogTimeSearch(u"/rest/api/2/search"_s, jql, hits(keys)); }
 
 const QString kRecent = u"issuekey in issueHistory() order by lastViewed DESC"_s;
 const QString kAssigned = u"assignee in (currentUser()) order by lastViewed DESC"_s;
@@ -75,7 +75,7 @@ struct Group {
     }
 };
 
-QList<Group> groupsOf(const QList<TempoLogTimeFilter> &filters)
+QList<Group> tempoLogTimeGroupsOf(const QList<TempoLogTimeFilter> &filters)
 {
     QList<Group> out;
     for (const auto &f : filters) {
@@ -128,7 +128,7 @@ TEST_F(TempoLogTimeTest, dataCenterWithoutSavedSectionsBuildsTheFiveDefaultGroup
                                            internal()});
     const QList<Group> expected{{u"Recent"_s, {u"DEMO-1"_s, u"DEMO-2"_s}}, {u"Assigned"_s, {u"DEMO-3"_s}},
                                 {u"Favorite"_s, {u"DEMO-2"_s}}, {u"Watched"_s, {}}, {u"Internal"_s, {u"TEMPO-1"_s}}};
-    EXPECT_EQ(groupsOf(outcome.filters), expected);
+    EXPECT_EQ(tempoLogTimeGroupsOf(outcome.filters), expected);
     EXPECT_EQ(outcome.favoritesGroup, 2) << "the group the favourites built, whatever its name";
     EXPECT_EQ(outcome.favoriteIssueKeys, QStringList{u"DEMO-2"_s});
     // Stars follow the favourite keys; the favourites group is all stars.
@@ -151,7 +151,7 @@ TEST_F(TempoLogTimeTest, dataCenterWithoutSavedSectionsBuildsTheFiveDefaultGroup
 
 TEST_F(TempoLogTimeTest, withoutFavouritesTheRejectedFavouritesSearchLeavesAnEmptyFavoriteGroup)
 {
-    auto rejected = search(u"/rest/api/2/search"_s, u"key in ()"_s,
+    auto rejected = tempoLogTimeSearch(u"/rest/api/2/search"_s, u"key in ()"_s,
                            R"({"errorMessages":["Error in the JQL Query"]})", 400);
     auto outcome = dataCenterGroups({favorites("[]"), preference("{}", 404), dcSearch(kRecent, {"DEMO-1"}),
                                      dcSearch(kAssigned, {}), rejected, dcSearch(kWatched, {"DEMO-3"}), internal()});
@@ -160,11 +160,11 @@ TEST_F(TempoLogTimeTest, withoutFavouritesTheRejectedFavouritesSearchLeavesAnEmp
     IssuePickerGroupBuilder::applyLogTimeFallbacks(outcome);
     const QList<Group> expected{{u"Recent"_s, {u"DEMO-1"_s}}, {u"Assigned"_s, {}}, {u"FAVORITE"_s, {}},
                                 {u"Watched"_s, {u"DEMO-3"_s}}, {u"Internal"_s, {u"TEMPO-1"_s}}};
-    EXPECT_EQ(groupsOf(outcome.filters), expected);
+    EXPECT_EQ(tempoLogTimeGroupsOf(outcome.filters), expected);
     EXPECT_EQ(outcome.favoritesGroup, 2);
     // The default favourites group is replaced for the plan form too.
     IssuePickerGroupBuilder::applyPlanTimeFallbacks(plan);
-    EXPECT_EQ(groupsOf(plan.filters), expected);
+    EXPECT_EQ(tempoLogTimeGroupsOf(plan.filters), expected);
 }
 
 TEST_F(TempoLogTimeTest, savedSectionsGiveOneGroupEachAndTheFavouritesFallbackDiffersByForm)
@@ -175,9 +175,9 @@ TEST_F(TempoLogTimeTest, savedSectionsGiveOneGroupEachAndTheFavouritesFallbackDi
         dcSearch(kRecent, {"DEMO-1"}),
         Route::json(u"GET"_s, u"/rest/api/2/filter/10000"_s, 200, R"({"id":"10000","name":"My open work"})"),
         Route::json(u"GET"_s, u"/rest/api/2/filter/10001"_s, 200, R"({"id":"10001","name":"Recently"})"),
-        search(u"/rest/api/2/search"_s, u"filter = 10000"_s, hits({"OPS-1"}, false)),
+        tempoLogTimeSearch(u"/rest/api/2/search"_s, u"filter = 10000"_s, hits({"OPS-1"}, false)),
         dcSearch(u"filter = 10001"_s, {"DEMO-3"}),
-        search(u"/rest/api/2/search"_s, u"key in (\"DEMO-1\")"_s, "oops", 500),
+        tempoLogTimeSearch(u"/rest/api/2/search"_s, u"key in (\"DEMO-1\")"_s, "oops", 500),
     };
     auto outcome = dataCenterGroups(routes);
     EXPECT_EQ(outcome.sections.size(), 7);
@@ -186,10 +186,10 @@ TEST_F(TempoLogTimeTest, savedSectionsGiveOneGroupEachAndTheFavouritesFallbackDi
     IssuePickerGroupBuilder::applyPlanTimeFallbacks(plan);
     const QList<Group> planGroups{{u"RECENT"_s, {u"DEMO-1"_s}}, {u"My open work"_s, {u"OPS-1"_s}},
                                   {u"Recently"_s, {u"DEMO-3"_s}}};
-    EXPECT_EQ(groupsOf(plan.filters), planGroups);
+    EXPECT_EQ(tempoLogTimeGroupsOf(plan.filters), planGroups);
     EXPECT_EQ(plan.favoritesGroup, -1);
     const QList<Group> logGroups = planGroups + QList<Group>{{u"FAVORITE"_s, {}}};
-    EXPECT_EQ(groupsOf(outcome.filters), logGroups);
+    EXPECT_EQ(tempoLogTimeGroupsOf(outcome.filters), logGroups);
     EXPECT_EQ(outcome.favoritesGroup, 3);
     // A filter hit without fields reads as empty texts.
     EXPECT_EQ(outcome.filters.at(1).issues.at(0).summary, QString());
@@ -227,15 +227,15 @@ TEST_F(TempoLogTimeTest, cloudBuildsFourGroupsInOrderWithoutFavourites)
     const QString path = u"/rest/api/3/search/jql"_s;
     QByteArray noIcon = R"({"issues":[{"id":"1","key":"EX-1","fields":{"summary":"No icon","issuetype":{}}}]})";
     jira.setRoutes({
-        search(path, IssuesApiCalls::cloudInitialIssuesJql(false, false, false), hits({"EX-1", "EX-2"})),
-        search(path, IssuesApiCalls::cloudInitialIssuesJql(false, false, true), noIcon),
-        search(path, IssuesApiCalls::cloudInitialIssuesJql(true, false, false), "{}", 500),
+        tempoLogTimeSearch(path, IssuesApiCalls::cloudInitialIssuesJql(false, false, false), hits({"EX-1", "EX-2"})),
+        tempoLogTimeSearch(path, IssuesApiCalls::cloudInitialIssuesJql(false, false, true), noIcon),
+        tempoLogTimeSearch(path, IssuesApiCalls::cloudInitialIssuesJql(true, false, false), "{}", 500),
     });
     useAccount(true);
     const auto outcome = runTask(IssuePickerGroupBuilder::getCloudInitialIssues(), std::chrono::seconds(30));
     const QList<Group> expected{{u"Recent"_s, {u"EX-1"_s, u"EX-2"_s}}, {u"Internal"_s, {u"EX-1"_s}},
                                 {u"Assigned"_s, {}}, {u"Watched"_s, {}}};
-    EXPECT_EQ(groupsOf(outcome.filters), expected);
+    EXPECT_EQ(tempoLogTimeGroupsOf(outcome.filters), expected);
     EXPECT_EQ(outcome.filters.at(1).issues.at(0).iconUrl, QString());
     EXPECT_EQ(outcome.filters.at(0).issues.at(0).isFavorite, false);
     EXPECT_TRUE(outcome.favoriteIssueKeys.isEmpty());

@@ -28,16 +28,16 @@ const QByteArray kWorklog =
         "comment":"Set-up","started":"2024-01-15 09:00:00.000","attributes":{"_Account_":{"value":"ACME"}},
         "issue":{"id":10100,"key":"DEMO-1","estimatedRemainingSeconds":7200}})";
 
-Route get(const QString &path, QByteArray body, int status = 200) { return Route::json(u"GET"_s, path, status, std::move(body)); }
+Route tempoMoveWorklogGet(const QString &path, QByteArray body, int status = 200) { return Route::json(u"GET"_s, path, status, std::move(body)); }
 
-Route search(const QString &jql, QByteArray body, int status = 200)
+Route tempoMoveWorklogSearch(const QString &jql, QByteArray body, int status = 200)
 {
     Route r = Route::json(u"POST"_s, u"/rest/api/2/search"_s, status, std::move(body));
     r.bodyMatch = QJsonObject{{"jql", jql}};
     return r;
 }
 
-QByteArray hits(const QString &key)
+QByteArray tempoMoveWorklogHits(const QString &key)
 {
     return QJsonDocument(QJsonObject{{"issues", QJsonArray{QJsonObject{
                                                     {"id", "10101"}, {"key", key},
@@ -74,15 +74,15 @@ protected:
     }
     QList<Route> dcRoutes()
     {
-        return {get(u"/rest/tempo-timesheets/4/worklogs/501"_s, kWorklog),
-                get(u"/rest/tempo-core/1/work-attribute"_s, R"([{"key":"_Account_"}])"),
-                get(u"/rest/tempo-core/1/favorites/issue/"_s, R"(["DEMO-2"])"),
-                get(u"/rest/api/2/mypreferences"_s, "{}", 404),
-                search(u"issuekey in issueHistory() order by lastViewed DESC"_s, hits(u"DEMO-1"_s)),
-                search(u"assignee in (currentUser()) order by lastViewed DESC"_s, hits(u"DEMO-3"_s)),
-                search(u"key in (\"DEMO-2\")"_s, R"({"errorMessages":["no"]})", 400),
-                search(u"watcher = currentUser() order by lastViewed DESC"_s, hits(u"DEMO-4"_s)),
-                get(u"/rest/tempo-rest/2.0/issues/picker/internal"_s, R"({"group":[{"item":[]}]})")};
+        return {tempoMoveWorklogGet(u"/rest/tempo-timesheets/4/worklogs/501"_s, kWorklog),
+                tempoMoveWorklogGet(u"/rest/tempo-core/1/work-attribute"_s, R"([{"key":"_Account_"}])"),
+                tempoMoveWorklogGet(u"/rest/tempo-core/1/favorites/issue/"_s, R"(["DEMO-2"])"),
+                tempoMoveWorklogGet(u"/rest/api/2/mypreferences"_s, "{}", 404),
+                tempoMoveWorklogSearch(u"issuekey in issueHistory() order by lastViewed DESC"_s, tempoMoveWorklogHits(u"DEMO-1"_s)),
+                tempoMoveWorklogSearch(u"assignee in (currentUser()) order by lastViewed DESC"_s, tempoMoveWorklogHits(u"DEMO-3"_s)),
+                tempoMoveWorklogSearch(u"key in (\"DEMO-2\")"_s, R"({"errorMessages":["no"]})", 400),
+                tempoMoveWorklogSearch(u"watcher = currentUser() order by lastViewed DESC"_s, tempoMoveWorklogHits(u"DEMO-4"_s)),
+                tempoMoveWorklogGet(u"/rest/tempo-rest/2.0/issues/picker/internal"_s, R"({"group":[{"item":[]}]})")};
     }
 };
 
@@ -127,7 +127,7 @@ TEST_F(TempoMoveWorklogTest, aRefusedStepEndsInTheErrorStateAndAsksNothingFurthe
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QList<Route> routes = dcRoutes();
-        routes.prepend(get(c.path, R"({"errors":"no"})", c.status));
+        routes.prepend(tempoMoveWorklogGet(c.path, R"({"errors":"no"})", c.status));
         jira.setRoutes(routes);
         jira.clearRequests();
         TempoMoveWorklogBloc bloc;
@@ -218,7 +218,7 @@ TEST_F(TempoMoveWorklogTest, confirmingPutsTheMoveAndClosesOnAnyAnswer)
     }
     // A body that cannot be built sends nothing and leaves the screen open.
     QList<Route> routes = dcRoutes();
-    routes.prepend(get(u"/rest/tempo-timesheets/4/worklogs/501"_s, R"({"tempoWorklogId":501,"timeSpentSeconds":60})"));
+    routes.prepend(tempoMoveWorklogGet(u"/rest/tempo-timesheets/4/worklogs/501"_s, R"({"tempoWorklogId":501,"timeSpentSeconds":60})"));
     jira.setRoutes(routes);
     TempoMoveWorklogBloc bloc;
     ASSERT_EQ(kindAfterLoad(bloc), u"loaded"_s);

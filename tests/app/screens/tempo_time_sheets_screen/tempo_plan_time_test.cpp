@@ -37,12 +37,12 @@ QByteArray projectValues(int count)
         .toJson(QJsonDocument::Compact);
 }
 
-Route route(const QString &method, const QString &path, QByteArray body, int status = 200)
+Route tempoPlanTimeRoute(const QString &method, const QString &path, QByteArray body, int status = 200)
 {
     return Route::json(method, path, status, std::move(body));
 }
 
-Route dcSearch(const QString &jql, QByteArray body, int status = 200)
+Route tempoPlanTimeDcSearch(const QString &jql, QByteArray body, int status = 200)
 {
     Route r = Route::json(u"POST"_s, u"/rest/api/2/search"_s, status, std::move(body));
     r.bodyMatch = QJsonObject{{"jql", jql}};
@@ -96,11 +96,11 @@ protected:
 TEST_F(TempoPlanTimeTest, dataCenterLoadsTheGroupsThenEveryProjectAndAFailedFavoritesSectionAddsNothing)
 {
     const auto state = load(
-        {route(u"GET"_s, u"/rest/tempo-core/1/favorites/issue/"_s, R"(["DEMO-2"])"),
-         route(u"GET"_s, u"/rest/api/2/mypreferences"_s, R"({"key":"issuePickerSections","value":{"sections":["RECENT","FAVORITE"]}})"),
-         dcSearch(u"issuekey in issueHistory() order by lastViewed DESC"_s, kOneHit),
-         dcSearch(u"key in (\"DEMO-2\")"_s, R"({"errorMessages":["bad"]})", 400),
-         route(u"GET"_s, u"/rest/api/2/project"_s,
+        {tempoPlanTimeRoute(u"GET"_s, u"/rest/tempo-core/1/favorites/issue/"_s, R"(["DEMO-2"])"),
+         tempoPlanTimeRoute(u"GET"_s, u"/rest/api/2/mypreferences"_s, R"({"key":"issuePickerSections","value":{"sections":["RECENT","FAVORITE"]}})"),
+         tempoPlanTimeDcSearch(u"issuekey in issueHistory() order by lastViewed DESC"_s, kOneHit),
+         tempoPlanTimeDcSearch(u"key in (\"DEMO-2\")"_s, R"({"errorMessages":["bad"]})", 400),
+         tempoPlanTimeRoute(u"GET"_s, u"/rest/api/2/project"_s,
                R"([{"id":"10000","key":"DEMO","name":"Demo","avatarUrls":{"48x48":"http://a/demo.png"}},{"id":"10001","key":"OPS","name":"Operations"}])")},
         false);
     // The log form would put an empty "FAVORITE" group in the failed section's place.
@@ -120,7 +120,7 @@ TEST_F(TempoPlanTimeTest, dataCenterLoadsTheGroupsThenEveryProjectAndAFailedFavo
 
 TEST_F(TempoPlanTimeTest, cloudOffersTheFirstFiftyProjectsByNameAfterTheFourGroups)
 {
-    const auto state = load({route(u"GET"_s, u"/rest/api/3/project/search"_s, projectValues(50))}, true);
+    const auto state = load({tempoPlanTimeRoute(u"GET"_s, u"/rest/api/3/project/search"_s, projectValues(50))}, true);
     EXPECT_EQ(state.value(u"groupNames"_s).toStringList(),
               (QStringList{u"Recent"_s, u"Internal"_s, u"Assigned"_s, u"Watched"_s}));
     EXPECT_EQ(state.value(u"projects"_s).toList().size(), 50);
@@ -138,7 +138,7 @@ TEST_F(TempoPlanTimeTest, aFailedProjectRequestEndsTheLoadWithNoProjects)
     for (const bool cloud : {false, true}) {
         SCOPED_TRACE(cloud ? "Cloud" : "Data Center");
         const QString path = cloud ? u"/rest/api/3/project/search"_s : u"/rest/api/2/project"_s;
-        const auto state = load({route(u"GET"_s, path, R"({"errorMessages":["down"]})", 500)}, cloud);
+        const auto state = load({tempoPlanTimeRoute(u"GET"_s, path, R"({"errorMessages":["down"]})", 500)}, cloud);
         EXPECT_EQ(state.value(u"kind"_s).toString(), u"loaded"_s);
         EXPECT_TRUE(state.value(u"projects"_s).toList().isEmpty());
     }
@@ -263,7 +263,7 @@ TEST(PlanTempoTimeForm, plannedTimeAndPeriodArithmetic)
 namespace {
 
 // Runs one save of the form and returns the messages it showed.
-QStringList saveOnce(PlanTempoTimeForm &form)
+QStringList tempoPlanTimeSaveOnce(PlanTempoTimeForm &form)
 {
     QStringList messages;
     auto c = QObject::connect(&form, &PlanTempoTimeForm::message, [&](const QString &m) { messages << m; });
@@ -299,47 +299,47 @@ TEST_F(TempoPlanTimeTest, theChecksOfTheActiveSetComeInOrderAndSendNothing)
     {
         SCOPED_TRACE("Issue tab");
         PlanTempoTimeForm form;
-        EXPECT_EQ(saveOnce(form), QStringList{kChooseIssue});
+        EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kChooseIssue});
         form.chooseIssue({{u"key"_s, u"DEMO-1"_s}, {u"id"_s, u"10001"_s}});
-        EXPECT_EQ(saveOnce(form), QStringList{kInvalid}) << "no planned time";
+        EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kInvalid}) << "no planned time";
         for (const QString typed : {u"0h"_s, u"0"_s, u"3x"_s, u"0m"_s}) {
             SCOPED_TRACE(typed.toStdString());
             form.editPlannedTime(PlanTempoTimeForm::IssueSet, typed);
-            EXPECT_EQ(saveOnce(form), QStringList{kInvalid});
+            EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kInvalid});
         }
         form.editPlannedTime(PlanTempoTimeForm::IssueSet, u"2"_s);
         form.clearStartDay(PlanTempoTimeForm::IssueSet);
-        EXPECT_EQ(saveOnce(form), QStringList{kChooseDate});
+        EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kChooseDate});
         // A value on the other tab does not hold this tab up.
         form.editPlannedTime(PlanTempoTimeForm::ProjectSet, u"3x"_s);
         form.pickStartDay(PlanTempoTimeForm::IssueSet, u"2024-05-06"_s);
         form.togglePeriod(PlanTempoTimeForm::IssueSet);
         form.pickEndDay(PlanTempoTimeForm::IssueSet, u"2024-05-01"_s);
-        EXPECT_EQ(saveOnce(form), QStringList{u"The end date cannot be before the start date"_s});
+        EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{u"The end date cannot be before the start date"_s});
     }
     {
         SCOPED_TRACE("Project tab");
         PlanTempoTimeForm form;
         form.setTab(1);
-        EXPECT_EQ(saveOnce(form), QStringList{kInvalid}) << "the planned time is checked before the project";
+        EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kInvalid}) << "the planned time is checked before the project";
         form.editPlannedTime(PlanTempoTimeForm::ProjectSet, u"2h"_s);
-        EXPECT_EQ(saveOnce(form), QStringList{kChooseProject});
+        EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kChooseProject});
     }
     {
         SCOPED_TRACE("edit");
         PlanTempoTimeForm form;
         form.setUp({}, kIssuePlan, {});
         form.clearIssue();
-        EXPECT_EQ(saveOnce(form), QStringList{kChooseIssue});
+        EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kChooseIssue});
         form.chooseIssue({{u"key"_s, u"DEMO-1"_s}, {u"id"_s, u"10001"_s}});
         form.clearPlannedTime(PlanTempoTimeForm::EditSet);
-        EXPECT_EQ(saveOnce(form), QStringList{kInvalid});
+        EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kInvalid});
         PlanTempoTimeForm project;
         QVariantMap plan = kIssuePlan;
         plan.insert(u"planItemType"_s, u"PROJECT"_s);
         plan.remove(u"planItemInfo"_s);
         project.setUp({}, plan, {});
-        EXPECT_EQ(saveOnce(project), QStringList{kChooseProject});
+        EXPECT_EQ(tempoPlanTimeSaveOnce(project), QStringList{kChooseProject});
     }
     EXPECT_TRUE(jira.requests().isEmpty());
 }
@@ -370,7 +370,7 @@ TEST_F(TempoPlanTimeTest, goldenBodiesOfCreatesAndEdits)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         jira.clearRequests();
-        jira.setRoutes({route(QString::fromUtf8(c.method), QString::fromUtf8(c.path), c.edit && !c.cloud ? "[{}]" : "{}")});
+        jira.setRoutes({tempoPlanTimeRoute(QString::fromUtf8(c.method), QString::fromUtf8(c.path), c.edit && !c.cloud ? "[{}]" : "{}")});
         useAccount(c.cloud);
         PlanTempoTimeForm form;
         if (c.edit) {
@@ -388,7 +388,7 @@ TEST_F(TempoPlanTimeTest, goldenBodiesOfCreatesAndEdits)
             form.setUp({{u"key"_s, u"DEMO-1"_s}, {u"id"_s, u"10001"_s}}, {}, u"2024-05-06"_s);
             form.editPlannedTime(PlanTempoTimeForm::IssueSet, u"2"_s); // "2h ", sent without the blank
         }
-        EXPECT_EQ(saveOnce(form), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{QString::fromUtf8(c.message)});
         ASSERT_EQ(jira.requests().size(), 1);
         const auto sent = jira.requests().first();
         EXPECT_EQ(sent.method.toStdString(), c.method);
@@ -403,21 +403,21 @@ TEST_F(TempoPlanTimeTest, goldenBodiesOfCreatesAndEdits)
 
 TEST_F(TempoPlanTimeTest, anIssueWithoutIdIsLookedUpAndAFailedLookUpSendsNothing)
 {
-    jira.setRoutes({route(u"GET"_s, u"/rest/api/2/issue/DEMO-2"_s, R"({"id":"10002","key":"DEMO-2"})"),
-                    route(u"GET"_s, u"/rest/api/2/issue/NOPE-1"_s, R"({"errorMessages":["Issue does not exist"]})", 404),
-                    route(u"POST"_s, u"/rest/tempo-planning/1/plan"_s, "[{}]")});
+    jira.setRoutes({tempoPlanTimeRoute(u"GET"_s, u"/rest/api/2/issue/DEMO-2"_s, R"({"id":"10002","key":"DEMO-2"})"),
+                    tempoPlanTimeRoute(u"GET"_s, u"/rest/api/2/issue/NOPE-1"_s, R"({"errorMessages":["Issue does not exist"]})", 404),
+                    tempoPlanTimeRoute(u"POST"_s, u"/rest/tempo-planning/1/plan"_s, "[{}]")});
     useAccount(false);
     PlanTempoTimeForm form;
     form.chooseIssue({{u"key"_s, u"DEMO-2"_s}, {u"summary"_s, u"Two"_s}});
     form.editPlannedTime(PlanTempoTimeForm::IssueSet, u"1h"_s);
-    EXPECT_EQ(saveOnce(form), QStringList{u"Plan added successfully."_s});
+    EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{u"Plan added successfully."_s});
     const QJsonObject body = QJsonDocument::fromJson(jira.requests().last().body).object();
     EXPECT_EQ(body.value("planItemId").toString(), u"10002"_s);
     EXPECT_EQ(form.selectedIssue().value(u"id"_s).toString(), u"10002"_s);
 
     jira.clearRequests();
     form.chooseIssue({{u"key"_s, u"NOPE-1"_s}});
-    EXPECT_EQ(saveOnce(form), QStringList{kFailed});
+    EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kFailed});
     ASSERT_EQ(jira.requests().size(), 1) << "the look-up only";
     EXPECT_EQ(jira.requests().first().method, u"GET"_s);
 }
@@ -439,7 +439,7 @@ TEST_F(TempoPlanTimeTest, refusedAnswers)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         jira.clearRequests();
-        jira.setRoutes({route(c.edit ? u"PUT"_s : u"POST"_s, u"/rest/tempo-planning/1/plan"_s, QByteArray(c.reply), c.status)});
+        jira.setRoutes({tempoPlanTimeRoute(c.edit ? u"PUT"_s : u"POST"_s, u"/rest/tempo-planning/1/plan"_s, QByteArray(c.reply), c.status)});
         useAccount(false);
         PlanTempoTimeForm form;
         if (c.edit) {
@@ -448,7 +448,7 @@ TEST_F(TempoPlanTimeTest, refusedAnswers)
             form.setUp({{u"key"_s, u"DEMO-1"_s}, {u"id"_s, u"10001"_s}}, {}, {});
             form.editPlannedTime(PlanTempoTimeForm::IssueSet, u"1h"_s);
         }
-        EXPECT_EQ(saveOnce(form), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{QString::fromUtf8(c.message)});
         EXPECT_EQ(jira.requests().size(), 1);
         EXPECT_FALSE(form.isSaving());
     }

@@ -46,9 +46,9 @@ struct BerlinZone {
 };
 const BerlinZone berlin;
 
-QDate day(const char *text) { return QDate::fromString(QString::fromLatin1(text), u"yyyy-MM-dd"_s); }
+QDate tempoTimesheetsDay(const char *text) { return QDate::fromString(QString::fromLatin1(text), u"yyyy-MM-dd"_s); }
 
-QByteArray bodyOf(const QJsonValue &v)
+QByteArray tempoTimesheetsBodyOf(const QJsonValue &v)
 {
     return v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
                        : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact);
@@ -67,12 +67,12 @@ QJsonArray scheduleDays(const QDate &first)
     return days;
 }
 
-Route route(const QString &method, const QString &path, QByteArray body, int status = 200)
+Route tempoTimesheetsRoute(const QString &method, const QString &path, QByteArray body, int status = 200)
 {
     return Route::json(method, path, status, std::move(body));
 }
 
-const QString kAccount = u"5b10a2844c20165700ede21g"_s;
+const QString kTempoTimesheetsAccount = u"5b10a2844c20165700ede21g"_s;
 
 } // namespace
 
@@ -81,7 +81,7 @@ const QString kAccount = u"5b10a2844c20165700ede21g"_s;
 TEST(TimesheetWeekTest, theWeekOfADayBeginsOnTheConfiguredWeekdayForEveryPair)
 {
     // Monday 6 January 2025 … Sunday 12 January 2025.
-    const QDate monday = day("2025-01-06");
+    const QDate monday = tempoTimesheetsDay("2025-01-06");
     for (int weekStart = 1; weekStart <= 7; ++weekStart) {
         for (int weekday = 1; weekday <= 7; ++weekday) {
             const QDate d = monday.addDays(weekday - 1);
@@ -94,8 +94,8 @@ TEST(TimesheetWeekTest, theWeekOfADayBeginsOnTheConfiguredWeekdayForEveryPair)
         }
     }
     // Values outside 1..7 begin on Monday.
-    EXPECT_EQ(TimesheetWeek::weekOf(day("2025-01-08"), 0).first, monday);
-    EXPECT_EQ(TimesheetWeek::weekOf(day("2025-01-08"), 9).first, monday);
+    EXPECT_EQ(TimesheetWeek::weekOf(tempoTimesheetsDay("2025-01-08"), 0).first, monday);
+    EXPECT_EQ(TimesheetWeek::weekOf(tempoTimesheetsDay("2025-01-08"), 9).first, monday);
 }
 
 TEST(TimesheetWeekTest, weeksAcrossClockChangesAndTheYearEndKeepTheirSevenCalendarDays)
@@ -127,7 +127,7 @@ TEST(TimesheetWeekTest, weeksAcrossClockChangesAndTheYearEndKeepTheirSevenCalend
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.date);
-        const WeekRange w = TimesheetWeek::weekOf(day(c.date), c.weekStart, c.explicitStart);
+        const WeekRange w = TimesheetWeek::weekOf(tempoTimesheetsDay(c.date), c.weekStart, c.explicitStart);
         EXPECT_EQ(TimesheetWeek::dayKey(w.first), QString::fromLatin1(c.first));
         EXPECT_EQ(TimesheetWeek::dayKey(w.last), QString::fromLatin1(c.last));
     }
@@ -135,11 +135,11 @@ TEST(TimesheetWeekTest, weeksAcrossClockChangesAndTheYearEndKeepTheirSevenCalend
 
 TEST(TimesheetWeekTest, monthlyApprovalSubmitsTheMonthOfTheWeeksFirstDay)
 {
-    const WeekRange week{day("2025-12-29"), day("2026-01-04")};
+    const WeekRange week{tempoTimesheetsDay("2025-12-29"), tempoTimesheetsDay("2026-01-04")};
     const WeekRange month = TimesheetWeek::approvalPeriod(week, u"MONTH"_s);
     EXPECT_EQ(TimesheetWeek::dayKey(month.first), u"2025-12-01"_s);
     EXPECT_EQ(TimesheetWeek::dayKey(month.last), u"2025-12-31"_s);
-    EXPECT_EQ(TimesheetWeek::approvalPeriod({day("2024-02-26"), day("2024-03-03")}, u"MONTH"_s).last, day("2024-02-29"));
+    EXPECT_EQ(TimesheetWeek::approvalPeriod({tempoTimesheetsDay("2024-02-26"), tempoTimesheetsDay("2024-03-03")}, u"MONTH"_s).last, tempoTimesheetsDay("2024-02-29"));
     for (const QString &other : {u"month"_s, u"WEEK"_s, QString()})
         EXPECT_EQ(TimesheetWeek::approvalPeriod(week, other), week) << other.toStdString();
 }
@@ -151,8 +151,8 @@ TEST(TimesheetWeekTest, durationTextsAndDayKeys)
     for (const auto &[seconds, text] : cases)
         EXPECT_EQ(TimesheetWeek::durationText(seconds), QString::fromUtf8(text)) << seconds;
     EXPECT_EQ(TimesheetWeek::durationText(0, true), QString());
-    EXPECT_EQ(TimesheetWeek::dayOfDateText(u"2026-01-05T09:00:00.000"_s), day("2026-01-05"));
-    EXPECT_EQ(TimesheetWeek::dayOfDateText(u"2026-01-05 09:00:00.0"_s), day("2026-01-05"));
+    EXPECT_EQ(TimesheetWeek::dayOfDateText(u"2026-01-05T09:00:00.000"_s), tempoTimesheetsDay("2026-01-05"));
+    EXPECT_EQ(TimesheetWeek::dayOfDateText(u"2026-01-05 09:00:00.0"_s), tempoTimesheetsDay("2026-01-05"));
     EXPECT_FALSE(TimesheetWeek::dayOfDateText(u"05.01.2026"_s).isValid());
     EXPECT_EQ(TimesheetWeekLoader::linearProgressLogged(u"en_US"_s, 0), u"0h"_s);
     EXPECT_EQ(TimesheetWeekLoader::linearProgressLogged(u"en_US"_s, 5400) + u" / "_s +
@@ -194,20 +194,20 @@ protected:
     }
 
     // Wednesday 17 January 2024; the week from Monday 15.
-    const QDate today = day("2024-01-17");
-    const QDate monday = day("2024-01-15");
+    const QDate today = tempoTimesheetsDay("2024-01-17");
+    const QDate monday = tempoTimesheetsDay("2024-01-15");
 
     QList<Route> cloudWeek(const QJsonArray &worklogs, const QJsonArray &plans, const QByteArray &config = R"({"weekStart":1})")
     {
-        Route search = route(u"POST"_s, u"/rest/api/3/search/jql"_s,
+        Route search = tempoTimesheetsRoute(u"POST"_s, u"/rest/api/3/search/jql"_s,
                              R"({"issues":[{"id":"10100","key":"EX-1","fields":{"summary":"Set up","issuetype":{"iconUrl":"http://icons/task.png"},"project":{"id":"10000","key":"EX"}}}]})");
-        return {route(u"GET"_s, u"/tempo-api/4/globalconfiguration"_s, config),
-                route(u"GET"_s, u"/tempo-api/4/user-schedule/"_s + kAccount,
-                      bodyOf(QJsonObject{{"results", scheduleDays(monday)}})),
-                route(u"GET"_s, u"/tempo-api/4/worklogs/user/"_s + kAccount, bodyOf(QJsonObject{{"results", worklogs}})),
-                route(u"GET"_s, u"/tempo-api/4/plans/user/"_s + kAccount, bodyOf(QJsonObject{{"results", plans}})),
+        return {tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/globalconfiguration"_s, config),
+                tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/user-schedule/"_s + kTempoTimesheetsAccount,
+                      tempoTimesheetsBodyOf(QJsonObject{{"results", scheduleDays(monday)}})),
+                tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/worklogs/user/"_s + kTempoTimesheetsAccount, tempoTimesheetsBodyOf(QJsonObject{{"results", worklogs}})),
+                tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/plans/user/"_s + kTempoTimesheetsAccount, tempoTimesheetsBodyOf(QJsonObject{{"results", plans}})),
                 search,
-                route(u"GET"_s, u"/rest/api/3/project/search"_s,
+                tempoTimesheetsRoute(u"GET"_s, u"/rest/api/3/project/search"_s,
                       R"({"values":[{"id":"10000","key":"EX","name":"Example"}]})")};
     }
 };
@@ -216,7 +216,7 @@ QJsonObject cloudWorklog(int id, int issueId, const char *date, int seconds)
 {
     return QJsonObject{{"tempoWorklogId", id}, {"issue", QJsonObject{{"id", issueId}}}, {"timeSpentSeconds", seconds},
                        {"startDate", date}, {"startTime", "09:00:00"}, {"description", "work"},
-                       {"author", QJsonObject{{"accountId", kAccount}}}};
+                       {"author", QJsonObject{{"accountId", kTempoTimesheetsAccount}}}};
 }
 
 } // namespace
@@ -237,8 +237,8 @@ TEST_F(TimesheetLoaderTest, cloudSendsOnlyTheTempoTokenFilesTheWeekAndSearchesIt
     runTask(loader.loadList({}, {}, true, false), std::chrono::seconds(20));
 
     ASSERT_FALSE(loader.error());
-    EXPECT_EQ(sent(), (QStringList{u"GET /tempo-api/4/globalconfiguration"_s, u"GET /tempo-api/4/user-schedule/"_s + kAccount,
-                                   u"GET /tempo-api/4/worklogs/user/"_s + kAccount, u"GET /tempo-api/4/plans/user/"_s + kAccount,
+    EXPECT_EQ(sent(), (QStringList{u"GET /tempo-api/4/globalconfiguration"_s, u"GET /tempo-api/4/user-schedule/"_s + kTempoTimesheetsAccount,
+                                   u"GET /tempo-api/4/worklogs/user/"_s + kTempoTimesheetsAccount, u"GET /tempo-api/4/plans/user/"_s + kTempoTimesheetsAccount,
                                    u"POST /rest/api/3/search/jql"_s, u"GET /rest/api/3/project/search"_s}));
     for (const auto &r : jira.requests()) {
         SCOPED_TRACE(r.path.toStdString());
@@ -279,11 +279,11 @@ TEST_F(TimesheetLoaderTest, dataCenterNamesTheUserByKeyAndKeepsTempoIssueDetails
 {
     const QByteArray worklogs =
         R"([{"timeSpentSeconds":5400,"dateStarted":"2024-01-17T09:00:00.000","comment":"Fix","issue":{"key":"DEMO-1","id":10100,"summary":"One","issueType":"Task","iconUrl":"/images/icons/issuetypes/task.png"}}])";
-    jira.setRoutes({route(u"GET"_s, u"/rest/tempo-core/1/globalconfiguration/"_s, R"({"weekStart":7})"),
-                    route(u"POST"_s, u"/rest/tempo-timesheets/4/private/days/search"_s,
-                          bodyOf(QJsonArray{QJsonObject{{"days", scheduleDays(day("2024-01-14"))}}})),
-                    route(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s, worklogs),
-                    route(u"POST"_s, u"/rest/tempo-planning/1/plan/search"_s, "[]")});
+    jira.setRoutes({tempoTimesheetsRoute(u"GET"_s, u"/rest/tempo-core/1/globalconfiguration/"_s, R"({"weekStart":7})"),
+                    tempoTimesheetsRoute(u"POST"_s, u"/rest/tempo-timesheets/4/private/days/search"_s,
+                          tempoTimesheetsBodyOf(QJsonArray{QJsonObject{{"days", scheduleDays(tempoTimesheetsDay("2024-01-14"))}}})),
+                    tempoTimesheetsRoute(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s, worklogs),
+                    tempoTimesheetsRoute(u"POST"_s, u"/rest/tempo-planning/1/plan/search"_s, "[]")});
     useDataCenter();
     TimesheetWeekLoader loader;
     loader.setToday(today);
@@ -318,12 +318,12 @@ TEST_F(TimesheetLoaderTest, aConfigurationThatIsNotThereStartsWeeksOnMondayAndAR
 {
     // 404: the load goes on with Monday.
     auto routes = cloudWeek({}, {});
-    routes[0] = route(u"GET"_s, u"/tempo-api/4/globalconfiguration"_s, R"({"errors":[]})", 404);
+    routes[0] = tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/globalconfiguration"_s, R"({"errors":[]})", 404);
     jira.setRoutes(routes);
     useAccount(true);
     {
         TimesheetWeekLoader loader;
-        loader.setToday(day("2024-01-21")); // a Sunday
+        loader.setToday(tempoTimesheetsDay("2024-01-21")); // a Sunday
         runTask(loader.loadList({}, {}, true, false), std::chrono::seconds(20));
         EXPECT_FALSE(loader.error());
         EXPECT_EQ(loader.weekFirst(), u"2024-01-15"_s);
@@ -332,7 +332,7 @@ TEST_F(TimesheetLoaderTest, aConfigurationThatIsNotThereStartsWeeksOnMondayAndAR
     }
     // 401: the error face and no further request; the token screen opens.
     jira.clearRequests();
-    routes[0] = route(u"GET"_s, u"/tempo-api/4/globalconfiguration"_s, "{}", 401);
+    routes[0] = tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/globalconfiguration"_s, "{}", 401);
     jira.setRoutes(routes);
     TimesheetWeekLoader loader;
     loader.setToday(today);
@@ -351,8 +351,8 @@ TEST_F(TimesheetLoaderTest, aSupersededLoadIsDroppedAndTodaysWeekSelectsToday)
 {
     // The first week's schedule answers late; the second load wins.
     auto routes = cloudWeek(QJsonArray{cloudWorklog(1, 10100, "2024-01-17", 3600)}, {});
-    Route slow = route(u"GET"_s, u"/tempo-api/4/user-schedule/"_s + kAccount,
-                       bodyOf(QJsonObject{{"results", scheduleDays(day("2024-01-08"))}}));
+    Route slow = tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/user-schedule/"_s + kTempoTimesheetsAccount,
+                       tempoTimesheetsBodyOf(QJsonObject{{"results", scheduleDays(tempoTimesheetsDay("2024-01-08"))}}));
     slow.queryMatch.insert(u"from"_s, u"2024-01-08"_s);
     slow.delayMs = 1500;
     routes.prepend(slow);
@@ -380,7 +380,7 @@ TEST_F(TimesheetLoaderTest, myTimesheetSumsTheWeekFilesByWeekdayAndAsksForNoPlan
     jira.setRoutes(routes);
     useAccount(true);
     TimesheetWeekLoader loader;
-    loader.setToday(day("2024-01-21"));
+    loader.setToday(tempoTimesheetsDay("2024-01-21"));
     runTask(loader.loadSheet(true), std::chrono::seconds(20));
     ASSERT_FALSE(loader.error());
     EXPECT_EQ(sent().size(), 3) << "configuration, schedule and worklogs only";
@@ -402,16 +402,16 @@ TEST_F(TimesheetLoaderTest, myTimesheetSumsTheWeekFilesByWeekdayAndAsksForNoPlan
 
     // The next week reuses the configuration; a future day shows its own mark.
     jira.clearRequests();
-    loader.setToday(day("2024-01-17"));
+    loader.setToday(tempoTimesheetsDay("2024-01-17"));
     runTask(loader.loadSheet(false), std::chrono::seconds(20));
-    EXPECT_EQ(sent().first(), u"GET /tempo-api/4/user-schedule/"_s + kAccount);
+    EXPECT_EQ(sent().first(), u"GET /tempo-api/4/user-schedule/"_s + kTempoTimesheetsAccount);
     EXPECT_EQ(loader.dayRows().at(3).toMap().value(u"mark"_s), u"future"_s);
 
     // A refused configuration: the unavailable face; another status: weeks from Monday.
-    routes[0] = route(u"GET"_s, u"/tempo-api/4/globalconfiguration"_s, "{}", 500);
+    routes[0] = tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/globalconfiguration"_s, "{}", 500);
     jira.setRoutes(routes);
     TimesheetWeekLoader other;
-    other.setToday(day("2024-01-21"));
+    other.setToday(tempoTimesheetsDay("2024-01-21"));
     runTask(other.loadSheet(true), std::chrono::seconds(20));
     EXPECT_FALSE(other.error());
     EXPECT_EQ(other.weekFirst(), u"2024-01-15"_s);
@@ -419,7 +419,7 @@ TEST_F(TimesheetLoaderTest, myTimesheetSumsTheWeekFilesByWeekdayAndAsksForNoPlan
 
 TEST_F(TimesheetLoaderTest, theRingAsksForReviewersOnceAtATime)
 {
-    Route reviewers = route(u"GET"_s, u"/tempo-api/4/timesheet-approvals/user/"_s + kAccount + u"/reviewers"_s,
+    Route reviewers = tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/timesheet-approvals/user/"_s + kTempoTimesheetsAccount + u"/reviewers"_s,
                             R"({"results":[{"accountId":"acc-2"}]})");
     reviewers.delayMs = 300;
     jira.setRoutes({reviewers});
@@ -432,7 +432,7 @@ TEST_F(TimesheetLoaderTest, theRingAsksForReviewersOnceAtATime)
     EXPECT_EQ(jira.requests().size(), 1);
     EXPECT_EQ(ready.first().at(0).toList().first().toMap().value(u"accountId"_s), u"acc-2"_s);
     // An empty list opens nothing.
-    jira.setRoutes({route(u"GET"_s, reviewers.path, R"({"results":[]})")});
+    jira.setRoutes({tempoTimesheetsRoute(u"GET"_s, reviewers.path, R"({"results":[]})")});
     loader.submitTimesheet();
     ASSERT_TRUE(waitUntil([&] { return !loader.reviewersRunning(); }, std::chrono::seconds(10)));
     EXPECT_EQ(ready.size(), 1);
@@ -514,7 +514,7 @@ TEST_F(TimesheetsHostTest, theStoredChoiceIsPerAccountAndAnyValueButZeroIsTheBoa
 
 TEST_F(TimesheetsHostTest, aDataCenterAccountWithoutKeyFetchesItOnceAndTempoThenUsesIt)
 {
-    jira.setRoutes({route(u"GET"_s, u"/rest/api/2/myself"_s, R"({"name":"ann","key":"JIRAUSER42"})")});
+    jira.setRoutes({tempoTimesheetsRoute(u"GET"_s, u"/rest/api/2/myself"_s, R"({"name":"ann","key":"JIRAUSER42"})")});
     User ann;
     ann.baseUrl = jira.httpUrl();
     ann.username = u"ann"_s;
@@ -559,7 +559,7 @@ QVariantMap reviewer(const char *accountId, const char *userKey, const char *nam
 TEST_F(TimesheetLoaderTest, submittingSendsTheBodyOfTheAccountKindAndReportsTheOutcome)
 {
     // Data Center: the last flagged supervisor is preselected; names are not looked up.
-    Route dcSubmit = route(u"POST"_s, u"/rest/tempo-timesheets/4/timesheet-approval"_s, "{}");
+    Route dcSubmit = tempoTimesheetsRoute(u"POST"_s, u"/rest/tempo-timesheets/4/timesheet-approval"_s, "{}");
     jira.setRoutes({dcSubmit});
     useDataCenter();
     {
@@ -585,11 +585,11 @@ TEST_F(TimesheetLoaderTest, submittingSendsTheBodyOfTheAccountKindAndReportsTheO
 
     // Cloud: names looked up in order, no preselection, the guard, the comment, failures.
     jira.clearRequests();
-    Route userA = route(u"GET"_s, u"/rest/api/2/user"_s, R"({"displayName":"Ann Reviewer"})");
+    Route userA = tempoTimesheetsRoute(u"GET"_s, u"/rest/api/2/user"_s, R"({"displayName":"Ann Reviewer"})");
     userA.queryMatch.insert(u"accountId"_s, u"acc-1"_s);
-    Route userB = route(u"GET"_s, u"/rest/api/2/user"_s, R"({"accountId":"acc-2"})");
+    Route userB = tempoTimesheetsRoute(u"GET"_s, u"/rest/api/2/user"_s, R"({"accountId":"acc-2"})");
     userB.queryMatch.insert(u"accountId"_s, u"acc-2"_s);
-    Route submit = route(u"POST"_s, u"/tempo-api/4/timesheet-approvals/user/"_s + kAccount + u"/submit"_s, "{}", 400);
+    Route submit = tempoTimesheetsRoute(u"POST"_s, u"/tempo-api/4/timesheet-approvals/user/"_s + kTempoTimesheetsAccount + u"/submit"_s, "{}", 400);
     jira.setRoutes({userA, userB, submit});
     useAccount(true);
     SubmitTempoTimesheetForm form;
@@ -657,10 +657,10 @@ TEST_F(TimesheetLoaderTest, aDataCenterDayShowsItsWorklogsAtOnceAndACloudDayComp
         EXPECT_FALSE(page.loading());
         EXPECT_TRUE(jira.requests().isEmpty());
     }
-    Route search = route(u"POST"_s, u"/rest/api/3/search/jql"_s,
+    Route search = tempoTimesheetsRoute(u"POST"_s, u"/rest/api/3/search/jql"_s,
                          R"({"issues":[{"id":"10001","key":"EX-1","fields":{"summary":"One","issuetype":{"iconUrl":"http://icons/task.png"}}},{"id":"10002","key":"EX-2","fields":{"summary":"Two","issuetype":{"iconUrl":"http://icons/bug.png"}}}]})");
-    jira.setRoutes({route(u"GET"_s, u"/tempo-api/4/worklogs/user/"_s + kAccount,
-                          bodyOf(QJsonObject{{"results", QJsonArray{cloudWorklog(1, 10001, "2026-01-05", 60),
+    jira.setRoutes({tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/worklogs/user/"_s + kTempoTimesheetsAccount,
+                          tempoTimesheetsBodyOf(QJsonObject{{"results", QJsonArray{cloudWorklog(1, 10001, "2026-01-05", 60),
                                                                   cloudWorklog(2, 10002, "2026-01-05", 60),
                                                                   cloudWorklog(3, 10001, "2026-01-05", 60)}}})),
                     search});
@@ -674,7 +674,7 @@ TEST_F(TimesheetLoaderTest, aDataCenterDayShowsItsWorklogsAtOnceAndACloudDayComp
     EXPECT_EQ(page.cards().at(1).toMap().value(u"key"_s), u"EX-2"_s);
     EXPECT_EQ(page.cards().at(2).toMap().value(u"title"_s), u"One"_s);
     // A refused load shows the error face with nothing in it.
-    jira.setRoutes({route(u"GET"_s, u"/tempo-api/4/worklogs/user/"_s + kAccount, "{}", 401)});
+    jira.setRoutes({tempoTimesheetsRoute(u"GET"_s, u"/tempo-api/4/worklogs/user/"_s + kTempoTimesheetsAccount, "{}", 401)});
     page.getData();
     ASSERT_TRUE(waitUntil([&] { return page.error(); }, std::chrono::seconds(10)));
     EXPECT_TRUE(page.cards().isEmpty());

@@ -28,13 +28,13 @@ using json::JsonValue;
 
 namespace {
 
-JsonValue js(const char *text) { return JsonValue::parse(QByteArrayView(text)).rightValue(); }
+JsonValue transitionJs(const char *transitionText) { return JsonValue::parse(QByteArrayView(transitionText)).rightValue(); }
 
-QVariant var(const char *text) { return QJsonDocument::fromJson(QByteArray(text)).toVariant(); }
+QVariant transitionVar(const char *transitionText) { return QJsonDocument::fromJson(QByteArray(transitionText)).toVariant(); }
 
-QVariant bodyOf(const TransitionBody &b) { return QJsonDocument::fromJson(b.json.serialize()).toVariant(); }
+QVariant transitionBodyOf(const TransitionBody &b) { return QJsonDocument::fromJson(b.json.serialize()).toVariant(); }
 
-FieldModelPtr select(const QString &id, std::optional<JsonValue> value, FieldType type = FieldType::SelectField,
+FieldModelPtr transitionSelect(const QString &id, std::optional<JsonValue> value, FieldType type = FieldType::SelectField,
                      std::optional<FieldApiTypeEnum> api = std::nullopt)
 {
     fields::SelectFieldSettings s;
@@ -46,7 +46,7 @@ FieldModelPtr select(const QString &id, std::optional<JsonValue> value, FieldTyp
     return m;
 }
 
-FieldModelPtr multi(const QString &id, std::optional<JsonValue> value, FieldType type = FieldType::MultiSelectField)
+FieldModelPtr transitionMulti(const QString &id, std::optional<JsonValue> value, FieldType type = FieldType::MultiSelectField)
 {
     fields::MultiSelectFieldSettings s;
     s.fieldType = type;
@@ -55,7 +55,7 @@ FieldModelPtr multi(const QString &id, std::optional<JsonValue> value, FieldType
     return m;
 }
 
-FieldModelPtr text(const QString &id, std::optional<JsonValue> value, bool number = false, bool required = false)
+FieldModelPtr transitionText(const QString &id, std::optional<JsonValue> value, bool number = false, bool required = false)
 {
     fields::CreateTextFieldSettings s;
     s.labelText = id;
@@ -89,22 +89,22 @@ TEST(TransitionFieldSteps, eachKindGoesIntoTheBodyByItsRule)
         const char *expected; // the whole body
     } cases[] = {
         {"cleared values",
-         {select(u"assignee"_s, std::nullopt), select(u"priority"_s, js("{}")), multi(u"components"_s, js("{}")),
-          select(u"resolution"_s, js(R"({"value":"Select a Value"})"))},
+         {transitionSelect(u"assignee"_s, std::nullopt), transitionSelect(u"priority"_s, transitionJs("{}")), transitionMulti(u"components"_s, transitionJs("{}")),
+          transitionSelect(u"resolution"_s, transitionJs(R"({"value":"Select a Value"})"))},
          false,
          R"({"fields":{"assignee":null,"priority":{"id":"-1"},"components":[]},"update":{}})"},
         {"labels, Assets and set values",
-         {multi(u"labels"_s, js(R"([{"label":"a"},"b"])"), FieldType::LabelField),
-          select(u"customfield_1"_s, js(R"({"key":"OBJ-1"})"), FieldType::SelectField, FieldApiTypeEnum::GetInsightCloud),
-          multi(u"customfield_2"_s, js("[]"), FieldType::MultiSelectField),
-          select(u"customfield_3"_s, js("[]"), FieldType::SelectField, FieldApiTypeEnum::GetInsightDefaults),
-          select(u"priority"_s, js(R"({"id":"2"})"))},
+         {transitionMulti(u"labels"_s, transitionJs(R"([{"label":"a"},"b"])"), FieldType::LabelField),
+          transitionSelect(u"customfield_1"_s, transitionJs(R"({"key":"OBJ-1"})"), FieldType::SelectField, FieldApiTypeEnum::GetInsightCloud),
+          transitionMulti(u"customfield_2"_s, transitionJs("[]"), FieldType::MultiSelectField),
+          transitionSelect(u"customfield_3"_s, transitionJs("[]"), FieldType::SelectField, FieldApiTypeEnum::GetInsightDefaults),
+          transitionSelect(u"priority"_s, transitionJs(R"({"id":"2"})"))},
          false,
          R"({"fields":{"labels":["a","b"],"customfield_1":[{"key":"OBJ-1"}],"customfield_2":[],"priority":{"id":"2"}},"update":{}})"},
         {"text, number and time tracking",
-         {text(u"summary"_s, std::nullopt), text(u"customfield_4"_s, js(R"("12")"), true),
-          text(u"customfield_5"_s, std::nullopt, true), text(u"environment"_s, js(R"("lab")")),
-          text(u"timetracking"_s, js(R"({"originalEstimate":"1h"})"))},
+         {transitionText(u"summary"_s, std::nullopt), transitionText(u"customfield_4"_s, transitionJs(R"("12")"), true),
+          transitionText(u"customfield_5"_s, std::nullopt, true), transitionText(u"environment"_s, transitionJs(R"("lab")")),
+          transitionText(u"timetracking"_s, transitionJs(R"({"originalEstimate":"1h"})"))},
          false,
          R"({"fields":{"summary":"","customfield_4":12,"environment":"lab"},"update":{"timetracking":[{"edit":{"originalEstimate":"1h"}}]}})"},
         {"comment with the signature",
@@ -120,7 +120,7 @@ TEST(TransitionFieldSteps, eachKindGoesIntoTheBodyByItsRule)
         const TransitionBody body =
             TransitionBloc::buildBody(c.fields, c.serviceDesk, u"Sent from Orvane"_s, u"DEMO-7"_s, changes);
         EXPECT_TRUE(body.missing.isEmpty());
-        EXPECT_EQ(bodyOf(body), var(c.expected)) << body.json.serialize().toStdString();
+        EXPECT_EQ(transitionBodyOf(body), transitionVar(c.expected)) << body.json.serialize().toStdString();
         EXPECT_EQ(body.sendCommentApart, c.serviceDesk);
         if (c.serviceDesk) {
             EXPECT_EQ(body.commentText, u"Done here"_s);
@@ -134,11 +134,11 @@ TEST(TransitionFieldSteps, emptyRequiredFieldsAreNamedEachAndChangesRecorded)
     changes.epic.oldValue = JsonValue::fromText(u"DEMO-1"_s);
     changes.sprint.oldValue = JsonValue::fromText(u"5"_s);
     const fields::FieldModelList fields{
-        text(u"summary"_s, std::nullopt, false, true),
+        transitionText(u"summary"_s, std::nullopt, false, true),
         comment(std::nullopt, true),
-        select(u"customfield_10008"_s, js("{}"), FieldType::SelectField, FieldApiTypeEnum::GetEpics),
-        select(u"customfield_10020"_s, js("5"), FieldType::SelectField, FieldApiTypeEnum::GetSprints),
-        select(u"customfield_10010"_s, js("{}"), FieldType::SelectField, FieldApiTypeEnum::GetRequestType),
+        transitionSelect(u"customfield_10008"_s, transitionJs("{}"), FieldType::SelectField, FieldApiTypeEnum::GetEpics),
+        transitionSelect(u"customfield_10020"_s, transitionJs("5"), FieldType::SelectField, FieldApiTypeEnum::GetSprints),
+        transitionSelect(u"customfield_10010"_s, transitionJs("{}"), FieldType::SelectField, FieldApiTypeEnum::GetRequestType),
     };
     const TransitionBody body = TransitionBloc::buildBody(fields, false, {}, u"DEMO-7"_s, changes);
     EXPECT_EQ(body.missing, (QStringList{u"summary"_s, u"Comment"_s}));
@@ -147,7 +147,7 @@ TEST(TransitionFieldSteps, emptyRequiredFieldsAreNamedEachAndChangesRecorded)
     EXPECT_TRUE(changes.epic.update);
     EXPECT_FALSE(changes.sprint.update);
     EXPECT_FALSE(changes.requestType.update);
-    EXPECT_EQ(bodyOf(body), var(R"({"fields":{},"update":{}})"));
+    EXPECT_EQ(transitionBodyOf(body), transitionVar(R"({"fields":{},"update":{}})"));
 }
 
 TEST(TransitionRefusal, messagesThenErrorValues)
@@ -159,14 +159,14 @@ TEST(TransitionRefusal, messagesThenErrorValues)
 
 namespace {
 
-const char *kIssue = R"({"id":"10007","key":"DEMO-7",
+const char *kTransitionIssue = R"({"id":"10007","key":"DEMO-7",
   "fields":{"summary":"Old","project":{"id":"10000","key":"DEMO","projectTypeKey":"%1"},
             "issuetype":{"id":"10001","name":"Task"},"customfield_10008":"DEMO-1"},
   "schema":{"summary":{"type":"string","system":"summary"},
             "customfield_10008":{"type":"any","custom":"com.pyxis.greenhopper.jira:gh-epic-link","customId":10008}},
   "renderedFields":{}})";
 
-const char *kEpic = R"({"id":"10001","key":"DEMO-1","names":{"customfield_10011":"Epic Name"},
+const char *kTransitionEpic = R"({"id":"10001","key":"DEMO-1","names":{"customfield_10011":"Epic Name"},
   "fields":{"customfield_10011":"Board work"}})";
 
 const char *kTransitionFields = R"({
@@ -196,9 +196,9 @@ protected:
     QList<Route> siteRoutes(const QByteArray &projectType = "software", int transitionStatus = 204,
                             const QByteArray &refusal = {})
     {
-        return {Route::json("GET", "/rest/api/2/issue/DEMO-7", 200, QByteArray(kIssue).replace("%1", projectType)),
+        return {Route::json("GET", "/rest/api/2/issue/DEMO-7", 200, QByteArray(kTransitionIssue).replace("%1", projectType)),
                 // The issue's epic, read for its name.
-                Route::json("GET", "/rest/api/2/issue/DEMO-1", 200, kEpic),
+                Route::json("GET", "/rest/api/2/issue/DEMO-1", 200, kTransitionEpic),
                 Route::json("GET", "/secure/QuickEditIssue!default.jspa", 404, "{}"),
                 Route::json("POST", "/rest/api/2/issue/DEMO-7/transitions", transitionStatus, refusal),
                 Route::json("POST", "/rest/api/2/issue/DEMO-7/attachments", 200, "[]"),
@@ -210,7 +210,7 @@ protected:
         LoadDetails e;
         e.transitionId = 31;
         if (withFields)
-            e.transitionFields = js(kTransitionFields);
+            e.transitionFields = transitionJs(kTransitionFields);
         e.issueId = u"DEMO-7"_s; // a caller that passes the key as id
         e.issueKey = u"DEMO-7"_s;
         e.isCommentRequired = commentRequired;
@@ -249,16 +249,16 @@ TEST_F(TransitionBlocTest, transitionWithFieldsAppliesTheEpicChangeAfterSuccessA
     EXPECT_EQ(bloc->changes().epic.oldValue, JsonValue::fromText(u"DEMO-1"_s));
 
     field(u"summary"_s)->setServerValue(JsonValue::fromText(u"New"_s));
-    field(u"customfield_10008"_s)->setServerValue(js("{}"));
+    field(u"customfield_10008"_s)->setServerValue(transitionJs("{}"));
     bloc->add(BuildTransitionJson{});
     ASSERT_TRUE(closed());
 
     const auto posts = sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/transitions"_s);
     ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(parsed(posts.first().body), var(R"({"transition":{"id":"31"},"fields":{"summary":"New"},"update":{}})"));
+    EXPECT_EQ(parsed(posts.first().body), transitionVar(R"({"transition":{"id":"31"},"fields":{"summary":"New"},"update":{}})"));
     const auto epics = sent(u"PUT"_s, u"/rest/greenhopper/1.0/epics/remove"_s);
     ASSERT_EQ(epics.size(), 1);
-    EXPECT_EQ(parsed(epics.first().body), var(R"({"issueKeys":["DEMO-7"]})"));
+    EXPECT_EQ(parsed(epics.first().body), transitionVar(R"({"issueKeys":["DEMO-7"]})"));
     EXPECT_EQ(outcomes->starting(u"toast:"_s), QStringList{u"toast:Transition Done!"_s});
     EXPECT_EQ(outcomes->starting(u"closePage:"_s), QStringList{u"closePage:{\"result\":204}"_s});
     EXPECT_EQ(doneCalls, 1);
@@ -357,7 +357,7 @@ TEST_F(TransitionBlocTest, serviceDeskCommentIsPostedBeforeTheTransition)
     EXPECT_EQ(all.at(0).path, u"/rest/api/2/issue/DEMO-7/comment"_s);
     EXPECT_TRUE(parsed(all.at(0).body).toMap().value(u"body"_s).toString().startsWith(u"Customer reply"_s));
     EXPECT_EQ(all.at(1).path, u"/rest/api/2/issue/DEMO-7/transitions"_s);
-    EXPECT_EQ(parsed(all.at(1).body), var(R"({"transition":{"id":"31"},"fields":{},"update":{}})"));
+    EXPECT_EQ(parsed(all.at(1).body), transitionVar(R"({"transition":{"id":"31"},"fields":{},"update":{}})"));
 }
 
 TEST_F(TransitionBlocTest, refusedServiceDeskCommentShowsJirasTextAndSendsNoTransition)

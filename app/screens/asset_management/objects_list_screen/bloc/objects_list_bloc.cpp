@@ -20,7 +20,7 @@ namespace {
 
 using network::AssetApiCalls;
 
-QString present(const std::optional<QString> &text) { return text.value_or(QString()); }
+QString objectsListPresent(const std::optional<QString> &text) { return text.value_or(QString()); }
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
@@ -52,9 +52,9 @@ QVariantMap sectionMap(const SearchSection &section)
     }
     QVariantList types;
     for (const auto &t : section.objecttypes) {
-        const QString icon = t.icon ? present(t.icon->url48) : QString();
-        types << QVariantMap{{u"id"_s, present(t.id)},
-                             {u"name"_s, present(t.name)},
+        const QString icon = t.icon ? objectsListPresent(t.icon->url48) : QString();
+        types << QVariantMap{{u"id"_s, objectsListPresent(t.id)},
+                             {u"name"_s, objectsListPresent(t.name)},
                              {u"iconUrl"_s, icon},
                              {u"json"_s, QString::fromUtf8(t.toJson().serialize())},
                              {u"schemaJson"_s, schemaJsonOf(schemaWithId(section.schemas, t.objectSchemaId))}};
@@ -163,12 +163,12 @@ QList<FilterChip> buildChips(QList<ObjectSchemaAttribute> &attributes, const QLi
                          return a.position.has_value() && !b.position.has_value();
                      });
     for (const auto &attribute : std::as_const(attributes)) {
-        const QString typeName = attribute.defaultType ? present(attribute.defaultType->name) : QString();
+        const QString typeName = attribute.defaultType ? objectsListPresent(attribute.defaultType->name) : QString();
         if (typeName == u"DateTime"_s || typeName == u"Date"_s)
             continue;
         if (attribute.hidden != std::optional<bool>(false))
             continue;
-        const QString id = present(attribute.id);
+        const QString id = objectsListPresent(attribute.id);
         const auto entry = std::find_if(filters.cbegin(), filters.cend(),
                                         [&](const NavFilter &f) { return f.objectTypeAttributeId == id; });
         FilterChip chip;
@@ -183,7 +183,7 @@ QList<FilterChip> buildChips(QList<ObjectSchemaAttribute> &attributes, const QLi
             if (entry->selectedDisplayValues.size() >= 2)
                 chip.label += u" +"_s + QString::number(entry->selectedDisplayValues.size() - 1);
         } else {
-            chip.label = present(attribute.name);
+            chip.label = objectsListPresent(attribute.name);
         }
         chips.append(chip);
     }
@@ -194,13 +194,13 @@ QList<FilterChip> buildChips(QList<ObjectSchemaAttribute> &attributes, const QLi
 
 QVariantMap objectRowMap(const AssetObject &object)
 {
-    const QString name = object.name ? *object.name : present(object.label);
+    const QString name = object.name ? *object.name : objectsListPresent(object.label);
     QString avatar;
     if (object.avatar)
-        avatar = object.avatar->url288 ? *object.avatar->url288 : present(object.avatar->url144);
-    return {{u"id"_s, present(object.id)},
-            {u"objectKey"_s, present(object.objectKey)},
-            {u"title"_s, QString(present(object.objectKey) + u" - "_s + name)},
+        avatar = object.avatar->url288 ? *object.avatar->url288 : objectsListPresent(object.avatar->url144);
+    return {{u"id"_s, objectsListPresent(object.id)},
+            {u"objectKey"_s, objectsListPresent(object.objectKey)},
+            {u"title"_s, QString(objectsListPresent(object.objectKey) + u" - "_s + name)},
             {u"avatarUrl"_s, avatar},
             {u"json"_s, QString::fromUtf8(object.toJson().serialize())}};
 }
@@ -372,7 +372,7 @@ QCoro::Task<> ObjectsListBloc::onNavlist(GetObjectsByNavlist, Emit emitter)
     const QString typeId = *m_objecttype->id;
     const std::optional<QString> schemaId = m_schema ? m_schema->id : std::nullopt;
     const qint64 page = m_page;
-    const QString workspaceId = present(m_workspaceId);
+    const QString workspaceId = objectsListPresent(m_workspaceId);
     auto self = guard(this);
     std::optional<network::NavigationListResult> reply;
     try {
@@ -402,12 +402,12 @@ QCoro::Task<> ObjectsListBloc::onAql(GetObjectsByAql event, Emit emitter)
     m_pageInFlight = false;
     emitter(ObjectsListLoading{});
     auto self = guard(this);
-    const QString workspaceId = present(m_workspaceId);
+    const QString workspaceId = objectsListPresent(m_workspaceId);
     try {
         if (m_schema && m_objecttype) {
             m_page = 1;
-            const QString schemaId = present(m_schema->id);
-            const QString typeId = present(m_objecttype->id);
+            const QString schemaId = objectsListPresent(m_schema->id);
+            const QString typeId = objectsListPresent(m_objecttype->id);
             const QString aql = event.aql;
             const qint64 firstPage = 1;
             const auto reply =
@@ -453,11 +453,11 @@ QCoro::Task<> ObjectsListBloc::onPagination(ObjectsListPagination, Emit emitter)
     auto self = guard(this);
     std::optional<network::NavigationListResult> reply;
     bool failed = false;
-    const QString workspaceId = present(m_workspaceId);
-    const QString typeId = present(m_objecttype->id);
+    const QString workspaceId = objectsListPresent(m_workspaceId);
+    const QString typeId = objectsListPresent(m_objecttype->id);
     const QList<NavFilter> filters = m_navFilters;
     const QString aql = m_aql;
-    const QString schemaId = m_schema ? present(m_schema->id) : QString();
+    const QString schemaId = m_schema ? objectsListPresent(m_schema->id) : QString();
     const std::optional<QString> noSchemaId;
     const qint64 page = m_page;
     try {
@@ -510,7 +510,7 @@ QCoro::Task<> ObjectsListBloc::onSearch(SearchText event, Emit emitter)
     emitter(loaded(matches, true, loadingSection));
 
     auto self = guard(this);
-    const QString workspaceId = present(m_workspaceId);
+    const QString workspaceId = objectsListPresent(m_workspaceId);
     // The three run side by side.
     auto schemasTask = fetchSchemas(workspaceId);
     auto objectsTask = fetchObjects(event.text, workspaceId);
@@ -550,8 +550,8 @@ QCoro::Task<> ObjectsListBloc::onChipClick(QString attributeId, std::optional<QS
 {
     AnalyticsManager::instance()->logEvent(AnalyticsEventKey::assetsObjectsListFilterClick);
     auto self = guard(this);
-    const QString typeId = m_objecttype ? present(m_objecttype->id) : QString();
-    const QString workspaceId = present(m_workspaceId);
+    const QString typeId = m_objecttype ? objectsListPresent(m_objecttype->id) : QString();
+    const QString workspaceId = objectsListPresent(m_workspaceId);
     std::optional<QList<AttributeEntrie>> entries;
     try {
         const std::optional<QString> noQuery;

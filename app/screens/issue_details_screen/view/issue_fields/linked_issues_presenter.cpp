@@ -23,7 +23,7 @@ using responses::issue::Issue;
 using responses::issue_parts::Status;
 using responses::issue_parts::SubTask;
 
-QUrl issuePage()
+QUrl linkedIssuesPresenterIssuePage()
 {
     return QUrl(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 }
@@ -34,7 +34,7 @@ QUrl linkIssuePage()
 }
 
 template <class T, class F>
-QList<T> readList(const QVariant &value, F read)
+QList<T> linkedIssuesPresenterReadList(const QVariant &value, F read)
 {
     QList<T> out;
     if (value.typeId() != QMetaType::QVariantList)
@@ -149,7 +149,7 @@ QVariantList LinkedIssuesPresenter::groupsFor(const QString &kind, const QVarian
 {
     QVariantList out;
     if (kind == u"links"_s) {
-        const auto links = readList<IssueLinks>(value, [](const json::Node &n) { return IssueLinks::fromJson(n); });
+        const auto links = linkedIssuesPresenterReadList<IssueLinks>(value, [](const json::Node &n) { return IssueLinks::fromJson(n); });
         for (const auto &[title, members] : groupLinks(links)) {
             QVariantList rows;
             for (const IssueLinks &l : members) {
@@ -173,7 +173,7 @@ QVariantList LinkedIssuesPresenter::groupsFor(const QString &kind, const QVarian
         }
     } else if (kind == u"subtasks"_s) {
         QVariantList rows;
-        for (const SubTask &s : readList<SubTask>(value, [](const json::Node &n) { return SubTask::fromJson(n); }))
+        for (const SubTask &s : linkedIssuesPresenterReadList<SubTask>(value, [](const json::Node &n) { return SubTask::fromJson(n); }))
             rows.push_back(subtaskRow(s));
         if (!rows.isEmpty())
             out.push_back(QVariantMap{{u"title"_s, QString()}, {u"rows"_s, rows}});
@@ -187,7 +187,7 @@ void LinkedIssuesPresenter::openIssue(const QVariantMap &row)
     const QVariantMap issue = row.contains(u"issue"_s) ? row.value(u"issue"_s).toMap()
                                                        : QVariantMap{{u"key"_s, row.value(u"key"_s).toString()}};
     if (auto *navigator = AppNavigator::instance())
-        navigator->pushRoute(issuePage(), {{u"issue"_s, issue}});
+        navigator->pushRoute(linkedIssuesPresenterIssuePage(), {{u"issue"_s, issue}});
 }
 
 QCoro::QmlTask LinkedIssuesPresenter::transition(const QVariantMap &row)

@@ -20,7 +20,7 @@ const JpdFieldEntry *entryFor(const JpdCard &card, const std::optional<QString> 
 
 namespace {
 
-std::optional<double> numberOf(const std::optional<json::JsonValue> &value)
+std::optional<double> filterNumberOf(const std::optional<json::JsonValue> &value)
 {
     if (!value || !value->node().isNumber())
         return std::nullopt;
@@ -152,7 +152,7 @@ bool selectedMonthsRangeContainsFieldData(const std::optional<json::JsonValue> &
 bool selectedRatingContainsFieldData(const std::optional<json::JsonValue> &value, double chosen,
                                      const std::optional<int> &operatorIndex, double upper)
 {
-    const std::optional<double> v = numberOf(value);
+    const std::optional<double> v = filterNumberOf(value);
     const double vOr0 = v.value_or(0);
     switch (operatorIndex.value_or(-1)) {
     case 0:
@@ -233,7 +233,7 @@ bool cardPassesFilter(const JpdCard &card, const JiraProductDiscoveryField &filt
     case Kind::interval:
         return selectedMonthsRangeContainsFieldData(value, filter.filterOperatorIndex, filter.filterNumber, now);
     case Kind::boolean: {
-        const std::optional<double> v = numberOf(value);
+        const std::optional<double> v = filterNumberOf(value);
         if (filter.filterOperatorIndex == 0)
             return qint64(v.value_or(0)) == 1;
         if (filter.filterOperatorIndex == 1)

@@ -63,14 +63,14 @@ double ruleNumber(const ValueDecoration &d)
     return ok ? n : 0;
 }
 
-std::optional<double> numberOf(const std::optional<json::JsonValue> &value)
+std::optional<double> groupByNumberOf(const std::optional<json::JsonValue> &value)
 {
     if (!value || !value->node().isNumber())
         return std::nullopt;
     return value->node().toReal();
 }
 
-QStringList listTexts(const std::optional<json::JsonValue> &value)
+QStringList groupByListTexts(const std::optional<json::JsonValue> &value)
 {
     QStringList out;
     if (!value || !value->node().isList())
@@ -142,7 +142,7 @@ void groupOptions(JpdBoardState &state, const JiraProductDiscoveryField &field, 
         GroupByContainer c = group(state, field, kind, [&](const std::optional<json::JsonValue> &value) {
             if (kind == Kind::select)
                 return !id ? !value : optionIdOf(value) == id;
-            const QStringList ids = listTexts(value);
+            const QStringList ids = groupByListTexts(value);
             return !id ? ids.isEmpty() : ids.contains(*id);
         });
         ValueDecoration decoration;
@@ -179,7 +179,7 @@ void groupLabels(JpdBoardState &state, const JiraProductDiscoveryField &field, c
     }
     auto labelGroup = [&](const std::optional<QString> &labelText, bool hasLogic, const std::optional<QString> &colour) {
         GroupByContainer c = group(state, field, Kind::labels, [&](const std::optional<json::JsonValue> &value) {
-            const QStringList labels = listTexts(value);
+            const QStringList labels = groupByListTexts(value);
             if (!hasLogic)
                 return labels.isEmpty();
             return labelText && labels.contains(*labelText);
@@ -205,7 +205,7 @@ void groupLabels(JpdBoardState &state, const JiraProductDiscoveryField &field, c
     // cards first carry them, before the ideas without labels.
     QStringList undecorated;
     for (const CardPtr &card : state.shownCards) {
-        for (const QString &l : listTexts(valueFor(*card, field, Kind::labels))) {
+        for (const QString &l : groupByListTexts(valueFor(*card, field, Kind::labels))) {
             if (!decorated.contains(l) && !undecorated.contains(l))
                 undecorated << l;
         }
@@ -259,7 +259,7 @@ void groupBoolean(JpdBoardState &state, const JiraProductDiscoveryField &field)
 {
     for (const bool ticked : {false, true}) {
         GroupByContainer c = group(state, field, Kind::boolean, [&](const std::optional<json::JsonValue> &value) {
-            const double v = numberOf(value).value_or(0);
+            const double v = groupByNumberOf(value).value_or(0);
             return ticked ? v == 1 : (!value || v == 0);
         });
         c.color = kLightGrey;
@@ -278,7 +278,7 @@ void groupCounts(JpdBoardState &state, const JiraProductDiscoveryField &field, K
     counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
     for (const double count : counts) {
         GroupByContainer c = group(state, field, kind, [&](const std::optional<json::JsonValue> &value) {
-            return numberOf(value).value_or(0) == count;
+            return groupByNumberOf(value).value_or(0) == count;
         });
         c.color = kLightGrey;
         c.header = countCircle(QString::number(qint64(std::trunc(count))));
@@ -309,7 +309,7 @@ void groupSlider(JpdBoardState &state, const JiraProductDiscoveryField &field, c
 {
     QList<std::optional<double>> values;
     for (const CardPtr &card : state.shownCards) {
-        const auto v = numberOf(valueFor(*card, field, Kind::slider));
+        const auto v = groupByNumberOf(valueFor(*card, field, Kind::slider));
         if (!values.contains(v))
             values << v;
     }
@@ -317,13 +317,13 @@ void groupSlider(JpdBoardState &state, const JiraProductDiscoveryField &field, c
                      [](const auto &a, const auto &b) { return a.value_or(0) > b.value_or(0); });
     for (const auto &v : values) {
         GroupByContainer c = group(state, field, Kind::slider, [&](const std::optional<json::JsonValue> &value) {
-            return numberOf(value) == v;
+            return groupByNumberOf(value) == v;
         });
         if (c.cards.isEmpty()) {
             c.color = kMidGrey;
         } else {
             c.color = kLightGrey;
-            const auto first = numberOf(valueFor(*c.cards.first(), field, Kind::slider));
+            const auto first = groupByNumberOf(valueFor(*c.cards.first(), field, Kind::slider));
             c.title = first ? realText(*first) : texts.noFieldValue;
         }
         state.groupByContainers.push_back(std::move(c));
@@ -357,7 +357,7 @@ void groupRating(JpdBoardState &state, JiraProductDiscoveryField &field)
         const ValueDecoration &d = decorations.at(position);
         const double threshold = ruleNumber(d);
         GroupByContainer c = group(state, field, Kind::rating, [&](const std::optional<json::JsonValue> &value) {
-            return numberOf(value).value_or(0) == threshold;
+            return groupByNumberOf(value).value_or(0) == threshold;
         });
         c.color = kLightGrey;
         GroupHeader h;
@@ -429,7 +429,7 @@ void groupByFunc(JpdBoardState &state, const GroupTexts &texts)
     case Kind::formula: {
         QList<double> values;
         for (const CardPtr &card : state.shownCards)
-            values << numberOf(valueFor(*card, field, kind)).value_or(0);
+            values << groupByNumberOf(valueFor(*card, field, kind)).value_or(0);
         groupCounts(state, field, kind, values);
         break;
     }

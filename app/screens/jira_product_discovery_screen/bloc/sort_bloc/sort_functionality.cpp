@@ -41,7 +41,7 @@ int compareKeys(const SortKey &a, const SortKey &b, bool ascending)
     return ascending ? c : -c;
 }
 
-std::optional<double> numberOf(const std::optional<json::JsonValue> &value)
+std::optional<double> sortNumberOf(const std::optional<json::JsonValue> &value)
 {
     if (!value || !value->node().isNumber())
         return std::nullopt;
@@ -82,7 +82,7 @@ SortKey plainKey(const std::optional<json::JsonValue> &value)
 {
     if (!value)
         return SortKey::of(0.0);
-    if (auto n = numberOf(value))
+    if (auto n = sortNumberOf(value))
         return SortKey::of(*n);
     if (auto t = textOf(value))
         return SortKey::of(*t);
@@ -139,11 +139,11 @@ SortKey keyOf(const JpdBoardState &state, Kind kind, const JpdFieldEntry *entry,
     case Kind::slider:
         if (!value)
             return SortKey::of(ascending ? inf : -1.0);
-        return numberOf(value) ? SortKey::of(*numberOf(value)) : SortKey{};
+        return sortNumberOf(value) ? SortKey::of(*sortNumberOf(value)) : SortKey{};
     case Kind::select: {
         if (!value)
             return SortKey::of(inf);
-        if (auto n = numberOf(value))
+        if (auto n = sortNumberOf(value))
             return SortKey::of(*n);
         const auto id = optionIdOf(value);
         if (!id)
@@ -153,7 +153,7 @@ SortKey keyOf(const JpdBoardState &state, Kind kind, const JpdFieldEntry *entry,
         return ok ? SortKey::of(n) : SortKey::of(*id);
     }
     case Kind::date: {
-        if (auto n = numberOf(value))
+        if (auto n = sortNumberOf(value))
             return SortKey::of(*n);
         if (auto t = textOf(value))
             return msOfDate(*t) ? SortKey::of(*msOfDate(*t)) : SortKey{};

@@ -49,7 +49,7 @@ int getNumberOfInsightsOfAnIssue(const JpdBoardState &state, qint64 ideaId)
 
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int jpdUtilitiesSign(int v) { return (v > 0) - (v < 0); }
 
 } // namespace
 
@@ -66,17 +66,17 @@ int rankCompare(const QString &a, const QString &b)
     if (okA && bucketA != bucketB)
         return bucketA < bucketB ? -1 : 1;
     if (!okA) {
-        const int c = sign(QString::compare(pa.first(), pb.first(), Qt::CaseSensitive));
+        const int c = jpdUtilitiesSign(QString::compare(pa.first(), pb.first(), Qt::CaseSensitive));
         if (c != 0)
             return c;
     }
     const qsizetype n = std::min(pa.size(), pb.size());
     for (qsizetype i = 1; i < n; ++i) {
-        const int c = sign(QString::compare(pa.at(i), pb.at(i), Qt::CaseSensitive));
+        const int c = jpdUtilitiesSign(QString::compare(pa.at(i), pb.at(i), Qt::CaseSensitive));
         if (c != 0)
             return c;
     }
-    return sign(int(pa.size() - pb.size()));
+    return jpdUtilitiesSign(int(pa.size() - pb.size()));
 }
 
 bool rankLess(const QString &a, const QString &b) { return rankCompare(a, b) < 0; }
@@ -222,7 +222,7 @@ JpdFieldIcon getIconOfField(const JiraProductDiscoveryField &field)
 
 namespace {
 
-using Kind = JiraProductDiscoveryFieldFactoryType;
+using JpdUtilitiesKind = JiraProductDiscoveryFieldFactoryType;
 
 bool sameDecoration(const ideas::ValueDecoration &a, const ideas::ValueDecoration &b)
 {
@@ -246,14 +246,14 @@ QList<ideas::ValueDecoration> decorationsOf(const JiraProductDiscoveryField &fie
 qsizetype choiceCount(const JpdBoardState &state, const JiraProductDiscoveryField &field,
                       const std::optional<QList<ideas::Option>> &options)
 {
-    const Kind kind = jpdFieldfromStringToEnum(field.type);
-    if (kind == Kind::labels)
+    const JpdUtilitiesKind kind = jpdFieldfromStringToEnum(field.type);
+    if (kind == JpdUtilitiesKind::labels)
         return decorationsOf(field).size();
-    if (kind == Kind::status)
+    if (kind == JpdUtilitiesKind::status)
         return state.statuses.size();
     if (field.filterOperators)
         return field.filterOperators->size();
-    if (kind == Kind::people)
+    if (kind == JpdUtilitiesKind::people)
         return state.users.size();
     return options ? options->size() : 0;
 }
@@ -273,21 +273,21 @@ QList<bool> createChosenOptionsListOfChosenField(const JpdBoardState &state, con
 {
     const qsizetype n = choiceCount(state, field, field.options);
     QList<bool> flags(n, false);
-    const Kind kind = jpdFieldfromStringToEnum(field.type);
+    const JpdUtilitiesKind kind = jpdFieldfromStringToEnum(field.type);
     for (qsizetype i = 0; i < n; ++i) {
         bool chosen = false;
-        if (kind == Kind::labels) {
+        if (kind == JpdUtilitiesKind::labels) {
             const auto decorations = decorationsOf(field);
             if (field.chosenLabels)
                 chosen = std::any_of(field.chosenLabels->cbegin(), field.chosenLabels->cend(),
                                      [&](const auto &d) { return sameDecoration(d, decorations.at(i)); });
-        } else if (kind == Kind::status) {
+        } else if (kind == JpdUtilitiesKind::status) {
             if (field.chosenStatuses)
                 chosen = std::any_of(field.chosenStatuses->cbegin(), field.chosenStatuses->cend(),
                                      [&](const auto &s) { return s.id == state.statuses.at(i).id; });
         } else if (field.filterOperators) {
             chosen = field.filterOperatorIndex == int(i);
-        } else if (kind == Kind::people) {
+        } else if (kind == JpdUtilitiesKind::people) {
             if (field.chosenUsers)
                 chosen = std::any_of(field.chosenUsers->cbegin(), field.chosenUsers->cend(),
                                      [&](const auto &u) { return sameUser(u, state.users.at(i)); });
@@ -339,17 +339,17 @@ QList<polaris::Values> getFilteringFieldsValues(const JiraProductDiscoveryField 
 {
     QList<polaris::Values> out;
     switch (jpdFieldfromStringToEnum(field.type)) {
-    case Kind::select:
-    case Kind::multicheckboxes:
+    case JpdUtilitiesKind::select:
+    case JpdUtilitiesKind::multicheckboxes:
         for (const auto &option : field.chosenOptions.value_or(QList<ideas::Option>()))
             out.push_back(textValue(option.value));
         break;
-    case Kind::labels:
+    case JpdUtilitiesKind::labels:
         for (const auto &label : field.chosenLabels.value_or(QList<ideas::ValueDecoration>()))
             out.push_back(textValue(asText(label.ruleValue())));
         break;
-    case Kind::rating:
-    case Kind::slider:
+    case JpdUtilitiesKind::rating:
+    case JpdUtilitiesKind::slider:
         if (field.filterOperatorIndex == 4) {
             out.push_back(numberValue(field.filterValue, u"GTE"_qs));
             out.push_back(numberValue(field.filterUpperValue, u"LTE"_qs));
@@ -357,16 +357,16 @@ QList<polaris::Values> getFilteringFieldsValues(const JiraProductDiscoveryField 
             out.push_back(numberValue(field.filterValue, operatorAt(field.filterOperatorIndex, {u"EQ", u"NEQ", u"GT", u"LT"})));
         }
         break;
-    case Kind::interval:
+    case JpdUtilitiesKind::interval:
         out.push_back(numberValue(field.filterNumber,
                                   operatorAt(field.filterOperatorIndex, {u"START_BEFORE_NOW", u"END_BEFORE_NOW",
                                                                          u"START_AFTER_NOW", u"END_AFTER_NOW"})));
         break;
-    case Kind::people:
+    case JpdUtilitiesKind::people:
         for (const auto &user : field.chosenUsers.value_or(QList<std::optional<ideas::JPDUsers>>()))
             out.push_back(textValue(user ? user->accountId : std::nullopt));
         break;
-    case Kind::boolean:
+    case JpdUtilitiesKind::boolean:
         out.push_back(numberValue(1, field.filterOperatorIndex == 0 ? u"EQ"_qs : u"NEQ"_qs));
         break;
     default:

@@ -8,14 +8,14 @@ using Kind = JiraProductDiscoveryFieldFactoryType;
 
 namespace {
 
-json::JsonValue textValue(const std::optional<QString> &text)
+json::JsonValue viewFilterEntryTextValue(const std::optional<QString> &text)
 {
     json::ObjectWriter out;
     out.add("text", text);
     return std::move(out).build();
 }
 
-json::JsonValue textValue(const std::optional<json::JsonValue> &value)
+json::JsonValue viewFilterEntryTextValue(const std::optional<json::JsonValue> &value)
 {
     json::ObjectWriter out;
     if (value)
@@ -57,22 +57,22 @@ json::JsonValue viewFilterEntry(Kind kind, const JiraProductDiscoveryField &fiel
     case Kind::multicheckboxes:
         entryKind = u"FIELD_IDENTITY"_qs;
         for (const auto &option : field.chosenOptions.value_or(QList<responses::jira_product_discovery_responses::Option>()))
-            values.push(textValue(option.idText()));
+            values.push(viewFilterEntryTextValue(option.idText()));
         break;
     case Kind::labels:
         entryKind = u"FIELD_IDENTITY"_qs;
         for (const auto &label : field.chosenLabels.value_or(QList<responses::jira_product_discovery_responses::ValueDecoration>()))
-            values.push(textValue(label.ruleValue()));
+            values.push(viewFilterEntryTextValue(label.ruleValue()));
         break;
     case Kind::status:
         entryKind = u"FIELD_IDENTITY"_qs;
         for (const auto &status : field.chosenStatuses.value_or(QList<responses::jira_product_discovery_responses::JPDStatus>()))
-            values.push(textValue(status.id));
+            values.push(viewFilterEntryTextValue(status.id));
         break;
     case Kind::people:
         entryKind = u"FIELD_IDENTITY"_qs;
         for (const auto &user : field.chosenUsers.value_or(QList<std::optional<responses::jira_product_discovery_responses::JPDUsers>>()))
-            values.push(textValue(user ? user->accountId : std::nullopt));
+            values.push(viewFilterEntryTextValue(user ? user->accountId : std::nullopt));
         break;
     case Kind::boolean:
         entryKind = u"FIELD_NUMERIC"_qs;

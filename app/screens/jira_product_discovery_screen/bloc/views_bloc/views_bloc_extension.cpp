@@ -48,14 +48,14 @@ std::optional<json::JsonValue> bodyOf(const std::optional<network::ApiResponse> 
 
 [[noreturn]] void failWith(const QString &text) { throw std::runtime_error(text.toStdString()); }
 
-std::optional<QString> textOf(const std::optional<json::JsonValue> &value)
+std::optional<QString> viewsBlocTextOf(const std::optional<json::JsonValue> &value)
 {
     if (value && value->node().isText())
         return value->node().toText();
     return std::nullopt;
 }
 
-double numberOf(const std::optional<json::JsonValue> &value)
+double viewsBlocNumberOf(const std::optional<json::JsonValue> &value)
 {
     if (value && value->node().isNumber())
         return value->node().toReal();
@@ -298,11 +298,11 @@ void configView(JpdBoardState &state, const std::shared_ptr<polaris::Views> &vie
 
 namespace {
 
-std::optional<QString> operatorText(const polaris::Values &value) { return textOf(value.operator_); }
+std::optional<QString> operatorText(const polaris::Values &value) { return viewsBlocTextOf(value.operator_); }
 
 std::optional<QString> decorationRuleText(const ideas::ValueDecoration &decoration)
 {
-    return textOf(decoration.ruleValue());
+    return viewsBlocTextOf(decoration.ruleValue());
 }
 
 } // namespace
@@ -355,19 +355,19 @@ QList<ProjectField> getFilteringJiraProductDiscoveryFields(JpdBoardState &state)
         case Kind::rating:
         case Kind::slider:
             if (list.size() == 1) {
-                f->filterValue = numberOf(list.first().numericValue);
+                f->filterValue = viewsBlocNumberOf(list.first().numericValue);
                 const QString op = operatorText(list.first()).value_or(QString());
                 f->filterOperatorIndex = op == u"EQ" ? 0 : op == u"NEQ" ? 1 : op == u"GT" ? 2 : op == u"LT" ? 3 : 5;
             } else if (list.size() == 2) {
-                f->filterValue = numberOf(list.at(0).numericValue);
-                f->filterUpperValue = numberOf(list.at(1).numericValue);
+                f->filterValue = viewsBlocNumberOf(list.at(0).numericValue);
+                f->filterUpperValue = viewsBlocNumberOf(list.at(1).numericValue);
                 f->filterOperatorIndex = 4;
             }
             break;
         case Kind::interval: {
             if (values && list.isEmpty())
                 failWith(u"an interval filter without values"_qs);
-            f->filterNumber = list.isEmpty() ? 0 : numberOf(list.first().numericValue);
+            f->filterNumber = list.isEmpty() ? 0 : viewsBlocNumberOf(list.first().numericValue);
             const QString op = list.isEmpty() ? QString() : operatorText(list.first()).value_or(QString());
             static const QStringList ops{u"START_BEFORE_NOW"_qs, u"END_BEFORE_NOW"_qs, u"START_AFTER_NOW"_qs,
                                          u"END_AFTER_NOW"_qs};

@@ -46,7 +46,7 @@ QVariantList asList(const QVariant &v)
     return v.toList();
 }
 
-QString asText(const QVariant &v)
+QString jpdDescriptionRendererAsText(const QVariant &v)
 {
     if (v.metaType() != QMetaType::fromType<QString>())
         throw Failed();
@@ -58,7 +58,7 @@ std::optional<QString> optText(const QVariantMap &m, const QString &key)
     const QVariant v = m.value(key);
     if (isNullish(v))
         return std::nullopt;
-    return asText(v);
+    return jpdDescriptionRendererAsText(v);
 }
 
 std::optional<double> optReal(const QVariantMap &m, const QString &key)
@@ -127,13 +127,13 @@ QString spanHtml(const QVariant &value)
     if (!isNullish(marks)) {
         for (const QVariant &m : asList(marks)) {
             const QVariantMap mark = asObject(m);
-            const QString type = asText(mark.value(u"type"_s));
+            const QString type = jpdDescriptionRendererAsText(mark.value(u"type"_s));
             if (type == u"strong") {
                 style.bold = true;
             } else if (type == u"em") {
                 style.italic = true;
             } else if (type == u"textColor") {
-                const auto c = adfTextColour(asText(attrsOf(mark).value(u"color"_s)));
+                const auto c = adfTextColour(jpdDescriptionRendererAsText(attrsOf(mark).value(u"color"_s)));
                 if (!c)
                     return {};
                 style.colour = c;
@@ -194,7 +194,7 @@ QString alignmentOf(const QVariantMap &node)
         return align;
     for (const QVariant &m : asList(marks)) {
         const QVariantMap mark = asObject(m);
-        if (asText(mark.value(u"type"_s)) != u"alignment")
+        if (jpdDescriptionRendererAsText(mark.value(u"type"_s)) != u"alignment")
             continue;
         const auto value = optText(attrsOf(mark), u"align"_s);
         align = value == std::optional<QString>(u"center"_s) ? u"center"_s
@@ -214,7 +214,7 @@ QVariantMap parseHeading(const QVariantMap &node)
     static const int sizes[] = {32, 28, 24, 20, 18, 16};
     const qlonglong l = level.toLongLong();
     const int size = l >= 1 && l <= 6 ? sizes[l - 1] : 14;
-    const QString text = asText(firstChild(node).value(u"text"_s));
+    const QString text = jpdDescriptionRendererAsText(firstChild(node).value(u"text"_s));
     return {{u"type"_s, u"heading"_s}, {u"text"_s, text}, {u"size"_s, size}};
 }
 
@@ -271,7 +271,7 @@ QVariantMap parseMediaSingle(const QVariantMap &node, const AdfRenderContext &co
     const QVariantMap attrs = attrsOf(firstChild(node));
     QString url;
     if (optText(attrs, u"type"_s) == std::optional<QString>(u"file"_s))
-        url = context.mediaHost + u"/file/"_s + asText(attrs.value(u"id"_s)) + u"/download"_s;
+        url = context.mediaHost + u"/file/"_s + jpdDescriptionRendererAsText(attrs.value(u"id"_s)) + u"/download"_s;
     const double width = optReal(attrs, u"width"_s).value_or(100);
     const double height = optReal(attrs, u"height"_s).value_or(100);
     return {{u"type"_s, u"media"_s}, {u"url"_s, url}, {u"width"_s, width}, {u"height"_s, height}};
@@ -296,7 +296,7 @@ QVariantMap parseLayoutSection(const QVariantMap &node, const AdfRenderContext &
 
 std::optional<QVariantMap> buildDate(const QVariantMap &node, const AdfRenderContext &context)
 {
-    const QString stamp = asText(attrsOf(node).value(u"timestamp"_s));
+    const QString stamp = jpdDescriptionRendererAsText(attrsOf(node).value(u"timestamp"_s));
     bool ok = false;
     const qint64 ms = stamp.toLongLong(&ok);
     if (!ok)
@@ -309,18 +309,18 @@ std::optional<QVariantMap> buildDate(const QVariantMap &node, const AdfRenderCon
 
 QVariantMap buildEmoji(const QVariantMap &node)
 {
-    return {{u"type"_s, u"emoji"_s}, {u"text"_s, asText(attrsOf(node).value(u"text"_s))}};
+    return {{u"type"_s, u"emoji"_s}, {u"text"_s, jpdDescriptionRendererAsText(attrsOf(node).value(u"text"_s))}};
 }
 
 QVariantMap parseInlineCard(const QVariantMap &node)
 {
-    const QString url = asText(attrsOf(node).value(u"url"_s));
+    const QString url = jpdDescriptionRendererAsText(attrsOf(node).value(u"url"_s));
     return {{u"type"_s, u"inlineCard"_s}, {u"key"_s, url.mid(url.lastIndexOf(u'/') + 1)}};
 }
 
 std::optional<QVariantMap> dispatch(const QVariantMap &node, const AdfRenderContext &context, int depth)
 {
-    const QString type = asText(node.value(u"type"_s));
+    const QString type = jpdDescriptionRendererAsText(node.value(u"type"_s));
     if (type == u"heading")
         return parseHeading(node);
     if (type == u"paragraph") {
@@ -340,7 +340,7 @@ std::optional<QVariantMap> dispatch(const QVariantMap &node, const AdfRenderCont
     if (type == u"bulletList" || type == u"orderedList" || type == u"taskList" || type == u"decisionList")
         return parseList(node, type);
     if (type == u"codeBlock")
-        return QVariantMap{{u"type"_s, u"codeBlock"_s}, {u"text"_s, asText(firstChild(node).value(u"text"_s))}};
+        return QVariantMap{{u"type"_s, u"codeBlock"_s}, {u"text"_s, jpdDescriptionRendererAsText(firstChild(node).value(u"text"_s))}};
     if (type == u"rule")
         return QVariantMap{{u"type"_s, u"rule"_s}};
     if (type == u"mediaSingle")

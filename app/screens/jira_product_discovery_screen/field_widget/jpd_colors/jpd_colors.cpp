@@ -154,7 +154,7 @@ QVariantMap hidden() { return {{u"visible"_s, false}}; }
 
 Kind kindOf(const JiraProductDiscoveryField &field) { return jpdFieldfromStringToEnum(field.type); }
 
-QList<ideas::ValueDecoration> decorations(const JiraProductDiscoveryField &field)
+QList<ideas::ValueDecoration> jpdColorsDecorations(const JiraProductDiscoveryField &field)
 {
     if (field.configuration && field.configuration->valueDecorations)
         return *field.configuration->valueDecorations;
@@ -246,7 +246,7 @@ QVariantMap getMutlicheckboxesDecoration(const JiraProductDiscoveryField &field,
     }
     if (kind == Kind::labels) {
         QVariantMap cell{{u"visible"_s, true}};
-        const auto all = decorations(field);
+        const auto all = jpdColorsDecorations(field);
         ideas::ValueDecoration decoration;
         if (index >= 0 && index < all.size())
             decoration = all.at(index);

@@ -27,7 +27,7 @@ std::function<QString()> &downloadsFolder()
     return folder;
 }
 
-std::function<QDateTime()> &clock()
+std::function<QDateTime()> &contactSupportClock()
 {
     static std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     return now;
@@ -45,7 +45,7 @@ void ContactSupportController::setDownloadsFolder(std::function<QString()> folde
 
 void ContactSupportController::setClock(std::function<QDateTime()> now)
 {
-    clock() = now ? std::move(now) : [] { return QDateTime::currentDateTime(); };
+    contactSupportClock() = now ? std::move(now) : [] { return QDateTime::currentDateTime(); };
 }
 
 void ContactSupportController::setStep(int step)
@@ -117,7 +117,7 @@ QUrl ContactSupportController::mailUrl() const
     url.setScheme(u"mailto"_s);
     url.setPath(CommonFunctions::supportMailAddress());
     const QString subject = m_appName + u": "_s + (m_isLogin ? u"LOG"_s : u"Feedback"_s) + u'-' +
-                            QString::number(clock()().toMSecsSinceEpoch());
+                            QString::number(contactSupportClock()().toMSecsSinceEpoch());
     QUrlQuery query;
     // Values are written fully encoded, so that "&", "=", "+" and "#" in the
     // block stay part of it.

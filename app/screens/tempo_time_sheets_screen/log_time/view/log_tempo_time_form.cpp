@@ -30,7 +30,7 @@ const QLocale kEnUs(QLocale::English, QLocale::UnitedStates);
 
 QString dayText(const QDate &day) { return kEnUs.toString(day, u"yyyy-MM-dd"_s); }
 
-QString text(const QVariantMap &map, std::initializer_list<const char *> keys)
+QString logTempoTimeFormText(const QVariantMap &map, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
         const QVariant v = map.value(QString::fromLatin1(key));
@@ -53,9 +53,9 @@ std::optional<qint64> number(const QVariantMap &map, std::initializer_list<const
 }
 
 // A start date as ISO 8601 (a day or a date and time).
-QDate isoDay(const QString &text)
+QDate isoDay(const QString &logTempoTimeFormText)
 {
-    QDate day = QDate::fromString(text.left(10), Qt::ISODate);
+    QDate day = QDate::fromString(logTempoTimeFormText.left(10), Qt::ISODate);
     return day;
 }
 
@@ -78,13 +78,13 @@ QString currentAccountId()
     return account ? account->accountId : QString();
 }
 
-bool currentIsCloud()
+bool logTempoTimeFormCurrentIsCloud()
 {
     const auto account = network::CurrentAccount::get();
     return account && account->isCloud;
 }
 
-QString baseUrl()
+QString logTempoTimeFormBaseUrl()
 {
     const auto account = network::CurrentAccount::get();
     return account ? account->baseUrl : QString();
@@ -144,61 +144,61 @@ QString LogTempoTimeForm::setUp(const QVariantMap &issue, const QVariantMap &all
     } else if (!allocation.isEmpty()) {
         m_fromPlan = true;
         const QVariantMap planItem = allocation.value(u"planItem"_s).toMap();
-        QString type = text(allocation, {"planItemType"});
+        QString type = logTempoTimeFormText(allocation, {"planItemType"});
         if (type.isEmpty())
-            type = text(planItem, {"type"});
+            type = logTempoTimeFormText(planItem, {"type"});
         const QVariantMap info = allocation.value(u"planItemInfo"_s).toMap();
         if (type == u"ISSUE"_s && !info.isEmpty()) {
             QVariantMap chosen;
-            chosen.insert(u"key"_s, text(info, {"key"}));
+            chosen.insert(u"key"_s, logTempoTimeFormText(info, {"key"}));
             if (const auto id = number(info, {"id"}))
                 chosen.insert(u"id"_s, QString::number(*id));
-            chosen.insert(u"summary"_s, text(info, {"summary"}));
-            const QString icon = text(info, {"iconUrl"});
-            const QString base = baseUrl();
+            chosen.insert(u"summary"_s, logTempoTimeFormText(info, {"summary"}));
+            const QString icon = logTempoTimeFormText(info, {"iconUrl"});
+            const QString base = logTempoTimeFormBaseUrl();
             chosen.insert(u"iconUrl"_s, icon.contains(base) && !base.isEmpty() ? icon : base + icon);
             m_issue = chosen;
         }
         const qint64 perDay = number(allocation, {"secondsPerDay"}).value_or(0);
-        const QString startText = text(allocation, {"startTime", "planStartTime"});
+        const QString startText = logTempoTimeFormText(allocation, {"startTime", "planStartTime"});
         QTime start = QTime::fromString(startText.isEmpty() ? u"00:00"_s : startText, u"HH:mm"_s);
         if (!start.isValid())
             start = QTime::currentTime();
         setStartFrom(start, perDay);
-        const QString startDay = text(allocation, {"startDate", "planStart", "start"});
+        const QString startDay = logTempoTimeFormText(allocation, {"startDate", "planStart", "start"});
         const QDate d = startDay.isEmpty() ? QDate::currentDate() : isoDay(startDay);
         m_date = dayText(d.isValid() ? d : QDate::currentDate());
-        m_description = text(allocation, {"description", "planDescription"});
+        m_description = logTempoTimeFormText(allocation, {"description", "planDescription"});
         m_worked = convertToHoursAndMinutes(double(perDay) / 3600.0);
         m_billable = m_worked;
     } else if (!workLog.isEmpty()) {
         m_workLog = workLog;
         const QVariantMap logIssue = workLog.value(u"issue"_s).toMap();
         QVariantMap chosen;
-        chosen.insert(u"key"_s, text(logIssue, {"key"}));
-        chosen.insert(u"summary"_s, text(logIssue, {"summary"}));
+        chosen.insert(u"key"_s, logTempoTimeFormText(logIssue, {"key"}));
+        chosen.insert(u"summary"_s, logTempoTimeFormText(logIssue, {"summary"}));
         QString icon = logIssue.value(u"issueType"_s).toMap().value(u"iconUrl"_s).toString();
         if (icon.isEmpty())
-            icon = text(logIssue, {"iconUrl"});
+            icon = logTempoTimeFormText(logIssue, {"iconUrl"});
         chosen.insert(u"iconUrl"_s, icon);
         if (const auto id = number(logIssue, {"id"}))
             chosen.insert(u"id"_s, QString::number(*id));
-        if (!text(logIssue, {"key"}).isEmpty()) {
+        if (!logTempoTimeFormText(logIssue, {"key"}).isEmpty()) {
             m_issue = chosen;
-            issueKey = text(logIssue, {"key"});
+            issueKey = logTempoTimeFormText(logIssue, {"key"});
         }
         const qint64 spent = number(workLog, {"timeSpentSeconds"}).value_or(0);
-        const QString startText = text(workLog, {"startTime"});
+        const QString startText = logTempoTimeFormText(workLog, {"startTime"});
         QTime start = QTime::fromString(startText.isEmpty() ? u"00:00:00"_s : startText, u"HH:mm:ss"_s);
         if (!start.isValid()) {
             qCDebug(lcTempoForm) << "e 1 : the worklog's start time does not read:" << startText;
             start = QTime::currentTime();
         }
         setStartFrom(start, spent);
-        const QDate d = isoDay(text(workLog, {"startDate", "dateStarted", "started"}));
+        const QDate d = isoDay(logTempoTimeFormText(workLog, {"startDate", "dateStarted", "started"}));
         if (d.isValid())
             m_date = dayText(d);
-        m_description = text(workLog, {"description", "comment"});
+        m_description = logTempoTimeFormText(workLog, {"description", "comment"});
         m_worked = convertToHoursAndMinutes(double(spent) / 3600.0);
         m_billable = convertToHoursAndMinutes(double(number(workLog, {"billableSeconds", "billedSeconds"}).value_or(0)) / 3600.0);
     }
@@ -218,7 +218,7 @@ void LogTempoTimeForm::takeLoaded(const QVariantMap &state)
         if (m_workLog) {
             // Preselect the worklog's own attribute values.
             QList<QPair<QString, QVariant>> values;
-            if (currentIsCloud()) {
+            if (logTempoTimeFormCurrentIsCloud()) {
                 for (const QVariant &entry : m_workLog->value(u"attributes"_s).toMap().value(u"values"_s).toList())
                     values.push_back({entry.toMap().value(u"key"_s).toString(), entry.toMap().value(u"value"_s)});
             } else {
@@ -431,7 +431,7 @@ void LogTempoTimeForm::clearAttribute(int index)
 void LogTempoTimeForm::selectType()
 {
     using namespace fields;
-    const bool cloud = currentIsCloud();
+    const bool cloud = logTempoTimeFormCurrentIsCloud();
     SelectFieldSettings s;
     s.labelText = translated(u"user"_s, u"User"_s);
     s.isRequired = true;
@@ -440,7 +440,7 @@ void LogTempoTimeForm::selectType()
     s.valueType = FieldValueTypeEnum::TempoUser;
     s.showClearButton = false;
     s.fieldType = FieldType::SelectField;
-    s.autoCompleteUrl = baseUrl() + u"/rest/api/2/user/picker?showAvatar=true&query="_s;
+    s.autoCompleteUrl = logTempoTimeFormBaseUrl() + u"/rest/api/2/user/picker?showAvatar=true&query="_s;
     s.defaultSelectFieldParam = SelectFieldParam(translated(u"selectValue"_s, u"Select a Value"_s), QString());
     s.selectFieldParam = SelectFieldParam(userName(), userAvatar());
     auto model = std::make_shared<SelectFieldModel>(u"userPicker"_s, std::move(s));
@@ -589,7 +589,7 @@ QCoro::Task<> LogTempoTimeForm::runSave()
 
     // 8. The body.
     TempoLogTimeSaveInputs in;
-    in.cloud = currentIsCloud();
+    in.cloud = logTempoTimeFormCurrentIsCloud();
     in.edit = m_workLog.has_value();
     in.issueId = issueId;
     in.description = m_description;

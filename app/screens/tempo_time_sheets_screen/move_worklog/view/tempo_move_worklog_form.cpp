@@ -20,7 +20,7 @@ namespace orvane::tempo {
 
 namespace {
 
-QString text(const QString &key, const QString &fallback)
+QString tempoMoveWorklogFormText(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -34,7 +34,7 @@ std::optional<qint64> numberOf(const QVariant &value)
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-QVariant firstOf(const QVariantMap &m, std::initializer_list<const char *> keys)
+QVariant tempoMoveWorklogFormFirstOf(const QVariantMap &m, std::initializer_list<const char *> keys)
 {
     for (const char *k : keys) {
         const QVariant v = m.value(QString::fromLatin1(k));
@@ -103,8 +103,8 @@ Either<QString, json::JsonValue> TempoMoveWorklogForm::moveBody(const QVariantMa
                                                                const QString &userKey)
 {
     const QVariantMap issue = worklog.value(u"issue"_s).toMap();
-    const std::optional<qint64> originId = numberOf(firstOf(worklog, {"originId", "tempoWorklogId"}));
-    const std::optional<qint64> originTask = numberOf(firstOf(worklog, {"originTaskId"})).has_value()
+    const std::optional<qint64> originId = numberOf(tempoMoveWorklogFormFirstOf(worklog, {"originId", "tempoWorklogId"}));
+    const std::optional<qint64> originTask = numberOf(tempoMoveWorklogFormFirstOf(worklog, {"originTaskId"})).has_value()
                                                  ? numberOf(worklog.value(u"originTaskId"_s))
                                                  : numberOf(issue.value(u"id"_s));
     if (!originTask)
@@ -115,9 +115,9 @@ Either<QString, json::JsonValue> TempoMoveWorklogForm::moveBody(const QVariantMa
         w.add("attributes", json::JsonValue::fromVariant(attributes));
     else
         w.add("attributes", json::JsonValue::fromVariant(QVariantMap()));
-    if (const auto billable = numberOf(firstOf(worklog, {"billableSeconds", "billedSeconds"})))
+    if (const auto billable = numberOf(tempoMoveWorklogFormFirstOf(worklog, {"billableSeconds", "billedSeconds"})))
         w.add("billableSeconds", *billable);
-    w.add("comment", firstOf(worklog, {"comment", "description"}).toString());
+    w.add("comment", tempoMoveWorklogFormFirstOf(worklog, {"comment", "description"}).toString());
     if (originId)
         w.add("originId", *originId);
     w.add("originTaskId", *originTask);
@@ -133,7 +133,7 @@ Either<QString, json::JsonValue> TempoMoveWorklogForm::moveBody(const QVariantMa
     } else {
         w.addNull("remainingEstimate");
     }
-    w.add("started", firstOf(worklog, {"started", "dateStarted"}).toString());
+    w.add("started", tempoMoveWorklogFormFirstOf(worklog, {"started", "dateStarted"}).toString());
     if (const auto spent = numberOf(worklog.value(u"timeSpentSeconds"_s)))
         w.add("timeSpentSeconds", *spent);
     w.add("worker", userKey);
@@ -155,7 +155,7 @@ MoveSentence TempoMoveWorklogForm::current() const
 
 QString TempoMoveWorklogForm::dateText() const
 {
-    const QString started = firstOf(worklog(), {"started", "dateStarted"}).toString();
+    const QString started = tempoMoveWorklogFormFirstOf(worklog(), {"started", "dateStarted"}).toString();
     QDateTime t = QDateTime::fromString(started, Qt::ISODateWithMs);
     if (!t.isValid())
         t = QDateTime::fromString(started.left(19), u"yyyy-MM-dd HH:mm:ss"_s);
@@ -169,7 +169,7 @@ QString TempoMoveWorklogForm::dateText() const
     return locale.toString(t.date(), u"dd/MMM/yy"_s);
 }
 
-QString TempoMoveWorklogForm::descriptionText() const { return firstOf(worklog(), {"comment", "description"}).toString(); }
+QString TempoMoveWorklogForm::descriptionText() const { return tempoMoveWorklogFormFirstOf(worklog(), {"comment", "description"}).toString(); }
 
 void TempoMoveWorklogForm::chooseIssue(const QVariant &issue)
 {
@@ -196,11 +196,11 @@ void TempoMoveWorklogForm::confirm()
 QCoro::Task<> TempoMoveWorklogForm::move()
 {
     if (m_selectedIssueId.isEmpty()) {
-        CommonFunctions::showToast(text(u"pleaseChooseATicket"_s, u"Please choose an issue"_s));
+        CommonFunctions::showToast(tempoMoveWorklogFormText(u"pleaseChooseATicket"_s, u"Please choose an issue"_s));
         co_return;
     }
     QPointer<TempoMoveWorklogForm> self(this);
-    const QString failed = text(u"failedToMoveWorklog"_s, u"The worklog could not be moved."_s);
+    const QString failed = tempoMoveWorklogFormText(u"failedToMoveWorklog"_s, u"The worklog could not be moved."_s);
     const QVariantMap item = worklog();
     const auto account = network::CurrentAccount::get().value_or(network::ActiveAccount{});
     auto body = moveBody(item, m_remaining, network::CurrentUserKey::orUserName(account.username));
@@ -231,7 +231,7 @@ QCoro::Task<> TempoMoveWorklogForm::move()
         co_return;
     }
     CommonFunctions::showToast(reply->statusCode == 200
-                                   ? text(u"worklogMovedSuccessfully"_s, u"Worklog moved successfully."_s)
+                                   ? tempoMoveWorklogFormText(u"worklogMovedSuccessfully"_s, u"Worklog moved successfully."_s)
                                    : failed);
     Q_EMIT finished();
 }

@@ -20,7 +20,7 @@ using responses::all_projects_response::AllProjects;
 
 namespace {
 
-bool isCloud()
+bool tempoPlantimeIsCloud()
 {
     const auto account = network::CurrentAccount::get();
     return account && account->isCloud;
@@ -60,7 +60,7 @@ QCoro::Task<> TempoPlantimeBloc::onLoad(TempoPlanTimeRequest, bloc::Emitter<Temp
     auto self = guard(this);
 
     // 1. The issue-picker groups (never fail).
-    const bool cloud = isCloud();
+    const bool cloud = tempoPlantimeIsCloud();
     IssuePickerGroupsOutcome outcome;
     if (cloud)
         outcome = co_await IssuePickerGroupBuilder::getCloudInitialIssues();

@@ -8,7 +8,7 @@ namespace orvane::tempo {
 
 namespace {
 
-QString keyOf(const QVariantMap &project) { return project.value(u"key"_s).toString(); }
+QString projectPickerKeyOf(const QVariantMap &project) { return project.value(u"key"_s).toString(); }
 
 // The record a picked project travels as: key, name, avatar and id only.
 QVariantMap projectRecord(const QVariantMap &project)
@@ -28,7 +28,7 @@ ProjectPickerController::ProjectPickerController(QObject *parent) : QObject(pare
 void ProjectPickerController::setOwnerProject(const QVariantMap &project)
 {
     // Only a project of another key (or none after one) replaces the shown one.
-    const bool same = m_ownerSet && keyOf(project) == keyOf(m_owner) && project.isEmpty() == m_owner.isEmpty();
+    const bool same = m_ownerSet && projectPickerKeyOf(project) == projectPickerKeyOf(m_owner) && project.isEmpty() == m_owner.isEmpty();
     m_owner = project;
     if (m_ownerSet && same)
         return;

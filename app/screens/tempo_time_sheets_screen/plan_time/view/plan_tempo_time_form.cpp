@@ -28,16 +28,16 @@ namespace orvane::tempo {
 
 namespace {
 
-const QLocale kEnUs(QLocale::English, QLocale::UnitedStates);
+const QLocale kPlanTempoTimeFormEnUs(QLocale::English, QLocale::UnitedStates);
 const QString kPerDay = u"Per day"_s;
 const QString kTotal = u"Total"_s;
 
-QString dayText(const QDate &day) { return kEnUs.toString(day, u"yyyy-MM-dd"_s); }
+QString planTempoTimeFormDayText(const QDate &day) { return kPlanTempoTimeFormEnUs.toString(day, u"yyyy-MM-dd"_s); }
 
 // A day from an ISO 8601 date or date and time.
-QDate isoDay(const QString &text) { return QDate::fromString(text.left(10), u"yyyy-MM-dd"_s); }
+QDate planTempoTimeFormIsoDay(const QString &planTempoTimeFormText) { return QDate::fromString(planTempoTimeFormText.left(10), u"yyyy-MM-dd"_s); }
 
-QString text(const QVariantMap &map, std::initializer_list<const char *> keys)
+QString planTempoTimeFormText(const QVariantMap &map, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
         const QVariant v = map.value(QString::fromLatin1(key));
@@ -57,7 +57,7 @@ std::optional<QString> optionalText(const QVariantMap &map, std::initializer_lis
     return std::nullopt;
 }
 
-std::optional<double> number(const QVariantMap &map, std::initializer_list<const char *> keys)
+std::optional<double> planTempoTimeFormNumber(const QVariantMap &map, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
         const QVariant v = map.value(QString::fromLatin1(key));
@@ -71,7 +71,7 @@ std::optional<double> number(const QVariantMap &map, std::initializer_list<const
 
 std::optional<network::ActiveAccount> account() { return network::CurrentAccount::get(); }
 
-QString baseUrl()
+QString planTempoTimeFormBaseUrl()
 {
     const auto a = account();
     return a ? a->baseUrl : QString();
@@ -81,13 +81,13 @@ QString baseUrl()
 // site's address already, else the site's address in front.
 QString absoluteIcon(const QString &icon)
 {
-    const QString base = baseUrl();
+    const QString base = planTempoTimeFormBaseUrl();
     if (icon.isEmpty() || (!base.isEmpty() && icon.contains(base)))
         return icon;
     return base + icon;
 }
 
-QString currentUserKey()
+QString planTempoTimeFormCurrentUserKey()
 {
     if (const auto &user = AppBlocValues::currentUser(); user && user->key && !user->key->isEmpty())
         return *user->key;
@@ -95,7 +95,7 @@ QString currentUserKey()
     return a ? a->username : QString();
 }
 
-QString translated(const QString &key, const QString &fallback)
+QString planTempoTimeFormTranslated(const QString &key, const QString &fallback)
 {
     return localization::AppLocalization::current()->text(key, fallback);
 }
@@ -117,7 +117,7 @@ QVariantMap PlanTimeValues::toMap() const
 
 PlanTempoTimeForm::PlanTempoTimeForm(QObject *parent) : QObject(parent)
 {
-    const QString today = dayText(QDate::currentDate());
+    const QString today = planTempoTimeFormDayText(QDate::currentDate());
     for (PlanTimeValues &set : m_sets)
         set.startDay = today;
 }
@@ -142,10 +142,10 @@ void PlanTempoTimeForm::setUp(const QVariantMap &issue, const QVariantMap &alloc
 {
     m_editMode = !allocation.isEmpty();
     if (!day.isEmpty()) {
-        const QDate d = isoDay(day);
+        const QDate d = planTempoTimeFormIsoDay(day);
         if (d.isValid()) {
-            m_sets[IssueSet].startDay = dayText(d);
-            m_sets[ProjectSet].startDay = dayText(d);
+            m_sets[IssueSet].startDay = planTempoTimeFormDayText(d);
+            m_sets[ProjectSet].startDay = planTempoTimeFormDayText(d);
         }
     }
     if (!m_editMode) {
@@ -156,21 +156,21 @@ void PlanTempoTimeForm::setUp(const QVariantMap &issue, const QVariantMap &alloc
             m_issue = chosen.toMap();
         }
     } else {
-        if (const auto id = number(allocation, {"id", "allocationId"}))
+        if (const auto id = planTempoTimeFormNumber(allocation, {"id", "allocationId"}))
             m_planId = qint64(*id);
-        m_planItemType = text(allocation, {"planItemType"});
+        m_planItemType = planTempoTimeFormText(allocation, {"planItemType"});
         if (m_planItemType.isEmpty())
-            m_planItemType = text(allocation.value(u"planItem"_s).toMap(), {"type"});
+            m_planItemType = planTempoTimeFormText(allocation.value(u"planItem"_s).toMap(), {"type"});
         const QVariantMap info = allocation.value(u"planItemInfo"_s).toMap();
         QVariantMap chosen;
         if (const auto key = optionalText(info, {"key"}))
             chosen.insert(u"key"_s, *key);
-        if (const auto id = number(info, {"id"}))
+        if (const auto id = planTempoTimeFormNumber(info, {"id"}))
             chosen.insert(u"id"_s, QString::number(qint64(*id)));
         if (m_planItemType == u"ISSUE"_s && chosen.contains(u"key"_s)) {
             if (const auto summary = optionalText(info, {"summary"}))
                 chosen.insert(u"summary"_s, *summary);
-            chosen.insert(u"iconUrl"_s, absoluteIcon(text(info, {"iconUrl"})));
+            chosen.insert(u"iconUrl"_s, absoluteIcon(planTempoTimeFormText(info, {"iconUrl"})));
             m_issue = chosen;
         } else if (m_planItemType == u"PROJECT"_s && chosen.contains(u"key"_s)) {
             // The plan's own project, so saving it again does not ask for one.
@@ -180,21 +180,21 @@ void PlanTempoTimeForm::setUp(const QVariantMap &issue, const QVariantMap &alloc
             const QVariantMap avatars = info.value(u"avatarUrls"_s).toMap();
             avatar = avatars.value(u"48x48"_s).toString();
             if (avatar.isEmpty())
-                avatar = text(info, {"iconUrl"});
+                avatar = planTempoTimeFormText(info, {"iconUrl"});
             if (!avatar.isEmpty())
                 chosen.insert(u"iconUrl"_s, avatar);
             m_project = chosen;
         }
         PlanTimeValues &set = m_sets[EditSet];
         set.description = optionalText(allocation, {"description", "planDescription"});
-        const double planned = number(allocation, {"plannedSecondsPerDay", "timePlannedSeconds"}).value_or(0.0);
+        const double planned = planTempoTimeFormNumber(allocation, {"plannedSecondsPerDay", "timePlannedSeconds"}).value_or(0.0);
         set.plannedTime = convertToHoursAndMinutes(planned / 3600.0);
-        const QString startText = text(allocation, {"startDate", "planStart", "start"});
-        const QString endText = text(allocation, {"endDate", "planEnd", "end"});
-        const QDate start = isoDay(startText);
-        const QDate end = isoDay(endText);
-        set.startDay = start.isValid() ? std::optional<QString>(dayText(start)) : std::nullopt;
-        set.endDay = end.isValid() ? std::optional<QString>(dayText(end)) : std::nullopt;
+        const QString startText = planTempoTimeFormText(allocation, {"startDate", "planStart", "start"});
+        const QString endText = planTempoTimeFormText(allocation, {"endDate", "planEnd", "end"});
+        const QDate start = planTempoTimeFormIsoDay(startText);
+        const QDate end = planTempoTimeFormIsoDay(endText);
+        set.startDay = start.isValid() ? std::optional<QString>(planTempoTimeFormDayText(start)) : std::nullopt;
+        set.endDay = end.isValid() ? std::optional<QString>(planTempoTimeFormDayText(end)) : std::nullopt;
         set.periodOn = startText != endText;
         const QVariant flag = allocation.value(u"includeNonWorkingDays"_s);
         set.nonWorkingDaysOn = flag.typeId() == QMetaType::Bool && flag.toBool();
@@ -347,20 +347,20 @@ void PlanTempoTimeForm::clearPerDayOrTotal(int set)
 PlanPeriod PlanTempoTimeForm::period(const PlanTimeValues &values)
 {
     PlanPeriod out;
-    const QDate start = isoDay(values.startDay.value_or(QString()));
+    const QDate start = planTempoTimeFormIsoDay(values.startDay.value_or(QString()));
     if (!start.isValid()) {
         out.refusal = u"pleaseSelectADate"_s;
         return out;
     }
     // A hidden end date and "Total" do not count: without a period the plan is one day.
     const bool withPeriod = values.periodOn && values.endDay && !values.endDay->isEmpty();
-    const QDate end = withPeriod ? isoDay(*values.endDay) : start;
+    const QDate end = withPeriod ? planTempoTimeFormIsoDay(*values.endDay) : start;
     if (!end.isValid()) {
         out.refusal = u"pleaseSelectADate"_s;
         return out;
     }
-    out.start = dayText(start);
-    out.end = dayText(end);
+    out.start = planTempoTimeFormDayText(start);
+    out.end = planTempoTimeFormDayText(end);
     // Calendar days, so a daylight-saving change inside the period loses none.
     const qint64 dayCount = start.daysTo(end);
     qint64 seconds = convertTimeStringToSeconds(values.plannedTime.value_or(u"0h"_s));
@@ -376,7 +376,7 @@ PlanPeriod PlanTempoTimeForm::period(const PlanTimeValues &values)
 
 void PlanTempoTimeForm::showMessage(const QString &key, const QString &fallback)
 {
-    const QString shown = translated(key, fallback);
+    const QString shown = planTempoTimeFormTranslated(key, fallback);
     Q_EMIT message(shown);
     CommonFunctions::showToast(shown);
 }
@@ -507,7 +507,7 @@ QCoro::Task<> PlanTempoTimeForm::runSave()
 
     // 4. The record and the request.
     models::tempo::TempoPlanData data;
-    data.assigneeKey = cloud ? account()->accountId : currentUserKey();
+    data.assigneeKey = cloud ? account()->accountId : planTempoTimeFormCurrentUserKey();
     data.day = span.start;
     data.description = set.description;
     data.end = span.end;
@@ -523,7 +523,7 @@ QCoro::Task<> PlanTempoTimeForm::runSave()
     }
     models::tempo::TempoAccount tempoAccount;
     tempoAccount.isCloud = cloud;
-    tempoAccount.baseUrl = baseUrl();
+    tempoAccount.baseUrl = planTempoTimeFormBaseUrl();
     tempoAccount.accountId = account() ? account()->accountId : QString();
     const json::JsonValue body = data.toJson(tempoAccount);
 

@@ -5,14 +5,13 @@
 #include "tests/app/network/repositories/request_pin_support.h"
 
 #include "app/network/extensions/asset/asset_api_calls.h"
+#include "tests/support/print_qstring.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
 using orvane::fake::Route;
-
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
 
 namespace {
 

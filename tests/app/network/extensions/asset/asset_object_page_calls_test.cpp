@@ -5,6 +5,7 @@
 #include "tests/app/network/repositories/request_pin_support.h"
 
 #include "app/network/extensions/asset/asset_api_calls.h"
+#include "tests/support/print_qstring.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
@@ -12,14 +13,12 @@ using namespace orvane::network;
 using namespace orvane::test;
 using orvane::fake::Route;
 
-[[maybe_unused]] static void PrintTo(const QString &s, std::ostream *os) { *os << s.toStdString(); }
-
 namespace {
 
-const QString kWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
+const QString kAssetObjectPageCallsWs = u"/gateway/api/jsm/assets/workspace/ws-1"_s;
 
 template <class T>
-AssetApiError failureOf(QCoro::Task<T> task)
+AssetApiError assetObjectPageCallsFailureOf(QCoro::Task<T> task)
 {
     try {
         runTask(std::move(task));
@@ -90,23 +89,23 @@ TEST_F(AssetObjectPageCallsTest, inboundQueryTakesOnlyAssetsKeysAndNumericIds)
             EXPECT_EQ(q->toStdString(), c.query);
     }
     // A refused pair sends nothing.
-    serve({Route::json("POST", kWs + u"/v1/object/aql"_s, 200, R"({"values": []})")});
-    EXPECT_FALSE(failureOf(AssetApiCalls::getInboundReferencesObjects("A-1) OR (1", "7", "ws-1")).text().isEmpty());
+    serve({Route::json("POST", kAssetObjectPageCallsWs + u"/v1/object/aql"_s, 200, R"({"values": []})")});
+    EXPECT_FALSE(assetObjectPageCallsFailureOf(AssetApiCalls::getInboundReferencesObjects("A-1) OR (1", "7", "ws-1")).text().isEmpty());
     EXPECT_TRUE(jira.requests().isEmpty());
 }
 
 TEST_F(AssetObjectPageCallsTest, repliesAreRead)
 {
     serve({
-        Route::json("GET", kWs + u"/v1/object/88"_s, 200, readFixture(u"asset_management/object_details.json"_s)),
-        Route::json("GET", kWs + u"/v1/object/88/referenceinfo"_s, 200,
+        Route::json("GET", kAssetObjectPageCallsWs + u"/v1/object/88"_s, 200, readFixture(u"asset_management/object_details.json"_s)),
+        Route::json("GET", kAssetObjectPageCallsWs + u"/v1/object/88/referenceinfo"_s, 200,
                     readFixture(u"asset_management/referenceinfo.json"_s)),
-        Route::json("POST", kWs + u"/v1/object/aql"_s, 200, R"({"startAt": 0})"),
-        Route::json("GET", kWs + u"/v1/objectconnectedtickets/88/tickets"_s, 200,
+        Route::json("POST", kAssetObjectPageCallsWs + u"/v1/object/aql"_s, 200, R"({"startAt": 0})"),
+        Route::json("GET", kAssetObjectPageCallsWs + u"/v1/objectconnectedtickets/88/tickets"_s, 200,
                     readFixture(u"asset_management/connected_tickets.json"_s)),
-        Route::json("GET", kWs + u"/v1/attachments/object/88/credentials"_s, 200,
+        Route::json("GET", kAssetObjectPageCallsWs + u"/v1/attachments/object/88/credentials"_s, 200,
                     readFixture(u"asset_management/object_credentials.json"_s)),
-        Route::json("GET", kWs + u"/v1/attachments/object/88"_s, 200,
+        Route::json("GET", kAssetObjectPageCallsWs + u"/v1/attachments/object/88"_s, 200,
                     readFixture(u"asset_management/object_attachments.json"_s)),
     });
     const auto details = runTask(AssetApiCalls::getAssetDetails("ws-1", "88"));
@@ -129,9 +128,9 @@ TEST_F(AssetObjectPageCallsTest, repliesAreRead)
     EXPECT_EQ(attachments->at(0).filename, u"invoice.pdf"_s);
 
     // Empty bodies: nothing.
-    serve({Route::json("GET", kWs + u"/v1/object/88"_s, 200, ""),
-           Route::json("GET", kWs + u"/v1/object/88/referenceinfo"_s, 200, ""),
-           Route::json("GET", kWs + u"/v1/attachments/object/88/credentials"_s, 200, "")});
+    serve({Route::json("GET", kAssetObjectPageCallsWs + u"/v1/object/88"_s, 200, ""),
+           Route::json("GET", kAssetObjectPageCallsWs + u"/v1/object/88/referenceinfo"_s, 200, ""),
+           Route::json("GET", kAssetObjectPageCallsWs + u"/v1/attachments/object/88/credentials"_s, 200, "")});
     EXPECT_FALSE(runTask(AssetApiCalls::getAssetDetails("ws-1", "88")));
     EXPECT_FALSE(runTask(AssetApiCalls::objectReferenceInfo("88", "ws-1")));
     EXPECT_FALSE(runTask(AssetApiCalls::getObjectJWTToken("88", "ws-1")));
@@ -141,34 +140,34 @@ TEST_F(AssetObjectPageCallsTest, failures)
 {
     for (const int status : {403, 404, 500}) {
         SCOPED_TRACE(status);
-        serve({Route::json("GET", kWs + u"/v1/object/88"_s, status, R"({"errorMessages": ["gone"]})"),
-               Route::json("GET", kWs + u"/v1/object/88/referenceinfo"_s, status, "{}"),
-               Route::json("GET", kWs + u"/v1/objectconnectedtickets/88/tickets"_s, status, "{}"),
-               Route::json("GET", kWs + u"/v1/attachments/object/88/credentials"_s, status, "{}"),
-               Route::json("GET", kWs + u"/v1/attachments/object/88"_s, status, "{}")});
-        EXPECT_EQ(failureOf(AssetApiCalls::getAssetDetails("ws-1", "88")).statusCode(), status);
-        EXPECT_EQ(failureOf(AssetApiCalls::objectReferenceInfo("88", "ws-1")).statusCode(), status);
-        EXPECT_EQ(failureOf(AssetApiCalls::getObjectConnectedTickets("ws-1", "88")).statusCode(), status);
-        EXPECT_EQ(failureOf(AssetApiCalls::getObjectAttachments("88", "ws-1")).statusCode(), status);
+        serve({Route::json("GET", kAssetObjectPageCallsWs + u"/v1/object/88"_s, status, R"({"errorMessages": ["gone"]})"),
+               Route::json("GET", kAssetObjectPageCallsWs + u"/v1/object/88/referenceinfo"_s, status, "{}"),
+               Route::json("GET", kAssetObjectPageCallsWs + u"/v1/objectconnectedtickets/88/tickets"_s, status, "{}"),
+               Route::json("GET", kAssetObjectPageCallsWs + u"/v1/attachments/object/88/credentials"_s, status, "{}"),
+               Route::json("GET", kAssetObjectPageCallsWs + u"/v1/attachments/object/88"_s, status, "{}")});
+        EXPECT_EQ(assetObjectPageCallsFailureOf(AssetApiCalls::getAssetDetails("ws-1", "88")).statusCode(), status);
+        EXPECT_EQ(assetObjectPageCallsFailureOf(AssetApiCalls::objectReferenceInfo("88", "ws-1")).statusCode(), status);
+        EXPECT_EQ(assetObjectPageCallsFailureOf(AssetApiCalls::getObjectConnectedTickets("ws-1", "88")).statusCode(), status);
+        EXPECT_EQ(assetObjectPageCallsFailureOf(AssetApiCalls::getObjectAttachments("88", "ws-1")).statusCode(), status);
         // An error status means no credentials, not a failure.
         EXPECT_FALSE(runTask(AssetApiCalls::getObjectJWTToken("88", "ws-1")));
     }
     // Replies of the wrong shape.
-    serve({Route::json("GET", kWs + u"/v1/objectconnectedtickets/88/tickets"_s, 200, R"({"total": 0})"),
-           Route::json("GET", kWs + u"/v1/object/88/referenceinfo"_s, 200, R"({"values": []})"),
-           Route::json("GET", kWs + u"/v1/attachments/object/88"_s, 200, R"({"values": []})")});
-    EXPECT_EQ(failureOf(AssetApiCalls::getObjectConnectedTickets("ws-1", "88")).text(),
+    serve({Route::json("GET", kAssetObjectPageCallsWs + u"/v1/objectconnectedtickets/88/tickets"_s, 200, R"({"total": 0})"),
+           Route::json("GET", kAssetObjectPageCallsWs + u"/v1/object/88/referenceinfo"_s, 200, R"({"values": []})"),
+           Route::json("GET", kAssetObjectPageCallsWs + u"/v1/attachments/object/88"_s, 200, R"({"values": []})")});
+    EXPECT_EQ(assetObjectPageCallsFailureOf(AssetApiCalls::getObjectConnectedTickets("ws-1", "88")).text(),
               u"tickets: required member is missing"_s);
-    EXPECT_FALSE(failureOf(AssetApiCalls::objectReferenceInfo("88", "ws-1")).text().isEmpty());
-    EXPECT_FALSE(failureOf(AssetApiCalls::getObjectAttachments("88", "ws-1")).text().isEmpty());
+    EXPECT_FALSE(assetObjectPageCallsFailureOf(AssetApiCalls::objectReferenceInfo("88", "ws-1")).text().isEmpty());
+    EXPECT_FALSE(assetObjectPageCallsFailureOf(AssetApiCalls::getObjectAttachments("88", "ws-1")).text().isEmpty());
 }
 
 TEST_F(AssetObjectPageCallsTest, mediaTokensStayOutOfTheLog)
 {
     const QString token = u"eyJhbGciOiJIUzI1NiJ9.object-media-secret"_s;
-    serve({Route::json("GET", kWs + u"/v1/attachments/object/88/credentials"_s, 200,
+    serve({Route::json("GET", kAssetObjectPageCallsWs + u"/v1/attachments/object/88/credentials"_s, 200,
                        readFixture(u"asset_management/object_credentials.json"_s)),
-           Route::json("GET", kWs + u"/v1/attachments/object/89/credentials"_s, 401,
+           Route::json("GET", kAssetObjectPageCallsWs + u"/v1/attachments/object/89/credentials"_s, 401,
                        readFixture(u"asset_management/object_credentials.json"_s))});
     const auto credentials = runTask(AssetApiCalls::getObjectJWTToken("88", "ws-1"));
     ASSERT_TRUE(credentials);

@@ -16,7 +16,7 @@ using orvane::fake::Route;
 
 namespace {
 
-json::JsonValue parse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
+json::JsonValue boardsParse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
 
 class BoardsApiCallsTest : public RequestPinTest
 {
@@ -48,7 +48,7 @@ TEST_F(BoardsApiCallsTest, everyBoardAndEpicCallSendsItsRequest)
             {"rank", cloud,
              [] {
                  return settle(BoardsApiCalls::rankItem(
-                     parse(R"({"issueKeys":["PRJ-1"],"customFieldId":"10019","rankBeforeKey":"PRJ-2"})")));
+                     boardsParse(R"({"issueKeys":["PRJ-1"],"customFieldId":"10019","rankBeforeKey":"PRJ-2"})")));
              },
              "PUT", "/rest/greenhopper/1.0/rank", "",
              R"({"issueKeys":["PRJ-1"],"customFieldId":"10019","rankBeforeKey":"PRJ-2"})"},
@@ -174,7 +174,7 @@ TEST_F(BoardsApiCallsTest, rankAndFlagsReportRefusals)
         SCOPED_TRACE(c.status);
         jira.setRoutes({Route::json("PUT", "/rest/greenhopper/1.0/rank", c.status, "{}"),
                         Route::json("POST", "/rest/greenhopper/1.0/xboard/issue/flag/flag.json", c.status, "{}")});
-        EXPECT_EQ(runTask(BoardsApiCalls::rankItem(parse(R"({"issueKeys":["PRJ-1"]})"))), c.ranked);
+        EXPECT_EQ(runTask(BoardsApiCalls::rankItem(boardsParse(R"({"issueKeys":["PRJ-1"]})"))), c.ranked);
         EXPECT_EQ(runTask(BoardsApiCalls::addFlag("PRJ-1")), c.flagged);
     }
     // No reply at all: the rank is refused, not lost silently.
@@ -183,7 +183,7 @@ TEST_F(BoardsApiCallsTest, rankAndFlagsReportRefusals)
         r.drop = true;
         return r;
     }()});
-    EXPECT_FALSE(runTask(BoardsApiCalls::rankItem(parse(R"({"issueKeys":["PRJ-1"]})"))));
+    EXPECT_FALSE(runTask(BoardsApiCalls::rankItem(boardsParse(R"({"issueKeys":["PRJ-1"]})"))));
 }
 
 TEST_F(BoardsApiCallsTest, epicMovesHandTheReplyBodyOnAndFailOnRefusal)
@@ -191,7 +191,7 @@ TEST_F(BoardsApiCallsTest, epicMovesHandTheReplyBodyOnAndFailOnRefusal)
     useAccount(false);
     jira.setRoutes({Route::json("PUT", "/rest/greenhopper/1.0/epics/PRJ-5/add", 200, R"({"ok":true})"),
                     Route::json("PUT", "/rest/greenhopper/1.0/epics/remove", 403, R"({"errorMessages":["no"]})")});
-    EXPECT_EQ(runTask(EpicsApiCalls::addEpic({"PRJ-1"}, "PRJ-5", "EditScreenBloc")), parse(R"({"ok":true})"));
+    EXPECT_EQ(runTask(EpicsApiCalls::addEpic({"PRJ-1"}, "PRJ-5", "EditScreenBloc")), boardsParse(R"({"ok":true})"));
     try {
         runTask(EpicsApiCalls::removeEpic({"PRJ-1"}, "EditScreenBloc"));
         ADD_FAILURE() << "no failure";

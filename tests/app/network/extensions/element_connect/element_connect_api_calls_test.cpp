@@ -11,7 +11,7 @@ using orvane::fake::Route;
 
 namespace {
 
-json::JsonValue parse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
+json::JsonValue elementConnectParse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
 
 class ElementConnectApiCallsTest : public RequestPinTest
 {
@@ -25,7 +25,7 @@ TEST_F(ElementConnectApiCallsTest, requestsArePinned)
          "GET", "/rest/nfeed/3.0/nFeed/field/input/configuration",
          "viewType=EDIT&fieldId=customfield_1&fieldId=customfield_2", "", "[]"},
         {"options with typed text", true,
-         [] { return settle(ElementConnectApiCalls::getOptions(parse(R"({"fieldId":"customfield_1","userInput":"lap"})"), "SelectField")); },
+         [] { return settle(ElementConnectApiCalls::getOptions(elementConnectParse(R"({"fieldId":"customfield_1","userInput":"lap"})"), "SelectField")); },
          "POST", "/rest/nfeed/3.0/nFeed/field/input/options", "", R"({"fieldId":"customfield_1","userInput":"lap"})"},
         {"insight field data", false, [] { return settle(ElementConnectApiCalls::getInsightFieldsData("PRJ-1")); }, "POST",
          "/rest/graphql/1", "", nullptr},
@@ -62,7 +62,7 @@ TEST_F(ElementConnectApiCallsTest, repliesAndFailures)
     ASSERT_EQ(configs.size(), 2);
     EXPECT_EQ(configs.at(0).isMultiple, true);
     EXPECT_EQ(configs.at(1).customFieldId, u"customfield_2"_qs);
-    EXPECT_THROW(runTask(ElementConnectApiCalls::getOptions(parse("{}"), "SelectField")), CallbackError);
+    EXPECT_THROW(runTask(ElementConnectApiCalls::getOptions(elementConnectParse("{}"), "SelectField")), CallbackError);
     const auto data = runTask(ElementConnectApiCalls::getInsightFieldsData("PRJ-1"));
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(data->statusCode, 400);

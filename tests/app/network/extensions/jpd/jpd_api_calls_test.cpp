@@ -20,7 +20,7 @@ using namespace orvane::test;
 
 namespace {
 
-const QString kSite = QStringLiteral("ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34");
+const QString kJpdSite = QStringLiteral("ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34");
 
 class JpdApiCallsTest : public ExtensionsTest
 {
@@ -65,25 +65,25 @@ TEST_F(JpdApiCallsTest, everyRequestIsPinned)
     const QList<Pin> pins = {
         {"tenant info", [] { run(JpdApiCalls::getJiraCloudInstanceTenantInfo()); }, "GET", "/_edge/tenant_info", "", "",
          false},
-        {"project configuration", [] { run(JpdApiCalls::getJiraPolarisProjectConfiguration(kSite, 10001)); }, "POST",
+        {"project configuration", [] { run(JpdApiCalls::getJiraPolarisProjectConfiguration(kJpdSite, 10001)); }, "POST",
          "/gateway/api/graphql", "",
          R"({"operationName": "jira_polaris_ProjectQuery_reduced",
              "query": "query jira_polaris_ProjectQuery_reduced($ari: ID!, $isShareViewDialogEnabled: Boolean!, $skipDescription: Boolean!) {",
              "variables": {"ari": "ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:project/10001",
                            "isShareViewDialogEnabled": false, "skipDescription": false}})",
          true},
-        {"plays", [] { run(JpdApiCalls::getPolarisPlays(kSite, 10001)); }, "POST", "/gateway/api/graphql", "",
+        {"plays", [] { run(JpdApiCalls::getPolarisPlays(kJpdSite, 10001)); }, "POST", "/gateway/api/graphql", "",
          R"({"operationName": "jira_polaris_GetPlaysDataQuery",
              "variables": {"project": "ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:project/10001"},
              "query": "query jira_polaris_GetPlaysDataQuery($project: ID!) {"})",
          true},
-        {"project insights", [] { run(JpdApiCalls::getPolarisInsightData(kSite, 10001)); }, "POST",
+        {"project insights", [] { run(JpdApiCalls::getPolarisInsightData(kJpdSite, 10001)); }, "POST",
          "/gateway/api/graphql", "",
          R"({"operationName": "jira_polaris_GetProjectConfigInsightsQuery",
              "variables": {"project": "ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:project/10001"},
              "query": "query jira_polaris_GetProjectConfigInsightsQuery($project: ID!) {"})",
          true},
-        {"idea insights", [] { run(JpdApiCalls::getIssueInsights("10037", kSite, 10001)); }, "POST",
+        {"idea insights", [] { run(JpdApiCalls::getIssueInsights("10037", kJpdSite, 10001)); }, "POST",
          "/gateway/api/graphql", "",
          R"({"operationName": "jira_polaris_ReadInsights",
              "variables": {"project": "ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:project/10001",
@@ -119,13 +119,13 @@ TEST_F(JpdApiCallsTest, everyRequestIsPinned)
                            "skipDescription": false},
              "query": "mutation jira_polaris_UpdateViewSet($viewSetId: ID!, $name: String, $isShareViewDialogEnabled: Boolean!, $skipDescription: Boolean!) {"})",
          true},
-        {"archive", [] { run(JpdApiCalls::archiveJPDIssue(10042, kSite, 10001)); }, "POST", "/gateway/api/graphql", "",
+        {"archive", [] { run(JpdApiCalls::archiveJPDIssue(10042, kJpdSite, 10001)); }, "POST", "/gateway/api/graphql", "",
          R"({"operationName": "jira_polaris_ArchivePolarisInsights",
              "variables": {"containers": ["ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:issue/10042"],
                            "project": "ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:project/10001"},
              "query": "mutation jira_polaris_ArchivePolarisInsights($project: ID!, $containers: [ID!]) {"})",
          true},
-        {"unarchive", [] { run(JpdApiCalls::unArchiveJPDIssue(10042, kSite, 10001)); }, "POST",
+        {"unarchive", [] { run(JpdApiCalls::unArchiveJPDIssue(10042, kJpdSite, 10001)); }, "POST",
          "/gateway/api/graphql", "",
          R"({"operationName": "jira_polaris_UnarchivePolarisInsights",
              "variables": {"containers": ["ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:issue/10042"],
@@ -232,7 +232,7 @@ TEST_F(JpdApiCallsTest, eachKindOfCallResolvesByTheOutcome)
         answer("GET", "/rest/api/3/issue/IDEA-7", c.status, c.body);
         answer("GET", "/_edge/tenant_info", c.status, c.body);
 
-        const auto raw = runTask(JpdApiCalls::getJiraPolarisProjectConfiguration(kSite, 10001));
+        const auto raw = runTask(JpdApiCalls::getJiraPolarisProjectConfiguration(kJpdSite, 10001));
         EXPECT_EQ(raw ? std::optional<int>(raw->statusCode) : std::nullopt, c.raw);
         if (raw && c.status != 204) {
             EXPECT_EQ(raw->body, QByteArray(c.body));
@@ -241,7 +241,7 @@ TEST_F(JpdApiCallsTest, eachKindOfCallResolvesByTheOutcome)
         EXPECT_EQ(rawGet ? std::optional<int>(rawGet->statusCode) : std::nullopt, c.raw);
         const auto created = runTask(JpdApiCalls::createJPDViewSet("vs-201"));
         EXPECT_EQ(created.has_value(), c.created);
-        EXPECT_EQ(runTask(JpdApiCalls::getIssueInsights("10037", kSite, 10001)).has_value(), c.parsed);
+        EXPECT_EQ(runTask(JpdApiCalls::getIssueInsights("10037", kJpdSite, 10001)).has_value(), c.parsed);
         EXPECT_EQ(runTask(JpdApiCalls::getJPDIssue("IDEA-7", 10001)).has_value(), c.parsed);
         EXPECT_EQ(runTask(JpdApiCalls::getJPDTicket("IDEA-7")).has_value(), c.parsed);
         EXPECT_EQ(runTask(JpdApiCalls::getJPDIssueDetails("IDEA-7", "label")).has_value(), c.response);
@@ -279,7 +279,7 @@ TEST(JpdEndpointsTest, keysGoIntoPathsAsOneSegment)
 
 TEST_F(JpdApiCallsTest, withoutAnAccountNothingIsSentAndNothingFails)
 {
-    EXPECT_FALSE(runTask(JpdApiCalls::getPolarisPlays(kSite, 10001)).has_value());
+    EXPECT_FALSE(runTask(JpdApiCalls::getPolarisPlays(kJpdSite, 10001)).has_value());
     EXPECT_FALSE(runTask(JpdApiCalls::getJPDIssue("IDEA-7", 10001)).has_value());
     EXPECT_TRUE(requests().isEmpty());
 }
@@ -305,7 +305,7 @@ TEST_F(JpdSiteTest, everyOperationIsAnsweredAndEachAnswerReadsAsItsModel)
     const auto tenant = runTask(JpdApiCalls::getJiraCloudInstanceTenantInfo());
     ASSERT_TRUE(tenant && tenant->statusCode == 200);
     const QString site = jpd_graphql::sitePrefix(parsed(tenant->body).node().text("cloudId"));
-    EXPECT_EQ(site, kSite);
+    EXPECT_EQ(site, kJpdSite);
 
     const auto fields = runTask(JpdApiCalls::getProjectFields(project));
     ASSERT_TRUE(fields && fields->statusCode == 200);
@@ -437,7 +437,7 @@ TEST_F(JpdTlsTest, aFailedCertificateCheckReachesRawCallsAsA400)
                     fake::Route::json("POST", "/rest/polaris/issues/get", 200, "{}")});
     activate(basicAccount(site.httpsUrl()));
 
-    for (auto *call : {+[] { return JpdApiCalls::archiveJPDIssue(10042, kSite, 10001); },
+    for (auto *call : {+[] { return JpdApiCalls::archiveJPDIssue(10042, kJpdSite, 10001); },
                        +[] { return JpdApiCalls::getJiraCloudInstanceTenantInfo(); }}) {
         const auto raw = runTask(call());
         ASSERT_TRUE(raw.has_value());

@@ -14,7 +14,7 @@ using orvane::fake::Route;
 
 namespace {
 
-json::JsonValue parse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
+json::JsonValue profileNotificationsParse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
 
 // The desktop flavour's server add-on servlet path.
 class ProfileNotificationsTest : public RequestPinTest
@@ -38,7 +38,7 @@ QCoro::Task<> cloudSitePassword()
 {
     // The site URL decides, not the account's flag.
     co_await ProfileApiCalls::updatePassword(u"https://acme"_qs + CommonFunctions::cloudDomainSuffix(), u"mia"_qs,
-                                             parse(R"({"password":"n3w","currentPassword":"old"})"));
+                                             profileNotificationsParse(R"({"password":"n3w","currentPassword":"old"})"));
 }
 
 TEST_F(ProfileNotificationsTest, requestsArePinned)
@@ -48,7 +48,7 @@ TEST_F(ProfileNotificationsTest, requestsArePinned)
          "PUT", "/rest/api/2/myself", "", R"({"emailAddress":"mia@example.com","displayName":"Mia","password":null})"},
         {"password, Data Center site", true,
          [] { return settle(ProfileApiCalls::updatePassword("https://jira.example.test", "mia",
-                                                            parse(R"({"password":"n3w","currentPassword":"old"})"))); },
+                                                            profileNotificationsParse(R"({"password":"n3w","currentPassword":"old"})"))); },
          "PUT", "/rest/api/2/myself/password", "", R"({"password":"n3w","currentPassword":"old"})"},
         {"password, Cloud site", false, [] { return settle(cloudSitePassword()); }, "PUT",
          "/rest/api/2/user/password", "username=mia", R"({"password":"n3w","currentPassword":"old"})"},
@@ -107,7 +107,7 @@ TEST_F(ProfileNotificationsTest, aRefusedProfileChangeFailsWithTheShortErrorText
         } catch (const CallbackError &e) {
             EXPECT_EQ(e.text().toStdString(), c.error);
         }
-        EXPECT_THROW(runTask(ProfileApiCalls::updatePassword(jira.httpUrl(), "mia", parse("{}"))), CallbackError);
+        EXPECT_THROW(runTask(ProfileApiCalls::updatePassword(jira.httpUrl(), "mia", profileNotificationsParse("{}"))), CallbackError);
     }
     jira.setRoutes({Route::json("PUT", "/rest/api/2/myself", 200, R"({"displayName":"A","emailAddress":"a@b.c"})")});
     const auto user = runTask(ProfileApiCalls::updateUserProfile("a@b.c", "A", "secret"));

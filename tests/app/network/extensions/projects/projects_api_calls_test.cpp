@@ -11,7 +11,7 @@ using namespace orvane::test;
 
 namespace {
 
-struct RequestCase {
+struct ProjectsRequestCase {
     const char *name;
     bool cloud;
     std::function<QCoro::Task<>()> call;
@@ -19,7 +19,7 @@ struct RequestCase {
     QString query;
 };
 
-class ProjectsRequestTest : public FakeSiteTest, public ::testing::WithParamInterface<RequestCase>
+class ProjectsRequestTest : public FakeSiteTest, public ::testing::WithParamInterface<ProjectsRequestCase>
 {
 };
 
@@ -37,30 +37,30 @@ TEST_P(ProjectsRequestTest, sendsThePinnedRequest)
 INSTANTIATE_TEST_SUITE_P(
     Calls, ProjectsRequestTest,
     ::testing::Values(
-        RequestCase{"projects", false, [] { return sendOnly(ProjectsApiCalls::getProjects("ProjectScreen")); },
+        ProjectsRequestCase{"projects", false, [] { return sendOnly(ProjectsApiCalls::getProjects("ProjectScreen")); },
                     "/rest/api/2/project", "expand=description%2Clead%2Curl%2CprojectKeys"},
-        RequestCase{"project", false, [] { return sendOnly(ProjectsApiCalls::getProject("ORV")); },
+        ProjectsRequestCase{"project", false, [] { return sendOnly(ProjectsApiCalls::getProject("ORV")); },
                     "/rest/api/2/project/ORV", ""},
-        RequestCase{"projectTwoSided", true, [] { return sendOnly(ProjectsApiCalls::getProjectUsingNewApiService("10000")); },
+        ProjectsRequestCase{"projectTwoSided", true, [] { return sendOnly(ProjectsApiCalls::getProjectUsingNewApiService("10000")); },
                     "/rest/api/2/project/10000", ""},
-        RequestCase{"projectKeyIsOneSegment", false, [] { return sendOnly(ProjectsApiCalls::getProject("a/b?c")); },
+        ProjectsRequestCase{"projectKeyIsOneSegment", false, [] { return sendOnly(ProjectsApiCalls::getProject("a/b?c")); },
                     "/rest/api/2/project/a%2Fb%3Fc", ""},
-        RequestCase{"types", false, [] { return sendOnly(ProjectsApiCalls::getProjectsTypes()); },
+        ProjectsRequestCase{"types", false, [] { return sendOnly(ProjectsApiCalls::getProjectsTypes()); },
                     "/rest/api/2/project/type", ""},
-        RequestCase{"metaDataV9", false, [] { return sendOnly(ProjectsApiCalls::getProjectsTypesMetaDataV9()); },
+        ProjectsRequestCase{"metaDataV9", false, [] { return sendOnly(ProjectsApiCalls::getProjectsTypesMetaDataV9()); },
                     "/rest/api/2/project", ""},
-        RequestCase{"issueTypesOnePage", false, [] { return sendOnly(ProjectsApiCalls::getProjectIssueTypes("10000")); },
+        ProjectsRequestCase{"issueTypesOnePage", false, [] { return sendOnly(ProjectsApiCalls::getProjectIssueTypes("10000")); },
                     "/rest/api/2/issue/createmeta/10000/issuetypes", "maxResults=1000"},
-        RequestCase{"quickCreateForm", false, [] { return sendOnly(ProjectsApiCalls::getProjectEditHtml()); },
+        ProjectsRequestCase{"quickCreateForm", false, [] { return sendOnly(ProjectsApiCalls::getProjectEditHtml()); },
                     "/secure/QuickCreateIssue!default.jspa", "decorator=none"},
-        RequestCase{"cloudByIds", true,
+        ProjectsRequestCase{"cloudByIds", true,
                     [] { return sendOnly(ProjectsApiCalls::getListOfProjectsInCloudUsingIds({"010", "2", "3"})); },
                     "/rest/api/3/project/search", "id=10&id=2&id=3"},
-        RequestCase{"cloudFirstFifty", true, [] { return sendOnly(ProjectsApiCalls::getListOfProjectsInCloud()); },
+        ProjectsRequestCase{"cloudFirstFifty", true, [] { return sendOnly(ProjectsApiCalls::getListOfProjectsInCloud()); },
                     "/rest/api/3/project/search", "maxResults=50&orderBy=name&startAt=0"},
-        RequestCase{"statusCategoriesDataCenter", false, [] { return sendOnly(StatusApiCalls::getStatusCategories()); },
+        ProjectsRequestCase{"statusCategoriesDataCenter", false, [] { return sendOnly(StatusApiCalls::getStatusCategories()); },
                     "/rest/api/2/statuscategory", ""},
-        RequestCase{"statusCategoriesCloud", true, [] { return sendOnly(StatusApiCalls::getStatusCategories()); },
+        ProjectsRequestCase{"statusCategoriesCloud", true, [] { return sendOnly(StatusApiCalls::getStatusCategories()); },
                     "/rest/api/3/statuscategory", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -11,7 +11,7 @@ using namespace orvane::test;
 
 namespace {
 
-json::JsonValue parsed(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
+json::JsonValue searchParsed(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
 
 struct PickCase {
     const char *name;
@@ -34,7 +34,7 @@ TEST_P(SearchPickTest, picksTheEntriesOutOfTheReply)
         EXPECT_FALSE(out.has_value());
     } else {
         ASSERT_TRUE(out.has_value());
-        EXPECT_EQ(*out, parsed(c.picked)) << out->serialize().toStdString();
+        EXPECT_EQ(*out, searchParsed(c.picked)) << out->serialize().toStdString();
     }
     const auto requests = jira.requests();
     ASSERT_EQ(requests.size(), 1);
@@ -46,8 +46,8 @@ TEST_P(SearchPickTest, picksTheEntriesOutOfTheReply)
 auto users = [](QString url) { return SearchApiCalls::searchUsersInBottomSheet(url); };
 auto groups = [](QString url) { return SearchApiCalls::searchGroupsInBottomSheet(url); };
 auto other = [](QString url) { return SearchApiCalls::searchOtherFieldInBottomSheet(url); };
-auto insight = [](QString url) { return SearchApiCalls::searchInsightInBottomSheet("Insight", url, parsed(R"({"q":"mi"})")); };
-auto vlinks = [](QString url) { return SearchApiCalls::searchVlinksInBottomSheet("Vlinks", url, parsed("{}")); };
+auto insight = [](QString url) { return SearchApiCalls::searchInsightInBottomSheet("Insight", url, searchParsed(R"({"q":"mi"})")); };
+auto vlinks = [](QString url) { return SearchApiCalls::searchVlinksInBottomSheet("Vlinks", url, searchParsed("{}")); };
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, SearchPickTest,
@@ -77,15 +77,15 @@ TEST_F(FakeSiteTest, sheetSearchesHandTheirEntriesOnOrFailWithTheFailureText)
     auto record = [&seen](const json::JsonValue &v) { seen << v; };
     runTask(SearchApiCalls::searchInBottomSheet(jira.httpUrl() + "/rest/users", record, "Sheet"));
     runTask(SearchApiCalls::searchInBottomSheet(jira.httpUrl() + "/rest/plain", record, "Sheet"));
-    runTask(SearchApiCalls::searchInBottomSheetMethodPost(jira.httpUrl() + "/rest/assets", true, record, parsed("{}"), "Sheet"));
+    runTask(SearchApiCalls::searchInBottomSheetMethodPost(jira.httpUrl() + "/rest/assets", true, record, searchParsed("{}"), "Sheet"));
     ASSERT_EQ(seen.size(), 3);
-    EXPECT_EQ(seen[0], parsed(R"([{"name":"mia"}])"));
-    EXPECT_EQ(seen[1], parsed(R"({"values":[1]})"));
-    EXPECT_EQ(seen[2], parsed("[]"));
+    EXPECT_EQ(seen[0], searchParsed(R"([{"name":"mia"}])"));
+    EXPECT_EQ(seen[1], searchParsed(R"({"values":[1]})"));
+    EXPECT_EQ(seen[2], searchParsed("[]"));
 
     // An Assets reply that is not a list of objects fails instead of passing on.
     EXPECT_THROW(runTask(SearchApiCalls::searchInBottomSheetMethodPost(jira.httpUrl() + "/rest/bad-assets", true, record,
-                                                                       parsed("{}"), "Sheet")),
+                                                                       searchParsed("{}"), "Sheet")),
                  CallbackError);
     EXPECT_EQ(seen.size(), 3);
 

@@ -12,7 +12,7 @@ using orvane::fake::Route;
 
 namespace {
 
-json::JsonValue parse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
+json::JsonValue serviceDeskParse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
 
 class ServiceDeskApiCallsTest : public RequestPinTest
 {
@@ -38,7 +38,7 @@ TEST_F(ServiceDeskApiCallsTest, requestsArePinned)
          "GET", "/rest/servicedeskapi/requesttype", "", "", R"({"values":[]})"},
         {"request type fields", true, [] { return settle(RequestTypesApiCalls::getRequestFields("SD", "10002", "4", "25")); },
          "GET", "/rest/servicedeskapi/servicedesk/4/requesttype/25/field", "", "", R"({"requestTypeFields":[]})"},
-        {"create request", true, [] { return settle(RequestTypesApiCalls::createRequest(parse(R"({"serviceDeskId":"4"})"))); },
+        {"create request", true, [] { return settle(RequestTypesApiCalls::createRequest(serviceDeskParse(R"({"serviceDeskId":"4"})"))); },
          "POST", "/rest/servicedeskapi/request", "", R"({"serviceDeskId":"4"})"},
         {"change request type", false,
          [] { return settle(RequestTypesApiCalls::addRequestType("10001", "25", "EditScreenBloc")); }, "POST",
@@ -93,7 +93,7 @@ TEST_F(ServiceDeskApiCallsTest, requestFieldsAndCreateFollowTheReply)
     ASSERT_EQ(fields.size(), 2);
     EXPECT_EQ(fields.first().fieldId, u"raiseOnBehalfOf"_qs);
     try {
-        runTask(RequestTypesApiCalls::createRequest(parse("{}")));
+        runTask(RequestTypesApiCalls::createRequest(serviceDeskParse("{}")));
         ADD_FAILURE() << "no failure";
     } catch (const CallbackError &e) {
         EXPECT_TRUE(e.text().contains(u"summary missing"_qs)) << e.text().toStdString();
@@ -101,7 +101,7 @@ TEST_F(ServiceDeskApiCallsTest, requestFieldsAndCreateFollowTheReply)
     // A success other than 200 or 201 is not taken for a created request.
     jira.setRoutes({Route::json("POST", "/rest/servicedeskapi/request", 202, R"({"queued":true})")});
     try {
-        runTask(RequestTypesApiCalls::createRequest(parse("{}")));
+        runTask(RequestTypesApiCalls::createRequest(serviceDeskParse("{}")));
         ADD_FAILURE() << "no failure";
     } catch (const CallbackError &e) {
         EXPECT_TRUE(e.text().startsWith(u"Error "_qs));

@@ -14,7 +14,7 @@ using orvane::fake::Route;
 
 namespace {
 
-json::JsonValue parse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
+json::JsonValue tempoParse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
 
 class TempoApiCallsTest : public RequestPinTest
 {
@@ -48,14 +48,14 @@ TEST_F(TempoApiCallsTest, cloudCallsUseTheTempoApi)
         {"one worklog", true, [] { return settle(TempoApiCalls::getTempoLogTime("901")); }, "GET",
          "/tempo-api/4/worklogs/901", "", ""},
         {"log work", true,
-         [] { return settle(TempoApiCalls::addTempoTimeSheetLogWork(parse(R"({"issueId":10001,"timeSpentSeconds":3600})"))); },
+         [] { return settle(TempoApiCalls::addTempoTimeSheetLogWork(tempoParse(R"({"issueId":10001,"timeSpentSeconds":3600})"))); },
          "POST", "/tempo-api/4/worklogs", "", R"({"issueId":10001,"timeSpentSeconds":3600})"},
         {"edit worklog", true,
-         [] { return settle(TempoApiCalls::editTempoLogTime(parse(R"({"timeSpentSeconds":60})"), "901")); }, "PUT",
+         [] { return settle(TempoApiCalls::editTempoLogTime(tempoParse(R"({"timeSpentSeconds":60})"), "901")); }, "PUT",
          "/tempo-api/4/worklogs/901", "", R"({"timeSpentSeconds":60})"},
-        {"plan", true, [] { return settle(TempoApiCalls::addTempoPlan(parse(R"({"x":1})"))); }, "POST",
+        {"plan", true, [] { return settle(TempoApiCalls::addTempoPlan(tempoParse(R"({"x":1})"))); }, "POST",
          "/tempo-api/4/plans", "", R"({"x":1})"},
-        {"edit plan", true, [] { return settle(TempoApiCalls::editTempoPlan(parse(R"({"x":2})"), "55")); }, "PUT",
+        {"edit plan", true, [] { return settle(TempoApiCalls::editTempoPlan(tempoParse(R"({"x":2})"), "55")); }, "PUT",
          "/tempo-api/4/plans/55", "", R"({"x":2})"},
         {"delete worklog", true, [] { return settle(TempoApiCalls::deleteTempoLogTime("901")); }, "DELETE",
          "/tempo-api/4/worklogs/901", "", ""},
@@ -63,7 +63,7 @@ TEST_F(TempoApiCallsTest, cloudCallsUseTheTempoApi)
          "/tempo-api/4/plans/55", "", ""},
         {"submit", true,
          [] {
-             return settle(TempoApiCalls::submitTempoTimesheet(parse(R"({"comment":"c","reviewerAccountId":"r"})"),
+             return settle(TempoApiCalls::submitTempoTimesheet(tempoParse(R"({"comment":"c","reviewerAccountId":"r"})"),
                                                                "2026-03-01", "2026-03-31"));
          },
          "POST", "/tempo-api/4/timesheet-approvals/user/5b10a2844c20165700ede21g/submit",
@@ -102,20 +102,20 @@ TEST_F(TempoApiCallsTest, serverCallsUseTheSiteTempoPaths)
          "/rest/tempo-core/1/work-attribute", "", ""},
         {"one worklog", false, [] { return settle(TempoApiCalls::getTempoLogTime("901")); }, "GET",
          "/rest/tempo-timesheets/4/worklogs/901", "", ""},
-        {"log work", false, [] { return settle(TempoApiCalls::addTempoTimeSheetLogWork(parse(R"({"originId":-1})"))); },
+        {"log work", false, [] { return settle(TempoApiCalls::addTempoTimeSheetLogWork(tempoParse(R"({"originId":-1})"))); },
          "POST", "/rest/tempo-timesheets/4/worklogs", "", R"({"originId":-1})"},
         {"edit worklog ends with a slash", false,
-         [] { return settle(TempoApiCalls::editTempoLogTime(parse(R"({"comment":"c"})"), "901")); }, "PUT",
+         [] { return settle(TempoApiCalls::editTempoLogTime(tempoParse(R"({"comment":"c"})"), "901")); }, "PUT",
          "/rest/tempo-timesheets/4/worklogs/901/", "", R"({"comment":"c"})"},
-        {"plan", false, [] { return settle(TempoApiCalls::addTempoPlan(parse(R"({"x":1})"))); }, "POST",
+        {"plan", false, [] { return settle(TempoApiCalls::addTempoPlan(tempoParse(R"({"x":1})"))); }, "POST",
          "/rest/tempo-planning/1/plan", "", R"({"x":1})"},
-        {"edit plan", false, [] { return settle(TempoApiCalls::editTempoPlan(parse(R"({"allocationId":55})"), "55")); },
+        {"edit plan", false, [] { return settle(TempoApiCalls::editTempoPlan(tempoParse(R"({"allocationId":55})"), "55")); },
          "PUT", "/rest/tempo-planning/1/plan", "", R"({"allocationId":55})"},
         {"delete worklog", false, [] { return settle(TempoApiCalls::deleteTempoLogTime("901")); }, "DELETE",
          "/rest/tempo-timesheets/4/worklogs/901", "", ""},
         {"delete plan", false, [] { return settle(TempoApiCalls::deleteTempoPlan("55")); }, "DELETE",
          "/rest/tempo-planning/1/plan/55", "", ""},
-        {"submit", false, [] { return settle(TempoApiCalls::submitTempoTimesheet(parse(R"({"user":{}})"), "a", "b")); },
+        {"submit", false, [] { return settle(TempoApiCalls::submitTempoTimesheet(tempoParse(R"({"user":{}})"), "a", "b")); },
          "POST", "/rest/tempo-timesheets/4/timesheet-approval", "", R"({"user":{}})"},
         {"favourites", false, [] { return settle(TempoApiCalls::getTempoFavoriteIssues()); }, "GET",
          "/rest/tempo-core/1/favorites/issue/", "", ""},
@@ -131,7 +131,7 @@ TEST_F(TempoApiCallsTest, siteCallsUseJiraOnBothKindsOfSite)
     QList<RequestPin> pins;
     for (const bool cloud : {false, true}) {
         pins += {
-            {"move", cloud, [] { return settle(TempoApiCalls::moveWorklog(parse(R"({"comment":"m"})"), "PRJ-2", "901")); },
+            {"move", cloud, [] { return settle(TempoApiCalls::moveWorklog(tempoParse(R"({"comment":"m"})"), "PRJ-2", "901")); },
              "PUT", "/rest/tempo-timesheets/4/worklogs/901/issue/PRJ-2", "", R"({"comment":"m"})"},
             {"mark favourite", cloud, [] { return settle(TempoApiCalls::markUnmarkTempoIssueAsFavorite("PRJ-1", true)); },
              "PUT", "/rest/tempo-core/1/favorites/issue/PRJ-1", "", ""},
@@ -223,7 +223,7 @@ TEST_F(TempoApiCallsTest, siteCallResultsAreReadFromTheirBodies)
         Route::json("GET", "/rest/tempo-core/1/favorites/issue/", 403, R"({"reason":"off"})"),
     });
     EXPECT_EQ(runTask(TempoApiCalls::getUerPermissionToLogWorkOnOthers("PRJ-1")), true);
-    EXPECT_EQ(runTask(TempoApiCalls::getAccountTempo("x", "PRJ")), parse(R"([{"key":"ACC"}])"));
+    EXPECT_EQ(runTask(TempoApiCalls::getAccountTempo("x", "PRJ")), tempoParse(R"([{"key":"ACC"}])"));
     try {
         runTask(TempoApiCalls::getTeamTempo("x"));
         ADD_FAILURE() << "no failure";
@@ -231,7 +231,7 @@ TEST_F(TempoApiCallsTest, siteCallResultsAreReadFromTheirBodies)
         EXPECT_TRUE(e.text().contains(u"down"_qs)) << e.text().toStdString();
     }
     // A failed favourites request yields the error body.
-    EXPECT_EQ(runTask(TempoApiCalls::getTempoFavoriteIssues()), parse(R"({"reason":"off"})"));
+    EXPECT_EQ(runTask(TempoApiCalls::getTempoFavoriteIssues()), tempoParse(R"({"reason":"off"})"));
 }
 
 TEST_F(TempoApiCallsTest, theHostsAreSettingsWithPlaceholders)

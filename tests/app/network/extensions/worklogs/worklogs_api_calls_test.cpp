@@ -13,7 +13,7 @@ using orvane::fake::Route;
 
 namespace {
 
-json::JsonValue parse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
+json::JsonValue worklogsParse(const char *text) { return json::JsonValue::parse(QByteArray(text)).rightValue(); }
 
 class WorklogApiCallsTest : public RequestPinTest
 {
@@ -40,12 +40,12 @@ TEST_F(WorklogApiCallsTest, estimateParametersAndBodiesArePinned)
              [] {
                  return settle(WorklogApiCalls::updateLogWork(
                      "10001", "ABC-1", "adjustEstimate=new&newEstimate=3h",
-                     parse(R"({"comment":"fixed","started":"2026-03-05T09:00:00.000+0000","timeSpentSeconds":5400})")));
+                     worklogsParse(R"({"comment":"fixed","started":"2026-03-05T09:00:00.000+0000","timeSpentSeconds":5400})")));
              },
              "PUT", "/rest/api/2/issue/ABC-1/worklog/10001", "adjustEstimate=new&newEstimate=3h",
              R"({"comment":"fixed","started":"2026-03-05T09:00:00.000+0000","timeSpentSeconds":5400})"},
             {"update without parameters", cloud,
-             [] { return settle(WorklogApiCalls::updateLogWork("10001", "ABC-1", "", parse(R"({"timeSpentSeconds":60})"))); },
+             [] { return settle(WorklogApiCalls::updateLogWork("10001", "ABC-1", "", worklogsParse(R"({"timeSpentSeconds":60})"))); },
              "PUT", "/rest/api/2/issue/ABC-1/worklog/10001", "", R"({"timeSpentSeconds":60})"},
         };
     }
@@ -76,7 +76,7 @@ TEST_F(WorklogApiCallsTest, resultsFollowTheReply)
     EXPECT_EQ(runTask(WorklogApiCalls::deleteLogWork("10001", "ABC-1", "adjustEstimate=auto")), 204);
     // A refused delete fails, so the caller's success branch does not run.
     EXPECT_THROW(runTask(WorklogApiCalls::deleteLogWork("10002", "ABC-1", "adjustEstimate=auto")), CallbackError);
-    const auto refused = runTask(WorklogApiCalls::updateLogWork("10001", "ABC-1", "", parse("{}")));
+    const auto refused = runTask(WorklogApiCalls::updateLogWork("10001", "ABC-1", "", worklogsParse("{}")));
     ASSERT_TRUE(refused.has_value());
     EXPECT_EQ(refused->statusCode, 400);
 }

@@ -18,7 +18,7 @@ using orvane::markdown::MarkdownParser;
 
 namespace {
 
-struct Example {
+struct MarkdownDocumentExample {
     int number = 0;
     QString section;
     QString markdown;
@@ -26,22 +26,22 @@ struct Example {
 
 // The examples of the CommonMark test text: a fence of 32 backticks and
 // "example", the Markdown, a line ".", the HTML, the closing fence.
-QList<Example> commonMarkExamples(const QString &path)
+QList<MarkdownDocumentExample> commonMarkExamples(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QString fence = QString(32, u'`');
-    QList<Example> out;
+    QList<MarkdownDocumentExample> out;
     QString section;
     int number = 0;
     enum { Outside, Markdown, Html } where = Outside;
-    Example current;
+    MarkdownDocumentExample current;
     for (QString line : QString::fromUtf8(file.readAll()).split(u'\n')) {
         if (where == Outside) {
             if (line.startsWith(fence + u" example"_s)) {
                 where = Markdown;
-                current = Example{++number, section, {}};
+                current = MarkdownDocumentExample{++number, section, {}};
             } else if (line.startsWith(u'#')) {
                 section = line.section(u' ', 1).trimmed();
             }

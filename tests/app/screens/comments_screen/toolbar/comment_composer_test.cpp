@@ -25,10 +25,10 @@ using orvane::rich_text::editor::RichTextController;
 
 namespace {
 
-const QByteArray kThread = R"({"startAt":0,"maxResults":50,"total":1,"comments":[
+const QByteArray kCommentComposerThread = R"({"startAt":0,"maxResults":50,"total":1,"comments":[
  {"id":"1","author":{"displayName":"Ann"},"renderedBody":"<p>old <b>text</b></p>\n<p>second</p>",
   "created":"2024-01-02T10:00:00.000+0000"}]})";
-const QByteArray kOne = R"({"id":"3","body":"x"})";
+const QByteArray kCommentComposerOne = R"({"id":"3","body":"x"})";
 
 class CommentComposerTest : public ExtensionsTest
 {
@@ -39,7 +39,7 @@ protected:
         useSite(true);
         network::CommentsApiCalls::setSignatureProvider([] { return u"Mia"_s; });
         services.showToast = [this](QString t) { toasts.append(t); };
-        answer("GET", "/rest/api/2/issue/EX-1/comment", 200, kThread);
+        answer("GET", "/rest/api/2/issue/EX-1/comment", 200, kCommentComposerThread);
     }
     void TearDown() override
     {
@@ -101,7 +101,7 @@ TEST_F(CommentComposerTest, aSoftwareCommentPostsWikiMarkupWithTheSignatureAndRe
     page.setVisibilityValue(composer.visibilityValue());
     wire(page, composer);
 
-    answer("POST", "/rest/api/2/issue/EX-1/comment", 201, kOne);
+    answer("POST", "/rest/api/2/issue/EX-1/comment", 201, kCommentComposerOne);
     page.send();
     waitForLoaded(bloc, 0);
 
@@ -134,7 +134,7 @@ TEST_F(CommentComposerTest, aDeskInternalNoteHasTheFlagAndNoVisibility)
     page.setVisibilityValue(composer.visibilityValue());
     wire(page, composer);
 
-    answer("POST", "/rest/api/2/issue/EX-1/comment", 201, kOne);
+    answer("POST", "/rest/api/2/issue/EX-1/comment", 201, kCommentComposerOne);
     page.send(false);
     waitForLoaded(bloc, 0);
     const QJsonObject body = lastBody(u"POST"_s);
@@ -207,7 +207,7 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
                      [&](const QString &text, const QString &visibility, bool desk, bool reply) {
                          edit.save(u"EX-1"_s, u"1"_s, text, visibility, desk, reply, true);
                      });
-    answer("PUT", "/rest/api/2/issue/EX-1/comment/1", 200, kOne);
+    answer("PUT", "/rest/api/2/issue/EX-1/comment/1", 200, kCommentComposerOne);
     const int rev = bloc.stateMap().value(u"revision"_s).toInt();
     page.send();
     waitForLoaded(bloc, rev + 1);

@@ -21,7 +21,7 @@ using orvane::rich_text::editor::RichTextController;
 
 namespace {
 
-class ManualClock : public DebounceClock
+class CommentToolbarManualClock : public DebounceClock
 {
 public:
     void schedule(int delayMs, std::function<void()> fire) override
@@ -121,7 +121,7 @@ TEST(ToolbarPageTest, controlsAndSendArgumentsPerPageAndMode)
         RichTextController editor;
         setText(editor, u"hi"_s);
         CommentToolbarPageController page;
-        page.setClock(std::make_unique<ManualClock>());
+        page.setClock(std::make_unique<CommentToolbarManualClock>());
         page.setOption(int(c.option));
         page.setController(&editor);
         page.setHasField(c.hasField);
@@ -189,8 +189,8 @@ TEST(ToolbarPageTest, aDeskFieldHandsBackWikiMarkupOnceAfterThePause)
 {
     RichTextController editor;
     CommentToolbarPageController page;
-    auto clock = std::make_unique<ManualClock>();
-    ManualClock *time = clock.get();
+    auto clock = std::make_unique<CommentToolbarManualClock>();
+    CommentToolbarManualClock *time = clock.get();
     page.setClock(std::move(clock));
     page.setOption(int(ToolBarOption::ServiceDesk));
     page.setHasField(true);
@@ -219,8 +219,8 @@ TEST(ToolbarPageTest, aDeskFieldHandsBackWikiMarkupOnceAfterThePause)
     // A comment page (no field) never sends by itself.
     RichTextController other;
     CommentToolbarPageController comment;
-    auto commentClock = std::make_unique<ManualClock>();
-    ManualClock *commentTime = commentClock.get();
+    auto commentClock = std::make_unique<CommentToolbarManualClock>();
+    CommentToolbarManualClock *commentTime = commentClock.get();
     comment.setClock(std::move(commentClock));
     comment.setOption(int(ToolBarOption::ServiceDesk));
     comment.setController(&other);

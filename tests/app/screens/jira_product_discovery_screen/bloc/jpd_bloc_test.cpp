@@ -28,7 +28,7 @@ using fake::Route;
 namespace {
 
 constexpr qint64 kProject = 10100;
-const QString kAccountId = u"5b10ac8d82e05b22cc7d4ef5"_s;
+const QString kJpdAccountId = u"5b10ac8d82e05b22cc7d4ef5"_s;
 const QString kViewSet = u"ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:viewset/10100/201"_s;
 const QString kSection = u"ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:viewset/10100/202"_s;
 const QString kAllIdeas = u"ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:view/10100/101"_s;
@@ -54,7 +54,7 @@ public:
     }
 };
 
-json::JsonValue parsed(const QByteArray &text)
+json::JsonValue jpdParsed(const QByteArray &text)
 {
     auto p = json::JsonValue::parse(text);
     if (p.isLeft())
@@ -62,7 +62,7 @@ json::JsonValue parsed(const QByteArray &text)
     return p.rightValue();
 }
 
-QByteArray readFile(const QString &relative)
+QByteArray jpdReadFile(const QString &relative)
 {
     QFile f(fixturePath(relative));
     if (!f.open(QIODevice::ReadOnly))
@@ -74,7 +74,7 @@ QByteArray readFile(const QString &relative)
 QString requestName(const fake::RecordedRequest &r)
 {
     if (r.path == u"/gateway/api/graphql") {
-        const auto body = parsed(r.body);
+        const auto body = jpdParsed(r.body);
         return u"gql:"_s + body.node().optText("operationName").value_or(QString());
     }
     return r.method + u' ' + r.path;
@@ -113,7 +113,7 @@ protected:
     {
         auto account = basicAccount(jira.httpUrl());
         account.isCloud = true;
-        account.accountId = kAccountId;
+        account.accountId = kJpdAccountId;
         activate(account);
         auto user = std::make_shared<User>();
         user->baseUrl = jira.httpUrl();
@@ -214,10 +214,10 @@ TEST_F(JpdBlocTest, loadSendsTheWavesThenTheIdeaSearchAndBuildsTheBoard)
     EXPECT_EQ(QSet<QString>(names.begin(), names.begin() + 4), QSet<QString>(wave1.begin(), wave1.end()));
     EXPECT_EQ(QSet<QString>(names.begin() + 4, names.begin() + 8), QSet<QString>(wave2.begin(), wave2.end()));
     EXPECT_EQ(names.last(), u"POST /rest/polaris/issues/search"_s);
-    EXPECT_EQ(parsed(jira.requests().last().body), parsed(R"({"projectId": "10100"})"));
+    EXPECT_EQ(jpdParsed(jira.requests().last().body), jpdParsed(R"({"projectId": "10100"})"));
     const auto configuration = gateway(u"jira_polaris_ProjectQuery_reduced"_s);
     ASSERT_EQ(configuration.size(), 1);
-    EXPECT_EQ(parsed(configuration.first().body).node().object("variables", [](const json::Node &v) { return v.text("ari"); }),
+    EXPECT_EQ(jpdParsed(configuration.first().body).node().object("variables", [](const json::Node &v) { return v.text("ari"); }),
               u"ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:project/10100"_s);
 
     const JpdBoardState &b = bloc->board();
@@ -334,14 +334,14 @@ TEST_F(JpdBlocTest, anUnknownCloudIdIsAskedForAgainByTheNextLoad)
 
 TEST_F(JpdBlocTest, eachFailedStepOfTheLoadLeavesTheRestOfTheBoard)
 {
-    const QByteArray ideas = readFile(u"jpd/ideas.json"_s);
+    const QByteArray ideas = jpdReadFile(u"jpd/ideas.json"_s);
     QByteArray badUser = ideas;
     badUser.replace(R"("accountId": "712020:3f1e9a0c-5d2b-4c6e-8a7f-1b2c3d4e5f60")", R"("accountId": 42)");
     QByteArray unknownType = ideas;
     unknownType.replace(R"("key": "IDEA-3",)", R"("key": "IDEA-3", "x": 1,)");
     {
         // IDEA-3 gets an idea type the search does not list.
-        const auto doc = parsed(ideas);
+        const auto doc = jpdParsed(ideas);
         unknownType = ideas;
         const int at = unknownType.indexOf(R"("key": "IDEA-3")");
         const int type = unknownType.indexOf(R"("issuetype": "10010")", at);
@@ -417,7 +417,7 @@ TEST_F(JpdBlocTest, eachFailedStepOfTheLoadLeavesTheRestOfTheBoard)
 TEST_F(JpdBlocTest, aTimedOutConfigurationEndsTheLoadWithTheIdeas)
 {
     network::ApiService::setTimeouts(std::chrono::milliseconds(400), std::chrono::milliseconds(400));
-    Route slow = Route::json("POST", "/gateway/api/graphql", 200, readFile(u"jpd/configuration.json"_s));
+    Route slow = Route::json("POST", "/gateway/api/graphql", 200, jpdReadFile(u"jpd/configuration.json"_s));
     slow.bodyMatch = QJsonObject{{"operationName", "jira_polaris_ProjectQuery_reduced"}};
     slow.delayMs = 1500;
     override({slow});
@@ -440,7 +440,7 @@ TEST_F(JpdBlocTest, aFailedReloadKeepsTheIdeasWithTheirTables)
 
 TEST_F(JpdBlocTest, aLoadDuringALoadSupersedesIt)
 {
-    Route slow = Route::json("POST", "/rest/polaris/issues/search", 200, readFile(u"jpd/ideas.json"_s));
+    Route slow = Route::json("POST", "/rest/polaris/issues/search", 200, jpdReadFile(u"jpd/ideas.json"_s));
     slow.delayMs = 1500;
     override({slow});
     signIn();
@@ -472,7 +472,7 @@ TEST_F(JpdBlocTest, autoSaveToggleSendsTheViewBothWaysAndFilterChangesOnlyWithAu
     bloc->add(ToggleAutoEnableSave{});
     ASSERT_TRUE(waitUntil([&] { return gateway(u"jira_polaris_UpdateView"_s).size() == 1; }));
     auto update = [&](qsizetype i) {
-        const auto body = parsed(gateway(u"jira_polaris_UpdateView"_s).at(i).body);
+        const auto body = jpdParsed(gateway(u"jira_polaris_UpdateView"_s).at(i).body);
         return body.node().object("variables", [](const json::Node &v) { return v.toValue(); });
     };
     EXPECT_EQ(update(0).node().text("id"), kAllIdeas);
@@ -508,10 +508,10 @@ TEST_F(JpdBlocTest, autoSaveToggleSendsTheViewBothWaysAndFilterChangesOnlyWithAu
     const auto sent = update(1).node().object("update", [](const json::Node &u) { return u.toValue(); });
     EXPECT_TRUE(sent.node().flag("enabledAutoSave"));
     EXPECT_EQ(sent.node().optValue("filter"),
-              parsed(R"([{"kind": "FIELD_IDENTITY", "field": "customfield_10104", "values": [{"text": "10301"}]}])"));
-    EXPECT_EQ(sent.node().optValue("sort"), parsed(R"([{"order": "DESC", "field": "customfield_10102"}])"));
+              jpdParsed(R"([{"kind": "FIELD_IDENTITY", "field": "customfield_10104", "values": [{"text": "10301"}]}])"));
+    EXPECT_EQ(sent.node().optValue("sort"), jpdParsed(R"([{"order": "DESC", "field": "customfield_10102"}])"));
     EXPECT_EQ(sent.node().optValue("fields"),
-              parsed(R"(["summary", "key", "status", "customfield_10101", "customfield_10102", "customfield_10103",
+              jpdParsed(R"(["summary", "key", "status", "customfield_10101", "customfield_10102", "customfield_10103",
                          "customfield_10109", "customfield_10112", "customfield_10110"])"));
 
     // With auto-save on, the next change is sent at once.
@@ -523,13 +523,13 @@ TEST_F(JpdBlocTest, autoSaveToggleSendsTheViewBothWaysAndFilterChangesOnlyWithAu
 TEST_F(JpdBlocTest, savesOfOneViewGoOutOneAtATimeAndTheNewestLast)
 {
     loadProject();
-    Route slow = Route::json("POST", "/gateway/api/graphql", 200, readFile(u"jpd/update_view.json"_s));
+    Route slow = Route::json("POST", "/gateway/api/graphql", 200, jpdReadFile(u"jpd/update_view.json"_s));
     slow.bodyMatch = QJsonObject{{"operationName", "jira_polaris_UpdateView"}};
     slow.delayMs = 800;
     override({slow});
     jira.clearRequests();
     for (const char *name : {"first", "second", "third"})
-        bloc->updateView(parsed(QByteArray(R"({"name": ")") + name + R"("})"));
+        bloc->updateView(jpdParsed(QByteArray(R"({"name": ")") + name + R"("})"));
     settle(300);
     ASSERT_EQ(gateway(u"jira_polaris_UpdateView"_s).size(), 1) << "the second waits for the first answer";
     ASSERT_TRUE(waitUntil([&] { return gateway(u"jira_polaris_UpdateView"_s).size() == 2; }, std::chrono::seconds(5)));
@@ -538,7 +538,7 @@ TEST_F(JpdBlocTest, savesOfOneViewGoOutOneAtATimeAndTheNewestLast)
     ASSERT_EQ(sent.size(), 2) << "the second payload was replaced by the third";
     QStringList names;
     for (const auto &r : sent)
-        names << parsed(r.body).node().object("variables", [](const json::Node &v) {
+        names << jpdParsed(r.body).node().object("variables", [](const json::Node &v) {
             return v.object("update", [](const json::Node &u) { return u.text("name"); });
         });
     EXPECT_EQ(names, (QStringList{u"first"_s, u"third"_s}));
@@ -605,7 +605,7 @@ TEST_F(JpdBlocTest, searchMatchesKeysInTheTextAndSummariesContainingIt)
 
 TEST_F(JpdBlocTest, newViewsAndSectionsGoIntoTheirViewSet)
 {
-    QByteArray noNode = readFile(u"jpd/create_view_set.json"_s);
+    QByteArray noNode = jpdReadFile(u"jpd/create_view_set.json"_s);
     noNode.replace("\"node\"", "\"nodeGone\"");
     Route nodeless = Route::json("POST", "/gateway/api/graphql", 200, noNode);
     nodeless.bodyMatch = QJsonObject{{"operationName", "jira_polaris_CreateViewSet"},
@@ -658,7 +658,7 @@ TEST_F(JpdBlocTest, newViewsAndSectionsGoIntoTheirViewSet)
         EXPECT_EQ(states, (QStringList{u"loaded:11:updating"_s, u"loaded:11:updated"_s}));
         const auto sent = gateway(c.operation);
         ASSERT_EQ(sent.size(), 1);
-        EXPECT_EQ(parsed(sent.first().body).node().object("variables", [](const json::Node &v) { return v.text("projectAri"); }),
+        EXPECT_EQ(jpdParsed(sent.first().body).node().object("variables", [](const json::Node &v) { return v.text("projectAri"); }),
                   c.viewSetId);
         EXPECT_EQ(nested(), c.nestedAfter);
         EXPECT_EQ((*bloc->board().viewSets()).first().views->size(), c.viewsAfter);
@@ -668,7 +668,7 @@ TEST_F(JpdBlocTest, newViewsAndSectionsGoIntoTheirViewSet)
     EXPECT_EQ(bloc->board().currentView->id, kAllIdeas) << "a new view does not become current";
     const auto created = (*bloc->board().viewSets()).first().views->last();
     EXPECT_EQ(created->name, u"New View"_s);
-    EXPECT_EQ(parsed(gateway(u"jira_polaris_CreateView"_s).first().body).node().object("variables", [](const json::Node &v) {
+    EXPECT_EQ(jpdParsed(gateway(u"jira_polaris_CreateView"_s).first().body).node().object("variables", [](const json::Node &v) {
         return v.text("type");
     }), u"BOARD"_s);
 }
@@ -765,7 +765,7 @@ TEST_F(JpdBlocTest, viewEditsSendTheTargetsOwnUpdateChangeEveryCopyAndKeepTheVie
             sent << requestName(r);
         EXPECT_EQ(sent, edits ? QStringList{u"gql:"_s + c.operation} : QStringList{});
         if (edits) {
-            const auto variables = parsed(jira.requests().first().body).node().object("variables", [](const json::Node &v) {
+            const auto variables = jpdParsed(jira.requests().first().body).node().object("variables", [](const json::Node &v) {
                 return v.toValue();
             });
             const bool isView = c.operation == u"jira_polaris_UpdateView";
@@ -778,7 +778,7 @@ TEST_F(JpdBlocTest, viewEditsSendTheTargetsOwnUpdateChangeEveryCopyAndKeepTheVie
                 const auto filter = carried.node().list("filter", [](const json::Node &f) { return f.toValue(); });
                 EXPECT_EQ(filter.size(), c.id == roadmap ? 2 : 0) << "the target's own filters";
             }
-            const json::JsonValue want = parsed(c.update);
+            const json::JsonValue want = jpdParsed(c.update);
             want.node().forEachMember([&](std::string_view key, const json::Node &value) {
                 EXPECT_EQ(carried.node().with(key, [](const json::Node &n) { return n.toValue(); }), value.toValue())
                     << std::string(key);
@@ -803,13 +803,13 @@ TEST_F(JpdBlocTest, archiveAndRestoreSendTheirBodiesAndMoveTheCard)
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent.at(0).method, u"PUT"_s);
     EXPECT_EQ(sent.at(0).path, u"/rest/api/2/issue/IDEA-7"_s);
-    EXPECT_EQ(parsed(sent.at(0).body), parsed(R"({"fields": {
+    EXPECT_EQ(jpdParsed(sent.at(0).body), jpdParsed(R"({"fields": {
         "customfield_10121": [{"accountId": "5b10ac8d82e05b22cc7d4ef5"}],
         "customfield_10120": "2025-03-02T14:05:09.120Z",
         "customfield_10119": {"id": "10501"}}})"));
     EXPECT_EQ(requestName(sent.at(1)), u"gql:jira_polaris_ArchivePolarisInsights"_s);
-    EXPECT_EQ(parsed(sent.at(1).body).node().object("variables", [](const json::Node &v) { return v.toValue(); }),
-              parsed(R"({"containers": ["ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:issue/10037"],
+    EXPECT_EQ(jpdParsed(sent.at(1).body).node().object("variables", [](const json::Node &v) { return v.toValue(); }),
+              jpdParsed(R"({"containers": ["ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:issue/10037"],
                          "project": "ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:project/10100"})"));
     EXPECT_FALSE(shownKeys().contains(u"IDEA-7"_s));
     EXPECT_EQ(states.mid(states.size() - 2), (QStringList{u"loading"_s, u"loaded:10"_s}));
@@ -832,8 +832,8 @@ TEST_F(JpdBlocTest, archiveAndRestoreSendTheirBodiesAndMoveTheCard)
     ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
     settle(100);
     EXPECT_EQ(toasts, QStringList{u"IDEA-11 has been restored successfully"_s});
-    EXPECT_EQ(parsed(jira.requests().at(0).body),
-              parsed(R"({"fields": {"customfield_10121": null, "customfield_10120": null, "customfield_10119": null}})"));
+    EXPECT_EQ(jpdParsed(jira.requests().at(0).body),
+              jpdParsed(R"({"fields": {"customfield_10121": null, "customfield_10120": null, "customfield_10119": null}})"));
     EXPECT_EQ(requestName(jira.requests().at(1)), u"gql:jira_polaris_UnarchivePolarisInsights"_s);
     EXPECT_EQ(shownKeys(), QStringList{u"IDEA-7"_s});
 }

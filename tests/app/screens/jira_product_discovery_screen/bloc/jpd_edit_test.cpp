@@ -53,7 +53,7 @@ const char *kSlider = R"({"key": "customfield_10103", "name": "Effort", "type": 
 const char *kSummary = R"({"key": "summary", "name": "Summary", "type": "summary"})";
 const char *kStatus = R"({"key": "status", "name": "Status", "type": "status"})";
 
-json::JsonValue parsed(const QByteArray &text) { return doc(text.constData()); }
+json::JsonValue jpdEditParsed(const QByteArray &text) { return doc(text.constData()); }
 
 std::optional<json::JsonValue> value(const char *json)
 {
@@ -86,7 +86,7 @@ QStringList checkedLabels(const EditIssueWorkingState &s)
     return out;
 }
 
-int rowOf(const EditIssueWorkingState &s, const QString &label)
+int jpdEditRowOf(const EditIssueWorkingState &s, const QString &label)
 {
     for (int i = 0; i < s.rowCount(); ++i)
         if (s.row(i).value(u"label"_s).toString() == label)
@@ -111,9 +111,9 @@ TEST(JpdEditWorkingState, multiCheckboxesListsTheIdeasOptionsFirstAndNeverTheNoV
     EXPECT_EQ(rowLabels(s), QStringList{u"Growth"_s});
     s.tapRow(0); // Growth ticked while filtered
     s.search(QString());
-    s.tapRow(rowOf(s, u"Retention"_s)); // unticked, then ticked again: it moves to the end
-    s.tapRow(rowOf(s, u"Retention"_s));
-    EXPECT_EQ(parsed(s.updateBody().serialize()),
+    s.tapRow(jpdEditRowOf(s, u"Retention"_s)); // unticked, then ticked again: it moves to the end
+    s.tapRow(jpdEditRowOf(s, u"Retention"_s));
+    EXPECT_EQ(jpdEditParsed(s.updateBody().serialize()),
               doc(R"({"fields": {"customfield_10105": [{"id": "10403", "value": "Quality"},
                    {"id": "10402", "value": "Growth"}, {"id": "10401", "value": "Retention"}]}})"));
     EXPECT_EQ(goals->options->size(), 4);
@@ -142,16 +142,16 @@ TEST(JpdEditWorkingState, selectStartsWithTheIdeasOptionOrNoValueAndDecoratesThe
     EXPECT_EQ(checkedLabels(none), QStringList{u"no value"_s});
     EXPECT_TRUE(none.outcome().sent.isNull());
     EXPECT_FALSE(none.outcome().kept);
-    EXPECT_EQ(parsed(none.updateBody().serialize()), doc(R"({"fields": {"customfield_10101": null}})"));
+    EXPECT_EQ(jpdEditParsed(none.updateBody().serialize()), doc(R"({"fields": {"customfield_10101": null}})"));
 
     auto next = EditIssueWorkingState::start(roadmap, value(R"({"id": "10202", "value": "Next"})"), {}, {});
     EXPECT_EQ(rowLabels(next).first(), u"Next"_s);
     EXPECT_EQ(checkedLabels(next), QStringList{u"Next"_s});
     const QVariantMap dark = next.row(0).value(u"chip"_s).toMap();
     EXPECT_EQ(dark.value(u"light"_s).toBool(), false);
-    const QVariantMap undecorated = next.row(rowOf(next, u"Later"_s)).value(u"chip"_s).toMap();
+    const QVariantMap undecorated = next.row(jpdEditRowOf(next, u"Later"_s)).value(u"chip"_s).toMap();
     EXPECT_EQ(undecorated.value(u"background"_s).value<QColor>().rgba(), 0x00FFFFFFu) << "a transparent white";
-    next.tapRow(rowOf(next, u"Now"_s));
+    next.tapRow(jpdEditRowOf(next, u"Now"_s));
     EXPECT_EQ(next.outcome().sent, doc(R"({"id": "10201", "value": "Now"})"));
     EXPECT_EQ(roadmap->options->first().value, u"Now"_s) << "the field's order is untouched";
 }
@@ -269,11 +269,11 @@ TEST_F(JpdEditRestTest, aTakenSaveSendsTheBodyAndARefusalOrNoReplyKeepsTheChoice
 {
     jira.setRoutes({Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s, 204, {})});
     auto sheet = sheetFor(kRoadmap, R"({"id": "10201"})");
-    sheet->tapRow(rowOf(sheet->state(), u"Later"_s));
+    sheet->tapRow(jpdEditRowOf(sheet->state(), u"Later"_s));
     EXPECT_TRUE(runTask(sheet->save()));
     auto puts = requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s);
     ASSERT_EQ(puts.size(), 1);
-    EXPECT_EQ(parsed(puts.first().body), doc(R"({"fields": {"customfield_10101": {"id": "10203", "value": "Later"}}})"));
+    EXPECT_EQ(jpdEditParsed(puts.first().body), doc(R"({"fields": {"customfield_10101": {"id": "10203", "value": "Later"}}})"));
     EXPECT_TRUE(dialogs.isEmpty());
     EXPECT_EQ(sheet->title(), u"Update Roadmap for IDEA-7"_s);
 
@@ -318,7 +318,7 @@ TEST_F(JpdEditRestTest, createSendsTheLevelZeroTypeAndReportsARefusal)
     EXPECT_TRUE(runTask(form.submit(QString())));
     auto posts = requests(u"POST"_s, u"/rest/api/3/issue"_s);
     ASSERT_EQ(posts.size(), 1);
-    EXPECT_EQ(parsed(posts.first().body),
+    EXPECT_EQ(jpdEditParsed(posts.first().body),
               doc(R"({"fields": {"issuetype": {"id": 11}, "project": {"id": "10100"}, "summary": ""}})"));
 
     jira.setRoutes({Route::json(u"POST"_s, u"/rest/api/3/issue"_s, 400,
@@ -371,7 +371,7 @@ TEST_F(JpdEditRestTest, theTickBoxSendsTheOtherValueAndReplacesTheCardInPlace)
 
     EXPECT_TRUE(runTask(toggle.send()));
     ASSERT_EQ(jira.requests().size(), 1);
-    EXPECT_EQ(parsed(jira.requests().first().body), doc(R"({"fields": {"customfield_10107": 1}})"));
+    EXPECT_EQ(jpdEditParsed(jira.requests().first().body), doc(R"({"fields": {"customfield_10107": 1}})"));
     EXPECT_EQ(toasts, QStringList{u"Customer request of IDEA-2 has been changed successfully"_s});
     EXPECT_EQ(toggle.tickValue(), 1);
     EXPECT_EQ(keysOf(board.shownCards), (QStringList{u"IDEA-2"_s, u"IDEA-1"_s})) << "not filtered again";
@@ -382,7 +382,7 @@ TEST_F(JpdEditRestTest, theTickBoxSendsTheOtherValueAndReplacesTheCardInPlace)
     EXPECT_TRUE(states.isEmpty()) << "no state: the card stays where it is";
 
     EXPECT_TRUE(runTask(toggle.send()));
-    EXPECT_EQ(parsed(jira.requests().last().body), doc(R"({"fields": {"customfield_10107": 0}})"));
+    EXPECT_EQ(jpdEditParsed(jira.requests().last().body), doc(R"({"fields": {"customfield_10107": 0}})"));
     EXPECT_EQ(toggle.tickValue(), 0);
 
     jira.setRoutes({Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-2"_s, 400, R"({"errors": {"x": "no"}})")});
@@ -564,6 +564,6 @@ TEST_F(JpdEditRestTest, intervalOkWithoutARangeOrARefusalKeepsTheDialog)
 
     jira.setRoutes({Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s, 204, {})});
     EXPECT_TRUE(runTask(dialog.save()));
-    EXPECT_EQ(parsed(jira.requests().last().body),
+    EXPECT_EQ(jpdEditParsed(jira.requests().last().body),
               doc(R"({"fields": {"customfield_10106": "{\"start\":\"2024-03-05\",\"end\":\"2024-03-05\"}"}})"));
 }

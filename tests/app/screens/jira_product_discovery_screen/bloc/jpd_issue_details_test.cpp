@@ -27,8 +27,8 @@ using fake::Route;
 
 namespace {
 
-constexpr qint64 kProject = 10100;
-const QString kAccountId = u"5b10ac8d82e05b22cc7d4ef5"_s;
+constexpr qint64 kJpdIssueDetailsProject = 10100;
+const QString kJpdIssueDetailsAccountId = u"5b10ac8d82e05b22cc7d4ef5"_s;
 
 class NoFlows : public JpdFlows
 {
@@ -56,12 +56,12 @@ protected:
         jira.setRoutes(Route::loadSet(fixturePath("jpd/routes.json")));
         auto account = basicAccount(jira.httpUrl());
         account.isCloud = true;
-        account.accountId = kAccountId;
+        account.accountId = kJpdIssueDetailsAccountId;
         activate(account);
         auto user = std::make_shared<User>();
         user->baseUrl = jira.httpUrl();
         user->username = u"user"_s;
-        user->accountId = kAccountId;
+        user->accountId = kJpdIssueDetailsAccountId;
         user->isCloud = true;
         AppBlocValues::setCurrentUser(user);
 
@@ -77,7 +77,7 @@ protected:
         details = new JpdIssueDetails(bloc.get(), panel);
 
         LoadJiraProductDiscovery e;
-        e.projectId = kProject;
+        e.projectId = kJpdIssueDetailsProject;
         e.projectTitle = u"Roadmap"_s;
         bloc->add(e);
         ASSERT_TRUE(waitUntil([&] { return bloc->isProjectLoaded() && !bloc->board().shownCards.isEmpty(); },

@@ -34,11 +34,11 @@ using fake::Route;
 
 namespace {
 
-constexpr qint64 kProject = 10100;
+constexpr qint64 kJpdSheetsProject = 10100;
 const QString kFirstSet = u"ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:viewset/10100/201"_s;
-const QString kSection = u"ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:viewset/10100/202"_s;
+const QString kJpdSheetsSection = u"ari:cloud:jira:6c1d4e2a-8f3b-4a57-9e0d-2b7c5a1f9e34:viewset/10100/202"_s;
 
-json::JsonValue parsed(const QByteArray &text)
+json::JsonValue jpdSheetsParsed(const QByteArray &text)
 {
     auto p = json::JsonValue::parse(text);
     if (p.isLeft())
@@ -46,7 +46,7 @@ json::JsonValue parsed(const QByteArray &text)
     return p.rightValue();
 }
 
-QStringList keysOf(const QList<ProjectField> &fields)
+QStringList jpdSheetsKeysOf(const QList<ProjectField> &fields)
 {
     QStringList out;
     for (const ProjectField &f : fields)
@@ -54,7 +54,7 @@ QStringList keysOf(const QList<ProjectField> &fields)
     return out;
 }
 
-QStringList namesOf(const QList<ProjectField> &fields)
+QStringList jpdSheetsNamesOf(const QList<ProjectField> &fields)
 {
     QStringList out;
     for (const ProjectField &f : fields)
@@ -62,7 +62,7 @@ QStringList namesOf(const QList<ProjectField> &fields)
     return out;
 }
 
-class RecordingClipboard : public ClipboardWriter
+class JpdSheetsRecordingClipboard : public ClipboardWriter
 {
 public:
     QStringList texts;
@@ -120,7 +120,7 @@ protected:
             if (std::holds_alternative<JiraProductDiscoveryLoadedState>(bloc->state()))
                 ++loads;
         });
-        bloc->load(kProject, u"Discovery Roadmap"_s);
+        bloc->load(kJpdSheetsProject, u"Discovery Roadmap"_s);
         ASSERT_TRUE(waitUntil([&] { return bloc->isProjectLoaded() && loads > 0; }, std::chrono::seconds(15)));
         jira.clearRequests();
     }
@@ -134,7 +134,7 @@ protected:
         for (const auto &r : jira.requests()) {
             if (r.path != u"/gateway/api/graphql")
                 continue;
-            auto body = parsed(r.body);
+            auto body = jpdSheetsParsed(r.body);
             if (body.node().optText("operationName") == u"jira_polaris_UpdateView"_s)
                 out = body.node().object("variables", [](const json::Node &v) {
                     return v.object("update", [](const json::Node &u) { return u.toValue(); });
@@ -181,55 +181,55 @@ TEST(JpdFieldsReorder, movesByKeyAndKeepsTheFirstRowFirst)
     for (const Case &k : cases) {
         QList<ProjectField> fields{s, a, b, c};
         reorderViewFields(fields, QList<ProjectField>{s, a, b, c}, k.from, k.to);
-        EXPECT_EQ(keysOf(fields), k.expected) << k.from << "->" << k.to;
+        EXPECT_EQ(jpdSheetsKeysOf(fields), k.expected) << k.from << "->" << k.to;
     }
     // Two fields of one name: the dragged one moves, found by its key.
     const auto a2 = field(R"({"key": "a2", "name": "A"})");
     QList<ProjectField> twins{s, a, b, a2};
     reorderViewFields(twins, twins, 3, 1);
-    EXPECT_EQ(keysOf(twins), (QStringList{u"s"_s, u"a2"_s, u"a"_s, u"b"_s}));
+    EXPECT_EQ(jpdSheetsKeysOf(twins), (QStringList{u"s"_s, u"a2"_s, u"a"_s, u"b"_s}));
 }
 
 TEST_F(JpdSheetsTest, fieldsSheetSwitchesMoveFieldsBetweenTheListsAndSaveTheView)
 {
     load();
-    const QStringList before = keysOf(board().viewFields);
-    const QStringList projectKeys = keysOf(board().projectFields);
+    const QStringList before = jpdSheetsKeysOf(board().viewFields);
+    const QStringList projectKeys = jpdSheetsKeysOf(board().projectFields);
     ASSERT_TRUE(projectKeys.contains(u"issuetype"_s) && projectKeys.contains(u"customfield_10119"_s));
     ASSERT_EQ(before.first(), u"summary"_s);
     FieldsSheetModel sheet(bloc.get());
     attach(sheet.viewRows());
     attach(sheet.availableRows());
     EXPECT_EQ(sheet.viewRows()->count(), before.size());
-    EXPECT_FALSE(keysOf(sheet.available()).contains(u"issuetype"_s));
-    EXPECT_FALSE(keysOf(sheet.available()).contains(u"customfield_10119"_s)); // Idea archived
+    EXPECT_FALSE(jpdSheetsKeysOf(sheet.available()).contains(u"issuetype"_s));
+    EXPECT_FALSE(jpdSheetsKeysOf(sheet.available()).contains(u"customfield_10119"_s)); // Idea archived
     const int available = sheet.availableRows()->count();
 
     // The first row's switch is fixed.
     EXPECT_TRUE(sheet.viewRows()->get(0).value(u"first"_s).toBool());
     sheet.toggleViewField(0);
-    EXPECT_EQ(keysOf(board().viewFields), before);
+    EXPECT_EQ(jpdSheetsKeysOf(board().viewFields), before);
 
     // A coming-soon formula among the available fields does not switch.
-    const int linked = int(keysOf(sheet.shownAvailable()).indexOf(u"customfield_10114"_s));
+    const int linked = int(jpdSheetsKeysOf(sheet.shownAvailable()).indexOf(u"customfield_10114"_s));
     ASSERT_GE(linked, 0);
     EXPECT_TRUE(sheet.availableRows()->get(linked).value(u"comingSoon"_s).toBool());
     sheet.toggleAvailableField(linked);
     EXPECT_EQ(sheet.availableRows()->count(), available);
 
     // Switching Platform on appends it to the view; switching Status off puts it on top of the rest.
-    sheet.toggleAvailableField(int(keysOf(sheet.shownAvailable()).indexOf(u"customfield_10104"_s)));
-    EXPECT_EQ(keysOf(board().viewFields).last(), u"customfield_10104"_s);
-    sheet.toggleViewField(int(keysOf(sheet.shownView()).indexOf(u"status"_s)));
-    EXPECT_FALSE(keysOf(board().viewFields).contains(u"status"_s));
-    EXPECT_EQ(keysOf(sheet.shownAvailable()).first(), u"status"_s);
+    sheet.toggleAvailableField(int(jpdSheetsKeysOf(sheet.shownAvailable()).indexOf(u"customfield_10104"_s)));
+    EXPECT_EQ(jpdSheetsKeysOf(board().viewFields).last(), u"customfield_10104"_s);
+    sheet.toggleViewField(int(jpdSheetsKeysOf(sheet.shownView()).indexOf(u"status"_s)));
+    EXPECT_FALSE(jpdSheetsKeysOf(board().viewFields).contains(u"status"_s));
+    EXPECT_EQ(jpdSheetsKeysOf(sheet.shownAvailable()).first(), u"status"_s);
     EXPECT_EQ(sheet.viewRows()->count(), before.size());
     EXPECT_EQ(sheet.availableRows()->count(), available);
     // The project keeps every field, in its own order: cards, other views,
     // sorting and filtering still find issue type, project and "Idea archived".
-    EXPECT_EQ(keysOf(board().projectFields), projectKeys);
-    EXPECT_EQ(keysOf(board().viewPolarisFields.isEmpty() ? QList<ProjectField>() : board().viewFields),
-              keysOf(board().viewFields));
+    EXPECT_EQ(jpdSheetsKeysOf(board().projectFields), projectKeys);
+    EXPECT_EQ(jpdSheetsKeysOf(board().viewPolarisFields.isEmpty() ? QList<ProjectField>() : board().viewFields),
+              jpdSheetsKeysOf(board().viewFields));
 
     // The view saves itself with the new fields.
     EXPECT_TRUE(sent("fields", R"(["summary", "key", "customfield_10101", "customfield_10102", "customfield_10103",
@@ -238,7 +238,7 @@ TEST_F(JpdSheetsTest, fieldsSheetSwitchesMoveFieldsBetweenTheListsAndSaveTheView
     ASSERT_FALSE(board().searchedCards.isEmpty());
     QStringList inView;
     for (const auto &e : board().searchedCards.first()->entries)
-        if (e.field && keysOf(board().viewFields).contains(e.field->key.value_or(QString())))
+        if (e.field && jpdSheetsKeysOf(board().viewFields).contains(e.field->key.value_or(QString())))
             inView << e.field->key.value_or(QString());
     EXPECT_EQ(inView.last(), u"customfield_10104"_s);
     EXPECT_FALSE(inView.contains(u"status"_s));
@@ -249,14 +249,14 @@ TEST_F(JpdSheetsTest, fieldsSheetSearchRefreshesItsListsAfterEachSwitch)
     load();
     FieldsSheetModel sheet(bloc.get());
     sheet.setSearch(u"PLAT"_s);
-    ASSERT_EQ(namesOf(sheet.shownAvailable()), QStringList{u"Platform"_s});
+    ASSERT_EQ(jpdSheetsNamesOf(sheet.shownAvailable()), QStringList{u"Platform"_s});
     EXPECT_TRUE(sheet.shownView().isEmpty());
     sheet.toggleAvailableField(0);
-    EXPECT_EQ(namesOf(sheet.shownView()), QStringList{u"Platform"_s});
+    EXPECT_EQ(jpdSheetsNamesOf(sheet.shownView()), QStringList{u"Platform"_s});
     EXPECT_TRUE(sheet.shownAvailable().isEmpty());
     // The row is now the first of the filtered view list: its switch is fixed, and nothing fails.
     sheet.toggleViewField(0);
-    EXPECT_EQ(keysOf(board().viewFields).last(), u"customfield_10104"_s);
+    EXPECT_EQ(jpdSheetsKeysOf(board().viewFields).last(), u"customfield_10104"_s);
     sheet.setSearch(u"zzz"_s);
     EXPECT_EQ(sheet.viewRows()->count(), 0);
     EXPECT_EQ(sheet.availableRows()->count(), 0);
@@ -298,7 +298,7 @@ TEST(JpdGroupByCandidates, leaveOutTheKindsThatCannotGroup)
     // Name order by code unit: capitals first.
     const auto lower = field(R"({"key": "a", "name": "alpha", "type": "labels"})");
     const auto upper = field(R"({"key": "z", "name": "Zeta", "type": "labels"})");
-    EXPECT_EQ(namesOf(groupByCandidates({lower, upper}, nullptr)), (QStringList{u"Zeta"_s, u"alpha"_s}));
+    EXPECT_EQ(jpdSheetsNamesOf(groupByCandidates({lower, upper}, nullptr)), (QStringList{u"Zeta"_s, u"alpha"_s}));
 }
 
 TEST_F(JpdSheetsTest, groupBySheetChoosesAndRemovesTheGroupingAndSavesIt)
@@ -308,11 +308,11 @@ TEST_F(JpdSheetsTest, groupBySheetChoosesAndRemovesTheGroupingAndSavesIt)
     attach(sheet.rows());
     EXPECT_FALSE(sheet.hasChosen());
     sheet.setSearch(u"plat"_s);
-    ASSERT_EQ(namesOf(sheet.shown()), QStringList{u"Platform"_s});
+    ASSERT_EQ(jpdSheetsNamesOf(sheet.shown()), QStringList{u"Platform"_s});
     sheet.choose(0);
     EXPECT_TRUE(sheet.searchText().isEmpty());
     EXPECT_EQ(board().groupByField->key, u"customfield_10104"_s);
-    EXPECT_FALSE(namesOf(sheet.shown()).contains(u"Platform"_s));
+    EXPECT_FALSE(jpdSheetsNamesOf(sheet.shown()).contains(u"Platform"_s));
     EXPECT_GT(sheet.shown().size(), 3);
     ASSERT_TRUE(waitUntil([&] { return !board().groupByContainers.isEmpty(); }));
     EXPECT_TRUE(sent("verticalGroupBy", R"("customfield_10104")"));
@@ -320,7 +320,7 @@ TEST_F(JpdSheetsTest, groupBySheetChoosesAndRemovesTheGroupingAndSavesIt)
     sheet.setSearch(u"imp"_s);
     sheet.remove();
     EXPECT_FALSE(board().groupByField);
-    EXPECT_TRUE(namesOf(sheet.shown()).contains(u"Platform"_s)); // all shown although the text stays
+    EXPECT_TRUE(jpdSheetsNamesOf(sheet.shown()).contains(u"Platform"_s)); // all shown although the text stays
     EXPECT_EQ(sheet.searchText(), u"imp"_s);
     EXPECT_TRUE(sent("verticalGroupBy", "absent"));
 }
@@ -336,8 +336,8 @@ TEST(JpdSortCandidates, holdEachFieldOnceAndNeverAChosenOne)
     const auto both = field(R"({"key": "b", "name": "Both", "type": "jira.polaris:rating", "clauseNames": ["Insights"]})");
     const auto url = field(R"({"key": "u", "name": "Link", "type": "com.atlassian.jira.plugin.system.customfieldtypes:url"})");
     const QList<ProjectField> all{impact, insights, both, url};
-    EXPECT_EQ(keysOf(sortCandidates(all, {})), (QStringList{u"b"_s, u"i"_s, u"n"_s}));
-    EXPECT_EQ(keysOf(sortCandidates(all, {insights, impact})), QStringList{u"b"_s});
+    EXPECT_EQ(jpdSheetsKeysOf(sortCandidates(all, {})), (QStringList{u"b"_s, u"i"_s, u"n"_s}));
+    EXPECT_EQ(jpdSheetsKeysOf(sortCandidates(all, {insights, impact})), QStringList{u"b"_s});
 }
 
 TEST_F(JpdSheetsTest, sortSheetAddsFlipsRemovesAndClearsAndTheViewCarriesEachChange)
@@ -348,13 +348,13 @@ TEST_F(JpdSheetsTest, sortSheetAddsFlipsRemovesAndClearsAndTheViewCarriesEachCha
     attach(sheet.rows());
     attach(sheet.sorters());
     sheet.setSearch(u"eff"_s);
-    ASSERT_EQ(namesOf(sheet.shown()), QStringList{u"Effort"_s});
+    ASSERT_EQ(jpdSheetsNamesOf(sheet.shown()), QStringList{u"Effort"_s});
     sheet.add(0);
     EXPECT_TRUE(sheet.searchText().isEmpty());
-    EXPECT_EQ(keysOf(board().sortingFields), QStringList{u"customfield_10103"_s});
+    EXPECT_EQ(jpdSheetsKeysOf(board().sortingFields), QStringList{u"customfield_10103"_s});
     EXPECT_TRUE(*board().sortingFields.first()->isAscending);
-    EXPECT_FALSE(namesOf(sheet.shown()).contains(u"Effort"_s));
-    sheet.add(int(namesOf(sheet.shown()).indexOf(u"Impact"_s)));
+    EXPECT_FALSE(jpdSheetsNamesOf(sheet.shown()).contains(u"Effort"_s));
+    sheet.add(int(jpdSheetsNamesOf(sheet.shown()).indexOf(u"Impact"_s)));
     sheet.flip(0);
     EXPECT_FALSE(*board().sortingFields.first()->isAscending);
     EXPECT_FALSE(sheet.sorters()->get(0).value(u"ascending"_s).toBool());
@@ -362,8 +362,8 @@ TEST_F(JpdSheetsTest, sortSheetAddsFlipsRemovesAndClearsAndTheViewCarriesEachCha
     EXPECT_TRUE(sent("sort", R"([{"order": "DESC", "field": "customfield_10103"}, {"order": "ASC", "field": "customfield_10102"}])"));
 
     sheet.remove(0);
-    EXPECT_EQ(keysOf(board().sortingFields), QStringList{u"customfield_10102"_s});
-    EXPECT_TRUE(namesOf(sheet.shown()).contains(u"Effort"_s));
+    EXPECT_EQ(jpdSheetsKeysOf(board().sortingFields), QStringList{u"customfield_10102"_s});
+    EXPECT_TRUE(jpdSheetsNamesOf(sheet.shown()).contains(u"Effort"_s));
     sheet.clearAll();
     EXPECT_TRUE(board().sortingFields.isEmpty());
     EXPECT_TRUE(sent("sort", "[]"));
@@ -378,7 +378,7 @@ TEST_F(JpdSheetsTest, filterSheetListsTheFilterableFieldsByNameAndShowsRowsPerKi
     FilterSheetModel sheet(bloc.get());
     attach(sheet.fields());
     attach(sheet.options());
-    const QStringList names = namesOf(sheet.shownFields());
+    const QStringList names = jpdSheetsNamesOf(sheet.shownFields());
     QStringList sorted = names;
     std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseSensitive) < 0; });
     EXPECT_EQ(names, sorted);
@@ -390,7 +390,7 @@ TEST_F(JpdSheetsTest, filterSheetListsTheFilterableFieldsByNameAndShowsRowsPerKi
 
     auto open = [&](const QString &name) {
         sheet.setSearch(name);
-        sheet.openField(int(namesOf(sheet.shownFields()).indexOf(name)));
+        sheet.openField(int(jpdSheetsNamesOf(sheet.shownFields()).indexOf(name)));
         EXPECT_TRUE(sheet.optionMode()) << name.toStdString();
     };
     struct Case {
@@ -424,17 +424,17 @@ TEST_F(JpdSheetsTest, filterSheetDoneQualifiesReplacesOrRemovesAndTheViewSavesIt
     board().filteringFields.clear();
     FilterSheetModel sheet(bloc.get());
     const ProjectField platform = projectFieldOf(board(), u"customfield_10104"_s);
-    sheet.openField(int(keysOf(sheet.shownFields()).indexOf(u"customfield_10104"_s)));
+    sheet.openField(int(jpdSheetsKeysOf(sheet.shownFields()).indexOf(u"customfield_10104"_s)));
     sheet.tapRow(0);
     sheet.done();
-    ASSERT_EQ(keysOf(board().filteringFields), QStringList{u"customfield_10104"_s});
+    ASSERT_EQ(jpdSheetsKeysOf(board().filteringFields), QStringList{u"customfield_10104"_s});
     EXPECT_EQ(platform->chosenOptions, QList{platform->options->at(0)});
-    EXPECT_FALSE(keysOf(sheet.shownFields()).contains(u"customfield_10104"_s));
+    EXPECT_FALSE(jpdSheetsKeysOf(sheet.shownFields()).contains(u"customfield_10104"_s));
     EXPECT_TRUE(sent("filter", R"([{"kind": "FIELD_IDENTITY", "field": "customfield_10104", "values": [{"text": "10301"}]}])"));
 
     // An interval: the operator and the months go in with Done; letters and an empty box are ignored.
     const ProjectField quarter = projectFieldOf(board(), u"customfield_10106"_s);
-    sheet.openField(int(keysOf(sheet.shownFields()).indexOf(u"customfield_10106"_s)));
+    sheet.openField(int(jpdSheetsKeysOf(sheet.shownFields()).indexOf(u"customfield_10106"_s)));
     sheet.tapRow(2);
     EXPECT_TRUE(sheet.setNumber(0, u"3"_s));
     EXPECT_FALSE(sheet.setNumber(0, u"abc"_s));
@@ -443,7 +443,7 @@ TEST_F(JpdSheetsTest, filterSheetDoneQualifiesReplacesOrRemovesAndTheViewSavesIt
     EXPECT_EQ(sheet.options()->get(2).value(u"boxes"_s).toStringList(), QStringList{u"3.0"_s});
     EXPECT_FALSE(quarter->filterOperatorIndex); // nothing written before Done
     sheet.done();
-    EXPECT_EQ(keysOf(board().filteringFields), (QStringList{u"customfield_10104"_s, u"customfield_10106"_s}));
+    EXPECT_EQ(jpdSheetsKeysOf(board().filteringFields), (QStringList{u"customfield_10104"_s, u"customfield_10106"_s}));
     EXPECT_EQ(quarter->filterOperatorIndex, 2);
     EXPECT_EQ(quarter->filterNumber, 3);
 
@@ -452,9 +452,9 @@ TEST_F(JpdSheetsTest, filterSheetDoneQualifiesReplacesOrRemovesAndTheViewSavesIt
     EXPECT_TRUE(sheet.flags().at(0));
     sheet.tapRow(0);
     sheet.done();
-    EXPECT_EQ(keysOf(board().filteringFields), QStringList{u"customfield_10106"_s});
+    EXPECT_EQ(jpdSheetsKeysOf(board().filteringFields), QStringList{u"customfield_10106"_s});
     EXPECT_EQ(quarter->filterOperatorIndex, 2);
-    EXPECT_TRUE(keysOf(sheet.shownFields()).contains(u"customfield_10104"_s));
+    EXPECT_TRUE(jpdSheetsKeysOf(sheet.shownFields()).contains(u"customfield_10104"_s));
 
     sheet.clearAll();
     EXPECT_TRUE(board().filteringFields.isEmpty());
@@ -468,7 +468,7 @@ TEST_F(JpdSheetsTest, filterSheetRatingBetweenReopensWithBothNumbersAndClosingWi
     const ProjectField impact = projectFieldOf(board(), u"customfield_10102"_s);
     {
         FilterSheetModel sheet(bloc.get());
-        sheet.openField(int(keysOf(sheet.shownFields()).indexOf(u"customfield_10102"_s)));
+        sheet.openField(int(jpdSheetsKeysOf(sheet.shownFields()).indexOf(u"customfield_10102"_s)));
         sheet.tapRow(4); // between
         sheet.setNumber(0, u"2"_s);
         sheet.setNumber(1, u"4"_s);
@@ -571,7 +571,7 @@ TEST_F(JpdSheetsTest, pickerEntriesFollowRankWithSectionsAndDefaultNamesAndKinds
                                   u"All ideas:table"_s}));
     const auto &section = entries.first().at(2);
     EXPECT_EQ(section.childViews.size(), 2);
-    EXPECT_EQ(section.view->id, kSection);
+    EXPECT_EQ(section.view->id, kJpdSheetsSection);
     EXPECT_EQ(section.view->rank, 2);
 }
 
@@ -580,11 +580,11 @@ TEST_F(JpdSheetsTest, createRowCreatesTheViewOnTheSiteAndThePickerListsIt)
     load();
     JpdViewPicker *picker = bloc->viewPicker();
     ASSERT_TRUE(picker->filled());
-    picker->createNewView(u"list"_s, kSection);
+    picker->createNewView(u"list"_s, kJpdSheetsSection);
     ASSERT_TRUE(waitUntil([&] {
         for (const auto &r : jira.requests())
             if (r.path == u"/gateway/api/graphql" &&
-                parsed(r.body).node().optText("operationName") == u"jira_polaris_CreateView"_s)
+                jpdSheetsParsed(r.body).node().optText("operationName") == u"jira_polaris_CreateView"_s)
                 return true;
         return false;
     }));
@@ -596,9 +596,9 @@ TEST_F(JpdSheetsTest, createRowCreatesTheViewOnTheSiteAndThePickerListsIt)
     }));
     QString setId;
     for (const auto &r : jira.requests())
-        if (r.path == u"/gateway/api/graphql" && parsed(r.body).node().optText("operationName") == u"jira_polaris_CreateView"_s)
-            setId = QString::fromUtf8(r.body).contains(kSection) ? kSection : QString();
-    EXPECT_EQ(setId, kSection);
+        if (r.path == u"/gateway/api/graphql" && jpdSheetsParsed(r.body).node().optText("operationName") == u"jira_polaris_CreateView"_s)
+            setId = QString::fromUtf8(r.body).contains(kJpdSheetsSection) ? kJpdSheetsSection : QString();
+    EXPECT_EQ(setId, kJpdSheetsSection);
     EXPECT_EQ(newViewKind(u"timeline"_s), JiraProductDiscoveryViewEnum::timeline);
     EXPECT_EQ(newViewKind(u"list"_s), JiraProductDiscoveryViewEnum::table);
 }
@@ -606,7 +606,7 @@ TEST_F(JpdSheetsTest, createRowCreatesTheViewOnTheSiteAndThePickerListsIt)
 TEST_F(JpdSheetsTest, copyPutsTheProjectQueryOnTheClipboard)
 {
     load();
-    RecordingClipboard clipboard;
+    JpdSheetsRecordingClipboard clipboard;
     ClipboardWriter::install(&clipboard);
     bloc->viewPicker()->projectMenuAction(u"copy"_s);
     ClipboardWriter::install(nullptr);

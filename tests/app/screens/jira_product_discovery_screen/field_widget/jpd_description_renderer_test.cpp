@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-AdfRenderContext context()
+AdfRenderContext jpdDescriptionRendererContext()
 {
     AdfRenderContext c;
     c.mediaHost = u"https://media.example"_s;
@@ -22,9 +22,9 @@ AdfRenderContext context()
     return c;
 }
 
-QVariantList render(const char *document) { return renderAdfText(QString::fromUtf8(document), context()); }
+QVariantList jpdDescriptionRendererRender(const char *document) { return renderAdfText(QString::fromUtf8(document), jpdDescriptionRendererContext()); }
 
-QString doc(const QString &content) { return u"{\"type\":\"doc\",\"version\":1,\"content\":["_s + content + u"]}"_s; }
+QString jpdDescriptionRendererDoc(const QString &content) { return u"{\"type\":\"doc\",\"version\":1,\"content\":["_s + content + u"]}"_s; }
 
 QStringList types(const QVariantList &blocks)
 {
@@ -38,13 +38,13 @@ QStringList types(const QVariantList &blocks)
 
 TEST(JpdDescriptionRendererTest, documentsWithoutContentShowNothing)
 {
-    EXPECT_TRUE(renderAdfText(std::nullopt, context()).isEmpty());
-    EXPECT_TRUE(render(R"({"type":"doc","version":1})").isEmpty());
-    EXPECT_TRUE(render(R"({"type":"doc","content":[]})").isEmpty());
-    EXPECT_TRUE(render(R"([1,2])").isEmpty());
-    EXPECT_TRUE(render("not json").isEmpty());
+    EXPECT_TRUE(renderAdfText(std::nullopt, jpdDescriptionRendererContext()).isEmpty());
+    EXPECT_TRUE(jpdDescriptionRendererRender(R"({"type":"doc","version":1})").isEmpty());
+    EXPECT_TRUE(jpdDescriptionRendererRender(R"({"type":"doc","content":[]})").isEmpty());
+    EXPECT_TRUE(jpdDescriptionRendererRender(R"([1,2])").isEmpty());
+    EXPECT_TRUE(jpdDescriptionRendererRender("not json").isEmpty());
     // An empty paragraph is no empty line.
-    EXPECT_TRUE(render(R"({"content":[{"type":"paragraph","content":[]}]})").isEmpty());
+    EXPECT_TRUE(jpdDescriptionRendererRender(R"({"content":[{"type":"paragraph","content":[]}]})").isEmpty());
 }
 
 struct BlockCase {
@@ -62,7 +62,7 @@ class JpdDescriptionBlockTest : public ::testing::TestWithParam<BlockCase>
 TEST_P(JpdDescriptionBlockTest, rendersTheNode)
 {
     const BlockCase &c = GetParam();
-    const QVariantList blocks = renderAdfText(doc(QString::fromUtf8(c.node)), context());
+    const QVariantList blocks = renderAdfText(jpdDescriptionRendererDoc(QString::fromUtf8(c.node)), jpdDescriptionRendererContext());
     if (QByteArray(c.type).isEmpty()) {
         EXPECT_TRUE(blocks.isEmpty()) << types(blocks).join(u',').toStdString();
         return;
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JpdDescriptionRendererTest, orderedListsCountFromOneWhateverTheirStart)
 {
-    const QVariantList blocks = render(R"({"content":[{"type":"orderedList","attrs":{"order":5},"content":[
+    const QVariantList blocks = jpdDescriptionRendererRender(R"({"content":[{"type":"orderedList","attrs":{"order":5},"content":[
         {"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"a"}]}]},
         {"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"b"}]}]}]}]})");
     ASSERT_EQ(blocks.size(), 1);
@@ -145,7 +145,7 @@ TEST(JpdDescriptionRendererTest, orderedListsCountFromOneWhateverTheirStart)
 
 TEST(JpdDescriptionRendererTest, aFailingNodeLeavesOnlyItselfOut)
 {
-    const QVariantList blocks = render(R"({"content":[
+    const QVariantList blocks = jpdDescriptionRendererRender(R"({"content":[
         {"type":"paragraph","content":[{"type":"text","text":"before"}]},
         {"type":"codeBlock","content":[]},
         {"type":"paragraph","content":[{"type":"text","text":"after"}]},
@@ -161,7 +161,7 @@ TEST(JpdDescriptionRendererTest, aFailingNodeLeavesOnlyItselfOut)
 
 TEST(JpdDescriptionRendererTest, theEpochIsTheFirstOfJanuaryEastOfGreenwich)
 {
-    const QVariantList blocks = render(R"({"content":[{"type":"paragraph","content":[{"type":"date","attrs":{"timestamp":"0"}}]}]})");
+    const QVariantList blocks = jpdDescriptionRendererRender(R"({"content":[{"type":"paragraph","content":[{"type":"date","attrs":{"timestamp":"0"}}]}]})");
     ASSERT_EQ(blocks.size(), 1);
     const QString text = blocks.first().toMap().value(u"text"_s).toString();
     const bool west = QDateTime::fromMSecsSinceEpoch(0).date().year() == 1969;
@@ -178,7 +178,7 @@ TEST(JpdDescriptionRendererTest, colourDigitsAreReadAsHexadecimal)
 
 TEST(JpdDescriptionRendererTest, tasksAndDecisionsKeepTheirState)
 {
-    const QVariantList blocks = render(R"({"content":[
+    const QVariantList blocks = jpdDescriptionRendererRender(R"({"content":[
         {"type":"taskList","content":[{"type":"taskItem","attrs":{"state":"DONE"},"content":[{"type":"text","text":"t"}]},
                                       {"type":"taskItem","attrs":{"state":"TODO"},"content":[{"type":"text","text":"u"}]}]},
         {"type":"decisionList","content":[{"type":"decisionItem","attrs":{"state":"DECIDED"},"content":[{"type":"text","text":"d"}]}]}]})");

@@ -23,7 +23,7 @@ namespace insights = orvane::responses::jpd_issue_insights;
 
 namespace {
 
-json::JsonValue parse(const char *text)
+json::JsonValue jpdDetailsRowsParse(const char *text)
 {
     auto p = json::JsonValue::parse(QByteArray(text));
     if (p.isLeft())
@@ -59,7 +59,7 @@ TEST(JpdDetailsRowsTest, commentDaysFollowTheirZone)
 
 TEST(JpdDetailsRowsTest, aHistoryLineNamesTheActorTheFieldAndBothValues)
 {
-    auto node = responses::jpd_history_response::JPDHistoryNode::fromJson(parse(R"({
+    auto node = responses::jpd_history_response::JPDHistoryNode::fromJson(jpdDetailsRowsParse(R"({
         "fieldDisplayName":"Status","timestamp":1765717200000,
         "actor":{"displayName":"Avery Quinn","avatarUrls":{"large":"https://a/l.png"}},
         "from":{"displayValue":"Discovery"},"to":{"displayValue":"Done"}})").node());
@@ -81,7 +81,7 @@ TEST(JpdDetailsRowsTest, aHistoryLineNamesTheActorTheFieldAndBothValues)
 TEST(JpdDetailsRowsTest, insightSnippets)
 {
     // One snippet with an address: the address, whatever its properties.
-    auto one = insights::JPDIssuePolarisInsight::fromJson(parse(R"({
+    auto one = insights::JPDIssuePolarisInsight::fromJson(jpdDetailsRowsParse(R"({
         "account":{"name":"Jordan"},"created":"2026-11-03T08:00:00.000Z",
         "snippets":[{"url":"https://feedback.example/7","properties":{"impact":{"value":4}}}]})").node());
     QVariantMap row = insightRow(one, kNow, adf());
@@ -90,7 +90,7 @@ TEST(JpdDetailsRowsTest, insightSnippets)
     EXPECT_EQ(row.value(u"date"_s), u"03 November 2026"_s);
 
     // An address and an impact of 3: the address, three filled dots, no labels.
-    auto two = insights::JPDIssuePolarisInsight::fromJson(parse(R"({
+    auto two = insights::JPDIssuePolarisInsight::fromJson(jpdDetailsRowsParse(R"({
         "snippets":[{"url":"https://feedback.example/8"},{"properties":{"impact":{"value":3}}}]})").node());
     row = insightRow(two, kNow, adf());
     ASSERT_EQ(row.value(u"snippetMode"_s), u"multi"_s);
@@ -105,7 +105,7 @@ TEST(JpdDetailsRowsTest, insightSnippets)
     EXPECT_TRUE(rows.at(1).toMap().value(u"labels"_s).toStringList().isEmpty());
 
     // Impacts of 7 and 0 fill all and none; no snippets leave nothing.
-    auto extremes = insights::JPDIssuePolarisInsight::fromJson(parse(R"({
+    auto extremes = insights::JPDIssuePolarisInsight::fromJson(jpdDetailsRowsParse(R"({
         "snippets":[{"properties":{"impact":{"value":7},"labels":{"value":["a","b"]}}},{"properties":{}}]})").node());
     const QVariantList s = insightRow(extremes, kNow, adf()).value(u"snippets"_s).toList();
     EXPECT_EQ(s.at(0).toMap().value(u"rows"_s).toList().at(0).toMap().value(u"filled"_s), 5);
@@ -180,7 +180,7 @@ TEST(JpdDetailsRowsTest, deliveryCountsGiveTheBarAndTheStatus)
 
 TEST(JpdDetailsRowsTest, aTicketStandingOutwardShowsAnEmptyRow)
 {
-    const auto response = details::JPDIssueDetailsResponse::fromJson(parse(R"({
+    const auto response = details::JPDIssueDetailsResponse::fromJson(jpdDetailsRowsParse(R"({
         "issue":{"meta":{"issueLinks":{"links":[
             {"inwardIssue":{"key":"DEV-1","summary":"Store","issueTypeId":"1","statusId":"3"}},
             {"outwardIssue":{"key":"DEV-2"}}]}}},

@@ -219,7 +219,7 @@ TEST(JpdScreenControllerTest, everyOpeningIsAFreshPageOfTheStoredProject)
 
 namespace {
 
-class RecordingFlows : public JpdFlows
+class JpdRecordingFlows : public JpdFlows
 {
 public:
     QList<JpdFlowRequest> runs;
@@ -234,7 +234,7 @@ public:
 
 TEST(JpdScreenControllerTest, editTapsNeedAnEditableFieldAndClosedDetails)
 {
-    auto flows = std::make_shared<RecordingFlows>();
+    auto flows = std::make_shared<JpdRecordingFlows>();
     JpdBlocServices services;
     services.flows = flows;
     services.texts = JpdBlocTexts{};
@@ -269,7 +269,7 @@ TEST(JpdScreenControllerTest, editTapsNeedAnEditableFieldAndClosedDetails)
 TEST(JpdScreenControllerTest, refreshEmptiesTheSearchDropsItsFocusAndLoadsAgain)
 {
     JpdBlocServices services;
-    services.flows = std::make_shared<RecordingFlows>();
+    services.flows = std::make_shared<JpdRecordingFlows>();
     services.texts = JpdBlocTexts{};
     services.showToast = [](QString) {};
     JiraProductDiscoveryBloc bloc(services);
