@@ -483,6 +483,77 @@ Kind kindOf(const bj::value &v)
 
 QString textFrom(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// The blocks of packed texts of one thread while a PackTexts is open: each
+// text is a view of the current block that holds a reference to it, ended by
+// the zero a QString's data ends with. A block's part that a text uses is
+// never written again: while other texts hold the block a text's own
+// change copies it first, and once a text is the block's only holder the
+// rest of the block is free for it to grow into.
+class TextBlocks
+{
+public:
+    int depth = 0;
+
+    TextBlocks() = default;
+    TextBlocks(const TextBlocks &) = delete;
+    TextBlocks &operator=(const TextBlocks &) = delete;
+    ~TextBlocks() { release(); }
+
+    // The text of `bytes`, packed when it is short and ASCII; else made on its own.
+    QString text(std::string_view bytes)
+    {
+        const size_t n = bytes.size();
+        if (n == 0 || n > kMaxPacked)
+            return textFrom(bytes);
+        const auto *p = reinterpret_cast<const uint8_t *>(bytes.data());
+        uint8_t high = 0;
+        for (size_t i = 0; i < n; ++i)
+            high |= p[i];
+        if (high & 0x80)
+            return textFrom(bytes);
+        if (!m_block || m_left < qsizetype(n) + 1)
+            startBlock();
+        char16_t *out = m_next;
+        for (size_t i = 0; i < n; ++i)
+            out[i] = char16_t(p[i]);
+        out[n] = u'\0';
+        m_next += n + 1;
+        m_left -= qsizetype(n) + 1;
+        m_block->ref();
+        return QString(QStringPrivate(m_block, out, qsizetype(n)));
+    }
+
+    // Lets go of the current block; the texts made in it keep it.
+    void release()
+    {
+        if (m_block && !m_block->deref())
+            QTypedArrayData<char16_t>::deallocate(m_block);
+        m_block = nullptr;
+        m_next = nullptr;
+        m_left = 0;
+    }
+
+private:
+    void startBlock()
+    {
+        release();
+        auto [block, data] = QTypedArrayData<char16_t>::allocate(kBlockChars);
+        if (!block)
+            qBadAlloc();
+        m_block = block;
+        m_next = data;
+        m_left = kBlockChars;
+    }
+
+    // Of UTF-16 units, the ending zeros included.
+    static constexpr qsizetype kBlockChars = 2048;
+    static constexpr size_t kMaxPacked = 256;
+
+    QTypedArrayData<char16_t> *m_block = nullptr;
+    char16_t *m_next = nullptr;
+    qsizetype m_left = 0;
+};
+
 // The shared texts of one thread while a SharedTextsPage is open: the texts
 // made from one document, by their bytes in its string buffer. A read of
 // another document starts it afresh.
@@ -491,7 +562,8 @@ class SharedTexts
 public:
     int depth = 0;
 
-    QString text(const Document &d, std::string_view bytes)
+    template <class Make>
+    QString text(const Document &d, std::string_view bytes, Make &&make)
     {
         if (d.serial != m_document || m_slots.empty()) {
             clear();
@@ -506,7 +578,7 @@ public:
             if (slot.hash == hash && slot.size == bytes.size() && std::memcmp(slot.data, bytes.data(), bytes.size()) == 0)
                 return slot.text;
         }
-        QString made = textFrom(bytes);
+        QString made = make(bytes);
         if (m_used >= kMaxTexts)
             return made;
         m_slots[at] = Slot{hash, bytes.data(), bytes.size(), made};
@@ -779,6 +851,7 @@ struct ReadModes {
     int typesOnly = 0;
     int sharing = 0;
     SharedTexts table;
+    TextBlocks blocks;
     SharedRecords records;
 
     int modeBits() const { return (typesOnly ? 1 : 0) | (sharing ? 2 : 0); }
@@ -830,6 +903,15 @@ bj::string_view toUtf8View(const QByteArray &utf8) { return bj::string_view(utf8
 
 TypesOnly::TypesOnly() { ++readModes().typesOnly; }
 TypesOnly::~TypesOnly() { --readModes().typesOnly; }
+
+PackTexts::PackTexts() { ++readModes().blocks.depth; }
+
+PackTexts::~PackTexts()
+{
+    TextBlocks &blocks = readModes().blocks;
+    if (--blocks.depth == 0)
+        blocks.release();
+}
 
 ShareTexts::ShareTexts() { ++readModes().sharing; }
 ShareTexts::~ShareTexts() { --readModes().sharing; }
@@ -976,8 +1058,14 @@ QString tapeText(const Document &d, const uint64_t *w)
     ReadModes &modes = readModes();
     if (modes.typesOnly)
         return QString();
+    if (modes.blocks.depth) {
+        auto packed = [&modes](std::string_view bytes) { return modes.blocks.text(bytes); };
+        if (modes.sharing && modes.table.depth)
+            return modes.table.text(d, textOf(d, w), packed);
+        return packed(textOf(d, w));
+    }
     if (modes.sharing && modes.table.depth)
-        return modes.table.text(d, textOf(d, w));
+        return modes.table.text(d, textOf(d, w), textFrom);
     return textFrom(textOf(d, w));
 }
 

@@ -41,4 +41,18 @@ public:
     ShareTexts &operator=(const ShareTexts &) = delete;
 };
 
+// Texts of a parsed document read while one is open are laid side by side in
+// blocks of a few kilobytes: one allocation for many short texts instead of
+// one each. Every text holds its block, so a text kept alone keeps the whole
+// block alive: open one around the read of records that are kept together
+// (a page of issues). Long texts and texts beyond ASCII are made as usual.
+class PackTexts
+{
+public:
+    PackTexts();
+    ~PackTexts();
+    PackTexts(const PackTexts &) = delete;
+    PackTexts &operator=(const PackTexts &) = delete;
+};
+
 } // namespace orvane::json

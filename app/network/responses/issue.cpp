@@ -217,6 +217,8 @@ IssueList IssueList::fromJson(const json::Node &node)
     node.expect(json::Kind::Object);
     // Statuses, users and the like repeat across the page: each distinct text once.
     const json::SharedTextsPage sharing;
+    // The issues' own texts (keys, summaries, addresses) in a few blocks.
+    const json::PackTexts packing;
     IssueList l;
     node.optInt("startAt");
     node.optInt("maxResults");

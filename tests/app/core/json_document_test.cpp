@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace orvane::json;
 
 namespace {
@@ -495,4 +497,63 @@ TEST(JsonDocument, KeysWhoseTagsMeetAreToldApart)
         EXPECT_TRUE(m.at(0).isNull()) << wide;
         EXPECT_TRUE(m.at(1).isNull()) << wide;
     }
+}
+
+TEST(JsonDocument, PackedTextsReadAndChangeLikeTextsOfTheirOwn)
+{
+    // Short ASCII texts go into blocks; empty, long and non-ASCII ones are made
+    // on their own; a repeated text under sharing is made once.
+    const QByteArray longText(300, 'x');
+    QByteArray page = R"({"list":[)";
+    for (int i = 0; i < 400; ++i)
+        page += QByteArray(i ? "," : "") + R"({"key":"PRJ-)" + QByteArray::number(i) + R"(","size":"Größe )" +
+                QByteArray::number(i) + R"(","long":")" + longText + R"(","empty":"","status":"In Progress"})";
+    page += "]}";
+    struct Row {
+        QString key, size, longText, empty, status;
+        bool operator==(const Row &) const = default;
+    };
+    auto readPage = [](const QByteArray &body, bool pack) {
+        const JsonValue doc = parsed(body);
+        const SharedTextsPage table;
+        std::optional<PackTexts> packing;
+        if (pack)
+            packing.emplace();
+        return doc.node().list("list", [](const Node &item) {
+            Row row{item.text("key"), item.text("size"), item.text("long"), item.text("empty"), {}};
+            const ShareTexts sharing;
+            row.status = item.text("status");
+            return row;
+        });
+    };
+    const QList<Row> plain = readPage(page, false);
+    QList<Row> packed = readPage(page, true); // read from a document that is gone now
+    ASSERT_EQ(packed.size(), 400);
+    EXPECT_EQ(packed, plain);
+    EXPECT_EQ(packed[7].key, u"PRJ-7");
+    EXPECT_EQ(packed[7].size, u"Größe 7");
+    EXPECT_EQ(packed[7].empty.isNull(), plain[7].empty.isNull());
+    EXPECT_TRUE(packed[3].status.isSharedWith(packed[399].status));
+    // Each packed text ends with the zero its data must end with.
+    for (const Row &row : std::as_const(packed))
+        EXPECT_EQ(row.key.utf16()[row.key.size()], 0);
+
+    // A change to one text leaves its neighbours in the block as they were.
+    QString &a = packed[10].key;
+    a.append(u"-changed");
+    a[0] = u'Q';
+    a.prepend(u">");
+    EXPECT_EQ(a, u">QRJ-10-changed");
+    EXPECT_EQ(packed[11].key, u"PRJ-11");
+    EXPECT_EQ(packed[9].key, u"PRJ-9");
+
+    // A text that outlives every other text of its block grows in place or
+    // moves, and reads right either way.
+    QString lone = packed[200].key;
+    packed.clear();
+    lone.append(QString(5000, u'z'));
+    lone.prepend(u"<");
+    EXPECT_EQ(lone.size(), 1 + 7 + 5000);
+    EXPECT_TRUE(lone.startsWith(u"<PRJ-200zz"));
+    EXPECT_EQ(lone.utf16()[lone.size()], 0);
 }
