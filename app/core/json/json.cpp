@@ -279,19 +279,27 @@ Q_ALWAYS_INLINE bool keyIs(const Document &d, const uint64_t *k, std::string_vie
 // Builds the key tables of the large objects and checks every object for
 // repeated keys; false when one has some (those documents are read the way
 // Boost.JSON reads them: the first position, the last value).
+// The words a scan of the whole tape steps over at a word of each type: two
+// for a number (its word and its value), one for any other word.
+struct ScanSteps {
+    uint8_t words[256];
+    constexpr ScanSteps() : words()
+    {
+        for (int c = 0; c < 256; ++c)
+            words[c] = c == 'l' || c == 'u' || c == 'd' ? 2 : 1;
+    }
+};
+constexpr ScanSteps kScanSteps;
+
 bool indexObjects(Document &d)
 {
     uint64_t *tape = d.dom.tape.get();
     const uint64_t *end = d.base() + d.used();
     const uint64_t *keys[kLinearMembers];
     for (uint64_t *w = tape + 1; w < end;) {
-        const char type = typeOf(w);
-        if (type == 'l' || type == 'u' || type == 'd') {
-            w += 2;
-            continue;
-        }
+        const uint8_t type = uint8_t(*w >> 56);
         if (type != '{') {
-            ++w;
+            w += kScanSteps.words[type];
             continue;
         }
         const qsizetype n = countOf(d, w);
@@ -301,11 +309,15 @@ bool indexObjects(Document &d)
             uint64_t filter = 0;
             for (uint64_t *k = w + 1; k < close; k = const_cast<uint64_t *>(after(d, k + 1))) {
                 const uint64_t tag = tagKey(d, k);
-                for (qsizetype j = 0; j < i; ++j)
-                    if (tagOfWord(keys[j]) == tag && textOf(d, keys[j]) == textOf(d, k))
-                        return false;
+                const uint64_t bit = filterBit(tag);
+                // A key whose bit no earlier key set is not a repeat.
+                if (filter & bit) {
+                    for (qsizetype j = 0; j < i; ++j)
+                        if (tagOfWord(keys[j]) == tag && textOf(d, keys[j]) == textOf(d, k))
+                            return false;
+                }
                 keys[i++] = k;
-                filter |= filterBit(tag);
+                filter |= bit;
             }
             tape[close - tape] = (uint64_t('}') << 56) | filter;
         } else {
@@ -674,7 +686,8 @@ Shape shapeOf(const Document &d, const uint64_t *w)
 
 // Equal content gives equal hashes; sameContent tells apart the few others
 // that meet. The texts of a record run to hundreds of bytes, so they are
-// hashed in four independent lanes of eight bytes each.
+// hashed in four independent lanes of eight bytes each, a multiply a word;
+// each lane's high bits are folded down once at the end.
 uint64_t contentHash(const Shape &shape)
 {
     constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
@@ -688,8 +701,12 @@ uint64_t contentHash(const Shape &shape)
                 uint64_t chunk;
                 std::memcpy(&chunk, p + 8 * i, 8);
                 lane[i] = (lane[i] ^ chunk) * k;
-                lane[i] ^= lane[i] >> 29;
             }
+        }
+        for (uint64_t &l : lane) {
+            l ^= l >> 32;
+            l *= k;
+            l ^= l >> 29;
         }
         h = ((lane[0] * 31 + lane[1]) * 31 + lane[2]) * 31 + lane[3];
     }
@@ -697,7 +714,7 @@ uint64_t contentHash(const Shape &shape)
 }
 
 // Whether two values of one tape, `a` of shape `sa`, have the same content.
-bool sameContent(const Document &d, const uint64_t *a, const Shape &sa, const uint64_t *b)
+bool sameContent(const Document &d, const uint64_t *a, const Shape &sa, const uint64_t *b, bool bHasNumbers)
 {
     const uint64_t *end = after(d, a);
     if (end - a != after(d, b) - b)
@@ -716,19 +733,20 @@ bool sameContent(const Document &d, const uint64_t *a, const Shape &sa, const ui
     // put each text at the same distance from the first, and equal types put
     // each closing word at the same distance from its opening one, so the
     // offsets in the lower halves follow.
-    uint64_t differ = 0;
     const size_t words = size_t(end - a);
-    for (size_t i = 0; i < words; ++i)
-        differ |= (a[i] ^ b[i]) >> 32;
-    if (differ)
-        return false;
-    for (size_t i = 0; i < words; ++i) {
-        const char type = typeOf(a + i);
-        if (type == 'l' || type == 'u' || type == 'd') {
-            if (a[i + 1] != b[i + 1])
-                return false;
-            ++i;
-        }
+    if (!bHasNumbers) {
+        // Equal top halves give equal types, so `a` holds no number either.
+        uint64_t differ = 0;
+        for (size_t i = 0; i < words; ++i)
+            differ |= (a[i] ^ b[i]) >> 32;
+        return differ == 0;
+    }
+    for (size_t i = 0; i < words; i += kScanSteps.words[uint8_t(a[i] >> 56)]) {
+        if ((a[i] ^ b[i]) >> 32)
+            return false;
+        // A number's value word follows its type word: equal in full.
+        if (kScanSteps.words[uint8_t(a[i] >> 56)] == 2 && a[i + 1] != b[i + 1])
+            return false;
     }
     return true;
 }
@@ -748,6 +766,7 @@ public:
         const uint64_t *word = nullptr;
         Shape shape;
         std::shared_ptr<const void> record;
+        bool numbers = false; // whether the object holds a number (set by keep)
     };
 
     // The entry for a record like `w` (of shape `shape`) read by `reader`, or
@@ -760,7 +779,8 @@ public:
         Recent &recent = recentFor(reader, modes);
         if (recent.reader == reader && recent.modes == modes) {
             const Entry &e = m_entries[recent.entry];
-            if (e.shape.words == shape.words && e.shape.textBytes == shape.textBytes && sameContent(d, w, shape, e.word))
+            if (e.shape.words == shape.words && e.shape.textBytes == shape.textBytes &&
+                sameContent(d, w, shape, e.word, e.numbers))
                 return &e;
         }
         *hash = contentHash(shape) ^ uint64_t(reinterpret_cast<uintptr_t>(reader));
@@ -769,7 +789,7 @@ public:
             const uint32_t index = m_slots[at] - 1;
             const Entry &e = m_entries[index];
             if (e.hash == *hash && e.reader == reader && e.modes == modes && e.shape.words == shape.words &&
-                e.shape.textBytes == shape.textBytes && sameContent(d, w, shape, e.word)) {
+                e.shape.textBytes == shape.textBytes && sameContent(d, w, shape, e.word, e.numbers)) {
                 recent = {reader, modes, index};
                 return &e;
             }
@@ -787,6 +807,11 @@ public:
         if (m_entries.size() >= kMaxRecords)
             return;
         const uint32_t index = uint32_t(m_entries.size());
+        for (const uint64_t *p = entry.word, *end = after(d, entry.word); p < end && !entry.numbers;) {
+            const uint8_t step = kScanSteps.words[uint8_t(*p >> 56)];
+            entry.numbers = step == 2;
+            p += step;
+        }
         recentFor(entry.reader, entry.modes) = {entry.reader, entry.modes, index};
         const uint64_t hash = entry.hash;
         m_entries.push_back(std::move(entry));

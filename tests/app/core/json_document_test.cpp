@@ -436,6 +436,9 @@ TEST(JsonDocument, SharedRecordsTellApartObjectsOfEqualTexts)
         {R"({"a":1,"b":"x"})", R"({"a":1.0,"b":"x"})"},
         {R"({"a":7,"b":"x"})", R"({"a":8,"b":"x"})"},
         {R"({"a":{"b":1},"c":2})", R"({"a":{"b":1,"c":2}})"},
+        // Of one size on the tape, with numbers in one of them only.
+        {R"({"x":[],"y":[]})", R"({"x":7,"y":8})"},
+        {R"({"x":7,"y":8})", R"({"x":[],"y":[]})"},
     };
     auto serialized = [](const Node &n) { return n.toValue().serialize(); };
     for (const auto &pair : pairs) {
