@@ -347,8 +347,8 @@ bool indexObjects(Document &d)
 // The value of a key in an object on the tape, or null. `next`, when set, is
 // a key word of the object (or its closing word) where the search starts; on
 // a match it moves to the member after the one found.
-const uint64_t *findMember(const Document &d, const uint64_t *object, std::string_view key,
-                           const uint64_t **next = nullptr)
+Q_ALWAYS_INLINE const uint64_t *findMember(const Document &d, const uint64_t *object, std::string_view key,
+                                           const uint64_t **next = nullptr)
 {
     const uint64_t *close = closing(d, object);
     const uint64_t tag = tagOf(key);

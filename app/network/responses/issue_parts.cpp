@@ -269,31 +269,56 @@ SubTask SubTask::fromJson(const json::Node &node)
     return t;
 }
 
+namespace {
+
+// An attachment's members, found in one pass: every issue of a page has some.
+constexpr auto kAttachmentKeys = json::keySet("self", "id", "filename", "author", "created", "size", "mimeType",
+                                              "content", "thumbnail", "mediaClientConfig");
+
+// A text member whose missing or null value reads as the empty text.
+QString textOrEmptyOf(const json::Node &value) { return value.isNull() ? QString() : value.toText(); }
+
+} // namespace
+
 Attachment Attachment::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
+    const json::Members m(node, kAttachmentKeys);
     Attachment a;
-    a.self = textOrEmpty(node, "self");
+    a.self = textOrEmptyOf(m.at(kAttachmentKeys.index("self")));
     // Issue fields carry the id as text; the attachment-metadata call sends an integer.
-    a.id = node.with("id", [](const json::Node &v) {
-        return v.isInteger() ? QString::number(v.toInt()) : (v.isNull() ? QString() : v.toText());
-    });
-    a.filename = textOrEmpty(node, "filename");
+    {
+        const json::Node v = m.at(kAttachmentKeys.index("id"));
+        a.id = v.isInteger() ? QString::number(v.toInt()) : (v.isNull() ? QString() : v.toText());
+    }
+    a.filename = textOrEmptyOf(m.at(kAttachmentKeys.index("filename")));
     {
         // The same few people attach files.
         const json::ShareTexts sharing;
-        node.object("author", [&a](const json::Node &n) { a.author = json::readShared(n, jira_user::Author::fromJson); });
+        const json::Node author = m.at(kAttachmentKeys.index("author"));
+        if (author.isNull())
+            author.failMissing();
+        author.expect(json::Kind::Object);
+        a.author = json::readShared(author, jira_user::Author::fromJson);
     }
-    a.created = textOrEmpty(node, "created");
-    a.size = node.integer("size");
+    a.created = textOrEmptyOf(m.at(kAttachmentKeys.index("created")));
+    {
+        const json::Node size = m.at(kAttachmentKeys.index("size"));
+        if (size.isNull())
+            size.failMissing();
+        a.size = size.toInt();
+    }
     {
         // A few kinds of file recur.
         const json::ShareTexts sharing;
-        a.mimeType = textOrEmpty(node, "mimeType");
+        a.mimeType = textOrEmptyOf(m.at(kAttachmentKeys.index("mimeType")));
     }
-    a.content = textOrEmpty(node, "content");
-    a.thumbnail = textOrEmpty(node, "thumbnail");
-    a.mediaClientConfig = node.optObject("mediaClientConfig", media_client_config::MediaClientConfig::fromJson);
+    a.content = textOrEmptyOf(m.at(kAttachmentKeys.index("content")));
+    a.thumbnail = textOrEmptyOf(m.at(kAttachmentKeys.index("thumbnail")));
+    if (const json::Node config = m.at(kAttachmentKeys.index("mediaClientConfig")); !config.isNull()) {
+        config.expect(json::Kind::Object);
+        a.mediaClientConfig = media_client_config::MediaClientConfig::fromJson(config);
+    }
     return a;
 }
 
