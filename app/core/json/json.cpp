@@ -279,27 +279,21 @@ Q_ALWAYS_INLINE bool keyIs(const Document &d, const uint64_t *k, std::string_vie
 // Builds the key tables of the large objects and checks every object for
 // repeated keys; false when one has some (those documents are read the way
 // Boost.JSON reads them: the first position, the last value).
-// The words a scan of the whole tape steps over at a word of each type: two
-// for a number (its word and its value), one for any other word.
-struct ScanSteps {
-    uint8_t words[256];
-    constexpr ScanSteps() : words()
-    {
-        for (int c = 0; c < 256; ++c)
-            words[c] = c == 'l' || c == 'u' || c == 'd' ? 2 : 1;
-    }
-};
-constexpr ScanSteps kScanSteps;
-
 bool indexObjects(Document &d)
 {
     uint64_t *tape = d.dom.tape.get();
     const uint64_t *end = d.base() + d.used();
     const uint64_t *keys[kLinearMembers];
     for (uint64_t *w = tape + 1; w < end;) {
-        const uint8_t type = uint8_t(*w >> 56);
+        // Branches rather than a table: the next word's place is then known
+        // before this word's type has been loaded.
+        const char type = typeOf(w);
+        if (type == 'l' || type == 'u' || type == 'd') {
+            w += 2;
+            continue;
+        }
         if (type != '{') {
-            w += kScanSteps.words[type];
+            ++w;
             continue;
         }
         const qsizetype n = countOf(d, w);
@@ -741,12 +735,19 @@ bool sameContent(const Document &d, const uint64_t *a, const Shape &sa, const ui
             differ |= (a[i] ^ b[i]) >> 32;
         return differ == 0;
     }
-    for (size_t i = 0; i < words; i += kScanSteps.words[uint8_t(a[i] >> 56)]) {
-        if ((a[i] ^ b[i]) >> 32)
-            return false;
-        // A number's value word follows its type word: equal in full.
-        if (kScanSteps.words[uint8_t(a[i] >> 56)] == 2 && a[i + 1] != b[i + 1])
-            return false;
+    uint64_t differ = 0;
+    for (size_t i = 0; i < words; ++i)
+        differ |= (a[i] ^ b[i]) >> 32;
+    if (differ)
+        return false;
+    // A number's value word follows its type word: equal in full.
+    for (size_t i = 0; i < words; ++i) {
+        const char type = typeOf(a + i);
+        if (type == 'l' || type == 'u' || type == 'd') {
+            if (a[i + 1] != b[i + 1])
+                return false;
+            ++i;
+        }
     }
     return true;
 }
@@ -807,10 +808,9 @@ public:
         if (m_entries.size() >= kMaxRecords)
             return;
         const uint32_t index = uint32_t(m_entries.size());
-        for (const uint64_t *p = entry.word, *end = after(d, entry.word); p < end && !entry.numbers;) {
-            const uint8_t step = kScanSteps.words[uint8_t(*p >> 56)];
-            entry.numbers = step == 2;
-            p += step;
+        for (const uint64_t *p = entry.word, *end = after(d, entry.word); p < end && !entry.numbers; ++p) {
+            const char type = typeOf(p);
+            entry.numbers = type == 'l' || type == 'u' || type == 'd';
         }
         recentFor(entry.reader, entry.modes) = {entry.reader, entry.modes, index};
         const uint64_t hash = entry.hash;
