@@ -48,7 +48,10 @@ endif()
 # - a source shares a batch only with sources that open exactly the same
 #   namespaces and names at file scope (`using namespace x;`, `using x::f;`),
 #   so no source sees a name it did not open itself (the Qt and std literal
-#   namespaces aside: they hold only literal operators);
+#   namespaces aside: they hold only literal operators); a test that puts
+#   its whole body, usings included, in a namespace named after its file
+#   (`namespace settings_test {` in settings_test.cpp) opens them for itself
+#   only, and shares a batch with any source that opens nothing else;
 # - sources with include folders, definitions or options of their own compile
 #   alone (CMake leaves them out by itself), as do those marked
 #   SKIP_UNITY_BUILD_INCLUSION (here every source that includes its own .moc).
@@ -91,7 +94,16 @@ function(orvane_unity_build target)
         PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       continue()
     endif()
-    file(STRINGS "${path}" usings REGEX "^using +(namespace +)?[A-Za-z_:]+ *;")
+    # Usings inside a namespace named after the source itself (a test that
+    # wraps its body in `namespace <file name> {`) reach no other source.
+    file(READ "${path}" text)
+    get_filename_component(stem "${path}" NAME_WE)
+    string(FIND "${text}" "\nnamespace ${stem} {\n" wrapped)
+    if(wrapped GREATER_EQUAL 0)
+      string(SUBSTRING "${text}" 0 ${wrapped} text)
+    endif()
+    string(REGEX MATCHALL "\nusing +(namespace +)?[A-Za-z_:]+ *;" usings "\n${text}")
+    list(TRANSFORM usings STRIP)
     list(FILTER usings EXCLUDE REGEX "^using +namespace +(Qt::Literals|Qt::StringLiterals|std::literals|std::chrono_literals)")
     list(SORT usings)
     string(MD5 key "${usings}")

@@ -13,6 +13,8 @@
 #include "app/network/jira_product_discovery_responses/polaris_description.h"
 #include "app/network/jira_product_discovery_responses/polaris_plays_insights.h"
 
+namespace jpd_models {
+
 namespace {
 
 using namespace orvane;
@@ -129,3 +131,5 @@ ORVANE_REGISTER_MODEL("JpdIdeaSearch", [](const Node &n) {
 });
 
 } // namespace
+
+} // namespace jpd_models

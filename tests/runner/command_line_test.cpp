@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace command_line_test {
+
 using orvane::runner::CollectCommandLineArguments;
 using orvane::runner::NativeToUtf8;
 
@@ -34,3 +36,5 @@ TEST(CommandLine, NullInputs)
     EXPECT_EQ(NativeToUtf8(nullptr), "");
     EXPECT_TRUE(CollectCommandLineArguments(0, nullptr).empty());
 }
+
+} // namespace command_line_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dark_mode_test {
+
 using namespace orvane::runner;
 
 namespace {
@@ -73,3 +75,5 @@ TEST(DarkMode, AppliedToTheWindowOnlyWhenDecided)
     ApplySystemDarkMode(&window, writeSettings("[Settings]\ngtk-application-prefer-dark-theme=0\n"));
     EXPECT_EQ(window.property("orvaneDarkTitleBar"), QVariant(false));
 }
+
+} // namespace dark_mode_test

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace window_test {
+
 using namespace orvane;
 using namespace orvane::runner;
 
@@ -226,3 +228,5 @@ TEST(HostProcess, ShowsTheApplicationWindow)
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1280, 720));
 }
+
+} // namespace window_test

@@ -13,6 +13,8 @@
 #include <memory>
 #include "tests/support/test_paths.h"
 
+namespace app_localization_test {
+
 using namespace orvane;
 using namespace orvane::localization;
 using namespace Qt::Literals::StringLiterals;
@@ -175,3 +177,5 @@ TEST(AssetBundleTest, RefusesPathsOutsideTheAssetFolder)
     for (const QString &p : {u"../CMakeLists.txt"_s, u"lang/../../CMakeLists.txt"_s, u"/etc/hostname"_s, u""_s})
         EXPECT_FALSE(AssetBundle::load(p).has_value()) << p.toStdString();
 }
+
+} // namespace app_localization_test

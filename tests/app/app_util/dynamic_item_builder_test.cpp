@@ -13,6 +13,8 @@
 #include <functional>
 #include <variant>
 
+namespace dynamic_item_builder_test {
+
 using namespace orvane;
 using namespace orvane::app_util;
 using namespace Qt::Literals::StringLiterals;
@@ -513,3 +515,5 @@ TEST_F(DynamicItemBuilderTest, rowBuilderHandsTheTappedItemBack)
 }
 
 } // namespace
+
+} // namespace dynamic_item_builder_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace field_dispatch_test {
+
 using namespace orvane;
 using namespace orvane::app_util;
 using namespace Qt::Literals::StringLiterals;
@@ -330,3 +332,5 @@ TEST(FieldDispatchTest, effectiveIdFallsBackToTheSchema)
 }
 
 } // namespace
+
+} // namespace field_dispatch_test

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace handle_fields_screen_test {
+
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 QT_END_NAMESPACE
@@ -704,3 +706,5 @@ TEST_F(HandleFieldsScreenTest, locationFieldsOfAnEditFormKeepTheIssuesValues)
 }
 
 } // namespace
+
+} // namespace handle_fields_screen_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace html_document_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::html;
 
@@ -80,3 +82,5 @@ TEST(HtmlDocument, DeepNestingDoesNotExhaustTheStack)
     EXPECT_NO_FATAL_FAILURE((void)doc.body().outerHtml());
     EXPECT_TRUE(doc.body().select(u"b").isEmpty());
 }
+
+} // namespace html_document_test

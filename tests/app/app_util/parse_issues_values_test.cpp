@@ -9,6 +9,8 @@
 #include <QLocale>
 #include "tests/support/test_paths.h"
 
+namespace parse_issues_values_test {
+
 using namespace orvane;
 using namespace orvane::app_util;
 using namespace orvane::test;
@@ -293,3 +295,5 @@ TEST_F(ParseIssueValuesTest, dateTimeShowsTheLocalesShortTime)
 }
 
 } // namespace
+
+} // namespace parse_issues_values_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace app_bloc_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace Qt::Literals::StringLiterals;
@@ -391,3 +393,5 @@ TEST_F(AppBlocTest, timeZoneCheckSavesOnlyAKnownZoneFromASuccessfulAnswer)
         }
     }
 }
+
+} // namespace app_bloc_test

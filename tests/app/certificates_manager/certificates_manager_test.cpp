@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <QSslConfiguration>
 
+namespace certificates_manager_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace Qt::Literals::StringLiterals;
@@ -343,3 +345,5 @@ TEST_F(CertificateTlsTest, TheSiteProbePresentsTheChosenCertificateAndLinksIt)
 }
 
 } // namespace
+
+} // namespace certificates_manager_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace either_test {
+
 using orvane::Either;
 using orvane::Left;
 using orvane::Right;
@@ -42,3 +44,5 @@ TEST(Either, SameTypeOnBothSidesStaysDistinct)
     EXPECT_TRUE(r.isRight());
     EXPECT_FALSE(l == r);
 }
+
+} // namespace either_test

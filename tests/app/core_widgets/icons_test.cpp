@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace icons_test {
+
 using namespace orvane;
 using namespace orvane::icons;
 using namespace Qt::Literals::StringLiterals;
@@ -114,3 +116,5 @@ TEST_F(IconsTest, GlyphProviderDrawsKnownCodePointsInTheirColour)
     KestronaSvgImageProvider svgProvider;
     EXPECT_EQ(svgProvider.requestImage(u"addSVG"_s, &size, QSize(30, 0)).size(), QSize(30, 30));
 }
+
+} // namespace icons_test

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace page_elements_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
 using namespace orvane::widgets;
@@ -149,3 +151,5 @@ TEST_F(PageElementsTest, DebouncerGoneRunsNothing)
     test::spin(50);
     EXPECT_FALSE(ran);
 }
+
+} // namespace page_elements_test

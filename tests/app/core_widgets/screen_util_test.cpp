@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace screen_util_test {
+
 using orvane::screen::ScreenUtil;
 
 namespace {
@@ -62,3 +64,5 @@ TEST_F(ScreenUtilTest, StatusBarInLogicalPixelsAndNaNText)
     ScreenUtil::init(0, 0, QSizeF(0, 0), 1, 0);
     EXPECT_TRUE(std::isnan(ScreenUtil::scaleText()));
 }
+
+} // namespace screen_util_test

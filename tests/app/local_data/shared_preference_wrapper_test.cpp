@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace shared_preference_wrapper_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::local_data;
 using namespace orvane::test;
@@ -347,3 +349,5 @@ TEST_F(PreferencesTest, WritesAreSeenAtOnceAndFlushedToTheFile)
     EXPECT_EQ(fromFile.boolValue(u"isFirstTime"_s), false);
     EXPECT_FALSE(fromFile.contains(u"cert_password"_s));
 }
+
+} // namespace shared_preference_wrapper_test

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace location_handler_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
 using namespace orvane::location;
@@ -454,3 +456,5 @@ TEST(LocationMapTest, NativeMapAddressHasSixDecimals)
     EXPECT_EQ(LocationHandler::nativeMapUrl(-33.8688197, -151.2093).toString(),
               u"geo:-33.868820,-151.209300?q=-33.868820,-151.209300"_s);
 }
+
+} // namespace location_handler_test

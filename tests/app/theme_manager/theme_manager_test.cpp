@@ -19,6 +19,8 @@
 #include <set>
 #include "tests/support/test_paths.h"
 
+namespace theme_manager_test {
+
 using orvane::FlavorType;
 using namespace orvane::theme;
 using orvane::screen::ScreenUtil;
@@ -294,3 +296,5 @@ TEST_F(ThemeManagerTest, ControlsStyleTakesTheLightThemesColours)
     const auto dark = ControlsStyle::settingsFor(ThemeManager::instance().getThemeData(ThemeType::DarkMode));
     EXPECT_EQ(dark.mode, u"Light"_s); // rdx: the common theme has no dark mode
 }
+
+} // namespace theme_manager_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace version_test {
+
 using namespace orvane::updates;
 
 TEST(Version, ReadsAndRefusesTexts)
@@ -89,3 +91,5 @@ TEST(Version, PrintsWithAndWithoutBuildNumber)
     const QSet<Version> set{Version(4, 2, 1), Version(4, 2, 1, 57), Version::fromString(QStringLiteral("4.2.1"))};
     EXPECT_EQ(set.size(), 2);
 }
+
+} // namespace version_test

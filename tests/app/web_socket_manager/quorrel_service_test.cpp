@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quorrel_service_test {
+
 using namespace orvane;
 using namespace orvane::ai;
 using namespace orvane::fake;
@@ -298,3 +300,5 @@ TEST_F(QuorrelServiceTest, theCredentialReachesNoLogLine)
 }
 
 } // namespace
+
+} // namespace quorrel_service_test

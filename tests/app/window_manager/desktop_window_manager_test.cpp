@@ -23,7 +23,10 @@
 #include <cmath>
 #include "tests/support/test_paths.h"
 
+// The plugin's registration function is declared at file scope.
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
+
+namespace desktop_window_manager_test {
 
 using namespace orvane;
 using namespace orvane::window_manager;
@@ -268,3 +271,5 @@ TEST_F(DesktopWindowManagerTest, WrapperAttachesForItsLifetimeInQml)
     test::spin(20);
     EXPECT_EQ(stored().value("window_position_dx"), "70");
 }
+
+} // namespace desktop_window_manager_test

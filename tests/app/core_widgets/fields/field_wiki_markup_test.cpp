@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace field_wiki_markup_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
 using namespace orvane::fields;
@@ -59,3 +61,5 @@ TEST(FieldWikiMarkupTest, RunHelpers)
     EXPECT_EQ(applyDefaultColort(u"x"_s), u"{color:#172b4d}x{color}"_s);
     EXPECT_EQ(applyDefaultColort(u"{color:#de350b}x{color}"_s), u"{color:#de350b}x{color}"_s);
 }
+
+} // namespace field_wiki_markup_test

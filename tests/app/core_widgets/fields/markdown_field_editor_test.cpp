@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace markdown_field_editor_test {
+
 using namespace orvane;
 using namespace orvane::fields;
 using namespace Qt::Literals::StringLiterals;
@@ -208,3 +210,5 @@ TEST(MarkdownFieldEditorTest, theFormPathAppendsToTheAttachmentFieldAndEmbeds)
     EXPECT_EQ(ops.at(0).attributes.value(u"style"_s).toString(), u"width: 200.0; height: 200.0; "_s);
     EXPECT_EQ(ops.at(1).embed().type, u"docx"_s);
 }
+
+} // namespace markdown_field_editor_test

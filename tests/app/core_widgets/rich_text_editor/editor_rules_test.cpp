@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace editor_rules_test {
+
 using namespace orvane::rich_text::editor;
 using namespace Qt::Literals::StringLiterals;
 
@@ -232,3 +234,5 @@ TEST(EmbedViews, documentTilesAndWaveforms)
 }
 
 } // namespace
+
+} // namespace editor_rules_test

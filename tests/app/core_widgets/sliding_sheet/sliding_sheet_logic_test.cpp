@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sliding_sheet_logic_test {
+
 using orvane::SlidingSheetLogic;
 
 TEST(SlidingSheetLogicTest, releasesSettleAtTheNearestSnapOrFollowAFling)
@@ -29,3 +31,5 @@ TEST(SlidingSheetLogicTest, releasesSettleAtTheNearestSnapOrFollowAFling)
     EXPECT_DOUBLE_EQ(SlidingSheetLogic::clampPosition(1.4, snaps), 1.0);
     EXPECT_DOUBLE_EQ(SlidingSheetLogic::clampPosition(-0.1, snaps), 0.0);
 }
+
+} // namespace sliding_sheet_logic_test

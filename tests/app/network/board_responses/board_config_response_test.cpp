@@ -2,6 +2,8 @@
 
 #include "tests/app/network/board_responses/model_test_support.h"
 
+namespace board_config_response_test {
+
 using namespace orvane::models::board_config;
 using namespace orvane::test::models;
 using orvane::json::JsonValue;
@@ -185,3 +187,5 @@ TEST(BoardConfigResponse, SharedRecordsWriteAbsentNestedValuesAsNull)
         EXPECT_EQ(error->path(), QString::fromUtf8(path));
     }
 }
+
+} // namespace board_config_response_test

@@ -3,6 +3,8 @@
 
 #include "tests/app/network/board_responses/model_test_support.h"
 
+namespace board_data_response_test {
+
 using namespace orvane::models;
 using namespace orvane::test::models;
 using namespace Qt::Literals::StringLiterals;
@@ -202,3 +204,5 @@ TEST(BacklogDataResponse, CloudAgileSprintsParse)
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->path(), u"issues[0].id"_s);
 }
+
+} // namespace board_data_response_test

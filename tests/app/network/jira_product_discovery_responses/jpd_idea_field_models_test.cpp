@@ -4,6 +4,8 @@
 
 #include "tests/support/test_support.h"
 
+namespace jpd_idea_field_models_test {
+
 using namespace orvane;
 using namespace orvane::responses::jira_product_discovery_responses;
 
@@ -202,3 +204,5 @@ TEST(JpdFieldModelTest, theDiscoverySiteFieldsAreSharedObjects)
     filtering.first()->filterOperatorIndex = 1;
     EXPECT_EQ((*labels)->filterOperatorIndex, 1);
 }
+
+} // namespace jpd_idea_field_models_test

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace jpd_polaris_models_test {
+
 using namespace orvane;
 using namespace orvane::responses::jira_product_discovery_polaris_responses;
 
@@ -298,3 +300,5 @@ TEST(JpdViewPayloadTest, emojiAndNameArgumentsReplaceTheViewsOwn)
                            u"filter"_qs, u"sort"_qs, u"sortMode"_qs, u"lastCommentsViewedTimestamp"_qs,
                            u"lastViewedTimestamp"_qs, u"enabledAutoSave"_qs, u"fieldRollups"_qs, u"layoutType"_qs}));
 }
+
+} // namespace jpd_polaris_models_test

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace jpd_responses_test {
+
 using namespace orvane;
 using namespace orvane::responses;
 
@@ -355,3 +357,5 @@ TEST(JpdResponsesTraceTest, ideaInsightParsesAreTracedOnlyWhenTheCategoryIsOn)
 }
 
 } // namespace
+
+} // namespace jpd_responses_test

@@ -2,6 +2,8 @@
 
 #include "tests/app/network/board_responses/model_test_support.h"
 
+namespace notification_list_response_test {
+
 using namespace orvane::models::notifications;
 using namespace orvane::test::models;
 using namespace Qt::Literals::StringLiterals;
@@ -54,3 +56,5 @@ TEST(NotificationListResponse, CountWithoutValuesAndWrongTypes)
         EXPECT_EQ(error->path(), QString::fromUtf8(c.path));
     }
 }
+
+} // namespace notification_list_response_test

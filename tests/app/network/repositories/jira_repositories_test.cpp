@@ -5,6 +5,8 @@
 #include "app/config_manager/config_manager.h"
 #include "app/network/repositories/jira_repositories.h"
 
+namespace jira_repositories_test {
+
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
@@ -75,3 +77,5 @@ TEST_F(JiraRepositoriesForwardTest, issueTypesAndCommentsThroughTheFacade)
 }
 
 } // namespace
+
+} // namespace jira_repositories_test

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace cloud_examples_test {
+
 using namespace Qt::Literals::StringLiterals;
 using orvane::test::ModelRegistry;
 using orvane::test::readFixture;
@@ -139,3 +141,5 @@ TEST(ModelCheckTool, printsTheModelOrTheError)
         EXPECT_TRUE(p.readAllStandardError().contains(r.expectedErr)) << r.args.join(' ').toStdString();
     }
 }
+
+} // namespace cloud_examples_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace create_meta_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses;
 using namespace orvane::test::responses;
@@ -194,3 +196,5 @@ TEST(ProjectMetaDataModel, projectsOfTheCreateForm)
     EXPECT_EQ(projects[1].key, u"ABC"_s);
     EXPECT_FALSE(projects[1].issuetypes);
 }
+
+} // namespace create_meta_test

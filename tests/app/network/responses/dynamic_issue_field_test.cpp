@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dynamic_issue_field_test {
+
 using namespace orvane;
 using namespace orvane::responses::dynamic_issue_field;
 
@@ -24,3 +26,5 @@ TEST(DynamicIssueField, KeepsItsRowDataForTheView)
     EXPECT_EQ(attachments.toVariant().value("fieldType").toString(), QString());
     EXPECT_FALSE(row == attachments);
 }
+
+} // namespace dynamic_issue_field_test

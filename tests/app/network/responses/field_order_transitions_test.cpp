@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace field_order_transitions_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses;
 using namespace orvane::test::responses;
@@ -99,3 +101,5 @@ TEST(TransitionsModel, idsAndFields)
     EXPECT_FALSE(none.transitions);
     EXPECT_EQ(none.toJson(), jsonOf("{}"));
 }
+
+} // namespace field_order_transitions_test

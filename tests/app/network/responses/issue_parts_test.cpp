@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace issue_parts_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses::issue_parts;
 using namespace orvane::test::responses;
@@ -150,3 +152,5 @@ TEST(IssuePartsModel, attachmentRoundTripWithMediaSettings)
     EXPECT_EQ(attachment.mediaClientConfig->mediaJwtToken, u"jwt"_s);
     EXPECT_FALSE(attachment.mediaClientConfig->issuer);
 }
+
+} // namespace issue_parts_test

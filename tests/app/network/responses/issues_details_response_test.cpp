@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace issues_details_response_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses::issues_details_response;
 using namespace orvane::test::responses;
@@ -231,3 +233,5 @@ TEST(IssueDetailsSortingModel, fieldIdsInOrder)
               u"data[1]: expected text, found integer"_s);
     EXPECT_EQ(errorOf(R"({"data": [null]})", IssueDetailsSorting::fromJson), u"data[0]: expected text, found null"_s);
 }
+
+} // namespace issues_details_response_test

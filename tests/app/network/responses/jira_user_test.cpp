@@ -7,6 +7,8 @@
 
 #include <concepts>
 
+namespace jira_user_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses::jira_user;
 using namespace orvane::test::responses;
@@ -120,3 +122,5 @@ TEST(JiraUserModel, watcherCopyChangesOnlyTheFlag)
     EXPECT_EQ(copy.timeZone, u"UTC"_s);
     EXPECT_EQ(copy.toJson(), watcher.toJson()); // the flag is not written
 }
+
+} // namespace jira_user_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace search_filter_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses;
 using namespace orvane::test::responses;
@@ -201,3 +203,5 @@ TEST(SingleFilterModel, keepsWhatItCouldRead)
               readAs(R"({"id": "5", "name": "B"})", SingleFilter::fromJson));
     EXPECT_NE(readAs(R"({"id": "5"})", SingleFilter::fromJson), readAs(R"({"id": "6"})", SingleFilter::fromJson));
 }
+
+} // namespace search_filter_test

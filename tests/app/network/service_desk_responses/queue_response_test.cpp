@@ -2,6 +2,8 @@
 
 #include "tests/app/network/board_responses/model_test_support.h"
 
+namespace queue_response_test {
+
 using namespace orvane::models::service_desk;
 using namespace orvane::test::models;
 using namespace Qt::Literals::StringLiterals;
@@ -69,3 +71,5 @@ TEST(QueueResponse, StrictIdsEqualityAndCopy)
     EXPECT_EQ(selected.count, 12);
     EXPECT_EQ(selected.isSelected, true);
 }
+
+} // namespace queue_response_test

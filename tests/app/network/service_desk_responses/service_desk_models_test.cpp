@@ -6,6 +6,8 @@
 
 #include "tests/app/network/board_responses/model_test_support.h"
 
+namespace service_desk_models_test {
+
 using namespace orvane::models::service_desk;
 using namespace orvane::test::models;
 using namespace Qt::Literals::StringLiterals;
@@ -172,3 +174,5 @@ TEST(RelatedArticles, ReadsResultsAndChecksUnkeptKeys)
     EXPECT_EQ(readError<RelatedArticlesResponse>(R"({"results": [{"shareable": "true"}]})")->path(), u"results[0].shareable"_s);
     EXPECT_EQ(readError<RelatedArticlesResponse>(R"({"results": ["a"]})")->path(), u"results[0]"_s);
 }
+
+} // namespace service_desk_models_test

@@ -2,6 +2,8 @@
 
 #include "tests/app/network/board_responses/model_test_support.h"
 
+namespace tempo_models_test {
+
 using namespace orvane::models::tempo;
 using namespace orvane::test::models;
 using namespace Qt::Literals::StringLiterals;
@@ -227,3 +229,5 @@ TEST(TempoReviewerAndAccountField, Read)
     EXPECT_EQ(field.key, u"ACME"_s);
     EXPECT_EQ(readError<TempoAccountField>(R"({"self": 1})")->path(), u"self"_s);
 }
+
+} // namespace tempo_models_test

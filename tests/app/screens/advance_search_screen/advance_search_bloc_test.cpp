@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace advance_search_bloc_test {
+
 using namespace orvane;
 using namespace orvane::advance_search;
 using namespace orvane::test;
@@ -371,3 +373,5 @@ TEST_F(AdvanceSearchBlocTest, searchDecisions)
 }
 
 } // namespace
+
+} // namespace advance_search_bloc_test

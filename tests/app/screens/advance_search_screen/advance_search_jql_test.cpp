@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace advance_search_jql_test {
+
 using namespace orvane::advance_search;
 using namespace Qt::Literals::StringLiterals;
 
@@ -133,3 +135,5 @@ TEST(AdvanceSearchJql, formShareByScreenWidth)
 }
 
 } // namespace
+
+} // namespace advance_search_jql_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace object_activity_bloc_test {
+
 using namespace orvane;
 using namespace orvane::object_activity;
 using namespace orvane::test;
@@ -265,3 +267,5 @@ TEST(ObjectActivityLinksTest, onlyWebLinksOpen)
     EXPECT_EQ(ObjectActivityTabController::hiddenKinds(false, false), 2);
     EXPECT_EQ(ObjectActivityTabController::hiddenKinds(true, true), 0);
 }
+
+} // namespace object_activity_bloc_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace object_activity_text_test {
+
 using namespace orvane;
 using namespace orvane::asset_management::object_activity;
 using namespace Qt::Literals::StringLiterals;
@@ -130,3 +132,5 @@ TEST(ObjectActivityTextTest, relativeAndAbsoluteTimes)
     EXPECT_TRUE(local.endsWith(u"AM"_s) || local.endsWith(u"PM"_s)) << local.toStdString();
     EXPECT_EQ(createdOnText(u"yesterday"_s, u" : "_s), u"Created on"_s);
 }
+
+} // namespace object_activity_text_test

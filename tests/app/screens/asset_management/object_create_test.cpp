@@ -22,6 +22,8 @@
 
 #include <typeinfo>
 
+namespace object_create_test {
+
 using namespace orvane;
 using namespace orvane::fields;
 using namespace orvane::object_create;
@@ -486,3 +488,5 @@ TEST_F(ObjectCreateBlocTest, anEditClosesOnSuccessAndKeepsTheFormOnFailure)
     EXPECT_EQ(QString::fromUtf8(sent.serialize()),
               uR"({"objectTypeId":"23","attributes":[{"objectTypeAttributeId":"144","objectAttributeValues":[{"value":32}]}]})"_s);
 }
+
+} // namespace object_create_test

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace object_details_bloc_test {
+
 using namespace orvane;
 using namespace orvane::object_details;
 using namespace orvane::test;
@@ -772,3 +774,5 @@ TEST_F(ObjectDetailsBlocTest, mediaTokensReachNoLog)
 }
 
 } // namespace
+
+} // namespace object_details_bloc_test

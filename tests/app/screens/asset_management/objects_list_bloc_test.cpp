@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace objects_list_bloc_test {
+
 using namespace orvane;
 using namespace orvane::objects_list;
 using namespace orvane::test;
@@ -726,3 +728,5 @@ TEST_F(ObjectsListBlocTest, theCreateActionLogsTheFormsScreenEvent)
 }
 
 } // namespace
+
+} // namespace objects_list_bloc_test

@@ -28,12 +28,14 @@
 
 #include <stdexcept>
 
+namespace attachment_field_test {
+
 using namespace orvane;
 using namespace orvane::fields;
 using namespace orvane::test;
 using namespace Qt::Literals::StringLiterals;
-using attachments::AttachmentsScreenModel;
-using responses::issue_parts::Attachment;
+using orvane::attachments::AttachmentsScreenModel;
+using orvane::responses::issue_parts::Attachment;
 
 namespace {
 
@@ -449,3 +451,5 @@ TEST_F(GalleryIssueModeTest, aRefusedDeletionKeepsTheTileAndTheEntry)
     EXPECT_EQ(gallery.handedBack().first().id, u"30002"_s);
     EXPECT_EQ(jira.requests().size(), 2);
 }
+
+} // namespace attachment_field_test

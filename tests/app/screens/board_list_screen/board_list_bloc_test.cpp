@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace board_list_bloc_test {
+
 using namespace orvane;
 using namespace orvane::board_list;
 using namespace orvane::test;
@@ -154,3 +156,5 @@ TEST_F(BoardListBlocTest, openingABoardStoresTheRecentRowAndTheHomePageAndShowsT
     EXPECT_EQ(rows.first().itemName, u"Shop board"_s);
     EXPECT_EQ(rows.first().sprintSupportEnabled, true);
 }
+
+} // namespace board_list_bloc_test

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace board_cards_test {
+
 using namespace orvane;
 using namespace orvane::board;
 using namespace Qt::Literals::StringLiterals;
@@ -303,3 +305,5 @@ TEST(BoardCardActionsTest, theDesktopMenuHasNoTempoEntries)
         EXPECT_EQ(results.first(), flagged ? u"removeFlag"_s : u"addFlag"_s);
     }
 }
+
+} // namespace board_cards_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace chat_bubble_formatter_test {
+
 using namespace orvane;
 using namespace orvane::chat_with_ai;
 using namespace Qt::Literals::StringLiterals;
@@ -64,3 +66,5 @@ TEST(ChatIssueTextTest, writesThePlainMapForm)
 }
 
 } // namespace
+
+} // namespace chat_bubble_formatter_test

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+namespace chat_with_ai_bloc_test {
+
 using namespace orvane;
 using namespace orvane::chat_with_ai;
 using namespace orvane::fake;
@@ -300,3 +302,5 @@ TEST_F(ChatWithAiBlocTest, appendPutsTheAnswerAfterTheDescription)
 }
 
 } // namespace
+
+} // namespace chat_with_ai_bloc_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace field_row_resolver_test {
+
 using namespace orvane;
 using namespace orvane::create_screen;
 using namespace Qt::Literals::StringLiterals;
@@ -159,3 +161,5 @@ TEST(FieldRowResolverTest, descriptionComesFromTheEditHtml)
 }
 
 } // namespace
+
+} // namespace field_row_resolver_test

@@ -8,6 +8,8 @@
 
 #include <QAbstractItemModelTester>
 
+namespace dashboard_list_bloc_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::dashboards;
@@ -147,3 +149,5 @@ TEST_F(DashboardListBlocTest, aRefusedStarLeavesTheMarks)
     ASSERT_TRUE(loaded());
     EXPECT_EQ(jira.requests().size(), 1);
 }
+
+} // namespace dashboard_list_bloc_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace issue_form_rows_test {
+
 using namespace orvane;
 using namespace orvane::issue_forms;
 using namespace Qt::Literals::StringLiterals;
@@ -71,3 +73,5 @@ TEST(IssueFormRowsTest, theTransitionFormGivesEveryKnownFieldKindItsEditor)
 }
 
 } // namespace
+
+} // namespace issue_form_rows_test

@@ -11,6 +11,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+namespace filter_bloc_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::filters;
@@ -227,3 +229,5 @@ TEST_F(FilterBlocTest, anEditWithoutAnswerClearsTheProgressMark)
         EXPECT_FALSE(r.isLoading) << r.name.toStdString();
     EXPECT_TRUE(siteRows().contains(u"others:Alpha bugs"_s));
 }
+
+} // namespace filter_bloc_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace home_screen_bloc_test {
+
 using namespace orvane;
 using namespace orvane::home;
 using namespace orvane::test;
@@ -225,3 +227,5 @@ TEST(HomeShell, pagesAndSizeClass)
     EXPECT_FALSE(HomeShell::isWide(600, 900));
     EXPECT_TRUE(HomeShell::isWide(601, 900));
 }
+
+} // namespace home_screen_bloc_test

@@ -7,6 +7,8 @@
 #include <QBuffer>
 #include <QSignalSpy>
 
+namespace image_edit_session_test {
+
 using namespace orvane::image_editor;
 using namespace Qt::Literals::StringLiterals;
 
@@ -201,3 +203,5 @@ TEST_F(ImageEditSessionTest, jpegLaysTransparencyOnWhite)
     EXPECT_EQ(back.size(), QSize(8, 6));
     expectNear(back.pixelColor(3, 3), Qt::white, 3);
 }
+
+} // namespace image_edit_session_test

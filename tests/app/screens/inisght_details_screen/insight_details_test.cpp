@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace insight_details_test {
+
 using namespace orvane;
 using namespace orvane::insight_details;
 using namespace orvane::test;
@@ -168,3 +170,5 @@ TEST_F(InsightDetailsBlocTest, cloudAccountsGetTheErrorStateWithoutARequest)
 }
 
 } // namespace
+
+} // namespace insight_details_test

@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+namespace service_desk_sections_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::issue_details;
@@ -284,3 +286,5 @@ TEST_F(ServiceDeskSectionsTest, aChosenRequestTypeChangesTheFieldThroughTheBloc)
     IssueDetailsScreenBloc::setRecentSinkForTests({});
     AppBlocValues::setActiveConfig(std::nullopt);
 }
+
+} // namespace service_desk_sections_test

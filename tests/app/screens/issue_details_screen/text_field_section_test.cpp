@@ -17,6 +17,8 @@
 
 #include <ctime>
 
+namespace text_field_section_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::issue_details;
@@ -204,3 +206,5 @@ TEST(CommonUiDates, formatDateShowsOffsetTimesInTheUsersZoneAndRecentOnesRelativ
         qputenv("TZ", oldTz);
     tzset();
 }
+
+} // namespace text_field_section_test

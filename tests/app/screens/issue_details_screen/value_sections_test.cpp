@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace value_sections_test {
+
 using namespace orvane;
 using namespace orvane::issue_details;
 using namespace Qt::Literals::StringLiterals;
@@ -428,3 +430,5 @@ TEST(ValueSectionsTest, tapsSendOneEventEach)
     ValueSectionPresenter::setDialogForTests({});
     ValueSectionPresenter::setEventSinkForTests({});
 }
+
+} // namespace value_sections_test

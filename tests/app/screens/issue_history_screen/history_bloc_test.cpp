@@ -11,6 +11,8 @@
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
 
+namespace history_bloc_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::issue_history;
@@ -193,3 +195,5 @@ TEST_F(HistoryBlocTest, aRefreshKeepsTheListUntilTheNewAnswerIsIn)
     ASSERT_TRUE(waitUntil([&] { return bloc.entries()->rowCount() == 2; }, std::chrono::seconds(10)));
     EXPECT_FALSE(bloc.entries()->loading());
 }
+
+} // namespace history_bloc_test

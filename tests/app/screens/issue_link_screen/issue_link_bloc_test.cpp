@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+namespace issue_link_bloc_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::issue_link;
@@ -279,3 +281,5 @@ TEST_F(IssueLinkBlocTest, typesThatCannotLoadLeaveTheFirstState)
     QTest::qWait(200);
     EXPECT_EQ(bloc.stateMap().value(u"kind"_s), u"IssueLinkInitial"_s);
 }
+
+} // namespace issue_link_bloc_test

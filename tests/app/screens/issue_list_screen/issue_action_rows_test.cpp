@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace issue_action_rows_test {
+
 using namespace orvane;
 using namespace orvane::issue_list;
 using namespace Qt::Literals::StringLiterals;
@@ -131,3 +133,5 @@ TEST(IssueActionDispatcher, theDesktopViewOpensWebAddressesOnly)
     EXPECT_FALSE(IssueActionDispatcher::navigateToDesktopView(u"file:///etc/passwd"_s));
     EXPECT_FALSE(IssueActionDispatcher::navigateToDesktopView(u"javascript:alert(1)"_s));
 }
+
+} // namespace issue_action_rows_test

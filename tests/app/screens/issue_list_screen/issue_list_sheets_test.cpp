@@ -8,6 +8,8 @@
 
 #include <QAbstractItemModelTester>
 
+namespace issue_list_sheets_test {
+
 using namespace orvane;
 using namespace orvane::issue_list;
 using namespace Qt::Literals::StringLiterals;
@@ -98,3 +100,5 @@ TEST(IssueListSheets, queueRowsAndTheQrTitle)
               localization::AppLocalization::current()->text(u"assignedToMe"_s, QString()));
     EXPECT_EQ(IssueListSheets::qrTitle(u"Open bugs of mine"_s), u"Open\u00A0bugs\u00A0of\u00A0mine"_s);
 }
+
+} // namespace issue_list_sheets_test

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+namespace watchers_bloc_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::watchers;
@@ -300,3 +302,5 @@ TEST_F(WatchersBlocTest, noRowsSurviveIntoAnotherOpening)
     EXPECT_EQ(bloc.rows()->rowCount(), 0);
     EXPECT_EQ(bloc.issueKey(), u"OPS-1"_s);
 }
+
+} // namespace watchers_bloc_test

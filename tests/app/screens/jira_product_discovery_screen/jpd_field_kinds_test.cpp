@@ -6,6 +6,8 @@
 
 #include "tests/support/test_support.h"
 
+namespace jpd_field_kinds_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::responses::jira_product_discovery_responses;
@@ -166,3 +168,5 @@ TEST(JpdViewFilterEntryTest, eachKindWritesItsChosenValuesAndCondition)
         EXPECT_EQ(viewFilterEntry(c.kind, *c.field).serialize(), QByteArray(c.entry));
     }
 }
+
+} // namespace jpd_field_kinds_test

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <limits>
 
+namespace date_formatter_handler_test {
+
 using namespace orvane::log_work;
 using namespace Qt::Literals::StringLiterals;
 
@@ -167,3 +169,5 @@ TEST(ProgressClockTest, bandsByShareOfTheEstimate)
 }
 
 } // namespace
+
+} // namespace date_formatter_handler_test

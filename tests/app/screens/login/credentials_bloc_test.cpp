@@ -17,6 +17,8 @@
 
 #include <QUrlQuery>
 
+namespace credentials_bloc_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using network::AuthenticateUser;
@@ -224,3 +226,5 @@ TEST(CredentialsCustomerApp, theAddressCarriesTheSiteAndTheUserAsQueryValues)
 }
 
 } // namespace
+
+} // namespace credentials_bloc_test

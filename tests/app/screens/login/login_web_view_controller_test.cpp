@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace login_web_view_controller_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace Qt::Literals::StringLiterals;
@@ -182,3 +184,5 @@ TEST(LoginWebViewRulesTest, TheCertificateAnswersOnlyItsOwnSite)
     AppBlocValues::setAppDatabaseForTests(nullptr);
     AppBlocValues::resetForTests();
 }
+
+} // namespace login_web_view_controller_test

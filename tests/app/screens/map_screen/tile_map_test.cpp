@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tile_map_test {
+
 using namespace orvane;
 using namespace orvane::map_screen;
 using namespace orvane::test;
@@ -284,3 +286,5 @@ TEST_F(TileMapPageTest, WithAKeySatelliteIsOfferedAndDrawsItsTiles)
         std::chrono::seconds(20)))
         << "no satellite tile was asked for";
 }
+
+} // namespace tile_map_test

@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace notification_badge_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace Qt::Literals::StringLiterals;
@@ -153,3 +155,5 @@ TEST_F(NotificationBadgeTest, notificationsAreGroupedByLocalDateWithOneLookupPer
     EXPECT_EQ(bloc.notificationOffset(), 20);
     EXPECT_TRUE(std::get<notifications::NotificationLoaded>(bloc.state()).todayNotifications.last().summary->isEmpty());
 }
+
+} // namespace notification_badge_test

@@ -15,6 +15,8 @@
 
 #include <QAbstractItemModelTester>
 
+namespace project_bloc_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::projects;
@@ -171,3 +173,5 @@ TEST_F(ProjectBlocTest, aLongNameIsNotRecordedButOpensAndDiscoveryOpensItsScreen
     ASSERT_TRUE(waitUntil([&] { return keys(bloc->recentProjects()) == QStringList{u"IDEA"_s}; }));
     EXPECT_EQ(runTask(database->getAllRecentItems(1)->first()).value(0).projectType, u"product_discovery"_s);
 }
+
+} // namespace project_bloc_test

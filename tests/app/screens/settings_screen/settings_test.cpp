@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace settings_test {
+
 using namespace orvane;
 using namespace orvane::settings;
 using namespace orvane::test;
@@ -514,3 +516,5 @@ TEST_F(SettingsPagesTest, EditProfilePageReportsEachPressAtOnce)
         EXPECT_NE(r.method, u"PUT"_s) << r.path.toStdString();
     h.save(u"edit_profile_alert"_s);
 }
+
+} // namespace settings_test

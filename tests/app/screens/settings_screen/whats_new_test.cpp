@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace whats_new_test {
+
 using namespace orvane;
 using namespace orvane::settings;
 using namespace orvane::test;
@@ -204,3 +206,5 @@ TEST_F(WhatsNewPageTest, TheSecondPaneBackArrowHidesThePane)
     EXPECT_NE(h.item(u"whatsNewScreen"_s), nullptr);
     EXPECT_FALSE(bloc->stateMap().value(u"secondPane"_s).isValid());
 }
+
+} // namespace whats_new_test

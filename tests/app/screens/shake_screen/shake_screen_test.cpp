@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+namespace shake_screen_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::shake;
@@ -312,3 +314,5 @@ TEST_F(ShakeScreenTest, FeedbackModeEditsTwiceAndClosingDeletesOnlyTheLastCopy)
     EXPECT_TRUE(QFileInfo::exists(screenshot));
     removeEditedCopies();
 }
+
+} // namespace shake_screen_test

@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tempo_token_and_field_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using orvane::fake::Route;
@@ -280,3 +282,5 @@ TEST_F(LogTimeFieldExternalListTest, externalBodiesAreUnwrappedAndOnlyObjectsWit
 }
 
 } // namespace
+
+} // namespace tempo_token_and_field_test

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace tempo_time_conversions_test {
+
 using namespace orvane::tempo;
 using namespace Qt::Literals::StringLiterals;
 
@@ -193,3 +195,5 @@ TEST(LogTempoTimeFormSetUp, fromAWorklogAPlanOrADay)
     EXPECT_EQ(picked.form.setUp({{u"key"_s, u"OPS-1"_s}}, {{u"planItemType"_s, u"ISSUE"_s}}, {}, {}), u"OPS-1"_s);
     EXPECT_FALSE(picked.form.fromPlan());
 }
+
+} // namespace tempo_time_conversions_test

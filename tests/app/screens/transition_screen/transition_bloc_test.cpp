@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace transition_bloc_test {
+
 using namespace orvane;
 using namespace orvane::transition_screen;
 using namespace orvane::test;
@@ -383,3 +385,5 @@ TEST_F(TransitionBlocTest, anUnreadableIssueShowsTheErrorState)
     EXPECT_TRUE(waitUntil([&] { return std::holds_alternative<TransitionLoadError>(bloc->state()); },
                           std::chrono::seconds(10)));
 }
+
+} // namespace transition_bloc_test

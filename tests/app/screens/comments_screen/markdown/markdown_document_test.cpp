@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace markdown_document_test {
+
 using namespace Qt::Literals::StringLiterals;
 using orvane::markdown::MarkdownNode;
 using orvane::markdown::MarkdownParser;
@@ -163,3 +165,5 @@ TEST(MarkdownDocument, TreeShape)
     EXPECT_EQ((*nodes[2].children)[0].text, u"one\ntwo <b>x</b>");
     EXPECT_TRUE(MarkdownParser::parse(QString()).isEmpty());
 }
+
+} // namespace markdown_document_test

@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace comment_composer_test {
+
 using namespace orvane;
 using namespace orvane::comments;
 using namespace orvane::rich_text;
@@ -222,3 +224,5 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
         gets += r.method == u"GET" && r.path == u"/rest/api/2/issue/EX-1/comment"_s;
     EXPECT_EQ(gets, 2);
 }
+
+} // namespace comment_composer_test

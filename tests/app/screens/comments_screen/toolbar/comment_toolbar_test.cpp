@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace comment_toolbar_test {
+
 using namespace orvane;
 using namespace orvane::comments;
 using namespace orvane::rich_text;
@@ -376,3 +378,5 @@ TEST(ToolbarInsertTest, cannedTemplatesAreFilledSafely)
     insertCannedResponse(blank, QString());
     EXPECT_EQ(blank.plainText(), u"\n\n"_s);
 }
+
+} // namespace comment_toolbar_test

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QSignalSpy>
 
+namespace pasted_picture_upload_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace Qt::Literals::StringLiterals;
@@ -104,3 +106,5 @@ TEST_F(PastedPictureUploadTest, aFormsFieldSendsAtOnceAndUploadsNothing)
 }
 
 } // namespace
+
+} // namespace pasted_picture_upload_test

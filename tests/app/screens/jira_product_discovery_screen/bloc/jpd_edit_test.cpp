@@ -23,6 +23,8 @@
 
 #include <functional>
 
+namespace jpd_edit_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::jpd_screen::test;
@@ -567,3 +569,5 @@ TEST_F(JpdEditRestTest, intervalOkWithoutARangeOrARefusalKeepsTheDialog)
     EXPECT_EQ(jpdEditParsed(jira.requests().last().body),
               doc(R"({"fields": {"customfield_10106": "{\"start\":\"2024-03-05\",\"end\":\"2024-03-05\"}"}})"));
 }
+
+} // namespace jpd_edit_test

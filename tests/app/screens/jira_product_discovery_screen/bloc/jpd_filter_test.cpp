@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jpd_filter_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::jpd_screen::test;
@@ -155,3 +157,5 @@ TEST(JpdFilterTest, chosenValuesPassByKind)
     rating->filterOperatorIndex = 5;
     EXPECT_EQ(keysOf(filtered(state)), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
 }
+
+} // namespace jpd_filter_test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace jpd_utilities_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::jpd_screen::test;
@@ -264,3 +266,5 @@ TEST(JpdUtilitiesTest, filterValuesPerKind)
         EXPECT_EQ(valuesLine(getFilteringFieldsValues(*c.f)), QString::fromUtf8(c.values));
     }
 }
+
+} // namespace jpd_utilities_test

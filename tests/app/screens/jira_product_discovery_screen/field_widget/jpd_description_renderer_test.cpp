@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jpd_description_renderer_test {
+
 using namespace orvane::jpd_screen;
 using namespace Qt::Literals::StringLiterals;
 
@@ -189,3 +191,5 @@ TEST(JpdDescriptionRendererTest, tasksAndDecisionsKeepTheirState)
     EXPECT_EQ(tasks.at(1).toMap().value(u"html"_s), u"u"_s);
     EXPECT_TRUE(blocks.at(1).toMap().value(u"items"_s).toList().at(0).toMap().value(u"decided"_s).toBool());
 }
+
+} // namespace jpd_description_renderer_test

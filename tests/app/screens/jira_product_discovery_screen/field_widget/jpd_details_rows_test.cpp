@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jpd_details_rows_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::test;
@@ -310,3 +312,5 @@ TEST_F(JpdPageFetchTest, eachDocumentsViewFetchesItsOwnPageAndFollowsItsNewestAd
     EXPECT_EQ(idle.state(), u"failed"_s);
     EXPECT_EQ(asked(u"/doc"_s), 3);
 }
+
+} // namespace jpd_details_rows_test
