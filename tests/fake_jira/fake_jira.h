@@ -52,6 +52,8 @@ struct Route {
     QString bodyFile;
     int delayMs = 0;
     bool drop = false;
+    // Pause after each 256 KB of the body (the body then arrives in parts).
+    int paceMs = 0;
     // Members the JSON request body must hold with equal values; empty: any body.
     QJsonObject bodyMatch;
     // Query parameters the request must carry with these decoded values
@@ -262,7 +264,7 @@ public:
         QJsonArray list;
         for (const auto &r : routes) {
             QJsonObject o{{"method", r.method}, {"path", r.path}, {"status", r.status}, {"delayMs", r.delayMs},
-                          {"drop", r.drop}};
+                          {"drop", r.drop}, {"paceMs", r.paceMs}};
             QJsonObject headers;
             for (auto it = r.headers.cbegin(); it != r.headers.cend(); ++it)
                 headers.insert(it.key(), it.value());

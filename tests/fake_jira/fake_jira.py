@@ -11,7 +11,7 @@ Answers from a routes file that the test writes and may rewrite at any time:
   {"routes": [{"method": "GET", "path": "/rest/api/3/myself",
                "status": 200, "headers": {"Content-Type": "application/json"},
                "body": "...", "bodyFile": "/abs/path", "delayMs": 0,
-               "drop": false}]}
+               "drop": false, "paceMs": 0}]}
 
 A route matches on method ("*" for any) and path (without the query), and,
 when it has "bodyMatch" (an object), on the request body too: the body must be
@@ -153,7 +153,17 @@ def make_handler(routes_path, requests_path, listener):
             self.send_header("Content-Length", str(len(payload)))
             self.end_headers()
             if self.command != "HEAD":
-                self.wfile.write(payload)
+                pace = route.get("paceMs", 0)
+                if pace:
+                    # The body in parts with a pause after each, so the client
+                    # sees it arrive in several reads however busy the machine.
+                    step = 256 * 1024
+                    for at in range(0, len(payload), step):
+                        self.wfile.write(payload[at:at + step])
+                        self.wfile.flush()
+                        time.sleep(pace / 1000.0)
+                else:
+                    self.wfile.write(payload)
 
         do_GET = do_POST = do_PUT = do_DELETE = do_PATCH = do_HEAD = handle_any
 

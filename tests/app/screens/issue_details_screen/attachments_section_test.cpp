@@ -216,7 +216,9 @@ TEST_F(AttachmentOpenTest, aDownloadReportsProgressPerChunkStoresBothCopiesAndOp
     QByteArray big(3 * 1024 * 1024, 'x');
     for (int i = 0; i < big.size(); i += 4096)
         big[i] = char('a' + (i / 4096) % 26);
-    jira.setRoutes({fileRoute(u"/secure/attachment/10001/trace.log"_s, big)});
+    Route file = fileRoute(u"/secure/attachment/10001/trace.log"_s, big);
+    file.paceMs = 10;
+    jira.setRoutes({file});
     const Attachment a = served(u"10001"_s, u"trace.log"_s);
 
     QList<double> progress;
