@@ -73,13 +73,6 @@ constexpr auto kFieldKeys = json::keySet("resolution", "labels", "issuelinks", "
                                          "timeoriginalestimate", "timeestimate", "workratio", "progress",
                                          "aggregateprogress", "creator", "timetracking", "worklog");
 
-std::optional<QString> optTextOf(const json::Node &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return value.toText();
-}
-
 std::optional<qint64> optIntOf(const json::Node &value)
 {
     if (value.isNull())
@@ -95,16 +88,6 @@ auto optListOf(const json::Node &value, F &&read) -> std::optional<decltype(valu
     return value.items(read);
 }
 
-// Reads an object member that is not shared into `out`, in place.
-template <class T, class F>
-void objectInto(const json::Node &value, F &&read, std::optional<T> &out)
-{
-    if (value.isNull())
-        return;
-    value.expect(json::Kind::Object);
-    out.emplace(read(value));
-}
-
 // Reads the fields into `f`, a new Fields: the issue reads them in place
 // rather than moving a whole record about.
 void readFields(const json::Node &node, Fields &f)
@@ -112,6 +95,8 @@ void readFields(const json::Node &node, Fields &f)
     node.expect(json::Kind::Object);
     const json::Members m(node, kFieldKeys);
     // The records that repeat from issue to issue share their texts and records.
+    using detail::objectInto;
+    using detail::optTextOf;
     using detail::sharedObjectInto;
     sharedObjectInto(m.at(kFieldKeys.index("resolution")), issue_parts::Resolution::fromJson, f.resolution);
     f.labels = optListOf(m.at(kFieldKeys.index("labels")), labelText);

@@ -275,9 +275,6 @@ namespace {
 constexpr auto kAttachmentKeys = json::keySet("self", "id", "filename", "author", "created", "size", "mimeType",
                                               "content", "thumbnail", "mediaClientConfig");
 
-// A text member whose missing or null value reads as the empty text.
-QString textOrEmptyOf(const json::Node &value) { return value.isNull() ? QString() : value.toText(); }
-
 } // namespace
 
 Attachment Attachment::fromJson(const json::Node &node)
@@ -285,13 +282,13 @@ Attachment Attachment::fromJson(const json::Node &node)
     node.expect(json::Kind::Object);
     const json::Members m(node, kAttachmentKeys);
     Attachment a;
-    a.self = textOrEmptyOf(m.at(kAttachmentKeys.index("self")));
+    a.self = detail::textOrEmptyOf(m.at(kAttachmentKeys.index("self")));
     // Issue fields carry the id as text; the attachment-metadata call sends an integer.
     {
         const json::Node v = m.at(kAttachmentKeys.index("id"));
-        a.id = v.isInteger() ? QString::number(v.toInt()) : (v.isNull() ? QString() : v.toText());
+        a.id = v.isInteger() ? QString::number(v.toInt()) : detail::textOrEmptyOf(v);
     }
-    a.filename = textOrEmptyOf(m.at(kAttachmentKeys.index("filename")));
+    a.filename = detail::textOrEmptyOf(m.at(kAttachmentKeys.index("filename")));
     {
         // The same few people attach files.
         const json::ShareTexts sharing;
@@ -301,7 +298,7 @@ Attachment Attachment::fromJson(const json::Node &node)
         author.expect(json::Kind::Object);
         a.author = json::readShared(author, jira_user::Author::fromJson);
     }
-    a.created = textOrEmptyOf(m.at(kAttachmentKeys.index("created")));
+    a.created = detail::textOrEmptyOf(m.at(kAttachmentKeys.index("created")));
     {
         const json::Node size = m.at(kAttachmentKeys.index("size"));
         if (size.isNull())
@@ -311,14 +308,12 @@ Attachment Attachment::fromJson(const json::Node &node)
     {
         // A few kinds of file recur.
         const json::ShareTexts sharing;
-        a.mimeType = textOrEmptyOf(m.at(kAttachmentKeys.index("mimeType")));
+        a.mimeType = detail::textOrEmptyOf(m.at(kAttachmentKeys.index("mimeType")));
     }
-    a.content = textOrEmptyOf(m.at(kAttachmentKeys.index("content")));
-    a.thumbnail = textOrEmptyOf(m.at(kAttachmentKeys.index("thumbnail")));
-    if (const json::Node config = m.at(kAttachmentKeys.index("mediaClientConfig")); !config.isNull()) {
-        config.expect(json::Kind::Object);
-        a.mediaClientConfig = media_client_config::MediaClientConfig::fromJson(config);
-    }
+    a.content = detail::textOrEmptyOf(m.at(kAttachmentKeys.index("content")));
+    a.thumbnail = detail::textOrEmptyOf(m.at(kAttachmentKeys.index("thumbnail")));
+    detail::objectInto(m.at(kAttachmentKeys.index("mediaClientConfig")), media_client_config::MediaClientConfig::fromJson,
+                       a.mediaClientConfig);
     return a;
 }
 

@@ -58,6 +58,30 @@ inline void checkText(const json::Node &node, std::string_view key)
     node.optText(key);
 }
 
+// Member values as json::Members gives them (null when missing).
+// A text member, absent when missing or null; another type fails.
+inline std::optional<QString> optTextOf(const json::Node &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toText();
+}
+
+// A text member whose missing or null value reads as the empty text; another
+// type fails.
+inline QString textOrEmptyOf(const json::Node &value) { return value.isNull() ? QString() : value.toText(); }
+
+// Reads an optional object member that is not shared into `out`, in place;
+// a missing or null member leaves `out` as it is.
+template <class T, class F>
+void objectInto(const json::Node &value, F &&read, std::optional<T> &out)
+{
+    if (value.isNull())
+        return;
+    value.expect(json::Kind::Object);
+    out.emplace(read(value));
+}
+
 // Reads an optional object member whose texts and records repeat across a
 // page (see json::ShareTexts and json::readShared) into `out`, absent when
 // the member is missing or null. `read` must be a function.
