@@ -127,6 +127,9 @@ const uint64_t *wordOf(const void *p) { return static_cast<const uint64_t *>(p);
 
 char typeOf(const uint64_t *w) { return char(*w >> 56); }
 
+// Whether a word of this type is a number's, its value in the word after it.
+constexpr bool isNumberType(char type) { return type == 'l' || type == 'u' || type == 'd'; }
+
 // The word just past a value.
 Q_ALWAYS_INLINE const uint64_t *after(const Document &d, const uint64_t *w)
 {
@@ -288,7 +291,7 @@ bool indexObjects(Document &d)
         // Branches rather than a table: the next word's place is then known
         // before this word's type has been loaded.
         const char type = typeOf(w);
-        if (type == 'l' || type == 'u' || type == 'd') {
+        if (isNumberType(type)) {
             w += 2;
             continue;
         }
@@ -661,7 +664,7 @@ Shape shapeOf(const Document &d, const uint64_t *w)
             shape.textBytes = size_t(uint32_t(*p) - uint32_t(*firstText));
             return shape;
         }
-        p += type == 'l' || type == 'u' || type == 'd' ? 2 : 1;
+        p += isNumberType(type) ? 2 : 1;
     }
     // The last texts of the document: up to the end of the last one.
     const uint64_t *lastText = firstText;
@@ -669,7 +672,7 @@ Shape shapeOf(const Document &d, const uint64_t *w)
         const char type = typeOf(p);
         if (type == '"')
             lastText = p;
-        p += type == 'l' || type == 'u' || type == 'd' ? 2 : 1;
+        p += isNumberType(type) ? 2 : 1;
     }
     const std::string_view last = textOf(d, lastText);
     shape.texts = d.dom.string_buf.get() + uint32_t(*firstText);
@@ -728,22 +731,16 @@ bool sameContent(const Document &d, const uint64_t *a, const Shape &sa, const ui
     // each closing word at the same distance from its opening one, so the
     // offsets in the lower halves follow.
     const size_t words = size_t(end - a);
-    if (!bHasNumbers) {
-        // Equal top halves give equal types, so `a` holds no number either.
-        uint64_t differ = 0;
-        for (size_t i = 0; i < words; ++i)
-            differ |= (a[i] ^ b[i]) >> 32;
-        return differ == 0;
-    }
     uint64_t differ = 0;
     for (size_t i = 0; i < words; ++i)
         differ |= (a[i] ^ b[i]) >> 32;
-    if (differ)
-        return false;
+    // Equal top halves give equal types: when `b` holds no number, neither
+    // does `a`, and the structure is all there is to compare.
+    if (differ || !bHasNumbers)
+        return differ == 0;
     // A number's value word follows its type word: equal in full.
     for (size_t i = 0; i < words; ++i) {
-        const char type = typeOf(a + i);
-        if (type == 'l' || type == 'u' || type == 'd') {
+        if (isNumberType(typeOf(a + i))) {
             if (a[i + 1] != b[i + 1])
                 return false;
             ++i;
@@ -809,8 +806,7 @@ public:
             return;
         const uint32_t index = uint32_t(m_entries.size());
         for (const uint64_t *p = entry.word, *end = after(d, entry.word); p < end && !entry.numbers; ++p) {
-            const char type = typeOf(p);
-            entry.numbers = type == 'l' || type == 'u' || type == 'd';
+            entry.numbers = isNumberType(typeOf(p));
         }
         recentFor(entry.reader, entry.modes) = {entry.reader, entry.modes, index};
         const uint64_t hash = entry.hash;
@@ -1206,7 +1202,7 @@ void Node::findMembers(const detail::KeyTable &keys, const void **values) const
             const uint64_t *value = k + 1;
             const char type = typeOf(value);
             const uint64_t *next = type == '{' || type == '[' ? base + uint32_t(*value)
-                                   : type == 'l' || type == 'u' || type == 'd' ? value + 2
+                                   : isNumberType(type)                       ? value + 2
                                                                                : value + 1;
             for (uint32_t at = detail::keySlot(tag, keys.bits); keys.keyOfSlot[at]; at = (at + 1) & mask) {
                 const size_t i = keys.keyOfSlot[at] - 1;
