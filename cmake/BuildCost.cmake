@@ -1,5 +1,6 @@
-# What keeps the build affordable on a small machine: lld, a link pool sized
-# from memory, thin archives and split debug information.
+# What keeps the build affordable on a small machine: lld, link and compile
+# pools sized from memory, thin archives, split debug information and the
+# unity build.
 
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld ORVANE_HAVE_LLD)
@@ -25,6 +26,22 @@ if(NOT CMAKE_JOB_POOL_LINK)
   set_property(GLOBAL APPEND PROPERTY JOB_POOLS orvane_link=${ORVANE_LINK_JOBS})
   set(CMAKE_JOB_POOL_LINK orvane_link)
 endif()
+# Compiles run in a pool sized the same way: a batch of the unity build takes
+# up to 2 GB to compile, and 3.6 GB with the sanitizers.
+if(NOT CMAKE_JOB_POOL_COMPILE)
+  cmake_host_system_information(RESULT ORVANE_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize" OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(ORVANE_COMPILE_MB 3800)
+  else()
+    set(ORVANE_COMPILE_MB 2200)
+  endif()
+  math(EXPR ORVANE_COMPILE_JOBS "${ORVANE_MEMORY_MB} / ${ORVANE_COMPILE_MB}")
+  if(ORVANE_COMPILE_JOBS LESS 1)
+    set(ORVANE_COMPILE_JOBS 1)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS orvane_compile=${ORVANE_COMPILE_JOBS})
+  set(CMAKE_JOB_POOL_COMPILE orvane_compile)
+endif()
 
 # Static libraries list their objects instead of copying them (thin
 # archives), and a build with debug information keeps it in one .dwo file per
@@ -45,22 +62,61 @@ endif()
 # - sources of one target must not declare file-local names (anonymous
 #   namespace, static, namespace-scope constants) that another declares in the
 #   same namespace: scripts/unity_names.py lists them (a test runs it);
-# - a source shares a batch only with sources that open exactly the same
-#   namespaces and names at file scope (`using namespace x;`, `using x::f;`),
-#   so no source sees a name it did not open itself (the Qt and std literal
-#   namespaces aside: they hold only literal operators); a test that puts
-#   its whole body, usings included, in a namespace named after its file
-#   (`namespace settings_test {` in settings_test.cpp) opens them for itself
-#   only, and shares a batch with any source that opens nothing else;
-# - a source whose names are its own alone goes last in a batch of sources
-#   that open none of them or a part of them (it is moved to the end of the
-#   target's sources, and a batch includes its sources in that order), so it
-#   sees only names it opened itself and opens them to no other source;
+# - a source sees only namespaces it opened itself: the sources of a batch
+#   are included in order of the namespaces they open at file scope
+#   (`using namespace x;`), and each opens all that the sources before it
+#   open (the Qt and std literal namespaces aside: they hold only literal
+#   operators); the sources that open the most are placed first, each in the
+#   first batch with room whose sources all open what it opens (opening
+#   nothing always fits), and the target's sources are reordered so that a
+#   batch includes them from the fewest namespaces to the most;
+# - a name a source declares at file scope (`using x::f;`) is not written in
+#   any other source of its batch, unless that one declares it the same way;
+# - a test that puts its whole body, usings included, in a namespace named
+#   after its file (`namespace settings_test {` in settings_test.cpp) opens
+#   them for itself only;
 # - sources with include folders, definitions or options of their own compile
 #   alone (CMake leaves them out by itself), as do those marked
 #   SKIP_UNITY_BUILD_INCLUSION (here every source that includes its own .moc).
 option(ORVANE_UNITY_BUILD "Compile the large targets' sources in batches (unity build)" ON)
-set(ORVANE_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of the unity build")
+set(ORVANE_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of the unity build")
+
+# Whether sources `a` and `b` (indices into the variables of
+# orvane_unity_build) may share a batch as far as their using-declarations go:
+# a name either declares must be declared the same way by the other, or not
+# be written in it. Sets `out` to FALSE when they may not; leaves it alone
+# otherwise. A macro: it reads and caches the caller's variables.
+macro(orvane_unity_declarations_meet a b out)
+  foreach(pair IN ITEMS "${a};${b}" "${b};${a}")
+    list(GET pair 0 one)
+    list(GET pair 1 other)
+    foreach(declaration IN LISTS declared_${one})
+      string(REGEX REPLACE "=.*$" "" name "${declaration}")
+      if(declaration IN_LIST declared_${other})
+        continue()
+      endif()
+      if(name IN_LIST names_${other})
+        set(${out} FALSE)
+        break()
+      endif()
+      if(NOT DEFINED writes_${other}_${name})
+        string(REGEX MATCH "[^A-Za-z0-9_]${name}[^A-Za-z0-9_]" hit "${text_${other}}")
+        if(hit)
+          set(writes_${other}_${name} TRUE)
+        else()
+          set(writes_${other}_${name} FALSE)
+        endif()
+      endif()
+      if(writes_${other}_${name})
+        set(${out} FALSE)
+        break()
+      endif()
+    endforeach()
+    if(NOT ${out})
+      break()
+    endif()
+  endforeach()
+endmacro()
 
 function(orvane_unity_build target)
   if(NOT ORVANE_UNITY_BUILD)
@@ -102,6 +158,8 @@ function(orvane_unity_build target)
     # Usings inside a namespace named after the source itself (a test that
     # wraps its body in `namespace <file name> {`) reach no other source.
     file(READ "${path}" text)
+    list(LENGTH paths i)
+    set(text_${i} "${text}")
     get_filename_component(stem "${path}" NAME_WE)
     string(FIND "${text}" "\nnamespace ${stem} {\n" wrapped)
     if(wrapped GREATER_EQUAL 0)
@@ -112,90 +170,114 @@ function(orvane_unity_build target)
     list(FILTER usings EXCLUDE REGEX "^$")
     list(FILTER usings EXCLUDE REGEX "^using +namespace +(Qt::Literals|Qt::StringLiterals|std::literals|std::chrono_literals)")
     list(SORT usings)
-    string(MD5 key "${usings}")
-    set(usings_${key} "${usings}")
+    list(REMOVE_DUPLICATES usings)
+    set(directives ${usings})
+    list(FILTER directives INCLUDE REGEX "^using +namespace ")
+    set(declared ${usings})
+    list(FILTER declared EXCLUDE REGEX "^using +namespace ")
+    # a declaration as name=target: `using a::b::f;` is f=a::b::f
+    list(TRANSFORM declared REPLACE "^using +([A-Za-z_:]*::)?([A-Za-z_]+) *;$" "\\2=\\1\\2")
+    set(declared_${i} ${declared})
+    set(names_${i} ${declared})
+    list(TRANSFORM names_${i} REPLACE "=.*$" "")
+    string(MD5 key "${directives}")
+    set(usings_${key} "${directives}")
     list(APPEND keys ${key})
     list(APPEND paths "${path}")
     list(APPEND entries "${src}")
-    if(NOT DEFINED count_${key})
-      set(count_${key} 0)
-    endif()
-    math(EXPR count_${key} "${count_${key}} + 1")
   endforeach()
   list(LENGTH paths n)
   if(n EQUAL 0)
     return()
   endif()
   math(EXPR last "${n} - 1")
-  set(batches)
-  set(alone)
-  foreach(i RANGE ${last})
-    list(GET keys ${i} key)
-    list(GET paths ${i} path)
-    if(count_${key} LESS 2)
-      list(APPEND alone ${i})
-      continue()
-    endif()
-    if(NOT DEFINED seen_${key})
-      set(seen_${key} 0)
-    endif()
-    math(EXPR batch "${seen_${key}} / ${ORVANE_UNITY_BATCH_SIZE}")
-    math(EXPR seen_${key} "${seen_${key}} + 1")
-    string(SUBSTRING "${key}" 0 8 short)
-    set(group "${short}_${batch}")
-    if(NOT group IN_LIST batches)
-      list(APPEND batches "${group}")
-      set(group_key_${group} ${key})
-    endif()
-    set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
-      PROPERTIES UNITY_GROUP "${group}")
+  # The groups of sources that open the same namespaces, largest sets first.
+  set(order)
+  foreach(key IN LISTS keys)
+    list(LENGTH usings_${key} size)
+    math(EXPR rank "1000 + ${size}")
+    set(size_${key} ${size})
+    list(APPEND order "${rank}:${key}")
   endforeach()
-  # Each source alone in its names ends a batch whose sources open a part of
-  # them (none counts), as long as batches without such an end are left;
-  # batches of sources that open nothing are taken last.
-  string(MD5 none "")
-  set(open_nothing)
-  foreach(group IN LISTS batches)
-    if("${group_key_${group}}" STREQUAL "${none}")
-      list(APPEND open_nothing "${group}")
-    endif()
-  endforeach()
-  if(open_nothing)
-    list(REMOVE_ITEM batches ${open_nothing})
-    list(APPEND batches ${open_nothing})
-  endif()
-  set(tails)
-  foreach(i IN LISTS alone)
-    list(GET keys ${i} key)
-    list(GET paths ${i} path)
-    set(host "")
-    foreach(group IN LISTS batches)
-      set(fits TRUE)
-      foreach(using IN LISTS usings_${group_key_${group}})
-        if(NOT using IN_LIST usings_${key})
-          set(fits FALSE)
+  list(REMOVE_DUPLICATES order)
+  list(SORT order ORDER DESCENDING)
+  # Each batch holds sources whose namespaces opened form a chain: every
+  # source opens all that the sources before it open. A group goes into the
+  # first batch with room whose smallest set (its bottom) holds the group's
+  # own, and becomes its new bottom; else it starts a batch. A name one source
+  # declares with `using` must not be written in another source of its batch
+  # that does not declare it the same way.
+  set(batch_count 0)
+  foreach(entry IN LISTS order)
+    string(REGEX REPLACE "^[0-9]+:" "" key "${entry}")
+    foreach(i RANGE ${last})
+      list(GET keys ${i} k)
+      if(NOT k STREQUAL key)
+        continue()
+      endif()
+      list(GET paths ${i} path)
+      set(home -1)
+      set(b 0)
+      while(b LESS batch_count)
+        set(fits FALSE)
+        if(filled_${b} LESS ORVANE_UNITY_BATCH_SIZE)
+          set(bottom "${bottom_${b}}")
+          if(NOT DEFINED holds_${bottom}_${key})
+            set(holds_${bottom}_${key} TRUE)
+            foreach(using IN LISTS usings_${key})
+              if(NOT using IN_LIST usings_${bottom})
+                set(holds_${bottom}_${key} FALSE)
+                break()
+              endif()
+            endforeach()
+          endif()
+          set(fits ${holds_${bottom}_${key}})
+        endif()
+        if(fits AND (declared_${i} OR names_in_${b}))
+          foreach(j IN LISTS members_${b})
+            orvane_unity_declarations_meet(${i} ${j} fits)
+            if(NOT fits)
+              break()
+            endif()
+          endforeach()
+        endif()
+        if(fits)
+          set(home ${b})
           break()
         endif()
-      endforeach()
-      if(fits)
-        set(host "${group}")
-        break()
+        math(EXPR b "${b} + 1")
+      endwhile()
+      if(home EQUAL -1)
+        set(home ${batch_count})
+        set(filled_${home} 0)
+        set(members_${home})
+        set(names_in_${home})
+        math(EXPR batch_count "${batch_count} + 1")
+      endif()
+      set(bottom_${home} "${key}")
+      math(EXPR filled_${home} "${filled_${home}} + 1")
+      list(APPEND members_${home} ${i})
+      list(APPEND names_in_${home} ${names_${i}})
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+        PROPERTIES UNITY_GROUP "batch_${home}")
+    endforeach()
+  endforeach()
+  # A batch includes its sources in the target's order: smaller sets first.
+  set(ordered)
+  list(SORT order ORDER ASCENDING)
+  foreach(entry IN LISTS order)
+    string(REGEX REPLACE "^[0-9]+:" "" key "${entry}")
+    foreach(i RANGE ${last})
+      list(GET keys ${i} k)
+      if(k STREQUAL key)
+        list(GET entries ${i} e)
+        list(APPEND ordered "${e}")
       endif()
     endforeach()
-    if(host STREQUAL "")
-      continue()
-    endif()
-    list(REMOVE_ITEM batches "${host}")
-    set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
-      PROPERTIES UNITY_GROUP "${host}")
-    list(GET entries ${i} entry)
-    list(APPEND tails "${entry}")
   endforeach()
-  if(tails)
-    list(REMOVE_ITEM sources ${tails})
-    list(APPEND sources ${tails})
-    set_property(TARGET ${target} PROPERTY SOURCES "${sources}")
-  endif()
+  list(REMOVE_ITEM sources ${ordered})
+  list(APPEND sources ${ordered})
+  set_property(TARGET ${target} PROPERTY SOURCES "${sources}")
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # the sources scripts/unity_names.py checks (the test unity_names)
   list(JOIN paths "\n" listing)

@@ -311,7 +311,7 @@ TEST_F(AssetApiCallsTest, navigationListShapes)
 
 // The error a call failed with; fails the test when it did not fail.
 template <class T>
-AssetApiError failureOf(QCoro::Task<T> task)
+AssetApiError assetFailureOf(QCoro::Task<T> task)
 {
     try {
         runTask(std::move(task));
@@ -331,9 +331,9 @@ TEST_F(AssetApiCallsTest, failures)
         serve({Route::json("GET", kWs + u"/v1/objectschema/list"_s, status, denied),
                Route::json("POST", kWs + u"/v1/object/aql"_s, status, denied),
                Route::json("PUT", kWs + u"/v1/object/88"_s, status, denied)});
-        for (const auto &e : {failureOf(AssetApiCalls::getListOfObjectSchemas("ObjectSchemasListBloc", "ws-1")),
-                              failureOf(AssetApiCalls::getObjectsByAql("", std::nullopt, "ws-1")),
-                              failureOf(AssetApiCalls::editObject("88", parse("{}"), "ws-1"))}) {
+        for (const auto &e : {assetFailureOf(AssetApiCalls::getListOfObjectSchemas("ObjectSchemasListBloc", "ws-1")),
+                              assetFailureOf(AssetApiCalls::getObjectsByAql("", std::nullopt, "ws-1")),
+                              assetFailureOf(AssetApiCalls::editObject("88", parse("{}"), "ws-1"))}) {
             EXPECT_EQ(e.statusCode(), status);
             EXPECT_EQ(e.text(), QString::fromUtf8(denied));
         }
@@ -342,18 +342,18 @@ TEST_F(AssetApiCallsTest, failures)
     serve({Route::json("GET", kWs + u"/v1/rapidsearch/object"_s, 418, "{}"),
            Route::json("POST", kWs + u"/v1/objectcomment"_s, 418, "{}"),
            Route::json("POST", kWs + u"/v1/object/create"_s, 202, "{}")});
-    const auto teapot = failureOf(AssetApiCalls::rapidSearchObjects("x", "ws-1"));
+    const auto teapot = assetFailureOf(AssetApiCalls::rapidSearchObjects("x", "ws-1"));
     EXPECT_EQ(teapot.text(), comm + u"418"_s);
     EXPECT_FALSE(teapot.response());
-    EXPECT_EQ(failureOf(AssetApiCalls::addCommentToObject(parse("{}"), "88", "ws-1")).text(), comm + u"418"_s);
-    EXPECT_EQ(failureOf(AssetApiCalls::createObject(parse("{}"), "ws-1")).text(), comm + u"202"_s);
+    EXPECT_EQ(assetFailureOf(AssetApiCalls::addCommentToObject(parse("{}"), "88", "ws-1")).text(), comm + u"418"_s);
+    EXPECT_EQ(assetFailureOf(AssetApiCalls::createObject(parse("{}"), "ws-1")).text(), comm + u"202"_s);
 
     // A reply of the wrong shape fails the call, naming the member.
     serve({Route::json("GET", kWs + u"/v1/rapidsearch/object"_s, 200, R"({"values": [{"timestamp": "1"}]})"),
            Route::json("GET", kWs + u"/v1/rapidsearch/objecttype"_s, 200, R"({"total": 0})")});
-    EXPECT_EQ(failureOf(AssetApiCalls::rapidSearchObjects("x", "ws-1")).text(),
+    EXPECT_EQ(assetFailureOf(AssetApiCalls::rapidSearchObjects("x", "ws-1")).text(),
               u"values[0].timestamp: expected integer, found text"_s);
-    EXPECT_EQ(failureOf(AssetApiCalls::rapidSearchObjecttypes("x", "ws-1")).text(),
+    EXPECT_EQ(assetFailureOf(AssetApiCalls::rapidSearchObjecttypes("x", "ws-1")).text(),
               u"values: required member is missing"_s);
 
     // No reply at all: a GET has no result, a POST or PUT fails.
@@ -365,8 +365,8 @@ TEST_F(AssetApiCallsTest, failures)
     dropPut.drop = true;
     serve({dropGet, dropPost, dropPut});
     EXPECT_FALSE(runTask(AssetApiCalls::getListOfObjectSchemas("ObjectSchemasListBloc", "ws-1")));
-    EXPECT_FALSE(failureOf(AssetApiCalls::getObjectsByNavlist({}, "23", 1, "ws-1")).text().isEmpty());
-    EXPECT_FALSE(failureOf(AssetApiCalls::editObject("88", parse("{}"), "ws-1")).text().isEmpty());
+    EXPECT_FALSE(assetFailureOf(AssetApiCalls::getObjectsByNavlist({}, "23", 1, "ws-1")).text().isEmpty());
+    EXPECT_FALSE(assetFailureOf(AssetApiCalls::editObject("88", parse("{}"), "ws-1")).text().isEmpty());
 }
 
 TEST_F(AssetApiCallsTest, callerNamesReachTheLog)
@@ -387,10 +387,10 @@ TEST_F(AssetApiCallsTest, callerNamesReachTheLog)
 TEST_F(AssetApiCallsTest, onlyCloudAccountsSendAssetsRequests)
 {
     jira.setRoutes({Route::json("GET", u"/rest/servicedeskapi/assets/workspace"_s, 200, "{}")});
-    EXPECT_EQ(failureOf(AssetApiCalls::getAssetsWorkspace()).text(), AssetApiCalls::kNoAccountText);
+    EXPECT_EQ(assetFailureOf(AssetApiCalls::getAssetsWorkspace()).text(), AssetApiCalls::kNoAccountText);
     activate(pinAccount(jira.httpUrl(), false));
-    EXPECT_EQ(failureOf(AssetApiCalls::getAssetsWorkspace()).text(), AssetApiCalls::kNotCloudText);
-    EXPECT_EQ(failureOf(AssetApiCalls::getObjectsByAql("", std::nullopt, "ws-1")).text(),
+    EXPECT_EQ(assetFailureOf(AssetApiCalls::getAssetsWorkspace()).text(), AssetApiCalls::kNotCloudText);
+    EXPECT_EQ(assetFailureOf(AssetApiCalls::getObjectsByAql("", std::nullopt, "ws-1")).text(),
               AssetApiCalls::kNotCloudText);
     EXPECT_TRUE(jira.requests().isEmpty());
 }
@@ -407,7 +407,7 @@ TEST_F(AssetApiCallsTest, mediaTokensNeverReachTheLog)
     // A failed search whose reply carries an avatar with its token.
     const QByteArray reply = "{\"errorMessages\": [\"partial\"], \"values\": [" + object + "]}";
     serve({Route::json("POST", kWs + u"/v1/object/aql"_s, 400, reply)});
-    const auto failure = failureOf(AssetApiCalls::getObjectsByAql("", std::nullopt, "ws-1"));
+    const auto failure = assetFailureOf(AssetApiCalls::getObjectsByAql("", std::nullopt, "ws-1"));
     EXPECT_EQ(failure.statusCode(), 400);
     EXPECT_FALSE(failure.text().contains(token));
     EXPECT_TRUE(failure.text().contains(u"partial"_s));

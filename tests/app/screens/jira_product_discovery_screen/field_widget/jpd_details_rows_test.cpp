@@ -61,7 +61,7 @@ TEST(JpdDetailsRowsTest, commentDaysFollowTheirZone)
 
 TEST(JpdDetailsRowsTest, aHistoryLineNamesTheActorTheFieldAndBothValues)
 {
-    auto node = responses::jpd_history_response::JPDHistoryNode::fromJson(jpdDetailsRowsParse(R"({
+    auto node = orvane::responses::jpd_history_response::JPDHistoryNode::fromJson(jpdDetailsRowsParse(R"({
         "fieldDisplayName":"Status","timestamp":1765717200000,
         "actor":{"displayName":"Avery Quinn","avatarUrls":{"large":"https://a/l.png"}},
         "from":{"displayValue":"Discovery"},"to":{"displayValue":"Done"}})").node());
@@ -140,7 +140,7 @@ QList<qint64> counters(const QVariantMap &status)
 
 TEST(JpdDetailsRowsTest, deliveryCountsGiveTheBarAndTheStatus)
 {
-    QList<responses::issue_parts::StatusCategory> categories(3);
+    QList<orvane::responses::issue_parts::StatusCategory> categories(3);
     categories[0].key = u"new"_s;
     categories[0].name = u"To Do"_s;
     categories[1].key = u"indeterminate"_s;
