@@ -255,6 +255,17 @@ T drive(QCoro::Task<T> task)
     return std::move(*out);
 }
 
+// The page with room after it for the parser to read past its end, as the
+// client reads a response body: the kit then parses it in place, as it does
+// in FetchAndRead, instead of copying it first.
+QByteArray padded(const std::string &page)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(page.size()) + json::kParsePadding);
+    bytes.append(page.data(), qsizetype(page.size()));
+    return bytes;
+}
+
 struct Flavour {
     bool cloud = false;
     QByteArray body;
@@ -268,8 +279,8 @@ struct Site {
 
     Site()
     {
-        cloud = {true, QByteArray::fromStdString(cloudPage()), QStringLiteral("/rest/api/3/search/jql")};
-        dataCenter = {false, QByteArray::fromStdString(dcPage()), QStringLiteral("/rest/api/2/search")};
+        cloud = {true, padded(cloudPage()), QStringLiteral("/rest/api/3/search/jql")};
+        dataCenter = {false, padded(dcPage()), QStringLiteral("/rest/api/2/search")};
         jira = std::make_unique<fake::FakeJira>();
         QList<fake::Route> routes;
         for (const Flavour *f : {&cloud, &dataCenter}) {
