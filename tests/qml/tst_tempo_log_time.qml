@@ -105,10 +105,12 @@ Item {
             tryVerify(() => find(windowRoot(), "issuePickerCurrentHeader") !== null)
             verify(find(windowRoot(), "issuePickerHistoryHeader") === null)
             verify(find(windowRoot(), "issuePickerRow_EX-3") !== null)
-            // Two keystrokes, two searches, the last one's text.
-            const searches = TempoFixtures.requests().filter(r => r.indexOf("/issue/picker") > 0)
-            compare(searches.length, 2)
-            verify(searches[1].indexOf("query=ex") > 0, searches[1])
+            // Two keystrokes, two searches: one for each text. Each goes on
+            // its own connection, so they may reach the site in either order.
+            const searches = () => TempoFixtures.requests().filter(r => r.indexOf("/issue/picker") > 0)
+            tryVerify(() => searches().length === 2)
+            const queries = searches().map(r => r.replace(/.*[?&]query=([^&]*).*/, "$1")).sort()
+            compare(queries, ["e", "ex"])
         }
 
         function test_formFieldRules() {
