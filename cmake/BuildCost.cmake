@@ -65,7 +65,9 @@ endif()
 #   nothing always fits), and the target's sources are reordered so that a
 #   batch includes them from the fewest namespaces to the most;
 # - a name a source declares at file scope (`using x::f;`) is not written in
-#   any other source of its batch, unless that one declares it the same way;
+#   any other source of its batch, unless that one declares it the same way,
+#   at file scope or inside the namespace it wraps itself in (where its own
+#   declaration is the one its body finds);
 # - a test that puts its whole body, usings included, in a namespace named
 #   after its file (`namespace settings_test {` in settings_test.cpp) opens
 #   them for itself only;
@@ -78,7 +80,8 @@ set(ORVANE_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of the unity buil
 # Whether sources `a` and `b` (indices into the variables of
 # orvane_unity_build) may share a batch as far as their using-declarations go:
 # a name either declares must be declared the same way by the other, or not
-# be written in it. Sets `out` to FALSE when they may not; leaves it alone
+# be written in it (a wrapped source's declarations inside its wrapper count
+# as declaring it). Sets `out` to FALSE when they may not; leaves it alone
 # otherwise. A macro: it reads and caches the caller's variables.
 macro(orvane_unity_declarations_meet a b out)
   foreach(pair IN ITEMS "${a};${b}" "${b};${a}")
@@ -86,7 +89,7 @@ macro(orvane_unity_declarations_meet a b out)
     list(GET pair 1 other)
     foreach(declaration IN LISTS declared_${one})
       string(REGEX REPLACE "=.*$" "" name "${declaration}")
-      if(declaration IN_LIST declared_${other})
+      if(declaration IN_LIST declared_${other} OR declaration IN_LIST inner_${other})
         continue()
       endif()
       if(name IN_LIST names_${other})
@@ -156,7 +159,15 @@ function(orvane_unity_build target)
     set(text_${i} "${text}")
     get_filename_component(stem "${path}" NAME_WE)
     string(FIND "${text}" "\nnamespace ${stem} {\n" wrapped)
+    set(inner_${i})
     if(wrapped GREATER_EQUAL 0)
+      # What it declares inside hides the same declaration another source
+      # makes at file scope.
+      string(SUBSTRING "${text}" ${wrapped} -1 inside)
+      string(REGEX MATCHALL "\nusing +[A-Za-z_:]+ *;" inner "${inside}")
+      list(TRANSFORM inner STRIP)
+      list(TRANSFORM inner REPLACE "^using +([A-Za-z_:]*::)?([A-Za-z_]+) *;$" "\\2=\\1\\2")
+      set(inner_${i} ${inner})
       string(SUBSTRING "${text}" 0 ${wrapped} text)
     endif()
     string(REGEX MATCHALL "\nusing +(namespace +)?[A-Za-z_:]+ *;" usings "\n${text}")

@@ -447,3 +447,5 @@ void AnalyticsManager::addSink(std::shared_ptr<AnalyticsTypes> sink)
 void AnalyticsManager::clearSinks() { m_sinks.clear(); }
 
 } // namespace orvane
+
+#include "moc_analytics_manager.cpp"

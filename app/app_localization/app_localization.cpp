@@ -175,3 +175,5 @@ void LocalizationQml::rebuild()
 }
 
 } // namespace orvane::localization
+
+#include "moc_app_localization.cpp"

@@ -124,3 +124,5 @@ QString CommonFunctionsQml::getAppInfoForComment() const { return CommonFunction
 QString CommonFunctionsQml::getDeviceSpecs() const { return CommonFunctions::getDeviceSpecs(); }
 
 } // namespace orvane
+
+#include "moc_common_functions_qml.cpp"

@@ -20,3 +20,5 @@ void CommonUtils::showSimpleSettingsBottomsheet() const
 }
 
 } // namespace orvane
+
+#include "moc_common_utils_qml.cpp"

@@ -416,3 +416,5 @@ QString SiteImages::source(const QString &imageUrl, const QVariantMap &options) 
 }
 
 } // namespace orvane
+
+#include "moc_site_image_provider.cpp"

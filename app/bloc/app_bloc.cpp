@@ -385,3 +385,5 @@ void AppBloc::setCurrentUserFetcher(CurrentUserFetcher fetcher)
 }
 
 } // namespace orvane
+
+#include "moc_app_bloc.cpp"

@@ -165,3 +165,5 @@ ConfigModel AppBlocValues::activeConfigValue() const { return activeConfig().val
 QString AppBlocValues::jiraTimeZoneText() const { return jiraTimeZone().value_or(QString()); }
 
 } // namespace orvane
+
+#include "moc_app_bloc_values.cpp"

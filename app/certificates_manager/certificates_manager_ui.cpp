@@ -349,3 +349,5 @@ QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString ta
 }
 
 } // namespace orvane
+
+#include "moc_certificates_manager_ui.cpp"

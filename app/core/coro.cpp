@@ -43,3 +43,5 @@ QCoro::Task<bool> withTimeout(QCoro::Task<> task, std::chrono::milliseconds time
 }
 
 } // namespace orvane
+
+#include "moc_coro.cpp"

@@ -46,3 +46,5 @@ QString credentialFor(AccountAuthenticationType type, const CredentialParts &par
 }
 
 } // namespace orvane
+
+#include "moc_account_authentication_type.cpp"

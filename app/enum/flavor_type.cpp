@@ -18,3 +18,5 @@ FlavorType flavorTypeFromFlavorText(const QString &flavorText)
 }
 
 } // namespace orvane
+
+#include "moc_flavor_type.cpp"

@@ -34,3 +34,5 @@ std::optional<HomePageSelection> homePageSelectionFromStoredKey(QStringView key)
 }
 
 } // namespace orvane
+
+#include "moc_home_page_selection.cpp"

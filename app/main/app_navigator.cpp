@@ -373,3 +373,5 @@ void AppNavigator::restack()
 }
 
 } // namespace orvane
+
+#include "moc_app_navigator.cpp"

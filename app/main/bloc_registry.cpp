@@ -390,3 +390,5 @@ void BlocRegistry::resetForTests()
 }
 
 } // namespace orvane
+
+#include "moc_bloc_registry.cpp"

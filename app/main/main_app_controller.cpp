@@ -102,3 +102,5 @@ void MainAppController::onApplicationStateChanged(Qt::ApplicationState state)
 }
 
 } // namespace orvane
+
+#include "moc_main_app_controller.cpp"

@@ -60,3 +60,5 @@ void PlatformFlags::setIsDesktopOrTablet(bool value)
 }
 
 } // namespace orvane
+
+#include "moc_platform_flags.cpp"

@@ -119,3 +119,5 @@ QVariantMap ThemeQml::titleStyle() const
 }
 
 } // namespace orvane::theme
+
+#include "moc_theme_manager.cpp"

@@ -124,3 +124,5 @@ QString slotHex(Argb color)
     return u"#"_s + QString::number(color & 0xFFFFFFu, 16).rightJustified(6, u'0').toUpper();
 }
 } // namespace orvane::theme
+
+#include "moc_theme_types.cpp"

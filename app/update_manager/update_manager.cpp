@@ -488,3 +488,5 @@ QVariantMap UpdateManager::releaseNotesMap() const
 }
 
 } // namespace orvane::updates
+
+#include "moc_update_manager.cpp"

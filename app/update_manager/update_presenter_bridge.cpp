@@ -43,3 +43,5 @@ void UpdatePresenterBridge::triggerToastAction(int toastId)
 }
 
 } // namespace orvane::updates
+
+#include "moc_update_presenter_bridge.cpp"

@@ -231,3 +231,5 @@ void QuorrelService::drain()
 }
 
 } // namespace orvane::ai
+
+#include "moc_quorrel_service.cpp"

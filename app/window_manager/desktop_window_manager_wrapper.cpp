@@ -14,3 +14,5 @@ void DesktopWindowManagerWrapper::componentComplete()
 }
 
 } // namespace orvane::window_manager
+
+#include "moc_desktop_window_manager_wrapper.cpp"

@@ -11,6 +11,8 @@
 #include "app/network/extensions/search/search_api_calls.h"
 #include "app/screens/asset_management/object_create_screen/bloc/object_create_fields.h"
 
+namespace assets_pickers_contract_test {
+
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
@@ -73,3 +75,5 @@ TEST_F(AssetsPickersContractTest, theGroupAndProjectSearchesKeepThePublishedCont
     const auto violations = requestViolations();
     EXPECT_TRUE(violations.isEmpty()) << violations.join("\n").toStdString();
 }
+
+} // namespace assets_pickers_contract_test

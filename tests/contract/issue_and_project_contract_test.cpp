@@ -8,6 +8,8 @@
 #include "app/network/extensions/projects/projects_api_calls.h"
 #include "app/network/extensions/status/status_api_calls.h"
 
+namespace issue_and_project_contract_test {
+
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
@@ -88,3 +90,5 @@ TEST_F(CloudCallsContractTest, aSearchWithAWronglyTypedPageSizeIsCaught)
 }
 
 } // namespace
+
+} // namespace issue_and_project_contract_test

@@ -39,6 +39,8 @@
 
 #include <functional>
 
+namespace issue_work_contract_test {
+
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
@@ -255,3 +257,5 @@ TEST_F(IssueWorkContractTest, everyDescribedCloudRequestKeepsTheContract)
 }
 
 } // namespace
+
+} // namespace issue_work_contract_test

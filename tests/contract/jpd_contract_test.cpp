@@ -5,6 +5,8 @@
 
 #include "app/network/extensions/jpd/jpd_api_calls.h"
 
+namespace jpd_contract_test {
+
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
@@ -25,3 +27,5 @@ TEST_F(PrismContractTest, productDiscoveryIssueRequestsKeepTheContract)
 }
 
 } // namespace
+
+} // namespace jpd_contract_test

@@ -4,6 +4,8 @@
 
 #include "tests/contract/prism_harness.h"
 
+namespace prism_contract_test {
+
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
@@ -47,3 +49,5 @@ TEST_F(PrismContractTest, theHarnessSeesARequestThatBreaksTheContract)
 }
 
 } // namespace
+
+} // namespace prism_contract_test

@@ -4,6 +4,8 @@
 
 #include "app/network/extensions/call_mapping/call_mapping.h"
 
+namespace fake_jira_test {
+
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
@@ -79,3 +81,5 @@ TEST_F(FakeJiraBodyMatchTest, aRouteSetReadsItsBodiesBesideTheFile)
 }
 
 } // namespace
+
+} // namespace fake_jira_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace auto_updater_test {
+
 using namespace orvane;
 using namespace orvane::plugins;
 using namespace std::chrono_literals;
@@ -190,3 +192,5 @@ TEST(AutoUpdaterPlugin, ChecksOnItsSchedule)
     EXPECT_LE(results.seen.size(), seen + 1); // at most the one already in flight
     updater.removeListener(&results);
 }
+
+} // namespace auto_updater_test

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace plugins_test {
+
 using namespace orvane;
 using namespace orvane::plugins;
 
@@ -132,3 +134,5 @@ TEST(WindowManagerPlugin, PreventCloseRaisesTheEventAndKeepsTheWindow)
     wm->close();
     EXPECT_EQ(w.GetHandle(), nullptr);
 }
+
+} // namespace plugins_test

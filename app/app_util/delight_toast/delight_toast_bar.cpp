@@ -210,3 +210,5 @@ DelightToastBar *showNoticeToast(const QString &message, const QString &actionTe
 }
 
 } // namespace orvane
+
+#include "moc_delight_toast_bar.cpp"

@@ -361,3 +361,5 @@ QCoro::Task<std::optional<QVariantMap>> CommonFunctions::issueTransition(qint64 
 }
 
 } // namespace orvane
+
+#include "moc_transition_sheet_model.cpp"

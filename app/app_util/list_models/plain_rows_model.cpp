@@ -11,3 +11,5 @@ void PlainRowsModel::setLoading(bool loading)
 }
 
 } // namespace orvane::app_util
+
+#include "moc_plain_rows_model.cpp"

@@ -106,3 +106,5 @@ double TwoPaneProportion::endWidth() const
 }
 
 } // namespace orvane
+
+#include "moc_two_pane_proportion.cpp"

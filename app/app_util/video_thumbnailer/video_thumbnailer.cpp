@@ -188,3 +188,5 @@ QCoro::Task<QString> VideoThumbnails::thumbnailUrl(QString videoPath, int maxWid
 }
 
 } // namespace orvane
+
+#include "moc_video_thumbnailer.cpp"

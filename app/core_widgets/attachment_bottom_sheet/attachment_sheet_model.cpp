@@ -326,3 +326,5 @@ QCoro::Task<QList<AttachmentWidget>> CommonFunctions::attachmentBottomSheet(QStr
 }
 
 } // namespace orvane
+
+#include "moc_attachment_sheet_model.cpp"

@@ -43,3 +43,5 @@ bool AttachmentTileOpener::open(const QString &path) const
 }
 
 } // namespace orvane
+
+#include "moc_attachment_tile_opener.cpp"

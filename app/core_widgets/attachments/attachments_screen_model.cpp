@@ -249,3 +249,5 @@ QCoro::Task<> AttachmentsScreenModel::push(AttachmentsScreenModel *model)
 }
 
 } // namespace orvane::attachments
+
+#include "moc_attachments_screen_model.cpp"

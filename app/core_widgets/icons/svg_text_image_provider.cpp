@@ -70,3 +70,5 @@ QString SvgSources::source(const QString &svg, const QVariant &tint) const
 }
 
 } // namespace orvane::icons
+
+#include "moc_svg_text_image_provider.cpp"

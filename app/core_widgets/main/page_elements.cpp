@@ -69,3 +69,5 @@ QVariantMap PageElementsQml::emptyStatePicture(const QString &imagePath, const Q
 }
 
 } // namespace orvane::widgets
+
+#include "moc_page_elements.cpp"

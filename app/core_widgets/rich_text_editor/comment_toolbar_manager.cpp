@@ -57,3 +57,5 @@ QUrl CommentToolbarManager::pageForIndex(int optionIndex)
 }
 
 } // namespace orvane::comments
+
+#include "moc_comment_toolbar_manager.cpp"

@@ -1075,3 +1075,5 @@ void RichTextController::computeLayout() const
 }
 
 } // namespace orvane::rich_text::editor
+
+#include "moc_rich_text_controller.cpp"

@@ -104,3 +104,5 @@ bool ScreenUtilQml::layoutPass(double maxWidth, double maxHeight, double designW
 }
 
 } // namespace orvane::screen
+
+#include "moc_screen_util.cpp"

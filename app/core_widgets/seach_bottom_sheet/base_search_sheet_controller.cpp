@@ -419,3 +419,5 @@ void BaseSearchSheetController::rebuildRows()
 }
 
 } // namespace orvane::fields
+
+#include "moc_base_search_sheet_controller.cpp"

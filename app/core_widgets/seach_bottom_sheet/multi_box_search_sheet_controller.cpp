@@ -583,3 +583,5 @@ void MultiBoxSearchSheetController::rebuildRows()
 }
 
 } // namespace orvane::fields
+
+#include "moc_multi_box_search_sheet_controller.cpp"

@@ -64,3 +64,5 @@ void SearchSheetRowsModel::setRows(QList<SearchSheetRow> rows)
 }
 
 } // namespace orvane::fields
+
+#include "moc_search_sheet_rows.cpp"

@@ -96,3 +96,5 @@ void AnimSearchBarController::editingFinished()
 }
 
 } // namespace orvane::widgets
+
+#include "moc_anim_search_bar_controller.cpp"

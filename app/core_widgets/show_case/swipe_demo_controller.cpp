@@ -44,3 +44,5 @@ void SwipeDemoController::markShown()
 }
 
 } // namespace orvane::widgets
+
+#include "moc_swipe_demo_controller.cpp"

@@ -41,3 +41,5 @@ double SlidingSheetLogic::clampPosition(double position, const QList<double> &sn
 }
 
 } // namespace orvane
+
+#include "moc_sliding_sheet_logic.cpp"

@@ -39,3 +39,5 @@ bool WebLinkLauncher::openInBrowser(const QString &url)
 }
 
 } // namespace orvane::webview
+
+#include "moc_web_link_launcher.cpp"

@@ -226,3 +226,5 @@ bool WebViewWidgetController::answerAuthentication()
 }
 
 } // namespace orvane::webview
+
+#include "moc_web_view_widget_controller.cpp"

@@ -125,3 +125,5 @@ void AppDatabase::notifyTablesChanged(const QStringList &tables)
 }
 
 } // namespace orvane::local_data
+
+#include "moc_app_database.cpp"

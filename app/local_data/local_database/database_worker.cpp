@@ -28,3 +28,5 @@ SqliteConnection &DatabaseWorker::connection()
 }
 
 } // namespace orvane::local_data
+
+#include "moc_database_worker.cpp"

@@ -51,3 +51,5 @@ QCoro::Task<> WatchStreamBase::drive()
 }
 
 } // namespace orvane::local_data
+
+#include "moc_watch_stream.cpp"

@@ -309,3 +309,5 @@ QByteArray ImageEditSession::toJpeg(int quality) const
 }
 
 } // namespace orvane::image_editor
+
+#include "moc_image_edit_session.cpp"

@@ -75,3 +75,5 @@ void ImageEditorCanvas::paint(QPainter *painter)
 }
 
 } // namespace orvane::image_editor
+
+#include "moc_image_editor_canvas.cpp"

@@ -86,3 +86,5 @@ bool LoginCommonFunctions::showOnboardingTips()
 }
 
 } // namespace orvane
+
+#include "moc_login_common_functions.cpp"

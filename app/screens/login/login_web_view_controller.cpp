@@ -467,3 +467,5 @@ QCoro::Task<bool> LoginWebViewController::loginCloud()
 }
 
 } // namespace orvane::login
+
+#include "moc_login_web_view_controller.cpp"

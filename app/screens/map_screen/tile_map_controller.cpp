@@ -170,3 +170,5 @@ QCoro::Task<std::optional<location::LocationData>> pickOnTileMap(location::Locat
 }
 
 } // namespace orvane::map_screen
+
+#include "moc_tile_map_controller.cpp"

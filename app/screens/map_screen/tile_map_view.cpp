@@ -239,3 +239,5 @@ void TileMapView::wheelEvent(QWheelEvent *event)
 }
 
 } // namespace orvane::map_screen
+
+#include "moc_tile_map_view.cpp"

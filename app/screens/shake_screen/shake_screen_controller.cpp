@@ -178,3 +178,5 @@ bool ShakeScreenController::releaseFile(const QString &file)
 }
 
 } // namespace orvane::shake
+
+#include "moc_shake_screen_controller.cpp"

@@ -86,3 +86,5 @@ QCoro::Task<> GreetingScreenController::run(HomePageSelection selection)
 }
 
 } // namespace orvane
+
+#include "moc_greeting_screen_controller.cpp"

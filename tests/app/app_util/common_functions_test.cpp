@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace common_functions_test {
+
 using namespace orvane;
 using namespace orvane::network;
 
@@ -174,3 +176,5 @@ TEST(AuthKindTest, storedTextsRoundTrip)
 }
 
 } // namespace
+
+} // namespace common_functions_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bloc_test {
+
 using namespace orvane::bloc;
 using namespace std::chrono_literals;
 
@@ -127,3 +129,5 @@ TEST(Bloc, ClosedOrDestroyedBlocEmitsNothing)
     orvane::test::spin(60);
     SUCCEED();
 }
+
+} // namespace bloc_test

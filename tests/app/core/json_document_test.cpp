@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace json_document_test {
+
 using namespace orvane::json;
 
 namespace {
@@ -560,3 +562,5 @@ TEST(JsonDocument, PackedTextsReadAndChangeLikeTextsOfTheirOwn)
     EXPECT_TRUE(lone.startsWith(u"<PRJ-200zz"));
     EXPECT_EQ(lone.utf16()[lone.size()], 0);
 }
+
+} // namespace json_document_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace json_test {
+
 using namespace orvane::json;
 
 namespace {
@@ -139,3 +141,5 @@ TEST(JsonKit, VariantConversion)
     EXPECT_EQ(m.value("o").toMap().value("k").toString(), QStringLiteral("v"));
     EXPECT_EQ(JsonValue::fromVariant(m).toVariant(), QVariant(m));
 }
+
+} // namespace json_test

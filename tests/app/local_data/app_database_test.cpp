@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace app_database_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::local_data;
 using namespace orvane::test;
@@ -390,3 +392,5 @@ TEST(AppDatabaseWorker, StatementsRunOffTheCallingThreadInIssueOrder)
         EXPECT_EQ(runDb(std::move(inserts[i])), qint64(i + 1));
     EXPECT_EQ(runDb(db->getUser(30)).username, u"29"_s);
 }
+
+} // namespace app_database_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace certificates_table_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::local_data;
 using namespace orvane::test;
@@ -92,3 +94,5 @@ TEST(CertificatesTable, TextAndJsonFormsMaskThePassword)
     EXPECT_EQ(c.copyWith({}), c);
     EXPECT_EQ(c.copyWith({.tag = std::nullopt}).tag, std::nullopt);
 }
+
+} // namespace certificates_table_test

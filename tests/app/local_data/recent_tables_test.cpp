@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace recent_tables_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::local_data;
 using namespace orvane::test;
@@ -219,3 +221,5 @@ TEST(HomePageTable, UpsertKeepsOneRowPerAccountAndLeavesOutEmptyFields)
     EXPECT_EQ(HomePageItem({3, u"boards"_s, std::nullopt, u"boards"_s}).toString(),
               u"HomePageItem(userId: 3, homePageId: boards, homePageKey: null, homePageTitle: boards)"_s);
 }
+
+} // namespace recent_tables_test

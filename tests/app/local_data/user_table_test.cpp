@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace user_table_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::local_data;
 using namespace orvane::test;
@@ -228,3 +230,5 @@ TEST(UserRow, TextAndJsonFormsMaskTheCredentials)
     // Member order follows the fields.
     EXPECT_TRUE(json.startsWith("{\"userId\":7,\"baseUrl\":\"https://a.example\",\"key\":null,"));
 }
+
+} // namespace user_table_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace update_info_test {
+
 using namespace orvane;
 using namespace orvane::updates;
 
@@ -134,3 +136,5 @@ TEST(UpdateInfo, SectionColours)
     EXPECT_FALSE(parseSectionColor(QStringLiteral("red")));
     EXPECT_FALSE(parseSectionColor(QStringLiteral("#12 45")));
 }
+
+} // namespace update_info_test

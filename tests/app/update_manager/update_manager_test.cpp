@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace update_manager_test {
+
 using namespace orvane;
 using namespace orvane::updates;
 using namespace std::chrono_literals;
@@ -500,3 +502,5 @@ TEST(UpdatePresenterBridge, ToastActionsRunOnceAndDieWithTheirToast)
     EXPECT_TRUE(screens.at(0).at(0).toMap().value("isRequired").toBool());
     EXPECT_TRUE(screens.at(0).at(1).toBool());
 }
+
+} // namespace update_manager_test

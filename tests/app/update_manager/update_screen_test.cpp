@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace update_screen_test {
+
 using namespace orvane;
 using namespace orvane::updates;
 
@@ -110,3 +112,5 @@ TEST(UpdateScreen, ActionsReachThePage)
     EXPECT_EQ(guide.at(0).at(0).toString(), QString::fromLatin1(kAddonUpdateGuideUrl));
     EXPECT_EQ(guide.at(0).at(1).toString(), QStringLiteral("How to Update Velmora Add-on?"));
 }
+
+} // namespace update_screen_test

@@ -246,3 +246,5 @@ QCoro::Task<> AttachmentFieldController::galleryTask()
 }
 
 } // namespace orvane::fields
+
+#include "moc_attachment_field_controller.cpp"

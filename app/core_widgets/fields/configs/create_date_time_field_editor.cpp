@@ -102,3 +102,5 @@ void CreateDateTimeFieldEditor::post()
 }
 
 } // namespace orvane::fields
+
+#include "moc_create_date_time_field_editor.cpp"

@@ -79,3 +79,5 @@ void ElementConnectFieldEditor::refreshColumns()
 }
 
 } // namespace orvane::fields
+
+#include "moc_element_connect_field_editor.cpp"

@@ -222,3 +222,5 @@ json::JsonValue ElementConnectReadOnlyEditor::parentsBody(const ElementConnectRe
 }
 
 } // namespace orvane::fields
+
+#include "moc_element_connect_read_only_editor.cpp"

@@ -110,3 +110,5 @@ void TimeTrackingFieldEditor::clearRemaining()
 }
 
 } // namespace orvane::fields
+
+#include "moc_time_tracking_field_editor.cpp"

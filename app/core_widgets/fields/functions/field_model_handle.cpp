@@ -61,3 +61,5 @@ void FieldModelHandle::readViews()
 }
 
 } // namespace orvane::fields
+
+#include "moc_field_model_handle.cpp"

@@ -57,3 +57,5 @@ QCoro::Task<std::optional<FieldItems>> PendingFieldItems::await(std::shared_ptr<
 }
 
 } // namespace orvane::fields
+
+#include "moc_pending_field_items.cpp"

@@ -20,3 +20,5 @@ void TextEditingController::setText(const QString &text)
 }
 
 } // namespace orvane::fields
+
+#include "moc_text_editing_controller.cpp"

@@ -255,3 +255,5 @@ void CascadeFieldController::build()
 }
 
 } // namespace orvane::fields
+
+#include "moc_cascade_field_controller.cpp"

@@ -119,3 +119,5 @@ void LinkedIssueFieldController::setScope(FieldFormScope *scope)
 }
 
 } // namespace orvane::fields
+
+#include "moc_linked_issue_field_controller.cpp"

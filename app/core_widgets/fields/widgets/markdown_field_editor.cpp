@@ -264,3 +264,5 @@ void MarkdownFieldEditor::visibilityPicked(const QString &value)
 }
 
 } // namespace orvane::fields
+
+#include "moc_markdown_field_editor.cpp"

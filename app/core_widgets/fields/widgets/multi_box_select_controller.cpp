@@ -285,3 +285,5 @@ QCoro::Task<> MultiBoxSelectController::showSheet(MultiBoxChoice choice)
 }
 
 } // namespace orvane::fields
+
+#include "moc_multi_box_select_controller.cpp"

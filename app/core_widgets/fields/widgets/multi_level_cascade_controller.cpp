@@ -165,3 +165,5 @@ void MultiLevelCascadeController::build()
 }
 
 } // namespace orvane::fields
+
+#include "moc_multi_level_cascade_controller.cpp"

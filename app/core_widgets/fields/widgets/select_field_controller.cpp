@@ -370,3 +370,5 @@ QCoro::Task<> SelectFieldController::elementConnectDisplayLookup(std::shared_ptr
 }
 
 } // namespace orvane::fields
+
+#include "moc_select_field_controller.cpp"

@@ -148,3 +148,5 @@ void TextInputFieldEditor::setShowClear(bool show)
 }
 
 } // namespace orvane::fields
+
+#include "moc_text_input_field_editor.cpp"

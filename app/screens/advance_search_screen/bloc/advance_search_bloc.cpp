@@ -924,3 +924,5 @@ QVariantMap AdvanceSearchBloc::toMap(const AdvanceSearchState &state) const
 }
 
 } // namespace orvane::advance_search
+
+#include "moc_advance_search_bloc.cpp"

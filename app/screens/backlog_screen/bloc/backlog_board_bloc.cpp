@@ -590,3 +590,5 @@ QVariantMap BacklogBoardBloc::toMap(const BacklogBoardState &state) const
 }
 
 } // namespace orvane::backlog
+
+#include "moc_backlog_board_bloc.cpp"

@@ -42,3 +42,5 @@ void BacklogHomePages::saveAsHomePage(qint64 boardId, const QString &title) cons
 }
 
 } // namespace orvane::backlog
+
+#include "moc_backlog_home_pages.cpp"

@@ -274,3 +274,5 @@ QCoro::Task<> CreateSprintFormController::runSave()
 }
 
 } // namespace orvane::backlog
+
+#include "moc_create_sprint_form.cpp"

@@ -169,3 +169,5 @@ QVariantMap BoardListBloc::toMap(const BoardListState &state) const
 }
 
 } // namespace orvane::board_list
+
+#include "moc_board_list_bloc.cpp"

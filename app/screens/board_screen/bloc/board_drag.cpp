@@ -57,3 +57,5 @@ QVariantMap BoardAutoScroll::vertical(double y, double top, double height, doubl
 }
 
 } // namespace orvane::board
+
+#include "moc_board_drag.cpp"

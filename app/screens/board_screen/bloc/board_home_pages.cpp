@@ -60,3 +60,5 @@ void BoardHomePages::saveAsHomePage(qint64 boardId, const QString &title, bool s
 }
 
 } // namespace orvane::board
+
+#include "moc_board_home_pages.cpp"

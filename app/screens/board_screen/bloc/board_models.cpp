@@ -182,3 +182,5 @@ void BoardColumnsModel::setDragLayout(bool dragging, const QStringList &targets,
 }
 
 } // namespace orvane::board
+
+#include "moc_board_models.cpp"

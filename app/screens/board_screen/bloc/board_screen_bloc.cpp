@@ -856,3 +856,5 @@ QVariantMap BoardScreenBloc::toMap(const BoardScreenState &state) const
 }
 
 } // namespace orvane::board
+
+#include "moc_board_screen_bloc.cpp"

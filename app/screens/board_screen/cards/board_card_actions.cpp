@@ -393,3 +393,5 @@ QCoro::Task<> BoardCardActions::runAssign(CardActionContext card)
 }
 
 } // namespace orvane::board
+
+#include "moc_board_card_actions.cpp"

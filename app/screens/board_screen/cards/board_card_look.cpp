@@ -68,3 +68,5 @@ QString BoardCardLook::checkBoxBlank()
 }
 
 } // namespace orvane::board
+
+#include "moc_board_card_look.cpp"

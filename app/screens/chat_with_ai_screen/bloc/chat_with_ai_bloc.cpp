@@ -405,3 +405,5 @@ QCoro::Task<> ChatWithAiBloc::onEditDescription(EditDescriptionEvent e, Emit)
 }
 
 } // namespace orvane::chat_with_ai
+
+#include "moc_chat_with_ai_bloc.cpp"

@@ -85,3 +85,5 @@ bool ChatBubbleFormatter::openLink(const QString &url) const
 }
 
 } // namespace orvane::chat_with_ai
+
+#include "moc_chat_bubble_formatter.cpp"

@@ -144,3 +144,5 @@ void ChatWithAiHelper::copy(const QString &text) const
 }
 
 } // namespace orvane::chat_with_ai
+
+#include "moc_chat_with_ai_helper.cpp"

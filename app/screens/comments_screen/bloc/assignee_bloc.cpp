@@ -85,3 +85,5 @@ QVariantMap AssigneeBloc::toMap(const AssigneeState &state) const
 }
 
 } // namespace orvane::comments
+
+#include "moc_assignee_bloc.cpp"

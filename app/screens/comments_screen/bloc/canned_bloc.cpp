@@ -120,3 +120,5 @@ QVariantMap CannedBloc::toMap(const CannedState &state) const
 }
 
 } // namespace orvane::comments
+
+#include "moc_canned_bloc.cpp"

@@ -359,3 +359,5 @@ QVariantMap CommentsBloc::toMap(const CommentsState &state) const
 }
 
 } // namespace orvane::comments
+
+#include "moc_comments_bloc.cpp"

@@ -75,3 +75,5 @@ QVariantMap VisibilityBloc::toMap(const VisibilityState &state) const
 }
 
 } // namespace orvane::comments
+
+#include "moc_visibility_bloc.cpp"

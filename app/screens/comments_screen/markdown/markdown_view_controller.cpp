@@ -97,3 +97,5 @@ void MarkdownViewController::activateLinkId(int id)
 }
 
 } // namespace orvane::markdown
+
+#include "moc_markdown_view_controller.cpp"

@@ -145,3 +145,5 @@ void EditCommentController::save(const QString &issueKey, const QString &comment
 }
 
 } // namespace orvane::comments
+
+#include "moc_comment_composer_controller.cpp"

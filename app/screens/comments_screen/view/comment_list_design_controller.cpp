@@ -322,3 +322,5 @@ void CommentListDesignController::confirmDelete(const QString &issueKey, const Q
 }
 
 } // namespace orvane::comments
+
+#include "moc_comment_list_design_controller.cpp"

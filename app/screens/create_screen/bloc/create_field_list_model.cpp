@@ -49,3 +49,5 @@ void CreateFieldListModel::replace(int row, fields::FieldModelPtr model)
 }
 
 } // namespace orvane::create_screen
+
+#include "moc_create_field_list_model.cpp"

@@ -1495,3 +1495,5 @@ QVariantMap CreateScreenBloc::toMap(const CreateScreenState &state) const
 }
 
 } // namespace orvane::create_screen
+
+#include "moc_create_screen_bloc.cpp"

@@ -114,3 +114,5 @@ QHash<int, QByteArray> CreateFormRows::roleNames() const
 }
 
 } // namespace orvane::create_screen
+
+#include "moc_create_form_rows.cpp"

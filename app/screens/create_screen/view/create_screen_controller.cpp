@@ -190,3 +190,5 @@ void CreateScreenController::setRequestTypeFields(bool on)
 }
 
 } // namespace orvane::create_screen
+
+#include "moc_create_screen_controller.cpp"

@@ -136,3 +136,5 @@ fields::FieldModelHandle *FormRowsModel::handleFor(const fields::FieldModelPtr &
 }
 
 } // namespace orvane::create_screen
+
+#include "moc_form_rows_model.cpp"

@@ -7,3 +7,5 @@ namespace orvane::create_screen {
 QString SafeRichTextQml::subset(const QString &html) const { return safeRichText(html); }
 
 } // namespace orvane::create_screen
+
+#include "moc_safe_rich_text_qml.cpp"

@@ -244,3 +244,5 @@ QVariantMap DashboardListBloc::toMap(const DashboardListState &state) const
 }
 
 } // namespace orvane::dashboards
+
+#include "moc_dashboard_list_bloc.cpp"

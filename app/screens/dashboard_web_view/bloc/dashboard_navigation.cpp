@@ -249,3 +249,5 @@ bool DashboardNavigation::finishPrint(const QString &path, bool rendered, const 
 void DashboardNavigation::setPrintServiceForTests(plugins::WebViewPrintService *service) { g_printService = service; }
 
 } // namespace orvane::dashboards
+
+#include "moc_dashboard_navigation.cpp"

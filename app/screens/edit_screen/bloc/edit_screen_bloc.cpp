@@ -544,3 +544,5 @@ QVariantMap EditScreenBloc::toMap(const EditScreenState &state) const
 }
 
 } // namespace orvane::edit_screen
+
+#include "moc_edit_screen_bloc.cpp"

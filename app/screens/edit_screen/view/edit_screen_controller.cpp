@@ -134,3 +134,5 @@ void EditScreenController::discard()
 }
 
 } // namespace orvane::edit_screen
+
+#include "moc_edit_screen_controller.cpp"

@@ -85,3 +85,5 @@ QHash<int, QByteArray> IssueFormRows::roleNames() const
 }
 
 } // namespace orvane::issue_forms
+
+#include "moc_issue_form_rows.cpp"

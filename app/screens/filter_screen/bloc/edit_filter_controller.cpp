@@ -103,3 +103,5 @@ QVariantMap EditFilterController::takeEdits() const
 }
 
 } // namespace orvane::filters
+
+#include "moc_edit_filter_controller.cpp"

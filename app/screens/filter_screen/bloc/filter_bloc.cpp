@@ -416,3 +416,5 @@ QVariantMap FilterBloc::toMap(const FilterState &state) const
 }
 
 } // namespace orvane::filters
+
+#include "moc_filter_bloc.cpp"

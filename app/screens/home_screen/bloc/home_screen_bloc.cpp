@@ -233,3 +233,5 @@ QVariantMap HomeScreenBloc::toMap(const HomeScreenBlocState &state) const
 }
 
 } // namespace orvane::home
+
+#include "moc_home_screen_bloc.cpp"

@@ -126,3 +126,5 @@ QUrl HomeShell::createFormPage() { return QUrl(u"qrc:/Orvane/screens/create_scre
 void HomeShell::setLeaveHandler(std::function<void()> handler) { leaveHandler() = std::move(handler); }
 
 } // namespace orvane::home
+
+#include "moc_home_shell.cpp"

@@ -395,3 +395,5 @@ void QuickActionsSheet::wire(HomeScreenBloc *bloc)
 }
 
 } // namespace orvane::home
+
+#include "moc_quick_actions_sheet_model.cpp"

@@ -62,3 +62,5 @@ QString ShellIcons::svg(const QString &name, bool filled)
 }
 
 } // namespace orvane::home
+
+#include "moc_shell_icons.cpp"

@@ -45,3 +45,5 @@ QString TrackerStopwatch::format(qint64 ms)
 }
 
 } // namespace orvane::home
+
+#include "moc_tracker_stopwatch.cpp"

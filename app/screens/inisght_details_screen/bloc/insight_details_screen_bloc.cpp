@@ -81,3 +81,5 @@ QCoro::Task<> InsightDetailsScreenBloc::onLoadDetails(LoadDetailsRequest event, 
 }
 
 } // namespace orvane::insight_details
+
+#include "moc_insight_details_screen_bloc.cpp"

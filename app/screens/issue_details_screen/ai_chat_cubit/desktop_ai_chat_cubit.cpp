@@ -19,3 +19,5 @@ void DesktopAiChatCubitCubit::closeChat()
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_desktop_ai_chat_cubit.cpp"

@@ -1011,3 +1011,5 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateCustomerRequest(UpdateCustomerRequ
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_issue_details_screen_bloc.cpp"

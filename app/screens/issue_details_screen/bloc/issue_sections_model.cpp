@@ -100,3 +100,5 @@ QVariantMap IssueSectionsModel::fieldMap(const InstanceField &field)
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_issue_sections_model.cpp"

@@ -67,3 +67,5 @@ QCoro::Task<> DetailsSpeedDialActions::run(QPointF at, QPointer<IssueDetailsScre
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_details_speed_dial.cpp"

@@ -155,3 +155,5 @@ QCoro::Task<> RemoteLinkController::submit()
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_remote_link_controller.cpp"

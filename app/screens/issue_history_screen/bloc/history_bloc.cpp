@@ -237,3 +237,5 @@ QList<HistoryEntry> HistoryBloc::entriesOf(const QVariantMap &changelog, const Q
 }
 
 } // namespace orvane::issue_history
+
+#include "moc_history_bloc.cpp"

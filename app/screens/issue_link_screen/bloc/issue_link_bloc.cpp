@@ -329,3 +329,5 @@ QVariantMap IssueLinkBloc::toMap(const IssueLinkState &state) const
 }
 
 } // namespace orvane::issue_link
+
+#include "moc_issue_link_bloc.cpp"

@@ -79,3 +79,5 @@ void TwoPaneIssuesController::registerWideOpener()
 }
 
 } // namespace orvane::issue_list
+
+#include "moc_two_pane_issues_controller.cpp"

@@ -58,3 +58,5 @@ QCoro::Task<std::optional<responses::jira_user::JiraUser>> AssigneePicker::assig
 }
 
 } // namespace orvane::issue_list
+
+#include "moc_assignee_picker.cpp"

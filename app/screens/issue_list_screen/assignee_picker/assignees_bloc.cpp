@@ -108,3 +108,5 @@ QVariantMap AssigneesBloc::toMap(const AssigneesState &state) const
 }
 
 } // namespace orvane::issue_list
+
+#include "moc_assignees_bloc.cpp"

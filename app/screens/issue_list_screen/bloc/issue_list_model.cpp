@@ -231,3 +231,5 @@ QVariantMap IssueListModel::issueMap(const Issue &issue)
 }
 
 } // namespace orvane::issue_list
+
+#include "moc_issue_list_model.cpp"

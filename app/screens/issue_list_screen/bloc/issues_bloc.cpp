@@ -814,3 +814,5 @@ QVariantMap IssuesBloc::toMap(const IssuesState &state) const
 }
 
 } // namespace orvane::issue_list
+
+#include "moc_issues_bloc.cpp"

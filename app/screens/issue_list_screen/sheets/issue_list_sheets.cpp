@@ -297,3 +297,5 @@ QUrl IssueListSheets::qrPage() { return qrPageSlot(); }
 void IssueListSheets::setQrPageForTests(const QUrl &page) { qrPageSlot() = page; }
 
 } // namespace orvane::issue_list
+
+#include "moc_issue_list_sheets.cpp"

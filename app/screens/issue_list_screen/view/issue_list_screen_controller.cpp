@@ -339,3 +339,5 @@ QVariantMap IssueListOpener::open(const QVariantMap &listProperties, bool wide)
 void IssueListOpener::setWideOpener(WideOpener opener) { wideOpenerSlot() = std::move(opener); }
 
 } // namespace orvane::issue_list
+
+#include "moc_issue_list_screen_controller.cpp"

@@ -418,3 +418,5 @@ QVariantMap WatchersBloc::toMap(const WatchersState &state) const
 }
 
 } // namespace orvane::watchers
+
+#include "moc_watchers_bloc.cpp"

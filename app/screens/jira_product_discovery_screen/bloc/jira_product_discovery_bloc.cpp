@@ -477,3 +477,5 @@ QCoro::Task<> JiraProductDiscoveryBloc::onSaveJpdNumberOfPinnedFields(SaveJpdNum
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_jira_product_discovery_bloc.cpp"

@@ -138,3 +138,5 @@ void registerJpdSheetFlows()
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_jpd_side_panels.cpp"

@@ -170,3 +170,5 @@ QCoro::Task<bool> JpdBooleanToggle::send()
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_jpd_boolean_toggle.cpp"

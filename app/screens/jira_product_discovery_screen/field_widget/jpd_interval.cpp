@@ -239,3 +239,5 @@ void JpdIntervalField::open(QObject *bloc, const QString &ideaKey, const QString
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_jpd_interval.cpp"

@@ -550,3 +550,5 @@ void JpdScreenController::setHomeScreenSink(std::function<void(const home::HomeP
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_jpd_screen_controller.cpp"

@@ -71,3 +71,5 @@ void JpdSheet::apply()
 JpdBoardState *JpdSheet::board() const { return m_bloc ? &m_bloc->board() : nullptr; }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_jpd_sheet_common.cpp"

@@ -106,3 +106,5 @@ qreal JPDTheme::statusChipMaxWidth(qreal width, qreal height)
 qreal JPDTheme::groupContentWidth(qreal width, qreal height) { return isWideForm(width, height) ? 210 : width * 0.8; }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_jpd_theme.cpp"

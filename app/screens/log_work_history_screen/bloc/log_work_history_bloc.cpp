@@ -119,3 +119,5 @@ QVariantMap LogWorkHistoryBloc::toMap(const LogWorkHistoryState &state) const
 }
 
 } // namespace orvane
+
+#include "moc_log_work_history_bloc.cpp"

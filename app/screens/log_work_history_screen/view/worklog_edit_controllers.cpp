@@ -235,3 +235,5 @@ QCoro::Task<> DeleteWorkLogHistoryController::runDelete(network::EstimateParams 
 }
 
 } // namespace orvane
+
+#include "moc_worklog_edit_controllers.cpp"

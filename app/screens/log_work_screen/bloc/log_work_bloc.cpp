@@ -146,3 +146,5 @@ void addLogWorkEvent(LogWorkEvent event)
 }
 
 } // namespace orvane
+
+#include "moc_log_work_bloc.cpp"

@@ -105,3 +105,5 @@ void LogWorkFormController::submit()
 }
 
 } // namespace orvane
+
+#include "moc_log_work_form_controller.cpp"

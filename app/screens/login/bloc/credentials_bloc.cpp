@@ -202,3 +202,5 @@ QVariantMap CredentialsBloc::toMap(const CredentialsState &state) const
 }
 
 } // namespace orvane
+
+#include "moc_credentials_bloc.cpp"

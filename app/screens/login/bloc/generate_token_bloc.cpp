@@ -144,3 +144,5 @@ QVariantMap GenerateTokenBloc::toMap(const GenerateTokenState &state) const
 }
 
 } // namespace orvane
+
+#include "moc_generate_token_bloc.cpp"

@@ -317,3 +317,5 @@ QVariantMap ValidateUrlBloc::toMap(const ValidateUrlState &state) const
 }
 
 } // namespace orvane
+
+#include "moc_validate_url_bloc.cpp"

@@ -23,3 +23,5 @@ void AppFormFiledController::iconPressed(bool hasToggledIcon)
 }
 
 } // namespace orvane
+
+#include "moc_app_form_filed_controller.cpp"

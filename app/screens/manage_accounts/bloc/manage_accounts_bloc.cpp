@@ -356,3 +356,5 @@ QCoro::Task<> ManageAccountsBloc::removeAccount(User user)
 }
 
 } // namespace orvane::manage_accounts
+
+#include "moc_manage_accounts_bloc.cpp"

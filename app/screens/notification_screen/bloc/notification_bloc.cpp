@@ -174,3 +174,5 @@ QVariantMap NotificationBloc::toMap(const NotificationState &state) const
 }
 
 } // namespace orvane::notifications
+
+#include "moc_notification_bloc.cpp"

@@ -317,3 +317,5 @@ QVariantMap ProjectBloc::toMap(const ProjectState &state) const
 }
 
 } // namespace orvane::projects
+
+#include "moc_project_bloc.cpp"

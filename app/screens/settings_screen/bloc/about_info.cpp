@@ -17,3 +17,5 @@ QString AboutInfo::versionText() const
 QString AboutInfo::documentationUrl() const { return deployment::kDocumentationUrl.toString(); }
 
 } // namespace orvane
+
+#include "moc_about_info.cpp"

@@ -88,3 +88,5 @@ QVariantMap EditProfileBloc::toMap(const EditProfileState &state) const
 }
 
 } // namespace orvane::settings
+
+#include "moc_edit_profile_bloc.cpp"

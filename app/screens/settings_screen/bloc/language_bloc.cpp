@@ -147,3 +147,5 @@ QCoro::Task<> LanguageBloc::onLoadLanguage(LoadLanguage event, bloc::Emitter<Lan
 }
 
 } // namespace orvane
+
+#include "moc_language_bloc.cpp"

@@ -265,3 +265,5 @@ void SettingsActions::storeSignature(const QString &signature) const
 }
 
 } // namespace orvane::settings
+
+#include "moc_settings_actions.cpp"

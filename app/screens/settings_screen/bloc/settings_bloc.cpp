@@ -95,3 +95,5 @@ QVariantMap SettingsBloc::toMap(const SettingsState &state) const
 }
 
 } // namespace orvane::settings
+
+#include "moc_settings_bloc.cpp"

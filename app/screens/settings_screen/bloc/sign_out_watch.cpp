@@ -59,3 +59,5 @@ void SignOutWatch::onAccounts()
 }
 
 } // namespace orvane::settings
+
+#include "moc_sign_out_watch.cpp"

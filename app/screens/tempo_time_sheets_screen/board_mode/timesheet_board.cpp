@@ -315,3 +315,5 @@ QCoro::Task<> TimesheetBoard::runDrop(QString sourceDay, QString kind, QString i
 }
 
 } // namespace orvane::tempo
+
+#include "moc_timesheet_board.cpp"

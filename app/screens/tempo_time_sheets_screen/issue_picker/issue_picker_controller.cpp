@@ -297,3 +297,5 @@ QString IssuePickerController::iconSource(const QString &iconUrl)
 }
 
 } // namespace orvane::tempo
+
+#include "moc_issue_picker_controller.cpp"

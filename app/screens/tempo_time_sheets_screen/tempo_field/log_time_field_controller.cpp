@@ -209,3 +209,5 @@ QCoro::Task<> LogTimeFieldController::fetchExternal(QString url)
 }
 
 } // namespace orvane::tempo
+
+#include "moc_log_time_field_controller.cpp"

@@ -89,3 +89,5 @@ QCoro::Task<> TempoTokenController::runCheck(QString token)
 }
 
 } // namespace orvane::tempo
+
+#include "moc_tempo_token_controller.cpp"

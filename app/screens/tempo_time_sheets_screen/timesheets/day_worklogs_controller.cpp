@@ -201,3 +201,5 @@ QCoro::Task<> DayWorklogsController::load()
 }
 
 } // namespace orvane::tempo
+
+#include "moc_day_worklogs_controller.cpp"

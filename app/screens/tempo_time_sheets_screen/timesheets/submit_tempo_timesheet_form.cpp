@@ -192,3 +192,5 @@ QCoro::Task<> SubmitTempoTimesheetForm::send()
 }
 
 } // namespace orvane::tempo
+
+#include "moc_submit_tempo_timesheet_form.cpp"

@@ -65,3 +65,5 @@ QUrl TempoHomePages::screen(const QString &name) const
 void TempoHomePages::openInstallTempo() const { TimesheetWeekLoader::openInstallTempo(); }
 
 } // namespace orvane::tempo
+
+#include "moc_tempo_home_pages.cpp"

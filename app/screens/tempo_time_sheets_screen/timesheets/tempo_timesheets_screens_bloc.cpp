@@ -82,3 +82,5 @@ QVariantMap TempoTimesheetsScreensBloc::toMap(const TempoTimesheetsScreensState 
 }
 
 } // namespace orvane::tempo
+
+#include "moc_tempo_timesheets_screens_bloc.cpp"

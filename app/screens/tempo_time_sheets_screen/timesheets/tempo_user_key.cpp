@@ -72,3 +72,5 @@ QCoro::Task<> TempoUserKey::fetch()
 }
 
 } // namespace orvane::tempo
+
+#include "moc_tempo_user_key.cpp"

@@ -926,3 +926,5 @@ QCoro::Task<> TimesheetWeekLoader::reviewers()
 }
 
 } // namespace orvane::tempo
+
+#include "moc_timesheet_week_loader.cpp"

@@ -106,3 +106,5 @@ bool TrackerTempoController::trackTime()
 }
 
 } // namespace orvane::tempo
+
+#include "moc_tracker_tempo_controller.cpp"

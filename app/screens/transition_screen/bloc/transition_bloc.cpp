@@ -538,3 +538,5 @@ QVariantMap TransitionBloc::toMap(const TransitionState &state) const
 }
 
 } // namespace orvane::transition_screen
+
+#include "moc_transition_bloc.cpp"

@@ -110,3 +110,5 @@ void TransitionScreenController::close()
 }
 
 } // namespace orvane::transition_screen
+
+#include "moc_transition_screen_controller.cpp"

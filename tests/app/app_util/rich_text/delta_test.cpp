@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace delta_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::rich_text;
 
@@ -105,3 +107,5 @@ TEST(EditorEmbeds, SizeStyleKeepsOtherDeclarationsAndPlaces)
     EXPECT_EQ(replaceStyleStringWithSize(u"height:1;junk;height: 2;margin : 0"_s, 0.1, 3),
               u"height: 3.0; margin: 0; width: 0.1; "_s);
 }
+
+} // namespace delta_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace delta_to_html_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::rich_text;
 
@@ -67,3 +69,5 @@ TEST(DeltaToHtml, ReachesMarkdownThroughTheHtml)
     const ConvertContext context{true, u"https://s.example"_s};
     EXPECT_EQ(str(HtmlToMarkdown(context).convert(DeltaToHtml(context).convert(d))), "Fix **now**\n\n1. step \\*1\\*");
 }
+
+} // namespace delta_to_html_test

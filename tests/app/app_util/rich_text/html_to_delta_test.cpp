@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace html_to_delta_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::rich_text;
 
@@ -127,3 +129,5 @@ TEST(HtmlToDelta, ReadsColoursFromStylesAndAttributes)
     EXPECT_EQ(HtmlToDelta::emoticonText(u"https://s/images/icons/emoticons/thumbs_up.png?v=2"_s), u"(y)"_s);
     EXPECT_EQ(HtmlToDelta::emoticonText(u"unknown.png"_s), QString());
 }
+
+} // namespace html_to_delta_test

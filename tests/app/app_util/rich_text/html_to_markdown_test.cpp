@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace html_to_markdown_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::rich_text;
 
@@ -103,3 +105,5 @@ TEST(HtmlToMarkdown, StructureSurvivesACommonMarkParser)
                                  "<del>s</del>", "<a href=\"https://x.example/p(1)\">l</a>"})
         EXPECT_TRUE(rendered.contains(QString::fromUtf8(fragment))) << fragment << "\n" << htmlToMarkdownStr(rendered);
 }
+
+} // namespace html_to_markdown_test

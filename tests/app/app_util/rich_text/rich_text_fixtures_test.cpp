@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace rich_text_fixtures_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::rich_text;
 using namespace orvane::test;
@@ -212,3 +214,5 @@ TEST_F(RichTextFixtures, AnUnchangedEditKeepsTheComment)
         }
     }
 }
+
+} // namespace rich_text_fixtures_test

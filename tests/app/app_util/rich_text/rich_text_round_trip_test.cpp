@@ -11,6 +11,8 @@
 
 #include <random>
 
+namespace rich_text_round_trip_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::rich_text;
 using namespace orvane::test;
@@ -140,3 +142,5 @@ TEST(RichTextRoundTrip, GeneratedDocumentsSurviveAnUnchangedEdit)
         }
     }
 }
+
+} // namespace rich_text_round_trip_test

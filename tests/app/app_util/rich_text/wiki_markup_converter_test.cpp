@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace wiki_markup_converter_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::rich_text;
 
@@ -160,3 +162,5 @@ TEST(WikiMarkupConverter, EscapesTextThatWouldReadAsMarkup)
     EXPECT_EQ(converter.convert(Delta().insert(u"a*"_s).insert(u"b"_s, kBold).insert(u"\n"_s)),
               u"a\\*{*}{color:#172b4d}b{color}{*}\n"_s);
 }
+
+} // namespace wiki_markup_converter_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace element_connect_columns_test {
+
 using namespace orvane;
 using namespace orvane::fields;
 using namespace orvane::fields::integrations;
@@ -138,3 +140,5 @@ TEST(ElementConnectColumnsTest, prefillShowsTheChosenRowsValuesAndAnUnknownIdFai
 }
 
 } // namespace
+
+} // namespace element_connect_columns_test

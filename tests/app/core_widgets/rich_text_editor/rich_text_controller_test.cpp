@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rich_text_controller_test {
+
 using namespace orvane::rich_text;
 using namespace orvane::rich_text::editor;
 using namespace Qt::Literals::StringLiterals;
@@ -344,3 +346,5 @@ TEST(RichTextController, embedRectanglesFollowTheLayout)
 }
 
 } // namespace
+
+} // namespace rich_text_controller_test

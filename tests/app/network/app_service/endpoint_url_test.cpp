@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace endpoint_url_test {
+
 using namespace orvane::network;
 
 namespace {
@@ -72,3 +74,5 @@ TEST(EnvironmentTypeTest, followsTheAccountAndTreatsAbsentAsDataCenter)
 }
 
 } // namespace
+
+} // namespace endpoint_url_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace asset_list_models_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
 using namespace orvane::asset_management;
@@ -269,3 +271,5 @@ TEST(ObjectActivityModel, activitiesCarryTheirKindAndWritersOmitAbsentRecords)
 }
 
 } // namespace
+
+} // namespace asset_list_models_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace asset_object_models_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
 using namespace orvane::asset_management;
@@ -116,3 +118,5 @@ TEST(BitbucketRepoModel, repositoryValuesReadAndWriteEveryKey)
 }
 
 } // namespace
+
+} // namespace asset_object_models_test

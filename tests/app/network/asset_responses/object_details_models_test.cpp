@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace object_details_models_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane;
 using namespace orvane::asset_management;
@@ -265,3 +267,5 @@ TEST(AssetRecordMemberRuns, wrongTypesInASharedRunNameTheMember)
         EXPECT_EQ(result.leftValue().toString().toStdString(), c.error) << c.model;
     }
 }
+
+} // namespace object_details_models_test

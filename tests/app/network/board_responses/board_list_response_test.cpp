@@ -3,6 +3,8 @@
 
 #include "tests/app/network/board_responses/model_test_support.h"
 
+namespace board_list_response_test {
+
 using namespace orvane::models;
 using namespace orvane::test::models;
 using namespace Qt::Literals::StringLiterals;
@@ -142,3 +144,5 @@ TEST(BoardViewConfigResponse, FixtureReadsAndRoundTrips)
     EXPECT_EQ(body.globalConfig->sprintConfig->sprintFieldId, u"customfield_10100"_s);
     EXPECT_EQ(board_view::BoardFiltersResponse::fromJson(body.toJson().node()), body);
 }
+
+} // namespace board_list_response_test

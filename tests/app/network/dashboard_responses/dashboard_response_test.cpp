@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+namespace dashboard_response_test {
+
 using namespace orvane::models;
 using namespace orvane::test::models;
 using namespace Qt::Literals::StringLiterals;
@@ -48,3 +50,5 @@ TEST(DashboardResponse, CloudExampleParses)
     const JsonValue first = page.dashboards->at(0).toJson();
     EXPECT_EQ(keysOf(first), (QStringList{u"id"_s, u"name"_s, u"self"_s, u"view"_s}));
 }
+
+} // namespace dashboard_response_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace comment_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses;
 using namespace orvane::test::responses;
@@ -86,3 +88,5 @@ TEST(CommentListModel, refusedComments)
     EXPECT_EQ(errorOf(R"({"visibility": {"type": 1}})", comment_list::CommentList::fromJson),
               u"visibility.type: expected text, found integer"_s);
 }
+
+} // namespace comment_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace issue_links_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses;
 using namespace orvane::test::responses;
@@ -94,3 +96,5 @@ TEST(IssueLinkTypesModel, equalityAndCopies)
     EXPECT_EQ(inwardOnly.self, type.self);
     EXPECT_NE(inwardOnly, type);
 }
+
+} // namespace issue_links_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace issue_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses;
 using namespace orvane::test::responses;
@@ -225,3 +227,5 @@ TEST(IssueModel, wideFieldsObjectsReadAsNarrowOnes)
     fields.replace(R"("resolution": 5)", R"("workratio": 1.5)");
     EXPECT_EQ(errorOf(fields, issue::IssueList::fromJson), u"issues[0].fields.status: expected object, found text"_s);
 }
+
+} // namespace issue_test

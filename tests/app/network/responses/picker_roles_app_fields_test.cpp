@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace picker_roles_app_fields_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses;
 using namespace orvane::test::responses;
@@ -161,3 +163,5 @@ TEST(GptResponseModelTest, streamFrames)
                       gpt_response_model::GptResponseModel::fromJson),
               u"gptResponse.choices[0].delta.content: expected text, found integer"_s);
 }
+
+} // namespace picker_roles_app_fields_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace votes_watchers_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::responses;
 using namespace orvane::test::responses;
@@ -107,3 +109,5 @@ TEST(WatchersModel, refusedBodies)
     EXPECT_EQ(errorOf(R"({"watchCount": 1.0})", watchers::WatchersResponse::fromJson),
               u"watchCount: expected integer, found real"_s);
 }
+
+} // namespace votes_watchers_test

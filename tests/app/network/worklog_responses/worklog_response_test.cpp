@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace worklog_response_test {
+
 using namespace orvane::models;
 using namespace orvane::test::models;
 using namespace Qt::Literals::StringLiterals;
@@ -163,3 +165,5 @@ TEST(TimeTracking, ReadsWritesAndCopies)
     EXPECT_FALSE(replaced.remainingEstimateSeconds.has_value());
     EXPECT_FALSE(replaced.timeSpent.has_value());
 }
+
+} // namespace worklog_response_test

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace board_screen_bloc_test {
+
 using namespace orvane;
 using namespace orvane::board;
 using namespace orvane::test;
@@ -392,3 +394,5 @@ TEST_F(BoardScreenBlocTest, aFailedSilentLoadClosesItsIndicatorAndShowsJirasText
     spin(20);
     EXPECT_TRUE(std::holds_alternative<BoardScreenLoadingError>(bloc->state()));
 }
+
+} // namespace board_screen_bloc_test

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+namespace board_view_screen_test {
+
 using namespace orvane;
 using namespace orvane::board;
 using namespace orvane::test;
@@ -282,3 +284,5 @@ TEST_F(BoardViewScreenTest, aRefusedDeleteShowsJirasMessageAndA204Reloads)
         }
     }
 }
+
+} // namespace board_view_screen_test

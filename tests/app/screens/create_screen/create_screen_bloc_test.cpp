@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
+namespace create_screen_bloc_test {
+
 using namespace orvane;
 using namespace orvane::create_screen;
 using namespace orvane::test;
@@ -561,3 +563,5 @@ TEST_F(CreateScreenBlocTest, requestTypesComeFromTheProjectsOwnDesk)
 }
 
 } // namespace
+
+} // namespace create_screen_bloc_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace customer_request_and_picker_test {
+
 using namespace orvane;
 using namespace orvane::create_screen;
 using namespace orvane::test;
@@ -240,3 +242,5 @@ TEST_F(ChooserAndPickerTest, onlyTheReplyToTheLatestSearchIsShown)
 }
 
 } // namespace
+
+} // namespace customer_request_and_picker_test

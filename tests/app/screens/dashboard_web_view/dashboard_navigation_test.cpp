@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dashboard_navigation_test {
+
 using namespace orvane;
 using namespace orvane::dashboards;
 using namespace Qt::Literals::StringLiterals;
@@ -191,3 +193,5 @@ TEST(DashboardNavigation, aPrintedPageGoesThroughAPrivateFileThatIsRemovedAfterT
     EXPECT_EQ(dialog.documents.size(), 2);
     DashboardNavigation::setPrintServiceForTests(nullptr);
 }
+
+} // namespace dashboard_navigation_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quick_actions_sheet_test {
+
 using namespace orvane;
 using namespace orvane::home;
 using namespace Qt::Literals::StringLiterals;
@@ -167,3 +169,5 @@ INSTANTIATE_TEST_SUITE_P(
         DynamicCase{"dashboard", quickActionsSheetItem(u"dashboard"_s, u"/jira/dashboards/1"_s), Kind::Browser, {}, {}},
         DynamicCase{"unknown", quickActionsSheetItem(u"thing"_s, u"x"_s), Kind::None, {}, {}}),
     [](const ::testing::TestParamInfo<DynamicCase> &info) { return std::string(info.param.name); });
+
+} // namespace quick_actions_sheet_test

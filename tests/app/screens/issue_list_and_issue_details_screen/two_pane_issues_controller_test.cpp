@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace two_pane_issues_controller_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::issue_list;
@@ -102,3 +104,5 @@ TEST_F(TwoPaneIssuesControllerTest, changesCrossBetweenThePanesOnceEach)
     EXPECT_LE(listStates - beforeComment, 2) << "the busy and the updated row, nothing echoed back";
     EXPECT_GT(afterWatch, 0);
 }
+
+} // namespace two_pane_issues_controller_test

@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace assignees_bloc_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::issue_list;
@@ -156,23 +158,25 @@ TEST_F(AssigneesBlocTest, assigningSendsTheUserAndUnassigningSendsNull)
 {
     struct Case {
         bool cloud;
-        responses::jira_user::JiraUser user;
+        orvane::responses::jira_user::JiraUser user;
         QByteArray body;
     };
-    responses::jira_user::JiraUser lee;
+    orvane::responses::jira_user::JiraUser lee;
     lee.name = u"lee.okafor"_s;
     lee.accountId = u"a-lee"_s;
     const QList<Case> cases{{false, lee, R"({"name":"lee.okafor"})"},
                             {true, lee, R"({"accountId":"a-lee"})"},
-                            {false, responses::jira_user::JiraUser::empty(), R"({"name":null})"},
-                            {true, responses::jira_user::JiraUser::empty(), R"({"accountId":null})"}};
+                            {false, orvane::responses::jira_user::JiraUser::empty(), R"({"name":null})"},
+                            {true, orvane::responses::jira_user::JiraUser::empty(), R"({"accountId":null})"}};
     for (const auto &c : cases) {
         useSite(c.cloud);
         jira.setRoutes({fake::Route::json(u"PUT"_s, c.cloud ? u"/rest/api/3/issue/OPS-7/assignee"_s
                                                               : u"/rest/api/2/issue/OPS-7/assignee"_s,
                                           204, {})});
-        const auto request = only(sendOnly(network::UsersApiCalls::setIssueAssignee(c.user, u"OPS-7"_s)));
+        const auto request = only([&] { return sendOnly(network::UsersApiCalls::setIssueAssignee(c.user, u"OPS-7"_s)); });
         EXPECT_EQ(request.method, u"PUT"_s);
         EXPECT_TRUE(sameJson(request.body, c.body)) << request.body.constData();
     }
 }
+
+} // namespace assignees_bloc_test

@@ -17,11 +17,13 @@
 
 #include <gtest/gtest.h>
 
+namespace issue_action_dispatcher_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::issue_list;
 using namespace Qt::Literals::StringLiterals;
-using responses::issue::Issue;
+using orvane::responses::issue::Issue;
 
 namespace {
 
@@ -300,3 +302,5 @@ TEST_F(IssueActionDispatcherTest, copyPutsTheKeyOnTheClipboardAndShareTheIssueAd
     ASSERT_TRUE(waitUntil([&] { return share->done(); }));
     EXPECT_EQ(recorder.shared, QStringList{jira.httpUrl() + u"/browse/ABC-12"_s});
 }
+
+} // namespace issue_action_dispatcher_test

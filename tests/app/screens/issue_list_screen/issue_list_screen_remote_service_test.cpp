@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace issue_list_screen_remote_service_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::issue_list;
@@ -128,3 +130,5 @@ TEST(ExtractProject, firstBareKeyWinsOverAnEarlierQuotedName)
     for (const auto &[jql, key] : cases)
         EXPECT_EQ(extractProject(jql), key) << jql.toStdString();
 }
+
+} // namespace issue_list_screen_remote_service_test

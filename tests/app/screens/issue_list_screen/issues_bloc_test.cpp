@@ -15,6 +15,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+namespace issues_bloc_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::issue_list;
@@ -307,3 +309,5 @@ TEST_F(IssuesBlocTest, aListIsStoredAsTheHomePageUnlessItSkipsTheSave)
     ASSERT_TRUE(settled());
     EXPECT_EQ(local_data::SharedPreferenceWrapper::getHomePageSelection().jql, u"project = DEMO"_s);
 }
+
+} // namespace issues_bloc_test

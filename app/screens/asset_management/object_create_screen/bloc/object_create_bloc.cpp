@@ -549,3 +549,5 @@ QVariantMap ObjectCreateBloc::toMap(const ObjectCreateState &state) const
 }
 
 } // namespace orvane::object_create
+
+#include "moc_object_create_bloc.cpp"

@@ -75,3 +75,5 @@ bool ObjectDetailsScreenController::openTransition(const QString &issueId, const
 }
 
 } // namespace orvane::object_details
+
+#include "moc_object_details_screen_controller.cpp"

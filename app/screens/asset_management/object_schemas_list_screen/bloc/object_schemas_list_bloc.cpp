@@ -210,3 +210,5 @@ QVariantMap ObjectSchemasListBloc::toMap(const ObjectSchemasListState &state) co
 }
 
 } // namespace orvane::object_schemas
+
+#include "moc_object_schemas_list_bloc.cpp"

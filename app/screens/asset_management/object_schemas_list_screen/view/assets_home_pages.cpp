@@ -161,3 +161,5 @@ void AssetsHomePages::learnMore()
 }
 
 } // namespace orvane::object_schemas
+
+#include "moc_assets_home_pages.cpp"

@@ -232,3 +232,5 @@ QVariantMap AttributeValuesSheetController::doneResult() const
 }
 
 } // namespace orvane::objects_list
+
+#include "moc_attribute_values_sheet.cpp"

@@ -624,3 +624,5 @@ QVariantMap ObjectsListBloc::toMap(const ObjectsListState &state) const
 }
 
 } // namespace orvane::objects_list
+
+#include "moc_objects_list_bloc.cpp"

@@ -266,3 +266,5 @@ bool ObjectsListPages::aqlTyped(fields::FieldModelHandle *model) const
 }
 
 } // namespace orvane::objects_list
+
+#include "moc_objects_list_pages.cpp"

@@ -257,3 +257,5 @@ QVariantMap ObjecttypesListBloc::toMap(const ObjecttypesListState &state) const
 }
 
 } // namespace orvane::objecttypes_list
+
+#include "moc_objecttypes_list_bloc.cpp"

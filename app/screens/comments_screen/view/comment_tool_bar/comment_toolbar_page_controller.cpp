@@ -317,3 +317,5 @@ void CommentToolbarPageController::sendField()
 }
 
 } // namespace orvane::comments
+
+#include "moc_comment_toolbar_page_controller.cpp"

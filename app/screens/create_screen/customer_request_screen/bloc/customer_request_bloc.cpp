@@ -129,3 +129,5 @@ QVariantMap CustomerRequestBloc::toMap(const CustomerRequestState &state) const
 }
 
 } // namespace orvane::create_screen
+
+#include "moc_customer_request_bloc.cpp"

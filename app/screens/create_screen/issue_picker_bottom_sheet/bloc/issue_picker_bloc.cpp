@@ -158,3 +158,5 @@ QVariantMap IssuePickerBloc::toMap(const IssuePickerState &state) const
 }
 
 } // namespace orvane::create_screen
+
+#include "moc_issue_picker_bloc.cpp"

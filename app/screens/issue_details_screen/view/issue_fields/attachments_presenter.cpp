@@ -197,3 +197,5 @@ QCoro::Task<> AttachmentsPresenter::galleryTask()
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_attachments_presenter.cpp"

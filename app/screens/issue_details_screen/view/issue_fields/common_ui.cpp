@@ -121,3 +121,5 @@ QString CommonUi::formatDateAt(const QString &pattern, bool relative, const QStr
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_common_ui.cpp"

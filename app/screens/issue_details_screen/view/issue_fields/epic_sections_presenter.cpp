@@ -338,3 +338,5 @@ bool IssuesInEpicPresenter::applyTransition(const QVariantMap &row, const QVaria
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_epic_sections_presenter.cpp"

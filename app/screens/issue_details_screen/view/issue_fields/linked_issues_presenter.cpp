@@ -276,3 +276,5 @@ QCoro::Task<> LinkedIssuesPresenter::addLinkTask()
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_linked_issues_presenter.cpp"

@@ -346,3 +346,5 @@ bool CustomerRequestPresenter::requestTypeChosen(const QVariantMap &requestType)
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_service_desk_presenters.cpp"

@@ -391,3 +391,5 @@ void TextFieldController::openMap(const QVariant &latitude, const QVariant &long
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_text_field_controller.cpp"

@@ -915,3 +915,5 @@ QCoro::Task<> ValueSectionPresenter::changeStatus(qint64 issueId, QString issueK
 }
 
 } // namespace orvane::issue_details
+
+#include "moc_value_section_presenter.cpp"

@@ -146,3 +146,5 @@ QCoro::Task<> createIdeaFlow(JiraProductDiscoveryBloc &bloc, JpdFlowRequest)
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_create_idea_form.cpp"

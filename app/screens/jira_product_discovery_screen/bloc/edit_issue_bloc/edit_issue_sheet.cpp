@@ -211,3 +211,5 @@ QCoro::Task<> editIdeaFlow(JiraProductDiscoveryBloc &bloc, JpdFlowRequest reques
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_edit_issue_sheet.cpp"

@@ -200,3 +200,5 @@ void FieldsSheetModel::reorder(int oldIndex, int newIndex)
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_fields_bloc_extension.cpp"

@@ -323,3 +323,5 @@ void FilterSheetModel::clearAll()
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_filter_sheet.cpp"

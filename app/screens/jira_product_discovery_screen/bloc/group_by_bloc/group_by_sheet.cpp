@@ -94,3 +94,5 @@ void GroupBySheetModel::remove()
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_group_by_sheet.cpp"

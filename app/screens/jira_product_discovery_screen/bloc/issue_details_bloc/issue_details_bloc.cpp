@@ -411,3 +411,5 @@ QCoro::Task<> ideaDetailsFlow(JiraProductDiscoveryBloc &bloc, JpdFlowRequest req
 void registerJpdIdeaDetailsFlow() { JpdFlowRegistry::registerFlow(JpdFlow::IdeaDetails, &ideaDetailsFlow); }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_issue_details_bloc.cpp"

@@ -72,3 +72,5 @@ QCoro::Task<> projectConfigurationFlow(JiraProductDiscoveryBloc &bloc, JpdFlowRe
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_project_configuration_bloc_extension.cpp"

@@ -141,3 +141,5 @@ void SortSheetModel::clearAll()
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_sort_sheet.cpp"

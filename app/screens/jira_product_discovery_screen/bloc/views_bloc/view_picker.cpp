@@ -212,3 +212,5 @@ void JpdViewPicker::projectMenuAction(const QString &action)
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_view_picker.cpp"

@@ -145,3 +145,5 @@ QCoro::Task<> JpdPageSummaryView::run(quint64 generation, QString url)
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_jpd_page_summary.cpp"

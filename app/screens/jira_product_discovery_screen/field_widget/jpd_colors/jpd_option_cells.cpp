@@ -82,3 +82,5 @@ bool JpdOptionCells::storeNumber(JiraProductDiscoveryBloc *bloc, const QString &
 }
 
 } // namespace orvane::jpd_screen
+
+#include "moc_jpd_option_cells.cpp"

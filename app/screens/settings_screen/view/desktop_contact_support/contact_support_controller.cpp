@@ -141,3 +141,5 @@ void ContactSupportController::composeEmail()
 }
 
 } // namespace orvane
+
+#include "moc_contact_support_controller.cpp"

@@ -148,3 +148,5 @@ bool WhatsNewFormat::openLink(const QString &url) const
 }
 
 } // namespace orvane::settings
+
+#include "moc_whats_new_format.cpp"

@@ -86,3 +86,5 @@ bool TempoIssueGroups::toggleFavorite(const TempoLogTimeIssue &issue)
 }
 
 } // namespace orvane::tempo
+
+#include "moc_tempo_log_time_issue.cpp"

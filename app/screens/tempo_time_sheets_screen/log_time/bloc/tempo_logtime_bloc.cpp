@@ -158,3 +158,5 @@ QVariantMap TempoLogtimeBloc::toMap(const TempoLogtimeBlocState &state) const
 }
 
 } // namespace orvane::tempo
+
+#include "moc_tempo_logtime_bloc.cpp"

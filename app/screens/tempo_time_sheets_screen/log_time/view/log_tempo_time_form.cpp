@@ -770,3 +770,5 @@ QString LogTempoTimeForm::errorsText(const QByteArray &body)
 }
 
 } // namespace orvane::tempo
+
+#include "moc_log_tempo_time_form.cpp"

@@ -106,3 +106,5 @@ QCoro::Task<> TempoMoveWorklogBloc::onRequest(RequestMoveWorkLog event, Emit emi
 }
 
 } // namespace orvane::tempo
+
+#include "moc_tempo_move_worklog_bloc.cpp"

@@ -237,3 +237,5 @@ QCoro::Task<> TempoMoveWorklogForm::move()
 }
 
 } // namespace orvane::tempo
+
+#include "moc_tempo_move_worklog_form.cpp"

@@ -131,3 +131,5 @@ QVariantMap TempoPlantimeBloc::toMap(const TempoPlantimeState &state) const
 }
 
 } // namespace orvane::tempo
+
+#include "moc_tempo_plantime_bloc.cpp"

@@ -100,3 +100,5 @@ QString ProjectPickerController::iconSource(const QString &iconUrl)
 }
 
 } // namespace orvane::tempo
+
+#include "moc_project_picker_controller.cpp"

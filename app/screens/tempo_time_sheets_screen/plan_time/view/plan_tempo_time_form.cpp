@@ -574,3 +574,5 @@ QCoro::Task<> PlanTempoTimeForm::runSave()
 }
 
 } // namespace orvane::tempo
+
+#include "moc_plan_tempo_time_form.cpp"

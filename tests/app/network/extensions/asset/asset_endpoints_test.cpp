@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+namespace asset_endpoints_test {
+
 using namespace Qt::Literals::StringLiterals;
 using namespace orvane::network;
 
@@ -125,3 +127,5 @@ TEST(AssetEndpoints, outsideValuesStayInTheirSegmentOrValue)
 }
 
 } // namespace
+
+} // namespace asset_endpoints_test

@@ -57,7 +57,7 @@ class SignInRequestTest : public AuthenticateUserTest, public ::testing::WithPar
 TEST_P(SignInRequestTest, carriesOnlyTheCredentialBeingTested)
 {
     const auto &c = GetParam();
-    const auto r = only(c.call(jira.httpUrl(), tested));
+    const auto r = only([&] { return c.call(jira.httpUrl(), tested); });
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.path, c.path);
     EXPECT_EQ(r.query, c.query);
@@ -135,7 +135,7 @@ TEST_F(AuthenticateUserTest, theUserCheckOnACloudSiteAsksByAccountId)
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1",
                                                      quint16(QUrl(jira.httpUrl()).port())));
     jira.setRoutes({fake::Route::json("GET", "/rest/api/2/user", 200, kUser)});
-    const auto r = only(sendOnly(AuthenticateUser::checkUserValidity("http://acme.atlassian.net", "5b10:ac8d", tested)));
+    const auto r = only([&] { return sendOnly(AuthenticateUser::checkUserValidity("http://acme.atlassian.net", "5b10:ac8d", tested)); });
     EXPECT_EQ(r.path, QStringLiteral("/rest/api/2/user"));
     EXPECT_EQ(r.queryValue("accountId"), QStringLiteral("5b10:ac8d"));
     EXPECT_FALSE(r.query.contains("username"));

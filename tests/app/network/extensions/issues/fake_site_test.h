@@ -48,10 +48,14 @@ protected:
     }
 
     // Runs the call and returns the one request the site received.
-    fake::RecordedRequest only(QCoro::Task<> call)
+    // The call is made only once the record is cleared: a call starts as soon
+    // as it is made, and the HTTP client sends from a thread of its own, so
+    // the site may have recorded the request before this function runs.
+    template <class MakeCall>
+    fake::RecordedRequest only(MakeCall &&makeCall)
     {
         jira.clearRequests();
-        runTask(std::move(call), std::chrono::seconds(20));
+        runTask(std::forward<MakeCall>(makeCall)(), std::chrono::seconds(20));
         return jira.onlyRequest();
     }
 

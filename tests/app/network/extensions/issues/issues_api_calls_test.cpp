@@ -47,7 +47,7 @@ TEST_P(IssuesRequestTest, sendsThePinnedRequest)
 {
     const RequestCase &c = GetParam();
     useSite(c.cloud);
-    const auto r = only(c.call());
+    const auto r = only([&] { return c.call(); });
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.path, c.path);
     EXPECT_EQ(r.query, c.query);

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include "tests/support/test_paths.h"
 
+namespace jpd_graphql_documents_test {
+
 using namespace orvane;
 using namespace orvane::network;
 
@@ -138,3 +140,5 @@ TEST(JpdGraphqlDocumentsTest, identifiersNameTheSiteProjectAndIdea)
 }
 
 } // namespace
+
+} // namespace jpd_graphql_documents_test

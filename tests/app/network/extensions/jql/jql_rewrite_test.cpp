@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jql_rewrite_test {
+
 using namespace orvane::network;
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,3 +78,5 @@ TEST(JqlRewrite, everyBuiltQueryPassesTheReferenceGrammar)
     // The checker does refuse what the grammar refuses.
     EXPECT_EQ(orvane::test::jqlSyntaxErrors({u"project = 'unterminated"_s}).size(), 1);
 }
+
+} // namespace jql_rewrite_test

@@ -27,7 +27,7 @@ TEST_P(ProjectsRequestTest, sendsThePinnedRequest)
 {
     const auto &c = GetParam();
     useSite(c.cloud);
-    const auto r = only(c.call());
+    const auto r = only([&] { return c.call(); });
     EXPECT_EQ(r.method, QStringLiteral("GET"));
     EXPECT_EQ(r.path, c.path);
     EXPECT_EQ(r.query, c.query);

@@ -7,6 +7,8 @@
 #include "app/network/extensions/votes/votes_api_calls.h"
 #include "app/network/extensions/watches/watches_api_calls.h"
 
+namespace users_api_calls_test {
+
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
@@ -140,3 +142,5 @@ TEST(UsersEndpointsTest, withoutAnEnvironmentThePathsAreDataCenters)
 }
 
 } // namespace
+
+} // namespace users_api_calls_test

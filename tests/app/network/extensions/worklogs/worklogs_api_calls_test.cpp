@@ -6,6 +6,8 @@
 #include "app/network/extensions/worklogs/worklogs_api_calls.h"
 #include "app/network/extensions/worklogs/worklogs_endpoints.h"
 
+namespace worklogs_api_calls_test {
+
 using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
@@ -82,3 +84,5 @@ TEST_F(WorklogApiCallsTest, resultsFollowTheReply)
 }
 
 } // namespace
+
+} // namespace worklogs_api_calls_test

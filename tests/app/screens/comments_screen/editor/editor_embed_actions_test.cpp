@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace editor_embed_actions_test {
+
 using namespace orvane;
 using namespace orvane::test;
 using namespace orvane::rich_text::editor;
@@ -83,3 +85,5 @@ TEST(EditorEmbedActions, aPictureThatDoesNotLoadTellsWhy)
 }
 
 } // namespace
+
+} // namespace editor_embed_actions_test

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rich_text_view_sync_test {
+
 using namespace orvane::rich_text;
 using namespace orvane::rich_text::editor;
 using namespace Qt::Literals::StringLiterals;
@@ -180,3 +182,5 @@ TEST(RichTextControllerLifetime, aControllerOutlivesItsViewAndKeepsItsText)
     EXPECT_EQ(controller.plainText(), u"kept still\n"_s);
     EXPECT_EQ(controller.qtDocument()->toPlainText(), u"kept still"_s);
 }
+
+} // namespace rich_text_view_sync_test

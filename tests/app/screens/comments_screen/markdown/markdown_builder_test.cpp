@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace markdown_builder_test {
+
 using namespace orvane;
 using namespace orvane::markdown;
 using namespace Qt::Literals::StringLiterals;
@@ -286,3 +288,5 @@ TEST(MarkdownViewController, parsesOnlyWhenTheTextOrTheSheetChanges)
     view.setSheetName(u"comment"_s);
     EXPECT_EQ(view.parseCount(), 3);
 }
+
+} // namespace markdown_builder_test

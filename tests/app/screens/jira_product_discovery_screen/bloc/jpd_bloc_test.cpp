@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jpd_bloc_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::test;
@@ -949,3 +951,5 @@ TEST_F(JpdBlocTest, pinnedCountIsPublishedThenStoredAndChipsRunTheirFlows)
 }
 
 } // namespace
+
+} // namespace jpd_bloc_test

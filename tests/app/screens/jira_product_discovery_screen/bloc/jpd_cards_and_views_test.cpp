@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jpd_cards_and_views_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::jpd_screen::test;
@@ -240,3 +242,5 @@ TEST(JpdViewsTest, theIdeaSearchIsReadFromTheBodyOrItsDataObject)
     EXPECT_FALSE(readIdeaSearch(s, response(403, tables)));
     EXPECT_EQ(s.allIdeas.size(), 1) << "a refused search keeps what was there";
 }
+
+} // namespace jpd_cards_and_views_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jpd_group_by_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::jpd_screen::test;
@@ -121,3 +123,5 @@ TEST(JpdGroupByTest, colourTextsAndLuminance)
             EXPECT_EQ(isLightColour(*colour), light);
     }
 }
+
+} // namespace jpd_group_by_test

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jpd_issue_details_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::test;
@@ -205,7 +207,7 @@ TEST_F(JpdIssueDetailsTest, openingClosesTheSortGroupByAndFieldsPanelsButNotTheF
 TEST(JpdIssueDetailsDecisionsTest, theEyeLightsOnlyForTheAccountsOwnWatcherAddress)
 {
     const auto watcher = [](std::optional<QString> self) {
-        responses::watchers::Watcher w;
+        orvane::responses::watchers::Watcher w;
         w.self = std::move(self);
         return w;
     };
@@ -222,7 +224,7 @@ TEST(JpdIssueDetailsDecisionsTest, theEyeLightsOnlyForTheAccountsOwnWatcherAddre
         {{}, false},
     };
     for (const Case &c : cases) {
-        QList<responses::watchers::Watcher> watchers;
+        QList<orvane::responses::watchers::Watcher> watchers;
         for (const auto &s : c.selves)
             watchers << watcher(s);
         EXPECT_EQ(isWatchingIdea(watchers, me), c.watching) << watchers.size();
@@ -275,3 +277,5 @@ TEST(JpdIssueDetailsDecisionsTest, thePanelIsWideOnlyOverSixHundred)
     EXPECT_TRUE(g.closeButton);
     EXPECT_EQ(detailsPanelGeometry(1000, 700, true).x, 0);
 }
+
+} // namespace jpd_issue_details_test

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jpd_sheets_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::test;
@@ -613,3 +615,5 @@ TEST_F(JpdSheetsTest, copyPutsTheProjectQueryOnTheClipboard)
     EXPECT_EQ(clipboard.texts, QStringList{u"project = \"Discovery Roadmap\""_s});
     EXPECT_EQ(projectJql(u"Bob's \"Ideas\""_s), u"project = \"Bob's \\\"Ideas\\\"\""_s);
 }
+
+} // namespace jpd_sheets_test

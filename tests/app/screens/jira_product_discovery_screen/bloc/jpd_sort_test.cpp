@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <random>
 
+namespace jpd_sort_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::jpd_screen::test;
@@ -170,3 +172,5 @@ TEST(JpdSortTest, everyPermutationSortsToOneOrder)
         }
     }
 }
+
+} // namespace jpd_sort_test

@@ -7,6 +7,8 @@
 #include "tests/app/screens/jira_product_discovery_screen/bloc/jpd_board_fixture.h"
 #include "tests/support/test_support.h"
 
+namespace jpd_colors_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::jpd_screen::test;
@@ -180,3 +182,5 @@ TEST(JpdColorsTest, numberBoxesOfTheChosenOperatorRow)
     EXPECT_EQ(rating->filterUpperValue, 4.0);
     EXPECT_EQ(numberBoxText(0.1), u"0.1"_s);
 }
+
+} // namespace jpd_colors_test

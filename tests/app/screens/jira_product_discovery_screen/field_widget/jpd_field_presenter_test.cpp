@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+namespace jpd_field_presenter_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::jpd_screen::test;
@@ -176,3 +178,5 @@ TEST(JpdFieldPresenterTest, statusPeopleAndTheirLookUps)
     EXPECT_EQ(stranger.value(u"avatarUrl"_s).toString(), QString());
     EXPECT_TRUE(present(people, nullptr, false, state).value(u"unassigned"_s).toBool());
 }
+
+} // namespace jpd_field_presenter_test

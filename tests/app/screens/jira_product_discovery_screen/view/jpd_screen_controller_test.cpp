@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace jpd_screen_controller_test {
+
 using namespace orvane;
 using namespace orvane::jpd_screen;
 using namespace orvane::jpd_screen::test;
@@ -293,3 +295,5 @@ TEST(JpdScreenControllerTest, refreshEmptiesTheSearchDropsItsFocusAndLoadsAgain)
     EXPECT_EQ(kinds.first(), u"initial"_s); // the load starts over
     EXPECT_EQ(bloc.board().projectId, 10100);
 }
+
+} // namespace jpd_screen_controller_test

@@ -222,3 +222,5 @@ QCoro::Task<> ObjectActivityBloc::onAddCommentToList(AddCommentToList event, Emi
 }
 
 } // namespace orvane::object_activity
+
+#include "moc_object_activity_bloc.cpp"

@@ -111,3 +111,5 @@ QCoro::Task<> ObjectActivityTabController::send(QString text, QString objectId, 
 }
 
 } // namespace orvane::object_activity
+
+#include "moc_object_activity_tab_controller.cpp"

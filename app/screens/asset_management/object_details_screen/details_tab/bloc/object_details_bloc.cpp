@@ -945,3 +945,5 @@ void ObjectDetailsBloc::openTicket(const QString &issueKey)
 }
 
 } // namespace orvane::object_details
+
+#include "moc_object_details_bloc.cpp"

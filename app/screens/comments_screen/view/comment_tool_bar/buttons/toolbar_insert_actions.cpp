@@ -337,3 +337,5 @@ bool ToolbarInsertActions::attachToForm(RichTextController *controller, fields::
 }
 
 } // namespace orvane::comments
+
+#include "moc_toolbar_insert_actions.cpp"

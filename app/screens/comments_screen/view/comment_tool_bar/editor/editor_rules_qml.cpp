@@ -112,3 +112,5 @@ QCoro::Task<QString> EditorRules::imageErrorOf(QVariantMap source)
 }
 
 } // namespace orvane::rich_text::editor
+
+#include "moc_editor_rules_qml.cpp"

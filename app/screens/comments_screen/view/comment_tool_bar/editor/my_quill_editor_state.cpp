@@ -232,3 +232,5 @@ fields::FieldFormScope *MyQuillEditorState::formScope() const { return m_formSco
 fields::FieldModelHandle *MyQuillEditorState::fieldData() const { return m_fieldData; }
 
 } // namespace orvane::rich_text::editor
+
+#include "moc_my_quill_editor_state.cpp"
