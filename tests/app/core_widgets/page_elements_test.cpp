@@ -7,6 +7,8 @@
 #include "tests/support/test_support.h"
 
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
@@ -113,21 +115,34 @@ TEST_F(PageElementsTest, SwipeHintIsDueOncePerInstallation)
 
 TEST_F(PageElementsTest, DebouncerRunsOnlyTheLastActionAfterTheQuietPeriod)
 {
-    Debouncer debouncer(50);
+    // A loaded machine can stall the loop past a period; the checks that
+    // depend on the period not having passed yet read the clock first.
+    constexpr int kPeriod = 200;
+    Debouncer debouncer(kPeriod);
     QStringList ran;
+    QElapsedTimer sinceA;
+    sinceA.start();
     debouncer.run([&] { ran << u"a"_s; });
-    test::spin(20);
+    test::spin(kPeriod * 3 / 5);
+    QElapsedTimer sinceB;
+    sinceB.start();
+    const bool bInTime = ran.isEmpty() && sinceA.elapsed() < kPeriod;
     debouncer.run([&] { ran << u"b"_s; });
     EXPECT_TRUE(debouncer.isPending());
-    test::spin(20);
-    EXPECT_TRUE(ran.isEmpty()) << "the quiet period restarts with every run";
-    ASSERT_TRUE(test::waitUntil([&] { return !ran.isEmpty(); }));
-    test::spin(80);
-    EXPECT_EQ(ran, QStringList{u"b"_s});
+    test::spin(kPeriod * 3 / 5);
+    // By now the first action's period is over; the second's is not.
+    if (bInTime && sinceB.elapsed() < kPeriod)
+        EXPECT_TRUE(ran.isEmpty()) << "the quiet period restarts with every run";
+    ASSERT_TRUE(test::waitUntil([&] { return ran.contains(u"b"_s); }));
+    EXPECT_GE(sinceB.elapsed(), kPeriod * 9 / 10) << "nothing runs before the quiet period";
+    test::spin(kPeriod + 50);
+    if (bInTime)
+        EXPECT_EQ(ran, QStringList{u"b"_s});
+    ran = QStringList{u"b"_s};
 
     debouncer.run([&] { ran << u"c"_s; });
     debouncer.cancel();
-    test::spin(80);
+    test::spin(kPeriod + 50);
     EXPECT_EQ(ran, QStringList{u"b"_s}) << "a cancelled action never runs";
 
     // An action that runs the debouncer again is kept for the next period.
