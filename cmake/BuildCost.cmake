@@ -64,10 +64,11 @@ endif()
 #   first batch with room whose sources all open what it opens (opening
 #   nothing always fits), and the target's sources are reordered so that a
 #   batch includes them from the fewest namespaces to the most;
-# - a name a source declares at file scope (`using x::f;`) is not written in
-#   any other source of its batch, unless that one declares it the same way,
-#   at file scope or inside the namespace it wraps itself in (where its own
-#   declaration is the one its body finds);
+# - a name a source declares at file scope (`using x::f;`) is not written
+#   unqualified (not after `::`, `.` or `->`) in any other source of its
+#   batch, unless that one declares it the same way, at file scope or inside
+#   the namespace it wraps itself in (where its own declaration is the one its
+#   body finds);
 # - a test that puts its whole body, usings included, in a namespace named
 #   after its file (`namespace settings_test {` in settings_test.cpp) opens
 #   them for itself only;
@@ -80,7 +81,7 @@ set(ORVANE_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of the unity buil
 # Whether sources `a` and `b` (indices into the variables of
 # orvane_unity_build) may share a batch as far as their using-declarations go:
 # a name either declares must be declared the same way by the other, or not
-# be written in it (a wrapped source's declarations inside its wrapper count
+# be written unqualified in it (a wrapped source's declarations inside its wrapper count
 # as declaring it). Sets `out` to FALSE when they may not; leaves it alone
 # otherwise. A macro: it reads and caches the caller's variables.
 macro(orvane_unity_declarations_meet a b out)
@@ -97,7 +98,7 @@ macro(orvane_unity_declarations_meet a b out)
         break()
       endif()
       if(NOT DEFINED writes_${other}_${name})
-        string(REGEX MATCH "[^A-Za-z0-9_]${name}[^A-Za-z0-9_]" hit "${text_${other}}")
+        string(REGEX MATCH "[^A-Za-z0-9_:.>]${name}[^A-Za-z0-9_]" hit "${text_${other}}")
         if(hit)
           set(writes_${other}_${name} TRUE)
         else()
@@ -166,7 +167,8 @@ function(orvane_unity_build target)
       string(SUBSTRING "${text}" ${wrapped} -1 inside)
       string(REGEX MATCHALL "\nusing +[A-Za-z_:]+ *;" inner "${inside}")
       list(TRANSFORM inner STRIP)
-      list(TRANSFORM inner REPLACE "^using +([A-Za-z_:]*::)?([A-Za-z_]+) *;$" "\\2=\\1\\2")
+      list(FILTER inner EXCLUDE REGEX "^$")
+      list(TRANSFORM inner REPLACE "^using +([A-Za-z_:]*::)?([A-Za-z_]+) *$" "\\2=\\1\\2")
       set(inner_${i} ${inner})
       string(SUBSTRING "${text}" 0 ${wrapped} text)
     endif()
@@ -180,8 +182,9 @@ function(orvane_unity_build target)
     list(FILTER directives INCLUDE REGEX "^using +namespace ")
     set(declared ${usings})
     list(FILTER declared EXCLUDE REGEX "^using +namespace ")
-    # a declaration as name=target: `using a::b::f;` is f=a::b::f
-    list(TRANSFORM declared REPLACE "^using +([A-Za-z_:]*::)?([A-Za-z_]+) *;$" "\\2=\\1\\2")
+    # a declaration as name=target: `using a::b::f;` is f=a::b::f (the
+    # semicolon ending each match is the list's separator, so no entry holds it)
+    list(TRANSFORM declared REPLACE "^using +([A-Za-z_:]*::)?([A-Za-z_]+) *$" "\\2=\\1\\2")
     set(declared_${i} ${declared})
     set(names_${i} ${declared})
     list(TRANSFORM names_${i} REPLACE "=.*$" "")
