@@ -8,7 +8,9 @@
 // Compare figures of one run only: both move together when the machine is
 // busy. At the end the run prints, for each page, FetchAndRead against the sum
 // of its steps (BareTransfer + KitParse + ModelStep) and ModelStep against
-// KitParse, from the medians of the repetitions.
+// KitParse, from the medians of the repetitions, and FetchAndRead against
+// StepsInSequence: the same steps run one after another with no client code
+// between them.
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/config_manager/types/desktop_config_type.h"
@@ -418,6 +420,35 @@ void FetchAndRead(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
 }
 
+// The same three steps one after another, done by the bench itself on the
+// same client with nothing of the app's read path between them: what a fetch
+// and read costs on this machine when a transfer is followed by as much work
+// (the caches the transfer leaves, the site's thread woken again).
+void StepsInSequence(benchmark::State &state)
+{
+    const Flavour &f = site().use(state.range(0));
+    HttpClient client = ApiService::sharedClient();
+    client.interceptors.clear();
+    for (auto _ : state) {
+        RequestOptions request;
+        request.method = QStringLiteral("POST");
+        request.url = site().jira->httpUrl() + f.path;
+        request.contentType = QStringLiteral("application/json");
+        const SendResult result = drive(ApiService::send(client, request));
+        const ApiResponse *response = std::get_if<ApiResponse>(&result);
+        if (!response) {
+            state.SkipWithError("request failed");
+            break;
+        }
+        const auto doc = json::JsonValue::parse(response->body);
+        if (doc.isLeft() || !readsWhole(responses::issue::IssueList::fromJson(doc.rightValue().node()))) {
+            state.SkipWithError("the page was not read");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
+}
+
 // Argument 1: the Cloud page; 0: the Data Center page.
 void flavours(benchmark::internal::Benchmark *b) { b->ArgName("cloud")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond); }
 
@@ -449,6 +480,10 @@ public:
             std::printf("%s page: FetchAndRead / (BareTransfer + KitParse + ModelStep) = %.2f (%.2f ms / %.2f ms)\n",
                         page, whole / (transfer + parse + model), whole, transfer + parse + model);
             std::printf("%s page: ModelStep / KitParse = %.2f (%.2f ms / %.2f ms)\n", page, model / parse, model, parse);
+            const double sequence = median("StepsInSequence", args);
+            if (sequence > 0)
+                std::printf("%s page: FetchAndRead / StepsInSequence = %.2f (%.2f ms / %.2f ms)\n", page,
+                            whole / sequence, whole, sequence);
         }
     }
 
@@ -478,6 +513,7 @@ BENCHMARK(TapeParse)->Apply(flavours);
 BENCHMARK(KitParse)->Apply(flavours);
 BENCHMARK(ModelStep)->Apply(flavours);
 BENCHMARK(FetchAndRead)->Apply(flavours);
+BENCHMARK(StepsInSequence)->Apply(flavours);
 
 int main(int argc, char **argv)
 {
