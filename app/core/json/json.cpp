@@ -1,10 +1,14 @@
 #include "app/core/json/json.h"
+#include "app/core/json/json_parts.h"
 #include "app/core/json/json_records.h"
 #include "app/core/json/json_scopes.h"
 
 #include <boost/json.hpp>
 #include <simdjson.h>
 
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -13,7 +17,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <mutex>
+#include <optional>
+#include <semaphore>
 #include <vector>
 
 namespace bj = boost::json;
@@ -980,6 +987,175 @@ void keep(const Node &object, const void *reader, uint64_t hash, std::shared_ptr
 }
 
 } // namespace records
+
+namespace {
+
+// A list is read in parts of at least this many items, on up to this many
+// threads (the caller's included), in a few parts a thread: a part must be
+// long enough to pay for handing it to another thread, and short enough that
+// a thread that starts late leaves the caller little to wait for.
+constexpr qsizetype kItemsPerPart = 64;
+constexpr int kMostParts = 4;
+constexpr int kPartsPerThread = 4;
+
+// The threads that read parts of lists: none where the machine has one core.
+class PartsPool : public QThreadPool
+{
+public:
+    const int readers = std::min(QThread::idealThreadCount(), kMostParts) - 1;
+
+    PartsPool() { setMaxThreadCount(std::max(1, readers)); }
+};
+
+PartsPool &partsPool()
+{
+    static PartsPool pool;
+    return pool;
+}
+
+// The ways of reading texts open on a thread, to open them on another.
+struct OpenModes {
+    bool page = false;
+    bool packing = false;
+    bool sharing = false;
+    bool typesOnly = false;
+
+    static OpenModes ofThisThread()
+    {
+        const ReadModes &m = readModes();
+        return {m.table.depth > 0, m.blocks.depth > 0, m.sharing > 0, m.typesOnly > 0};
+    }
+};
+
+class ModesOpened
+{
+public:
+    explicit ModesOpened(const OpenModes &open)
+    {
+        if (open.page)
+            m_page.emplace();
+        if (open.packing)
+            m_packing.emplace();
+        if (open.sharing)
+            m_sharing.emplace();
+        if (open.typesOnly)
+            m_typesOnly.emplace();
+    }
+
+private:
+    std::optional<SharedTextsPage> m_page;
+    std::optional<PackTexts> m_packing;
+    std::optional<ShareTexts> m_sharing;
+    std::optional<TypesOnly> m_typesOnly;
+};
+
+// Items [begin, end) of a list, read on a thread of the pool or by the caller.
+class ItemsPart final : public QRunnable
+{
+public:
+    const Node *list = nullptr;
+    Node::Cursor start;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    void *context = nullptr;
+    void (*read)(void *, const Node &, qsizetype) = nullptr;
+    OpenModes modes;
+    std::exception_ptr failure;
+    std::binary_semaphore done{0};
+
+    ItemsPart() { setAutoDelete(false); }
+
+    // On the caller's thread, whose modes are open already.
+    void readHere() noexcept
+    {
+        try {
+            readItems();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+
+    void run() override
+    {
+        try {
+            const ModesOpened opened(modes);
+            readItems();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.release();
+    }
+
+private:
+    void readItems()
+    {
+        Node::Cursor at = start;
+        for (qsizetype i = begin; i < end; ++i) {
+            PathSegment seg{list->pathSegment(), {}, i};
+            read(context, list->nextItem(at, &seg), i);
+        }
+    }
+};
+
+} // namespace
+
+void readItemsInParts(const Node &list, void *context, void (*read)(void *, const Node &, qsizetype))
+{
+    list.expect(Kind::List);
+    const qsizetype n = list.size();
+    PartsPool &pool = partsPool();
+    const int count =
+        pool.readers < 1 ? 1 : int(std::min<qsizetype>(n / kItemsPerPart, (pool.readers + 1) * kPartsPerThread));
+    if (count <= 1) {
+        Node::Cursor at = list.first();
+        for (qsizetype i = 0; i < n; ++i) {
+            PathSegment seg{list.pathSegment(), {}, i};
+            read(context, list.nextItem(at, &seg), i);
+        }
+        return;
+    }
+    const OpenModes modes = OpenModes::ofThisThread();
+    std::vector<std::unique_ptr<ItemsPart>> parts;
+    parts.reserve(size_t(count));
+    Node::Cursor at = list.first();
+    for (int p = 0; p < count; ++p) {
+        auto part = std::make_unique<ItemsPart>();
+        part->list = &list;
+        part->start = at;
+        part->begin = n * p / count;
+        part->end = n * (p + 1) / count;
+        part->context = context;
+        part->read = read;
+        part->modes = modes;
+        if (p + 1 < count) {
+            for (qsizetype i = part->begin; i < part->end; ++i)
+                list.nextItem(at, nullptr);
+        }
+        parts.push_back(std::move(part));
+    }
+    for (int p = 1; p < count; ++p)
+        pool.start(parts[size_t(p)].get());
+    // The pool's threads take parts from the front; the caller reads the
+    // first, then takes back the ones no thread has started, from the back.
+    parts.front()->readHere();
+    std::vector<bool> readHere(size_t(count), false);
+    for (int p = count - 1; p >= 1; --p) {
+        if (pool.tryTake(parts[size_t(p)].get())) {
+            parts[size_t(p)]->readHere();
+            readHere[size_t(p)] = true;
+        }
+    }
+    // Every part is waited for, failed or not: they read into the caller's
+    // slots and name the caller's path.
+    for (int p = 1; p < count; ++p) {
+        if (!readHere[size_t(p)])
+            parts[size_t(p)]->done.acquire();
+    }
+    for (const auto &part : parts) {
+        if (part->failure)
+            std::rethrow_exception(part->failure);
+    }
+}
 
 QString kindName(Kind kind)
 {

@@ -1,5 +1,6 @@
 #include "app/network/responses/issue.h"
 
+#include "app/core/json/json_parts.h"
 #include "app/network/responses/issue_links.h"
 #include "app/network/responses/response_reading.h"
 
@@ -31,16 +32,6 @@ void checkWorkLog(const json::Node &node)
     node.optList("worklogs", [](const json::Node &item) {
         item.expect(json::Kind::Object);
         return 0;
-    });
-}
-
-// Calls f(item) for each item of a list node, each with its own path.
-template <class F>
-void forEachItem(const json::Node &list, F &&f)
-{
-    list.items([&](const json::Node &item) {
-        f(item);
-        return char(0);
     });
 }
 
@@ -212,8 +203,12 @@ IssueList IssueList::fromJson(const json::Node &node)
     node.with("issues", [&l](const json::Node &issues) {
         if (issues.isNull())
             return;
-        l.issues.reserve(issues.size());
-        forEachItem(issues, [&l](const json::Node &item) { readIssue(item, l.issues.emplace_back()); });
+        issues.expect(json::Kind::List);
+        // A page's issues read apart from each other, so a long page is read
+        // in parts at once, each issue into its own slot.
+        l.issues.resize(issues.size());
+        Issue *into = l.issues.data();
+        json::readItemsInParts(issues, [into](const json::Node &item, qsizetype i) { readIssue(item, into[i]); });
     });
     return l;
 }

@@ -1,10 +1,18 @@
 #include "app/core/json/json.h"
+#include "app/core/json/json_parts.h"
 #include "app/core/json/json_records.h"
 #include "app/core/json/json_scopes.h"
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <set>
+#include <thread>
 
 namespace json_document_test {
 
@@ -561,6 +569,121 @@ TEST(JsonDocument, PackedTextsReadAndChangeLikeTextsOfTheirOwn)
     EXPECT_EQ(lone.size(), 1 + 7 + 5000);
     EXPECT_TRUE(lone.startsWith(u"<PRJ-200zz"));
     EXPECT_EQ(lone.utf16()[lone.size()], 0);
+}
+
+namespace {
+
+// A list of `n` items {"n": i, "t": "text i", "s": "Done"}, with "t" an
+// integer in the items of `wrong`.
+QByteArray itemList(int n, std::initializer_list<int> wrong = {})
+{
+    QByteArray b = "[";
+    for (int i = 0; i < n; ++i) {
+        const bool bad = std::find(wrong.begin(), wrong.end(), i) != wrong.end();
+        b += (i ? ",{\"n\":" : "{\"n\":") + QByteArray::number(i) +
+             (bad ? QByteArray(",\"t\":5") : QByteArray(",\"t\":\"text " + QByteArray::number(i) + "\"")) + ",\"s\":\"Done\"}";
+    }
+    return b + "]";
+}
+
+struct ReadItem {
+    qint64 n = -1;
+    QString t;
+    QString s;
+    std::thread::id reader;
+    int reads = 0;
+};
+
+// Reads the items of `list` in parts into a slot each. The first item waits
+// (for at most a few seconds) until an item of another part has been read on
+// another thread, so that a machine with more than one core reads in parts at
+// once whatever its load.
+QList<ReadItem> readInParts(const Node &list)
+{
+    QList<ReadItem> out(list.size());
+    ReadItem *into = out.data();
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> elsewhere{false};
+    const bool waitForAnother = QThread::idealThreadCount() > 1 && list.size() >= 128;
+    readItemsInParts(list, [&](const Node &item, qsizetype i) {
+        if (i == 0 && waitForAnother) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!elsewhere.load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ReadItem &r = into[i];
+        r.n = item.integer("n");
+        r.t = item.text("t");
+        r.s = item.text("s");
+        r.reader = std::this_thread::get_id();
+        ++r.reads;
+        if (r.reader != caller)
+            elsewhere.store(true);
+    });
+    return out;
+}
+
+} // namespace
+
+TEST(JsonDocument, LongListsAreReadInPartsAsInOrder)
+{
+    for (int n : {0, 5, 127, 1000}) {
+        const JsonValue doc = parsed(itemList(n));
+        const SharedTextsPage page;
+        const PackTexts packing;
+        const ShareTexts sharing;
+        const auto read = readWith(doc.node(), [](const Node &list) { return readInParts(list); });
+        ASSERT_TRUE(read.isRight()) << n << ": " << qPrintable(read.leftValue().toString());
+        const QList<ReadItem> &items = read.rightValue();
+        ASSERT_EQ(items.size(), n);
+        std::set<std::thread::id> readers;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(items[i].reads, 1) << i;
+            EXPECT_EQ(items[i].n, i);
+            EXPECT_EQ(items[i].t, QStringLiteral("text %1").arg(i));
+            EXPECT_EQ(items[i].s, u"Done");
+            readers.insert(items[i].reader);
+        }
+        if (n == 1000 && QThread::idealThreadCount() > 1)
+            EXPECT_GT(readers.size(), 1);
+        if (n <= 127)
+            EXPECT_LE(readers.size(), 1);
+    }
+
+    // The ways of reading texts open on the caller hold on every thread.
+    {
+        const JsonValue doc = parsed(itemList(1000));
+        const TypesOnly typesOnly;
+        const auto read = readWith(doc.node(), [](const Node &list) { return readInParts(list); });
+        ASSERT_TRUE(read.isRight());
+        const QList<ReadItem> &items = read.rightValue();
+        for (int i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].n, i);
+            EXPECT_TRUE(items[i].t.isEmpty()) << i;
+            EXPECT_TRUE(items[i].s.isEmpty()) << i;
+        }
+    }
+
+    // The failure is the first failing item's, whichever part fails first.
+    struct Case {
+        std::initializer_list<int> wrong;
+        const char *error;
+    };
+    const Case cases[] = {
+        {{300, 700}, "[300].t: expected text, found integer"},
+        {{999}, "[999].t: expected text, found integer"},
+        {{600, 501, 0}, "[0].t: expected text, found integer"},
+    };
+    for (const Case &c : cases) {
+        const JsonValue doc = parsed(itemList(1000, c.wrong));
+        const auto read = readWith(doc.node(), [](const Node &list) { return readInParts(list); });
+        ASSERT_TRUE(read.isLeft()) << c.error;
+        EXPECT_EQ(read.leftValue().toString(), QString::fromUtf8(c.error));
+    }
+    EXPECT_EQ(readWith(parsed(R"({"a":1})").node(), [](const Node &o) { return readInParts(o).size(); })
+                  .leftValue()
+                  .toString(),
+              u"expected list, found object");
 }
 
 } // namespace json_document_test

@@ -195,6 +195,29 @@ TEST(IssueModel, refusedBodiesNameTheMember)
     EXPECT_EQ(errorOf("null", issue::Fields::fromJson), u"expected object, found null"_s);
 }
 
+TEST(IssueModel, aLongPageReadsAsEachIssueAlone)
+{
+    // Long enough to be read in parts at once: the issues come back in page
+    // order, each as read alone, and a refused page names its first wrong issue.
+    const QByteArray one = readFixture(u"responses/data_center/issue.json"_s).trimmed();
+    QByteArray page = "{\"total\": 400, \"issues\": [";
+    for (int i = 0; i < 400; ++i)
+        page += (i ? "," : "") + QByteArray(one).replace("\"OPS-88\"", QByteArray("\"OPS-" + QByteArray::number(i) + "\""));
+    page += "]}";
+    const issue::IssueList list = readAs(page, issue::IssueList::fromJson);
+    ASSERT_EQ(list.issues.size(), 400);
+    issue::Issue alone = readIssue(one);
+    for (int i = 0; i < 400; ++i) {
+        alone.key = u"OPS-%1"_s.arg(i);
+        EXPECT_EQ(list.issues[i], alone) << i;
+    }
+
+    QByteArray refused = page;
+    const auto keyOf = [](int i) -> QByteArray { return "\"key\": \"OPS-" + QByteArray::number(i) + "\""; };
+    refused.replace(keyOf(377), "\"key\": 377").replace(keyOf(251), "\"key\": 251");
+    EXPECT_EQ(errorOf(refused, issue::IssueList::fromJson), u"issues[251].key: expected text, found integer"_s);
+}
+
 TEST(IssueModel, wideFieldsObjectsReadAsNarrowOnes)
 {
     // A search asks for more fields than it keeps: custom fields put the
