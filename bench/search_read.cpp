@@ -1,5 +1,5 @@
-// The search read as the app does it: a 1,000-issue search page served by the
-// local Jira stand-in and read by IssuesApiCalls::getTasksList into an
+// The search read as the app does it: a 1,000-issue search page served by a
+// plain HTTP server of the bench's own (PageSite) and read by IssuesApiCalls::getTasksList into an
 // IssueList, for a Cloud page (rich-text comment bodies, 30 custom fields) and
 // a Data Center page. Beside it, on the same bytes: the bare transfer on the
 // same client, the bare Boost.JSON parse, the bare simdjson parse, the kit's
@@ -19,23 +19,30 @@
 #include "app/network/app_service/api_service.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/responses/issue.h"
-#include "tests/fake_jira/fake_jira.h"
 
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <boost/json.hpp>
 #include <simdjson.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLoggingCategory>
-#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace orvane;
@@ -274,37 +281,150 @@ struct Flavour {
     QString path;
 };
 
+// The site the pages are fetched from: a plain HTTP/1.1 server on a thread of
+// the bench, answering a POST to a page's path with the page, from memory,
+// on kept-alive connections. The local Jira stand-in reads its body file and
+// records each request before it answers, which made the time to the first
+// byte several milliseconds, and longer when the client had been busy
+// between requests: a figure of the stand-in, not of the client.
+class PageSite
+{
+public:
+    explicit PageSite(std::map<std::string, QByteArray> pages) : m_pages(std::move(pages))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::listen(m_listener, 16) != 0 || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            throw std::runtime_error("the page site could not listen");
+        m_port = ntohs(address.sin_port);
+        m_accepting = std::thread([this] { accept(); });
+    }
+
+    ~PageSite()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_accepting.join();
+        {
+            const std::lock_guard lock(m_mutex);
+            for (int c : m_open)
+                ::shutdown(c, SHUT_RDWR);
+        }
+        for (std::thread &t : m_connections)
+            t.join();
+        ::close(m_listener);
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    void accept()
+    {
+        for (;;) {
+            const int c = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0)
+                return;
+            const int on = 1;
+            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            const std::lock_guard lock(m_mutex);
+            m_open.push_back(c);
+            m_connections.emplace_back([this, c] { serve(c); });
+        }
+    }
+
+    // Answers the requests of one connection until the client closes it.
+    void serve(int c)
+    {
+        std::string in;
+        char chunk[16384];
+        for (bool open = true; open;) {
+            size_t headEnd;
+            while ((headEnd = in.find("\r\n\r\n")) == std::string::npos) {
+                const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
+                if (n <= 0) {
+                    open = false;
+                    break;
+                }
+                in.append(chunk, size_t(n));
+            }
+            if (!open)
+                break;
+            const std::string head = in.substr(0, headEnd);
+            size_t bodyLength = 0;
+            std::string lower = head;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+            if (const size_t at = lower.find("\r\ncontent-length:"); at != std::string::npos)
+                bodyLength = size_t(std::strtoull(head.c_str() + at + 17, nullptr, 10));
+            while (in.size() < headEnd + 4 + bodyLength) {
+                const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
+                if (n <= 0) {
+                    open = false;
+                    break;
+                }
+                in.append(chunk, size_t(n));
+            }
+            if (!open)
+                break;
+            in.erase(0, headEnd + 4 + bodyLength);
+            // "POST /path HTTP/1.1"
+            const size_t pathStart = head.find(' ') + 1;
+            const std::string path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
+            const auto page = m_pages.find(path);
+            const bool found = head.compare(0, 5, "POST ") == 0 && page != m_pages.end();
+            const QByteArray body = found ? page->second : QByteArray(R"({"errorMessages":["No route"],"errors":{}})");
+            const std::string answer = std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                                       "\r\nContent-Type: application/json\r\nContent-Length: " +
+                                       std::to_string(body.size()) + "\r\n\r\n";
+            open = sendAll(c, answer.data(), answer.size()) && sendAll(c, body.constData(), size_t(body.size()));
+        }
+        const std::lock_guard lock(m_mutex);
+        m_open.erase(std::remove(m_open.begin(), m_open.end(), c), m_open.end());
+        ::close(c);
+    }
+
+    static bool sendAll(int c, const char *data, size_t size)
+    {
+        while (size) {
+            const ssize_t n = ::send(c, data, size, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= size_t(n);
+        }
+        return true;
+    }
+
+    const std::map<std::string, QByteArray> m_pages;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::thread m_accepting;
+    std::mutex m_mutex;
+    std::vector<int> m_open;
+    std::vector<std::thread> m_connections;
+};
+
 struct Site {
-    QTemporaryDir dir;
-    std::unique_ptr<fake::FakeJira> jira;
     Flavour cloud, dataCenter;
+    std::unique_ptr<PageSite> pages;
 
     Site()
     {
         cloud = {true, padded(cloudPage()), QStringLiteral("/rest/api/3/search/jql")};
         dataCenter = {false, padded(dcPage()), QStringLiteral("/rest/api/2/search")};
-        jira = std::make_unique<fake::FakeJira>();
-        QList<fake::Route> routes;
-        for (const Flavour *f : {&cloud, &dataCenter}) {
-            const QString file = dir.path() + (f->cloud ? "/cloud.json" : "/dc.json");
-            QFile out(file);
-            out.open(QIODevice::WriteOnly);
-            out.write(f->body);
-            out.close();
-            fake::Route r;
-            r.method = QStringLiteral("POST");
-            r.path = f->path;
-            r.bodyFile = file;
-            routes << r;
-        }
-        jira->setRoutes(routes);
+        pages = std::make_unique<PageSite>(std::map<std::string, QByteArray>{
+            {cloud.path.toStdString(), cloud.body}, {dataCenter.path.toStdString(), dataCenter.body}});
         AppBlocValues::setActiveConfig(DesktopConfigType::instance().getConfiguration());
     }
+
+    QString url() const { return pages->url(); }
 
     const Flavour &use(bool isCloud)
     {
         ActiveAccount account;
-        account.baseUrl = jira->httpUrl();
+        account.baseUrl = url();
         account.authenticationType = QStringLiteral("PAT");
         account.authentication = QStringLiteral("Bearer bench");
         account.isCloud = isCloud;
@@ -341,7 +461,7 @@ void BareTransfer(benchmark::State &state)
     for (auto _ : state) {
         RequestOptions request;
         request.method = QStringLiteral("POST");
-        request.url = site().jira->httpUrl() + f.path;
+        request.url = site().url() + f.path;
         request.contentType = QStringLiteral("application/json");
         const SendResult result = drive(ApiService::send(client, request));
         if (!std::holds_alternative<ApiResponse>(result) || std::get<ApiResponse>(result).body.size() != f.body.size()) {
@@ -429,10 +549,14 @@ void StepsInSequence(benchmark::State &state)
     const Flavour &f = site().use(state.range(0));
     HttpClient client = ApiService::sharedClient();
     client.interceptors.clear();
+    // Each step's own time, to tell which one is slower here than alone.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration transfer{}, parse{}, model{};
     for (auto _ : state) {
+        const auto start = Clock::now();
         RequestOptions request;
         request.method = QStringLiteral("POST");
-        request.url = site().jira->httpUrl() + f.path;
+        request.url = site().url() + f.path;
         request.contentType = QStringLiteral("application/json");
         const SendResult result = drive(ApiService::send(client, request));
         const ApiResponse *response = std::get_if<ApiResponse>(&result);
@@ -440,13 +564,27 @@ void StepsInSequence(benchmark::State &state)
             state.SkipWithError("request failed");
             break;
         }
+        const auto received = Clock::now();
         const auto doc = json::JsonValue::parse(response->body);
-        if (doc.isLeft() || !readsWhole(responses::issue::IssueList::fromJson(doc.rightValue().node()))) {
+        const auto parsed = Clock::now();
+        bool whole = false;
+        if (doc.isRight())
+            whole = readsWhole(responses::issue::IssueList::fromJson(doc.rightValue().node()));
+        model += Clock::now() - parsed;
+        parse += parsed - received;
+        transfer += received - start;
+        if (!whole) {
             state.SkipWithError("the page was not read");
             break;
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * f.body.size());
+    const auto ms = [&](Clock::duration d) {
+        return benchmark::Counter(std::chrono::duration<double, std::milli>(d).count(), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["transfer_ms"] = ms(transfer);
+    state.counters["parse_ms"] = ms(parse);
+    state.counters["model_ms"] = ms(model);
 }
 
 // Argument 1: the Cloud page; 0: the Data Center page.
