@@ -189,10 +189,14 @@ TEST_F(TileMapPageTest, TilesRenderAndDoneReturnsTheTappedPoint)
     ASSERT_TRUE(waitUntil([&] { return map->property("loadedTiles").toInt() >= 4; }, std::chrono::seconds(20)))
         << jira.requests().size() << " tile requests; template " << map->property("urlTemplate").toString().toStdString();
     h.waitIdle();
+    // A tile pixel away from the marker, the circle and the buttons; its tile
+    // may arrive after the first four.
+    const QPoint corner = map->mapToScene(QPointF(20, map->height() - 90)).toPoint();
+    const QRgb tileColour = QColor(0x9C, 0xCC, 0x65).rgb();
+    EXPECT_TRUE(waitUntil([&] { return h.view->grabWindow().pixelColor(corner).rgb() == tileColour; },
+                          std::chrono::seconds(20)));
     const QImage shot = h.save(u"tile_map_marker"_s);
-    // A tile pixel away from the marker, the circle and the buttons.
-    const QPointF corner = map->mapToScene(QPointF(20, map->height() - 90));
-    EXPECT_EQ(shot.pixelColor(corner.toPoint()).rgb(), QColor(0x9C, 0xCC, 0x65).rgb());
+    EXPECT_EQ(shot.pixelColor(corner).rgb(), tileColour);
     // Every tile request names the application.
     const auto requests = jira.requests();
     ASSERT_FALSE(requests.isEmpty());
