@@ -339,50 +339,54 @@ private:
     void serve(int c)
     {
         std::string in;
-        char chunk[16384];
-        for (bool open = true; open;) {
-            size_t headEnd;
-            while ((headEnd = in.find("\r\n\r\n")) == std::string::npos) {
-                const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
-                if (n <= 0) {
-                    open = false;
-                    break;
-                }
-                in.append(chunk, size_t(n));
-            }
-            if (!open)
-                break;
-            const std::string head = in.substr(0, headEnd);
-            size_t bodyLength = 0;
-            std::string lower = head;
-            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-            if (const size_t at = lower.find("\r\ncontent-length:"); at != std::string::npos)
-                bodyLength = size_t(std::strtoull(head.c_str() + at + 17, nullptr, 10));
-            while (in.size() < headEnd + 4 + bodyLength) {
-                const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
-                if (n <= 0) {
-                    open = false;
-                    break;
-                }
-                in.append(chunk, size_t(n));
-            }
-            if (!open)
-                break;
-            in.erase(0, headEnd + 4 + bodyLength);
-            // "POST /path HTTP/1.1"
-            const size_t pathStart = head.find(' ') + 1;
-            const std::string path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
-            const auto page = m_pages.find(path);
-            const bool found = head.compare(0, 5, "POST ") == 0 && page != m_pages.end();
-            const QByteArray body = found ? page->second : QByteArray(R"({"errorMessages":["No route"],"errors":{}})");
-            const std::string answer = std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
-                                       "\r\nContent-Type: application/json\r\nContent-Length: " +
-                                       std::to_string(body.size()) + "\r\n\r\n";
-            open = sendAll(c, answer.data(), answer.size()) && sendAll(c, body.constData(), size_t(body.size()));
+        while (answerNext(c, in)) {
         }
         const std::lock_guard lock(m_mutex);
         m_open.erase(std::remove(m_open.begin(), m_open.end(), c), m_open.end());
         ::close(c);
+    }
+
+    // Reads the next request onto `in` and answers it; false once the client
+    // has closed the connection.
+    bool answerNext(int c, std::string &in)
+    {
+        size_t headEnd;
+        while ((headEnd = in.find("\r\n\r\n")) == std::string::npos) {
+            if (!receiveMore(c, in))
+                return false;
+        }
+        const std::string head = in.substr(0, headEnd);
+        size_t bodyLength = 0;
+        std::string lower = head;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+        if (const size_t at = lower.find("\r\ncontent-length:"); at != std::string::npos)
+            bodyLength = size_t(std::strtoull(head.c_str() + at + 17, nullptr, 10));
+        while (in.size() < headEnd + 4 + bodyLength) {
+            if (!receiveMore(c, in))
+                return false;
+        }
+        in.erase(0, headEnd + 4 + bodyLength);
+        // "POST /path HTTP/1.1"
+        const size_t pathStart = head.find(' ') + 1;
+        const std::string path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
+        const auto page = m_pages.find(path);
+        const bool found = head.compare(0, 5, "POST ") == 0 && page != m_pages.end();
+        const QByteArray body = found ? page->second : QByteArray(R"({"errorMessages":["No route"],"errors":{}})");
+        const std::string answer = std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                                   "\r\nContent-Type: application/json\r\nContent-Length: " +
+                                   std::to_string(body.size()) + "\r\n\r\n";
+        return sendAll(c, answer.data(), answer.size()) && sendAll(c, body.constData(), size_t(body.size()));
+    }
+
+    // Appends what the client sent next to `in`; false once it has closed.
+    static bool receiveMore(int c, std::string &in)
+    {
+        char chunk[16384];
+        const ssize_t n = ::recv(c, chunk, sizeof chunk, 0);
+        if (n <= 0)
+            return false;
+        in.append(chunk, size_t(n));
+        return true;
     }
 
     static bool sendAll(int c, const char *data, size_t size)
@@ -452,18 +456,30 @@ bool readsWhole(const responses::issue::IssueList &list)
            list.issues.last().fields->attachment.size() == 1;
 }
 
+// The shared client without its interceptors: the transfer alone, with none
+// of the app's read path.
+HttpClient bareClient()
+{
+    HttpClient client = ApiService::sharedClient();
+    client.interceptors.clear();
+    return client;
+}
+
+SendResult sendBare(const HttpClient &client, const Flavour &f)
+{
+    RequestOptions request;
+    request.method = QStringLiteral("POST");
+    request.url = site().url() + f.path;
+    request.contentType = QStringLiteral("application/json");
+    return drive(ApiService::send(client, request));
+}
+
 void BareTransfer(benchmark::State &state)
 {
     const Flavour &f = site().use(state.range(0));
-    // The same client without interceptors: only the transfer is measured.
-    HttpClient client = ApiService::sharedClient();
-    client.interceptors.clear();
+    const HttpClient client = bareClient();
     for (auto _ : state) {
-        RequestOptions request;
-        request.method = QStringLiteral("POST");
-        request.url = site().url() + f.path;
-        request.contentType = QStringLiteral("application/json");
-        const SendResult result = drive(ApiService::send(client, request));
+        const SendResult result = sendBare(client, f);
         if (!std::holds_alternative<ApiResponse>(result) || std::get<ApiResponse>(result).body.size() != f.body.size()) {
             state.SkipWithError("request failed");
             break;
@@ -547,18 +563,13 @@ void FetchAndRead(benchmark::State &state)
 void StepsInSequence(benchmark::State &state)
 {
     const Flavour &f = site().use(state.range(0));
-    HttpClient client = ApiService::sharedClient();
-    client.interceptors.clear();
+    const HttpClient client = bareClient();
     // Each step's own time, to tell which one is slower here than alone.
     using Clock = std::chrono::steady_clock;
     Clock::duration transfer{}, parse{}, model{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        RequestOptions request;
-        request.method = QStringLiteral("POST");
-        request.url = site().url() + f.path;
-        request.contentType = QStringLiteral("application/json");
-        const SendResult result = drive(ApiService::send(client, request));
+        const SendResult result = sendBare(client, f);
         const ApiResponse *response = std::get_if<ApiResponse>(&result);
         if (!response) {
             state.SkipWithError("request failed");
