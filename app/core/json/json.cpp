@@ -1049,6 +1049,16 @@ private:
     std::optional<TypesOnly> m_typesOnly;
 };
 
+// Reads items [begin, end) of `list`, the first of them at `at`.
+void readRange(const Node &list, Node::Cursor at, qsizetype begin, qsizetype end, void *context,
+               void (*read)(void *, const Node &, qsizetype))
+{
+    for (qsizetype i = begin; i < end; ++i) {
+        PathSegment seg{list.pathSegment(), {}, i};
+        read(context, list.nextItem(at, &seg), i);
+    }
+}
+
 // Items [begin, end) of a list, read on a thread of the pool or by the caller.
 class ItemsPart final : public QRunnable
 {
@@ -1087,14 +1097,7 @@ public:
     }
 
 private:
-    void readItems()
-    {
-        Node::Cursor at = start;
-        for (qsizetype i = begin; i < end; ++i) {
-            PathSegment seg{list->pathSegment(), {}, i};
-            read(context, list->nextItem(at, &seg), i);
-        }
-    }
+    void readItems() { readRange(*list, start, begin, end, context, read); }
 };
 
 } // namespace
@@ -1107,11 +1110,7 @@ void readItemsInParts(const Node &list, void *context, void (*read)(void *, cons
     const int count =
         pool.readers < 1 ? 1 : int(std::min<qsizetype>(n / kItemsPerPart, (pool.readers + 1) * kPartsPerThread));
     if (count <= 1) {
-        Node::Cursor at = list.first();
-        for (qsizetype i = 0; i < n; ++i) {
-            PathSegment seg{list.pathSegment(), {}, i};
-            read(context, list.nextItem(at, &seg), i);
-        }
+        readRange(list, list.first(), 0, n, context, read);
         return;
     }
     const OpenModes modes = OpenModes::ofThisThread();
@@ -1138,17 +1137,17 @@ void readItemsInParts(const Node &list, void *context, void (*read)(void *, cons
     // The pool's threads take parts from the front; the caller reads the
     // first, then takes back the ones no thread has started, from the back.
     parts.front()->readHere();
-    std::vector<bool> readHere(size_t(count), false);
+    std::vector<bool> takenBack(size_t(count), false);
     for (int p = count - 1; p >= 1; --p) {
         if (pool.tryTake(parts[size_t(p)].get())) {
             parts[size_t(p)]->readHere();
-            readHere[size_t(p)] = true;
+            takenBack[size_t(p)] = true;
         }
     }
     // Every part is waited for, failed or not: they read into the caller's
     // slots and name the caller's path.
     for (int p = 1; p < count; ++p) {
-        if (!readHere[size_t(p)])
+        if (!takenBack[size_t(p)])
             parts[size_t(p)]->done.acquire();
     }
     for (const auto &part : parts) {

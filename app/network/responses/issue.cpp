@@ -203,7 +203,7 @@ IssueList IssueList::fromJson(const json::Node &node)
     node.with("issues", [&l](const json::Node &issues) {
         if (issues.isNull())
             return;
-        issues.expect(json::Kind::List);
+        issues.expect(json::Kind::List); // before sizing the list by it
         // A page's issues read apart from each other, so a long page is read
         // in parts at once, each issue into its own slot.
         l.issues.resize(issues.size());
