@@ -81,9 +81,9 @@ set(ORVANE_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of the unity buil
 # Whether sources `a` and `b` (indices into the variables of
 # orvane_unity_build) may share a batch as far as their using-declarations go:
 # a name either declares must be declared the same way by the other, or not
-# be written unqualified in it (a wrapped source's declarations inside its wrapper count
-# as declaring it). Sets `out` to FALSE when they may not; leaves it alone
-# otherwise. A macro: it reads and caches the caller's variables.
+# be written unqualified in it (a wrapped source's declarations inside its
+# wrapper count as declaring it). Sets `out` to FALSE when they may not;
+# leaves it alone otherwise. A macro: it reads and caches the caller's variables.
 macro(orvane_unity_declarations_meet a b out)
   foreach(pair IN ITEMS "${a};${b}" "${b};${a}")
     list(GET pair 0 one)
