@@ -6,8 +6,8 @@
 // Jira Cloud serves version 2 of the REST API with the same parameters and
 // bodies as version 3 (only rich-text fields differ, and the description
 // leaves them untyped), and the document describes version 3 alone; the mock
-// therefore gets a copy of the document in which each version 3 path is also
-// listed under version 2.
+// therefore serves a copy of the document in which each version 3 path is
+// also listed under version 2.
 
 #include "tests/app/network/app_service/rest_test_support.h"
 #include "tests/contract/prism_harness.h"
@@ -29,13 +29,7 @@
 #include "app/network/extensions/watches/watches_api_calls.h"
 #include "app/screens/log_work_screen/data/log_work_data_repo.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QDateTime>
 
 #include <functional>
 
@@ -47,99 +41,21 @@ using namespace orvane::test;
 
 namespace {
 
-// The document with every "/rest/api/3/" path also under "/rest/api/2/".
-bool writeWithVersion2Paths(const QString &from, const QString &to)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QJsonObject doc = QJsonDocument::fromJson(in.readAll()).object();
-    QJsonObject paths = doc.value("paths").toObject();
-    const QStringList keys = paths.keys();
-    for (const QString &key : keys) {
-        if (key.startsWith("/rest/api/3/")) {
-            const QString v2 = QStringLiteral("/rest/api/2/") + key.mid(12);
-            if (!paths.contains(v2))
-                paths.insert(v2, paths.value(key));
-        }
-    }
-    doc.insert("paths", paths);
-    QFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(QJsonDocument(doc).toJson(QJsonDocument::Compact));
-    return true;
-}
-
-class IssueWorkContractTest : public RestTest
+class IssueWorkContractTest : public PrismContractTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!QFileInfo::exists(prismBinary()))
-            return;
-        folder = new QTemporaryDir;
-        const QString document = folder->path() + "/platform.json";
-        if (!writeWithVersion2Paths(platformDocument(), document))
-            return;
-        prism = startPrism(document, port);
-        ready = prism != nullptr;
-    }
-    static void TearDownTestSuite()
-    {
-        if (prism) {
-            prism->terminate();
-            if (!prism->waitForFinished(5000)) {
-                prism->kill();
-                prism->waitForFinished(5000);
-            }
-            delete prism;
-            prism = nullptr;
-        }
-        delete folder;
-        folder = nullptr;
-    }
-
     void SetUp() override
     {
-        if (!QFileInfo::exists(prismBinary()))
-            GTEST_SKIP() << "Prism is not installed (scripts/node/node_modules is missing): run scripts/setup";
-        RestTest::SetUp();
-        ASSERT_TRUE(ready) << "Prism did not start: " << (prism ? QString::fromUtf8(prism->readAll()).toStdString() : "");
-        prism->readAll();
+        PrismContractTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         auto account = accountOfKind(baseUrl(), "generate_token",
                                      CommonFunctions::buildBasicWithEncodedString("mia@example.com:api-token"));
         account.isCloud = true;
         account.accountId = QStringLiteral("5b10a2844c20165700ede21g");
         activate(account);
     }
-
-    static QString baseUrl() { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
-
-    // What Prism logged since the last call.
-    // On a loaded machine Prism's lines can lag behind its answer: wait for the
-    // request's line, then a moment for the verdict that follows it.
-    QString drainLog()
-    {
-        QByteArray out;
-        for (int i = 0; i < 100 && !out.contains("Request received"); ++i) {
-            spin(100);
-            out += prism->readAll();
-        }
-        spin(300);
-        out += prism->readAll();
-        return QString::fromUtf8(out);
-    }
-
-    static QProcess *prism;
-    static QTemporaryDir *folder;
-    static int port;
-    static bool ready;
 };
-QProcess *IssueWorkContractTest::prism = nullptr;
-QTemporaryDir *IssueWorkContractTest::folder = nullptr;
-int IssueWorkContractTest::port = 0;
-bool IssueWorkContractTest::ready = false;
 
 template <class T>
 void send(QCoro::Task<T> task)
@@ -244,15 +160,15 @@ TEST_F(IssueWorkContractTest, everyDescribedCloudRequestKeepsTheContract)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.call();
-        const QString log = drainLog();
+        const auto answered = takeExchanges();
         QStringList problems;
-        for (const auto &line : log.split('\n')) {
-            if (line.contains("Violation: request") || line.contains("NO_PATH_MATCHED") ||
-                line.contains("NO_METHOD_MATCHED") || line.contains("Route not resolved"))
-                problems << line.trimmed();
+        for (const auto &exchange : answered) {
+            problems << exchange.violations;
+            if (exchange.unrouted)
+                problems << QStringLiteral("Route not resolved: %1 %2 (%3)").arg(exchange.method, exchange.url).arg(exchange.status);
         }
         EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
-        EXPECT_TRUE(log.contains("Request received")) << "Prism saw no request:\n" << log.toStdString();
+        EXPECT_FALSE(answered.isEmpty()) << "Prism saw no request";
     }
 }
 
