@@ -1,10 +1,9 @@
 #include "app/core_widgets/web_view_utils/web_view_widget_controller.h"
 
+#include "app/core_widgets/web_view_utils/web_engine_profiles.h"
+
 #include <QFile>
 #include <QLoggingCategory>
-#include <QQuickWebEngineProfile>
-#include <QWebEngineClientCertificateStore>
-#include <QWebEngineUrlRequestInterceptor>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,18 +14,17 @@ namespace orvane::webview {
 // Adds the account's credential to each main-frame request of the first load
 // whose own address is on the account's site (scheme, host and port); every
 // other request goes out without it. The browser follows a redirect with the
-// headers of the request it follows, and calls this interceptor only after the
+// headers of the request it follows, and asks this filter only after the
 // redirected request has gone out, so a redirect away from the site must be
 // stopped before it is followed: the view's navigation handler asks
 // acceptRedirect, which refuses it and loads the address afresh, without the
 // credential. Stopping the request here as well is the second line for a hop
 // the navigation handler did not see. Called on the UI thread.
-class WebViewCredentialInterceptor final : public QWebEngineUrlRequestInterceptor
+class WebViewCredentialFilter
 {
 public:
-    WebViewCredentialInterceptor(const WebViewCredentials &credentials, std::function<void(QUrl)> reload,
-                                 QObject *parent)
-        : QWebEngineUrlRequestInterceptor(parent), m_credentials(credentials), m_reload(std::move(reload))
+    WebViewCredentialFilter(const WebViewCredentials &credentials, std::function<void(QUrl)> reload)
+        : m_credentials(credentials), m_reload(std::move(reload))
     {
     }
 
@@ -39,22 +37,20 @@ public:
     // Whether a request of the current load carried the credential.
     bool credentialSent() const { return m_sent; }
 
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    MainFrameVerdict decide(const QUrl &url)
     {
         if (!m_armed || m_credentials.isCloud || m_credentials.headerName.isEmpty())
-            return;
-        if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-            return;
-        if (isSameOrigin(info.requestUrl(), m_credentials.siteBaseUrl)) {
-            info.setHttpHeader(m_credentials.headerName, m_credentials.headerValue);
+            return {};
+        if (isSameOrigin(url, m_credentials.siteBaseUrl)) {
             m_sent = true;
-            return;
+            return {m_credentials.headerName, m_credentials.headerValue, false};
         }
         if (m_sent) {
-            info.block(true);
             arm(false);
-            m_reload(info.requestUrl());
+            m_reload(url);
+            return {{}, {}, true};
         }
+        return {};
     }
 
 private:
@@ -78,14 +74,16 @@ WebViewWidgetController::WebViewWidgetController(QObject *parent)
             },
             Qt::QueuedConnection);
     };
-    m_interceptor = new WebViewCredentialInterceptor(m_credentials, reload, this);
+    m_filter = std::make_shared<WebViewCredentialFilter>(m_credentials, reload);
     importCertificate();
 }
 
 WebViewWidgetController::~WebViewWidgetController()
 {
-    if (m_profile)
-        m_profile->setUrlRequestInterceptor(nullptr);
+    if (m_profile) {
+        if (WebEngineProfiles *engine = webEngineProfiles())
+            engine->removeInterceptor(m_profile);
+    }
 }
 
 void WebViewWidgetController::importCertificate()
@@ -108,18 +106,21 @@ void WebViewWidgetController::importCertificate()
     m_key = key;
 }
 
-void WebViewWidgetController::setProfile(QQuickWebEngineProfile *profile)
+void WebViewWidgetController::setProfile(QObject *profile)
 {
     if (m_profile == profile)
         return;
-    if (m_profile)
-        m_profile->setUrlRequestInterceptor(nullptr);
+    WebEngineProfiles *engine = (m_profile || profile) ? webEngineProfiles() : nullptr;
+    if (m_profile && engine)
+        engine->removeInterceptor(m_profile);
+    delete m_interceptor.data();
     m_profile = profile;
-    if (m_profile) {
-        m_profile->setHttpUserAgent(userAgent());
-        m_profile->setUrlRequestInterceptor(m_interceptor);
+    if (m_profile && engine) {
+        engine->setHttpUserAgent(m_profile, userAgent());
+        m_interceptor = engine->interceptMainFrames(
+            m_profile, [filter = m_filter](const QUrl &url) { return filter->decide(url); }, this);
         if (!m_certificate.isNull())
-            m_profile->clientCertificateStore()->add(m_certificate, m_key);
+            engine->addClientCertificate(m_profile, m_certificate, m_key);
     }
     emit profileChanged();
 }
@@ -142,16 +143,16 @@ void WebViewWidgetController::setScripts(const QStringList &scripts)
 
 QUrl WebViewWidgetController::start()
 {
-    m_interceptor->arm(true);
+    m_filter->arm(true);
     return QUrl(m_url);
 }
 
 bool WebViewWidgetController::acceptRedirect(const QUrl &url, bool mainFrame)
 {
-    if (!mainFrame || !m_interceptor->credentialSent() || isSameOrigin(url, m_credentials.siteBaseUrl))
+    if (!mainFrame || !m_filter->credentialSent() || isSameOrigin(url, m_credentials.siteBaseUrl))
         return true;
     qCInfo(lcWebView) << "a redirect leaves the site after the credential was sent; loading it afresh without it";
-    m_interceptor->arm(false);
+    m_filter->arm(false);
     QPointer<WebViewWidgetController> self(this);
     // Later, once the browser has dropped the refused navigation.
     QMetaObject::invokeMethod(
@@ -190,7 +191,7 @@ void WebViewWidgetController::handleLoadProgress(int percent)
 
 void WebViewWidgetController::handleLoadStopped(const QUrl &url)
 {
-    m_interceptor->arm(false);
+    m_filter->arm(false);
     emit runScripts(m_scripts);
     setLoadState(false, url.toString(), m_progress);
 }

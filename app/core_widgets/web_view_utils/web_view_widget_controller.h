@@ -8,7 +8,6 @@
 #include "app/core_widgets/web_view_utils/web_view_credentials.h"
 
 #include <QObject>
-#include <QQuickWebEngineProfile>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -17,16 +16,17 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 
 namespace orvane::webview {
 
-class WebViewCredentialInterceptor;
+class WebViewCredentialFilter;
 
 class WebViewWidgetController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQuickWebEngineProfile *profile READ profile WRITE setProfile NOTIFY profileChanged)
+    Q_PROPERTY(QObject *profile READ profile WRITE setProfile NOTIFY profileChanged)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(QStringList scripts READ scripts WRITE setScripts NOTIFY scriptsChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadStateChanged)
@@ -44,9 +44,10 @@ public:
     explicit WebViewWidgetController(QObject *parent = nullptr);
     ~WebViewWidgetController() override;
 
-    QQuickWebEngineProfile *profile() const { return m_profile; }
+    // The view's WebEngineProfile.
+    QObject *profile() const { return m_profile; }
     // Sets the user agent, the credential interceptor and the certificate on the profile.
-    void setProfile(QQuickWebEngineProfile *profile);
+    void setProfile(QObject *profile);
     QString url() const { return m_url; }
     void setUrl(const QString &url);
     QStringList scripts() const { return m_scripts; }
@@ -102,8 +103,9 @@ private:
     WebViewCredentials m_credentials;
     QSslCertificate m_certificate;
     QSslKey m_key;
-    QPointer<QQuickWebEngineProfile> m_profile;
-    WebViewCredentialInterceptor *m_interceptor = nullptr;
+    QPointer<QObject> m_profile;
+    std::shared_ptr<WebViewCredentialFilter> m_filter;
+    QPointer<QObject> m_interceptor;
     QString m_url;
     QStringList m_scripts;
     bool m_loading = false;

@@ -6,6 +6,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/certificates_manager/certificates_manager.h"
 #include "app/core/coro.h"
+#include "app/core_widgets/web_view_utils/web_engine_profiles.h"
 #include "app/main/app_navigator.h"
 #include "app/main/bloc_registry.h"
 #include "app/network/extensions/authentication/authentication_api_calls.h"
@@ -15,10 +16,7 @@
 
 #include <QFile>
 #include <QLoggingCategory>
-#include <QQuickWebEngineProfile>
 #include <QSettings>
-#include <QWebEngineClientCertificateStore>
-#include <QWebEngineCookieStore>
 
 Q_LOGGING_CATEGORY(lcLoginWebView, "orvane.login.webview")
 
@@ -205,8 +203,8 @@ void LoginWebViewController::setUp()
         if (file.open(QIODevice::ReadOnly) &&
             QSslCertificate::importPkcs12(&file, &m_key, &m_certificate, nullptr,
                                           m_selected->password.value_or(QString()).toUtf8())) {
-            if (m_profile)
-                m_profile->clientCertificateStore()->add(m_certificate, m_key);
+            if (webview::WebEngineProfiles *engine = m_profile ? webview::webEngineProfiles() : nullptr)
+                engine->addClientCertificate(m_profile, m_certificate, m_key);
         } else {
             qCWarning(lcLoginWebView) << "the client certificate for the sign-in does not load";
         }
@@ -214,23 +212,19 @@ void LoginWebViewController::setUp()
     emit setupChanged();
 }
 
-void LoginWebViewController::setProfile(QQuickWebEngineProfile *profile)
+void LoginWebViewController::setProfile(QObject *profile)
 {
     if (m_profile == profile)
         return;
     m_profile = profile;
-    if (m_profile) {
-        QWebEngineCookieStore *store = m_profile->cookieStore();
-        connect(store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie &cookie) {
+    if (webview::WebEngineProfiles *engine = m_profile ? webview::webEngineProfiles() : nullptr) {
+        engine->followCookies(m_profile, this, [this](const QNetworkCookie &cookie, bool added) {
             m_cookies.removeIf([&](const QNetworkCookie &c) { return c.hasSameIdentifier(cookie); });
-            m_cookies << cookie;
+            if (added)
+                m_cookies << cookie;
         });
-        connect(store, &QWebEngineCookieStore::cookieRemoved, this, [this](const QNetworkCookie &cookie) {
-            m_cookies.removeIf([&](const QNetworkCookie &c) { return c.hasSameIdentifier(cookie); });
-        });
-        store->loadAllCookies();
         if (!m_certificate.isNull())
-            m_profile->clientCertificateStore()->add(m_certificate, m_key);
+            engine->addClientCertificate(m_profile, m_certificate, m_key);
     }
     emit setupChanged();
 }

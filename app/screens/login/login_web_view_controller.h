@@ -33,8 +33,6 @@
 
 #include <optional>
 
-#include <QQuickWebEngineProfile>
-
 namespace orvane::login {
 
 struct LoginWebViewSettings {
@@ -54,7 +52,7 @@ class LoginWebViewController : public QObject
     Q_PROPERTY(bool isApiService READ isApiService WRITE setIsApiService NOTIFY setupChanged)
     // A stored certificate's id chosen on the site-URL screen; 0: the current account's.
     Q_PROPERTY(QVariant certificateId READ certificateId WRITE setCertificateId NOTIFY setupChanged)
-    Q_PROPERTY(QQuickWebEngineProfile *profile READ profile WRITE setProfile NOTIFY setupChanged)
+    Q_PROPERTY(QObject *profile READ profile WRITE setProfile NOTIFY setupChanged)
     Q_PROPERTY(QString cleanedUrl READ cleanedUrl NOTIFY setupChanged)
     Q_PROPERTY(bool isCloud READ isCloud NOTIFY setupChanged)
     Q_PROPERTY(QString userAgent READ userAgent NOTIFY setupChanged)
@@ -91,8 +89,9 @@ public:
     void setIsApiService(bool value);
     QVariant certificateId() const { return m_certificateId; }
     void setCertificateId(const QVariant &id);
-    QQuickWebEngineProfile *profile() const { return m_profile; }
-    void setProfile(QQuickWebEngineProfile *profile);
+    // The sign-in view's WebEngineProfile.
+    QObject *profile() const { return m_profile; }
+    void setProfile(QObject *profile);
     QString cleanedUrl() const { return m_cleanedUrl; }
     bool isCloud() const { return m_isCloud; }
     QString userAgent() const;
@@ -138,7 +137,7 @@ private:
     QString m_url;
     bool m_isApiService = false;
     QVariant m_certificateId;
-    QPointer<QQuickWebEngineProfile> m_profile;
+    QPointer<QObject> m_profile;
     QString m_cleanedUrl;
     bool m_isCloud = false;
     bool m_isLoading = false;
