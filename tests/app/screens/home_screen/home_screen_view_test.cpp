@@ -138,15 +138,21 @@ TEST_F(HomeViews, aTapPushesTheDetailsUpToSixHundredAndOnlySelectsAbove)
     changed[u"fields"_s] = fields;
     h->navigator()->pop(changed);
     ASSERT_TRUE(h->waitForItem(u"issueCard_DEMO-2"_s));
-    QQuickItem *card = h->item(u"issueCard_DEMO-2"_s);
-    EXPECT_TRUE(waitUntil([&] { return card->property("summary").toString() == u"Changed on the details page"_s; }));
+    // Looked up on each check: the list may rebuild its cards when the issue
+    // changes, and a card found before that is gone.
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *card = h->item(u"issueCard_DEMO-2"_s);
+        return card && card->property("summary").toString() == u"Changed on the details page"_s;
+    }));
     h.reset();
 
     auto w = openHome(QSize(601, 800));
     const int depth = w->navigator()->depth();
     w->click(w->item(u"issueCardTap_DEMO-3"_s), QPointF(20, 20));
-    QQuickItem *third = w->item(u"issueCard_DEMO-3"_s);
-    EXPECT_TRUE(waitUntil([&] { return third->property("isSelected").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *third = w->item(u"issueCard_DEMO-3"_s);
+        return third && third->property("isSelected").toBool();
+    }));
     spin(200);
     EXPECT_EQ(w->navigator()->depth(), depth);
     w->save(u"issue_list_selected_wide"_s);
