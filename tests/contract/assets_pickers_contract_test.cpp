@@ -4,7 +4,6 @@
 
 #include "tests/contract/prism_harness.h"
 
-#include "app/app_util/common_functions.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/core_widgets/seach_bottom_sheet/sources/search_source.h"
@@ -37,8 +36,7 @@ protected:
         PrismContractTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        auto account = accountOfKind(baseUrl(), "generate_token",
-                                     CommonFunctions::buildBasicWithEncodedString("mia@example.com:api-token"));
+        auto account = mockAccount();
         account.isCloud = true;
         activate(account);
     }

@@ -3,7 +3,6 @@
 
 #include "tests/contract/prism_harness.h"
 
-#include "app/app_util/common_functions.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/extensions/projects/projects_api_calls.h"
 #include "app/network/extensions/status/status_api_calls.h"
@@ -33,8 +32,7 @@ protected:
         PrismContractTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        auto account = accountOfKind(baseUrl(), "generate_token",
-                                     CommonFunctions::buildBasicWithEncodedString("mia@example.com:api-token"));
+        auto account = mockAccount();
         account.isCloud = true;
         activate(account);
     }

@@ -12,7 +12,6 @@
 #include "tests/app/network/app_service/rest_test_support.h"
 #include "tests/contract/prism_harness.h"
 
-#include "app/app_util/common_functions.h"
 #include "app/network/extensions/advanced_search/advanced_search_api_calls.h"
 #include "app/network/extensions/autocomplete/autocomplete_api_calls.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
@@ -49,8 +48,7 @@ protected:
         PrismContractTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        auto account = accountOfKind(baseUrl(), "generate_token",
-                                     CommonFunctions::buildBasicWithEncodedString("mia@example.com:api-token"));
+        auto account = mockAccount();
         account.isCloud = true;
         account.accountId = QStringLiteral("5b10a2844c20165700ede21g");
         activate(account);

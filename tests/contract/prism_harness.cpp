@@ -162,8 +162,7 @@ void PrismContractTest::SetUp()
     listener = std::make_unique<QObject>();
     QObject::connect(network::ApiService::networkManager(), &QNetworkAccessManager::finished, listener.get(),
                      [this](QNetworkReply *reply) { note(reply); });
-    activate(accountOfKind(baseUrl(), "generate_token",
-                           CommonFunctions::buildBasicWithEncodedString("mia@example.com:api-token")));
+    activate(mockAccount());
 }
 
 void PrismContractTest::TearDown()
@@ -173,6 +172,12 @@ void PrismContractTest::TearDown()
 }
 
 QString PrismContractTest::baseUrl() { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
+
+network::ActiveAccount PrismContractTest::mockAccount()
+{
+    return accountOfKind(baseUrl(), "generate_token",
+                         CommonFunctions::buildBasicWithEncodedString("mia@example.com:api-token"));
+}
 
 void PrismContractTest::note(QNetworkReply *reply)
 {

@@ -52,6 +52,8 @@ protected:
     void TearDown() override;
 
     static QString baseUrl();
+    // The API-token account on the mock that SetUp makes current.
+    static network::ActiveAccount mockAccount();
 
     // The request violations of the answers since the last call.
     QStringList requestViolations();
