@@ -91,6 +91,20 @@ bool isPhraseMark(QChar c)
     }
 }
 
+// Whether applyAttributes wraps a text's non-blank core in a mark.
+bool wrapsCore(const QVariantMap &a)
+{
+    if (a.isEmpty() || wikiMarkupConverterFlag(a, u"code"_s))
+        return false;
+    if (has(a, u"color"_s)) {
+        QString colour = WikiMarkupConverter::jiraColour(a.value(u"color"_s).toString());
+        if (!colour.remove(u'}').remove(u'\n').isEmpty())
+            return true;
+    }
+    return wikiMarkupConverterFlag(a, u"bold"_s) || wikiMarkupConverterFlag(a, u"italic"_s)
+        || wikiMarkupConverterFlag(a, u"underline"_s) || wikiMarkupConverterFlag(a, u"strike"_s);
+}
+
 } // namespace
 
 WikiMarkupConverter::Profile WikiMarkupConverter::profileOf(Flavour flavour)
@@ -391,7 +405,25 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                         endsLine = true;
                     if (!endsLine && k + 1 == ops.size())
                         endsLine = true;
-                    QString escaped = escapeText(segment, !lineHasText, endsLine);
+                    QString escaped;
+                    if (wrapsCore(op.attributes)) {
+                        // The marks go round the non-blank core and leave its
+                        // blanks outside, so the core's edges sit beside a mark:
+                        // escaped as a text of its own, it is written the same
+                        // once saved, rendered and read back.
+                        qsizetype start = 0;
+                        qsizetype end = segment.size();
+                        while (start < end && segment[start].isSpace())
+                            ++start;
+                        while (end > start && segment[end - 1].isSpace())
+                            --end;
+                        escaped = segment.left(start)
+                            + escapeText(segment.mid(start, end - start), !lineHasText && start == 0,
+                                         endsLine && end == segment.size())
+                            + segment.mid(end);
+                    } else {
+                        escaped = escapeText(segment, !lineHasText, endsLine);
+                    }
                     // A table row's own text is written as it stands, cell
                     // marks and all.
                     if (wikiMarkupConverterFlag(lineAttributes, u"table"_s))

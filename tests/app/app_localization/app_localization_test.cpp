@@ -37,7 +37,7 @@ protected:
     static AppLocalization loaded(LanguageSource source)
     {
         AppLocalization::setLanguageSource([source] { return source; });
-        AppLocalization l(QLocale(QLocale::English));
+        AppLocalization l{QLocale(QLocale::English)};
         l.loadJson();
         return l;
     }

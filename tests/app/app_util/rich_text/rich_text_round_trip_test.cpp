@@ -49,7 +49,9 @@ public:
                 } else if (what == 2 && kind <= 2) {
                     d.insert(Embed{u"docx"_s, u"C:/docs/plan%20v2.pdf"_s});
                 } else {
-                    d.insert(text(), marks());
+                    // one after the other: the order of a call's arguments is the compiler's
+                    const QString words = text();
+                    d.insert(words, marks());
                 }
                 if (r + 1 < runs)
                     d.insert(u" "_s);

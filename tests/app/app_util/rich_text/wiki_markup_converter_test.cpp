@@ -161,6 +161,12 @@ TEST(WikiMarkupConverter, EscapesTextThatWouldReadAsMarkup)
     // A run's edges are unknown to the escaper unless they end the line.
     EXPECT_EQ(converter.convert(Delta().insert(u"a*"_s).insert(u"b"_s, kBold).insert(u"\n"_s)),
               u"a\\*{*}{color:#172b4d}b{color}{*}\n"_s);
+    // A marked run's blanks go outside the mark, so its core ends beside the
+    // mark: the same markup whether the blank was in the run or after it.
+    const QVariantMap red = wikiMarkupConverterAttrs({{u"color"_s, u"#ff0000"_s}});
+    for (const Delta &d : {Delta().insert(u"!bang! "_s, red).insert(u"x\n"_s),
+                           Delta().insert(u"!bang!"_s, red).insert(u" x\n"_s)})
+        EXPECT_EQ(converter.convert(d), u"{color:#ff0000}\\!bang\\!{color} x\n"_s);
 }
 
 } // namespace wiki_markup_converter_test
