@@ -387,3 +387,5 @@ void AppBloc::setCurrentUserFetcher(CurrentUserFetcher fetcher)
 } // namespace orvane
 
 #include "moc_app_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::AppBloc::EventType, orvane::AppBloc::StateType>;

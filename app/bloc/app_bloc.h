@@ -168,3 +168,5 @@ private:
 };
 
 } // namespace orvane
+
+extern template class orvane::bloc::Bloc<orvane::AppBloc::EventType, orvane::AppBloc::StateType>;

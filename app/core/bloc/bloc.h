@@ -122,6 +122,12 @@ private:
 
 // Event: a std::variant of event structs. State: any value type with ==
 // (usually a std::variant of state structs).
+//
+// A bloc's header declares its base's instantiation extern after the class,
+//   extern template class orvane::bloc::Bloc<orvane::x::XBloc::EventType, orvane::x::XBloc::StateType>;
+// and the bloc's own source defines it (`template class ...` with the same
+// arguments), so the base's members below, coroutines included, are compiled
+// once instead of in every source that includes the header.
 template <class Event, class State>
 class Bloc : public BlocBase
 {
@@ -130,55 +136,14 @@ public:
     using StateType = State;
     using EmitterType = Emitter<State>;
 
-    explicit Bloc(State initial, QObject *parent = nullptr)
-        : BlocBase(parent), m_state(std::move(initial)),
-          m_sink(std::make_shared<typename Emitter<State>::Sink>([this](State s) { setState(std::move(s)); }))
-    {
-        m_registrations.resize(std::variant_size_v<Event>);
-    }
-
-    ~Bloc() override
-    {
-        for (auto &reg : m_registrations) {
-            if (reg)
-                for (auto &run : reg->runs)
-                    run->active = false;
-        }
-    }
+    explicit Bloc(State initial, QObject *parent = nullptr);
+    ~Bloc() override;
 
     const State &state() const { return m_state; }
 
     // Adds an event; ignored when no handler is registered for its type or the
     // bloc is closed.
-    void add(Event event)
-    {
-        if (m_closed)
-            return;
-        auto &reg = m_registrations[event.index()];
-        if (!reg) {
-            qCWarning(lcBloc) << metaObject()->className() << "has no handler for event" << event.index();
-            return;
-        }
-        switch (reg->transformer) {
-        case Transformer::Concurrent:
-            start(reg, std::move(event));
-            break;
-        case Transformer::Droppable:
-            if (reg->runs.empty())
-                start(reg, std::move(event));
-            break;
-        case Transformer::Restartable:
-            for (auto &run : reg->runs)
-                run->active = false;
-            start(reg, std::move(event));
-            break;
-        case Transformer::Sequential:
-            reg->queue.push_back(std::move(event));
-            if (reg->runs.empty())
-                runQueue(reg);
-            break;
-        }
-    }
+    void add(Event event);
 
     // Registers the handler of one event type. The handler is a member coroutine
     // taking the event and an emitter by value.
@@ -204,13 +169,7 @@ protected:
     void publishInitial() { publish(toMap(m_state)); }
 
     // Sets the state directly (outside a handler); equal states are not emitted.
-    void setState(State state)
-    {
-        if (m_closed || state == m_state)
-            return;
-        m_state = std::move(state);
-        publish(toMap(m_state));
-    }
+    void setState(State state);
 
 private:
     struct Registration {
@@ -220,49 +179,117 @@ private:
         std::deque<Event> queue;
     };
 
-    void start(const std::shared_ptr<Registration> &reg, Event event)
-    {
-        auto run = std::make_shared<detail::Run>();
-        reg->runs.push_back(run);
-        runOne(reg, std::move(event), run);
-    }
-
-    static void finish(Registration &reg, const std::shared_ptr<detail::Run> &run)
-    {
-        std::erase(reg.runs, run);
-    }
-
-    QCoro::Task<> runOne(std::shared_ptr<Registration> reg, Event event, std::shared_ptr<detail::Run> run)
-    {
-        QPointer<BlocBase> self(this);
-        try {
-            co_await reg->invoke(std::move(event), Emitter<State>(self, run, m_sink));
-        } catch (const std::exception &e) {
-            qCWarning(lcBloc) << "a bloc handler ended with an exception:" << e.what();
-        }
-        finish(*reg, run);
-    }
-
-    QCoro::Task<> runQueue(std::shared_ptr<Registration> reg)
-    {
-        QPointer<BlocBase> self(this);
-        auto run = std::make_shared<detail::Run>();
-        reg->runs.push_back(run);
-        while (self && !reg->queue.empty() && run->active) {
-            Event next = std::move(reg->queue.front());
-            reg->queue.pop_front();
-            try {
-                co_await reg->invoke(std::move(next), Emitter<State>(self, run, m_sink));
-            } catch (const std::exception &e) {
-                qCWarning(lcBloc) << "a bloc handler ended with an exception:" << e.what();
-            }
-        }
-        finish(*reg, run);
-    }
+    void start(const std::shared_ptr<Registration> &reg, Event event);
+    static void finish(Registration &reg, const std::shared_ptr<detail::Run> &run);
+    QCoro::Task<> runOne(std::shared_ptr<Registration> reg, Event event, std::shared_ptr<detail::Run> run);
+    QCoro::Task<> runQueue(std::shared_ptr<Registration> reg);
 
     State m_state;
     std::shared_ptr<typename Emitter<State>::Sink> m_sink;
     std::vector<std::shared_ptr<Registration>> m_registrations;
 };
+
+template <class Event, class State>
+Bloc<Event, State>::Bloc(State initial, QObject *parent)
+    : BlocBase(parent), m_state(std::move(initial)),
+      m_sink(std::make_shared<typename Emitter<State>::Sink>([this](State s) { setState(std::move(s)); }))
+{
+    m_registrations.resize(std::variant_size_v<Event>);
+}
+
+template <class Event, class State>
+Bloc<Event, State>::~Bloc()
+{
+    for (auto &reg : m_registrations) {
+        if (reg)
+            for (auto &run : reg->runs)
+                run->active = false;
+    }
+}
+
+template <class Event, class State>
+void Bloc<Event, State>::add(Event event)
+{
+    if (m_closed)
+        return;
+    auto &reg = m_registrations[event.index()];
+    if (!reg) {
+        qCWarning(lcBloc) << metaObject()->className() << "has no handler for event" << event.index();
+        return;
+    }
+    switch (reg->transformer) {
+    case Transformer::Concurrent:
+        start(reg, std::move(event));
+        break;
+    case Transformer::Droppable:
+        if (reg->runs.empty())
+            start(reg, std::move(event));
+        break;
+    case Transformer::Restartable:
+        for (auto &run : reg->runs)
+            run->active = false;
+        start(reg, std::move(event));
+        break;
+    case Transformer::Sequential:
+        reg->queue.push_back(std::move(event));
+        if (reg->runs.empty())
+            runQueue(reg);
+        break;
+    }
+}
+
+template <class Event, class State>
+void Bloc<Event, State>::setState(State state)
+{
+    if (m_closed || state == m_state)
+        return;
+    m_state = std::move(state);
+    publish(toMap(m_state));
+}
+
+template <class Event, class State>
+void Bloc<Event, State>::start(const std::shared_ptr<Registration> &reg, Event event)
+{
+    auto run = std::make_shared<detail::Run>();
+    reg->runs.push_back(run);
+    runOne(reg, std::move(event), run);
+}
+
+template <class Event, class State>
+void Bloc<Event, State>::finish(Registration &reg, const std::shared_ptr<detail::Run> &run)
+{
+    std::erase(reg.runs, run);
+}
+
+template <class Event, class State>
+QCoro::Task<> Bloc<Event, State>::runOne(std::shared_ptr<Registration> reg, Event event,
+                                         std::shared_ptr<detail::Run> run)
+{
+    QPointer<BlocBase> self(this);
+    try {
+        co_await reg->invoke(std::move(event), Emitter<State>(self, run, m_sink));
+    } catch (const std::exception &e) {
+        qCWarning(lcBloc) << "a bloc handler ended with an exception:" << e.what();
+    }
+    finish(*reg, run);
+}
+
+template <class Event, class State>
+QCoro::Task<> Bloc<Event, State>::runQueue(std::shared_ptr<Registration> reg)
+{
+    QPointer<BlocBase> self(this);
+    auto run = std::make_shared<detail::Run>();
+    reg->runs.push_back(run);
+    while (self && !reg->queue.empty() && run->active) {
+        Event next = std::move(reg->queue.front());
+        reg->queue.pop_front();
+        try {
+            co_await reg->invoke(std::move(next), Emitter<State>(self, run, m_sink));
+        } catch (const std::exception &e) {
+            qCWarning(lcBloc) << "a bloc handler ended with an exception:" << e.what();
+        }
+    }
+    finish(*reg, run);
+}
 
 } // namespace orvane::bloc

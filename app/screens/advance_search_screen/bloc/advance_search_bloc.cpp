@@ -926,3 +926,5 @@ QVariantMap AdvanceSearchBloc::toMap(const AdvanceSearchState &state) const
 } // namespace orvane::advance_search
 
 #include "moc_advance_search_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::advance_search::AdvanceSearchBloc::EventType, orvane::advance_search::AdvanceSearchBloc::StateType>;

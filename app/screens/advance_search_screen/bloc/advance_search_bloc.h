@@ -213,3 +213,5 @@ Q_SIGNALS:
 };
 
 } // namespace orvane::advance_search
+
+extern template class orvane::bloc::Bloc<orvane::advance_search::AdvanceSearchBloc::EventType, orvane::advance_search::AdvanceSearchBloc::StateType>;

@@ -592,3 +592,5 @@ QVariantMap BacklogBoardBloc::toMap(const BacklogBoardState &state) const
 } // namespace orvane::backlog
 
 #include "moc_backlog_board_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::backlog::BacklogBoardBloc::EventType, orvane::backlog::BacklogBoardBloc::StateType>;

@@ -356,3 +356,5 @@ private:
 };
 
 } // namespace orvane::backlog
+
+extern template class orvane::bloc::Bloc<orvane::backlog::BacklogBoardBloc::EventType, orvane::backlog::BacklogBoardBloc::StateType>;

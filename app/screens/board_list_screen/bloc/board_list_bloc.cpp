@@ -171,3 +171,5 @@ QVariantMap BoardListBloc::toMap(const BoardListState &state) const
 } // namespace orvane::board_list
 
 #include "moc_board_list_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::board_list::BoardListBloc::EventType, orvane::board_list::BoardListBloc::StateType>;

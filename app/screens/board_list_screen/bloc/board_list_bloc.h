@@ -95,3 +95,5 @@ private:
 };
 
 } // namespace orvane::board_list
+
+extern template class orvane::bloc::Bloc<orvane::board_list::BoardListBloc::EventType, orvane::board_list::BoardListBloc::StateType>;

@@ -858,3 +858,5 @@ QVariantMap BoardScreenBloc::toMap(const BoardScreenState &state) const
 } // namespace orvane::board
 
 #include "moc_board_screen_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::board::BoardScreenBloc::EventType, orvane::board::BoardScreenBloc::StateType>;

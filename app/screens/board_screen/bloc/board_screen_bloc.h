@@ -286,3 +286,5 @@ private:
 };
 
 } // namespace orvane::board
+
+extern template class orvane::bloc::Bloc<orvane::board::BoardScreenBloc::EventType, orvane::board::BoardScreenBloc::StateType>;

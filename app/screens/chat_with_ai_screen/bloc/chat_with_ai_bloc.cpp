@@ -407,3 +407,5 @@ QCoro::Task<> ChatWithAiBloc::onEditDescription(EditDescriptionEvent e, Emit)
 } // namespace orvane::chat_with_ai
 
 #include "moc_chat_with_ai_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::chat_with_ai::ChatWithAiBloc::EventType, orvane::chat_with_ai::ChatWithAiBloc::StateType>;

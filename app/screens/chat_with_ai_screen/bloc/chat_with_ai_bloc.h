@@ -194,3 +194,5 @@ private:
 };
 
 } // namespace orvane::chat_with_ai
+
+extern template class orvane::bloc::Bloc<orvane::chat_with_ai::ChatWithAiBloc::EventType, orvane::chat_with_ai::ChatWithAiBloc::StateType>;

@@ -87,3 +87,5 @@ QVariantMap AssigneeBloc::toMap(const AssigneeState &state) const
 } // namespace orvane::comments
 
 #include "moc_assignee_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::comments::AssigneeBloc::EventType, orvane::comments::AssigneeBloc::StateType>;

@@ -88,3 +88,5 @@ private:
 };
 
 } // namespace orvane::comments
+
+extern template class orvane::bloc::Bloc<orvane::comments::AssigneeBloc::EventType, orvane::comments::AssigneeBloc::StateType>;

@@ -122,3 +122,5 @@ QVariantMap CannedBloc::toMap(const CannedState &state) const
 } // namespace orvane::comments
 
 #include "moc_canned_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::comments::CannedBloc::EventType, orvane::comments::CannedBloc::StateType>;

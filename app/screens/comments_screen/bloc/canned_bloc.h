@@ -101,3 +101,5 @@ private:
 };
 
 } // namespace orvane::comments
+
+extern template class orvane::bloc::Bloc<orvane::comments::CannedBloc::EventType, orvane::comments::CannedBloc::StateType>;

@@ -361,3 +361,5 @@ QVariantMap CommentsBloc::toMap(const CommentsState &state) const
 } // namespace orvane::comments
 
 #include "moc_comments_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::comments::CommentsBloc::EventType, orvane::comments::CommentsBloc::StateType>;

@@ -160,3 +160,5 @@ private:
 };
 
 } // namespace orvane::comments
+
+extern template class orvane::bloc::Bloc<orvane::comments::CommentsBloc::EventType, orvane::comments::CommentsBloc::StateType>;

@@ -77,3 +77,5 @@ QVariantMap VisibilityBloc::toMap(const VisibilityState &state) const
 } // namespace orvane::comments
 
 #include "moc_visibility_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::comments::VisibilityBloc::EventType, orvane::comments::VisibilityBloc::StateType>;

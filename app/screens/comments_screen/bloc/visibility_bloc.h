@@ -71,3 +71,5 @@ private:
 };
 
 } // namespace orvane::comments
+
+extern template class orvane::bloc::Bloc<orvane::comments::VisibilityBloc::EventType, orvane::comments::VisibilityBloc::StateType>;

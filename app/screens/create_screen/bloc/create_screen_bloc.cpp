@@ -1497,3 +1497,5 @@ QVariantMap CreateScreenBloc::toMap(const CreateScreenState &state) const
 } // namespace orvane::create_screen
 
 #include "moc_create_screen_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::create_screen::CreateScreenBloc::EventType, orvane::create_screen::CreateScreenBloc::StateType>;

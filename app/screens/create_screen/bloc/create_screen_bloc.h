@@ -324,3 +324,5 @@ private:
 };
 
 } // namespace orvane::create_screen
+
+extern template class orvane::bloc::Bloc<orvane::create_screen::CreateScreenBloc::EventType, orvane::create_screen::CreateScreenBloc::StateType>;

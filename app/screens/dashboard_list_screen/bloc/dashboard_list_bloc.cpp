@@ -246,3 +246,5 @@ QVariantMap DashboardListBloc::toMap(const DashboardListState &state) const
 } // namespace orvane::dashboards
 
 #include "moc_dashboard_list_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::dashboards::DashboardListBloc::EventType, orvane::dashboards::DashboardListBloc::StateType>;

@@ -120,3 +120,5 @@ private:
 };
 
 } // namespace orvane::dashboards
+
+extern template class orvane::bloc::Bloc<orvane::dashboards::DashboardListBloc::EventType, orvane::dashboards::DashboardListBloc::StateType>;

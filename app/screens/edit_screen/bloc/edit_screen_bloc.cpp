@@ -546,3 +546,5 @@ QVariantMap EditScreenBloc::toMap(const EditScreenState &state) const
 } // namespace orvane::edit_screen
 
 #include "moc_edit_screen_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::edit_screen::EditScreenBloc::EventType, orvane::edit_screen::EditScreenBloc::StateType>;

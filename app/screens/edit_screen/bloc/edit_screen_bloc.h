@@ -219,3 +219,5 @@ private:
 };
 
 } // namespace orvane::edit_screen
+
+extern template class orvane::bloc::Bloc<orvane::edit_screen::EditScreenBloc::EventType, orvane::edit_screen::EditScreenBloc::StateType>;

@@ -418,3 +418,5 @@ QVariantMap FilterBloc::toMap(const FilterState &state) const
 } // namespace orvane::filters
 
 #include "moc_filter_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::filters::FilterBloc::EventType, orvane::filters::FilterBloc::StateType>;

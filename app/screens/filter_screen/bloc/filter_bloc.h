@@ -169,3 +169,5 @@ private:
 };
 
 } // namespace orvane::filters
+
+extern template class orvane::bloc::Bloc<orvane::filters::FilterBloc::EventType, orvane::filters::FilterBloc::StateType>;

@@ -235,3 +235,5 @@ QVariantMap HomeScreenBloc::toMap(const HomeScreenBlocState &state) const
 } // namespace orvane::home
 
 #include "moc_home_screen_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::home::HomeScreenBloc::EventType, orvane::home::HomeScreenBloc::StateType>;

@@ -126,3 +126,5 @@ private:
 };
 
 } // namespace orvane::home
+
+extern template class orvane::bloc::Bloc<orvane::home::HomeScreenBloc::EventType, orvane::home::HomeScreenBloc::StateType>;

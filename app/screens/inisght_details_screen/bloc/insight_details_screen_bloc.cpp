@@ -83,3 +83,5 @@ QCoro::Task<> InsightDetailsScreenBloc::onLoadDetails(LoadDetailsRequest event, 
 } // namespace orvane::insight_details
 
 #include "moc_insight_details_screen_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::insight_details::InsightDetailsScreenBloc::EventType, orvane::insight_details::InsightDetailsScreenBloc::StateType>;

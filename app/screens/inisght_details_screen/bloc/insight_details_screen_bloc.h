@@ -47,3 +47,5 @@ private:
 };
 
 } // namespace orvane::insight_details
+
+extern template class orvane::bloc::Bloc<orvane::insight_details::InsightDetailsScreenBloc::EventType, orvane::insight_details::InsightDetailsScreenBloc::StateType>;

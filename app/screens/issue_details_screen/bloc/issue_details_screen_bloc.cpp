@@ -1013,3 +1013,5 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateCustomerRequest(UpdateCustomerRequ
 } // namespace orvane::issue_details
 
 #include "moc_issue_details_screen_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::issue_details::IssueDetailsScreenBloc::EventType, orvane::issue_details::IssueDetailsScreenBloc::StateType>;

@@ -138,3 +138,5 @@ private:
 };
 
 } // namespace orvane::issue_details
+
+extern template class orvane::bloc::Bloc<orvane::issue_details::IssueDetailsScreenBloc::EventType, orvane::issue_details::IssueDetailsScreenBloc::StateType>;

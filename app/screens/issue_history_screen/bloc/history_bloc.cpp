@@ -239,3 +239,5 @@ QList<HistoryEntry> HistoryBloc::entriesOf(const QVariantMap &changelog, const Q
 } // namespace orvane::issue_history
 
 #include "moc_history_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::issue_history::HistoryBloc::EventType, orvane::issue_history::HistoryBloc::StateType>;

@@ -136,3 +136,5 @@ private:
 };
 
 } // namespace orvane::issue_history
+
+extern template class orvane::bloc::Bloc<orvane::issue_history::HistoryBloc::EventType, orvane::issue_history::HistoryBloc::StateType>;

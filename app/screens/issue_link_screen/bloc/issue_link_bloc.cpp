@@ -331,3 +331,5 @@ QVariantMap IssueLinkBloc::toMap(const IssueLinkState &state) const
 } // namespace orvane::issue_link
 
 #include "moc_issue_link_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::issue_link::IssueLinkBloc::EventType, orvane::issue_link::IssueLinkBloc::StateType>;

@@ -156,3 +156,5 @@ private:
 };
 
 } // namespace orvane::issue_link
+
+extern template class orvane::bloc::Bloc<orvane::issue_link::IssueLinkBloc::EventType, orvane::issue_link::IssueLinkBloc::StateType>;

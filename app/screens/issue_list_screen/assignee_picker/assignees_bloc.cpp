@@ -110,3 +110,5 @@ QVariantMap AssigneesBloc::toMap(const AssigneesState &state) const
 } // namespace orvane::issue_list
 
 #include "moc_assignees_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::issue_list::AssigneesBloc::EventType, orvane::issue_list::AssigneesBloc::StateType>;

@@ -101,3 +101,5 @@ private:
 };
 
 } // namespace orvane::issue_list
+
+extern template class orvane::bloc::Bloc<orvane::issue_list::AssigneesBloc::EventType, orvane::issue_list::AssigneesBloc::StateType>;

@@ -816,3 +816,5 @@ QVariantMap IssuesBloc::toMap(const IssuesState &state) const
 } // namespace orvane::issue_list
 
 #include "moc_issues_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::issue_list::IssuesBloc::EventType, orvane::issue_list::IssuesBloc::StateType>;

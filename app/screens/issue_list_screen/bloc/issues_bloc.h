@@ -225,3 +225,5 @@ private:
 };
 
 } // namespace orvane::issue_list
+
+extern template class orvane::bloc::Bloc<orvane::issue_list::IssuesBloc::EventType, orvane::issue_list::IssuesBloc::StateType>;

@@ -420,3 +420,5 @@ QVariantMap WatchersBloc::toMap(const WatchersState &state) const
 } // namespace orvane::watchers
 
 #include "moc_watchers_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::watchers::WatchersBloc::EventType, orvane::watchers::WatchersBloc::StateType>;

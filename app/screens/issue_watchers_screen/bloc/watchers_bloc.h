@@ -191,3 +191,5 @@ private:
 };
 
 } // namespace orvane::watchers
+
+extern template class orvane::bloc::Bloc<orvane::watchers::WatchersBloc::EventType, orvane::watchers::WatchersBloc::StateType>;

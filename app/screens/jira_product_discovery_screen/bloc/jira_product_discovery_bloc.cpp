@@ -479,3 +479,5 @@ QCoro::Task<> JiraProductDiscoveryBloc::onSaveJpdNumberOfPinnedFields(SaveJpdNum
 } // namespace orvane::jpd_screen
 
 #include "moc_jira_product_discovery_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::jpd_screen::JiraProductDiscoveryBloc::EventType, orvane::jpd_screen::JiraProductDiscoveryBloc::StateType>;

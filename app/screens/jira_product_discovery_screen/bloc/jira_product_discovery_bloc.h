@@ -226,3 +226,5 @@ private:
 };
 
 } // namespace orvane::jpd_screen
+
+extern template class orvane::bloc::Bloc<orvane::jpd_screen::JiraProductDiscoveryBloc::EventType, orvane::jpd_screen::JiraProductDiscoveryBloc::StateType>;

@@ -121,3 +121,5 @@ QVariantMap LogWorkHistoryBloc::toMap(const LogWorkHistoryState &state) const
 } // namespace orvane
 
 #include "moc_log_work_history_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::LogWorkHistoryBloc::EventType, orvane::LogWorkHistoryBloc::StateType>;

@@ -64,3 +64,5 @@ private:
 };
 
 } // namespace orvane
+
+extern template class orvane::bloc::Bloc<orvane::LogWorkHistoryBloc::EventType, orvane::LogWorkHistoryBloc::StateType>;

@@ -148,3 +148,5 @@ void addLogWorkEvent(LogWorkEvent event)
 } // namespace orvane
 
 #include "moc_log_work_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::LogWorkBloc::EventType, orvane::LogWorkBloc::StateType>;

@@ -98,3 +98,5 @@ private:
 void addLogWorkEvent(LogWorkEvent event);
 
 } // namespace orvane
+
+extern template class orvane::bloc::Bloc<orvane::LogWorkBloc::EventType, orvane::LogWorkBloc::StateType>;

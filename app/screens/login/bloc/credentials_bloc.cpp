@@ -204,3 +204,5 @@ QVariantMap CredentialsBloc::toMap(const CredentialsState &state) const
 } // namespace orvane
 
 #include "moc_credentials_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::CredentialsBloc::EventType, orvane::CredentialsBloc::StateType>;

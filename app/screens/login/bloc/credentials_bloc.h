@@ -92,3 +92,5 @@ private:
 };
 
 } // namespace orvane
+
+extern template class orvane::bloc::Bloc<orvane::CredentialsBloc::EventType, orvane::CredentialsBloc::StateType>;

@@ -146,3 +146,5 @@ QVariantMap GenerateTokenBloc::toMap(const GenerateTokenState &state) const
 } // namespace orvane
 
 #include "moc_generate_token_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::GenerateTokenBloc::EventType, orvane::GenerateTokenBloc::StateType>;

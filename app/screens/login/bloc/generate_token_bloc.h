@@ -93,3 +93,5 @@ private:
 };
 
 } // namespace orvane
+
+extern template class orvane::bloc::Bloc<orvane::GenerateTokenBloc::EventType, orvane::GenerateTokenBloc::StateType>;

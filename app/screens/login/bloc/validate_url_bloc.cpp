@@ -319,3 +319,5 @@ QVariantMap ValidateUrlBloc::toMap(const ValidateUrlState &state) const
 } // namespace orvane
 
 #include "moc_validate_url_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::ValidateUrlBloc::EventType, orvane::ValidateUrlBloc::StateType>;

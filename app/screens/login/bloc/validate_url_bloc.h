@@ -147,3 +147,5 @@ private:
 };
 
 } // namespace orvane
+
+extern template class orvane::bloc::Bloc<orvane::ValidateUrlBloc::EventType, orvane::ValidateUrlBloc::StateType>;

@@ -358,3 +358,5 @@ QCoro::Task<> ManageAccountsBloc::removeAccount(User user)
 } // namespace orvane::manage_accounts
 
 #include "moc_manage_accounts_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::manage_accounts::ManageAccountsBloc::EventType, orvane::manage_accounts::ManageAccountsBloc::StateType>;

@@ -152,3 +152,5 @@ private:
 };
 
 } // namespace orvane::manage_accounts
+
+extern template class orvane::bloc::Bloc<orvane::manage_accounts::ManageAccountsBloc::EventType, orvane::manage_accounts::ManageAccountsBloc::StateType>;

@@ -176,3 +176,5 @@ QVariantMap NotificationBloc::toMap(const NotificationState &state) const
 } // namespace orvane::notifications
 
 #include "moc_notification_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::notifications::NotificationBloc::EventType, orvane::notifications::NotificationBloc::StateType>;

@@ -97,3 +97,5 @@ private:
 };
 
 } // namespace orvane::notifications
+
+extern template class orvane::bloc::Bloc<orvane::notifications::NotificationBloc::EventType, orvane::notifications::NotificationBloc::StateType>;

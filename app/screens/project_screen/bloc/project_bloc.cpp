@@ -319,3 +319,5 @@ QVariantMap ProjectBloc::toMap(const ProjectState &state) const
 } // namespace orvane::projects
 
 #include "moc_project_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::projects::ProjectBloc::EventType, orvane::projects::ProjectBloc::StateType>;

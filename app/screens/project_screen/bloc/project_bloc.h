@@ -142,3 +142,5 @@ private:
 };
 
 } // namespace orvane::projects
+
+extern template class orvane::bloc::Bloc<orvane::projects::ProjectBloc::EventType, orvane::projects::ProjectBloc::StateType>;

@@ -90,3 +90,5 @@ QVariantMap EditProfileBloc::toMap(const EditProfileState &state) const
 } // namespace orvane::settings
 
 #include "moc_edit_profile_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::settings::EditProfileBloc::EventType, orvane::settings::EditProfileBloc::StateType>;

@@ -74,3 +74,5 @@ private:
 };
 
 } // namespace orvane::settings
+
+extern template class orvane::bloc::Bloc<orvane::settings::EditProfileBloc::EventType, orvane::settings::EditProfileBloc::StateType>;

@@ -149,3 +149,5 @@ QCoro::Task<> LanguageBloc::onLoadLanguage(LoadLanguage event, bloc::Emitter<Lan
 } // namespace orvane
 
 #include "moc_language_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::LanguageBloc::EventType, orvane::LanguageBloc::StateType>;

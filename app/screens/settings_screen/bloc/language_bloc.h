@@ -88,3 +88,5 @@ private:
 };
 
 } // namespace orvane
+
+extern template class orvane::bloc::Bloc<orvane::LanguageBloc::EventType, orvane::LanguageBloc::StateType>;

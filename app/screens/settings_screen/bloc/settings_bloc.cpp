@@ -97,3 +97,5 @@ QVariantMap SettingsBloc::toMap(const SettingsState &state) const
 } // namespace orvane::settings
 
 #include "moc_settings_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::settings::SettingsBloc::EventType, orvane::settings::SettingsBloc::StateType>;

@@ -86,3 +86,5 @@ SettingsState settingsStateFor(std::optional<SecondPanePage> secondPane);
 QString largeAvatarUrl(const std::optional<QString> &avatarUrl);
 
 } // namespace orvane::settings
+
+extern template class orvane::bloc::Bloc<orvane::settings::SettingsBloc::EventType, orvane::settings::SettingsBloc::StateType>;

@@ -84,3 +84,5 @@ QVariantMap TempoTimesheetsScreensBloc::toMap(const TempoTimesheetsScreensState 
 } // namespace orvane::tempo
 
 #include "moc_tempo_timesheets_screens_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::tempo::TempoTimesheetsScreensBloc::EventType, orvane::tempo::TempoTimesheetsScreensBloc::StateType>;

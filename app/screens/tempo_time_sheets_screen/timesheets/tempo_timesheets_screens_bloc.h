@@ -60,3 +60,5 @@ private:
 };
 
 } // namespace orvane::tempo
+
+extern template class orvane::bloc::Bloc<orvane::tempo::TempoTimesheetsScreensBloc::EventType, orvane::tempo::TempoTimesheetsScreensBloc::StateType>;

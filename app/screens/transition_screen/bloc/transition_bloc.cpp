@@ -540,3 +540,5 @@ QVariantMap TransitionBloc::toMap(const TransitionState &state) const
 } // namespace orvane::transition_screen
 
 #include "moc_transition_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::transition_screen::TransitionBloc::EventType, orvane::transition_screen::TransitionBloc::StateType>;

@@ -196,3 +196,5 @@ private:
 };
 
 } // namespace orvane::transition_screen
+
+extern template class orvane::bloc::Bloc<orvane::transition_screen::TransitionBloc::EventType, orvane::transition_screen::TransitionBloc::StateType>;

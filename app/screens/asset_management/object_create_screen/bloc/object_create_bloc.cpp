@@ -551,3 +551,5 @@ QVariantMap ObjectCreateBloc::toMap(const ObjectCreateState &state) const
 } // namespace orvane::object_create
 
 #include "moc_object_create_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::object_create::ObjectCreateBloc::EventType, orvane::object_create::ObjectCreateBloc::StateType>;

@@ -178,3 +178,5 @@ private:
 };
 
 } // namespace orvane::object_create
+
+extern template class orvane::bloc::Bloc<orvane::object_create::ObjectCreateBloc::EventType, orvane::object_create::ObjectCreateBloc::StateType>;

@@ -212,3 +212,5 @@ QVariantMap ObjectSchemasListBloc::toMap(const ObjectSchemasListState &state) co
 } // namespace orvane::object_schemas
 
 #include "moc_object_schemas_list_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::object_schemas::ObjectSchemasListBloc::EventType, orvane::object_schemas::ObjectSchemasListBloc::StateType>;

@@ -115,3 +115,5 @@ private:
 };
 
 } // namespace orvane::object_schemas
+
+extern template class orvane::bloc::Bloc<orvane::object_schemas::ObjectSchemasListBloc::EventType, orvane::object_schemas::ObjectSchemasListBloc::StateType>;

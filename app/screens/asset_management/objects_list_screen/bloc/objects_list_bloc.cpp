@@ -626,3 +626,5 @@ QVariantMap ObjectsListBloc::toMap(const ObjectsListState &state) const
 } // namespace orvane::objects_list
 
 #include "moc_objects_list_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::objects_list::ObjectsListBloc::EventType, orvane::objects_list::ObjectsListBloc::StateType>;

@@ -227,3 +227,5 @@ private:
 };
 
 } // namespace orvane::objects_list
+
+extern template class orvane::bloc::Bloc<orvane::objects_list::ObjectsListBloc::EventType, orvane::objects_list::ObjectsListBloc::StateType>;

@@ -259,3 +259,5 @@ QVariantMap ObjecttypesListBloc::toMap(const ObjecttypesListState &state) const
 } // namespace orvane::objecttypes_list
 
 #include "moc_objecttypes_list_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::objecttypes_list::ObjecttypesListBloc::EventType, orvane::objecttypes_list::ObjecttypesListBloc::StateType>;

@@ -124,3 +124,5 @@ private:
 };
 
 } // namespace orvane::objecttypes_list
+
+extern template class orvane::bloc::Bloc<orvane::objecttypes_list::ObjecttypesListBloc::EventType, orvane::objecttypes_list::ObjecttypesListBloc::StateType>;

@@ -131,3 +131,5 @@ QVariantMap CustomerRequestBloc::toMap(const CustomerRequestState &state) const
 } // namespace orvane::create_screen
 
 #include "moc_customer_request_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::create_screen::CustomerRequestBloc::EventType, orvane::create_screen::CustomerRequestBloc::StateType>;

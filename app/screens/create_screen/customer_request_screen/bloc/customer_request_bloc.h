@@ -73,3 +73,5 @@ private:
 };
 
 } // namespace orvane::create_screen
+
+extern template class orvane::bloc::Bloc<orvane::create_screen::CustomerRequestBloc::EventType, orvane::create_screen::CustomerRequestBloc::StateType>;

@@ -160,3 +160,5 @@ QVariantMap IssuePickerBloc::toMap(const IssuePickerState &state) const
 } // namespace orvane::create_screen
 
 #include "moc_issue_picker_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::create_screen::IssuePickerBloc::EventType, orvane::create_screen::IssuePickerBloc::StateType>;

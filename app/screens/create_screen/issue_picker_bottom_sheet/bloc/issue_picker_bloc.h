@@ -89,3 +89,5 @@ private:
 };
 
 } // namespace orvane::create_screen
+
+extern template class orvane::bloc::Bloc<orvane::create_screen::IssuePickerBloc::EventType, orvane::create_screen::IssuePickerBloc::StateType>;

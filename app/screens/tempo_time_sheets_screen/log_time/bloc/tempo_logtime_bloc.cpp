@@ -160,3 +160,5 @@ QVariantMap TempoLogtimeBloc::toMap(const TempoLogtimeBlocState &state) const
 } // namespace orvane::tempo
 
 #include "moc_tempo_logtime_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::tempo::TempoLogtimeBloc::EventType, orvane::tempo::TempoLogtimeBloc::StateType>;

@@ -61,3 +61,5 @@ private:
 };
 
 } // namespace orvane::tempo
+
+extern template class orvane::bloc::Bloc<orvane::tempo::TempoLogtimeBloc::EventType, orvane::tempo::TempoLogtimeBloc::StateType>;

@@ -108,3 +108,5 @@ QCoro::Task<> TempoMoveWorklogBloc::onRequest(RequestMoveWorkLog event, Emit emi
 } // namespace orvane::tempo
 
 #include "moc_tempo_move_worklog_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::tempo::TempoMoveWorklogBloc::EventType, orvane::tempo::TempoMoveWorklogBloc::StateType>;

@@ -77,3 +77,5 @@ private:
 };
 
 } // namespace orvane::tempo
+
+extern template class orvane::bloc::Bloc<orvane::tempo::TempoMoveWorklogBloc::EventType, orvane::tempo::TempoMoveWorklogBloc::StateType>;

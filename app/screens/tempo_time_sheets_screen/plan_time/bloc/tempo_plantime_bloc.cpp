@@ -133,3 +133,5 @@ QVariantMap TempoPlantimeBloc::toMap(const TempoPlantimeState &state) const
 } // namespace orvane::tempo
 
 #include "moc_tempo_plantime_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::tempo::TempoPlantimeBloc::EventType, orvane::tempo::TempoPlantimeBloc::StateType>;

@@ -62,3 +62,5 @@ private:
 };
 
 } // namespace orvane::tempo
+
+extern template class orvane::bloc::Bloc<orvane::tempo::TempoPlantimeBloc::EventType, orvane::tempo::TempoPlantimeBloc::StateType>;

@@ -224,3 +224,5 @@ QCoro::Task<> ObjectActivityBloc::onAddCommentToList(AddCommentToList event, Emi
 } // namespace orvane::object_activity
 
 #include "moc_object_activity_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::object_activity::ObjectActivityBloc::EventType, orvane::object_activity::ObjectActivityBloc::StateType>;

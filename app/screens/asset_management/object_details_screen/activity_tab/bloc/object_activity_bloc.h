@@ -98,3 +98,5 @@ private:
 };
 
 } // namespace orvane::object_activity
+
+extern template class orvane::bloc::Bloc<orvane::object_activity::ObjectActivityBloc::EventType, orvane::object_activity::ObjectActivityBloc::StateType>;

@@ -947,3 +947,5 @@ void ObjectDetailsBloc::openTicket(const QString &issueKey)
 } // namespace orvane::object_details
 
 #include "moc_object_details_bloc.cpp"
+
+template class orvane::bloc::Bloc<orvane::object_details::ObjectDetailsBloc::EventType, orvane::object_details::ObjectDetailsBloc::StateType>;

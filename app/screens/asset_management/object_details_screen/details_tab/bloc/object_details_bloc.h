@@ -175,3 +175,5 @@ private:
 };
 
 } // namespace orvane::object_details
+
+extern template class orvane::bloc::Bloc<orvane::object_details::ObjectDetailsBloc::EventType, orvane::object_details::ObjectDetailsBloc::StateType>;
