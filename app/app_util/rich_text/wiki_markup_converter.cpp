@@ -21,9 +21,14 @@ bool has(const QVariantMap &a, const QString &key)
     return it != a.cend() && !it->isNull();
 }
 
-// Wraps the non-blank core of the text in a mark; leading and trailing
-// blanks stay outside, and a text of blanks only gets no mark.
-QString wrapCore(const QString &text, const QString &open, const QString &close, bool defaultColour)
+// Where a text's non-blank core begins and ends; both are its size when it
+// holds only blanks.
+struct Core {
+    qsizetype start;
+    qsizetype end;
+};
+
+Core nonBlankCore(const QString &text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -31,6 +36,14 @@ QString wrapCore(const QString &text, const QString &open, const QString &close,
         ++start;
     while (end > start && text[end - 1].isSpace())
         --end;
+    return {start, end};
+}
+
+// Wraps the non-blank core of the text in a mark; leading and trailing
+// blanks stay outside, and a text of blanks only gets no mark.
+QString wrapCore(const QString &text, const QString &open, const QString &close, bool defaultColour)
+{
+    const auto [start, end] = nonBlankCore(text);
     if (start == end)
         return text;
     const QString core = text.mid(start, end - start);
@@ -91,17 +104,22 @@ bool isPhraseMark(QChar c)
     }
 }
 
+// The Jira colour a run's "color" attribute writes, cleaned of what would end
+// the mark; empty when the run has none.
+QString markColour(const QVariantMap &a)
+{
+    if (!has(a, u"color"_s))
+        return QString();
+    QString colour = WikiMarkupConverter::jiraColour(a.value(u"color"_s).toString());
+    return colour.remove(u'}').remove(u'\n');
+}
+
 // Whether applyAttributes wraps a text's non-blank core in a mark.
 bool wrapsCore(const QVariantMap &a)
 {
     if (a.isEmpty() || wikiMarkupConverterFlag(a, u"code"_s))
         return false;
-    if (has(a, u"color"_s)) {
-        QString colour = WikiMarkupConverter::jiraColour(a.value(u"color"_s).toString());
-        if (!colour.remove(u'}').remove(u'\n').isEmpty())
-            return true;
-    }
-    return wikiMarkupConverterFlag(a, u"bold"_s) || wikiMarkupConverterFlag(a, u"italic"_s)
+    return !markColour(a).isEmpty() || wikiMarkupConverterFlag(a, u"bold"_s) || wikiMarkupConverterFlag(a, u"italic"_s)
         || wikiMarkupConverterFlag(a, u"underline"_s) || wikiMarkupConverterFlag(a, u"strike"_s);
 }
 
@@ -144,12 +162,8 @@ QString WikiMarkupConverter::applyAttributes(const QVariantMap &a, const QString
     if (wikiMarkupConverterFlag(a, u"code"_s))
         return u"{code:java}"_s + text + u"\n{code}"_s;
     QString s = text;
-    if (has(a, u"color"_s)) {
-        QString colour = jiraColour(a.value(u"color"_s).toString());
-        colour.remove(u'}').remove(u'\n');
-        if (!colour.isEmpty())
-            s = wrapCore(s, u"{color:"_s + colour + u'}', u"{color}"_s, false);
-    }
+    if (const QString colour = markColour(a); !colour.isEmpty())
+        s = wrapCore(s, u"{color:"_s + colour + u'}', u"{color}"_s, false);
     if (wikiMarkupConverterFlag(a, u"bold"_s))
         s = wrapCore(s, u"{*}"_s, u"{*}"_s, true);
     if (wikiMarkupConverterFlag(a, u"italic"_s))
@@ -411,12 +425,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                         // blanks outside, so the core's edges sit beside a mark:
                         // escaped as a text of its own, it is written the same
                         // once saved, rendered and read back.
-                        qsizetype start = 0;
-                        qsizetype end = segment.size();
-                        while (start < end && segment[start].isSpace())
-                            ++start;
-                        while (end > start && segment[end - 1].isSpace())
-                            --end;
+                        const auto [start, end] = nonBlankCore(segment);
                         escaped = segment.left(start)
                             + escapeText(segment.mid(start, end - start), !lineHasText && start == 0,
                                          endsLine && end == segment.size())
