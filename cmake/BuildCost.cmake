@@ -1,6 +1,6 @@
 # What keeps the build affordable on a small machine: lld, link and compile
-# pools sized from memory, thin archives, split debug information and the
-# unity build.
+# pools sized from memory, thin archives, split debug information, the unity
+# build and (with clang) precompiled common headers.
 
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld ORVANE_HAVE_LLD)
@@ -47,6 +47,70 @@ set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   add_compile_options(-gsplit-dwarf)
 endif()
+
+# Precompiled headers (clang): each target compiled in batches precompiles the
+# project headers that at least half of its compile units include
+# (scripts/common_headers.py picks them when CMake configures). Such a header
+# is then parsed, and the templates it uses instantiated, once per target
+# instead of once per batch: a test batch compiles in about a third less time.
+# A change to one of them rebuilds the whole target, as it nearly did anyway.
+# gcc's precompiled headers cost more system time to load than they save, so
+# gcc builds (the default and the sanitizer build) compile without them, which
+# also checks that every source includes what it uses.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(orvane_pch_default ON)
+else()
+  set(orvane_pch_default OFF)
+endif()
+option(ORVANE_PRECOMPILED_HEADERS "Precompile the headers most of a target's batches include (clang)" ${orvane_pch_default})
+if(ORVANE_PRECOMPILED_HEADERS)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # ccache caches a compile that reads a precompiled header only with these
+  # (ccache's manual, "Precompiled headers"); clang then leaves the header's
+  # time stamp out of it.
+  if(CCACHE_PROGRAM)
+    set(ORVANE_CCACHE ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
+    set(CMAKE_C_COMPILER_LAUNCHER ${ORVANE_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVANE_CCACHE})
+    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+  endif()
+endif()
+
+# Gives target the precompiled common headers of its compile units (listed in
+# the file `units`, one per line); the QML byte-code sources `qmlcache`, which
+# include one small header of their own, go without.
+function(orvane_common_headers target units qmlcache)
+  if(NOT ORVANE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  # A target of a few units does not win back the header's own compile.
+  file(STRINGS "${units}" lines)
+  list(LENGTH lines count)
+  if(count LESS 8)
+    return()
+  endif()
+  set(out "${PROJECT_BINARY_DIR}/unity/${target}_common.h")
+  execute_process(
+    COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/common_headers.py"
+      --units "${units}" --root "${PROJECT_SOURCE_DIR}" --root "${PROJECT_SOURCE_DIR}/app"
+      --output "${out}"
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "scripts/common_headers.py failed for ${target}")
+  endif()
+  target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${out}>")
+  if(qmlcache)
+    # the batches CMake writes for them as well as the sources
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    list(LENGTH qmlcache count)
+    math(EXPR last "(${count} - 1) / (${ORVANE_UNITY_BATCH_SIZE} * 2)")
+    foreach(b RANGE ${last})
+      list(APPEND qmlcache "${binary_dir}/CMakeFiles/${target}.dir/Unity/unity_qmlcache_${b}_cxx.cxx")
+    endforeach()
+    set_source_files_properties(${qmlcache} TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
 
 # Unity build: the large targets compile their sources in batches, each batch
 # one translation unit, so the Qt, QCoro and kit headers every source includes
@@ -126,6 +190,8 @@ function(orvane_unity_build target)
   set(paths)
   set(entries)
   set(qmlcache_count 0)
+  set(alone)
+  set(qmlcache)
   foreach(src IN LISTS sources)
     if(NOT src MATCHES "\\.(cpp|cc|cxx)$")
       continue()
@@ -139,6 +205,7 @@ function(orvane_unity_build target)
       math(EXPR qmlcache_count "${qmlcache_count} + 1")
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
         PROPERTIES UNITY_GROUP "qmlcache_${batch}")
+      list(APPEND qmlcache "${path}")
       continue()
     endif()
     # other generated sources (written at generate time) compile alone
@@ -151,6 +218,7 @@ function(orvane_unity_build target)
     if(own_moc)
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
         PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      list(APPEND alone "${path}")
       continue()
     endif()
     # Usings inside a namespace named after the source itself (a test that
@@ -289,4 +357,21 @@ function(orvane_unity_build target)
   list(JOIN paths "\n" listing)
   file(WRITE "${PROJECT_BINARY_DIR}/unity/${target}.txt" "${listing}\n")
   set_property(GLOBAL APPEND PROPERTY ORVANE_UNITY_LISTS "${PROJECT_BINARY_DIR}/unity/${target}.txt")
+  # The compile units, one per line (a batch's sources separated by ';'),
+  # for the common headers.
+  set(units "")
+  foreach(b RANGE ${batch_count})
+    if(b LESS batch_count)
+      foreach(i IN LISTS members_${b})
+        list(GET paths ${i} path)
+        string(APPEND units "${path};")
+      endforeach()
+      string(APPEND units "\n")
+    endif()
+  endforeach()
+  foreach(path IN LISTS alone)
+    string(APPEND units "${path}\n")
+  endforeach()
+  file(WRITE "${PROJECT_BINARY_DIR}/unity/${target}.units" "${units}")
+  orvane_common_headers(${target} "${PROJECT_BINARY_DIR}/unity/${target}.units" "${qmlcache}")
 endfunction()

@@ -95,7 +95,7 @@ struct GlobalConfigOf {
     std::optional<bool> isSampleDataAvailable;
     std::optional<bool> kanPlanLabEnabled;
 
-    ORVANE_FIELD_TABLE(GlobalConfigOf, s, v)
+    ORVANE_FIELD_TABLE_TEMPLATE(GlobalConfigOf, s, v)
     {
         v("parallelSprints", s.parallelSprints);
         v("daysInColumn", s.daysInColumn);
@@ -156,7 +156,7 @@ template <Write Nested>
 struct PermissionEntriesOf {
     std::optional<QList<Values>> values;
 
-    ORVANE_FIELD_TABLE(PermissionEntriesOf, s, v)
+    ORVANE_FIELD_TABLE_TEMPLATE(PermissionEntriesOf, s, v)
     {
         v("values", s.values, Nested);
     }
@@ -173,7 +173,7 @@ struct SavedFilterOf {
     std::optional<bool> isOrderedByRank;
     std::optional<QList<PermissionEntriesOf<Nested>>> permissionEntries;
 
-    ORVANE_FIELD_TABLE(SavedFilterOf, s, v)
+    ORVANE_FIELD_TABLE_TEMPLATE(SavedFilterOf, s, v)
     {
         v("id", s.id);
         v("name", s.name);

@@ -31,4 +31,8 @@ FavoritBoardsResponse FavoritBoardsResponse::fromJson(const json::Node &node)
     return menu;
 }
 
+ORVANE_FIELD_MODEL_DEFINITIONS(BoardAdmins)
+ORVANE_FIELD_MODEL_DEFINITIONS(Views)
+ORVANE_FIELD_MODEL_DEFINITIONS(ListOfBoardsResponse)
+
 } // namespace orvane::models::board_list

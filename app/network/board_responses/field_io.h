@@ -285,18 +285,42 @@ json::JsonValue writeFields(const T &model)
 } // namespace field_io
 } // namespace orvane::models
 
-// The three members every table-driven model has.
+// The three members every table-driven model has. The reader and writer are
+// only declared here: ORVANE_FIELD_MODEL_DEFINITIONS(T), in the model's own
+// source, defines them once, so a source that reads or writes the model does
+// not instantiate the whole table reader again.
 #define ORVANE_FIELD_MODEL(T)                                                                    \
-    static T fromJson(const ::orvane::json::Node &node)                                          \
+    static T fromJson(const ::orvane::json::Node &node);                                         \
+    ::orvane::json::JsonValue toJson() const;                                                    \
+    friend bool operator==(const T &, const T &) = default;
+
+// The definitions of ORVANE_FIELD_MODEL's reader and writer, in the model's
+// namespace.
+#define ORVANE_FIELD_MODEL_DEFINITIONS(T)                                                        \
+    T T::fromJson(const ::orvane::json::Node &node)                                              \
     {                                                                                            \
         return ::orvane::models::field_io::readFields<T>(node);                                  \
     }                                                                                            \
-    ::orvane::json::JsonValue toJson() const { return ::orvane::models::field_io::writeFields(*this); } \
-    friend bool operator==(const T &, const T &) = default;
+    ::orvane::json::JsonValue T::toJson() const                                                  \
+    {                                                                                            \
+        return ::orvane::models::field_io::writeFields(*this);                                   \
+    }
 
 // The three members of ORVANE_FIELD_MODEL, followed by the head of the field
 // table; the table's body follows the macro.
 #define ORVANE_FIELD_TABLE(T, SELF, VISIT)                                                      \
     ORVANE_FIELD_MODEL(T)                                                                        \
+    template <class Self_, class V_>                                                             \
+    static void fields(Self_ &SELF, V_ &&VISIT)
+
+// ORVANE_FIELD_TABLE for a class template: its reader and writer are defined
+// in the class, as every instantiation needs them.
+#define ORVANE_FIELD_TABLE_TEMPLATE(T, SELF, VISIT)                                             \
+    static T fromJson(const ::orvane::json::Node &node)                                          \
+    {                                                                                            \
+        return ::orvane::models::field_io::readFields<T>(node);                                  \
+    }                                                                                            \
+    ::orvane::json::JsonValue toJson() const { return ::orvane::models::field_io::writeFields(*this); } \
+    friend bool operator==(const T &, const T &) = default;                                     \
     template <class Self_, class V_>                                                             \
     static void fields(Self_ &SELF, V_ &&VISIT)

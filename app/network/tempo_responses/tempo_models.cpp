@@ -351,4 +351,6 @@ json::JsonValue TempoPlanData::toJson(const TempoAccount &account) const
     return std::move(w).build();
 }
 
+ORVANE_FIELD_MODEL_DEFINITIONS(TempoLocation)
+
 } // namespace orvane::models::tempo
