@@ -76,16 +76,15 @@ if(ORVANE_PRECOMPILED_HEADERS)
   endif()
 endif()
 
-# Gives target the precompiled common headers of its compile units (listed in
-# the file `units`, one per line); the QML byte-code sources `qmlcache`, which
-# include one small header of their own, go without.
-function(orvane_common_headers target units qmlcache)
+# Gives target the precompiled common headers of its `count` compile units
+# (listed in the file `units`, one per line); the QML byte-code sources
+# `qmlcache` and their unity groups `qmlcache_groups`, which include one small
+# header of their own, go without.
+function(orvane_common_headers target units count qmlcache qmlcache_groups)
   if(NOT ORVANE_PRECOMPILED_HEADERS)
     return()
   endif()
   # A target of a few units does not win back the header's own compile.
-  file(STRINGS "${units}" lines)
-  list(LENGTH lines count)
   if(count LESS 8)
     return()
   endif()
@@ -102,10 +101,8 @@ function(orvane_common_headers target units qmlcache)
   if(qmlcache)
     # the batches CMake writes for them as well as the sources
     get_target_property(binary_dir ${target} BINARY_DIR)
-    list(LENGTH qmlcache count)
-    math(EXPR last "(${count} - 1) / (${ORVANE_UNITY_BATCH_SIZE} * 2)")
-    foreach(b RANGE ${last})
-      list(APPEND qmlcache "${binary_dir}/CMakeFiles/${target}.dir/Unity/unity_qmlcache_${b}_cxx.cxx")
+    foreach(group IN LISTS qmlcache_groups)
+      list(APPEND qmlcache "${binary_dir}/CMakeFiles/${target}.dir/Unity/unity_${group}_cxx.cxx")
     endforeach()
     set_source_files_properties(${qmlcache} TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
@@ -192,6 +189,7 @@ function(orvane_unity_build target)
   set(qmlcache_count 0)
   set(alone)
   set(qmlcache)
+  set(qmlcache_groups)
   foreach(src IN LISTS sources)
     if(NOT src MATCHES "\\.(cpp|cc|cxx)$")
       continue()
@@ -206,6 +204,7 @@ function(orvane_unity_build target)
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
         PROPERTIES UNITY_GROUP "qmlcache_${batch}")
       list(APPEND qmlcache "${path}")
+      list(APPEND qmlcache_groups "qmlcache_${batch}")
       continue()
     endif()
     # other generated sources (written at generate time) compile alone
@@ -360,18 +359,21 @@ function(orvane_unity_build target)
   # The compile units, one per line (a batch's sources separated by ';'),
   # for the common headers.
   set(units "")
-  foreach(b RANGE ${batch_count})
-    if(b LESS batch_count)
-      foreach(i IN LISTS members_${b})
-        list(GET paths ${i} path)
-        string(APPEND units "${path};")
-      endforeach()
-      string(APPEND units "\n")
-    endif()
+  math(EXPR last_batch "${batch_count} - 1")
+  foreach(b RANGE ${last_batch})
+    foreach(i IN LISTS members_${b})
+      list(GET paths ${i} path)
+      string(APPEND units "${path};")
+    endforeach()
+    string(APPEND units "\n")
   endforeach()
   foreach(path IN LISTS alone)
     string(APPEND units "${path}\n")
   endforeach()
   file(WRITE "${PROJECT_BINARY_DIR}/unity/${target}.units" "${units}")
-  orvane_common_headers(${target} "${PROJECT_BINARY_DIR}/unity/${target}.units" "${qmlcache}")
+  list(LENGTH alone alone_count)
+  math(EXPR unit_count "${batch_count} + ${alone_count}")
+  list(REMOVE_DUPLICATES qmlcache_groups)
+  orvane_common_headers(${target} "${PROJECT_BINARY_DIR}/unity/${target}.units" ${unit_count}
+    "${qmlcache}" "${qmlcache_groups}")
 endfunction()

@@ -306,12 +306,16 @@ json::JsonValue writeFields(const T &model)
         return ::orvane::models::field_io::writeFields(*this);                                   \
     }
 
-// The three members of ORVANE_FIELD_MODEL, followed by the head of the field
-// table; the table's body follows the macro.
-#define ORVANE_FIELD_TABLE(T, SELF, VISIT)                                                      \
-    ORVANE_FIELD_MODEL(T)                                                                        \
+// The head of a field table; the table's body follows the macro.
+#define ORVANE_FIELD_TABLE_HEAD(SELF, VISIT)                                                     \
     template <class Self_, class V_>                                                             \
     static void fields(Self_ &SELF, V_ &&VISIT)
+
+// The three members of ORVANE_FIELD_MODEL, followed by the head of the field
+// table.
+#define ORVANE_FIELD_TABLE(T, SELF, VISIT)                                                      \
+    ORVANE_FIELD_MODEL(T)                                                                        \
+    ORVANE_FIELD_TABLE_HEAD(SELF, VISIT)
 
 // ORVANE_FIELD_TABLE for a class template: its reader and writer are defined
 // in the class, as every instantiation needs them.
@@ -322,5 +326,4 @@ json::JsonValue writeFields(const T &model)
     }                                                                                            \
     ::orvane::json::JsonValue toJson() const { return ::orvane::models::field_io::writeFields(*this); } \
     friend bool operator==(const T &, const T &) = default;                                     \
-    template <class Self_, class V_>                                                             \
-    static void fields(Self_ &SELF, V_ &&VISIT)
+    ORVANE_FIELD_TABLE_HEAD(SELF, VISIT)
