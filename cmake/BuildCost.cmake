@@ -76,6 +76,23 @@ if(ORVANE_PRECOMPILED_HEADERS)
   endif()
 endif()
 
+# Gives target, a program or library built on the application library, the
+# application library's precompiled header (when it has one). Every source of
+# such a target includes application headers, Qt and QCoro; the header is
+# compiled once, for the library, and read by every program that shares its
+# compile flags and definitions. A definition the program sets that the header
+# was compiled without is fine; one set to another value stops the compile
+# (clang checks them), and the library's own definitions stay in force.
+function(orvane_application_headers target)
+  if(NOT ORVANE_PRECOMPILED_HEADERS OR NOT TARGET orvane_app_lib)
+    return()
+  endif()
+  get_target_property(headers orvane_app_lib PRECOMPILE_HEADERS)
+  if(headers)
+    target_precompile_headers(${target} REUSE_FROM orvane_app_lib)
+  endif()
+endfunction()
+
 # Gives target the precompiled common headers of its `count` compile units
 # (listed in the file `units`, one per line); the QML byte-code sources
 # `qmlcache` and their unity groups `qmlcache_groups`, which include one small
@@ -84,20 +101,22 @@ function(orvane_common_headers target units count qmlcache qmlcache_groups)
   if(NOT ORVANE_PRECOMPILED_HEADERS)
     return()
   endif()
-  # A target of a few units does not win back the header's own compile.
+  # A target of a few units does not win back the header's own compile: it
+  # reads the application library's instead.
   if(count LESS 8)
-    return()
+    orvane_application_headers(${target})
+  else()
+    set(out "${PROJECT_BINARY_DIR}/unity/${target}_common.h")
+    execute_process(
+      COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/common_headers.py"
+        --units "${units}" --root "${PROJECT_SOURCE_DIR}" --root "${PROJECT_SOURCE_DIR}/app"
+        --output "${out}"
+      RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "scripts/common_headers.py failed for ${target}")
+    endif()
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${out}>")
   endif()
-  set(out "${PROJECT_BINARY_DIR}/unity/${target}_common.h")
-  execute_process(
-    COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/common_headers.py"
-      --units "${units}" --root "${PROJECT_SOURCE_DIR}" --root "${PROJECT_SOURCE_DIR}/app"
-      --output "${out}"
-    RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "scripts/common_headers.py failed for ${target}")
-  endif()
-  target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${out}>")
   if(qmlcache)
     # the batches CMake writes for them as well as the sources
     get_target_property(binary_dir ${target} BINARY_DIR)
@@ -376,4 +395,69 @@ function(orvane_unity_build target)
   list(REMOVE_DUPLICATES qmlcache_groups)
   orvane_common_headers(${target} "${PROJECT_BINARY_DIR}/unity/${target}.units" ${unit_count}
     "${qmlcache}" "${qmlcache_groups}")
+endfunction()
+
+# moc, which AUTOMOC runs on every header that declares a QObject, follows the
+# header's includes for the macros they define, and it is given every include
+# folder of the target, the compiler's own (the C++ library) included. It
+# needs the Qt and project headers (Qt's macros, the interfaces the project
+# declares) but nothing of the C++ library, where following <memory> and
+# <optional> took more than half of each run. So every target's AUTOMOC runs
+# moc through a small script that leaves those folders out; its output is the
+# same, byte for byte. A change to a header that many others include reruns
+# moc on all of those (its dependency files list every header it read), which
+# then takes less than half the time.
+function(orvane_automoc_targets dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    orvane_automoc_targets("${child}" more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(orvane_moc_without_compiler_headers)
+  if(NOT TARGET Qt6::moc OR CMAKE_HOST_WIN32)
+    return()
+  endif()
+  get_target_property(ORVANE_MOC Qt6::moc LOCATION)
+  set(dropped)
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    # the C++ library's folders, and the compiler's own (it alone has stdarg.h)
+    if(dir MATCHES "/c\\+\\+/" OR EXISTS "${dir}/stdarg.h")
+      list(APPEND dropped "-I${dir}")
+    endif()
+  endforeach()
+  if(NOT dropped)
+    return()
+  endif()
+  list(JOIN dropped "|" ORVANE_MOC_DROPPED)
+  set(script "${PROJECT_BINARY_DIR}/moc.sh")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/moc.sh.in" "${script}" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  orvane_automoc_targets("${PROJECT_SOURCE_DIR}" targets)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${script}")
+    endif()
+  endforeach()
+endfunction()
+
+# What a test or bench program needs built before it runs (the programs it
+# starts, the data folder), as opposed to what it compiles against. With Ninja
+# these are dependencies of its link only: a dependency between targets would
+# hold back every compile of the program, and its moc, until they are linked.
+# The test and bench folders also set CMAKE_AUTOGEN_ORIGIN_DEPENDS off, so that
+# their moc runs do not wait for the libraries they link (no header a program
+# includes is generated by another target).
+function(orvane_runtime_dependencies target)
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    foreach(dependency IN LISTS ARGN)
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "$<TARGET_FILE:${dependency}>")
+    endforeach()
+  else()
+    add_dependencies(${target} ${ARGN})
+  endif()
 endfunction()
