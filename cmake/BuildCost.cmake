@@ -156,7 +156,16 @@ endfunction()
 #   alone (CMake leaves them out by itself), as do those marked
 #   SKIP_UNITY_BUILD_INCLUSION (here every source that includes its own .moc).
 option(ORVANE_UNITY_BUILD "Compile the large targets' sources in batches (unity build)" ON)
-set(ORVANE_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of the unity build")
+# Larger batches parse the common headers fewer times. With clang, batches of
+# 64 sources rebuilt the tree in about an eighth less CPU time than batches of
+# 32, at up to 1.6 GB a batch; gcc takes more memory per batch (up to 2 GB for
+# 32 sources, 3.6 GB with the sanitizers), so gcc builds keep 32.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(orvane_batch_default 64)
+else()
+  set(orvane_batch_default 32)
+endif()
+set(ORVANE_UNITY_BATCH_SIZE ${orvane_batch_default} CACHE STRING "Sources per batch of the unity build")
 
 # Whether sources `a` and `b` (indices into the variables of
 # orvane_unity_build) may share a batch as far as their using-declarations go:
@@ -218,7 +227,7 @@ function(orvane_unity_build target)
     # namespace of its own below one private Qt header, which costs nearly all
     # of such a source's compile; they go together in larger batches.
     if(path MATCHES "/\\.rcc/qmlcache/.+_(qml|js|mjs)\\.cpp$")
-      math(EXPR batch "${qmlcache_count} / (${ORVANE_UNITY_BATCH_SIZE} * 2)")
+      math(EXPR batch "${qmlcache_count} / 64")
       math(EXPR qmlcache_count "${qmlcache_count} + 1")
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
         PROPERTIES UNITY_GROUP "qmlcache_${batch}")

@@ -256,9 +256,9 @@ const char *kTreeField = R"({"fieldId":"customfield_7","name":"Location","requir
   "allowedValues":[{"value":"Europe","id":"1","children":[{"value":"Germany","id":"11","children":[{"value":"Berlin","id":"111"}]}]},
                    {"value":"Asia","id":"2"}]})";
 
-responses::create_meta_response::SingleIssueField treeField(const char *json)
+orvane::responses::create_meta_response::SingleIssueField treeField(const char *json)
 {
-    return responses::create_meta_response::SingleIssueField::fromJson(choiceEditorsParsed(json).node());
+    return orvane::responses::create_meta_response::SingleIssueField::fromJson(choiceEditorsParsed(json).node());
 }
 
 QStringList levelValues(const MultiLevelCascadeFieldModel &m)
@@ -345,7 +345,7 @@ TEST_F(ChoiceEditorsTest, theLinkTypesComeFromTheSiteOutwardFirstAndTheFirstIsCh
     ASSERT_TRUE(pickers && pickers->linkTypeModel && pickers->issuesModel);
     QStringList entries;
     for (const FieldItem &item : pickers->linkTypeModel->items()) {
-        const auto &e = std::get<responses::issue_link_types::IssueLinkTypeResponse>(item);
+        const auto &e = std::get<orvane::responses::issue_link_types::IssueLinkTypeResponse>(item);
         entries << *e.name + (e.inWard ? u" (in)"_s : u""_s);
     }
     EXPECT_EQ(entries, (QStringList{u"blocks"_s, u"is blocked by (in)"_s, u"relates to (in)"_s}))

@@ -119,8 +119,8 @@ TEST_P(OpeningTest, opensWithTheKindsRequestAndShowsItsAnswer)
         return;
     EXPECT_EQ(searchSourcesNamesOf(*s->searchList()), *c.shown);
     for (const FieldItem &item : *s->searchList()) {
-        const std::string kind = std::holds_alternative<responses::jira_user::JiraUser>(item) ? "user"
-                                 : std::holds_alternative<responses::jira_tempo_user_data_response::JiraTempoUser>(item)
+        const std::string kind = std::holds_alternative<orvane::responses::jira_user::JiraUser>(item) ? "user"
+                                 : std::holds_alternative<orvane::responses::jira_tempo_user_data_response::JiraTempoUser>(item)
                                      ? "tempoUser"
                                      : "map";
         EXPECT_EQ(kind, c.candidateKind);
@@ -285,7 +285,7 @@ TEST_F(SheetTest, localSearchNeverAsksTheSite)
 
 TEST(SearchSheetLocalFilterTest, matchesNamesAndProjectKeysOnceEachInOrder)
 {
-    using responses::project_meta_data::ProjectMetaData;
+    using orvane::responses::project_meta_data::ProjectMetaData;
     auto map = [](const char *text) { return FieldItem(json::JsonValue::parse(QByteArray(text)).rightValue()); };
     ProjectMetaData abc;
     abc.key = u"ABC"_s;

@@ -19,9 +19,9 @@ class UsersApiCallsTest : public ExtensionsTest
 {
 };
 
-responses::jira_user::JiraUser mia()
+orvane::responses::jira_user::JiraUser mia()
 {
-    responses::jira_user::JiraUser u;
+    orvane::responses::jira_user::JiraUser u;
     u.accountId = QStringLiteral("5b10a2844c20165700ede21g");
     u.name = QStringLiteral("mia");
     return u;
