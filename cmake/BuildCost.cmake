@@ -470,3 +470,22 @@ function(orvane_runtime_dependencies target)
     add_dependencies(${target} ${ARGN})
   endif()
 endfunction()
+
+# A program none of whose sources declares a QObject, a gadget or a Qt
+# namespace goes without moc (and uic: the project has no forms). Its moc
+# step would only make an empty source, which then compiles with the
+# program's precompiled header again on every change to it.
+function(orvane_moc_when_needed target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(src IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${dir}" OUTPUT_VARIABLE path)
+    if(EXISTS "${path}")
+      file(STRINGS "${path}" declares REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(declares)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+endfunction()
