@@ -225,7 +225,7 @@ function(orvane_unity_build target)
     cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY "${source_dir}" OUTPUT_VARIABLE path)
     # The QML byte code: one generated source per QML file, each an array in a
     # namespace of its own below one private Qt header, which costs nearly all
-    # of such a source's compile; they go together in larger batches.
+    # of such a source's compile; they go together, 64 to a batch.
     if(path MATCHES "/\\.rcc/qmlcache/.+_(qml|js|mjs)\\.cpp$")
       math(EXPR batch "${qmlcache_count} / 64")
       math(EXPR qmlcache_count "${qmlcache_count} + 1")
