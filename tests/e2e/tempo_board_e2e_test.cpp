@@ -174,8 +174,10 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     const QDate today = QDate::currentDate();
     const int todayColumn = today.dayOfWeek() - 1;
     EXPECT_EQ(columnOf(worklog), todayColumn);
-    // Monday also holds the week's first worklog.
-    const QString todayTime = today.dayOfWeek() == 1 ? u"4h 30m of 8h"_s : u"2h 30m of 8h"_s;
+    // Monday also holds the week's first worklog; the demo schedule asks 8h a
+    // weekday and nothing at the weekend.
+    const QString required = today.dayOfWeek() <= 5 ? u" of 8h"_s : u" of 0h"_s;
+    const QString todayTime = (today.dayOfWeek() == 1 ? u"4h 30m"_s : u"2h 30m"_s) + required;
     EXPECT_EQ(d.text(u"tempoBoardDayTime_%1"_s.arg(todayColumn)), todayTime);
     EXPECT_TRUE(d.text(u"tempoBoardTotals"_s).startsWith(u"4h 30m / 40h"_s)) << d.text(u"tempoBoardTotals"_s).toStdString();
 
@@ -208,7 +210,7 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
         EXPECT_EQ(body.value("comment").toString(), u"Reviewed the demo site set-up"_s);
     }
     ASSERT_TRUE(d.waitUntil([&] { return columnOf(worklog) == target; }, 10000));
-    EXPECT_EQ(d.text(u"tempoBoardDayTime_%1"_s.arg(todayColumn)), today.dayOfWeek() == 1 ? u"3h of 8h"_s : u"1h of 8h"_s);
+    EXPECT_EQ(d.text(u"tempoBoardDayTime_%1"_s.arg(todayColumn)), (today.dayOfWeek() == 1 ? u"3h"_s : u"1h"_s) + required);
     EXPECT_EQ(d.text(u"tempoBoardDayTime_%1"_s.arg(target)).startsWith(u"1h 30m"_s) ||
                   d.text(u"tempoBoardDayTime_%1"_s.arg(target)).startsWith(u"3h 30m"_s),
               true)

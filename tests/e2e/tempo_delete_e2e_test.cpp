@@ -222,7 +222,9 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     board->setProperty("contentX", d.waitFor(u"tempoBoardColumn_%1"_s.arg(todayColumn))->x());
     QTest::qWait(300);
     const QString dayTime = u"tempoBoardDayTime_%1"_s.arg(todayColumn);
-    EXPECT_EQ(d.text(dayTime), monday ? u"4h 30m of 8h"_s : u"2h 30m of 8h"_s);
+    // The demo schedule asks 8h a weekday and nothing at the weekend.
+    const QString required = todayColumn < 5 ? u" of 8h"_s : u" of 0h"_s;
+    EXPECT_EQ(d.text(dayTime), (monday ? u"4h 30m"_s : u"2h 30m"_s) + required);
     own().jira().clearRequests();
     d.click(u"boardCardMore_"_s + worklog);
     tapOnceSettled(u"tempoBoardActionDelete"_s);
@@ -232,7 +234,7 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     d.click(u"dialogSubmit"_s);
     ASSERT_TRUE(d.waitUntil([&] { return deletes(worklogPath(worklog)) == 1; }, 20000));
     ASSERT_TRUE(d.waitGone(boardWorklog, 10000));
-    EXPECT_EQ(d.text(dayTime), monday ? u"3h of 8h"_s : u"1h of 8h"_s);
+    EXPECT_EQ(d.text(dayTime), (monday ? u"3h"_s : u"1h"_s) + required);
     EXPECT_TRUE(d.text(u"tempoBoardTotals"_s).startsWith(u"3h / 40h"_s)) << d.text(u"tempoBoardTotals"_s).toStdString();
 
     d.waitGone(u"loadingIndicator"_s);
