@@ -18,7 +18,7 @@ WIDTH = 300
 
 
 def blocks(text):
-    """(name, output lines, result) of every test in the log."""
+    """(name, output lines, whether it failed) of every test in the log."""
     for part in re.split(r"\n(?=\d+/\d+ Testing: )", text):
         head = re.search(r"^\d+/\d+ Testing: (.*)$", part, re.MULTILINE)
         if not head:

@@ -267,6 +267,7 @@ TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDele
     d.saveScreenshot(u"attachments-gallery"_s);
 
     // A tap downloads into the cache and opens the copy; a second tap opens it without a request.
+    // The cache is the profile's own, empty at the start: none of an earlier run's copies.
     const auto contentGets = [&] {
         int n = 0;
         for (const auto &r : site.jira().requests())
@@ -277,6 +278,8 @@ TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDele
     d.click(u"galleryIssueTile4"_s);
     ASSERT_TRUE(d.waitUntil([&] { return opened.size() == 1; }, 15000));
     EXPECT_EQ(contentGets(), before + 1);
+    EXPECT_TRUE(opened.first().startsWith(QFileInfo(profile.root()).canonicalFilePath() + u'/'))
+        << opened.first().toStdString();
     d.click(u"galleryIssueTile4"_s);
     ASSERT_TRUE(d.waitUntil([&] { return opened.size() == 2; }, 15000));
     EXPECT_EQ(contentGets(), before + 1);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -14,6 +15,9 @@
 
 #include <cstdio>
 #include <stdexcept>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,6 +84,12 @@ AppProfile::AppProfile()
 QProcessEnvironment AppProfile::environment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The display's key is found beside the user's own home unless it is named.
+    const passwd *user = getpwuid(getuid());
+    const QString authority = QString::fromLocal8Bit(user ? user->pw_dir : "") + u"/.Xauthority"_s;
+    if (!env.contains(u"XAUTHORITY"_s) && QFileInfo::exists(authority))
+        env.insert(u"XAUTHORITY"_s, authority);
+    env.insert(u"HOME"_s, root());
     for (size_t i = 0; i < std::size(kFolders); ++i)
         env.insert(QString::fromLatin1(kVariables[i]), root() + u'/' + QString::fromLatin1(kFolders[i]));
     return env;
@@ -87,6 +97,10 @@ QProcessEnvironment AppProfile::environment() const
 
 void AppProfile::apply() const
 {
+    // The home folder too: opened attachments are kept under its Documents
+    // folder, where a copy an earlier run left for the same site address and
+    // user would be opened without a download.
+    qputenv("HOME", root().toUtf8());
     for (size_t i = 0; i < std::size(kFolders); ++i)
         qputenv(kVariables[i], (root() + u'/' + QString::fromLatin1(kFolders[i])).toUtf8());
     // QSettings keeps the folder it saw first for the whole process.

@@ -1,9 +1,9 @@
 #pragma once
 
-// A throwaway profile for the application: its own configuration, data and
-// cache folders (XDG), so that a test run or a demo never reads or changes a
-// person's real accounts, and a Cloud domain suffix naming the loopback host
-// the Cloud demo site is reached at.
+// A throwaway profile for the application: its own home, configuration, data
+// and cache folders (HOME and XDG), so that a test run or a demo never reads
+// or changes a person's real accounts or files, and a Cloud domain suffix
+// naming the loopback host the Cloud demo site is reached at.
 
 #include "app/bloc/app_bloc.h"
 
@@ -20,12 +20,12 @@ public:
     AppProfile();
 
     QString root() const { return m_dir.path(); }
-    // XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_STATE_HOME and
-    // XDG_RUNTIME_DIR pointing into the profile.
+    // HOME (the profile's folder), and XDG_CONFIG_HOME, XDG_DATA_HOME,
+    // XDG_CACHE_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR pointing into it.
     QProcessEnvironment environment() const;
 
-    // Points this process at the profile: the XDG variables and QSettings'
-    // user folder. Call before the application reads any preference.
+    // Points this process at the profile: HOME, the XDG variables and
+    // QSettings' user folder. Call before the application reads any preference.
     void apply() const;
 
     // Stores the Cloud domain suffix preference in the profile (this process
