@@ -15,6 +15,7 @@ CHECK = re.compile(r": Failure$|^FAIL! |^\[  FAILED  \]")
 TAIL = 12
 CONTEXT = 6
 WIDTH = 300
+LIMIT = 400
 
 
 def blocks(text):
@@ -32,7 +33,6 @@ def blocks(text):
 
 def main():
     log = sys.argv[1] if len(sys.argv) > 1 else "Testing/Temporary/LastTest.log"
-    limit = int(sys.argv[2]) if len(sys.argv) > 2 else 400
     try:
         with open(log, encoding="utf-8", errors="replace") as f:
             text = f.read()
@@ -52,7 +52,7 @@ def main():
         shown.append(f"---- the last {TAIL} lines of its output:")
         shown.extend(l[:WIDTH] for l in lines[-TAIL:])
         for line in shown:
-            if printed >= limit:
+            if printed >= LIMIT:
                 print("failed_tests: output cut")
                 return
             print(line)

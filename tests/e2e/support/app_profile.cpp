@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -28,6 +29,18 @@ namespace {
 constexpr const char *kFolders[] = {"config", "data", "cache", "state", "runtime"};
 constexpr const char *kVariables[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
                                       "XDG_RUNTIME_DIR"};
+
+// The variables that point the application at the profile rooted at `root`,
+// with their values. The home folder too: opened attachments are kept under
+// its Documents folder, where a copy an earlier run left for the same site
+// address and user would be opened without a download.
+QList<std::pair<const char *, QString>> profileVariables(const QString &root)
+{
+    QList<std::pair<const char *, QString>> out{{"HOME", root}};
+    for (size_t i = 0; i < std::size(kFolders); ++i)
+        out.append({kVariables[i], root + u'/' + QString::fromLatin1(kFolders[i])});
+    return out;
+}
 
 QJsonObject toJson(const NewAccountValues &v)
 {
@@ -89,20 +102,15 @@ QProcessEnvironment AppProfile::environment() const
     const QString authority = QString::fromLocal8Bit(user ? user->pw_dir : "") + u"/.Xauthority"_s;
     if (!env.contains(u"XAUTHORITY"_s) && QFileInfo::exists(authority))
         env.insert(u"XAUTHORITY"_s, authority);
-    env.insert(u"HOME"_s, root());
-    for (size_t i = 0; i < std::size(kFolders); ++i)
-        env.insert(QString::fromLatin1(kVariables[i]), root() + u'/' + QString::fromLatin1(kFolders[i]));
+    for (const auto &[name, value] : profileVariables(root()))
+        env.insert(QString::fromLatin1(name), value);
     return env;
 }
 
 void AppProfile::apply() const
 {
-    // The home folder too: opened attachments are kept under its Documents
-    // folder, where a copy an earlier run left for the same site address and
-    // user would be opened without a download.
-    qputenv("HOME", root().toUtf8());
-    for (size_t i = 0; i < std::size(kFolders); ++i)
-        qputenv(kVariables[i], (root() + u'/' + QString::fromLatin1(kFolders[i])).toUtf8());
+    for (const auto &[name, value] : profileVariables(root()))
+        qputenv(name, value.toUtf8());
     // QSettings keeps the folder it saw first for the whole process.
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, root() + u"/config"_s);
