@@ -507,7 +507,10 @@ Delta HtmlToDelta::convert(const QString &html) const
         for (const HtmlNode &child : body.children())
             walker.topLevel(child);
     }
-    out.insert(u"\n"_s);
+    // The last line's own line feed is the document's closing one; only a
+    // text that does not end its line gets one added.
+    if (out.isEmpty() || !out.ops().last().isText() || !out.ops().last().text().endsWith(u'\n'))
+        out.insert(u"\n"_s);
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::rich_text {
@@ -302,6 +304,8 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
     bool lineHasText = false;
     bool previousWasList = false;
     bool inNoformat = false;
+    // The empty lines since the last line that holds something.
+    qsizetype trailingEmpty = 0;
 
     auto closeNoformat = [&]() {
         if (inNoformat)
@@ -318,6 +322,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
             previousWasList = false;
             line.clear();
             lineHasText = false;
+            trailingEmpty = 0;
             return;
         }
         closeNoformat();
@@ -356,6 +361,10 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                 rendered += line + u'\n';
         }
         out += rendered;
+        if (lineHasText)
+            trailingEmpty = 0;
+        else if (!isList)
+            ++trailingEmpty;
         previousWasList = isList;
         line.clear();
         lineHasText = false;
@@ -448,8 +457,18 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
         }
     }
     closeNoformat();
-    if (lineHasText)
+    if (lineHasText) {
         out += (previousWasList && m_profile.listSeparator ? u"\n"_s : QString()) + line;
+        return out;
+    }
+    // The document's closing line feed ends its last line and is no line of
+    // its own: the text ends where its last line does, with only the empty
+    // lines the document holds after it, and without the spacing an embed
+    // brings along.
+    while (out.endsWith(u'\n'))
+        out.chop(1);
+    const qsizetype emptyLines = out.isEmpty() ? std::max<qsizetype>(0, trailingEmpty - 1) : trailingEmpty;
+    out += QString(emptyLines, u'\n');
     return out;
 }
 

@@ -41,6 +41,28 @@ rich_text::editor::RichTextController *MarkdownFieldModel::editorController()
     return m_editorController.get();
 }
 
+bool MarkdownFieldModel::editorShowsStoredDocument()
+{
+    rich_text::editor::RichTextController *editor = editorController();
+    if (!storedDelta)
+        return editor->isBlank();
+    const QByteArray stored = storedDelta->serialize();
+    if (stored != m_comparedStored) {
+        // The editor writes a document into its own text form and reads it
+        // back, which may merge or split runs: compare with what it makes of
+        // the stored one, made once per stored document.
+        m_comparedStored = stored;
+        m_storedAsLoaded.clear();
+        if (auto parsed = rich_text::Delta::parse(stored); parsed.isRight()) {
+            rich_text::editor::RichTextController scratch;
+            scratch.setDocument(parsed.rightValue());
+            m_storedAsLoaded = scratch.document().toJsonBytes();
+        }
+    }
+    const QByteArray now = editor->document().toJsonBytes();
+    return now == stored || now == m_storedAsLoaded;
+}
+
 void MarkdownFieldModel::writeBackPending(const FieldModelList &fields)
 {
     for (const FieldModelPtr &field : fields) {
@@ -56,8 +78,7 @@ void MarkdownFieldModel::writeBackPending(const FieldModelList &fields)
         if (!markdown || !markdown->hasEditorController())
             continue;
         rich_text::editor::RichTextController *editor = markdown->editorController();
-        const QByteArray now = editor->document().toJsonBytes();
-        if (markdown->storedDelta ? markdown->storedDelta->serialize() == now : editor->isBlank())
+        if (markdown->editorShowsStoredDocument())
             continue;
         if (markdown->textEditingController)
             markdown->textEditingController->setText(MarkdownFieldEditor::plainTextOf(*editor));

@@ -53,12 +53,20 @@ public:
     // Whether an editor has been opened on the field (without making one).
     bool hasEditorController() const { return m_editorController != nullptr; }
 
+    // The editor holds the stored document as it was loaded into it (in
+    // the editor's own form of it), or is blank while nothing is stored:
+    // nothing was edited, and the server value stays what it was.
+    bool editorShowsStoredDocument();
+
     std::optional<SelectFieldParam> getDisplayValue() const override { return selectFieldParam; }
     // Empties the plain text only; document and server value stay.
     void clearValue() override;
 
 private:
     std::shared_ptr<rich_text::editor::RichTextController> m_editorController;
+    // The stored document last compared, and the editor's form of it.
+    QByteArray m_comparedStored;
+    QByteArray m_storedAsLoaded;
 };
 
 } // namespace orvane::fields

@@ -164,9 +164,7 @@ void MarkdownFieldEditor::onDocumentChanged()
         return;
     // A panel built again loads the stored document: that is no edit, and
     // writing it back would rebuild the form once more.
-    const RichTextController *c = m_model->editorController();
-    const QByteArray now = c->document().toJsonBytes();
-    if (m_model->storedDelta ? m_model->storedDelta->serialize() == now : c->isBlank() && !m_model->isUpdated())
+    if (m_model->editorShowsStoredDocument() && (m_model->storedDelta || !m_model->isUpdated()))
         return;
     QPointer<MarkdownFieldEditor> self(this);
     m_clock->schedule(kWriteBackDelayMs, [self] {

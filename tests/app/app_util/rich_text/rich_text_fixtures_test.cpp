@@ -4,12 +4,16 @@
 #include "app/app_util/rich_text/html_to_delta.h"
 #include "app/app_util/rich_text/html_to_markdown.h"
 #include "app/app_util/rich_text/wiki_markup_converter.h"
+#include "app/core_widgets/rich_text_editor/delta_edit.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 #include "tests/support/jira_wiki_renderer.h"
 #include "tests/support/rich_text_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTextCursor>
 #include <QSet>
 
 #include <functional>
@@ -213,6 +217,82 @@ TEST_F(RichTextFixtures, AnUnchangedEditKeepsTheComment)
             EXPECT_EQ(richTextFixturesStr(wiki.convert(third)), richTextFixturesStr(resaved)) << where;
         }
     }
+}
+
+namespace {
+
+qsizetype trailingLineFeeds(const QString &text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && text[text.size() - 1 - n] == u'\n')
+        ++n;
+    return n;
+}
+
+// A word of the text that stands once in it and once in the markup, in a
+// run that is no link or attachment name, so that changing it must change
+// that one place of the markup only.
+std::optional<std::pair<qsizetype, QString>> loneWord(const Delta &document, const QString &markup)
+{
+    const QString plain = document.toPlainText();
+    static const QRegularExpression word(u"\\b[A-Za-z]{4,}\\b"_s);
+    for (auto it = word.globalMatch(plain); it.hasNext();) {
+        const auto m = it.next();
+        const QRegularExpression same(u"\\b"_s + m.captured() + u"\\b"_s);
+        auto count = [&same](const QString &text) {
+            qsizetype n = 0;
+            for (auto i = same.globalMatch(text); i.hasNext(); i.next())
+                ++n;
+            return n;
+        };
+        const QVariantMap marks = orvane::rich_text::editor::attributesAt(document, m.capturedStart());
+        const bool named = marks.contains(u"link"_s) || marks.contains(u"videoData"_s) || marks.contains(u"file"_s);
+        if (!named && count(plain) == 1 && count(markup) == 1)
+            return std::pair{m.capturedStart(), m.captured()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Each recorded text as a user meets it: read into the editor and saved
+// without a change, it is saved as recorded and ends where the writer's text
+// ended; typing one word over another changes that word of the markup and
+// nothing else.
+TEST_F(RichTextFixtures, TheEditorSavesAnUnchangedTextAsReadAndAnEditedWordAlone)
+{
+    int edited = 0;
+    for (const auto &[flavour, flavourName] : kFlavours) {
+        for (const RichTextFixture &f : std::as_const(s_fixtures)) {
+            const std::string where = f.file.toStdString() + " (" + flavourName + ")";
+            const WikiMarkupConverter wiki(f.context(), flavour);
+            orvane::rich_text::editor::RichTextController editor;
+            editor.setIsCloud(f.site.isCloud);
+            editor.setDocument(HtmlToDelta(f.context()).convert(f.section(u"html"_s)));
+            QCoreApplication::processEvents();
+            const QString saved = wiki.convert(editor.document());
+            if (flavour == Flavour::Comment)
+                EXPECT_EQ(richTextFixturesStr(saved), richTextFixturesStr(f.section(u"resave"_s))) << where;
+            const qsizetype written = f.has(u"wiki"_s) ? trailingLineFeeds(f.section(u"wiki"_s)) : 0;
+            EXPECT_EQ(trailingLineFeeds(saved), written) << where << " saved as:\n" << richTextFixturesStr(saved);
+
+            const auto word = loneWord(editor.document(), saved);
+            if (!word)
+                continue;
+            QTextCursor cursor(editor.qtDocument());
+            cursor.setPosition(int(word->first));
+            cursor.setPosition(int(word->first + word->second.size()), QTextCursor::KeepAnchor);
+            cursor.insertText(u"Zebra"_s);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QString expected = saved;
+            expected.replace(QRegularExpression(u"\\b"_s + word->second + u"\\b"_s), u"Zebra"_s);
+            EXPECT_EQ(richTextFixturesStr(wiki.convert(editor.document())), richTextFixturesStr(expected))
+                << where << ": " << word->second.toStdString() << " typed over";
+            ++edited;
+        }
+    }
+    EXPECT_GE(edited, s_fixtures.size()) << "most texts hold a word to edit";
 }
 
 } // namespace rich_text_fixtures_test

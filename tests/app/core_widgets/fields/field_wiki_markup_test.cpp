@@ -31,8 +31,8 @@ TEST(FieldWikiMarkupTest, ListFormWithMentionsBySiteKind)
         {"insert": "\n"}
     ])");
     const char *const sites[][2] = {
-        {"cloud", "* Ask [~accountId:A] about {*}{color:#172b4d}2*3{color}{*}\n\n\n[^My File.docx]\n\n"},
-        {"dc", "* Ask [~N] about {*}{color:#172b4d}2*3{color}{*}\n\n\n[^My File.docx]\n\n"},
+        {"cloud", "* Ask [~accountId:A] about {*}{color:#172b4d}2*3{color}{*}\n\n\n[^My File.docx]"},
+        {"dc", "* Ask [~N] about {*}{color:#172b4d}2*3{color}{*}\n\n\n[^My File.docx]"},
     };
     for (const auto &[site, expected] : sites) {
         network::ActiveAccount account;

@@ -10,6 +10,8 @@
 #include "app/core_widgets/fields/widgets/markdown_field_editor.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/buttons/toolbar_insert_actions.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
+#include "app/app_util/rich_text/html_to_delta.h"
+#include "tests/support/rich_text_fixture.h"
 
 #include <QCoreApplication>
 
@@ -104,7 +106,7 @@ TEST(MarkdownFieldEditorTest, oneWriteBackAfterThePauseWithOneUpdate)
     ASSERT_EQ(p.form.updates.size(), 1);
     EXPECT_EQ(p.form.updates.first().position, 4);
     EXPECT_EQ(p.form.updates.first().model, p.model);
-    EXPECT_EQ(p.server(), u"Hello\n"_s);
+    EXPECT_EQ(p.server(), u"Hello"_s) << "the document's closing line feed is no line of its own";
     EXPECT_EQ(p.model->textEditingController->text().trimmed(), u"Hello"_s);
     ASSERT_TRUE(p.model->storedDelta);
     EXPECT_EQ(p.editor.documentJson().toString(), QString::fromUtf8(p.text().document().toJsonBytes()));
@@ -125,6 +127,33 @@ TEST(MarkdownFieldEditorTest, oneWriteBackAfterThePauseWithOneUpdate)
     EXPECT_EQ(p.form.updates.size(), 2);
 }
 
+// The edit form with a recorded description: the panel's loading of it is no
+// edit, so the form keeps the text as Jira gave it; typing writes back.
+TEST(MarkdownFieldEditorTest, aPrefilledTextLoadedUnchangedKeepsItsServerValue)
+{
+    const QList<test::RichTextFixture> fixtures = test::loadRichTextFixtures();
+    ASSERT_FALSE(fixtures.isEmpty());
+    for (const test::RichTextFixture &f : fixtures) {
+        SCOPED_TRACE(f.file.toStdString());
+        Panel p(ScreensEnum::EditScreen);
+        const QString wiki = f.has(u"wiki"_s) ? f.section(u"wiki"_s) : u"as recorded"_s;
+        p.model->setServerValue(json::JsonValue::fromText(wiki));
+        p.model->storedDelta = rich_text::HtmlToDelta(f.context()).convert(f.section(u"html"_s)).toJson();
+        // What the toolbar does with the panel's document when it is built.
+        p.text().setDeltaJson(p.editor.documentJson().toString());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(p.clock->pending) << "a write-back was started by loading the text";
+        p.model->writeBackPending({p.model});
+        EXPECT_EQ(p.server(), wiki);
+        EXPECT_TRUE(p.form.updates.isEmpty());
+
+        p.text().replaceTextAt(0, 0, u"New "_s);
+        ASSERT_TRUE(p.clock->pending);
+        p.clock->elapse();
+        EXPECT_TRUE(p.server().contains(u"New "_s)) << p.server().toStdString();
+    }
+}
+
 // A form sent before the pause ends: the waiting edit is written back then,
 // once, and the clock's later turn writes nothing more.
 TEST(MarkdownFieldEditorTest, aFormSentWithinThePauseWritesTheWaitingEditBackFirst)
@@ -137,7 +166,7 @@ TEST(MarkdownFieldEditorTest, aFormSentWithinThePauseWritesTheWaitingEditBackFir
     p.text().replaceTextAt(0, 0, u"Ask Dana"_s);
     EXPECT_EQ(p.server(), u"<none>"_s);
     MarkdownFieldModel::writeBackPending(fields);
-    EXPECT_EQ(p.server(), u"Ask Dana\n"_s);
+    EXPECT_EQ(p.server(), u"Ask Dana"_s);
     ASSERT_EQ(p.form.updates.size(), 1);
     p.clock->elapse();
     MarkdownFieldModel::writeBackPending(fields);
@@ -160,7 +189,7 @@ TEST(MarkdownFieldEditorTest, transitionCommentsFollowTheirToolbar)
         EXPECT_EQ(p.editor.attachIssueKey(), u"SD-3"_s);
         p.text().replaceTextAt(0, 0, u"why"_s);
         p.clock->elapse();
-        EXPECT_EQ(p.server(), u"why\n"_s);
+        EXPECT_EQ(p.server(), u"why"_s);
         EXPECT_EQ(p.form.updates.size(), 1);
     }
     // The software toolbar stores only what its send hands over, as internal.
