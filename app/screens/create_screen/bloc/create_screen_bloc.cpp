@@ -82,6 +82,34 @@ JsonValue oneEntry(std::string_view key, const QString &value)
     return std::move(w).build();
 }
 
+// A new issue leaves out what the user left empty: an empty text, and in a
+// map (the time tracking's estimates) the members that are empty texts or
+// null; nothing at all when no member is left.
+std::optional<JsonValue> withoutEmptyTexts(const JsonValue &value)
+{
+    const json::Node n = value.node();
+    if (n.isText())
+        return n.toText().isEmpty() ? std::nullopt : std::optional<JsonValue>(value);
+    if (!n.isObject())
+        return value;
+    json::ObjectWriter kept;
+    qsizetype count = 0;
+    bool dropped = false;
+    n.forEachMember([&](std::string_view key, const json::Node &member) {
+        if (member.isNull() || (member.isText() && member.toText().isEmpty())) {
+            dropped = true;
+            return;
+        }
+        kept.add(key, member.toValue());
+        ++count;
+    });
+    if (!dropped)
+        return value;
+    if (count == 0)
+        return std::nullopt;
+    return std::move(kept).build();
+}
+
 bool isUnsetPlaceholder(const JsonValue &value)
 {
     const json::Node n = value.node();
@@ -1124,12 +1152,14 @@ QCoro::Task<> CreateScreenBloc::onBuildIssueJson(BuildIssueJson, Emit out)
                     linksHoldIssues = issues && issues->node().isList() && issues->node().size() > 0;
                 }
             } else if (std::dynamic_pointer_cast<fields::MarkdownFieldModel>(field)) {
-                if (value && value->node().isText())
+                if (value && value->node().isText() && !value->node().toText().isEmpty())
                     put(id, *value);
             } else if (!fields::isChoiceKind(type)) {
-                if (value && !value->isNull() && !(value->node().isObject() && value->node().size() == 0) &&
-                    !isUnsetPlaceholder(*value)) {
-                    JsonValue sent = *value;
+                const std::optional<JsonValue> filled =
+                    value && !value->isNull() ? withoutEmptyTexts(*value) : std::nullopt;
+                if (filled && !(filled->node().isObject() && filled->node().size() == 0) &&
+                    !isUnsetPlaceholder(*filled)) {
+                    JsonValue sent = *filled;
                     if (auto text = std::dynamic_pointer_cast<fields::CreateTextFieldModel>(field);
                         text && text->isNumber && value->node().isText()) {
                         bool ok = false;
@@ -1172,8 +1202,9 @@ QCoro::Task<> CreateScreenBloc::onBuildIssueJson(BuildIssueJson, Emit out)
                     } else {
                         put(id, *value);
                     }
-                } else if (!(n.isText() && n.toText().isEmpty())) {
-                    put(id, *value);
+                } else if (const std::optional<JsonValue> kept = withoutEmptyTexts(*value);
+                           kept && !(kept->node().isObject() && kept->node().size() == 0)) {
+                    put(id, *kept);
                 }
             }
         } catch (const std::exception &e) {

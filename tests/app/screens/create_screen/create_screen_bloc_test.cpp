@@ -8,6 +8,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
+#include "app/core_widgets/fields/models/time_tracking_model.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -392,6 +393,25 @@ TEST_F(CreateRequestTest, bodyFollowsTheFieldRules)
                          "customfield_10":0.0,"labels":["red","blue"],"customfield_30":[{"objectKey":"A-1"}],
                          "description":"*bold*"},"update":{}})"));
     EXPECT_TRUE(outcomes->open.size() == 1) << "only the success dialog stays open";
+}
+
+// What the user left empty stays out of the new issue, and an estimate given
+// goes without its empty partner.
+TEST_F(CreateRequestTest, fieldsLeftEmptyAreLeftOut)
+{
+    auto untouchedEstimate = std::make_shared<fields::TimeTrackingModel>(std::nullopt, u"timetracking"_s, u"Time"_s);
+    auto estimate = std::make_shared<fields::TimeTrackingModel>(std::nullopt, u"customfield_40"_s, u"Estimate"_s);
+    estimate->setEstimates(u"2h"_s, std::nullopt);
+    auto blankDescription = std::make_shared<fields::MarkdownFieldModel>(u"description"_s, u"Description"_s);
+    blankDescription->setServerValue(json::JsonValue::fromText(QString()));
+    openForm({text(u"summary"_s, u"Printer on fire"_s, true), untouchedEstimate, estimate,
+              text(u"environment"_s, u""_s), blankDescription});
+    ASSERT_EQ(untouchedEstimate->getServerValue(), parsed(R"({"originalEstimate":"","remainingEstimate":""})"));
+    bloc->add(OnCreateIssue{});
+    ASSERT_TRUE(waitUntil([&] { return outcomes->has(u"success:"_s); }, std::chrono::seconds(10)));
+    EXPECT_EQ(sentBody(u"/rest/api/2/issue"_s),
+              parsed(R"({"fields":{"project":{"key":"OPS"},"issuetype":{"id":"10001"},"summary":"Printer on fire",
+                         "customfield_40":{"originalEstimate":"2h"}},"update":{}})"));
 }
 
 TEST_F(CreateRequestTest, missingRequiredFieldsGiveOneAlert)
