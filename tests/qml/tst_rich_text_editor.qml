@@ -22,6 +22,23 @@ Item {
         isDescription: false
     }
 
+    // The description page: its style row over the editor, the insert row
+    // with the header dropdown under it.
+    Component {
+        id: toolbarPage
+        Item {
+            width: 640
+            height: 260
+            property alias controller: pageController
+            RichTextController { id: pageController }
+            Rectangle { anchors.fill: parent; color: "white" }
+            DescriptionToolbar {
+                anchors.fill: parent
+                controller: pageController
+            }
+        }
+    }
+
     TestCase {
         name: "RichTextEditor"
         when: windowShown
@@ -88,6 +105,101 @@ Item {
             tryVerify(() => !dialog.opened)
             verify(controller.deltaJson().indexOf('"link":"https://example.com/guide"') >= 0, controller.deltaJson())
             compare(controller.plainText, "Hi team \uFFFC okdocs\n")
+        }
+
+        // The keys and the toolbar as the platform's rich-text editor has
+        // them: Enter on an empty item ends the list, Backspace at an item's
+        // start lifts it out, Control+B/I/U toggle as the buttons do, "Normal
+        // Text" clears a heading and nothing else, the view follows the caret,
+        // and each style button shows its picture at its size.
+        function test_3_listKeysFormattingKeysAndTheToolbar() {
+            const holder = createTemporaryObject(toolbarPage, page)
+            const c = holder.controller
+            const edit = findChild(holder, "quillTextEdit")
+            edit.forceActiveFocus()
+
+            for (const name of ["toggle_bold", "toggle_list_bullet", "toggle_list_ordered", "toggle_blockquote"]) {
+                const button = findChild(holder, name)
+                verify(button.width >= 32 && button.height >= 32, name + " is drawn at its size")
+                const icon = findChild(button, "toolbarIcon")
+                compare(icon.font.family, "Material Icons")
+                // A ligature the font knows is one picture, not its name spelt out.
+                verify(icon.contentWidth >= 16 && icon.contentWidth <= 24, name + ": " + icon.contentWidth)
+            }
+            const listPng = EditorFixtures.pngPath("rich_text_editor_toolbar.png")
+
+            mouseClick(findChild(holder, "toggle_list_bullet"))
+            typeText("one")
+            keyClick(Qt.Key_Return)
+            typeText("two")
+            keyClick(Qt.Key_Return)
+            compare(c.deltaJson(), '[{"insert":"one"},{"insert":"\\n","attributes":{"list":"bullet"}},'
+                    + '{"insert":"two"},{"insert":"\\n\\n","attributes":{"list":"bullet"}}]')
+            keyClick(Qt.Key_Return)
+            compare(c.deltaJson(), '[{"insert":"one"},{"insert":"\\n","attributes":{"list":"bullet"}},'
+                    + '{"insert":"two"},{"insert":"\\n","attributes":{"list":"bullet"}},{"insert":"\\n"}]',
+                    "Enter on the empty item ended the list")
+            typeText("after")
+            compare(c.plainText, "one\ntwo\nafter\n")
+            // Backspace at the start of "two" lifts it out of the list.
+            edit.cursorPosition = 4
+            keyClick(Qt.Key_Backspace)
+            compare(c.deltaJson(), '[{"insert":"one"},{"insert":"\\n","attributes":{"list":"bullet"}},'
+                    + '{"insert":"two\\nafter\\n"}]')
+            keyClick(Qt.Key_Backspace)
+            compare(c.plainText, "onetwo\nafter\n", "on a plain line Backspace joins the lines")
+
+            // Control+B, I and U, as the buttons.
+            edit.cursorPosition = c.documentLength - 1
+            keyClick(Qt.Key_B, Qt.ControlModifier)
+            keyClick(Qt.Key_I, Qt.ControlModifier)
+            typeText("X")
+            keyClick(Qt.Key_I, Qt.ControlModifier)
+            typeText("Y")
+            tryVerify(() => c.deltaJson().indexOf('{"insert":"X","attributes":{"bold":true,"italic":true}},'
+                                                  + '{"insert":"Y","attributes":{"bold":true}}') >= 0, 2000, c.deltaJson())
+            edit.select(0, 3)
+            keyClick(Qt.Key_U, Qt.ControlModifier)
+            verify(c.deltaJson().indexOf('{"insert":"one","attributes":{"underline":true}}') >= 0, c.deltaJson())
+            keyClick(Qt.Key_U, Qt.ControlModifier)
+            verify(c.deltaJson().indexOf('"underline"') < 0, c.deltaJson())
+
+            // "Normal Text" on a plain line changes nothing; on a heading in a
+            // list it clears the heading and keeps the item.
+            edit.cursorPosition = 8
+            const dropdown = findChild(holder, "headerStyleDropdown")
+            const menu = findChild(holder, "headerStyleMenu")
+            function choose(level) {
+                mouseClick(dropdown)
+                tryVerify(() => menu.opened)
+                mouseClick(menu.itemAt(level))
+                tryVerify(() => !menu.opened)
+            }
+            const plain = c.deltaJson()
+            choose(0)
+            compare(c.deltaJson(), plain)
+            choose(2)
+            verify(c.deltaJson().indexOf('"header":2') >= 0, c.deltaJson())
+            mouseClick(findChild(holder, "toggle_list_bullet"))
+            verify(c.deltaJson().indexOf('{"header":2,"list":"bullet"}') >= 0, c.deltaJson())
+            choose(0)
+            verify(c.deltaJson().indexOf('"header"') < 0, c.deltaJson())
+            verify(c.deltaJson().indexOf('"list":"bullet"') >= 0, c.deltaJson())
+
+            // Typing past the view's height: the view follows the caret.
+            const flick = findChild(holder, "editorFlick")
+            edit.forceActiveFocus()
+            edit.cursorPosition = c.documentLength - 1
+            for (let i = 0; i < 20; ++i) {
+                keyClick(Qt.Key_Return)
+                typeText("line")
+            }
+            verify(flick.contentY > 0, "the view scrolled")
+            const caret = edit.cursorRectangle
+            verify(caret.y >= flick.contentY && caret.y + caret.height <= flick.contentY + flick.height + 1,
+                   "the caret is in view: " + caret.y + " in " + flick.contentY + "+" + flick.height)
+            if (listPng.length)
+                grabImage(holder).save(listPng)
         }
 
         function test_2_everyEmbedKind() {

@@ -834,6 +834,46 @@ void RichTextController::submitLink(const QString &text, const QString &link)
     replace(start, length, insert);
 }
 
+// ---- keys ----
+
+bool RichTextController::endListAtCaret()
+{
+    if (m_base != m_extent)
+        return false;
+    const QTextBlock block = m_doc->findBlock(m_base);
+    if (!block.isValid() || block.length() > 1 || !lineAttributesOf(block).contains(u"list"_s))
+        return false;
+    formatText(block.position(), 0, u"list"_s, QVariant());
+    setSelectionInternal(block.position(), block.position(), false);
+    emit selectionRequested(block.position(), block.position());
+    return true;
+}
+
+bool RichTextController::liftLineAtCaret()
+{
+    if (m_base != m_extent)
+        return false;
+    const QTextBlock block = m_doc->findBlock(m_base);
+    if (!block.isValid() || block.position() != m_base)
+        return false;
+    const QVariantMap line = lineAttributesOf(block);
+    const QString key = line.contains(u"list"_s) ? u"list"_s
+                        : line.contains(u"blockquote"_s) ? u"blockquote"_s : QString();
+    if (key.isEmpty())
+        return false;
+    formatText(block.position(), 0, key, QVariant());
+    setSelectionInternal(block.position(), block.position(), false);
+    emit selectionRequested(block.position(), block.position());
+    return true;
+}
+
+void RichTextController::toggleInline(const QString &key)
+{
+    const QVariant current = selectionStyleMap().value(key);
+    const bool set = current.isValid() && !current.isNull() && current.toBool();
+    formatSelection(key, set ? QVariant() : QVariant(true));
+}
+
 // ---- paste ----
 
 void RichTextController::pastePlainText(const QString &text)
@@ -846,19 +886,36 @@ void RichTextController::pastePlainText(const QString &text)
     replaceText(start, selectionEnd() - start, clean, std::pair{start + int(clean.size()), start + int(clean.size())});
 }
 
-bool RichTextController::pasteImage(const QImage &image)
+QString RichTextController::savePastedImage(const QImage &image)
 {
     if (image.isNull() || !pasteFolder().isValid())
-        return false;
+        return QString();
     const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd_HHmmss_zzz"_s);
     auto file = new QTemporaryFile(pasteFolder().path() + u"/pasted_"_s + stamp + u"_XXXXXX.png"_s, this);
     if (!file->open() || !image.save(file, "PNG") || !file->flush()) {
         delete file;
-        return false;
+        return QString();
     }
     m_temporaryFiles.append(file->fileName());
-    insertImageBlock(file->fileName());
+    return file->fileName();
+}
+
+bool RichTextController::pasteImage(const QImage &image)
+{
+    const QString path = savePastedImage(image);
+    if (path.isEmpty())
+        return false;
+    insertImageBlock(path);
     return true;
+}
+
+QImage RichTextController::clipboardImage()
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasImage())
+        return QImage();
+    return qvariant_cast<QImage>(data->imageData());
 }
 
 void RichTextController::pasteFromClipboard()

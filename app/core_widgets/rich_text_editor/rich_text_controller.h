@@ -155,12 +155,29 @@ public:
     // run around it) with the text and links it.
     Q_INVOKABLE void submitLink(const QString &text, const QString &link);
 
+    // ---- keys ----
+    // Enter at a collapsed caret on an empty list item ends the list there:
+    // the line becomes plain text. False (nothing done) anywhere else, and
+    // the view breaks the line itself.
+    Q_INVOKABLE bool endListAtCaret();
+    // Backspace at a collapsed caret at the start of a list item or quote
+    // lifts the line out of it; false anywhere else.
+    Q_INVOKABLE bool liftLineAtCaret();
+    // Bold, italic, underline and the like, as their toolbar buttons do:
+    // cleared when the selection carries the mark, set otherwise.
+    Q_INVOKABLE void toggleInline(const QString &key);
+
     // ---- paste ----
     // Inserts plain text over the selection.
     Q_INVOKABLE void pastePlainText(const QString &text);
     // Saves the image to a new file of the editor's private temporary folder
     // and inserts an image embed of it; false when it cannot be written.
     bool pasteImage(const QImage &image);
+    // Saves the image to a new file of that folder, without inserting it;
+    // empty when it cannot be written.
+    QString savePastedImage(const QImage &image);
+    // The clipboard's picture; a null image when it holds none.
+    static QImage clipboardImage();
     // Pastes the clipboard: an image as an embed, else its text.
     Q_INVOKABLE void pasteFromClipboard();
     // The temporary files this editor wrote (removed with it).

@@ -296,6 +296,63 @@ TEST(RichTextController, roundTripsThroughTheConverters)
     EXPECT_EQ(controller.document(), withFinalNewline(fromHtml)) << show(controller.document());
 }
 
+// The list keys, the formatting keys and the heading menu's "Normal Text",
+// each where it acts and where it leaves the key to the view.
+TEST(RichTextController, listKeysFormattingKeysAndNormalText)
+{
+    RichTextController c;
+    const char *list = R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"\n","attributes":{"list":"bullet"}}])";
+    c.setDocument(richTextParse(list));
+    c.updateSelection(3, 3);
+    EXPECT_FALSE(c.endListAtCaret()) << "Enter on an item with text breaks the line in the view";
+    c.updateSelection(0, 4);
+    EXPECT_FALSE(c.endListAtCaret()) << "nor over a selection";
+    c.updateSelection(4, 4);
+    EXPECT_TRUE(c.endListAtCaret());
+    EXPECT_EQ(show(c.document()), show(richTextParse(R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"\n"}])")));
+    EXPECT_EQ(c.baseOffset(), 4);
+    EXPECT_FALSE(c.endListAtCaret()) << "a plain empty line is the view's";
+
+    c.setDocument(richTextParse(R"([{"insert":"a"},{"insert":"\n","attributes":{"list":"ordered"}},{"insert":"q"},{"insert":"\n","attributes":{"blockquote":true}},{"insert":"p\n"}])"));
+    c.updateSelection(1, 1);
+    EXPECT_FALSE(c.liftLineAtCaret()) << "Backspace inside an item deletes in the view";
+    c.updateSelection(4, 4);
+    EXPECT_FALSE(c.liftLineAtCaret()) << "nor at the start of a plain line";
+    c.updateSelection(0, 0);
+    EXPECT_TRUE(c.liftLineAtCaret());
+    c.updateSelection(2, 2);
+    EXPECT_TRUE(c.liftLineAtCaret());
+    EXPECT_EQ(show(c.document()), show(richTextParse(R"([{"insert":"a\nq\np\n"}])")));
+
+    // Control+B and the like toggle as the toolbar's buttons.
+    c.setDocument(richTextParse(R"([{"insert":"word\n"}])"));
+    c.updateSelection(0, 4);
+    c.toggleInline(u"bold"_s);
+    EXPECT_EQ(show(c.document()), show(richTextParse(R"([{"insert":"word","attributes":{"bold":true}},{"insert":"\n"}])")));
+    c.toggleInline(u"bold"_s);
+    EXPECT_EQ(show(c.document()), show(richTextParse(R"([{"insert":"word\n"}])")));
+    c.updateSelection(4, 4);
+    c.toggleInline(u"italic"_s);
+    QTextCursor typing(c.qtDocument());
+    typing.setPosition(4);
+    typing.insertText(u"s"_s);
+    settle();
+    EXPECT_EQ(show(c.document()), show(richTextParse(R"([{"insert":"word"},{"insert":"s","attributes":{"italic":true}},{"insert":"\n"}])")));
+
+    // "Normal Text" takes the heading away and leaves every other line attribute.
+    const char *headed = R"([{"insert":"Title"},{"insert":"\n","attributes":{"header":2,"list":"bullet"}},{"insert":"plain\n"}])";
+    for (const QVariant &normal : {QVariant(), QVariant::fromValue(nullptr)}) {
+        c.setDocument(richTextParse(headed));
+        c.updateSelection(1, 1);
+        c.formatSelection(u"header"_s, normal);
+        EXPECT_EQ(show(c.document()), show(richTextParse(R"([{"insert":"Title"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"plain\n"}])")));
+        c.updateSelection(8, 8);
+        c.formatSelection(u"header"_s, normal);
+        EXPECT_EQ(show(c.document()), show(richTextParse(R"([{"insert":"Title"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"plain\n"}])")))
+            << "a plain line stays plain";
+    }
+}
+
 TEST(RichTextController, pastes)
 {
     RichTextController controller;

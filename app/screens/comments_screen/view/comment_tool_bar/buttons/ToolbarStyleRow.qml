@@ -24,18 +24,18 @@ Flickable {
         id: row
         height: root.height
         spacing: 2
-        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "bold"; glyph: "B"; glyphBold: true; tooltip: L.text("bold", "Bold") }
-        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "italic"; glyph: "I"; glyphItalic: true; tooltip: L.text("italic", "Italic") }
-        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "underline"; glyph: "U"; glyphUnderline: true; tooltip: L.text("underline", "Underline") }
-        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "strike"; glyph: "S"; glyphStrike: true; tooltip: L.text("strikeThrough", "Strike through") }
+        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "bold"; iconName: "format_bold"; tooltip: L.text("bold", "Bold") }
+        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "italic"; iconName: "format_italic"; tooltip: L.text("italic", "Italic") }
+        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "underline"; iconName: "format_underlined"; tooltip: L.text("underline", "Underline") }
+        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "strike"; iconName: "format_strikethrough"; tooltip: L.text("strikeThrough", "Strike through") }
         ToolbarDivider { anchors.verticalCenter: parent.verticalCenter }
         QuillToolbarColorPalette { anchors.verticalCenter: parent.verticalCenter; controller: root.controller }
         ToolbarDivider { anchors.verticalCenter: parent.verticalCenter; visible: root.dividerAfterColour }
-        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "list"; value: "ordered"; glyph: "1."; tooltip: L.text("numberedList", "Numbered list") }
-        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "list"; value: "bullet"; glyph: "\u2022"; tooltip: L.text("bulletList", "Bullet list") }
+        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "list"; value: "ordered"; iconName: "format_list_numbered"; tooltip: L.text("numberedList", "Numbered list") }
+        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "list"; value: "bullet"; iconName: "format_list_bulleted"; tooltip: L.text("bulletList", "Bullet list") }
         ToolbarDivider { anchors.verticalCenter: parent.verticalCenter }
-        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "code"; glyph: "</>"; tooltip: L.text("inlineCode", "Inline code") }
-        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "blockquote"; glyph: "\u201D"; tooltip: L.text("quote", "Quote") }
+        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "code"; iconName: "code"; tooltip: L.text("inlineCode", "Inline code") }
+        ToolbarToggleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller; attribute: "blockquote"; iconName: "format_quote"; tooltip: L.text("quote", "Quote") }
         QuillLinkStyleButton { anchors.verticalCenter: parent.verticalCenter; controller: root.controller }
     }
 }

@@ -9,12 +9,9 @@ ToolButton {
     property RichTextController controller
     property string attribute
     property var value: true
-    property string glyph
+    // The icon font's ligature for the button's picture ("format_bold").
+    property string iconName
     property string tooltip
-    property bool glyphBold: false
-    property bool glyphItalic: false
-    property bool glyphUnderline: false
-    property bool glyphStrike: false
 
     readonly property bool isSelected: {
         if (!controller)
@@ -26,16 +23,15 @@ ToolButton {
     objectName: "toggle_" + attribute + (value === true ? "" : "_" + value)
     implicitWidth: 32
     implicitHeight: 32
+    padding: 0
     focusPolicy: Qt.NoFocus
     contentItem: Text {
-        text: root.glyph
+        objectName: "toolbarIcon"
+        text: root.iconName
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        font.pixelSize: 15
-        font.bold: root.glyphBold
-        font.italic: root.glyphItalic
-        font.underline: root.glyphUnderline
-        font.strikeout: root.glyphStrike
+        font.family: "Material Icons"
+        font.pixelSize: 20
         color: Theme.color(ColorKey.GrayText)
     }
     background: Rectangle {

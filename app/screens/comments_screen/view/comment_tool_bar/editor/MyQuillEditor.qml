@@ -65,6 +65,7 @@ Item {
 
     Flickable {
         id: flick
+        objectName: "editorFlick"
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 8
@@ -106,11 +107,32 @@ Item {
             onSelectionStartChanged: if (root.controller) root.controller.viewSelectionChanged(selectionStart, selectionEnd, cursorPosition)
             onSelectionEndChanged: if (root.controller) root.controller.viewSelectionChanged(selectionStart, selectionEnd, cursorPosition)
             onActiveFocusChanged: if (!activeFocus) logic.closeSuggestions()
+            // The view follows the caret while typing past its height.
+            onCursorRectangleChanged: {
+                const r = cursorRectangle
+                if (r.y < flick.contentY)
+                    flick.contentY = Math.max(0, r.y)
+                else if (r.y + r.height > flick.contentY + flick.height)
+                    flick.contentY = Math.min(Math.max(0, flick.contentHeight - flick.height), r.y + r.height - flick.height)
+            }
 
             Keys.onPressed: (event) => {
                 const modifier = root.useMetaKey ? Qt.MetaModifier : Qt.ControlModifier
+                const styleKeys = { [Qt.Key_B]: "bold", [Qt.Key_I]: "italic", [Qt.Key_U]: "underline" }
                 if (event.key === Qt.Key_K && (event.modifiers & modifier)) {
                     root.openLinkDialog()
+                    event.accepted = true
+                } else if ((event.modifiers & modifier) && !(event.modifiers & Qt.ShiftModifier)
+                           && styleKeys[event.key] !== undefined) {
+                    // As the toolbar's buttons do.
+                    root.controller.toggleInline(styleKeys[event.key])
+                    event.accepted = true
+                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                           && !(event.modifiers & Qt.ShiftModifier) && !logic.suggestionsShown
+                           && root.controller.endListAtCaret()) {
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Backspace && event.modifiers === Qt.NoModifier
+                           && root.controller.liftLineAtCaret()) {
                     event.accepted = true
                 } else if (event.matches(StandardKey.Paste)) {
                     logic.paste()

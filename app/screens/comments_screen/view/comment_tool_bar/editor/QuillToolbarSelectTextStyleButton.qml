@@ -33,6 +33,8 @@ ToolButton {
     }
 
     text: label(selectedLevel) + "  \u25BE"
+    // The caret stays in the text, as with the other toolbar buttons.
+    focusPolicy: Qt.NoFocus
     font.pixelSize: 14
     ToolTip.visible: hovered
     ToolTip.text: L.text("headerStyle", "Header style")
