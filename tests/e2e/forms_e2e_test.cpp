@@ -65,6 +65,41 @@ protected:
             }
         }
         dataCenter.jira().setRoutes(routes);
+        formRoutes = routes;
+    }
+
+    // The edit form of DEMO-3 with its description on the first tab.
+    void putTheDescriptionOnTheEditForm()
+    {
+        QList<fake::Route> routes = formRoutes;
+        QList<fake::Route> changed;
+        for (const auto &r : std::as_const(formRoutes)) {
+            if (r.method != u"GET"_s)
+                continue;
+            QJsonObject body = QJsonDocument::fromJson(r.body).object();
+            if (r.path == u"/rest/api/2/issue/DEMO-3/editmeta"_s) {
+                QJsonObject fields = body.value(u"fields"_s).toObject();
+                fields.insert(u"description"_s, QJsonObject{
+                    {u"required"_s, false}, {u"name"_s, u"Description"_s}, {u"key"_s, u"description"_s},
+                    {u"schema"_s, QJsonObject{{u"type"_s, u"string"_s}, {u"system"_s, u"description"_s}}},
+                    {u"operations"_s, QJsonArray{u"set"_s}}});
+                body.insert(u"fields"_s, fields);
+            } else if (r.path == u"/secure/QuickEditIssue!default.jspa"_s) {
+                QJsonArray fields = body.value(u"fields"_s).toArray();
+                fields.insert(1, QJsonObject{{u"id"_s, u"description"_s}, {u"label"_s, u"Description"_s},
+                                             {u"required"_s, false}, {u"editHtml"_s, u""_s},
+                                             {u"tab"_s, QJsonObject{{u"label"_s, u"Field Tab"_s}, {u"position"_s, 0}}}});
+                body.insert(u"fields"_s, fields);
+            } else {
+                continue;
+            }
+            fake::Route edited = r;
+            edited.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+            edited.bodyFile.clear();
+            changed.append(edited);
+        }
+        ASSERT_EQ(changed.size(), 2);
+        dataCenter.jira().setRoutes(changed + routes);
     }
 
     E2eDriver &start()
@@ -106,6 +141,7 @@ protected:
         ASSERT_TRUE(d.waitUntil([&] { return d.find(u"editFormBar"_s) != nullptr; }, 20000));
     }
 
+    QList<fake::Route> formRoutes;
     PictureOrigin pictures;
     DemoSite dataCenter{DemoShape::DataCenter, pictures};
     DemoSite cloud{DemoShape::Cloud, pictures};
@@ -177,6 +213,34 @@ TEST_F(FormsE2eTest, theCardMenusEditOpensTheTabbedEditPageWhichSaves)
     // The labels editor shown on the second tab took the issue's label: it goes back unchanged.
     EXPECT_EQ(fields.value(u"labels"_s).toArray(), QJsonArray{u"ui"_s});
     d.saveScreenshot(u"after_edit"_s);
+}
+
+// Only the summary is changed: the description goes back as Jira gave it,
+// not as the editor would write it anew (nor with line breaks added).
+TEST_F(FormsE2eTest, anEditOfTheSummaryAloneSendsTheDescriptionAsItWas)
+{
+    putTheDescriptionOnTheEditForm();
+    if (HasFatalFailure())
+        return;
+    E2eDriver &d = start();
+    openEdit(d);
+    if (HasFatalFailure())
+        return;
+    d.waitForScreen(u"editScreen"_s);
+    d.waitFor(u"createTextFullScreen_description"_s, 15000);
+    d.saveScreenshot(u"edit_with_description"_s);
+    d.typeText(u"textInputField_summary"_s, u" now"_s);
+    // Past the rich-text panel's pause, in which a write-back would run.
+    d.waitUntil([] { return false; }, 1600);
+    dataCenter.jira().clearRequests();
+    d.click(u"editSaveButton"_s);
+    ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000));
+    const auto puts = sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s);
+    ASSERT_EQ(puts.size(), 1);
+    const QJsonObject fields = puts.first().value(u"fields"_s).toObject();
+    EXPECT_TRUE(fields.value(u"summary"_s).toString().contains(u"now"_s)) << fields.value(u"summary"_s).toString().toStdString();
+    if (fields.contains(u"description"_s))
+        EXPECT_EQ(fields.value(u"description"_s).toString(), u"The board lists the issues of the active sprint."_s);
 }
 
 TEST_F(FormsE2eTest, theEditPagesLabelsKeepTheIssuesLabelAndAddASuggestedAndANewOne)

@@ -2,7 +2,8 @@
 // sub-tasks on the Data Center demo site: its sections in the issue view,
 // then the link-issue dialog opened from the links section, used through its
 // type list and the issue picker, with one link refused by the site, and the
-// reload of the issue when the dialog closes.
+// reload of the issue when the dialog closes; a picture pasted into the
+// dialog's comment goes to the issue and shows.
 
 #include "app/main/app_navigator.h"
 #include "app/update_manager/update_manager.h"
@@ -10,7 +11,11 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
 #include <QFile>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -70,6 +75,68 @@ protected:
 };
 
 } // namespace
+
+QList<fake::Route> issueRelativesRoutes(const DemoSite &site)
+{
+    return {
+        fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7"_s, 200, issueRelativesRecorded(u"dc_issue_relatives.json"_s, site.url())),
+        fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7/watchers"_s, 200, R"({"watchCount":0,"isWatching":false,"watchers":[]})"),
+        fake::Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-7/votes"_s, 200, R"({"votes":0,"hasVoted":false,"voters":[]})"),
+        fake::Route::json(u"POST"_s, u"/plugins/servlet/orn/viewissuefields"_s, 200,
+                          R"({"data":["summary","attachment","parent","subtasks","issuelinks"]})"),
+        fake::Route::json(u"GET"_s, u"/rest/api/2/issueLinkType"_s, 200, R"({"issueLinkTypes":[
+            {"id":"10000","name":"Blocks","inward":"is blocked by","outward":"blocks"},
+            {"id":"10003","name":"Relates","inward":"relates to","outward":"relates to"}]})"),
+    };
+}
+
+// A picture pasted into the link dialog's comment is attached to the issue
+// right away and shows in the text, which names it as that attachment.
+TEST_F(IssueRelativesE2eTest, aPicturePastedIntoTheLinkCommentIsUploadedAndShows)
+{
+    const QString uploadPath = u"/rest/api/2/issue/SHOP-7/attachments"_s;
+    site.jira().setRoutes(issueRelativesRoutes(site)
+                          + QList<fake::Route>{fake::Route::json(u"POST"_s, uploadPath, 200,
+                                                                 R"([{"id":"10900","filename":"pasted-shot.png"}])")}
+                          + site.routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    ASSERT_NE(AppNavigator::instance()->pushRoute(kIssueRelativesPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}}), nullptr);
+    d.waitFor(u"sectionList"_s, 15000);
+    QQuickItem *list = d.find(u"sectionList"_s);
+    ASSERT_NE(list, nullptr);
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    d.waitFor(u"addIssueLinkButton"_s, 10000);
+    d.click(u"addIssueLinkButton"_s);
+    d.waitFor(u"issueLinkScreen"_s, 5000);
+    d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 10000);
+    d.waitFor(u"issueLinkComment"_s, 5000);
+
+    d.click(u"quillTextEdit"_s);
+    for (const char c : {'S', 'e', 'e', ' '})
+        QTest::keyClick(app.view(), c);
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(QColor(u"#2e7d32"_s));
+    QGuiApplication::clipboard()->setImage(picture);
+    QTest::keyClick(app.view(), Qt::Key_V, Qt::ControlModifier);
+
+    const auto uploads = [&] {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == u"POST"_s && r.path == uploadPath;
+        return n;
+    };
+    ASSERT_TRUE(d.waitUntil([&] { return uploads() == 1; }, 15000)) << "the picture was not uploaded";
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *shown = d.find(u"imageEmbedPicture"_s);
+        return shown && shown->property("status").toInt() == 1; // Image.Ready
+    }, 10000)) << "the pasted picture does not show";
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"link_comment_pasted_picture"_s);
+    EXPECT_EQ(uploads(), 1);
+}
 
 TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTheLinkDialogReportsAPartialFailure)
 {

@@ -41,6 +41,7 @@ ColumnLayout {
         Layout.fillHeight: true
         Layout.preferredHeight: implicitHeight
         controller: page.controller
+        issueKey: page.issueKey
         inCreate: true
         formScope: page.formScope
         fieldData: page.fieldData

@@ -1,12 +1,21 @@
 // Pictures pasted into a comment are uploaded to the issue before the comment
 // goes, and the text names the attachments as Jira answered; a failed upload
 // sends nothing, keeps the document and says so. A form's field leaves them
-// to the form.
+// to the form. In a field with no form upload to take it (a link's or a
+// transition's comment) the picture goes to the issue first and enters the
+// text named as its attachment; with no issue yet it is refused, saying why.
 
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
 #include "app/screens/comments_screen/view/comment_tool_bar/comment_toolbar_page_controller.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
+#include "app/core_widgets/fields/functions/field_form.h"
+#include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/core_widgets/fields/models/attachment_field_model.h"
+#include "app/core_widgets/fields/models/markdown_field_model.h"
+#include "app/core_widgets/fields/widgets/markdown_field_editor.h"
+#include "app/screens/comments_screen/bloc/assignee_bloc.h"
+#include "app/screens/comments_screen/view/comment_tool_bar/editor/my_quill_editor_state.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -103,6 +112,136 @@ TEST_F(PastedPictureUploadTest, aFormsFieldSendsAtOnceAndUploadsNothing)
     EXPECT_EQ(sent.size(), 1);
     spin(200);
     EXPECT_EQ(uploads(), 0);
+}
+
+class PasteForm : public QObject, public fields::FieldForm
+{
+public:
+    fields::FieldModelList fields;
+    std::optional<QString> key;
+    void updateField(int, fields::FieldModelPtr) override {}
+    fields::FieldModelList fieldList() const override { return fields; }
+    std::optional<QString> projectId() const override { return std::nullopt; }
+    std::optional<QString> issueTypeId() const override { return std::nullopt; }
+    std::optional<QString> issueKey() const override { return key; }
+    void relayout() override {}
+};
+
+class FieldPasteTest : public FakeSiteTest
+{
+protected:
+    void SetUp() override
+    {
+        FakeSiteTest::SetUp();
+        rich_text::editor::MyQuillEditorState::setMessageSinkForTests([this](const QString &m) { messages << m; });
+        picture = QImage(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+    }
+    void TearDown() override
+    {
+        rich_text::editor::MyQuillEditorState::setMessageSinkForTests({});
+        FakeSiteTest::TearDown();
+    }
+    int uploads() const
+    {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"POST"_s && r.path == kUploadPath;
+        return n;
+    }
+    QImage picture;
+    QStringList messages;
+};
+
+TEST_F(FieldPasteTest, eachFieldPathUploadsThePictureBeforeTheTextNamesItOrRefusesIt)
+{
+    jira.setRoutes({fake::Route::json(u"POST"_s, kUploadPath, 200, R"([{"id":"10301","filename":"shot.png"}])")});
+    struct Case {
+        const char *name;
+        std::optional<ScreensEnum> screen; // absent: the link screens' comment
+        bool formHasAttachmentField;
+        QString editorIssueKey;
+        std::optional<QString> formIssueKey;
+        enum { Uploaded, JoinsTheForm, Refused } outcome;
+    };
+    const Case cases[] = {
+        {"an issue link's comment", std::nullopt, false, u"DEMO-1"_s, std::nullopt, Case::Uploaded},
+        {"a transition comment without an attachment field", ScreensEnum::TransitionFieldsScreens, false, u""_s,
+         u"DEMO-1"_s, Case::Uploaded},
+        {"a create form with an attachment field", ScreensEnum::CreateScreen, true, u""_s, std::nullopt,
+         Case::JoinsTheForm},
+        {"a create form without one", ScreensEnum::CreateScreen, false, u""_s, std::nullopt, Case::Refused},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.clearRequests();
+        messages.clear();
+        auto model = std::make_shared<fields::MarkdownFieldModel>(u"comment"_s, u"Comment"_s);
+        if (c.screen)
+            model->setScreensType(*c.screen);
+        fields::FieldModelHandle handle(model);
+        PasteForm form;
+        form.key = c.formIssueKey;
+        auto attachment = std::make_shared<fields::AttachmentFieldModel>(u"attachment"_s);
+        form.fields = {model};
+        if (c.formHasAttachmentField)
+            form.fields.append(attachment);
+        fields::FieldFormScope scope;
+        if (c.screen)
+            scope.setForm(*c.screen, &form);
+        RichTextController &text = *model->editorController();
+        text.replaceTextAt(0, 0, u"See "_s);
+        text.updateSelection(4, 4);
+        rich_text::editor::MyQuillEditorState editor;
+        editor.setController(&text);
+        editor.setIssueKey(c.editorIssueKey);
+        editor.setFieldData(&handle);
+        if (c.screen)
+            editor.setFormScope(&scope);
+        editor.pastePicture(picture);
+
+        const auto markup = [&] { return fields::MarkdownFieldEditor::serverTextOf(text); };
+        switch (c.outcome) {
+        case Case::Uploaded:
+            EXPECT_EQ(markup(), u"See "_s) << "nothing names the picture while it is on its way";
+            ASSERT_TRUE(waitUntil([&] { return text.embeds().size() == 1; }, std::chrono::seconds(10)));
+            EXPECT_EQ(uploads(), 1);
+            EXPECT_EQ(markup(), u"See \n\n!shot.png|thumbnail!"_s);
+            EXPECT_TRUE(messages.isEmpty());
+            break;
+        case Case::JoinsTheForm:
+            EXPECT_EQ(text.embeds().size(), 1);
+            ASSERT_EQ(attachment->items().size(), 1);
+            spin(100);
+            EXPECT_EQ(uploads(), 0) << "the form uploads it once it has saved";
+            break;
+        case Case::Refused:
+            EXPECT_EQ(messages, QStringList{u"A picture can be pasted here once the issue exists: it is attached to the issue"_s});
+            EXPECT_TRUE(text.embeds().isEmpty());
+            EXPECT_EQ(markup(), u"See "_s);
+            spin(100);
+            EXPECT_EQ(uploads(), 0);
+            break;
+        }
+    }
+}
+
+TEST_F(FieldPasteTest, aFailedUploadLeavesTheTextAsItWasAndSaysSo)
+{
+    jira.setRoutes({fake::Route::json(u"POST"_s, kUploadPath, 500, R"({"errorMessages":["disk full"]})")});
+    auto model = std::make_shared<fields::MarkdownFieldModel>(u"comment"_s, u"Comment"_s);
+    fields::FieldModelHandle handle(model);
+    RichTextController &text = *model->editorController();
+    rich_text::editor::MyQuillEditorState editor;
+    editor.setController(&text);
+    editor.setIssueKey(u"DEMO-1"_s);
+    editor.setFieldData(&handle);
+    const auto before = text.document();
+    editor.pastePicture(picture);
+    ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(messages.first().startsWith(u"The pasted picture could not be attached to the issue: "_s))
+        << messages.first().toStdString();
+    EXPECT_EQ(text.document(), before);
 }
 
 } // namespace

@@ -134,6 +134,16 @@ void insertAttachment(RichTextController &controller, const QString &file, bool 
     }
 }
 
+std::shared_ptr<fields::AttachmentFieldModel> formAttachmentField(const fields::FieldForm &form)
+{
+    const fields::FieldModelList list = form.fieldList();
+    for (const auto &model : list) {
+        if (model && model->fieldId() == u"attachment"_s)
+            return std::dynamic_pointer_cast<fields::AttachmentFieldModel>(model);
+    }
+    return nullptr;
+}
+
 bool appendToFormAttachments(fields::FieldForm &form, const QStringList &paths)
 {
     const fields::FieldModelList list = form.fieldList();

@@ -19,10 +19,14 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace orvane::rich_text::editor {
 class RichTextController;
+}
+namespace orvane::fields {
+class AttachmentFieldModel;
 }
 namespace orvane::comments {
 
@@ -51,6 +55,9 @@ void setEmbedSize(RichTextController &controller, double size);
 // "attachment", when it is an attachment field) and posts the field to the
 // form at its position; false when the form has no such field.
 bool appendToFormAttachments(fields::FieldForm &form, const QStringList &paths);
+// The form's attachment field (the first field with id "attachment", when it
+// is an attachment field); null when it has none.
+std::shared_ptr<fields::AttachmentFieldModel> formAttachmentField(const fields::FieldForm &form);
 
 // The mention button: the selection becomes "@", then the caret goes to the
 // end of the document.

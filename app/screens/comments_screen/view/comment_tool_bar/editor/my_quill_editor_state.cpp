@@ -1,6 +1,10 @@
 #include "app/screens/comments_screen/view/comment_tool_bar/editor/my_quill_editor_state.h"
 
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
+#include "app/core/coro.h"
+#include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/screens/comments_screen/bloc/assignee_bloc.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/buttons/toolbar_insert_actions.h"
 #include "app/core_widgets/rich_text_editor/editor_rules.h"
@@ -142,23 +146,99 @@ void MyQuillEditorState::setShown(bool shown)
     emit suggestionsShownChanged();
 }
 
+namespace {
+
+std::function<void(const QString &)> &messageSink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+
+} // namespace
+
+void MyQuillEditorState::setMessageSinkForTests(std::function<void(const QString &)> sink)
+{
+    messageSink() = std::move(sink);
+}
+
+void MyQuillEditorState::tell(const QString &key, const QString &fallback, const QString &detail)
+{
+    QString message = localization::AppLocalization::current()->text(key, fallback);
+    if (!detail.isEmpty())
+        message += u": "_s + detail;
+    if (messageSink())
+        messageSink()(message);
+    else
+        CommonFunctions::showToast(message);
+}
+
 void MyQuillEditorState::paste()
 {
     if (!m_controller)
         return;
-    const QStringList before = m_controller->temporaryFiles();
-    m_controller->pasteFromClipboard();
-    QStringList fresh;
-    for (const QString &file : m_controller->temporaryFiles())
-        if (!before.contains(file))
-            fresh.append(file);
-    if (fresh.isEmpty() || !m_formScope || !m_fieldData || !m_fieldData->model())
+    const QImage image = RichTextController::clipboardImage();
+    if (image.isNull()) {
+        m_controller->pasteFromClipboard();
         return;
-    const auto screen = m_fieldData->model()->screensType();
-    if (!screen)
+    }
+    pastePicture(image);
+}
+
+void MyQuillEditorState::pastePicture(const QImage &image)
+{
+    if (!m_controller || image.isNull())
         return;
-    if (fields::FieldForm *form = m_formScope->form(*screen))
-        comments::appendToFormAttachments(*form, fresh);
+    const auto model = m_fieldData ? m_fieldData->model() : nullptr;
+    if (!model) {
+        m_controller->pasteImage(image);
+        return;
+    }
+    const auto screen = model->screensType();
+    fields::FieldForm *form = m_formScope && screen ? m_formScope->form(*screen) : nullptr;
+    if (form && comments::formAttachmentField(*form)) {
+        const QString path = m_controller->savePastedImage(image);
+        if (path.isEmpty())
+            return;
+        m_controller->insertImageBlock(path);
+        comments::appendToFormAttachments(*form, {path});
+        return;
+    }
+    QString issueKey = m_issueKey;
+    if (issueKey.isEmpty() && form)
+        issueKey = form->issueKey().value_or(QString());
+    if (issueKey.isEmpty()) {
+        tell(u"pastedPictureNeedsIssue"_s,
+             u"A picture can be pasted here once the issue exists: it is attached to the issue"_s);
+        return;
+    }
+    const QString path = m_controller->savePastedImage(image);
+    if (path.isEmpty()) {
+        tell(u"pastedPictureNotSaved"_s, u"The pasted picture could not be saved"_s);
+        return;
+    }
+    runDetached(uploadPicture(path, issueKey, m_controller->selectionStart()), u"upload a pasted picture"_s);
+}
+
+QCoro::Task<> MyQuillEditorState::uploadPicture(QString path, QString issueKey, int at)
+{
+    auto self = guard(this);
+    auto task = network::AttachmentsApiCalls::uploadAttachmentNamed(path, issueKey);
+    const auto named = co_await std::move(task);
+    if (!self || !m_controller)
+        co_return;
+    if (named.isLeft()) {
+        tell(u"pastedPictureNotUploaded"_s, u"The pasted picture could not be attached to the issue"_s,
+             named.leftValue());
+        co_return;
+    }
+    // The picture enters the text where it was pasted, named as the
+    // attachment it now is.
+    const int position = std::clamp(at, 0, std::max(0, m_controller->documentLength() - 1));
+    QVariantMap attributes;
+    attributes.insert(u"name"_s, named.rightValue());
+    m_controller->setSkipRequestKeyboard(true);
+    m_controller->replaceEmbed(position, 0, Embed{embed_type::kImage, path}, attributes,
+                               std::pair{position + 1, position + 1});
 }
 
 void MyQuillEditorState::documentChanged()

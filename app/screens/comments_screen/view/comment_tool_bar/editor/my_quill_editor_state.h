@@ -6,6 +6,8 @@
 
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
+#include <QCoro/QCoroTask>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -73,9 +75,19 @@ public:
     QString projectKey() const { return m_projectKey; }
     bool suggestionsShown() const { return m_shown; }
 
-    // Pastes the clipboard; a picture pasted into a field of a form also joins
-    // the form's attachments, which the form uploads once it has saved.
+    // Pastes the clipboard (pastePicture for a picture, else its text).
     Q_INVOKABLE void paste();
+    // A pasted picture. In a comment it enters the text at once (the comment
+    // page uploads it before the comment goes); in a field of a form with an
+    // attachment field it also joins the form's attachments, which the form
+    // uploads once it has saved. In any other field (an issue link's or a
+    // remote link's comment, a transition comment without an attachment
+    // field) it is uploaded to the issue first and enters the text once it is
+    // there, named as its attachment; without an issue it is refused with a
+    // message saying why.
+    void pastePicture(const QImage &image);
+    // Where the messages of a refused or failed paste go instead of a toast.
+    static void setMessageSinkForTests(std::function<void(const QString &)> sink);
     // Runs the trigger (the controller calls it on every change of the document).
     Q_INVOKABLE void documentChanged();
     // Closes the list (focus lost, editor gone); a search still waiting is dropped.
@@ -96,6 +108,8 @@ Q_SIGNALS:
 
 private:
     void setShown(bool shown);
+    QCoro::Task<> uploadPicture(QString path, QString issueKey, int at);
+    void tell(const QString &key, const QString &fallback, const QString &detail = {});
     void useFormScope();
 
     QPointer<RichTextController> m_controller;
