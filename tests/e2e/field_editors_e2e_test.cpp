@@ -192,5 +192,5 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     EXPECT_EQ(estimates.value(u"originalEstimate"_s).toString(), u"2h"_s);
     EXPECT_EQ(estimates.value(u"remainingEstimate"_s).toString(), u"1h 30m"_s);
     EXPECT_EQ(fields.value(u"description"_s).toString(),
-              u"Badges for {*}{color:#172b4d}everyone{color}{*}\n"_s);
+              u"Badges for {*}{color:#172b4d}everyone{color}{*}"_s);
 }

@@ -109,7 +109,7 @@ TEST_F(CommentComposerTest, aSoftwareCommentPostsWikiMarkupWithTheSignatureAndRe
 
     const QJsonObject body = lastBody(u"POST"_s);
     EXPECT_EQ(body.value(u"body"_s).toString(),
-              u"Hi [~accountId:5b10a2844c20165700ede21g] {color:#0747a6}red{color}\n* one\n* two\n\n\n {color:#172b4d}Mia{color}"_s);
+              u"Hi [~accountId:5b10a2844c20165700ede21g] {color:#0747a6}red{color}\n* one\n* two\n\n {color:#172b4d}Mia{color}"_s);
     EXPECT_EQ(body.value(u"visibility"_s).toObject().value(u"value"_s).toString(), u"Developers"_s);
     EXPECT_FALSE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
                      .value(u"internal"_s).toBool());
@@ -192,13 +192,13 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
     edit.setBloc(&bloc);
     edit.load(u"<p>old <b>text</b></p>\n<p>second</p>"_s);
     // The stored line feed is no line break; the paragraphs are, and the
-    // document's own final break follows the last paragraph's.
-    EXPECT_EQ(editor.plainText(), u"old text\nsecond\n\n"_s);
+    // last paragraph's break is the document's own final one.
+    EXPECT_EQ(editor.plainText(), u"old text\nsecond\n"_s);
     EXPECT_EQ(editor.baseOffset(), 0);
     // Loaded once: what the user typed stays through a second load.
     editor.replaceTextAt(0, 0, u"new "_s);
     edit.load(u"<p>other</p>"_s);
-    EXPECT_EQ(editor.plainText(), u"new old text\nsecond\n\n"_s);
+    EXPECT_EQ(editor.plainText(), u"new old text\nsecond\n"_s);
 
     CommentToolbarPageController page;
     page.setOption(int(ToolBarOption::Software));
@@ -214,7 +214,7 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
     page.send();
     waitForLoaded(bloc, rev + 1);
     const QJsonObject body = lastBody(u"PUT"_s);
-    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old {*}{color:#172b4d}text{color}{*}\nsecond\n\n"_s);
+    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old {*}{color:#172b4d}text{color}{*}\nsecond"_s);
     // A software comment keeps its own internal flag.
     EXPECT_TRUE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
                     .value(u"internal"_s).toBool());

@@ -97,7 +97,7 @@ TEST(ToolbarPageTest, controlsAndSendArgumentsPerPageAndMode)
         // send(true) then send(false): the arguments, or none.
         QList<QVariantList> calls;
     };
-    const QString markup = u"hi\n"_s;
+    const QString markup = u"hi"_s;
     const Case cases[] = {
         {"desk comment", ToolBarOption::ServiceDesk, false, false, false, QVariant(), true, false, false,
          {{markup, u""_s, true, true}, {markup, u""_s, true, false}}},
@@ -207,7 +207,7 @@ TEST(ToolbarPageTest, aDeskFieldHandsBackWikiMarkupOnceAfterThePause)
     EXPECT_EQ(time->lastDelay, 500);
     time->elapse();
     ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy.at(0), (QVariantList{u"{*}{color:#172b4d}ab{color}{*}\n"_s, u""_s, true, true}));
+    EXPECT_EQ(spy.at(0), (QVariantList{u"{*}{color:#172b4d}ab{color}{*}"_s, u""_s, true, true}));
     time->elapse(); // nothing pending any more
     EXPECT_EQ(spy.count(), 1);
 
