@@ -97,7 +97,10 @@ TEST_F(IssueRelativesE2eTest, aPicturePastedIntoTheLinkCommentIsUploadedAndShows
     const QString uploadPath = u"/rest/api/2/issue/SHOP-7/attachments"_s;
     site.jira().setRoutes(issueRelativesRoutes(site)
                           + QList<fake::Route>{fake::Route::json(u"POST"_s, uploadPath, 200,
-                                                                 R"([{"id":"10900","filename":"pasted-shot.png"}])")}
+                                                                 R"([{"id":"10900","filename":"pasted-shot.png"}])"),
+                                               linkRoute("DEMO-2", 201),
+                                               fake::Route::json(u"POST"_s, u"/rest/api/2/issue/SHOP-7/comment"_s, 201,
+                                                                 R"({"id":"20001","body":"saved"})")}
                           + site.routes());
     profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
     app.start();
@@ -136,6 +139,41 @@ TEST_F(IssueRelativesE2eTest, aPicturePastedIntoTheLinkCommentIsUploadedAndShows
     d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"link_comment_pasted_picture"_s);
     EXPECT_EQ(uploads(), 1);
+
+    // Linked with the comment: the comment that goes names the attachment
+    // the picture became, after its upload.
+    d.click(u"linkTypeCard"_s);
+    d.waitFor(u"linkTypeRow_1"_s, 5000);
+    d.click(u"linkTypeRow_1"_s);
+    d.click(u"dialogClose"_s);
+    d.waitGone(u"issueLinkTypesBottomSheet"_s);
+    d.click(u"pickedIssuesCard"_s);
+    d.waitFor(u"issuePickerCheck_DEMO-2"_s, 15000);
+    d.click(u"issuePickerCheck_DEMO-2"_s);
+    d.waitUntil([&] { return d.property(u"issuePickerCheck_DEMO-2"_s, "checked").toBool(); });
+    d.click(u"dialogClose"_s);
+    d.waitGone(u"issuePickerBottomSheet"_s);
+    d.click(u"issueLinkButton"_s);
+    int uploadAt = -1;
+    int commentAt = -1;
+    QByteArray comment;
+    ASSERT_TRUE(d.waitUntil([&] {
+        const auto requests = site.jira().requests();
+        for (int i = 0; i < requests.size(); ++i) {
+            if (requests[i].method != u"POST"_s)
+                continue;
+            if (requests[i].path == uploadPath && uploadAt < 0)
+                uploadAt = i;
+            if (requests[i].path == u"/rest/api/2/issue/SHOP-7/comment"_s) {
+                commentAt = i;
+                comment = requests[i].body;
+            }
+        }
+        return commentAt >= 0;
+    }, 15000)) << "no comment was added with the link";
+    EXPECT_LT(uploadAt, commentAt);
+    EXPECT_TRUE(comment.contains("!pasted-shot.png|thumbnail!")) << comment.toStdString();
+    EXPECT_FALSE(comment.contains("pasted_")) << "the text names the local file: " << comment.toStdString();
 }
 
 TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTheLinkDialogReportsAPartialFailure)
