@@ -236,6 +236,8 @@ QCoro::Task<> UpdateManager::checkForUpdate(bool forceCheckForUpdate, bool setti
             co_await checkForUpdateFunctionality(settingsButton, true);
         } catch (const std::exception &e) {
             qCWarning(lcUpdates) << "update check failed:" << e.what();
+            if (self && settingsButton)
+                showCheckFailed();
         }
         co_return;
     }
@@ -245,6 +247,8 @@ QCoro::Task<> UpdateManager::checkForUpdate(bool forceCheckForUpdate, bool setti
             co_await checkForUpdateFunctionality(settingsButton, forceCheckForUpdate);
         } catch (const std::exception &e) {
             qCWarning(lcUpdates) << "update check failed:" << e.what();
+            if (self && settingsButton)
+                showCheckFailed();
             co_return; // nothing is known to offer What's New for
         }
         if (!self)
@@ -257,8 +261,15 @@ QCoro::Task<> UpdateManager::checkForUpdateFunctionality(bool settingsButton, bo
 {
     auto self = guard(this);
     const std::optional<UpdateInfo> info = co_await fetchUpdateInfo();
-    if (!self || !info)
+    if (!self)
         co_return;
+    // The user asked from the settings: a check that could not be made says so
+    // instead of showing nothing (the log holds the reason).
+    if (!info) {
+        if (settingsButton)
+            throw UpdateCheckError("the update information could not be fetched");
+        co_return;
+    }
     const UpdateStatus appStatus = checkForAppUpdate(*info);
     if (!checkForUpdate)
         co_return;
@@ -317,6 +328,11 @@ QCoro::Task<> UpdateManager::checkForUpdateFunctionality(bool settingsButton, bo
     startUpdate();
     if (settingsButton)
         showUpdateToast(u"appUpdateMessage"_s, u"The app is up to date!"_s, {}, false);
+}
+
+void UpdateManager::showCheckFailed()
+{
+    showUpdateToast(u"updateCheckFailed"_s, u"The app could not check for updates. Please try again later."_s, {}, false);
 }
 
 QCoro::Task<std::optional<UpdateInfo>> UpdateManager::fetchUpdateInfo()

@@ -218,6 +218,8 @@ public:
     // running or stored version.
     void checkAndShowWhatsNew();
     void setReleaseNotes(std::optional<ReleaseNotes> notes);
+    // A check asked for from the settings that could not be made.
+    void showCheckFailed();
     void showUpdateToast(const QString &textKey, const QString &text, std::function<void()> onActionClick = {},
                          bool showActionButton = true, const QString &actionKey = QStringLiteral("update"),
                          const QString &actionText = QStringLiteral("Update"));

@@ -146,6 +146,9 @@ void QuorrelService::onTextMessage(const QString &message)
     if (parsed.isLeft()) {
         // Plain text holding "200" is a whole answer; anything else (a plain
         // message such as a missing API key, a cut JSON document) is an error.
+        // A frame that is JSON, whole or cut, is never taken as answer text:
+        // its time stamps and ids often hold "200", and the chat would show
+        // the raw reply to the user as the assistant's answer.
         const QString trimmed = message.trimmed();
         const bool looksLikeJson = trimmed.startsWith(u'{') || trimmed.startsWith(u'[');
         if (!looksLikeJson && message.contains(u"200"_s)) {

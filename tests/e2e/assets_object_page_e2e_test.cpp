@@ -84,7 +84,15 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     d.waitFor(u"objectDetailsScreen"_s, 20000);
     EXPECT_EQ(d.text(u"objectDetailsTitle"_s), u"MacBook Pro 14"_s);
     d.waitFor(u"objectDetailsRows"_s, 20000);
-    d.waitFor(u"linkSubTasksRow_SUP-7"_s, 20000);
+    settle(d, 1500);
+    d.saveScreenshot(u"object_page_attributes"_s);
+    d.waitFor(u"detailsRowText"_s, 20000);
+    // The linked objects and issues come last: scrolled to.
+    ASSERT_TRUE(d.waitUntil([&] {
+        if (auto *rows = d.find(u"objectDetailsRows"_s))
+            QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+        return d.find(u"linkSubTasksRow_SUP-7"_s) != nullptr;
+    }, 20000));
     d.waitFor(u"linkSubTasksRow_ITA-30"_s, 5000);
     EXPECT_FALSE(d.find(u"objectDetailsFilter"_s)) << "no filter on the Details tab";
     // Both tabs' first loads went out (they run side by side, so the site may
@@ -144,7 +152,11 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     d.waitFor(u"objectDetailsScreen"_s, 10000);
     ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"GET"_s, kAssetsObjectPageWs + u"/object/101"_s).size() > detailLoads; }, 20000));
     EXPECT_EQ(requestsTo(u"PUT"_s, kAssetsObjectPageWs + u"/object/101"_s).size(), 1);
-    d.waitFor(u"linkSubTasksRow_SUP-7"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] {
+        if (auto *rows = d.find(u"objectDetailsRows"_s))
+            QMetaObject::invokeMethod(rows, "positionViewAtEnd");
+        return d.find(u"linkSubTasksRow_SUP-7"_s) != nullptr;
+    }, 20000));
 
     // Back to the objects list.
     d.click(u"objectDetailsBack"_s);

@@ -2,8 +2,9 @@
 // branded flavour: the quick actions' Assets row, then the schemas page's QR
 // button. On a machine without a camera the page says so inside its scanning
 // frame and shows no viewfinder and no camera buttons; where there is one,
-// its picture fills the camera area. The page reads no code: its buttons keep
-// their idle faces, and closing it returns to the schemas page.
+// its picture fills the camera area, with a flash button where it has a light
+// and a switch button where there is a second camera. The page reads no code,
+// and closing it returns to the schemas page.
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -95,18 +96,24 @@ TEST_F(QrScannerE2eTest, fromTheSchemasPageTheScannerSaysWhatCameraItHasAndReads
         d.saveScreenshot(u"qr_scanner_with_camera"_s);
     }
 
-    // No code is shown and no button is offered but close: the page's texts
-    // are its title, then the camera line without a camera (nothing says
-    // "loading").
-    EXPECT_FALSE(d.find(u"qrFlashButton"_s));
-    EXPECT_FALSE(d.find(u"qrCameraButton"_s));
+    // The flash and camera buttons show only where the camera offers them;
+    // without a camera the page's texts are its title and the camera line
+    // (nothing says "loading").
+    EXPECT_EQ(d.find(u"qrFlashButton"_s) != nullptr, page->property("hasFlash").toBool());
+    EXPECT_EQ(d.find(u"qrCameraButton"_s) != nullptr, page->property("canSwitchCamera").toBool());
     QStringList texts;
     collectTexts(page, texts);
-    if (!page->property("hasCamera").toBool())
+    if (!page->property("hasCamera").toBool()) {
+        EXPECT_FALSE(page->property("hasFlash").toBool());
+        EXPECT_FALSE(page->property("canSwitchCamera").toBool());
         EXPECT_EQ(texts, (QStringList{u"close"_s, u"Qr Scanner"_s, u"No camera was found on this computer."_s}));
-    else
-        EXPECT_EQ(texts, (QStringList{u"close"_s, u"Qr Scanner"_s}));
+    }
     EXPECT_FALSE(texts.contains(u"loading"_s));
+    if (d.find(u"qrFlashButton"_s)) {
+        const bool before = page->property("lightOn").toBool();
+        d.click(u"qrFlashButton"_s);
+        EXPECT_TRUE(d.waitUntil([&] { return page->property("lightOn").toBool() != before; }, 3000));
+    }
 
     // Closing returns to the schemas page.
     d.click(u"qrScannerClose"_s);

@@ -101,6 +101,7 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
     EXPECT_EQ(analytics.count(u"filterBottomSheetButton"_s), 1);
     d.waitFor(u"filterRow_10101"_s, 20000);
     d.waitForScreen(u"filterScreenList"_s);
+    EXPECT_EQ(analytics.count(u"filterListPage"_s), 1);
     toEnd(d, u"filterList"_s);
     EXPECT_TRUE(d.find(u"filterRow_10103"_s));
     EXPECT_TRUE(d.find(u"filterRow_myOpenIssues"_s));
@@ -117,6 +118,7 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
     d.waitFor(u"textInputField_nameTextInputField"_s, 10000);
     d.typeText(u"textInputField_nameTextInputField"_s, u" (edited)"_s);
     d.waitForScreen(u"editFilterScreen"_s);
+    EXPECT_EQ(analytics.count(u"editFilterPage"_s), 1);
     d.click(u"editFilterSubmit"_s);
     ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"PUT"_s, u"/rest/api/2/filter/10101"_s) == 1; }, 10000));
     for (const auto &r : site.jira().requests())
@@ -159,6 +161,7 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
     d.click(u"quickActionsPage_projects"_s);
     d.waitFor(u"projectRow_recent_OPS"_s, 20000);
     EXPECT_EQ(analytics.count(u"projectBottomSheetButton"_s), 2);
+    EXPECT_EQ(analytics.count(u"projectPage"_s), 2);
     d.saveScreenshot(u"projects_with_recent"_s);
 
     // Dashboards: favourites apart; a tap hands the page to the browser.
@@ -166,6 +169,7 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
     d.click(u"quickActionsPage_dashboards"_s);
     d.waitFor(u"dashboardRow_10001"_s, 20000);
     EXPECT_EQ(analytics.count(u"dashboardsBottomSheetButton"_s), 1);
+    EXPECT_EQ(analytics.count(u"dashboardListPage"_s), 1);
     d.waitForScreen(u"dashboardListScreen"_s);
     EXPECT_TRUE(d.find(u"dashboardSection_favorites"_s) || d.find(u"dashboardRow_10000"_s));
     d.click(u"dashboardRow_10001"_s);

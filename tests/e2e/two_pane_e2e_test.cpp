@@ -66,9 +66,11 @@ protected:
         d.waitFor(u"actionMenuEntry0"_s);
         d.waitUntil([] { return false; }, 300);
     }
+    // A notice of the list (added, removed, deleted, ...) offers Ok alone.
     void dismissMessage(E2eDriver &d)
     {
         d.waitFor(u"alertDialog"_s);
+        EXPECT_FALSE(d.find(u"dialogCancel"_s)) << "a notice has nothing to cancel";
         d.click(u"dialogSubmit"_s);
         d.waitGone(u"alertDialog"_s);
     }
@@ -184,6 +186,11 @@ TEST_P(TwoPaneE2eTest, theSortAndSaveFilterChipsResortTheListAndCreateTheFilter)
     const QString jql = QJsonDocument::fromJson(requests(u"POST"_s, search).first().body).object().value("jql").toString();
     EXPECT_TRUE(jql.endsWith(u"ORDER BY \"Created\" ASC"_s)) << jql.toStdString();
     d.waitFor(u"issueCard_"_s + firstKey(), 20000);
+    // The chip names the order the list now follows.
+    ASSERT_TRUE(d.waitUntil([&] {
+        auto *chip = d.find(u"issueListSortChip"_s);
+        return chip && chip->property("label").toString() == u"Sort by: Created \u2191"_s;
+    }, 10000)) << d.property(u"issueListSortChip"_s, "label").toString().toStdString();
 
     d.click(u"issueListSaveFilterChip"_s);
     d.waitFor(u"createFilterSave"_s);

@@ -37,7 +37,7 @@ Rectangle {
     function askDelete(id) {
         CommonFunctions.alertDialog(L.text("alert", "Alert"),
             L.text("certificateDeletionConfirmation", "Are you sure you want to delete this certificate?"),
-            function() { CertificatesManagerUI.deleteCertificate(id) }, "cancel", "delete", "Cancel", "Delete")
+            function() { CertificatesManagerUI.deleteCertificate(id) }, "no", "yes", "No", "Yes")
     }
     function toggle(c) {
         if (busy)

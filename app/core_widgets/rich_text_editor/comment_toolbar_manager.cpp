@@ -41,6 +41,12 @@ int CommentToolbarManager::optionFor(const QVariant &projectTypeKey) const
     return int(fromStringToEnum(absent ? u"description"_s : projectTypeKey.toString()));
 }
 
+int CommentToolbarManager::composerOptionFor(const QVariant &projectTypeKey) const
+{
+    const int option = optionFor(projectTypeKey);
+    return option == int(ToolBarOption::Description) ? int(ToolBarOption::Software) : option;
+}
+
 QUrl CommentToolbarManager::getToolbar(int optionIndex) const
 {
     return pageForIndex(optionIndex);

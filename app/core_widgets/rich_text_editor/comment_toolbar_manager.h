@@ -48,6 +48,10 @@ public:
 
     // The option of a project type key; an absent key counts as "description".
     Q_INVOKABLE int optionFor(const QVariant &projectTypeKey) const;
+    // The option of a comment composer, which must be able to send: a project
+    // type whose toolbar is the description one (it has no send control, e.g.
+    // "product_discovery" or an absent key) gets the software comment toolbar.
+    Q_INVOKABLE int composerOptionFor(const QVariant &projectTypeKey) const;
     // The page of an option index: above 1 the description page, above 0 the
     // software page, otherwise the service-desk page.
     Q_INVOKABLE QUrl getToolbar(int optionIndex) const;

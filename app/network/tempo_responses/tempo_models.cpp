@@ -330,6 +330,8 @@ json::JsonValue TempoPlanData::toJson(const TempoAccount &account) const
         w.add("assigneeType", QStringLiteral("USER"));
         w.add("description", description);
         w.add("endDate", end);
+        // The form's switch is sent as set: always sending true would plan
+        // non-working days the user switched off. Unset counts as Tempo's default.
         w.add("includeNonWorkingDays", includeNonWorkingDays.value_or(true));
         w.add("planItemId", planItemId);
         w.add("planItemType", planItemType);

@@ -324,6 +324,26 @@ TEST(UpdateManager, DailyRuleAndWhatsNewOncePerVersion)
     EXPECT_EQ(h.updates, 2);
 }
 
+TEST(UpdateManager, TheSettingsRowSaysWhenTheCheckCouldNotBeMade)
+{
+    // An unreachable document: a check from the settings row says so; the
+    // daily check at start-up stays silent.
+    Harness h;
+    h.remote->reply = Left(QStringLiteral("Connection refused"));
+    h.check();
+    EXPECT_TRUE(h.presenter.toasts.isEmpty());
+    h.check(true, true);
+    EXPECT_EQ(h.presenter.toastKeys(), QStringList{"updateCheckFailed"});
+    EXPECT_EQ(h.presenter.toasts[0].text, QStringLiteral("The app could not check for updates. Please try again later."));
+    EXPECT_FALSE(h.presenter.toasts[0].showActionButton);
+
+    // A document without the versions of this platform reads as a failed check too.
+    h.presenter.toasts.clear();
+    h.remote->reply = Right(QByteArray(R"({"appVersion": {}})"));
+    h.check(true, true);
+    EXPECT_EQ(h.presenter.toastKeys(), QStringList{"updateCheckFailed"});
+}
+
 TEST(UpdateManager, NotDueInAFreshProcessReadsTheDocumentSilently)
 {
     Harness h;

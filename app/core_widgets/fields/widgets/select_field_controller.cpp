@@ -38,6 +38,12 @@ bool hasClearableValue(const ServerValue &value)
     if (!value || value->isNull())
         return false;
     const json::Node node = value->node();
+    // An empty text or list is no choice (a form with no issue type chosen
+    // yet holds ""): there is nothing to clear.
+    if (node.isText())
+        return !node.toText().isEmpty();
+    if (node.isList())
+        return node.size() > 0;
     if (!node.isObject())
         return true;
     if (node.size() == 0)

@@ -819,7 +819,9 @@ QCoro::Task<bool> AdvanceSearchBloc::searchIssue(SearchEvent event, EmitterType 
         if (jql.isEmpty())
             throw network::CallbackError(failure);
         AnalyticsManager::instance()->logEvent(AnalyticsEventKey::searchPageSearchButton);
-        showResult(listView(jql, u"advancedSearch"_s, event.windowWide), event.isDesktopLarge, out, true);
+        // The results of the issue-search form are titled after it; "Advanced
+        // Search" names the JQL tab, which the user did not use.
+        showResult(listView(jql, u"issueSearch"_s, event.windowWide), event.isDesktopLarge, out, true);
         co_return true;
     }
 
@@ -844,7 +846,7 @@ QCoro::Task<bool> AdvanceSearchBloc::searchIssue(SearchEvent event, EmitterType 
         co_return true;
     }
 
-    showResult(listView(jql, u"Advanced Search"_s, event.windowWide), event.isDesktopLarge, out);
+    showResult(listView(jql, u"issueSearch"_s, event.windowWide), event.isDesktopLarge, out);
     co_return true;
 }
 

@@ -181,8 +181,10 @@ public:
 };
 
 // Where each issue of the reply goes: index 0 the backlog, index i+1 sprint i.
-// Hidden issues and issues without a "hidden" member are shown (as the board
-// does); an issue listed by two sprints goes into both; one listed by none
+// Only an issue the reply marks hidden is left out; one without a "hidden"
+// member is shown (as the board does), since a reply that leaves the member
+// out would otherwise show an empty backlog and empty sprints though the
+// site holds issues. An issue listed by two sprints goes into both; one listed by none
 // goes into the backlog. Reply order is kept in every list.
 QList<QList<int>> placeBacklogIssues(const QList<models::board_data::Issue> &issues,
                                      const QList<models::backlog::Sprints> &sprints);

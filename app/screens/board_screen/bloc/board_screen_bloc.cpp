@@ -249,6 +249,10 @@ QString BoardScreenBloc::boardWebLink() const
     return account->baseUrl + u"/secure/RapidBoard.jspa?rapidView="_s + QString::number(m_boardId);
 }
 
+// The chips' choice is stored per board: only the rows of the quick filters
+// this board offers are replaced. Deleting every stored row of the user on a
+// deselection would drop the choices made on all other boards, which the
+// user did not touch.
 void BoardScreenBloc::setSelectedFilter()
 {
     const IndicatorHandle indicator = openIndicator();

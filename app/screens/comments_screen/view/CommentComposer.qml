@@ -30,6 +30,7 @@ Rectangle {
         anchors.margins: 1
         controller: composer.controller
         issueKey: composer.issueKey
+        sends: true
         projectType: composer.projectType !== undefined && composer.projectType !== null ? composer.projectType : "description"
         visibilityValue: composer.composerLogic ? composer.composerLogic.visibilityValue : undefined
         onVisibilityChanged: value => composer.composerLogic.visibilityValue = value

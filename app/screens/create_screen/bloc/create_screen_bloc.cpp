@@ -374,7 +374,9 @@ bool CreateScreenBloc::projectIsServiceDesk(const QString &projectId) const
     return isCloud() && m_requestTypes && m_serviceDesks && m_projectTypeKeys.value(projectId) == kServiceDesk;
 }
 
-// Only the request types of the project's own service desk are offered.
+// Only the request types of the project's own service desk are offered: a
+// request raised with another desk's request type is created in that desk's
+// project, not in the project the user chose on the form.
 QList<JsonValue> CreateScreenBloc::projectRequestTypes(const QString &projectId) const
 {
     QList<JsonValue> out;

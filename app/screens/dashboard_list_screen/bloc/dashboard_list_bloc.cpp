@@ -21,7 +21,10 @@ namespace {
 bool accepted(int status) { return status == 200 || status == 201 || status == 204; }
 
 // Every page of one list (startAt until total); a failed or unreadable page
-// ends the list with what was read before it.
+// ends the list with what was read before it. The page has no control that
+// loads more, so a list cut at the site's default page size (20) would hide
+// every later dashboard from the user for good; the search box filters only
+// what was read, so those could not even be found by name.
 QCoro::Task<QList<DashboardsModel>> readAllPages(bool favourites)
 {
     QList<DashboardsModel> out;

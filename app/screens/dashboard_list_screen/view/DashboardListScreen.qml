@@ -16,7 +16,10 @@ Rectangle {
     color: Theme.color(ColorKey.Background)
 
     function getData() { bloc.requestDashboardList() }
-    Component.onCompleted: getData()
+    Component.onCompleted: {
+        AnalyticsManager.logEvent("dashboardListPage")
+        getData()
+    }
 
     Item {
         id: appBar
@@ -62,7 +65,10 @@ Rectangle {
             hintText: L.text("searchHere", "Search here...")
             hintColor: Theme.color(ColorKey.Hint)
             debounceChanges: true
-            onOpened: page.searchOpen = true
+            onOpened: {
+                AnalyticsManager.logEvent("topNavigationSearchButton")
+                page.searchOpen = true
+            }
             onChanged: (text) => page.bloc.searchDashboardList(text)
             onCloseIconTap: {
                 searchBar.text = ""

@@ -17,6 +17,7 @@ Rectangle {
     readonly property bool rightToLeft: AppBlocValues.isRightToLeft
 
     color: Theme.color(ColorKey.Background)
+    Component.onCompleted: AnalyticsManager.logEvent("dashboardWebViewPage")
 
     // The page is rendered into a private file, then the print dialog shows it.
     function print() {

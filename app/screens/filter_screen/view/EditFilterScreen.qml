@@ -16,7 +16,10 @@ Rectangle {
         id: controller
         filterId: page.filterId
     }
-    Component.onCompleted: controller.loadData()
+    Component.onCompleted: {
+        AnalyticsManager.logEvent("editFilterPage")
+        controller.loadData()
+    }
 
     Item {
         id: appBar

@@ -41,7 +41,7 @@ SwipeDelegate {
         swipe.close()
         CommonFunctions.alertDialog(L.text("deleted", "Delete"), L.text("areYouSureYouWantToDeleteThisFilter", "Are you sure you want to delete this filter?"),
                                     () => row.bloc.deleteFilter(row.filtterId.length ? row.filtterId : "-1"),
-                                    "no", "yes", "No", "Yes")
+                                    "cancel", "yes", "Cancel", "Yes")
     }
 
     swipe.onCompleted: {

@@ -16,7 +16,10 @@ Rectangle {
     color: Theme.color(ColorKey.Background)
 
     function reload() { bloc.requestFilter() }
-    Component.onCompleted: reload()
+    Component.onCompleted: {
+        AnalyticsManager.logEvent("filterListPage")
+        reload()
+    }
 
     Item {
         id: appBar
@@ -63,7 +66,10 @@ Rectangle {
             hintText: L.text("searchHere", "Search here...")
             hintColor: Theme.color(ColorKey.Hint)
             debounceChanges: true
-            onOpened: page.searchOpen = true
+            onOpened: {
+                AnalyticsManager.logEvent("topNavigationSearchButton")
+                page.searchOpen = true
+            }
             onChanged: (text) => page.bloc.searchFilterList(text)
             onCloseIconTap: {
                 searchBar.text = ""

@@ -1,5 +1,6 @@
 #include "app/screens/home_screen/bloc/home_shell.h"
 
+#include "app/analytics/analytics_manager.h"
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
 #include "app/core/coro.h"
@@ -47,6 +48,23 @@ int HomeShell::fromPageToIndex(int page)
     default:
         return 0;
     }
+}
+
+int HomeShell::itemTapped(int index)
+{
+    const int page = fromIndexToPage(index);
+    switch (page) {
+    case AdvancedSearch:
+        AnalyticsManager::instance()->logEvent(AnalyticsEventKey::SearchPage);
+        break;
+    case Settings:
+        AnalyticsManager::instance()->logEvent(AnalyticsEventKey::settingsPage);
+        break;
+    default:
+        AnalyticsManager::instance()->logEvent(AnalyticsEventKey::homepage);
+        break;
+    }
+    return page;
 }
 
 int HomeShell::fromIndexToPage(int index)

@@ -29,6 +29,9 @@ public:
     Q_INVOKABLE static int fromPageToIndex(int page);
     // 0 Home, 1 AdvancedSearch, 2 to 4 Settings, anything else Home.
     Q_INVOKABLE static int fromIndexToPage(int index);
+    // A tap on the rail or the bottom bar: logs the page event of the page the
+    // position shows ("homepage", "SearchPage", "settingsPage") and returns that page.
+    Q_INVOKABLE static int itemTapped(int index);
 
     // Back on a page: the page to show next; on Home the window's close path
     // runs instead and Home stays.

@@ -29,7 +29,7 @@ Rectangle {
     focus: true
 
     function onItemTapped(position) {
-        currentPage = HomeShell.fromIndexToPage(position)
+        currentPage = HomeShell.itemTapped(position)
     }
 
     function goBack() {

@@ -18,6 +18,9 @@ QVariant AssigneeListModel::data(const QModelIndex &index, int role) const
     case DisplayNameRole:
         return u.displayName.value_or(QString());
     case SecondLineRole:
+        // The "Unassigned" entry's name is the site's "-1", no text for a person.
+        if (u.accountId == u"-1"_s || u.name == u"-1"_s)
+            return QString();
         return u.name ? *u.name : u.emailAddress.value_or(QString());
     case AvatarUrlRole: {
         const std::optional<QString> url = u.avatarUrls ? u.avatarUrls->avatar48 : std::nullopt;

@@ -197,7 +197,17 @@ Rectangle {
             }
             Chip {
                 objectName: "issueListSortChip"
+                // The chosen order, once there is one: "Sort by: Created ↑".
+                readonly property var chosen: {
+                    if (!screen.loaded)
+                        return null
+                    for (const sorter of (st.sorters || []))
+                        if (sorter.chosen)
+                            return sorter
+                    return null
+                }
                 label: L.text("sortBy", "Sort by")
+                       + (chosen ? ": " + chosen.name + (chosen.asc === true ? " \u2191" : chosen.asc === false ? " \u2193" : "") : "")
                 onTapped: {
                     screen.sortersSheetRequested(screen.loaded ? st.sorters : [])
                     listController.sortersTapped()
@@ -374,8 +384,10 @@ Rectangle {
         target: screen.bloc
         function onStateChanged() {
             const s = screen.bloc.state
+            // A notice of what happened: one Ok, no Cancel, since there is
+            // nothing left to cancel.
             if (s.kind === "IssuesLoaded" && s.message)
-                CommonFunctions.alertDialog(L.text(s.message, s.message), "", function() {})
+                CommonFunctions.alertDialog(L.text(s.message, s.message), "", function() {}, "", "ok", "", "Ok")
         }
     }
 

@@ -470,7 +470,10 @@ void JpdScreenController::cardTapped(const QString &ideaKey)
 
 void JpdScreenController::cardOptionsTapped(const QString &ideaKey)
 {
-    if (m_bloc && !ideaKey.isEmpty())
+    // The options hold only the archive actions: the card hides its menu from
+    // a user without the archive permission, and a long press on the summary
+    // opens nothing for them either.
+    if (m_bloc && !ideaKey.isEmpty() && canArchive())
         m_bloc->showCardOptions(ideaKey);
 }
 

@@ -37,14 +37,18 @@ Rectangle {
         const state = bloc.state
         switch (state.kind) {
         case "invalidData":
-            CommonFunctions.showToast(L.text("enterValidEmailAndToken", "Please enter a valid e-mail address and token."))
+            CommonFunctions.showToast(screen.isPAT
+                ? L.text("enterValidUsernameAndPersonalAccessToken", "Please enter your user name and a personal access token.")
+                : L.text("enterValidEmailAndToken", "Please enter a valid e-mail address and token."))
             break
         case "success":
             LoginCommonFunctions.handleMainNavigation(state.displayName, false, false)
             break
         case "error":
             CommonFunctions.alertDialog(L.text("alert", "Alert"),
-                L.text("yourEmailOrTokenIsNotCorrect", "Your e-mail address or token is not correct."),
+                screen.isPAT
+                    ? L.text("yourUsernameOrPersonalAccessTokenIsNotCorrect", "Your user name or personal access token is not correct.")
+                    : L.text("yourEmailOrTokenIsNotCorrect", "Your e-mail address or token is not correct."),
                 null, "cancel", "", "Cancel")
             break
         case "goToWebView":
@@ -120,7 +124,7 @@ Rectangle {
                 id: tokenField
                 objectName: "generateToken.tokenField"
                 width: parent.width
-                hintText: L.text("token", "Token")
+                hintText: screen.isPAT ? L.text("personalAccessToken", "Personal access token") : L.text("token", "Token")
                 obscureText: true
                 icon: Icons.key
                 iconSize: 32

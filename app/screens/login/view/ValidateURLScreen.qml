@@ -100,7 +100,7 @@ Rectangle {
                 CertificatesManagerUI.showCertificateErrorToast()
             } else {
                 const text = state.message === "loginThroughSSO"
-                    ? L.text("trySSOSolution", "This site signs in through its own login page. Please sign in using the web.")
+                    ? L.text("trySSOSolution", "This site allows sign-in only through its own web page, which this app does not offer.")
                     : L.text("wrongURL", "The URL you entered is not correct, please double check and make sure it is exactly the same URL you see in your browser.")
                 CommonFunctions.alertDialog(L.text("invalidURL", "Invalid URL"), text, function() {
                     AnalyticsManager.logEvent("howToLogin")

@@ -24,6 +24,9 @@ Rectangle {
 
     function done() { AppNavigator.popRoute(page, chooser.doneResult()) }
     function moveToKeptZoom() { map.moveTo(map.centerLatitude, map.centerLongitude, chooser.zoom) }
+    // Without a known position the button stays where it is: moving to some
+    // fixed place would show the user a spot that is not theirs as "my
+    // location", and a tap there could become the field's value unnoticed.
     function goToCurrentLocation() {
         if (chooser.hasCurrentPosition)
             map.moveTo(chooser.currentLatitude, chooser.currentLongitude, chooser.zoom)

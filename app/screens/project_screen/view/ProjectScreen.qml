@@ -16,6 +16,7 @@ Rectangle {
 
     function reload() { bloc.requestProject() }
     Component.onCompleted: {
+        AnalyticsManager.logEvent("projectPage")
         bloc.watchRecentProjects()
         reload()
     }
@@ -63,7 +64,10 @@ Rectangle {
             hintText: L.text("searchHere", "Search here...")
             hintColor: Theme.color(ColorKey.Hint)
             debounceChanges: true
-            onOpened: page.searchOpen = true
+            onOpened: {
+                AnalyticsManager.logEvent("topNavigationSearchButton")
+                page.searchOpen = true
+            }
             onChanged: (text) => page.bloc.searchProjectList(text)
             onCloseIconTap: {
                 searchBar.text = ""

@@ -5,9 +5,9 @@ import Orvane
 
 // The QR scanner page of the Assets lists, pushed full screen: the camera's
 // viewfinder under the scanning frame with its corner marks, the outside
-// darkened. Nothing reads a scanned code, so no flash or camera-switch
-// button is offered: neither would have anything to act for. A machine
-// without a camera gets a line saying so in the frame.
+// darkened, and at the top right a flash button and a camera-switch button,
+// each drawn only when the running camera offers it (a light; a second
+// camera). A machine without a camera gets a line saying so in the frame.
 Rectangle {
     id: page
     objectName: "qrScannerScreen"
@@ -24,6 +24,38 @@ Rectangle {
     readonly property bool hasCamera: devices.videoInputs.length > 0
     // The started camera's failure, empty while there is none.
     readonly property string cameraError: viewfinderLoader.item ? viewfinderLoader.item.errorText : ""
+    // The camera in use: the default one until the switch button picks the next.
+    property int cameraIndex: -1
+    readonly property var cameraDevice: cameraIndex >= 0 && cameraIndex < devices.videoInputs.length
+                                        ? devices.videoInputs[cameraIndex] : devices.defaultVideoInput
+    readonly property var camera: viewfinderLoader.item ? viewfinderLoader.item.camera : null
+    // A light the camera can keep on while scanning (its torch), else its flash.
+    readonly property bool hasTorch: camera !== null && camera.active && camera.isTorchModeSupported(Camera.TorchOn)
+    readonly property bool hasFlash: camera !== null && camera.active
+                                     && (hasTorch || camera.isFlashModeSupported(Camera.FlashOn))
+    readonly property bool lightOn: camera !== null && (hasTorch ? camera.torchMode === Camera.TorchOn
+                                                                 : camera.flashMode === Camera.FlashOn)
+    readonly property bool canSwitchCamera: hasCamera && devices.videoInputs.length > 1
+
+    function toggleLight() {
+        if (!hasFlash)
+            return
+        if (hasTorch)
+            camera.torchMode = lightOn ? Camera.TorchOff : Camera.TorchOn
+        else
+            camera.flashMode = lightOn ? Camera.FlashOff : Camera.FlashOn
+    }
+    function switchCamera() {
+        const inputs = devices.videoInputs
+        if (inputs.length < 2)
+            return
+        let at = cameraIndex
+        if (at < 0)
+            for (let i = 0; i < inputs.length; ++i)
+                if (inputs[i].id === devices.defaultVideoInput.id)
+                    at = i
+        cameraIndex = (Math.max(0, at) + 1) % inputs.length
+    }
 
     Rectangle {
         id: appBar
@@ -80,10 +112,11 @@ Rectangle {
             active: page.hasCamera
             sourceComponent: Item {
                 readonly property string errorText: camera.error === Camera.NoError ? "" : camera.errorString
+                readonly property alias camera: camera
                 CaptureSession {
                     camera: Camera {
                         id: camera
-                        cameraDevice: devices.defaultVideoInput
+                        cameraDevice: page.cameraDevice
                         active: true
                     }
                     videoOutput: viewfinder
@@ -120,6 +153,43 @@ Rectangle {
                     y: index >= 2 ? frame.height - height + 5 : -5
                     Rectangle { width: 30; height: 10; radius: 5; y: parent.index >= 2 ? 20 : 0; color: Theme.color(ColorKey.AccentColor) }
                     Rectangle { width: 10; height: 30; radius: 5; x: (parent.index % 2) ? 20 : 0; color: Theme.color(ColorKey.AccentColor) }
+                }
+            }
+        }
+
+        // The camera's own buttons, at the top right, where it offers them.
+        Row {
+            objectName: "qrCameraButtons"
+            visible: page.hasFlash || page.canSwitchCamera
+            anchors.top: parent.top
+            anchors.right: parent.right
+            z: 1
+            ToolButton {
+                objectName: "qrFlashButton"
+                visible: page.hasFlash
+                width: 56
+                height: 56
+                onClicked: page.toggleLight()
+                Text {
+                    anchors.centerIn: parent
+                    text: page.lightOn ? "flash_on" : "flash_off"
+                    font.family: "Material Icons"
+                    font.pixelSize: 26
+                    color: "white"
+                }
+            }
+            ToolButton {
+                objectName: "qrCameraButton"
+                visible: page.canSwitchCamera
+                width: 56
+                height: 56
+                onClicked: page.switchCamera()
+                Text {
+                    anchors.centerIn: parent
+                    text: "flip_camera_android"
+                    font.family: "Material Icons"
+                    font.pixelSize: 26
+                    color: "white"
                 }
             }
         }

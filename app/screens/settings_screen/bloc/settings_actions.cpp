@@ -54,6 +54,9 @@ QString text(const char *key, const char *fallback)
 }
 
 // The stored accounts as they stand now: the first list the watch delivers.
+// After a password change the count is read once rather than followed: the
+// watched list is delivered again after every later write to the accounts
+// table, and each delivery would open the sign-in or account-list page anew.
 QCoro::Task<qsizetype> storedAccountCount()
 {
     std::unique_ptr<local_data::WatchStream<User>> users = AppBlocValues::appDatabase().getAllUsers();

@@ -88,7 +88,10 @@ QString planItemType(const QVariantMap &item)
     return t.isEmpty() ? item.value(u"planItem"_s).toMap().value(u"type"_s).toString() : t;
 }
 
-// The plan's length in days beyond its first (0 for a one-day plan).
+// The plan's length in days beyond its first (0 for a one-day plan). A drop
+// moves the whole plan: it starts on the target day and keeps its length, so
+// a plan of several days is not cut to the one day it was dropped on (which
+// would change how much time is planned, not only when).
 qint64 planExtraDays(const QVariantMap &item, bool cloud)
 {
     const QDate start = TW::dayOfDateText(firstOf(item, cloud ? std::initializer_list<const char *>{"startDate", "start"}

@@ -79,6 +79,32 @@ protected:
     FieldFormScope scope;
 };
 
+TEST_F(ChoiceEditorsTest, theClearCrossShowsOnlyOverAChoice)
+{
+    const struct {
+        const char *name;
+        const char *value; // the row's server value as JSON; null: none
+        bool clear;
+    } cases[] = {
+        {"no value", nullptr, false},          {"null", "null", false},
+        {"empty text", R"("")", false},        {"a text", R"("10001")", true},
+        {"empty list", "[]", false},           {"a list", R"([{"id":"1"}])", true},
+        {"empty object", "{}", false},         {"the hint", R"({"value":"Select a Value"})", false},
+        {"an object", R"({"id":"10001"})", true}, {"a number", "7", true},
+    };
+    for (const auto &c : cases) {
+        SelectFieldSettings settings;
+        settings.labelText = u"Issue Type"_s;
+        auto model = std::make_shared<SelectFieldModel>(u"issueType"_s, std::move(settings));
+        if (c.value)
+            model->setServerValue(json::JsonValue::parse(QByteArray(c.value)).rightValue());
+        FieldModelHandle handle(model);
+        SelectFieldController controller;
+        controller.setModel(&handle);
+        EXPECT_EQ(controller.showClear(), c.clear) << c.name;
+    }
+}
+
 // ---- multi-choice editor ---------------------------------------------------------
 
 TEST_F(ChoiceEditorsTest, defaultsAreTakenOnceByTheLookupKind)

@@ -324,7 +324,7 @@ TEST_F(AdvanceSearchBlocTest, searchDecisions)
     search(0, {}, false);
     EXPECT_EQ(shown, (QStringList{u"popToFirst"_s, u"push:"_s + listPage}));
     ASSERT_EQ(pushed.size(), 1);
-    EXPECT_EQ(pushed[0].value(u"title"_s), u"advancedSearch"_s);
+    EXPECT_EQ(pushed[0].value(u"title"_s), u"issueSearch"_s);
     EXPECT_EQ(pushed[0].value(u"skipHomePageSave"_s), true);
     EXPECT_EQ(pushed[0].value(u"jql"_s),
               u"(summary ~ \"EX-404\" OR description ~ \"EX-404\" OR text ~ \"EX-404\")"_s);
@@ -340,14 +340,14 @@ TEST_F(AdvanceSearchBlocTest, searchDecisions)
     setText(u"login page"_s);
     search(0, {}, true);
     EXPECT_TRUE(jira.requests().isEmpty());
-    EXPECT_EQ(view().value(u"properties"_s).toMap().value(u"title"_s), u"advancedSearch"_s);
+    EXPECT_EQ(view().value(u"properties"_s).toMap().value(u"title"_s), u"issueSearch"_s);
 
-    // A key with another criterion: the list titled "Advanced Search".
+    // A key with another criterion: the form's list, titled after the form.
     setText(u"EX-1"_s);
     loaded().projectField->selectedItems->append(item(R"({"id":"10000","key":"EX","name":"Example"})"));
     search(0, {}, true);
     EXPECT_EQ(jira.requests().size(), 1);
-    EXPECT_EQ(view().value(u"properties"_s).toMap().value(u"title"_s), u"Advanced Search"_s);
+    EXPECT_EQ(view().value(u"properties"_s).toMap().value(u"title"_s), u"issueSearch"_s);
     EXPECT_EQ(view().value(u"properties"_s).toMap().value(u"jql"_s),
               u"(summary ~ \"EX-1\" OR description ~ \"EX-1\" OR text ~ \"EX-1\") AND project in (\"EX\")"_s);
     loaded().projectField->selectedItems->clear();
@@ -360,7 +360,7 @@ TEST_F(AdvanceSearchBlocTest, searchDecisions)
     auto labels = std::dynamic_pointer_cast<fields::MultiSelectFieldModel>(loaded().otherFieldList[0]);
     labels->selectedItems->append(item(R"({"value":"ui design","displayName":"ui design"})"));
     search(0, {}, true);
-    EXPECT_EQ(view().value(u"properties"_s).toMap().value(u"title"_s), u"Advanced Search"_s);
+    EXPECT_EQ(view().value(u"properties"_s).toMap().value(u"title"_s), u"issueSearch"_s);
     EXPECT_TRUE(view().value(u"properties"_s).toMap().value(u"jql"_s).toString().endsWith(u" AND labels = \"ui design\""_s));
 
     // The JQL tab: the typed text as it is, in place or pushed; only empty is refused.

@@ -5,6 +5,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/home_screen/bloc/home_shell.h"
+#include "tests/support/analytics_recorder.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,18 @@ TEST(HomeShell, pagesAndSizeClass)
     EXPECT_FALSE(HomeShell::isWide(500, 800));
     EXPECT_FALSE(HomeShell::isWide(600, 900));
     EXPECT_TRUE(HomeShell::isWide(601, 900));
+}
+
+TEST(HomeShell, aTapLogsTheEventOfThePageItShows)
+{
+    orvane::test::AnalyticsRecorder events;
+    const QList<std::pair<int, QString>> taps{{0, u"homepage"_s}, {1, u"SearchPage"_s}, {3, u"settingsPage"_s}};
+    for (const auto &[index, event] : taps) {
+        events.clear();
+        EXPECT_EQ(HomeShell::itemTapped(index), HomeShell::fromIndexToPage(index)) << index;
+        EXPECT_EQ(events.count(event), 1) << index;
+        EXPECT_EQ(events.names().size(), 1) << index;
+    }
 }
 
 } // namespace home_screen_bloc_test

@@ -74,8 +74,8 @@ TEST_F(AssigneesBlocTest, unassignedComesFirstOnlyWithoutSearchText)
     jira.setRoutes({assignable(path, kAssigneesOne, {{u"username"_s, u"lee"_s}}), assignable(path, kUsers)});
     bloc->getAssignees(u"DEMO-1"_s, u"DEMO"_s, QVariant());
     ASSERT_TRUE(loadedWith({u"Unassigned"_s, u"Lee Okafor"_s, u"Emma Richards"_s}));
-    // "Unassigned" shows its name, "-1", as the second line; a user without a name shows the e-mail.
-    EXPECT_EQ(bloc->users()->index(0).data(AssigneeListModel::SecondLineRole).toString(), u"-1"_s);
+    // "Unassigned" has no second line (its name is the site's "-1"); a user without a name shows the e-mail.
+    EXPECT_EQ(bloc->users()->index(0).data(AssigneeListModel::SecondLineRole).toString(), QString());
     EXPECT_EQ(bloc->users()->index(2).data(AssigneeListModel::SecondLineRole).toString(), u"emma@x.example"_s);
 
     bloc->getAssignees(u"DEMO-1"_s, u"DEMO"_s, u"lee"_s);

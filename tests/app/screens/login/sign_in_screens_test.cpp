@@ -239,6 +239,13 @@ TEST_F(SignInScreensTest, aDataCenterSiteSignsInWithAPersonalAccessTokenThroughT
     ASSERT_TRUE(waitFor(u"generateTokenScreen"_s));
     EXPECT_NE(item(u"generateToken.backButton"_s), nullptr);
     capture(u"generate_token_pat"_s);
+    // The fields and the empty-field message name what a token sign-in of Data Center asks for.
+    EXPECT_EQ(item(u"generateToken.emailField"_s)->property("hintText").toString(), u"Username"_s);
+    EXPECT_EQ(item(u"generateToken.tokenField"_s)->property("hintText").toString(), u"Personal access token"_s);
+    click(u"generateToken.signInButton"_s);
+    ASSERT_TRUE(waitUntil([&] { return item(u"standardToast"_s) != nullptr; }));
+    EXPECT_EQ(item(u"standardToast"_s)->property("message").toString(),
+              u"Please enter your user name and a personal access token."_s);
     type(u"generateToken.emailField"_s, u"mia"_s);
     type(u"generateToken.tokenField"_s, u"pat-secret"_s);
     click(u"generateToken.signInButton"_s);
@@ -253,6 +260,21 @@ TEST_F(SignInScreensTest, aDataCenterSiteSignsInWithAPersonalAccessTokenThroughT
     const auto current = runDb(database->getUser(*AppBlocValues::currentUserId()));
     EXPECT_EQ(current.authenticationType.value_or(QString()), u"PAT"_s);
     EXPECT_EQ(current.baseUrl.value_or(QString()), base);
+}
+
+TEST_F(SignInScreensTest, aSiteThatSignsInOnlyThroughTheWebSaysThisAppDoesNotOfferThat)
+{
+    // Jira's server information without a base URL: the site signs in only
+    // through its own page, which this build has no way to show.
+    site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, R"({"version":"9.12.2"})")});
+    load();
+    type(u"validateUrl.urlField"_s, site.httpUrl());
+    click(u"validateUrl.continueButton"_s);
+    ASSERT_TRUE(waitFor(u"alertDialog"_s));
+    EXPECT_EQ(text(u"dialogMessage"_s),
+              u"This site allows sign-in only through its own web page, which this app does not offer."_s);
+    EXPECT_EQ(item(u"generateTokenScreen"_s), nullptr);
+    capture(u"web_sign_in_only"_s);
 }
 
 TEST_F(SignInScreensTest, anOlderDataCenterSiteSignsInWithAPassword)
@@ -339,7 +361,7 @@ TEST_F(SignInScreensTest, aRefusedTokenShowsTheAlertAndAnExpiredTokenReopensTheT
     if (!alerted)
         capture(u"debug_refused"_s);
     ASSERT_TRUE(alerted) << BlocRegistry::instance()->generateTokenBloc()->property("state").toMap().value(u"kind"_s).toString().toStdString();
-    EXPECT_EQ(text(u"dialogMessage"_s), u"Your e-mail address or token is not correct."_s);
+    EXPECT_EQ(text(u"dialogMessage"_s), u"Your user name or personal access token is not correct."_s);
     EXPECT_EQ(item(u"dialogSubmit"_s), nullptr) << "only the cancel action";
     capture(u"generate_token_refused"_s);
     click(u"dialogCancel"_s);

@@ -1,6 +1,7 @@
 // The QR scanner page: the scanning frame's size by window, the camera's
 // viewfinder where the machine has a camera and a line saying there is none
-// (and no camera buttons) where it has not, inert buttons, and a close that
+// (and no camera buttons) where it has not, the flash and camera-switch
+// buttons only where the camera offers them, and a close that
 // returns nothing.
 
 #include "tests/app/main/navigator_harness.h"
@@ -53,11 +54,15 @@ TEST(QrScannerPage, theFrameFollowsTheWindowAndTheCameraAreaSaysWhatItHas)
         if (c.window == QSize(1024, 768))
             h.save(u"qr_scanner_page"_s);
 
-        // With or without a camera, no button offers to work a flash or to
-        // switch cameras, and nothing claims a camera is loading.
-        EXPECT_EQ(h.item(u"qrCameraButtons"_s), nullptr);
-        EXPECT_EQ(h.item(u"qrCameraButton"_s), nullptr);
-        EXPECT_EQ(h.item(u"qrFlashButton"_s), nullptr);
+        // The flash and camera-switch buttons show only where the camera
+        // offers a light or a second camera; nothing claims a camera is loading.
+        const bool flash = page->property("hasFlash").toBool();
+        const bool switchable = page->property("canSwitchCamera").toBool();
+        if (!page->property("hasCamera").toBool())
+            EXPECT_FALSE(flash || switchable);
+        EXPECT_EQ(h.item(u"qrCameraButtons"_s) != nullptr, flash || switchable);
+        EXPECT_EQ(h.item(u"qrCameraButton"_s) != nullptr, switchable);
+        EXPECT_EQ(h.item(u"qrFlashButton"_s) != nullptr, flash);
         EXPECT_EQ(h.item(u"qrCameraText"_s), nullptr) << "nothing says the camera is loading";
 
         h.click(h.item(u"qrScannerClose"_s));

@@ -481,7 +481,8 @@ TEST_F(TempoLogTimeTest, answersOfNewWorklogsAndEdits)
         jira.setRoutes({Route::json(c.edit ? u"PUT"_s : u"POST"_s, path, c.status, QByteArray(c.reply))});
         useAccount(c.cloud);
         LogTempoTimeForm form;
-        QVariantMap workLog{{u"tempoWorklogId"_s, 901}, {u"timeSpentSeconds"_s, 3600}, {u"startTime"_s, u"10:00:00"_s},
+        // A timesheet's worklog carries both ids; Tempo's own API is addressed by the Tempo one.
+        QVariantMap workLog{{u"tempoWorklogId"_s, 901}, {u"jiraWorklogId"_s, 10901}, {u"timeSpentSeconds"_s, 3600}, {u"startTime"_s, u"10:00:00"_s},
                             {u"startDate"_s, u"2024-05-06"_s},
                             {u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}, {u"id"_s, 10001}}}};
         if (c.edit)

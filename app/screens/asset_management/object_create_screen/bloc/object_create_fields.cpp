@@ -163,6 +163,11 @@ FieldModelPtr choiceModel(const Common &c, const Picker &p, bool multiple, const
 
 } // namespace
 
+// Every picker of the form (options, object references, users, statuses)
+// asks the Assets base the endpoint builder gives for the account, the base
+// the object page itself reads and writes through: the choices then come
+// from the host that stores the value, with the same credentials, and one
+// form never depends on two hosts of which one may refuse the account.
 QString currentWorkspaceBase(const QString &workspaceId)
 {
     const auto account = network::CurrentAccount::get();

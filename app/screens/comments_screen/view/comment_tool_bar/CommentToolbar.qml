@@ -18,7 +18,11 @@ Loader {
     property bool isEdit: false
     // A project type key ("service_desk", "software", …); absent: "description".
     property var projectType
-    readonly property int option: CommentToolbarManager.optionFor(projectType)
+    // A composer that posts comments never takes the description page, which
+    // cannot send.
+    property bool sends: false
+    readonly property int option: sends ? CommentToolbarManager.composerOptionFor(projectType)
+                                        : CommentToolbarManager.optionFor(projectType)
 
     signal sendData(string text, string visibility, bool isServiceDesk, bool replyToCustomer)
     signal visibilityChanged(string value)

@@ -45,7 +45,9 @@ std::optional<ParsedDate> parseIso(const QString &text)
         if (zone.startsWith(u'-'))
             offset = -offset;
     }
-    // An instant, shown in the user's own zone.
+    // An instant, shown in the user's own zone: shown in UTC, "10:00+0100"
+    // would read as 09:00 to a user in that zone, a time nothing happened at
+    // for them; the rest of the app shows times in the user's zone too.
     return ParsedDate{QDateTime(date, time, QTimeZone(offset)).toLocalTime()};
 }
 

@@ -30,14 +30,17 @@ bool isSortable(const JiraProductDiscoveryField &f)
 
 QList<ProjectField> sortCandidates(const QList<ProjectField> &projectFields, const QList<ProjectField> &sorting)
 {
+    // The sortable fields not chosen yet, then every Insights, Comments and
+    // Documents field without those tests: these stay offered when chosen (a
+    // second tap gives a second sort entry), and one that is also sortable is
+    // listed twice.
     QList<ProjectField> out;
-    for (const ProjectField &f : projectFields) {
-        if (!f || (!isSortable(*f) && !isAlwaysOffered(*f)))
-            continue;
-        if (fieldWithKey(sorting, f->key.value_or(QString())) || fieldWithKey(out, f->key.value_or(QString())))
-            continue;
-        out.push_back(f);
-    }
+    for (const ProjectField &f : projectFields)
+        if (f && isSortable(*f) && !fieldWithKey(sorting, f->key.value_or(QString())))
+            out.push_back(f);
+    for (const ProjectField &f : projectFields)
+        if (f && isAlwaysOffered(*f))
+            out.push_back(f);
     sortByName(out);
     return out;
 }

@@ -10,6 +10,7 @@
 #include "app/network/extensions/call_mapping/call_mapping.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/extensions/tempo/tempo_api_calls.h"
+#include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"
 #include "app/screens/tempo_time_sheets_screen/issue_picker/bloc/tempo_log_time_issue.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/tempo_time_conversions.h"
 
@@ -609,7 +610,10 @@ QCoro::Task<> LogTempoTimeForm::runSave()
     network::TempoApiCalls::Reply reply;
     try {
         if (in.edit) {
-            const QString worklogId = QString::number(number(*m_workLog, {"jiraWorklogId", "tempoWorklogId"}).value_or(0));
+            // Tempo's worklog resource is addressed by the Tempo worklog id on both shapes, as the
+            // timesheet's drop, move and delete do; the Jira worklog id a worklog also carries names
+            // no Tempo worklog ("The worklog cannot be found").
+            const QString worklogId = TimesheetBoardDrop::worklogId(*m_workLog);
             reply = co_await network::TempoApiCalls::editTempoLogTime(body, worklogId);
         } else {
             reply = co_await network::TempoApiCalls::addTempoTimeSheetLogWork(body);

@@ -405,7 +405,9 @@ QCoro::Task<> PlanTempoTimeForm::runSave()
     const QString failedKey = u"somethingWentWrong"_s;
     const QString failedText = u"Something went wrong"_s;
 
-    // 1. The checks of the active set, in order.
+    // 1. The checks of the active set, in order. Only the set being saved is
+    // checked: a text left in the other tab is not sent, so it cannot stop
+    // this save (the user would have no way to see why the save is refused).
     PlanTimeValues &set = m_sets[size_t(activeIndex())];
     const bool forIssue = issuePlan();
     const bool forProject = m_editMode ? m_planItemType == u"PROJECT"_s : m_tab == 1;
@@ -449,7 +451,8 @@ QCoro::Task<> PlanTempoTimeForm::runSave()
     if (set.plannedTime && !set.plannedTime->isEmpty() && set.plannedTime->endsWith(u' '))
         set.plannedTime = set.plannedTime->chopped(1);
     const QString planned = set.plannedTime.value_or(u"0h"_s);
-    // The strict duration shape, and more than no time at all.
+    // The strict duration shape, and more than no time at all: "0", "0m" or
+    // "0d" would save a plan of no time as surely as "0h".
     if (!isStrictDuration(planned) || convertTimeStringToSeconds(planned) <= 0) {
         showMessage(invalidKey, invalidText);
         redraw();

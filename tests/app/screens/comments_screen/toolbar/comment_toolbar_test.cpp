@@ -82,6 +82,10 @@ TEST(ToolbarChoiceTest, projectTypeKeysAndTheIndexThreshold)
     // An absent project type is the description toolbar.
     EXPECT_EQ(CommentToolbarManager::instance()->optionFor(QVariant()), int(ToolBarOption::Description));
     EXPECT_EQ(CommentToolbarManager::instance()->optionFor(u"service_desk"_s), int(ToolBarOption::ServiceDesk));
+    // A composer always sends: a type whose toolbar is the description one takes the software one.
+    for (const QVariant &type : {QVariant(), QVariant(u"product_discovery"_s), QVariant(u"software"_s)})
+        EXPECT_EQ(CommentToolbarManager::instance()->composerOptionFor(type), int(ToolBarOption::Software)) << type.toString().toStdString();
+    EXPECT_EQ(CommentToolbarManager::instance()->composerOptionFor(u"service_desk"_s), int(ToolBarOption::ServiceDesk));
 }
 
 TEST(ToolbarPageTest, controlsAndSendArgumentsPerPageAndMode)

@@ -329,17 +329,18 @@ TEST_F(JpdSheetsTest, groupBySheetChoosesAndRemovesTheGroupingAndSavesIt)
 
 // ---- sort ----
 
-TEST(JpdSortCandidates, holdEachFieldOnceAndNeverAChosenOne)
+TEST(JpdSortCandidates, neverOfferAChosenFieldButInsightsCommentsAndDocuments)
 {
     using namespace orvane::jpd_screen::test;
     const auto impact = field(R"({"key": "i", "name": "Impact", "type": "jira.polaris:rating"})");
     const auto insights = field(R"({"key": "n", "name": "Insights", "type": "jira.polaris:formula", "clauseNames": ["Insights"]})");
-    // Passes the kind tests and carries "Insights": offered once all the same.
+    // Passes the kind tests and carries "Insights": offered by both rules, so twice.
     const auto both = field(R"({"key": "b", "name": "Both", "type": "jira.polaris:rating", "clauseNames": ["Insights"]})");
     const auto url = field(R"({"key": "u", "name": "Link", "type": "com.atlassian.jira.plugin.system.customfieldtypes:url"})");
     const QList<ProjectField> all{impact, insights, both, url};
-    EXPECT_EQ(jpdSheetsKeysOf(sortCandidates(all, {})), (QStringList{u"b"_s, u"i"_s, u"n"_s}));
-    EXPECT_EQ(jpdSheetsKeysOf(sortCandidates(all, {insights, impact})), QStringList{u"b"_s});
+    EXPECT_EQ(jpdSheetsKeysOf(sortCandidates(all, {})), (QStringList{u"b"_s, u"b"_s, u"i"_s, u"n"_s}));
+    // Chosen: Impact is no longer offered, Insights stays, and so does Both (by its clause name).
+    EXPECT_EQ(jpdSheetsKeysOf(sortCandidates(all, {insights, impact, both})), (QStringList{u"b"_s, u"n"_s}));
 }
 
 TEST_F(JpdSheetsTest, sortSheetAddsFlipsRemovesAndClearsAndTheViewCarriesEachChange)

@@ -268,6 +268,35 @@ TEST(JpdScreenControllerTest, editTapsNeedAnEditableFieldAndClosedDetails)
     EXPECT_FALSE(flows->runs.at(1).value);
 }
 
+TEST(JpdScreenControllerTest, cardOptionsOpenOnlyWithTheArchivePermission)
+{
+    auto flows = std::make_shared<JpdRecordingFlows>();
+    JpdBlocServices services;
+    services.flows = flows;
+    services.texts = JpdBlocTexts{};
+    services.showToast = [](QString) {};
+    JiraProductDiscoveryBloc bloc(services);
+    JpdScreenController controller;
+    controller.setBloc(&bloc);
+
+    controller.cardOptionsTapped(u"IDEA-1"_s); // no permission read
+    network::UserPermission denied;
+    denied.havePermission = false;
+    bloc.board().archiveIdeasPermission = denied;
+    controller.cardOptionsTapped(u"IDEA-1"_s);
+    orvane::test::spin(100);
+    EXPECT_TRUE(flows->runs.empty());
+
+    network::UserPermission granted;
+    granted.havePermission = true;
+    bloc.board().archiveIdeasPermission = granted;
+    controller.cardOptionsTapped(u"IDEA-1"_s);
+    orvane::test::spin(100);
+    ASSERT_EQ(flows->runs.size(), 1);
+    EXPECT_EQ(flows->runs.at(0).flow, JpdFlow::CardOptions);
+    EXPECT_EQ(flows->runs.at(0).ideaKey, u"IDEA-1"_s);
+}
+
 TEST(JpdScreenControllerTest, refreshEmptiesTheSearchDropsItsFocusAndLoadsAgain)
 {
     JpdBlocServices services;

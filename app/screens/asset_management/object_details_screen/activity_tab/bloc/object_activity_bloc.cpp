@@ -192,6 +192,9 @@ QCoro::Task<> ObjectActivityBloc::onGetMoreActivities(GetMoreActivities, Emit em
             createActivitiesWidgets(a);
         }
     } else {
+        // A later page that fails keeps what is shown: replacing the loaded
+        // comments and history by "No activities" would hide entries the
+        // site did send; the next scroll to the end asks for the page again.
         qCInfo(lcObjectActivity) << "the next activity page brought no activities";
     }
     emitter(ObjectActivityLoaded{m_rows, false});

@@ -43,20 +43,23 @@ Item {
         font.pixelSize: 14
     }
 
+    // Every row is a details row: its title as the one-line caption (cut at
+    // 70 % of the window's width, 12 above and below), its content under it
+    // and 15 below.
     Component {
         id: textContent
-        Column {
-            property var content: ({})
+        SingleDetailsRow {
+            id: textRow
+            property var rowContent: ({})
             property var field: ({})
-            spacing: 8
-            RowTitle { text: parent.content.title || "" }
+            label: rowContent.title || ""
             Text {
                 objectName: "detailsRowText"
-                width: parent.width
-                text: parent.content.text || ""
+                width: textRow.width
+                text: textRow.rowContent.text || ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                maximumLineCount: parent.content.maxLines || 8
+                maximumLineCount: textRow.rowContent.maxLines || 8
                 elide: Text.ElideRight
                 color: Theme.color(ColorKey.PrimaryText)
                 font.family: Theme.fontFamily
@@ -66,21 +69,20 @@ Item {
     }
     Component {
         id: chipsContent
-        Column {
+        SingleDetailsRow {
             id: chipsColumn
-            property var content: ({})
+            property var rowContent: ({})
             property var field: ({})
-            spacing: 8
-            RowTitle { text: chipsColumn.content.title || "" }
+            label: rowContent.title || ""
             Flow {
-                width: parent.width
+                width: chipsColumn.width
                 spacing: 6
                 Repeater {
-                    model: chipsColumn.content.chips || []
+                    model: chipsColumn.rowContent.chips || []
                     DetailsChip {
                         required property var modelData
                         required property int index
-                        objectName: "detailsChip_" + (chipsColumn.content.title || "") + "_" + index
+                        objectName: "detailsChip_" + (chipsColumn.rowContent.title || "") + "_" + index
                         label: modelData.text || ""
                         image: modelData.image || ""
                         showImage: !!modelData.showImage
@@ -92,21 +94,21 @@ Item {
     }
     Component {
         id: lozengeContent
-        Column {
-            property var content: ({})
+        SingleDetailsRow {
+            id: lozengeRow
+            property var rowContent: ({})
             property var field: ({})
-            spacing: 8
-            RowTitle { text: parent.content.title || "" }
+            label: rowContent.title || ""
             Rectangle {
                 objectName: "detailsRowLozenge"
                 height: 24
                 radius: 4
                 width: lozengeLabel.implicitWidth + 16
-                color: parent.content.background || Theme.color(ColorKey.FirstStatusCategoryBackground)
+                color: lozengeRow.rowContent.background || Theme.color(ColorKey.FirstStatusCategoryBackground)
                 Text {
                     id: lozengeLabel
                     anchors.centerIn: parent
-                    text: (parent.parent.content.text || "").replace(/ /g, "\u00a0")
+                    text: (lozengeRow.rowContent.text || "").replace(/ /g, "\u00a0")
                     textFormat: Text.PlainText
                     color: Theme.color(ColorKey.LightGrayText)
                     font.family: Theme.fontFamily
@@ -118,57 +120,54 @@ Item {
     }
     Component {
         id: linkedContent
-        Column {
-            id: linked
-            property var content: ({})
+        SingleDetailsRow {
+            id: linkedRow
+            property var rowContent: ({})
             property var field: ({})
-            readonly property bool issues: content.kind === "linkedIssues"
-            spacing: 6
-            Text {
-                width: parent.width
-                text: linked.content.title || ""
-                textFormat: Text.PlainText
-                color: Theme.color(linked.issues ? ColorKey.SecondaryText : ColorKey.AccentColor)
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-            }
-            Text {
-                visible: !linked.issues && !!linked.content.outboundHeading
-                text: linked.content.outboundHeading || ""
-                textFormat: Text.PlainText
-                color: Theme.color(ColorKey.GrayText)
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-            }
-            Repeater {
-                model: linked.issues ? (linked.content.rows || []) : (linked.content.outbound || [])
-                LinkSubTasksRow {
-                    required property var modelData
-                    width: linked.width
-                    row: modelData
-                    controller: tab.controller
-                    onTap: linked.issues ? (() => tab.bloc.openTicket(modelData.key || ""))
-                                         : (() => tab.bloc.openObject(modelData.objectJson))
+            label: rowContent.title || ""
+            Column {
+                id: linked
+                width: linkedRow.width
+                readonly property var rowContent: linkedRow.rowContent
+                readonly property bool issues: rowContent.kind === "linkedIssues"
+                spacing: 6
+                Text {
+                    visible: !linked.issues && !!linked.rowContent.outboundHeading
+                    text: linked.rowContent.outboundHeading || ""
+                    textFormat: Text.PlainText
+                    color: Theme.color(ColorKey.GrayText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
                 }
-            }
-            Item { width: 1; height: linked.issues ? 0 : (linked.content.outboundBottomPadding || 0) }
-            Text {
-                visible: !linked.issues && !!linked.content.inboundHeading
-                text: linked.content.inboundHeading || ""
-                textFormat: Text.PlainText
-                color: Theme.color(ColorKey.GrayText)
-                font.family: Theme.fontFamily
-                font.pixelSize: 13
-            }
-            Repeater {
-                model: linked.issues ? [] : (linked.content.inbound || [])
-                LinkSubTasksRow {
-                    required property var modelData
-                    width: linked.width
-                    row: modelData
-                    controller: tab.controller
-                    onTap: () => tab.bloc.openObject(modelData.objectJson)
+                Repeater {
+                    model: linked.issues ? (linked.rowContent.rows || []) : (linked.rowContent.outbound || [])
+                    LinkSubTasksRow {
+                        required property var modelData
+                        width: linked.width
+                        row: modelData
+                        controller: tab.controller
+                        onTap: linked.issues ? (() => tab.bloc.openTicket(modelData.key || ""))
+                                             : (() => tab.bloc.openObject(modelData.objectJson))
+                    }
+                }
+                Item { width: 1; height: linked.issues ? 0 : (linked.rowContent.outboundBottomPadding || 0) }
+                Text {
+                    visible: !linked.issues && !!linked.rowContent.inboundHeading
+                    text: linked.rowContent.inboundHeading || ""
+                    textFormat: Text.PlainText
+                    color: Theme.color(ColorKey.GrayText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+                Repeater {
+                    model: linked.issues ? [] : (linked.rowContent.inbound || [])
+                    LinkSubTasksRow {
+                        required property var modelData
+                        width: linked.width
+                        row: modelData
+                        controller: tab.controller
+                        onTap: () => tab.bloc.openObject(modelData.objectJson)
+                    }
                 }
             }
         }
@@ -181,11 +180,12 @@ Item {
         DropArea {
             id: attachments
             objectName: "objectAttachments"
-            property var content: ({})
+            property var rowContent: ({})
             property var field: ({})
             readonly property var files: field.value || []
             readonly property bool busy: !!field.showLoader
-            implicitHeight: attachmentsColumn.implicitHeight
+            // Spaced as the details rows: 12 above the title, 15 below the block.
+            implicitHeight: attachmentsColumn.implicitHeight + 12 + 15
             onDropped: drop => {
                 tab.bloc.dropFiles(drop.urls)
                 drop.accept()
@@ -199,6 +199,7 @@ Item {
             }
             Column {
                 id: attachmentsColumn
+                y: 12
                 width: parent.width
                 spacing: 6
                 Item {
@@ -334,7 +335,7 @@ Item {
         rightMargin: 15
         topMargin: 5
         bottomMargin: 15
-        spacing: 16
+        spacing: 0 // each row carries its own spacing
         boundsBehavior: Flickable.DragOverBounds
         onDragEnded: if (contentY - originY < -64 - topMargin) tab.refresh()
         delegate: Loader {
@@ -361,7 +362,7 @@ Item {
             onLoaded: {
                 item.width = Qt.binding(() => rowLoader.width)
                 item.field = Qt.binding(() => rowLoader.modelData)
-                item.content = Qt.binding(() => rowLoader.content)
+                item.rowContent = Qt.binding(() => rowLoader.content)
             }
         }
         BusyIndicator {
