@@ -22,8 +22,6 @@ Item {
         name: "CommentComposer"
         when: windowShown
 
-        function initTestCase() { EditorFixtures.signIn() }
-
         function test_everyProjectTypeOffersSend_data() {
             return [
                 { tag: "product discovery", type: "product_discovery", page: "softwareToolbarPage" },

@@ -355,6 +355,9 @@ QCoro::Task<> BoardScreenBloc::onGetBoardData(GetBoardData event, Emit emitter)
     m_filtersLoaded = false;
     m_selectedSprint.reset();
     m_sprints.clear();
+    // The project key is the loaded board's: until this board answers, no
+    // header action (its QR code, its web link) may use the previous one.
+    m_boardProjectKey.reset();
     m_boardId = event.boardId;
     m_draggedIssueKey.clear();
     m_draggedItemIndex = -1;

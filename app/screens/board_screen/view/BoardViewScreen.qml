@@ -171,6 +171,8 @@ Rectangle {
                 id: menuButton
                 objectName: "boardMenu"
                 visible: !screen.searchOpen
+                // Its entries act on the board shown: none while it loads or failed.
+                enabled: screen.loaded
                 width: 40
                 height: 40
                 contentItem: SvgPicture { svg: BoardCardLook.moreVertical; tint: Theme.color(ColorKey.PrimaryText) }

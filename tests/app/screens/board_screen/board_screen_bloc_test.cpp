@@ -174,6 +174,14 @@ TEST_F(BoardScreenBlocTest, dataRequestCarriesStoredFiltersInBoardOrderAndTheSto
     EXPECT_TRUE(bloc->filterChips().isEmpty());
     EXPECT_FALSE(bloc->filtersLoaded());
     EXPECT_EQ(bloc->boardProjectKey(), u"SHOP"_s);
+
+    // Another board whose load fails keeps no key of the board before it.
+    jira.setRoutes({filtersRoute({}), Route::json(u"GET"_s, kData, 500, R"({"errorMessages":["down"]})")});
+    jira.clearRequests();
+    load(2);
+    ASSERT_TRUE(std::holds_alternative<BoardScreenLoadingError>(bloc->state()));
+    EXPECT_EQ(bloc->boardProjectKey(), QString());
+    EXPECT_FALSE(bloc->boardWebLink().contains(u"SHOP"_s)) << bloc->boardWebLink().toStdString();
 }
 
 TEST_F(BoardScreenBlocTest, columnsGroupCardsByStatusOrderWithCountsAndSubTaskCards)
