@@ -8,6 +8,7 @@
 #include "app/main/database_key_gate.h"
 #include "tests/app/local_data/database_test_support.h"
 #include "tests/support/private_keyring.h"
+#include "tests/support/test_paths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -168,6 +169,55 @@ TEST_F(KeyStoreWithKeyringTest, AnOldProfileMovesToAKeyInTheKeyStore)
 
     AppBlocValues::closeAppDatabase();
     DatabaseKeyGate::resetForTests();
+}
+
+// The program itself, twice, on a profile an earlier installation left: the
+// first run keeps a new key in the key store and re-keys the file, the account
+// kept; the second opens it with the same key.
+TEST_F(KeyStoreWithKeyringTest, TheProgramRekeysAnOldProfileAndOpensItAgain)
+{
+    QProcessEnvironment env = keyring.environment();
+    const QString dbPath = env.value(u"XDG_DATA_HOME"_s) + u"/Orvane/Orvane/kestrona_db.sqlite"_s;
+    {
+        AppDatabase::Options options;
+        options.filePath = dbPath;
+        options.key = settingDatabaseKey();
+        AppDatabase old(options);
+        User u;
+        u.baseUrl = u"https://old.example"_s;
+        u.username = u"olga"_s;
+        u.authentication = u"Basic b2xnYTpzZWNyZXQ="_s;
+        runDb(old.insertUser(u));
+    }
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"ORVANE_SCREENSHOT"_s, testRoot() + u"/shot.png"_s);
+    env.insert(u"ORVANE_SCREENSHOT_DELAY_MS"_s, u"3000"_s);
+    auto runProgram = [&] {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(orvaneBinary(), {});
+        const bool ended = p.waitForFinished(120000);
+        const QString output = QString::fromUtf8(p.readAll());
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+        // Its log says where the key came from, and holds no key.
+        EXPECT_TRUE(output.contains(u"keyed with the key in the desktop's key store"_s)) << output.toStdString();
+        return output;
+    };
+
+    const QString first = runProgram();
+    const QByteArray stored = QByteArray::fromBase64(keyring.lookup(u"Orvane"_s, DatabaseKeyGate::keyStoreEntry(dbPath)));
+    ASSERT_EQ(stored.size(), 32);
+    const QString key = QString::fromLatin1(stored.toHex());
+    EXPECT_FALSE(first.contains(key));
+    EXPECT_NE(sqlcipherCli(dbPath, settingDatabaseKey(), u"SELECT COUNT(*) FROM user_table;"_s).exitCode, 0);
+    const CliResult withKey = sqlcipherCli(dbPath, key, u"SELECT username FROM user_table;"_s);
+    EXPECT_EQ(withKey.out, u"olga"_s) << withKey.err.toStdString();
+
+    runProgram();
+    EXPECT_EQ(QByteArray::fromBase64(keyring.lookup(u"Orvane"_s, DatabaseKeyGate::keyStoreEntry(dbPath))), stored);
+    EXPECT_EQ(sqlcipherCli(dbPath, key, u"SELECT username FROM user_table;"_s).out, u"olga"_s);
 }
 
 // No session bus at all: the plug-in says so at once, and the start-up goes on

@@ -229,4 +229,14 @@ QString PrivateKeyring::secretTool(const QStringList &arguments) const
     return QString::fromUtf8(tool.readAllStandardOutput()) + QString::fromUtf8(tool.readAllStandardError());
 }
 
+QByteArray PrivateKeyring::lookup(const QString &service, const QString &key) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start(u"secret-tool"_s, {u"lookup"_s, u"server"_s, service, u"user"_s, key});
+    tool.closeWriteChannel();
+    tool.waitForFinished(kStartMs);
+    return tool.readAllStandardOutput().trimmed();
+}
+
 } // namespace orvane::test

@@ -41,8 +41,10 @@ public:
     bool unlock();
     void stop();
 
-    // Runs secret-tool against the private bus; its standard output.
+    // Runs secret-tool against the private bus; its output (both channels).
     QString secretTool(const QStringList &arguments) const;
+    // The secret of the entry (as QtKeychain keeps it: base64 text), through secret-tool.
+    QByteArray lookup(const QString &service, const QString &key) const;
     // The environment of a program that is to use this key store.
     QProcessEnvironment environment() const;
 
