@@ -16,6 +16,9 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTimer>
+
+#include <chrono>
 
 #include <coroutine>
 #include <exception>
@@ -41,7 +44,12 @@ KeyStoreService *keyStore()
     return g_keyStoreOverridden ? g_keyStoreOverride : hostPlugin<KeyStoreService>();
 }
 
-// Awaits one call of the key store, which answers through a callback.
+// How long the key store may take to answer (it may be asking the user to
+// unlock it); then the call counts as failed and the screen offers Retry.
+std::chrono::milliseconds g_keyStoreTimeout{30000};
+
+// Awaits one call of the key store, which answers through a callback, or
+// fails it when no answer comes in time.
 class KeyStoreCall
 {
 public:
@@ -51,28 +59,39 @@ public:
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<> handle)
     {
-        m_handle = handle;
-        auto alive = m_alive;
-        m_start([this, alive](KeyStoreService::Result result) {
-            if (!*alive)
+        m_state->handle = handle;
+        auto finish = [state = m_state](KeyStoreService::Result result) {
+            if (state->answered)
                 return;
-            *alive = false;
-            m_result = std::move(result);
-            if (m_suspended)
-                m_handle.resume();
-        });
+            state->answered = true;
+            state->result = std::move(result);
+            if (state->suspended)
+                state->handle.resume();
+        };
+        m_start(finish);
+        if (!m_state->answered) {
+            QTimer::singleShot(g_keyStoreTimeout, QCoreApplication::instance(), [finish] {
+                KeyStoreService::Result late;
+                late.status = Status::Failed;
+                late.reason = u"the key store did not answer in time"_s;
+                finish(std::move(late));
+            });
+        }
         // An answer given at once resumes without suspending.
-        m_suspended = *m_alive;
-        return m_suspended;
+        m_state->suspended = !m_state->answered;
+        return m_state->suspended;
     }
-    KeyStoreService::Result await_resume() { return std::move(m_result); }
+    KeyStoreService::Result await_resume() { return std::move(m_state->result); }
 
 private:
+    struct State {
+        bool answered = false;
+        bool suspended = false;
+        std::coroutine_handle<> handle;
+        KeyStoreService::Result result;
+    };
     Start m_start;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    std::coroutine_handle<> m_handle;
-    bool m_suspended = false;
-    KeyStoreService::Result m_result;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 constexpr int kKeyBytes = 32; // 256 bits
@@ -344,6 +363,11 @@ void DatabaseKeyGate::setKeyStoreForTests(plugins::KeyStoreService *store)
 {
     g_keyStoreOverride = store;
     g_keyStoreOverridden = true;
+}
+
+void DatabaseKeyGate::setKeyStoreTimeoutForTests(std::chrono::milliseconds timeout)
+{
+    g_keyStoreTimeout = timeout.count() > 0 ? timeout : std::chrono::milliseconds(30000);
 }
 
 void DatabaseKeyGate::resetForTests()

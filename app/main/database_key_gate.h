@@ -8,7 +8,8 @@
 //  - the deployment's passphrase (Setting), where the session offers no key
 //    store and the key has never been kept there; the accounts page says so;
 //  - none (Unavailable): the key store held the key and cannot give it now
-//    (locked, gone, refused, or its key does not open the file). Nothing opens
+//    (locked, gone, refused, no answer within 30 s, or its key does not open
+//    the file). Nothing opens
 //    the database until Retry brings the key, or "Start with a new store"
 //    moves the file aside (it is kept) and starts an empty one.
 // Why a key store could not be used goes to the log; no key ever does.
@@ -20,6 +21,8 @@
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <chrono>
 
 class QQmlEngine;
 class QJSEngine;
@@ -68,6 +71,8 @@ public:
 
     // The key store asked (the host's plug-in unless set); null: none.
     static void setKeyStoreForTests(plugins::KeyStoreService *store);
+    // How long a key store call may take (30 s; zero restores it).
+    static void setKeyStoreTimeoutForTests(std::chrono::milliseconds timeout);
     // Back to Unprepared with the setting's key.
     static void resetForTests();
 

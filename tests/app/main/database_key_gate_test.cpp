@@ -33,6 +33,7 @@ public:
     Status writeStatus = Status::Ok;
     QHash<QString, QByteArray> entries;
     int writes = 0;
+    bool silent = false; // never answers
 
     void readSecret(const QString &service, const QString &key, Done done) override
     {
@@ -64,9 +65,10 @@ public:
     }
 
 private:
-    static void answer(Done done, Result r)
+    void answer(Done done, Result r) const
     {
-        QTimer::singleShot(0, [done = std::move(done), r] { done(r); });
+        if (!silent)
+            QTimer::singleShot(0, [done = std::move(done), r] { done(r); });
     }
 };
 
@@ -178,6 +180,24 @@ TEST_F(DatabaseKeyGateTest, WhatTheStoreAnswersDecidesTheState)
             EXPECT_EQ(fake.writes, 0);
         DatabaseKeyGate::setKeyStoreForTests(&store);
     }
+}
+
+TEST_F(DatabaseKeyGateTest, AKeyStoreThatNeverAnswersCountsAsFailed)
+{
+    using namespace std::chrono_literals;
+    DatabaseKeyGate::setKeyStoreTimeoutForTests(50ms);
+    store.silent = true;
+    prepare();
+    EXPECT_EQ(gate().stateName(), u"setting"_s) << "a first start goes on without the key store";
+
+    AppBlocValues::closeAppDatabase();
+    DatabaseKeyGate::resetForTests();
+    DatabaseKeyGate::setKeyStoreForTests(&store);
+    PreferenceStore::instance().setBool(DatabaseKeyGate::keptInKeyStorePreference(), true);
+    prepare();
+    EXPECT_EQ(gate().stateName(), u"unavailable"_s);
+    EXPECT_EQ(gate().problem(), u"failed"_s);
+    DatabaseKeyGate::setKeyStoreTimeoutForTests(0ms);
 }
 
 TEST_F(DatabaseKeyGateTest, RetryOpensOnceTheStoreIsUnlocked)
