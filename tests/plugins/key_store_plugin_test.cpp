@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace key_store_plugin_test {
@@ -34,10 +35,11 @@ constexpr auto kService = "Orvane key store test";
 // One call of the plug-in, waited for; nullopt when it never answered.
 std::optional<KeyStoreService::Result> await(const std::function<void(KeyStoreService::Done)> &call)
 {
-    std::optional<KeyStoreService::Result> result;
-    call([&](KeyStoreService::Result r) { result = std::move(r); });
-    waitUntil([&] { return result.has_value(); }, std::chrono::seconds(30));
-    return result;
+    // Shared: an answer after the wait gave up finds it still there.
+    auto result = std::make_shared<std::optional<KeyStoreService::Result>>();
+    call([result](KeyStoreService::Result r) { *result = std::move(r); });
+    waitUntil([&] { return result->has_value(); }, std::chrono::seconds(30));
+    return *result;
 }
 
 std::optional<KeyStoreService::Result> readEntry(KeyStorePlugin &plugin, const QString &key)
