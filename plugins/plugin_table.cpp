@@ -2,6 +2,7 @@
 
 #include "plugins/auto_updater_plugin.h"
 #include "plugins/basic_plugins.h"
+#include "plugins/key_store_plugin.h"
 #include "plugins/share_plugin.h"
 #include "plugins/web_view_print_plugin.h"
 #include "plugins/window_manager_plugin.h"
@@ -39,6 +40,8 @@ constexpr PluginEntry kTable[] = {
     {17, "clipboard_extensions", nullptr},
     {18, "url_launcher", &registerUrlLauncherPlugin},
     {19, "window_manager", &registerWindowManagerPlugin},
+    // The desktop's key store, which keeps the local database's key.
+    {20, "key_store", &registerKeyStorePlugin},
 };
 } // namespace
 

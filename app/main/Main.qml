@@ -4,7 +4,8 @@ import Orvane
 
 // MainApp, the root of the view tree: the layout scaler over the design size,
 // the window-bounds wrapper around the navigator, and the home route, which
-// shows the splash screen until the app bloc's first state and then AppHome.
+// shows the splash screen until the app bloc's first state and then AppHome
+// (or, while the database's key is unavailable, the key-store screen).
 Item {
     id: mainApp
     objectName: "mainApp"
@@ -47,9 +48,15 @@ Item {
             objectName: "homeRoute"
             Loader {
                 anchors.fill: parent
-                sourceComponent: mainApp.appStateKind === "AppStateInitial" ? splash : appHome
+                sourceComponent: DatabaseKeyGate.state === "unavailable" ? keyStoreUnavailable
+                                 : mainApp.appStateKind === "AppStateInitial" ? splash : appHome
             }
         }
+    }
+
+    Component {
+        id: keyStoreUnavailable
+        KeyStoreUnavailableScreen {}
     }
 
     Component {

@@ -1,5 +1,7 @@
 #include "app/main/main_app_controller.h"
 
+#include "app/main/database_key_gate.h"
+
 #include "app/bloc/app_bloc.h"
 #include "app/core/coro.h"
 #include "app/main/bloc_registry.h"
@@ -58,7 +60,20 @@ void MainAppController::setSavedLocale(const QString &locale)
     Q_EMIT savedLocaleChanged();
 }
 
-void MainAppController::componentComplete() { start(); }
+void MainAppController::componentComplete()
+{
+    // Without the database's key nothing reads the accounts: the key-store
+    // screen shows until the key comes or the user starts with a new store.
+    auto *gate = DatabaseKeyGate::instance();
+    if (gate->state() != DatabaseKeyGate::State::Unavailable) {
+        start();
+        return;
+    }
+    connect(gate, &DatabaseKeyGate::stateChanged, this, [this, gate] {
+        if (gate->state() != DatabaseKeyGate::State::Unavailable)
+            start();
+    });
+}
 
 void MainAppController::setUpdateCheck(UpdateCheck check)
 {

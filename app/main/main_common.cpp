@@ -14,6 +14,7 @@
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/main/app_recovery_ui.h"
+#include "app/main/database_key_gate.h"
 #include "app/main/platform_flags.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/view/log_tempo_time_home_page.h"
 #include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"
@@ -169,6 +170,7 @@ StartupSteps defaultStartupSteps(QQuickView *view)
     };
     steps.setUpInjections = &InjectionHandler::setUp;
     steps.initWindowManager = &window_manager::DesktopWindowManager::init;
+    steps.prepareDatabaseKey = [] { return DatabaseKeyGate::instance()->prepare(); };
     steps.configureUpdater = [] { return updates::configurePlatformUpdater(); };
     steps.checkApp = &AppBloc::checkApp;
     steps.readSavedLocale = &SharedPreferenceWrapper::getLocale;
@@ -197,6 +199,8 @@ QCoro::Task<> mainCommon(FlavorConfig config, StartupSteps steps)
         co_await steps.setUpInjections();
         if (PlatformFlags::isDesktop())
             co_await steps.initWindowManager();
+        if (steps.prepareDatabaseKey)
+            co_await steps.prepareDatabaseKey();
     } catch (...) {
         qCCritical(lcStartup).noquote() << "start-up failed:" << describe(std::current_exception());
         co_return;

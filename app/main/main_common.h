@@ -2,7 +2,7 @@
 
 // The common start routine of every flavour. In this order: the engine
 // binding (and the wiring of the app-wide services), the service locator, the
-// window manager, the platform auto-updater, the flavour's configuration and
+// window manager, the database key, the platform auto-updater, the flavour's configuration and
 // theme, the saved locale, the client-certificate manager, the screen
 // orientations, date formatting, and last the root view tree.
 //
@@ -30,6 +30,9 @@ struct StartupSteps {
     std::function<void()> ensureBinding;
     std::function<QCoro::Task<>()> setUpInjections;
     std::function<QCoro::Task<>()> initWindowManager;
+    // Where the database key comes from (DatabaseKeyGate), settled before
+    // anything opens the database; none: the deployment's passphrase.
+    std::function<QCoro::Task<>()> prepareDatabaseKey;
     std::function<QCoro::Task<>()> configureUpdater;
     std::function<void(const FlavorConfig &)> checkApp;
     std::function<QString()> readSavedLocale;

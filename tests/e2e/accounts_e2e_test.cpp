@@ -12,6 +12,9 @@
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -77,6 +80,8 @@ TEST_F(AccountsE2eTest, aSecondAccountIsAddedFromTheListAndTheListSwitchesBetwee
     d.waitForScreen(u"manageAccountsScreen"_s);
     EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), dataCenter.url());
     EXPECT_TRUE(d.find(u"manageAccounts.backButton"_s)) << "opened from the settings";
+    // This process offers the app no key store: the page says so, once.
+    EXPECT_EQ(d.text(u"manageAccounts.keyStoreNotice"_s), u"Sign-ins are stored without the desktop's key store"_s);
 
     // "+": the site-URL screen with its back arrow; the Cloud site signs in with its token.
     d.click(u"manageAccounts.addButton"_s);
@@ -123,6 +128,25 @@ TEST_F(AccountsE2eTest, aSecondAccountIsAddedFromTheListAndTheListSwitchesBetwee
     d.click(u"manageAccounts.row.1"_s);
     d.waitForScreen(u"homeScreen"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return reachedWith(cloud, cloudBefore, cloud.authorization()); }, 20000));
+
+    // The typed token and both headers are stored only inside the encrypted
+    // database: no file of the profile (settings, caches, the database's
+    // pages) holds them in clear.
+    ASSERT_FALSE(credentials.cloudApiToken.isEmpty());
+    const QList<QByteArray> secrets{credentials.cloudApiToken.toUtf8(), cloud.authorization().toUtf8(),
+                                    dataCenter.authorization().toUtf8()};
+    QDirIterator files(profile.root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int looked = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        ++looked;
+        const QByteArray content = file.readAll();
+        for (const QByteArray &secret : secrets)
+            EXPECT_FALSE(content.contains(secret)) << "a credential in clear in " << file.fileName().toStdString();
+    }
+    EXPECT_GT(looked, 1) << "the settings and the database at least";
 }
 
 TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeavesTheUrlScreen)

@@ -175,21 +175,21 @@ TEST(EngineWindow, CreationFailsWithoutAUsableApplicationLibrary)
 
 TEST(Plugins, RegisteredInTableOrderAndFoundByName)
 {
-    // The table is numbered 1..19 in order with unique names.
+    // The table is numbered 1..20 in order with unique names.
     const auto table = plugins::pluginTable();
-    ASSERT_EQ(table.size(), 19u);
+    ASSERT_EQ(table.size(), 20u);
     QSet<QString> names;
     for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(table[i].number, int(i + 1));
         names.insert(QString::fromLatin1(table[i].registrarName));
     }
-    EXPECT_EQ(names.size(), 19);
+    EXPECT_EQ(names.size(), 20);
 
     EngineViewWindow w(windowTestProject());
     ASSERT_TRUE(w.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {640, 480}));
     auto *engine = w.controller()->engine();
     EXPECT_EQ(engine->pluginNames(),
-              (QStringList{"auto_updater", "web_view", "screen", "share", "sqlcipher", "url_launcher", "window_manager"}));
+              (QStringList{"auto_updater", "web_view", "screen", "share", "sqlcipher", "url_launcher", "window_manager", "key_store"}));
     EXPECT_NE(engine->pluginAs<plugins::ShareService>(), nullptr);
     auto *wm = engine->pluginAs<plugins::WindowManagerService>();
     ASSERT_NE(wm, nullptr);

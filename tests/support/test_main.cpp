@@ -33,6 +33,9 @@ class TempXdgListener : public ::testing::EmptyTestEventListener
         qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toUtf8());
         qputenv("XDG_STATE_HOME", (root + QStringLiteral("/state")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
+        // Nothing a test starts reaches the user's own session bus (and its key
+        // store); a test that needs one runs a private bus.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         // QSettings keeps the folder it saw first for the whole process.
         for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
             QSettings::setPath(format, QSettings::UserScope, root + QStringLiteral("/config"));

@@ -50,6 +50,9 @@ public:
         QString filePath;
         // The passphrase; the `databaseKey` setting unless given.
         QString key = databaseKey();
+        // A passphrase the file may still be keyed with; such a file is
+        // re-keyed to `key` at opening (previousDatabaseKey() unless given).
+        QString previousKey = previousDatabaseKey();
         // When given, SQLite's process-wide folder for temporary files.
         QString temporaryDirectory;
     };

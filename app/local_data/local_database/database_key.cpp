@@ -3,38 +3,54 @@
 #include <QMutex>
 #include <QMutexLocker>
 
-using namespace Qt::Literals::StringLiterals;
+#ifndef ORVANE_DATABASE_KEY
+#error "ORVANE_DATABASE_KEY (the deployment's database passphrase) is set by the build"
+#endif
 
 namespace orvane::local_data {
 
 namespace {
 
-QMutex &keyMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
+struct Keys {
+    QMutex mutex;
+    QString configured;
+    QString previous;
+};
 
-QString &configuredKey()
+Keys &keys()
 {
-    static QString key;
-    return key;
+    static Keys k;
+    return k;
 }
 
 } // namespace
 
+QString settingDatabaseKey() { return QStringLiteral(ORVANE_DATABASE_KEY); }
+
 QString databaseKey()
 {
-    QMutexLocker lock(&keyMutex());
-    if (!configuredKey().isEmpty())
-        return configuredKey();
-    return u"Wp7tLx2Qe%Hn9(Rb4Kz_Mv8}Sd3-Gf6Jc1Ny5Ta0Ub2Xo"_s;
+    QMutexLocker lock(&keys().mutex);
+    if (!keys().configured.isEmpty())
+        return keys().configured;
+    return settingDatabaseKey();
 }
 
 void setDatabaseKey(const QString &key)
 {
-    QMutexLocker lock(&keyMutex());
-    configuredKey() = key;
+    QMutexLocker lock(&keys().mutex);
+    keys().configured = key;
+}
+
+QString previousDatabaseKey()
+{
+    QMutexLocker lock(&keys().mutex);
+    return keys().previous;
+}
+
+void setPreviousDatabaseKey(const QString &key)
+{
+    QMutexLocker lock(&keys().mutex);
+    keys().previous = key;
 }
 
 } // namespace orvane::local_data

@@ -9,12 +9,13 @@ namespace orvane::local_data {
 
 // Lives on the database thread and owns the one connection. The connection is
 // opened (keyed, created or upgraded) at the first statement; after a failed
-// open the next statement tries again.
+// open the next statement tries again. A file that does not open with the key
+// but does with `previousKey` is re-keyed to the key first.
 class DatabaseWorker : public QObject
 {
     Q_OBJECT
 public:
-    DatabaseWorker(QString filePath, QString key);
+    DatabaseWorker(QString filePath, QString key, QString previousKey = {});
 
     // The open connection; fails with the open's error.
     SqliteConnection &connection();
@@ -23,6 +24,7 @@ public:
 private:
     QString m_filePath;
     QString m_key;
+    QString m_previousKey;
     SqliteConnection m_connection;
 };
 

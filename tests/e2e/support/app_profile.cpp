@@ -104,6 +104,11 @@ QProcessEnvironment AppProfile::environment() const
         env.insert(u"XAUTHORITY"_s, authority);
     for (const auto &[name, value] : profileVariables(root()))
         env.insert(QString::fromLatin1(name), value);
+    // The app keeps its database key in the session's key store: never the
+    // user's own session. A test that wants a key store gives it a private bus.
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    if (!m_sessionBus.isEmpty())
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_sessionBus);
     return env;
 }
 

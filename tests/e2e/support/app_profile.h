@@ -37,8 +37,13 @@ public:
     // "--seed-account"; see runSeedAccount). Throws when that fails.
     void seedAccount(const QString &program, const NewAccountValues &values) const;
 
+    // The session bus the app is started on (a private one a test runs);
+    // empty: none, so the app finds no key store.
+    void setSessionBus(const QString &address) { m_sessionBus = address; }
+
 private:
     QTemporaryDir m_dir;
+    QString m_sessionBus;
 };
 
 // The body of "--seed-account": stores the account read as JSON from standard

@@ -97,9 +97,27 @@ Rectangle {
         }
     }
 
+    // Where the desktop offers no key store, the stored sign-ins are keyed
+    // with the deployment's passphrase: said once, above the list.
+    Text {
+        id: keyStoreNotice
+        objectName: "manageAccounts.keyStoreNotice"
+        anchors.top: appBar.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(650, parent.width) - 32
+        visible: DatabaseKeyGate.withoutKeyStore
+        height: visible ? implicitHeight + 8 : 0
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: L.text("signInsWithoutKeyStore", "Sign-ins are stored without the desktop's key store")
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
+        color: "#757575"
+    }
+
     Item {
         id: body
-        anchors.top: appBar.bottom
+        anchors.top: keyStoreNotice.bottom
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(650, parent.width)
