@@ -348,3 +348,24 @@ TEST_F(ButtonsE2eTest, escapeOnTheHomePageTheBacklogAndATwoPaneListFollowsOneRul
     }
     d.saveScreenshot(u"two_pane_after_escape_in_pane"_s);
 }
+
+TEST_F(ButtonsE2eTest, escapeOnAPageThatReplacedTheHomeFollowsTheSameRule)
+{
+    E2eDriver &d = startSignedIn();
+    app.view()->resize(500, 800);
+    pause(d, 600);
+    d.waitUntil([&] { return d.find(u"railSettings"_s) || d.find(u"bottomBarSettings"_s); });
+    d.click(d.find(u"railSettings"_s) ? u"railSettings"_s : u"bottomBarSettings"_s);
+
+    // The profile page stands in for the home page: Escape drops neither the
+    // page nor what was typed into it (its back arrow is the way out).
+    d.click(u"editProfileButton"_s);
+    d.waitFor(u"profileNameField"_s, 10000);
+    d.waitForScreen(u"editProfile"_s);
+    const QString before = d.text(u"profileNameField"_s);
+    d.typeText(u"profileNameField"_s, u" Jr."_s);
+    d.pressKey(Qt::Key_Escape);
+    pause(d, 400);
+    ASSERT_TRUE(d.find(u"editProfile"_s)) << "Escape left the profile page";
+    EXPECT_EQ(d.text(u"profileNameField"_s), before + u" Jr."_s);
+}

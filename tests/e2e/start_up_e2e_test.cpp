@@ -69,33 +69,16 @@ TEST_P(StartUpPerShapeTest, aTypedSiteAddressIsProbedWithoutCredentialsAndLeadsT
     E2eDriver &d = app.driver();
     d.waitForScreen(u"validateUrlScreen"_s);
 
-    const bool screenHasField = d.find(u"validateUrl.urlField"_s) != nullptr;
-    if (screenHasField) {
-        d.typeText(u"validateUrl.urlField"_s, target.url());
-        d.saveScreenshot(u"typed"_s);
-        d.click(u"validateUrl.continueButton"_s);
-    } else {
-        // The first form of the screen has no field yet: the event its field
-        // posts goes to the same app-wide bloc.
-        app.invokeBloc("validateUrlBloc", "basicLoginButtonPressed", {target.url()});
-    }
+    // The user types the site's address and continues; the token screen opens.
+    d.waitFor(u"validateUrl.urlField"_s);
+    d.typeText(u"validateUrl.urlField"_s, target.url());
+    d.saveScreenshot(u"typed"_s);
+    d.click(u"validateUrl.continueButton"_s);
 
-    // Where the sign-in goes next: the token screen the site-URL screen opens,
-    // or, with the first form, the state it would open it on.
-    QVariantMap next;
-    if (screenHasField) {
-        QQuickItem *tokenScreen = d.waitForScreen(u"generateTokenScreen"_s);
-        next = {{u"kind"_s, u"goToGenerateToken"_s}};
-        for (const char *name : {"url", "isPAT", "customDomain"})
-            next.insert(QString::fromLatin1(name), tokenScreen->property(name));
-    } else {
-        ASSERT_TRUE(d.waitUntil([&] {
-            next = app.blocState("validateUrlBloc");
-            const QString kind = next.value(u"kind"_s).toString();
-            return kind != u"initial"_s && kind != u"basicLoading"_s;
-        })) << "the bloc stayed in " << next.value(u"kind"_s).toString().toStdString();
-        d.saveScreenshot(u"next_step"_s);
-    }
+    QQuickItem *tokenScreen = d.waitForScreen(u"generateTokenScreen"_s);
+    QVariantMap next{{u"kind"_s, u"goToGenerateToken"_s}};
+    for (const char *name : {"url", "isPAT", "customDomain"})
+        next.insert(QString::fromLatin1(name), tokenScreen->property(name));
 
     EXPECT_EQ(next.value(u"kind"_s).toString(), u"goToGenerateToken"_s)
         << next.value(u"message"_s).toString().toStdString();

@@ -42,7 +42,6 @@ Rectangle {
 
     // The wide layout leaves for the project list on a system back.
     Keys.onBackPressed: event => { if (screen.wide) { jpdController.navigateToProjectsScreen(); event.accepted = true } }
-    Keys.onEscapePressed: event => { if (screen.wide) { jpdController.navigateToProjectsScreen(); event.accepted = true } }
 
     // ---- the app bar ----
     Item {

@@ -41,7 +41,6 @@ Rectangle {
     }
 
     Keys.onBackPressed: event => { if (screen.showBack) screen.goBack(); event.accepted = true }
-    Keys.onEscapePressed: event => { if (screen.showBack) screen.goBack(); event.accepted = true }
 
     Component.onCompleted: bloc.requestAllUsers()
 

@@ -60,7 +60,6 @@ Rectangle {
 
     // Outside the second pane a system back goes home the same way.
     Keys.onBackPressed: event => { page.goHome(); event.accepted = true }
-    Keys.onEscapePressed: event => { page.goHome(); event.accepted = true }
 
     Component.onCompleted: {
         AnalyticsManager.logEvent("editProfilePage")

@@ -26,7 +26,6 @@ Rectangle {
 
     // A system back rebuilds the home page and leaves this page where it is.
     Keys.onBackPressed: event => { BlocRegistry.homeScreenBloc.getHomePageSelection(false); event.accepted = true }
-    Keys.onEscapePressed: event => { BlocRegistry.homeScreenBloc.getHomePageSelection(false); event.accepted = true }
 
     Component.onCompleted: {
         showResolved = SettingsActions.showResolvedIssues()

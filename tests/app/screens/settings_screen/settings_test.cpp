@@ -489,9 +489,10 @@ TEST_F(SettingsPagesTest, HomeSettingsToggleAndBack)
     h.click(h.item(u"showResolvedIssuesCheckbox"_s));
     EXPECT_FALSE(h.item(u"showResolvedIssuesCheckbox"_s)->property("checked").toBool());
     EXPECT_FALSE(SharedPreferenceWrapper::getAccountForShowResolvedIsses());
-    // A system back leaves the page where it is.
+    // A system back leaves the page where it is (Escape follows the
+    // navigator's one rule, as on every page).
     const int depth = h.navigator()->depth();
-    QTest::keyClick(h.view.get(), Qt::Key_Escape);
+    QTest::keyClick(h.view.get(), Qt::Key_Back);
     spin(100);
     EXPECT_EQ(h.navigator()->depth(), depth);
     EXPECT_NE(h.item(u"homePageSettings"_s), nullptr);
