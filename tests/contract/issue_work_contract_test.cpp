@@ -72,9 +72,9 @@ struct IssueWorkContractContractCase {
 
 TEST_F(IssueWorkContractTest, everyDescribedCloudRequestKeepsTheContract)
 {
-    responses::jira_user::JiraUser user;
+    orvane::responses::jira_user::JiraUser user;
     user.accountId = QStringLiteral("5b10a2844c20165700ede21g");
-    responses::issue_link_types::IssueLinkType blocks;
+    orvane::responses::issue_link_types::IssueLinkType blocks;
     blocks.id = QStringLiteral("10000");
     blocks.inward = QStringLiteral("is blocked by");
 

@@ -101,7 +101,8 @@ QString qtFileDialogUnavailableReason(QQmlEngine *engine)
         QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + u"/QtQuick/Dialogs/quickimpl/qml/"_s;
     QStringList imports;
     static const QRegularExpression importLine(uR"(^\s*import\s+([A-Za-z][A-Za-z0-9_.]*)(\s+as\s+[A-Za-z_][A-Za-z0-9_]*)?\s*;?\s*$)"_s);
-    const QStringList files{folder + u"FileDialog.qml"_s, folder + u"+"_s + QQuickStyle::name() + u"/FileDialog.qml"_s};
+    const QString dialogFile = u"FileDialog"_s + u".qml"_s;
+    const QStringList files{folder + dialogFile, folder + u"+"_s + QQuickStyle::name() + u'/' + dialogFile};
     for (const QString &file : files) {
         QFile qml(file);
         if (!qml.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -122,7 +123,7 @@ QString qtFileDialogUnavailableReason(QQmlEngine *engine)
         text += "import " + module.toUtf8() + " as M" + QByteArray::number(imports.indexOf(module)) + '\n';
     text += "import QtQml\nQtObject {}\n";
     QQmlComponent probe(engine);
-    probe.setData(text, QUrl(u"qrc:/Orvane/core_widgets/attachment_bottom_sheet/FileDialogCheck.qml"_s));
+    probe.setData(text, QUrl::fromLocalFile(QDir::tempPath() + u"/orvane-file-dialog-check.qml"_s));
     if (probe.isReady())
         return {};
     QStringList reasons;
