@@ -152,16 +152,29 @@ void AppNavigator::reportFailure(const QUrl &source, const QQmlComponent *compon
             if (!description.isEmpty() && !reasons.contains(description))
                 reasons.append(description);
         }
+        qCWarning(lcNavigator).noquote() << "cannot show" << source.toString() << ":"
+                                         << component->errorString().trimmed();
     }
+    reportFailure(source, reasons.join(u"; "_s));
+}
+
+void AppNavigator::reportFailure(const QUrl &source, const QString &reason)
+{
     const QString name = source.fileName().isEmpty() ? source.toString() : source.fileName();
-    const QString reason = reasons.isEmpty() ? u"it could not be created"_s : reasons.join(u"; "_s);
-    qCWarning(lcNavigator).noquote() << "cannot show" << source.toString() << ":"
-                                     << (component ? component->errorString().trimmed() : reason);
-    Q_EMIT routeFailed(source, reason);
+    const QString told = reason.isEmpty() ? u"it could not be created"_s : reason;
+    qCWarning(lcNavigator).noquote() << "not shown:" << source.toString() << ":" << told;
+    Q_EMIT routeFailed(source, told);
     // The page stays where it was; the user learns what did not open.
     const QString text =
         localization::AppLocalization::current()->text(u"viewCannotBeOpened"_s, u"This view cannot be opened"_s);
-    CommonFunctions::showToast(text + u" ("_s + name + u"): "_s + reason);
+    CommonFunctions::showToast(text + u" ("_s + name + u"): "_s + told);
+}
+
+bool AppNavigator::checkBuilds(const QUrl &source)
+{
+    QQmlComponent *component = buildComponent(source, this);
+    delete component;
+    return component != nullptr;
 }
 
 NavigatorRoute *AppNavigator::placePage(const QUrl &page, const QVariantMap &properties, bool removeAll)

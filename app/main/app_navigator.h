@@ -110,6 +110,13 @@ public:
     Q_INVOKABLE bool popRoute(QObject *routeOrItem, const QVariant &value = {});
     Q_INVOKABLE bool canPop() const;
 
+    // A view that could not be built or created: logged, `routeFailed`, and a
+    // toast naming the file and the reason.
+    void reportFailure(const QUrl &source, const QString &reason);
+    // Whether the QML file builds (compiled now, nothing created); reported as
+    // above when it does not.
+    bool checkBuilds(const QUrl &source);
+
     // For views: the same as the tasks above, as QML tasks (`.then(value => …)`).
     Q_INVOKABLE QCoro::QmlTask pushPage(const QUrl &page, const QVariantMap &properties = {});
     Q_INVOKABLE QCoro::QmlTask pushPageAndRemoveAll(const QUrl &page, const QVariantMap &properties = {});

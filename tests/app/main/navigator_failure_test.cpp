@@ -1,7 +1,8 @@
-// A page or an overlay whose component cannot be built or created is not
-// shown: the navigator's routes stay as they were, a toast names the file and
-// what failed, and the next page opens as usual.
+// A page, an overlay or a dialog's content whose component cannot be built or
+// created is not shown: the navigator's routes stay as they were, a toast
+// names the file and what failed, and the next page opens as usual.
 
+#include "app/app_util/common_functions.h"
 #include "app/app_util/delight_toast/delight_toast_bar.h"
 #include "tests/app/main/navigator_harness.h"
 
@@ -71,6 +72,38 @@ TEST(NavigatorFailure, aComponentThatFailsIsToldAndLeavesTheRoutesAsTheyWere)
         EXPECT_EQ(shownPage(h)->property("label").toString(), u"first"_s);
         ASSERT_EQ(int(failed.size()), signals_ + 1);
         EXPECT_EQ(failed.last().at(0).toUrl(), url);
+        ASSERT_TRUE(waitUntil([&] { return !shownToast(h).isEmpty(); }));
+        const QString told = shownToast(h);
+        EXPECT_TRUE(told.startsWith(u"This view cannot be opened ("_s + QString::fromLatin1(c.file) + u"): "_s))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(c.reason))) << told.toStdString();
+    }
+
+    // A dialog's content that does not build opens no frame, and is told.
+    struct DialogCase {
+        const char *file;
+        QByteArray text;
+        const char *reason;
+    };
+    const DialogCase dialogs[] = {
+        {"AbsentModuleDialog.qml", "import QtQuick\nimport Qt.labs.absentmodule\nItem {}\n",
+         "module \"Qt.labs.absentmodule\" is not installed"},
+    };
+    for (const DialogCase &c : dialogs) {
+        SCOPED_TRACE(c.file);
+        const QString path = dir.path() + u'/' + QString::fromLatin1(c.file);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        DelightToastBar::removeAll();
+        ASSERT_TRUE(h.waitForNoItem(u"toastMessage"_s));
+        const int depth = h.navigator()->depth();
+        Pending<QVariant> dialog(CommonFunctions::showDialogOrBottomsheet(QUrl::fromLocalFile(path), {}, u"Title"_s, {}));
+        ASSERT_TRUE(waitUntil([&] { return dialog.done(); }));
+        EXPECT_FALSE(dialog.value().isValid());
+        EXPECT_EQ(h.navigator()->depth(), depth);
+        EXPECT_EQ(h.item(u"dialogFrame"_s), nullptr);
         ASSERT_TRUE(waitUntil([&] { return !shownToast(h).isEmpty(); }));
         const QString told = shownToast(h);
         EXPECT_TRUE(told.startsWith(u"This view cannot be opened ("_s + QString::fromLatin1(c.file) + u"): "_s))
