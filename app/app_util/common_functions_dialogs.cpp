@@ -35,6 +35,19 @@ QVariantMap marginsMap(const QMarginsF &m)
     return {{u"left"_s, m.left()}, {u"top"_s, m.top()}, {u"right"_s, m.right()}, {u"bottom"_s, m.bottom()}};
 }
 
+// Content given as the address of a QML file is compiled before its frame is
+// shown: a file that does not build is told (the navigator's toast) and no
+// empty frame opens.
+bool contentBuilds(AppNavigator *navigator, const QVariant &content)
+{
+    if (content.typeId() != QMetaType::QUrl && content.typeId() != QMetaType::QString)
+        return true;
+    const QUrl url = content.typeId() == QMetaType::QUrl ? content.toUrl() : QUrl(content.toString());
+    if (url.isRelative())
+        return true;
+    return navigator->checkBuilds(url);
+}
+
 AppNavigator *navigatorOrLog(const char *what)
 {
     AppNavigator *navigator = CommonFunctions::context();
@@ -84,7 +97,7 @@ QCoro::Task<QVariant> CommonFunctions::showDialogOrBottomsheet(QVariant content,
                                                                QString title, DialogOptions options)
 {
     AppNavigator *navigator = navigatorOrLog("a dialog");
-    if (!navigator)
+    if (!navigator || !contentBuilds(navigator, content))
         co_return QVariant();
     QVariantMap properties{{u"content"_s, content},
                            {u"contentProperties"_s, contentProperties},
@@ -103,7 +116,7 @@ QCoro::Task<QVariant> CommonFunctions::openScreen(QVariant content, QVariantMap 
                                                   ScreenOptions options)
 {
     AppNavigator *navigator = navigatorOrLog("a screen");
-    if (!navigator)
+    if (!navigator || !contentBuilds(navigator, content))
         co_return QVariant();
     const QVariantMap properties{{u"content"_s, content},
                                  {u"contentProperties"_s, contentProperties},

@@ -278,7 +278,7 @@ QCoro::Task<QVariant> CertificatesManagerUI::doPick()
 {
     auto self = guard(this);
     logEvent(AnalyticsEventKey::certificateManagerPickCertificate);
-    const std::optional<QStringList> files = co_await FilePicker::current().pickFiles();
+    const std::optional<QStringList> files = co_await FilePicker::current().pickFile();
     if (!self || !files || files->isEmpty()) {
         qCDebug(lcCertificates) << "No certificate found or selected";
         co_return QVariantMap();

@@ -1,4 +1,6 @@
 #include "app/main/app_navigator.h"
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/common_functions.h"
 #include "app/app_util/qml_task_guard.h"
 
 #include "app/main/escape_key_rule.h"
@@ -11,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -133,12 +136,45 @@ QQmlComponent *AppNavigator::buildComponent(const QUrl &source, QObject *owner)
     }
     auto *component = new QQmlComponent(qml, source, QQmlComponent::PreferSynchronous, owner);
     if (component->isError() || !component->isReady()) {
-        qCWarning(lcNavigator).noquote() << "cannot build" << source.toString() << ":"
-                                         << component->errorString().trimmed();
+        reportFailure(source, component);
         delete component;
         return nullptr;
     }
     return component;
+}
+
+void AppNavigator::reportFailure(const QUrl &source, const QQmlComponent *component)
+{
+    QStringList reasons;
+    if (component) {
+        for (const QQmlError &error : component->errors()) {
+            const QString description = error.description().trimmed();
+            if (!description.isEmpty() && !reasons.contains(description))
+                reasons.append(description);
+        }
+        qCWarning(lcNavigator).noquote() << "cannot show" << source.toString() << ":"
+                                         << component->errorString().trimmed();
+    }
+    reportFailure(source, reasons.join(u"; "_s));
+}
+
+void AppNavigator::reportFailure(const QUrl &source, const QString &reason)
+{
+    const QString name = source.fileName().isEmpty() ? source.toString() : source.fileName();
+    const QString told = reason.isEmpty() ? u"it could not be created"_s : reason;
+    qCWarning(lcNavigator).noquote() << "not shown:" << source.toString() << ":" << told;
+    Q_EMIT routeFailed(source, told);
+    // The page stays where it was; the user learns what did not open.
+    const QString text =
+        localization::AppLocalization::current()->text(u"viewCannotBeOpened"_s, u"This view cannot be opened"_s);
+    CommonFunctions::showToast(text + u" ("_s + name + u"): "_s + told);
+}
+
+bool AppNavigator::checkBuilds(const QUrl &source)
+{
+    QQmlComponent *component = buildComponent(source, this);
+    delete component;
+    return component != nullptr;
 }
 
 NavigatorRoute *AppNavigator::placePage(const QUrl &page, const QVariantMap &properties, bool removeAll)
@@ -159,7 +195,7 @@ NavigatorRoute *AppNavigator::placePage(const QUrl &page, const QVariantMap &pro
                                   Q_ARG(QVariant, QVariant(properties)));
     auto *item = qobject_cast<QQuickItem *>(created.value<QObject *>());
     if (!invoked || !item) {
-        qCWarning(lcNavigator).noquote() << "the navigator did not show" << page.toString();
+        reportFailure(page, component);
         delete component;
         return nullptr;
     }
@@ -221,8 +257,7 @@ NavigatorRoute *AppNavigator::showOverlayRoute(const QUrl &overlay, const QVaria
     QObject *object = component->createWithInitialProperties(properties, context);
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
-        qCWarning(lcNavigator).noquote() << overlay.toString() << "is not a visual item"
-                                         << component->errorString().trimmed();
+        reportFailure(overlay, component);
         delete object;
         delete route;
         return nullptr;

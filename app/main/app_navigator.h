@@ -89,7 +89,8 @@ public:
     QSizeF size() const;
 
     // Pushes the page built from a QML file with the given properties.
-    // Null (and logged) when there is no navigator or the file cannot be built.
+    // Null when there is no navigator or the file cannot be built or created
+    // (logged, and told in a toast).
     NavigatorRoute *pushRoute(const QUrl &page, const QVariantMap &properties = {});
     // Pushes the page and removes every other page and overlay.
     NavigatorRoute *pushAndRemoveAllRoute(const QUrl &page, const QVariantMap &properties = {});
@@ -109,6 +110,13 @@ public:
     Q_INVOKABLE bool popRoute(QObject *routeOrItem, const QVariant &value = {});
     Q_INVOKABLE bool canPop() const;
 
+    // A view that could not be built or created: logged, `routeFailed`, and a
+    // toast naming the file and the reason.
+    void reportFailure(const QUrl &source, const QString &reason);
+    // Whether the QML file builds (compiled now, nothing created); reported as
+    // above when it does not.
+    bool checkBuilds(const QUrl &source);
+
     // For views: the same as the tasks above, as QML tasks (`.then(value => …)`).
     Q_INVOKABLE QCoro::QmlTask pushPage(const QUrl &page, const QVariantMap &properties = {});
     Q_INVOKABLE QCoro::QmlTask pushPageAndRemoveAll(const QUrl &page, const QVariantMap &properties = {});
@@ -122,10 +130,14 @@ public:
 Q_SIGNALS:
     void routesChanged();
     void attachedChanged();
+    // A page or overlay could not be built or created: it is not shown, the
+    // routes stay as they were, and a toast names the file and the reason.
+    void routeFailed(const QUrl &source, const QString &reason);
 
 private:
     explicit AppNavigator(QObject *parent = nullptr);
     QQmlComponent *buildComponent(const QUrl &source, QObject *owner);
+    void reportFailure(const QUrl &source, const QQmlComponent *component);
     NavigatorRoute *placePage(const QUrl &page, const QVariantMap &properties, bool removeAll);
     void removeRoute(NavigatorRoute *route, const QVariant &value);
     void restack();
