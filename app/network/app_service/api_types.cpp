@@ -272,6 +272,16 @@ QString wordsOfText(QString text, int depth)
             return statusWords(m.captured(1).toInt());
         return unreadableWords();
     }
+    // The callback chain's "Error Error <body>": what follows is the reply's
+    // body as it came, words only when it holds Jira's texts.
+    if (text.startsWith(u"Error Error "_s)) {
+        const QString body = text.mid(12).trimmed();
+        if (body.startsWith(u'<') || body.startsWith(u"Bad response"_s) || body.startsWith(u"SocketException"_s) ||
+            body.startsWith(u"HandshakeException"_s) || body.startsWith(u"Timeout:"_s))
+            return wordsOfText(body, depth + 1);
+        const QString jira = jiraErrorText(body.toUtf8());
+        return jira.isEmpty() ? generalWords() : jira;
+    }
     // The "Error …" texts of the endpoint functions: "Error 404 {body}",
     // "Error Not Found response : {body}", "Error Bad response: …".
     static const QRegularExpression prefixed(u"^Error:? (?:(\\d{3}) )?(?:[^{<\\[]*? response : )?(.*)$"_s,

@@ -92,6 +92,12 @@ TEST(FailureWordsTest, theEndpointsErrorTextsAreReadAndPlainMessagesKept)
         {u"Error SocketException: Connection refused"_s,
          u"The site could not be reached. Check the network connection and try again."_s},
         {u"error body is not JSON: unexpected character at 0"_s, u"The site's answer could not be read. Try again."_s},
+        // The callback chain's double prefix before a raw body: never the body.
+        {u"Error Error oops"_s, u"The request failed. Try again."_s},
+        {u"Error Error "_s + QString::fromUtf8(kFieldErrors),
+         u"summary: You must specify a summary of the issue.\npriority: Priority is required."_s},
+        {u"Error Error <html><head><title>503 Service Unavailable</title></head></html>"_s,
+         u"The site had a problem and could not do this (status 503). Try again later."_s},
         {QString(), u"The request failed. Try again."_s},
         {u"null"_s, u"The request failed. Try again."_s},
         // Already words: shown as they are.
