@@ -131,7 +131,7 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         clip: true
-        contentHeight: Math.max(height, failure.implicitHeight)
+        contentHeight: Math.max(height + 1, failure.implicitHeight)
         boundsBehavior: Flickable.DragOverBounds
         onDragEnded: if (contentY < -70) formController.retry()
         // The reason, Retry and Close: a page opened in a dialog has no
@@ -141,7 +141,7 @@ Item {
             objectName: "editFailure"
             namePrefix: "editFailure"
             width: errorView.width
-            height: errorView.contentHeight
+            height: errorView.height
             title: L.text("editErrorMessage", "An error has occured , please try again later.")
             message: errorView.visible && formController.stateMessage ? formController.stateMessage : ""
             showClose: true
