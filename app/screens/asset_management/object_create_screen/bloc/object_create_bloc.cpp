@@ -145,7 +145,7 @@ void ObjectCreateBloc::getSchemas(const QString &workspaceId, const QString &sch
             event.existingValues = objectNode(attributesJson);
     } catch (const std::exception &e) {
         qCWarning(lcObjectCreate) << "the form's inputs do not read:" << e.what();
-        setState(ObjectCreateLoadingError{QString::fromUtf8(e.what()), ++m_revision});
+        setState(ObjectCreateLoadingError{network::failureWords(QString::fromUtf8(e.what())), ++m_revision});
         return;
     }
     m_inputs = event;
@@ -207,7 +207,7 @@ QCoro::Task<> ObjectCreateBloc::onGetSchemas(GetSchemas event, Emit emitter)
         m_schemas = schemas.value_or(QList<ObjectSchema>{});
     } catch (const std::exception &e) {
         if (self)
-            emitter(ObjectCreateLoadingError{QString::fromUtf8(e.what()), ++m_revision});
+            emitter(ObjectCreateLoadingError{network::failureWords(QString::fromUtf8(e.what())), ++m_revision});
         co_return;
     }
 
@@ -296,7 +296,7 @@ QCoro::Task<> ObjectCreateBloc::onGetObjectTypes(GetObjectTypes event, Emit emit
         if (!self)
             co_return;
         closeOverlay();
-        emitter(ObjectCreateLoadingError{QString::fromUtf8(e.what()), ++m_revision});
+        emitter(ObjectCreateLoadingError{network::failureWords(QString::fromUtf8(e.what())), ++m_revision});
         co_return;
     }
     if (!self)
@@ -380,7 +380,7 @@ QCoro::Task<> ObjectCreateBloc::onGetAttributes(GetObjectTypeAttributes event, E
             co_return;
         closeOverlay();
         if (generation == m_attributesGeneration)
-            emitter(ObjectCreateLoadingError{QString::fromUtf8(e.what()), ++m_revision});
+            emitter(ObjectCreateLoadingError{network::failureWords(QString::fromUtf8(e.what())), ++m_revision});
         co_return;
     }
     if (!self)
