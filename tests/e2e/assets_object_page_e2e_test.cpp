@@ -163,3 +163,51 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     ASSERT_TRUE(d.waitGone(u"objectDetailsScreen"_s, 10000));
     d.waitFor(u"objectsListScreen"_s, 10000);
 }
+
+// The site refuses a comment with only "errors": the toast names the action
+// and the reason, the typed text stays, and the same text goes out again.
+TEST_F(AssetsObjectPageTest, aRefusedCommentSaysWhyAndKeepsTheText)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
+    app.start();
+    app.view()->resize(QSize(1280, 800));
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
+        object_schemas::AssetsHomePages::schemasPage().toMap());
+    d.waitFor(u"objectSchemaRow_0"_s, 20000);
+    d.click(u"objectSchemaRow_0"_s);
+    d.waitFor(u"objecttypeRowTap_23"_s, 20000);
+    d.click(u"objecttypeRowTap_23"_s);
+    d.waitFor(u"objectWidget_ITA-101"_s, 20000);
+    d.click(u"objectWidget_ITA-101"_s);
+    d.waitFor(u"objectDetailsScreen"_s, 20000);
+    d.click(u"objectDetailsTab_1"_s);
+    d.waitFor(u"activityRow_601"_s, 10000);
+
+    cloud.jira().setRoutes(QList{fake::Route::json(u"POST"_s, kAssetsObjectPageWs + u"/objectcomment"_s, 400,
+                                                   R"({"errorMessages":[],"errors":{"body":"The comment may not be longer than 100 characters."}})")} +
+                           cloud.routes());
+    d.click(u"objectActivityExpand"_s);
+    d.waitUntil([&] { return d.property(u"objectActivityTab"_s, "panelState").toString() == u"expanded"_s; }, 5000);
+    d.typeText(u"objectActivityCommentField"_s, u"Battery checked, all good."_s);
+    d.click(u"objectActivitySend"_s);
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *t = d.find(u"toastMessage"_s);
+        return t && t->property("text").toString() ==
+                        u"The comment could not be added. body: The comment may not be longer than 100 characters."_s;
+    }, 20000)) << "the action and the reason, never an empty toast";
+    settle(d, 400);
+    d.saveScreenshot(u"object_comment_refused"_s);
+    EXPECT_EQ(d.text(u"objectActivityCommentField"_s), u"Battery checked, all good."_s) << "the text stays";
+    EXPECT_FALSE(d.find(u"activityRow_602"_s));
+
+    cloud.jira().setRoutes(cloud.routes());
+    if (!d.find(u"objectActivitySend"_s)) {
+        d.click(u"objectActivityExpand"_s);
+        d.waitFor(u"objectActivitySend"_s, 5000);
+    }
+    d.click(u"objectActivitySend"_s);
+    d.waitFor(u"activityRow_602"_s, 20000);
+    EXPECT_EQ(requestsTo(u"POST"_s, kAssetsObjectPageWs + u"/objectcomment"_s).size(), 2);
+}

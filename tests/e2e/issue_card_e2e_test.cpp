@@ -146,3 +146,38 @@ TEST_F(IssueCardE2eTest, deletingFromTheIssueViewLeavesItAndDropsTheCard)
     ASSERT_TRUE(d.find(u"issueListCounterText"_s));
     EXPECT_TRUE(d.text(u"issueListCounterText"_s).endsWith(u" 3"_s)) << d.text(u"issueListCounterText"_s).toStdString();
 }
+
+TEST_F(IssueCardE2eTest, aRefusedDeleteSaysWhyInWordsAndKeepsTheIssue)
+{
+    auto refused = fake::Route::json(u"DELETE"_s, u"/rest/api/2/issue/DEMO-2"_s, 404,
+                                     R"({"errorMessages":["Issue does not exist or you do not have permission to see it."],"errors":{}})");
+    site.jira().setRoutes(QList<fake::Route>{refused} + site.routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueCard_DEMO-2"_s, 20000);
+    d.click(u"issueCardTap_DEMO-2"_s);
+    d.waitFor(u"issueDetailsScreen"_s, 20000);
+    d.waitFor(u"detailsSpeedDialTap"_s, 20000);
+    pressAndRelease(d, u"detailsSpeedDialTap"_s);
+    d.waitFor(u"actionMenuEntry0"_s);
+    d.waitUntil([] { return false; }, 300);
+    const QString remove = menuEntry(d, u"Delete"_s);
+    ASSERT_FALSE(remove.isEmpty());
+    d.scrollIntoView(remove);
+    d.click(remove);
+    d.waitFor(u"issueDeleteConfirm"_s, 10000);
+    d.click(u"issueDeleteConfirm"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return requests(u"DELETE"_s, u"/rest/api/2/issue/DEMO-2"_s) == 1; }, 20000));
+
+    // Jira's reason, never "Bad response: status 404: {...}"; the issue stays.
+    d.waitFor(u"alertDialog"_s, 20000);
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"delete_refused"_s);
+    const QString shown = d.text(u"dialogTitle"_s) + d.text(u"dialogMessage"_s);
+    EXPECT_EQ(shown.toStdString(), "Issue does not exist or you do not have permission to see it.");
+    EXPECT_FALSE(shown.contains(u'{') || shown.contains(u"Bad response"_s));
+    d.click(u"dialogSubmit"_s);
+    d.waitGone(u"alertDialog"_s);
+    EXPECT_NE(d.find(u"issueDetailsScreen"_s), nullptr) << "the issue view stays";
+}

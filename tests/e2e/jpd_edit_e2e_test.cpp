@@ -493,3 +493,40 @@ TEST_F(JpdEditE2eTest, aViewIsRenamedAndAnotherGetsAnEmojiFromThePickersMenu)
     settle();
     d.saveScreenshot(u"jpd_view_picker_edited"_s);
 }
+
+// The site refuses a rename: the toast says why and the picker keeps the
+// name the site holds.
+TEST_F(JpdEditE2eTest, aRefusedRenameSaysWhyAndKeepsTheOldName)
+{
+    openBoard(QSize(1280, 800));
+    E2eDriver &d = app.driver();
+    fake::Route refused = fake::Route::json(u"POST"_s, u"/gateway/api/graphql"_s, 200,
+                                            R"({"errors":[{"message":"You do not have permission to edit this view."}],"data":null})");
+    refused.bodyMatch = QJsonObject{{u"operationName"_s, u"jira_polaris_UpdateView"_s}};
+    cloud.jira().setRoutes(QList{refused} + cloud.routes());
+
+    d.click(u"jpdViewPickerButton"_s);
+    d.waitFor(u"jpdViewMenu_All ideas"_s, 10000);
+    settle();
+    d.click(u"jpdViewMenu_All ideas"_s);
+    d.waitFor(u"jpdViewEdit_rename"_s, 5000);
+    settle();
+    d.click(u"jpdViewEdit_rename"_s);
+    d.waitFor(u"jpdRenameViewInput"_s, 5000);
+    settle(600);
+    d.typeText(u"jpdRenameViewInput"_s, u" Q3"_s);
+    d.click(u"jpdRenameViewUpdate"_s);
+    ASSERT_TRUE(d.waitGone(u"jpdRenameViewSheet"_s, 5000));
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *t = d.find(u"toastMessage"_s);
+        return t && t->property("text").toString() ==
+                        u"The name could not be changed: You do not have permission to edit this view."_s;
+    }, 10000)) << "the refusal's reason as a toast";
+    d.saveScreenshot(u"jpd_rename_refused"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded(); }, 5000));
+    EXPECT_EQ(controller()->viewName(), u"All ideas"_s) << "the site kept the old name";
+    d.click(u"jpdViewPickerButton"_s);
+    d.waitFor(u"jpdViewMenu_All ideas"_s, 10000);
+    EXPECT_TRUE(d.find(u"jpdViewRow_All ideas"_s)) << "the picker shows the name the site holds";
+    EXPECT_FALSE(d.find(u"jpdViewRow_All ideas Q3"_s));
+}

@@ -171,7 +171,7 @@ Item {
             tab.controller.commentFailed.connect(m => failure = m)
             field.text = "Keep me"
             tab.send()
-            tryVerify(() => failure === "a, b", 10000)
+            tryVerify(() => failure === "The comment could not be added. a\nb", 10000)
             compare(tab.controller.sending, false)
             compare(field.text, "Keep me")
             compare(tab.rows.length, 11)

@@ -1,5 +1,10 @@
 #include "app/network/app_service/api_types.h"
 
+#include "app/network/app_service/failure_words.h"
+#include "app/app_localization/app_localization.h"
+
+#include <QRegularExpression>
+
 Q_LOGGING_CATEGORY(lcHttp, "orvane.http")
 
 using namespace Qt::Literals::StringLiterals;
@@ -77,6 +82,265 @@ QString valueText(const QVariant &value)
     if (value.canConvert<QString>())
         return value.toString();
     return QString::fromUtf8(json::JsonValue::fromVariant(value).serialize());
+}
+
+// ---- words ----
+
+namespace {
+
+QString localized(const char *key, const QString &fallback)
+{
+    return localization::AppLocalization::current()->text(QString::fromUtf8(key), fallback);
+}
+
+QString noConnectionWords()
+{
+    return localized("failureNoConnection", u"The site could not be reached. Check the network connection and try again."_s);
+}
+
+QString timedOutWords()
+{
+    return localized("failureTimedOut", u"The site did not answer in time. Try again."_s);
+}
+
+QString certificateWords()
+{
+    return localized("failureCertificate",
+                     u"The secure connection was refused: the site's certificate (or this computer's client certificate) was not accepted."_s);
+}
+
+QString cancelledWords()
+{
+    return localized("failureCancelled", u"The request was stopped before it finished."_s);
+}
+
+QString generalWords()
+{
+    return localized("failureGeneral", u"The request failed. Try again."_s);
+}
+
+QString unreadableWords()
+{
+    return localized("failureUnreadable", u"The site's answer could not be read. Try again."_s);
+}
+
+QString statusWords(int status)
+{
+    const QString code = QString::number(status);
+    if (status == 401)
+        return localized("failureSignedOut", u"You are signed out of this site (status %1). Sign in again and retry."_s).arg(code);
+    if (status == 403)
+        return localized("failureNoPermission", u"You do not have permission to do this on the site (status %1)."_s).arg(code);
+    if (status == 404)
+        return localized("failureNotFound", u"Not found on the site (status %1): it may have been deleted or moved."_s).arg(code);
+    if (status == 408 || status == 504)
+        return localized("failureSiteTimedOut", u"The site did not answer in time (status %1). Try again."_s).arg(code);
+    if (status == 429)
+        return localized("failureTooManyRequests", u"The site is busy (status %1). Wait a moment and try again."_s).arg(code);
+    if (status >= 500)
+        return localized("failureSiteError", u"The site had a problem and could not do this (status %1). Try again later."_s).arg(code);
+    if (status >= 400)
+        return localized("failureRefused", u"The site refused the request (status %1)."_s).arg(code);
+    return generalWords();
+}
+
+void logRaw(const QString &what, const QString &raw)
+{
+    qCInfo(lcHttp).noquote() << what << raw.left(2000);
+}
+
+void collectTexts(const json::Node &node, QStringList &out, const QString &field = QString())
+{
+    if (node.isText()) {
+        const QString text = node.toText().trimmed();
+        if (!text.isEmpty())
+            out << (field.isEmpty() ? text : field + u": "_s + text);
+    } else if (node.isList()) {
+        node.items([&](const json::Node &item) {
+            collectTexts(item, out, field);
+            return 0;
+        });
+    } else if (node.isObject()) {
+        // An entry of a list of errors: its own message.
+        for (const char *key : {"message", "errorMessage", "title", "detail"}) {
+            if (node.present(key)) {
+                collectTexts(node.with(key, [](const json::Node &n) { return n; }), out, field);
+                return;
+            }
+        }
+    }
+}
+
+} // namespace
+
+QString jiraErrorText(const QByteArray &body)
+{
+    auto parsed = json::JsonValue::parse(body);
+    if (parsed.isLeft())
+        return {};
+    const json::JsonValue value = std::move(parsed).rightValue();
+    const json::Node root = value.node();
+    QStringList out;
+    if (root.isList()) {
+        collectTexts(root, out);
+        return out.join(u'\n');
+    }
+    if (!root.isObject())
+        return {};
+    root.with("errorMessages", [&](const json::Node &n) { collectTexts(n, out); return 0; });
+    root.with("errors", [&](const json::Node &errors) {
+        if (errors.isObject() && !errors.present("message")) {
+            // {"field": "text"}: the field's name stays, so the user knows which one.
+            errors.forEachMember([&](std::string_view key, const json::Node &n) {
+                collectTexts(n, out, QString::fromUtf8(key.data(), qsizetype(key.size())));
+            });
+        } else {
+            collectTexts(errors, out);
+        }
+        return 0;
+    });
+    if (out.isEmpty()) {
+        for (const char *key : {"errorMessage", "message", "error_description"}) {
+            root.with(key, [&](const json::Node &n) { collectTexts(n, out); return 0; });
+            if (!out.isEmpty())
+                break;
+        }
+    }
+    out.removeDuplicates();
+    return out.join(u'\n');
+}
+
+QString replyWords(int statusCode, const QByteArray &body)
+{
+    const QString jira = jiraErrorText(body);
+    if (!jira.isEmpty())
+        return jira;
+    return statusCode > 0 ? statusWords(statusCode) : unreadableWords();
+}
+
+QString failureWords(const ApiFailure &failure)
+{
+    logRaw(u"request failed:"_s, failure.toText());
+    if (failure.certificateFailure)
+        return certificateWords();
+    switch (failure.kind) {
+    case ApiFailure::Kind::BadResponse:
+        return failure.response ? replyWords(failure.response->statusCode, failure.response->body) : generalWords();
+    case ApiFailure::Kind::Connection:
+        return noConnectionWords();
+    case ApiFailure::Kind::Timeout:
+        return timedOutWords();
+    case ApiFailure::Kind::Tls:
+        return certificateWords();
+    case ApiFailure::Kind::Cancelled:
+        return cancelledWords();
+    case ApiFailure::Kind::Other:
+        break;
+    }
+    return failure.response ? replyWords(failure.response->statusCode, failure.response->body) : generalWords();
+}
+
+namespace {
+
+QString wordsOfText(QString text, int depth)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text == u"null"_s || text == u"Error"_s || text == u"Error:"_s)
+        return generalWords();
+    static const QRegularExpression badResponse(u"^Bad response: status (\\d+): ?(.*)$"_s,
+                                                QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = badResponse.match(text); m.hasMatch())
+        return replyWords(m.captured(1).toInt(), m.captured(2).toUtf8());
+    if (text.startsWith(u"SocketException"_s))
+        return noConnectionWords();
+    if (text.startsWith(u"HandshakeException"_s))
+        return certificateWords();
+    if (text.startsWith(u"Timeout:"_s))
+        return timedOutWords();
+    if (text.startsWith(u"Cancelled:"_s))
+        return cancelledWords();
+    if (text.startsWith(u"Request failed:"_s))
+        return generalWords();
+    if (text.startsWith(u'{') || text.startsWith(u'[')) {
+        const QString jira = jiraErrorText(text.toUtf8());
+        return jira.isEmpty() ? unreadableWords() : jira;
+    }
+    if (text.startsWith(u'<')) {
+        // An error page names its status in its title ("502 Bad Gateway").
+        static const QRegularExpression title(u"<title>\\s*(\\d{3})\\b"_s, QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = title.match(text); m.hasMatch() && m.captured(1).toInt() >= 400)
+            return statusWords(m.captured(1).toInt());
+        return unreadableWords();
+    }
+    // The callback chain's "Error Error <body>": what follows is the reply's
+    // body as it came, words only when it holds Jira's texts.
+    if (text.startsWith(u"Error Error "_s)) {
+        const QString body = text.mid(12).trimmed();
+        if (body.startsWith(u'<') || body.startsWith(u"Bad response"_s) || body.startsWith(u"SocketException"_s) ||
+            body.startsWith(u"HandshakeException"_s) || body.startsWith(u"Timeout:"_s))
+            return wordsOfText(body, depth + 1);
+        const QString jira = jiraErrorText(body.toUtf8());
+        return jira.isEmpty() ? generalWords() : jira;
+    }
+    // The "Error …" texts of the endpoint functions: "Error 404 {body}",
+    // "Error Not Found response : {body}", "Error Bad response: …".
+    static const QRegularExpression prefixed(u"^Error:? (?:(\\d{3}) )?(?:[^{<\\[]*? response : )?(.*)$"_s,
+                                             QRegularExpression::DotMatchesEverythingOption);
+    if (depth < 4) {
+        if (const auto m = prefixed.match(text); m.hasMatch()) {
+            const QString rest = m.captured(2).trimmed();
+            if (!m.captured(1).isEmpty()) {
+                return replyWords(m.captured(1).toInt(), rest.toUtf8());
+            }
+            if (rest != text && !rest.isEmpty() &&
+                (rest.startsWith(u'{') || rest.startsWith(u'[') || rest.startsWith(u'<') || rest.startsWith(u"Error"_s) ||
+                 rest.startsWith(u"Bad response"_s) || rest.startsWith(u"SocketException"_s) ||
+                 rest.startsWith(u"HandshakeException"_s) || rest.startsWith(u"Timeout:"_s) ||
+                 rest.startsWith(u"Cancelled:"_s) || rest.startsWith(u"Request failed:"_s)))
+                return wordsOfText(rest, depth + 1);
+        }
+    }
+    // A body that a JSON reader refused is named by the reader's own message,
+    // which is no help to a user.
+    if (text.contains(u"is not JSON"_s) || text.startsWith(u"JsonError"_s))
+        return unreadableWords();
+    return text;
+}
+
+} // namespace
+
+QString failureWords(const QString &text)
+{
+    const QString words = wordsOfText(text, 0);
+    if (words != text.trimmed())
+        logRaw(u"request failed:"_s, text);
+    return words;
+}
+
+QString failureWords(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<ApiFailure>())
+        return failureWords(value.value<ApiFailure>());
+    if (value.metaType() == QMetaType::fromType<ApiResponse>()) {
+        const auto response = value.value<ApiResponse>();
+        logRaw(u"request refused:"_s, QString::number(response.statusCode) + u' ' + response.toText());
+        return replyWords(response.statusCode, response.body);
+    }
+    if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+        return statusWords(value.toInt());
+    if (!value.isValid() || value.isNull())
+        return generalWords();
+    return failureWords(valueText(value));
+}
+
+QString failureWithReason(const QString &action, const QString &reason)
+{
+    const QString words = reason.trimmed();
+    if (words.isEmpty())
+        return action;
+    if (action.isEmpty())
+        return words;
+    return action + u' ' + words;
 }
 
 } // namespace orvane::network

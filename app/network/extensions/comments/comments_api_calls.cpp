@@ -1,5 +1,7 @@
 #include "app/network/extensions/comments/comments_api_calls.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_util/common_functions.h"
 #include "app/network/app_service/api_service.h"
 #include "app/network/data_models/endpoint_url.h"
@@ -38,7 +40,13 @@ CommentsApiCalls::CommentList readComment(const ApiResponse &r)
 
 ResponseCallback throwing(QString text)
 {
-    return [text](const QVariant &) -> QVariant { throw CallbackError(text); };
+    // The fixed text names the action; the reason follows it in words.
+    return [text](const QVariant &value) -> QVariant {
+        // The client hands the first callback's own text back once more.
+        if (value.typeId() == QMetaType::QString && value.toString().startsWith(text))
+            throw CallbackError(value.toString());
+        throw CallbackError(failureWithReason(text, value.isValid() ? failureWords(value) : QString()));
+    };
 }
 
 } // namespace
@@ -80,12 +88,12 @@ QString CommentsApiCalls::addErrorText(const QVariant &value)
     const auto response = mapping::responseIn(value);
     if (!response) {
         if (value.typeId() == QMetaType::QString)
-            return value.toString();
-        return fallback;
+            return failureWords(value.toString());
+        return value.isValid() ? failureWithReason(fallback, failureWords(value)) : fallback;
     }
     auto parsed = json::JsonValue::parse(response->body);
     if (parsed.isLeft() || !parsed.rightValue().node().isObject())
-        return fallback;
+        return failureWithReason(fallback, replyWords(response->statusCode, {}));
     const json::Node body = parsed.rightValue().node();
     QString commentLevel;
     QStringList errors;
@@ -112,7 +120,7 @@ QString CommentsApiCalls::addErrorText(const QVariant &value)
         return messages.join(u", "_s);
     if (!errors.isEmpty())
         return errors.join(u", "_s);
-    return fallback;
+    return failureWithReason(fallback, replyWords(response->statusCode, {}));
 }
 
 QCoro::Task<QList<CommentsApiCalls::CommentList>> CommentsApiCalls::getAllComments(QString issueKey)

@@ -1,5 +1,7 @@
 #include "app/network/extensions/create/create_api_calls.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/network/app_service/api_service.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
@@ -125,13 +127,19 @@ CreateApiCalls::getCreateIssueFieldsOrder(QString projectId, QString issueTypeId
     });
 }
 
-QCoro::Task<std::optional<CreateApiCalls::ScreenMetaResponse>> CreateApiCalls::getEditMeta(QString issueKey)
+QCoro::Task<std::optional<CreateApiCalls::ScreenMetaResponse>> CreateApiCalls::getEditMeta(QString issueKey,
+                                                                                           std::shared_ptr<QString> failure)
 {
     const QString url = endpointUrl(currentBaseUrl(), u"/rest/api/2/issue/{0}/editmeta"_s, {pathArg(issueKey)});
     const std::function<ScreenMetaResponse(const ApiResponse &)> read = [issueKey](const ApiResponse &r) {
         return mapping::readBody(r, [&](const json::Node &n) { return ScreenMetaResponse::fromEditMeta(issueKey, n); });
     };
-    auto task = mapping::getParsed<ScreenMetaResponse>(url, u"EditScreenBloc"_s, read, &mapping::nothing);
+    const ResponseCallback onError = [failure](const QVariant &value) -> QVariant {
+        if (failure)
+            *failure = failureWords(value);
+        return QVariant();
+    };
+    auto task = mapping::getParsed<ScreenMetaResponse>(url, u"EditScreenBloc"_s, read, onError);
     co_return co_await std::move(task);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // The issue-create and issue-edit forms' requests: the projects and issue
 // types the user may create, the fields of one issue type (classic create
 // metadata, or the per-issue-type pages of Jira 9 and later on Data Center),
@@ -48,8 +50,9 @@ public:
     static QCoro::Task<ScreenFieldOrderResponse> getCreateIssueFieldsOrder(QString projectId, QString issueTypeId,
                                                                            bool isSubTask, QString parentIssueId);
     // The edit metadata of an issue as one project (the key's part before "-");
-    // nothing on an error status.
-    static QCoro::Task<std::optional<ScreenMetaResponse>> getEditMeta(QString issueKey);
+    // nothing on an error status, with the reason in words in `failure` when given.
+    static QCoro::Task<std::optional<ScreenMetaResponse>> getEditMeta(QString issueKey,
+                                                                       std::shared_ptr<QString> failure = nullptr);
     // Creates an issue from the complete body the form built; resolves to
     // Jira's created-issue object. A refusal fails with the "errors" entries
     // ("field : message", joined by ", "), else the "errorMessages".

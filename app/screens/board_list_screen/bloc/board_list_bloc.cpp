@@ -1,5 +1,7 @@
 #include "app/screens/board_list_screen/bloc/board_list_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -75,7 +77,9 @@ QCoro::Task<> BoardListBloc::onRequest(RequestBoardList, Emit emitter)
         if (!self)
             co_return;
         qCInfo(lcBoardList) << "the boards could not be read:" << e.what();
-        emitter(BoardListError{});
+        // The failure stays on screen: it is not an empty list.
+        emitter(BoardListError{network::failureWords(QString::fromUtf8(e.what()))});
+        co_return;
     }
     try {
         auto request = repositories.getRecentBoards();
@@ -157,7 +161,7 @@ QVariantMap BoardListBloc::toMap(const BoardListState &state) const
     if (std::holds_alternative<BoardListLoading>(state))
         return {{u"kind"_s, u"BoardListLoading"_s}};
     if (std::holds_alternative<BoardListError>(state))
-        return {{u"kind"_s, u"BoardListError"_s}};
+        return {{u"kind"_s, u"BoardListError"_s}, {u"message"_s, std::get<BoardListError>(state).message}};
     if (const auto *s = std::get_if<BoardListFiltered>(&state))
         return {{u"kind"_s, u"BoardListFiltered"_s}, {u"boards"_s, rows(s->boards)}};
     if (const auto *s = std::get_if<AllBoardListFiltered>(&state))

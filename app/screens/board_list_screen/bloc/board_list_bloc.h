@@ -53,6 +53,7 @@ struct AllBoardListFiltered {
     friend bool operator==(const AllBoardListFiltered &, const AllBoardListFiltered &) = default;
 };
 struct BoardListError {
+    QString message; // why the boards could not be read, in words
     friend bool operator==(const BoardListError &, const BoardListError &) = default;
 };
 using BoardListState =

@@ -18,6 +18,7 @@ Rectangle {
     readonly property string face: {
         switch (st.kind) {
         case "BoardListLoading": return "loading"
+        case "BoardListError": return "error"
         case "BoardListLoaded": return boards.length > 0 ? "list" : "empty"
         case "AllBoardListFiltered":
         case "BoardListFiltered": return boards.length > 0 ? "list" : "none"
@@ -86,9 +87,22 @@ Rectangle {
         }
     }
 
+    FailureState {
+        objectName: "boardsFailure"
+        namePrefix: "boardsFailure"
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: screen.face === "error"
+        title: L.text("boardsNotLoaded", "The boards could not be loaded.")
+        message: visible ? (screen.st.message || "") : ""
+        onRetry: screen.bloc.requestBoardList()
+    }
+
     ListView {
         id: list
         objectName: "boardsList"
+        visible: screen.face !== "error"
         anchors.top: appBar.bottom
         anchors.bottom: parent.bottom
         x: 16

@@ -1,5 +1,7 @@
 #include "app/screens/board_screen/bloc/board_requests.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/network/app_service/api_types.h"
@@ -99,11 +101,11 @@ DeletionAnswer readDeletion(const std::optional<QVariantMap> &result)
         localization::AppLocalization::current()->text(u"issueNotDeleted"_s, u"The issue could not be deleted."_s);
     const QVariant reply = result->value(u"result"_s);
     if (reply.metaType() != QMetaType::fromType<network::ApiResponse>())
-        return {false, notDeleted};
+        return {false, network::failureWithReason(notDeleted, network::failureWords(reply))};
     const auto response = reply.value<network::ApiResponse>();
     if (response.statusCode == 204)
         return {true, std::nullopt};
-    return {false, firstErrorMessage(response.body).value_or(notDeleted)};
+    return {false, network::failureWithReason(notDeleted, network::failureWords(QVariant::fromValue(response)))};
 }
 
 } // namespace orvane::board

@@ -1,5 +1,7 @@
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
@@ -170,10 +172,10 @@ QCoro::Task<> CommentsBloc::onRequest(RequestComments event, bloc::Emitter<Comme
         emitter(std::move(loaded));
     } catch (const network::CallbackError &e) {
         if (self && event.issueKey == m_latestIssueKey)
-            emitter(ErrorLoadingComments{e.text(), ++m_revision});
+            emitter(ErrorLoadingComments{network::failureWords(e.text()), ++m_revision});
     } catch (const std::exception &e) {
         if (self && event.issueKey == m_latestIssueKey)
-            emitter(ErrorLoadingComments{QString::fromUtf8(e.what()), ++m_revision});
+            emitter(ErrorLoadingComments{network::failureWords(QString::fromUtf8(e.what())), ++m_revision});
     }
 }
 

@@ -166,15 +166,14 @@ Item {
             }
         }
 
-        Text {
+        FailureState {
             objectName: "commentsError"
-            anchors.centerIn: parent
+            namePrefix: "commentsError"
+            anchors.fill: parent
             visible: list.kind === "ErrorLoadingComments"
-            text: L.text("somethingWentWrong", "Something went wrong")
-            textFormat: Text.PlainText
-            font.family: Theme.fontFamily
-            font.pixelSize: 16
-            color: Theme.color(ColorKey.GrayText)
+            title: L.text("commentsNotLoaded", "The comments could not be loaded.")
+            message: visible ? (list.blocState.message || "") : ""
+            onRetry: list.loadComments()
         }
 
         Column {

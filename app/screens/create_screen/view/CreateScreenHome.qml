@@ -94,7 +94,7 @@ Item {
         id: plainBar
         objectName: "createPlainBar"
         visible: page.stateKind === "CreateGetFieldsError" || page.stateKind === "CreateScreenLoading"
-                 || page.stateKind === "CreateScreenProjectsLoaded"
+                 || page.stateKind === "CreateScreenProjectsLoaded" || page.stateKind === "CreateScreenLoadingError"
         width: parent.width
         leading: closeButton
         actions: page.stateKind === "CreateScreenProjectsLoaded" ? [refreshOnly] : []
@@ -103,7 +103,8 @@ Item {
 
     Column {
         objectName: "createErrorPage"
-        visible: page.stateKind === "CreateGetFieldsError"
+        // The fields could not be read, or the project's issue types.
+        visible: page.stateKind === "CreateGetFieldsError" || page.stateKind === "CreateScreenLoadingError"
         anchors.centerIn: parent
         width: parent.width - 32
         spacing: 16
@@ -113,7 +114,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            text: formController.errorMessage
+            text: page.stateKind === "CreateScreenLoadingError"
+                  ? L.text("issueTypesNotLoaded", "The issue types of this project could not be loaded.")
+                  : formController.errorMessage
             font.family: Theme.fontFamily
             font.pixelSize: 15
             color: "black"
@@ -122,7 +125,7 @@ Item {
             objectName: "createRetryButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: L.text("retry", "Retry")
-            onClicked: formController.retry()
+            onClicked: page.stateKind === "CreateScreenLoadingError" ? formController.refresh() : formController.retry()
             background: Rectangle { radius: 6; color: Theme.color(ColorKey.PrimaryColor) }
             contentItem: Text {
                 text: L.text("retry", "Retry")

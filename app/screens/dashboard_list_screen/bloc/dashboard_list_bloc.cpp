@@ -1,5 +1,7 @@
 #include "app/screens/dashboard_list_screen/bloc/dashboard_list_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/app_database.h"
@@ -155,7 +157,7 @@ QCoro::Task<> DashboardListBloc::onRequest(RequestDashboardList, Emit emitter)
     } catch (const std::exception &e) {
         qCDebug(lcDashboards) << "the dashboard list failed:" << e.what();
         if (self)
-            emitter(DashboardListError{});
+            emitter(DashboardListError{network::failureWords(QString::fromUtf8(e.what()))});
     }
 }
 
@@ -243,7 +245,7 @@ QVariantMap DashboardListBloc::toMap(const DashboardListState &state) const
         return {{u"kind"_s, u"DashboardListLoaded"_s}, {u"count"_s, s->others.size() + s->favourites.size()}};
     if (const auto *s = std::get_if<DashboardAddRemoveFavorite>(&state))
         return {{u"kind"_s, u"AddRemoveFavorite"_s}, {u"id"_s, s->id}, {u"count"_s, s->others.size() + s->favourites.size()}};
-    return {{u"kind"_s, u"DashboardListError"_s}};
+    return {{u"kind"_s, u"DashboardListError"_s}, {u"message"_s, std::get<DashboardListError>(state).message}};
 }
 
 } // namespace orvane::dashboards

@@ -49,6 +49,7 @@ struct DashboardAddRemoveFavorite {
     }
 };
 struct DashboardListError {
+    QString message; // why the list could not be read, in words
     friend bool operator==(const DashboardListError &, const DashboardListError &) = default;
 };
 using DashboardListState =

@@ -105,9 +105,21 @@ Rectangle {
         anchors.top: appBar.bottom
         width: parent.width
         height: parent.height - appBar.height
-        visible: page.kind === "DashboardListError" || (page.kind !== "DashboardListLoading" && list.count === 0)
+        visible: page.kind !== "DashboardListError" && page.kind !== "DashboardListLoading" && list.count === 0
         message: L.text("thereAreNoDashboardsStTheMoment", "There are no dashboards at the moment.")
         onDragEnded: if (contentY < -60) page.getData()
+    }
+
+    FailureState {
+        objectName: "dashboardFailure"
+        namePrefix: "dashboardFailure"
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: page.kind === "DashboardListError"
+        title: L.text("dashboardsNotLoaded", "The dashboards could not be loaded.")
+        message: visible ? (page.bloc.state.message || "") : ""
+        onRetry: page.getData()
     }
 
     ListView {

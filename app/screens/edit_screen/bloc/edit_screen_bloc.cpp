@@ -1,5 +1,7 @@
 #include "app/screens/edit_screen/bloc/edit_screen_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/parse_issues_values/parse_issues_values.h"
 #include "app/core/coro.h"
@@ -264,7 +266,7 @@ QCoro::Task<> EditScreenBloc::onLoadIssueDetails(LoadIssueDetails e, Emit out)
         if (!self || generation != m_generation)
             co_return;
         if (read.isLeft()) {
-            out(next<EditScreenError>());
+            out(failed(network::failureWords(read.leftValue().message)));
             co_return;
         }
         IssuesDetailsResponse issue = read.rightValue();
@@ -302,20 +304,23 @@ QCoro::Task<> EditScreenBloc::buildForm(IssuesDetailsResponse issue, QString eve
     } catch (const std::exception &ex) {
         qCWarning(lcEditForm) << "the issue's values could not be read:" << ex.what();
         if (self && generation == m_generation)
-            out(next<EditScreenError>());
+            out(failed(network::failureWords(QString::fromUtf8(ex.what()))));
         co_return;
     }
     if (!self || generation != m_generation)
         co_return;
 
     // The metadata and the quick-edit order at the same time.
-    auto metaCall = network::CreateApiCalls::getEditMeta(key);
+    auto metaWords = std::make_shared<QString>();
+    auto metaCall = network::CreateApiCalls::getEditMeta(key, metaWords);
     auto orderCall = orderOrNothing(id);
     std::optional<ScreenMetaResponse> meta;
+    QString metaFailure;
     try {
         meta = co_await std::move(metaCall);
     } catch (const std::exception &ex) {
         qCWarning(lcEditForm) << "no edit metadata:" << ex.what();
+        metaFailure = network::failureWords(QString::fromUtf8(ex.what()));
     }
     auto order = co_await std::move(orderCall);
     if (!self || generation != m_generation)
@@ -324,7 +329,9 @@ QCoro::Task<> EditScreenBloc::buildForm(IssuesDetailsResponse issue, QString eve
     if (order)
         m_fieldOrder = order;
     if (!meta) {
-        out(next<EditScreenError>());
+        if (metaFailure.isEmpty())
+            metaFailure = metaWords->isEmpty() ? network::failureWords(QString()) : *metaWords;
+        out(failed(metaFailure));
         co_return;
     }
     m_changes.setOldValues(meta, prefill);
@@ -344,7 +351,7 @@ QCoro::Task<> EditScreenBloc::buildForm(IssuesDetailsResponse issue, QString eve
     m_load = load;
     const bool shown = co_await issue_forms::showFields(load, lcEditForm);
     if (!shown && self && generation == m_generation)
-        out(next<EditScreenError>());
+        out(failed(network::failureWords(QString())));
 }
 
 QCoro::Task<> EditScreenBloc::onBuildEditFields(BuildEditFields e, Emit out)
@@ -536,8 +543,10 @@ QVariantMap EditScreenBloc::toMap(const EditScreenState &state) const
             else if constexpr (std::is_same_v<S, EditScreenLoaded>) {
                 m.insert(u"kind"_s, u"EditScreenLoaded"_s);
                 m.insert(u"fieldCount"_s, int(s.fields.size()));
-            } else
+            } else {
                 m.insert(u"kind"_s, u"EditScreenError"_s);
+                m.insert(u"message"_s, s.message);
+            }
             return m;
         },
         state);

@@ -98,6 +98,7 @@ struct EditScreenLoaded : EditRevision {
     ORVANE_EDIT_STATE_EQ(EditScreenLoaded)
 };
 struct EditScreenError : EditRevision {
+    QString message; // why the form could not be built, in words
     ORVANE_EDIT_STATE_EQ(EditScreenError)
 };
 #undef ORVANE_EDIT_STATE_EQ
@@ -190,6 +191,12 @@ private:
     {
         S s;
         s.revision = ++m_revision;
+        return s;
+    }
+    EditScreenError failed(const QString &words) const
+    {
+        auto s = next<EditScreenError>();
+        s.message = words;
         return s;
     }
     EditScreenLoaded loaded() const;

@@ -7,8 +7,8 @@ import Orvane
 // The page that edits an issue's fields: a progress view while the form is
 // built, then the form (in tabs when Jira's quick-edit form has two or more)
 // with Save and a back button that asks before discarding the changes; when
-// the form cannot be built, the error view with a back button, which a pull
-// starts again.
+// the form cannot be built, the reason with Retry and Close (a pull starts
+// again too).
 Item {
     id: page
     objectName: "editScreen"
@@ -123,7 +123,7 @@ Item {
         leading: plainBack
         actions: []
     }
-    ListView {
+    Flickable {
         id: errorView
         objectName: "editErrorView"
         visible: page.stateKind === "EditScreenError"
@@ -131,13 +131,23 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         clip: true
+        contentHeight: Math.max(height + 1, failure.implicitHeight)
         boundsBehavior: Flickable.DragOverBounds
-        model: 1
-        delegate: NoResults {
+        onDragEnded: if (contentY < -70) formController.retry()
+        // The reason, Retry and Close: a page opened in a dialog has no
+        // back button of the toolkit to leave by.
+        FailureState {
+            id: failure
+            objectName: "editFailure"
+            namePrefix: "editFailure"
             width: errorView.width
-            message: L.text("editErrorMessage", "An error has occured , please try again later.")
+            height: errorView.height
+            title: L.text("editErrorMessage", "An error has occured , please try again later.")
+            message: errorView.visible && formController.stateMessage ? formController.stateMessage : ""
+            showClose: true
+            onRetry: formController.retry()
+            onClose: formController.discard()
         }
-        onDragEnded: if (contentY - originY < -70) formController.retry()
     }
 
     Item {

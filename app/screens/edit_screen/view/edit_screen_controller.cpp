@@ -81,6 +81,11 @@ QString EditScreenController::stateKind() const
     return m_bloc ? m_bloc->stateMap().value(u"kind"_s).toString() : QString();
 }
 
+QString EditScreenController::stateMessage() const
+{
+    return m_bloc ? m_bloc->stateMap().value(u"message"_s).toString() : QString();
+}
+
 QStringList EditScreenController::tabLabels() const
 {
     QStringList out;

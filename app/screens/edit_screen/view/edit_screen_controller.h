@@ -34,6 +34,8 @@ class EditScreenController : public QObject, public QQmlParserStatus, public iss
     Q_PROPERTY(QVariant description MEMBER m_description NOTIFY argumentsChanged)
 
     Q_PROPERTY(QString stateKind READ stateKind NOTIFY built)
+    // Why the form could not be built, in words (empty unless it failed).
+    Q_PROPERTY(QString stateMessage READ stateMessage NOTIFY built)
     Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY built)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY built)
 
@@ -44,6 +46,7 @@ public:
     EditScreenBloc *bloc() const { return m_bloc; }
     void setBloc(EditScreenBloc *bloc);
     QString stateKind() const;
+    QString stateMessage() const;
     // The quick-edit form's tabs when it has two or more, else none.
     QStringList tabLabels() const;
     bool isSaving() const { return m_bloc && m_bloc->isSaving(); }

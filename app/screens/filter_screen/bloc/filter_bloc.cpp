@@ -1,5 +1,7 @@
 #include "app/screens/filter_screen/bloc/filter_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/app_database.h"
@@ -69,7 +71,18 @@ QList<SingleFilter> matching(const QList<SingleFilter> &list, const QString &tex
 
 QCoro::Task<int> boolAsInt(QCoro::Task<bool> task) { co_return (co_await std::move(task)) ? 1 : 0; }
 
-QString failureText(const std::exception &e) { return QString::fromUtf8(e.what()); }
+QString failureText(const std::exception &e) { return network::failureWords(QString::fromUtf8(e.what())); }
+
+// A list call the site refused: its reason in words.
+class Refused : public std::runtime_error
+{
+public:
+    explicit Refused(const network::ApiResponse &response)
+        : std::runtime_error("refused"), words(network::failureWords(QVariant::fromValue(response)))
+    {
+    }
+    QString words;
+};
 
 } // namespace
 
@@ -228,8 +241,10 @@ QCoro::Task<> FilterBloc::onRequest(RequestFilter, Emit emitter)
         if (!self)
             co_return;
         if (!filters)
-            throw std::runtime_error("the filter list got no response");
-        if (accepted(filters->statusCode)) {
+            throw std::runtime_error("");
+        if (!accepted(filters->statusCode))
+            throw Refused(*filters);
+        {
             const json::JsonValue body = network::mapping::bodyJson(*filters);
             if (body.node().has("filters")) {
                 if (const auto list = body.node().optList("filters", &SingleFilter::fromJson))
@@ -240,13 +255,17 @@ QCoro::Task<> FilterBloc::onRequest(RequestFilter, Emit emitter)
         if (!self)
             co_return;
         if (!favourites)
-            throw std::runtime_error("the favourite filters got no response");
+            throw std::runtime_error("");
+        // A site without favourites for the user may refuse the list: none then.
         if (accepted(favourites->statusCode))
             m_favourites += parseList(network::mapping::bodyJson(*favourites).node());
         m_others.removeIf([this](const SingleFilter &f) { return m_favourites.contains(f); });
         dedupe(m_others);
         dedupe(m_favourites);
         emitter(FilterLoaded{m_others, m_favourites, true});
+    } catch (const Refused &e) {
+        if (self)
+            emitter(FilterError{e.words});
     } catch (const std::exception &e) {
         if (self)
             emitter(FilterError{failureText(e)});

@@ -111,9 +111,21 @@ Rectangle {
         anchors.top: appBar.bottom
         width: parent.width
         height: parent.height - appBar.height
-        visible: (page.kind === "FilterLoaded" && list.count === 0) || page.kind === "FilterError"
-        message: page.kind === "FilterError" ? L.text("thereAreNoFiltersAtTheMoment", "There are no filters at the moment.") : undefined
+        visible: page.kind === "FilterLoaded" && list.count === 0
+        message: L.text("thereAreNoFiltersAtTheMoment", "There are no filters at the moment.")
         onDragEnded: if (contentY < -60) page.reload()
+    }
+
+    FailureState {
+        objectName: "filterFailure"
+        namePrefix: "filterFailure"
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: page.kind === "FilterError"
+        title: L.text("filtersNotLoaded", "The filters could not be loaded.")
+        message: visible ? (page.bloc.state.message || "") : ""
+        onRetry: page.reload()
     }
 
     ListView {

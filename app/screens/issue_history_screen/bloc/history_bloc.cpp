@@ -1,5 +1,7 @@
 #include "app/screens/issue_history_screen/bloc/history_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
@@ -130,7 +132,7 @@ QCoro::Task<> HistoryBloc::onLoad(LoadHistory event, bloc::Emitter<HistoryState>
         // A pull that fails keeps nothing stale on screen either: the error
         // with its Retry replaces the list.
         m_entries.setEntries({});
-        QString message = error.message.isEmpty() ? CommonFunctions::checkApiError(QString()) : error.message;
+        QString message = network::failureWords(error.message);
         emitter(HistoryError{message, ++m_serial});
         co_return;
     }

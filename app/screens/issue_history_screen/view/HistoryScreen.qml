@@ -138,6 +138,7 @@ Rectangle {
             objectName: "historyEmpty"
             visible: page.kind === "loaded" && historyBloc.entries.count === 0
             anchors.fill: parent
+            message: L.text("noHistoryYet", "This issue has no history yet: nothing has been changed since it was created.")
             onDragEnded: if (contentY < -64) historyBloc.refresh(page.issueKey)
         }
 

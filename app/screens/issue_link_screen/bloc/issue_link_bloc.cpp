@@ -1,5 +1,7 @@
 #include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/qml_task_guard.h"
@@ -191,7 +193,8 @@ QCoro::Task<> IssueLinkBloc::onLoad(LoadIssueLink event, Emitter emitter)
         co_return;
     if (result.isLeft()) {
         qCInfo(lcIssueLink) << "link types failed:" << result.leftValue().statusCode;
-        co_return; // the page stays in its first state; pulling down tries again
+        emitter(IssueLinkError{network::failureWords(result.leftValue().message), ++m_revision});
+        co_return;
     }
     m_linkTypes = entriesFor(result.rightValue().issueLinkTypes);
     emitter(loaded());
@@ -303,6 +306,8 @@ QVariantMap IssueLinkBloc::toMap(const IssueLinkState &state) const
 {
     if (std::holds_alternative<IssueLinkInitial>(state))
         return {{u"kind"_s, u"IssueLinkInitial"_s}};
+    if (const auto *e = std::get_if<IssueLinkError>(&state))
+        return {{u"kind"_s, u"IssueLinkError"_s}, {u"message"_s, e->message}};
     const auto &s = std::get<IssueLinkLoaded>(state);
     const auto account = network::CurrentAccount::get();
     const QString base = account ? account->baseUrl : QString();

@@ -79,7 +79,13 @@ struct IssueLinkLoaded {
     // Every state is delivered: a change in place still brings a new revision.
     friend bool operator==(const IssueLinkLoaded &a, const IssueLinkLoaded &b) { return a.revision == b.revision; }
 };
-using IssueLinkState = std::variant<IssueLinkInitial, IssueLinkLoaded>;
+// The link types could not be read: the reason in words; Retry loads again.
+struct IssueLinkError {
+    QString message;
+    int revision = 0;
+    friend bool operator==(const IssueLinkError &, const IssueLinkError &) = default;
+};
+using IssueLinkState = std::variant<IssueLinkInitial, IssueLinkLoaded, IssueLinkError>;
 
 class IssueLinkBloc : public bloc::Bloc<IssueLinkEvent, IssueLinkState>
 {

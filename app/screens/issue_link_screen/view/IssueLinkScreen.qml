@@ -115,9 +115,24 @@ Rectangle {
         }
     }
 
+    FailureState {
+        objectName: "issueLinkFailure"
+        namePrefix: "issueLinkFailure"
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: screen.linkState.kind === "IssueLinkError"
+        title: L.text("linkTypesNotLoaded", "The link types could not be loaded.")
+        message: visible ? (screen.linkState.message || "") : ""
+        showClose: true
+        onRetry: linkBloc.load(screen.issueKey)
+        onClose: screen.close()
+    }
+
     Flickable {
         id: body
         objectName: "issueLinkBody"
+        visible: screen.linkState.kind !== "IssueLinkError"
         anchors.top: appBar.bottom
         anchors.bottom: parent.bottom
         width: parent.width

@@ -285,7 +285,7 @@ QCoro::Task<> IssuesBloc::onGetIssues(GetIssues event, Emit emitter)
             emitter(snapshot());
     } else {
         failed = true;
-        emitter(IssuesError{page.leftValue().message});
+        emitter(IssuesError{network::failureWords(page.leftValue().message)});
     }
 
     if (project) {
@@ -527,7 +527,7 @@ QCoro::Task<> IssuesBloc::onDeleteIssue(DeleteIssue event, Emit emitter)
     if (!self)
         co_return;
     if (showRefusal(result, emitter)) {
-        Q_EMIT deleteFinished(key, false, result.leftValue().message);
+        Q_EMIT deleteFinished(key, false, network::failureWords(result.leftValue().message));
         co_return;
     }
     qsizetype at = m_issues.indexOf(event.issue);
@@ -629,7 +629,7 @@ QCoro::Task<> IssuesBloc::onSortIssues(SortIssues event, Emit emitter)
         co_return;
     if (page.isLeft()) {
         IssuesLoaded failed = snapshot();
-        failed.message = page.leftValue().message;
+        failed.message = network::failureWords(page.leftValue().message);
         emitter(failed);
         co_return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/network/app_service/failure_words.h"
+
 // One issue list: its JQL, the pages loaded so far, the issue selected in the
 // two-pane layout, the fields it can be sorted by and, for a service-desk
 // project, the project's queues with their counts.
@@ -195,7 +197,7 @@ private:
     {
         if (!result.isLeft())
             return false;
-        emitter(snapshotWithMessage(result.leftValue().message));
+        emitter(snapshotWithMessage(network::failureWords(result.leftValue().message)));
         return true;
     }
     // The list after `issue` changed (telling whether it is the selected one).

@@ -41,6 +41,11 @@ JpdBlocTexts JpdBlocTexts::localized()
     tr(t.archiveRequestFailed, "jpdArchiveRequestFailed");
     tr(t.restoreRequestFailed, "jpdRestoreRequestFailed");
     tr(t.siteUnknown, "jpdSiteUnknown");
+    tr(t.noArchiveFields, "jpdNoArchiveFields");
+    tr(t.viewNotSaved, "jpdViewNotSaved");
+    tr(t.viewNotRenamed, "jpdViewNotRenamed");
+    tr(t.viewNotCreated, "jpdViewNotCreated");
+    tr(t.sectionNotCreated, "jpdSectionNotCreated");
     return t;
 }
 

@@ -36,6 +36,12 @@ struct JpdBlocTexts {
     QString archiveRequestFailed = QStringLiteral("Product Discovery did not archive the idea: ");
     QString restoreRequestFailed = QStringLiteral("Product Discovery did not restore the idea: ");
     QString siteUnknown = QStringLiteral("the site's cloud id is not known");
+    QString noArchiveFields =
+        QStringLiteral("This project has no archive fields (Archived with a \"Yes\" option, Archived by, Archived on), so its ideas cannot be archived.");
+    QString viewNotSaved = QStringLiteral("The view could not be saved: ");
+    QString viewNotRenamed = QStringLiteral("The name could not be changed: ");
+    QString viewNotCreated = QStringLiteral("The view could not be created: ");
+    QString sectionNotCreated = QStringLiteral("The section could not be created: ");
 
     // The texts of the current language.
     static JpdBlocTexts localized();
@@ -196,11 +202,13 @@ private:
     QCoro::Task<> changeArchiveState(QString ideaKey, bool archive, EmitterT emitter);
     // Reads the idea's archive field from the site into the local idea.
     QCoro::Task<> reloadArchiveState(QString ideaKey);
-    // A view edit: configures the board for the target, sends its update,
-    // changes every copy of the view locally, then configures the board for
-    // the current view again.
+    // A view edit: configures the board for the target, sends its update and,
+    // once the site has taken it, changes every copy of the view locally (a
+    // refusal is shown after `refusedText` and leaves the view as it was),
+    // then configures the board for the current view again.
     QCoro::Task<> editTargetView(std::shared_ptr<polaris::Views> target, std::optional<QString> name,
-                                 std::optional<QString> emoji, std::function<void(polaris::Views &)> change);
+                                 std::optional<QString> emoji, std::function<void(polaris::Views &)> change,
+                                 QString refusedText);
     // View saves, one at a time per view.
     QCoro::Task<> sendViewUpdates(QString viewId);
 

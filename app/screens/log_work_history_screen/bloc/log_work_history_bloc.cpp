@@ -1,5 +1,7 @@
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_util/common_functions.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/extensions/worklogs/worklogs_api_calls.h"
@@ -50,7 +52,7 @@ QCoro::Task<> LogWorkHistoryBloc::onInitialize(InitializeLogWorkHistory event,
     if (!self)
         co_return;
     if (result.isLeft()) {
-        emitter(LogWorkHistoryError{result.leftValue().message});
+        emitter(LogWorkHistoryError{network::failureWords(result.leftValue().message)});
         co_return;
     }
     m_workLog = result.rightValue();

@@ -92,11 +92,22 @@ Rectangle {
 
         NoResults {
             objectName: "worklogHistoryEmpty"
-            visible: page.blocState.kind === "error" || (page.blocState.kind === "loaded" && page.groups.length === 0)
+            visible: page.blocState.kind === "loaded" && page.groups.length === 0
             width: parent.width
             height: 400
             interactive: false
-            message: page.blocState.kind === "error" ? page.blocState.message : undefined
+            message: L.text("noWorkLoggedYet", "No work has been logged on this issue yet.")
+        }
+
+        FailureState {
+            objectName: "worklogHistoryFailure"
+            namePrefix: "worklogHistoryFailure"
+            visible: page.blocState.kind === "error"
+            width: parent.width
+            height: 400
+            title: L.text("workLogsNotLoaded", "The work logs could not be loaded.")
+            message: visible ? (page.blocState.message || "") : ""
+            onRetry: page.reload()
         }
     }
 

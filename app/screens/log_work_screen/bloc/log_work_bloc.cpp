@@ -1,5 +1,7 @@
 #include "app/screens/log_work_screen/bloc/log_work_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/main/bloc_registry.h"
 #include "app/screens/log_work_screen/utils/date_formatter_handler.h"
 
@@ -40,7 +42,7 @@ QCoro::Task<> LogWorkBloc::onInitialize(InitializeLogWorkEvent event, bloc::Emit
     if (!self || emitter.isDone())
         co_return;
     if (result.isLeft()) {
-        emitter(ErrorState{});
+        emitter(ErrorState{network::failureWords(result.leftValue().message)});
         co_return;
     }
     m_timeTracking = result.rightValue();
@@ -68,6 +70,7 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
     if (result.isLeft()) {
         outcome.timeTracking = m_shared;
         outcome.isFailed = true;
+        outcome.failure = network::failureWords(result.leftValue().message);
         emitter(outcome);
         co_return;
     }
@@ -122,7 +125,7 @@ QVariantMap LogWorkBloc::toMap(const LogWorkState &state) const
             } else if constexpr (std::is_same_v<S, LogWorkLoading>) {
                 return {{u"kind"_s, u"loading"_s}};
             } else if constexpr (std::is_same_v<S, ErrorState>) {
-                return {{u"kind"_s, u"error"_s}};
+                return {{u"kind"_s, u"error"_s}, {u"message"_s, s.message}};
             } else {
                 std::optional<models::TimeTracking> tracking;
                 if (s.timeTracking)
@@ -133,6 +136,7 @@ QVariantMap LogWorkBloc::toMap(const LogWorkState &state) const
                         {u"isSubmitting"_s, s.isSubmitting},
                         {u"isLogged"_s, s.isLogged},
                         {u"isFailed"_s, s.isFailed},
+                        {u"failure"_s, s.failure},
                         {u"animate"_s, s.animate}};
             }
         },

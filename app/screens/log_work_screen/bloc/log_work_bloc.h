@@ -43,6 +43,7 @@ struct LogWorkLoaded {
     bool isSubmitting = false;
     bool isLogged = false;
     bool isFailed = false;
+    QString failure; // the reason a save was refused, in words
     bool animate = false;
     friend bool operator==(const LogWorkLoaded &a, const LogWorkLoaded &b)
     {
@@ -50,6 +51,7 @@ struct LogWorkLoaded {
     }
 };
 struct ErrorState {
+    QString message; // why the time tracking could not be read, in words
     friend bool operator==(const ErrorState &, const ErrorState &) = default;
 };
 using LogWorkState = std::variant<LogWorkInitial, LogWorkLoading, LogWorkLoaded, ErrorState>;

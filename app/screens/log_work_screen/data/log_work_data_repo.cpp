@@ -3,6 +3,7 @@
 #include "app/core/json/json.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_service.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/screens/log_work_screen/utils/date_formatter_handler.h"
 
@@ -51,11 +52,12 @@ std::optional<network::ApiResponse> responseOf(const QVariant &value)
     return std::nullopt;
 }
 
-ErrorDataModel failure(const std::optional<network::ApiResponse> &response, const QString &what)
+// The refusal in words (what was asked stays in the log with the raw reply).
+ErrorDataModel failure(const QVariant &result, const std::optional<network::ApiResponse> &response, const QString &what)
 {
-    if (!response)
-        return ErrorDataModel{500, what};
-    return ErrorDataModel{response->statusCode, what + u": status "_s + QString::number(response->statusCode)};
+    qCInfo(lcHttp).noquote() << what << (response ? response->statusCode : 0);
+    const QString words = network::failureWords(result);
+    return ErrorDataModel{response ? response->statusCode : 500, words};
 }
 
 } // namespace
@@ -76,7 +78,7 @@ QCoro::Task<Either<ErrorDataModel, models::TimeTracking>> LogWorkDataRepo::getTi
         const QVariant result = co_await network::ApiService::post(std::move(body), url, passOn, passOn, options);
         const auto response = responseOf(result);
         if (!response || response->statusCode != 200)
-            co_return Left(failure(response, u"The time tracking could not be read"_s));
+            co_return Left(failure(result, response, u"The time tracking could not be read"_s));
         auto doc = json::JsonValue::parse(response->body);
         if (doc.isLeft())
             co_return Left(ErrorDataModel{500, doc.leftValue().toString()});
@@ -125,7 +127,7 @@ QCoro::Task<Either<ErrorDataModel, Done>> LogWorkDataRepo::logWork(std::optional
         const QVariant result = co_await network::ApiService::post(std::move(payload), url, passOn, passOn, options);
         const auto response = responseOf(result);
         if (!response || response->statusCode != 201)
-            co_return Left(failure(response, u"The work was not logged"_s));
+            co_return Left(failure(result, response, u"The work was not logged"_s));
         co_return Right(Done{});
     } catch (const std::exception &e) {
         co_return Left(ErrorDataModel{500, QString::fromUtf8(e.what())});

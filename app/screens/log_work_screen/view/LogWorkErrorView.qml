@@ -2,10 +2,12 @@ import QtQuick
 import Orvane
 
 // The log-work page when the time tracking could not be read: back arrow,
-// title and the empty-result view; pulling it down reloads.
+// title, the reason with Retry and Close; pulling it down reloads too.
 AppScaffold {
     id: root
     objectName: "logWorkError"
+
+    property string message
 
     signal back()
     signal reload()
@@ -17,10 +19,15 @@ AppScaffold {
     }
     refreshAction: () => root.reload()
 
-    NoResults {
-        objectName: "logWorkNoResults"
+    FailureState {
+        objectName: "logWorkFailure"
+        namePrefix: "logWorkFailure"
         width: parent.width
         height: 400
-        interactive: false
+        title: L.text("timeTrackingNotLoaded", "The time tracking of this issue could not be loaded.")
+        message: root.message
+        showClose: true
+        onRetry: root.reload()
+        onClose: root.back()
     }
 }

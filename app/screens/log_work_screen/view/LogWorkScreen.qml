@@ -39,7 +39,8 @@ Rectangle {
                                         () => {})
         else if (state.isFailed)
             CommonFunctions.alertDialog(L.text("error", "Error"),
-                                        L.text("errorPleaseTryAgain", "Error! Please try again."), () => {})
+                                        L.text("errorPleaseTryAgain", "Error! Please try again.")
+                                        + (state.failure ? "\n" + state.failure : ""), () => {})
     }
 
     // Shows the bloc's state; a state that just arrived also shows its outcome.
@@ -80,6 +81,7 @@ Rectangle {
     Component {
         id: errorComponent
         LogWorkErrorView {
+            message: screen.blocState.message || ""
             onBack: screen.close(undefined)
             onReload: screen.bloc.initialize("", false)
         }

@@ -1,5 +1,7 @@
 #include "app/screens/project_screen/bloc/project_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
@@ -230,7 +232,7 @@ QCoro::Task<> ProjectBloc::onRequest(RequestProject, Emit emitter)
     } catch (const std::exception &e) {
         qCDebug(lcProjects) << "the project list failed:" << e.what();
         if (self)
-            emitter(ProjectsError{});
+            emitter(ProjectsError{network::failureWords(QString::fromUtf8(e.what()))});
     }
 }
 
@@ -313,7 +315,7 @@ QVariantMap ProjectBloc::toMap(const ProjectState &state) const
         return {{u"kind"_s, u"ProjectsLoading"_s}};
     if (const auto *s = std::get_if<ProjectsLoaded>(&state))
         return {{u"kind"_s, u"ProjectsLoaded"_s}, {u"count"_s, s->projects.size()}};
-    return {{u"kind"_s, u"ProjectsError"_s}};
+    return {{u"kind"_s, u"ProjectsError"_s}, {u"message"_s, std::get<ProjectsError>(state).message}};
 }
 
 } // namespace orvane::projects

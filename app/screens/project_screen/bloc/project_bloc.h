@@ -38,6 +38,7 @@ struct ProjectsLoaded {
     friend bool operator==(const ProjectsLoaded &, const ProjectsLoaded &) { return false; }
 };
 struct ProjectsError {
+    QString message; // why the list could not be loaded, in words
     friend bool operator==(const ProjectsError &, const ProjectsError &) { return false; }
 };
 using ProjectState = std::variant<ProjectsLoading, ProjectsLoaded, ProjectsError>;

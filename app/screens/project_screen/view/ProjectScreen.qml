@@ -108,8 +108,21 @@ Rectangle {
         anchors.top: appBar.bottom
         width: parent.width
         height: parent.height - appBar.height
-        visible: page.kind === "ProjectsError"
+        visible: page.kind === "ProjectsLoaded" && page.bloc.state.count === 0
+        message: L.text("noProjectsToShow", "There are no projects to show.")
         onDragEnded: if (contentY < -60) page.reload()
+    }
+
+    FailureState {
+        objectName: "projectFailure"
+        namePrefix: "projectFailure"
+        anchors.top: appBar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        visible: page.kind === "ProjectsError"
+        title: L.text("projectsNotLoaded", "The projects could not be loaded.")
+        message: visible ? (page.bloc.state.message || "") : ""
+        onRetry: page.reload()
     }
 
     ListView {

@@ -239,14 +239,21 @@ TEST_F(ObjectActivityBlocTest, theTabSendsTheTypedTextAsADocumentAndKeepsItWhenR
     EXPECT_EQ(QJsonDocument(body.value(u"body"_s).toObject()).toJson(QJsonDocument::Compact),
               R"({"content":[{"content":[{"text":"Moved to rack 4.\nSee photo.","type":"text"}],"type":"paragraph"}],"type":"doc","version":1})");
 
-    // Refused: the two messages joined, the timeline as it was.
+    // Refused: the action, then the two messages, the timeline as it was.
     jira.setRoutes({Route::json("POST", kObjectActivityComment, 400, R"({"errorMessages": ["a", "b"], "errors": {}})")});
     const QStringList before = rowIds();
     ASSERT_TRUE(tab.sendComment(u"again"_s));
     ASSERT_TRUE(waitUntil([&] { return failed.count() == 1; }, std::chrono::seconds(20)));
-    EXPECT_EQ(failed.first().first().toString(), u"a, b"_s);
+    EXPECT_EQ(failed.first().first().toString(), u"The comment could not be added. a\nb"_s);
     EXPECT_EQ(rowIds(), before);
     EXPECT_FALSE(tab.sending());
+    // A refusal that holds only "errors" still says why, with the field's name.
+    jira.setRoutes({Route::json("POST", kObjectActivityComment, 400,
+                                R"({"errorMessages": [], "errors": {"body": "The comment is too long."}})")});
+    ASSERT_TRUE(tab.sendComment(u"again"_s));
+    ASSERT_TRUE(waitUntil([&] { return failed.count() == 2; }, std::chrono::seconds(20)));
+    EXPECT_EQ(failed.at(1).first().toString(), u"The comment could not be added. body: The comment is too long."_s);
+    EXPECT_EQ(rowIds(), before);
 
     // Taken without a body: the first page again, which holds it.
     jira.setRoutes({Route::json("POST", kObjectActivityComment, 204, QByteArray()), page(0, pageJson(0, 3, 3))});

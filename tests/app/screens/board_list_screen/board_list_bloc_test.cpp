@@ -14,6 +14,8 @@
 #include "tests/app/local_data/database_test_support.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace board_list_bloc_test {
@@ -122,15 +124,16 @@ TEST_F(BoardListBlocTest, searchesBoardNamesIgnoringCaseAndAnEmptyTextShowsBothS
     EXPECT_EQ(bloc->stateMap()[u"recentBoards"_s].toList().size(), 3);
 }
 
-TEST_F(BoardListBlocTest, failedRequestsLeaveTheListsEmptyAndTheRecentSectionOut)
+TEST_F(BoardListBlocTest, aFailedBoardListStaysAnErrorInWordsNotAnEmptyList)
 {
     jira.setRoutes({Route::json(u"GET"_s, kViews, 500, "oops"), Route::json(u"GET"_s, kMenu, 200, R"({"other":1})")});
-    QStringList kinds;
-    QObject::connect(bloc.get(), &bloc::BlocBase::stateChanged, [&] { kinds << bloc->stateMap()[u"kind"_s].toString(); });
-    request();
-    EXPECT_TRUE(kinds.contains(u"BoardListError"_s));
-    EXPECT_TRUE(bloc->stateMap()[u"allBoards"_s].toList().isEmpty());
-    EXPECT_TRUE(bloc->stateMap()[u"recentBoards"_s].toList().isEmpty());
+    bloc->requestBoardList();
+    ASSERT_TRUE(waitUntil([&] { return bloc->stateMap()[u"kind"_s] == u"BoardListError"_s; }));
+    QTest::qWait(200);
+    EXPECT_EQ(bloc->stateMap()[u"kind"_s], u"BoardListError"_s) << "no empty list replaces the failure";
+    const QString message = bloc->stateMap()[u"message"_s].toString();
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_FALSE(message.contains(u"oops"_s)) << message.toStdString();
 }
 
 TEST_F(BoardListBlocTest, openingABoardStoresTheRecentRowAndTheHomePageAndShowsTheBoard)

@@ -275,8 +275,8 @@ TEST_F(BoardViewScreenTest, aRefusedDeleteShowsJirasMessageAndA204Reloads)
         if (status == 403) {
             ASSERT_TRUE(waitUntil([&] {
                 QQuickItem *t = harness->item(u"toastMessage"_s);
-                return t && t->property("text").toString() == u"You may not delete SHOP-2"_s;
-            })) << "the refusal's text as a toast";
+                return t && t->property("text").toString() == u"The issue could not be deleted. You may not delete SHOP-2"_s;
+            })) << "the refusal's reason as a toast";
             spin(200);
             EXPECT_TRUE(requestsTo(kBoardViewData, u"GET"_s).isEmpty());
         } else {

@@ -273,13 +273,13 @@ TEST_F(IssueLinkBlocTest, aCommentTypedInTheEditorGoesOutAtOnceAndRefreshEmpties
     EXPECT_TRUE(editor->isBlank());
 }
 
-TEST_F(IssueLinkBlocTest, typesThatCannotLoadLeaveTheFirstState)
+TEST_F(IssueLinkBlocTest, typesThatCannotLoadShowTheReasonInWords)
 {
     jira.setRoutes({Route::json("GET", "/rest/api/2/issueLinkType", 500, R"({"errorMessages":["down"]})")});
     bloc.load(u"SHOP-7"_s);
-    ASSERT_TRUE(waitUntil([&] { return !jira.requests().isEmpty(); }, std::chrono::seconds(10)));
-    QTest::qWait(200);
-    EXPECT_EQ(bloc.stateMap().value(u"kind"_s), u"IssueLinkInitial"_s);
+    ASSERT_TRUE(waitUntil([&] { return bloc.stateMap().value(u"kind"_s) == u"IssueLinkError"_s; },
+                          std::chrono::seconds(10)));
+    EXPECT_EQ(bloc.stateMap().value(u"message"_s), u"down"_s);
 }
 
 } // namespace issue_link_bloc_test

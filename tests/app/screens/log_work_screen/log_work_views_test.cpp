@@ -204,7 +204,8 @@ TEST_F(LogWorkViewsTest, dataCenterLogWorkSendsTheChangedEstimateAndTreatsA200As
     click(u"pageAction"_s);
     const auto failed = alert();
     EXPECT_EQ(failed.first, u"Error"_s);
-    EXPECT_EQ(failed.second, u"Error! Please try again."_s);
+    // The fixed text, then the reason in words.
+    EXPECT_EQ(failed.second, u"Error! Please try again.\nThe request failed. Try again."_s);
     dismissAlert();
     EXPECT_EQ(textOf(u"logWorkLogged"_s), u"Logged: 2h"_s) << "a refused save changes nothing";
 
@@ -234,7 +235,8 @@ TEST_F(LogWorkViewsTest, aFailedReadShowsTheErrorViewThatAPullReloads)
     jira.setRoutes({Route::json("POST", "/rest/api/2/search", 500, R"({"errorMessages":["down"]})")});
     harness->navigator()->pushRoute(kLogWorkScreen, {{u"issueKey"_s, u"ABC-1"_s}});
     need(u"logWorkError"_s);
-    need(u"logWorkNoResults"_s);
+    need(u"logWorkFailure"_s);
+    EXPECT_EQ(textOf(u"logWorkFailureMessage"_s), u"down"_s) << "Jira's reason, not its reply";
     jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200, trackingReply(kTracking))});
     QQuickItem *error = need(u"logWorkError"_s);
     QMetaObject::invokeMethod(error, "reload");

@@ -1,5 +1,7 @@
 #include "app/screens/asset_management/object_create_screen/bloc/object_create_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
@@ -143,7 +145,7 @@ void ObjectCreateBloc::getSchemas(const QString &workspaceId, const QString &sch
             event.existingValues = objectNode(attributesJson);
     } catch (const std::exception &e) {
         qCWarning(lcObjectCreate) << "the form's inputs do not read:" << e.what();
-        setState(ObjectCreateLoadingError{QString::fromUtf8(e.what()), ++m_revision});
+        setState(ObjectCreateLoadingError{network::failureWords(QString::fromUtf8(e.what())), ++m_revision});
         return;
     }
     m_inputs = event;
@@ -205,7 +207,7 @@ QCoro::Task<> ObjectCreateBloc::onGetSchemas(GetSchemas event, Emit emitter)
         m_schemas = schemas.value_or(QList<ObjectSchema>{});
     } catch (const std::exception &e) {
         if (self)
-            emitter(ObjectCreateLoadingError{QString::fromUtf8(e.what()), ++m_revision});
+            emitter(ObjectCreateLoadingError{network::failureWords(QString::fromUtf8(e.what())), ++m_revision});
         co_return;
     }
 
@@ -294,7 +296,7 @@ QCoro::Task<> ObjectCreateBloc::onGetObjectTypes(GetObjectTypes event, Emit emit
         if (!self)
             co_return;
         closeOverlay();
-        emitter(ObjectCreateLoadingError{QString::fromUtf8(e.what()), ++m_revision});
+        emitter(ObjectCreateLoadingError{network::failureWords(QString::fromUtf8(e.what())), ++m_revision});
         co_return;
     }
     if (!self)
@@ -378,7 +380,7 @@ QCoro::Task<> ObjectCreateBloc::onGetAttributes(GetObjectTypeAttributes event, E
             co_return;
         closeOverlay();
         if (generation == m_attributesGeneration)
-            emitter(ObjectCreateLoadingError{QString::fromUtf8(e.what()), ++m_revision});
+            emitter(ObjectCreateLoadingError{network::failureWords(QString::fromUtf8(e.what())), ++m_revision});
         co_return;
     }
     if (!self)
@@ -472,6 +474,9 @@ QCoro::Task<> ObjectCreateBloc::onCreate(CreateObject, Emit emitter)
         closeOverlay();
         if (reply.statusCode != 200 && reply.statusCode != 201) {
             qCDebug(lcObjectCreate).noquote() << u"Error Creating Object:\n"_s + reply.toText();
+            // The form keeps what was typed and says why the site refused it.
+            toast(network::failureWithReason(text(u"createObjectError"_s, u"Cannot create object"_s) + u'.',
+                                             network::failureWords(QVariant::fromValue(reply))));
             co_return;
         }
         add(ClearFields{true});
@@ -490,9 +495,12 @@ QCoro::Task<> ObjectCreateBloc::onCreate(CreateObject, Emit emitter)
         const QString title = text(u"objectCreatedSuccessfully"_s, u"Object Created Successfully"_s);
         Q_EMIT alertShown(title, QString());
         Q_EMIT objectCreated(objectJson, schemaJson, replyWorkspace);
+        // "Open Object" only when the answer holds an object to open.
         NavigatorRoute *dialog =
-            labelledAlertDialog(title, QString(), nullptr, u"createAnotherOne"_s, u"Create another"_s, u"openObject"_s,
-                                u"Open Object"_s);
+            objectJson.isEmpty()
+                ? labelledAlertDialog(title, QString(), nullptr, QString(), QString(), u"ok"_s, u"Ok"_s)
+                : labelledAlertDialog(title, QString(), nullptr, u"createAnotherOne"_s, u"Create another"_s,
+                                      u"openObject"_s, u"Open Object"_s);
         if (dialog && !objectJson.isEmpty()) {
             connect(dialog, &NavigatorRoute::finished, this, [objectJson, schemaJson, replyWorkspace](const QVariant &v) {
                 if (v.toString() == u"openObject"_s)
@@ -504,12 +512,17 @@ QCoro::Task<> ObjectCreateBloc::onCreate(CreateObject, Emit emitter)
             co_return;
         closeOverlay();
         const QString errors = e.response() ? replyErrorsText(e.response()->body) : QString();
-        toast(errors.isEmpty() ? text(u"createObjectError"_s, u"Cannot create object"_s) : errors);
-    } catch (const std::exception &) {
+        toast(errors.isEmpty()
+                  ? network::failureWithReason(text(u"createObjectError"_s, u"Cannot create object"_s) + u'.',
+                                               e.response() ? network::failureWords(QVariant::fromValue(*e.response()))
+                                                            : network::failureWords(QString::fromUtf8(e.what())))
+                  : errors);
+    } catch (const std::exception &e) {
         if (!self)
             co_return;
         closeOverlay();
-        toast(text(u"createObjectError"_s, u"Cannot create object"_s));
+        toast(network::failureWithReason(text(u"createObjectError"_s, u"Cannot create object"_s) + u'.',
+                                         network::failureWords(QString::fromUtf8(e.what()))));
     }
     (void)emitter;
 }

@@ -1,5 +1,7 @@
 #include "app/screens/asset_management/object_schemas_list_screen/bloc/assets_searches.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAssetsBrowser, "orvane.assets.browser")
@@ -33,6 +35,7 @@ QCoro::Task<QList<asset_management::schema_objecttype_model::SchemaObjecttype>> 
     co_return QList<asset_management::schema_objecttype_model::SchemaObjecttype>{};
 }
 
-QString failureText(const std::exception &e) { return QString::fromUtf8(e.what()); }
+// A failure in words (the raw reply goes to the log).
+QString failureText(const std::exception &e) { return network::failureWords(QString::fromUtf8(e.what())); }
 
 } // namespace orvane::object_schemas

@@ -206,6 +206,13 @@ Rectangle {
                     color: Theme.color(ColorKey.GrayText)
                 }
                 Button {
+                    objectName: "objectSchemasRetry"
+                    visible: screen.st.kind === "ObjectSchemasListLoadingError"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: L.text("retry", "Retry")
+                    onClicked: screen.start()
+                }
+                Button {
                     objectName: "assetsLearnMore"
                     visible: messageColumn.notConfigured
                     anchors.horizontalCenter: parent.horizontalCenter

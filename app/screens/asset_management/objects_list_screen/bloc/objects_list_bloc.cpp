@@ -1,5 +1,7 @@
 #include "app/screens/asset_management/objects_list_screen/bloc/objects_list_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
@@ -22,7 +24,8 @@ using network::AssetApiCalls;
 
 QString objectsListPresent(const std::optional<QString> &text) { return text.value_or(QString()); }
 
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
+// A failure in words (the raw reply goes to the log).
+QString errorText(const std::exception &e) { return network::failureWords(QString::fromUtf8(e.what())); }
 
 QString schemaJsonOf(const std::optional<ObjectSchema> &schema) { return schema ? schema->toJson() : QString(); }
 

@@ -277,6 +277,13 @@ Rectangle {
                     font.pixelSize: 16
                     color: Theme.color(ColorKey.GrayText)
                 }
+                Button {
+                    objectName: "objectsListRetry"
+                    visible: screen.st.kind === "ObjectsListLoadingError"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: L.text("retry", "Retry")
+                    onClicked: screen.start()
+                }
             }
         }
 

@@ -1,5 +1,7 @@
 #include "app/screens/asset_management/objecttypes_list_screen/bloc/objecttypes_list_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/core/coro.h"
 #include "app/screens/asset_management/object_schemas_list_screen/bloc/assets_searches.h"
 
@@ -127,7 +129,7 @@ void ObjecttypesListBloc::getSchemaObjectTypes(const QString &workspaceId, const
         event.schemas = {schema};
     } catch (const std::exception &e) {
         qCWarning(lcAssetsBrowser) << "the shown schema does not read:" << e.what();
-        setState(ObjecttypesListLoadingError{QString::fromUtf8(e.what())});
+        setState(ObjecttypesListLoadingError{network::failureWords(QString::fromUtf8(e.what()))});
         return;
     }
     add(std::move(event));

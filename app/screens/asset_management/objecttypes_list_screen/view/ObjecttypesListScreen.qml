@@ -202,6 +202,13 @@ Rectangle {
                     font.pixelSize: 15
                     color: Theme.color(ColorKey.GrayText)
                 }
+                Button {
+                    objectName: "objecttypesRetry"
+                    visible: screen.st.kind === "ObjecttypesListLoadingError"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: L.text("retry", "Retry")
+                    onClicked: screen.start()
+                }
             }
         }
 

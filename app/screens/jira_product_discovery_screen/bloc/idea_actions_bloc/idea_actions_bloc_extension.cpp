@@ -9,6 +9,8 @@
 
 #include <QTimeZone>
 
+#include "app/network/app_service/failure_words.h"
+
 namespace orvane::jpd_screen {
 
 using network::JpdApiCalls;
@@ -55,8 +57,8 @@ QString gatewayFailureText(const std::optional<network::ApiResponse> &response, 
         } catch (const std::exception &) {
         }
     }
-    const QString text = response->toText().trimmed();
-    return text.isEmpty() ? fallback : text;
+    // Never the raw answer: its reason in words (the answer is in the log).
+    return network::failureWords(QVariant::fromValue(*response));
 }
 
 // A 200 answer whose mutation did not report a failure.
@@ -160,6 +162,7 @@ QCoro::Task<> JiraProductDiscoveryBloc::changeArchiveState(QString ideaKey, bool
     if (m_board.archivedFieldKey.isEmpty() || m_board.archivedByFieldKey.isEmpty() ||
         m_board.archivedOnFieldKey.isEmpty() || (archive && !optionId)) {
         qCWarning(lcJpd) << "the project has no archive fields with an archived option: nothing is sent";
+        m_services.showToast(m_texts.noArchiveFields);
         finish();
         co_return;
     }
@@ -194,9 +197,9 @@ QCoro::Task<> JiraProductDiscoveryBloc::changeArchiveState(QString ideaKey, bool
     try {
         updated = co_await network::IssuesApiCalls::updateIssue(ideaKey, update, u"Jira Product Discovery"_qs);
     } catch (const network::CallbackError &e) {
-        failure = e.text();
+        failure = network::failureWords(e.text());
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        failure = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;

@@ -2,6 +2,7 @@
 // and giving a view an emoji or taking it away.
 
 #include "app/core/coro.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/jpd/jpd_api_calls.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/get_data_bloc/get_data_bloc_extension.h"
@@ -77,12 +78,20 @@ EditTarget targetOf(JpdBoardState &board, const QString &id)
     return target;
 }
 
-// Sends a section's new name; the picker shows it before the answer comes.
-QCoro::Task<> sendSectionName(QString name, QString sectionId)
+// Sends a section's new name: why it was refused, none when the site took it.
+QCoro::Task<std::optional<QString>> sendSectionName(QString name, QString sectionId)
 {
-    const auto answer = co_await network::JpdApiCalls::updateJPDViewSet(name, sectionId);
-    if (!answer || answer->statusCode != 200)
+    std::optional<network::ApiResponse> answer;
+    try {
+        answer = co_await network::JpdApiCalls::updateJPDViewSet(name, sectionId);
+    } catch (const std::exception &e) {
+        qCWarning(lcJpd) << "a section rename failed:" << e.what();
+        co_return network::failureWords(QString::fromUtf8(e.what()));
+    }
+    auto refusal = gatewayRefusal(answer);
+    if (refusal)
         qCWarning(lcJpd) << "a section rename was refused:" << (answer ? answer->statusCode : 0);
+    co_return refusal;
 }
 
 void resetChoices(JpdBoardState &board)
@@ -97,7 +106,8 @@ void resetChoices(JpdBoardState &board)
 
 QCoro::Task<> JiraProductDiscoveryBloc::editTargetView(std::shared_ptr<polaris::Views> target, std::optional<QString> name,
                                                        std::optional<QString> emoji,
-                                                       std::function<void(polaris::Views &)> change)
+                                                       std::function<void(polaris::Views &)> change,
+                                                       QString refusedText)
 {
     auto self = guard(this);
     try {
@@ -106,8 +116,29 @@ QCoro::Task<> JiraProductDiscoveryBloc::editTargetView(std::shared_ptr<polaris::
         resetChoices(m_board);
         configView(m_board, target);
         configFieldsSortersAndGroupByFields(m_board);
-        updateView(payloadOf(*target, std::move(name), std::move(emoji)), target);
-        forEachView(m_board, target->id.value_or(QString()), change);
+        const json::JsonValue payload = payloadOf(*target, std::move(name), std::move(emoji));
+        const QString viewId = target->id.value_or(QString());
+        std::optional<QString> refusal;
+        if (viewId.isEmpty()) {
+            refusal = network::failureWords(QString());
+        } else {
+            // The picker shows the new name only once the site holds it.
+            std::optional<network::ApiResponse> answer;
+            try {
+                answer = co_await network::JpdApiCalls::updateJPDView(payload, viewId);
+                refusal = gatewayRefusal(answer);
+            } catch (const std::exception &e) {
+                refusal = network::failureWords(QString::fromUtf8(e.what()));
+            }
+            if (!self)
+                co_return;
+        }
+        if (refusal) {
+            qCWarning(lcJpd) << "a view edit was refused";
+            m_services.showToast(refusedText + *refusal);
+        } else {
+            forEachView(m_board, viewId, change);
+        }
         JpdFlowRequest picker;
         picker.flow = JpdFlow::ViewPicker;
         co_await runFlow(picker);
@@ -143,7 +174,7 @@ QCoro::Task<> JiraProductDiscoveryBloc::onEditView(EditView e, EmitterT emitter)
             target = targetOf(m_board, e.id);
             if (target.view)
                 co_await editTargetView(target.view, target.view->name, picked,
-                                        [picked](polaris::Views &v) { v.emoji = picked; });
+                                        [picked](polaris::Views &v) { v.emoji = picked; }, m_texts.viewNotSaved);
         }
     } else if (e.action == u"rename") {
         JpdFlowRequest request;
@@ -158,14 +189,22 @@ QCoro::Task<> JiraProductDiscoveryBloc::onEditView(EditView e, EmitterT emitter)
             emitter(loaded(true));
             target = targetOf(m_board, e.id);
             if (target.view) {
-                co_await editTargetView(target.view, name, target.view->emoji, [this, name](polaris::Views &v) {
-                    v.name = name;
-                    forEachSection(m_board, v.id.value_or(QString()),
-                                   [&](polaris::ViewSetsViewsets &section) { section.name = name; });
-                });
+                co_await editTargetView(
+                    target.view, name, target.view->emoji,
+                    [this, name](polaris::Views &v) {
+                        v.name = name;
+                        forEachSection(m_board, v.id.value_or(QString()),
+                                       [&](polaris::ViewSetsViewsets &section) { section.name = name; });
+                    },
+                    m_texts.viewNotRenamed);
             } else if (target.sectionName) {
-                runDetached(sendSectionName(name, e.id), u"Product Discovery section rename"_qs);
-                forEachSection(m_board, e.id, [&](polaris::ViewSetsViewsets &section) { section.name = name; });
+                const auto refusal = co_await sendSectionName(name, e.id);
+                if (!self)
+                    co_return;
+                if (refusal)
+                    m_services.showToast(m_texts.viewNotRenamed + *refusal);
+                else
+                    forEachSection(m_board, e.id, [&](polaris::ViewSetsViewsets &section) { section.name = name; });
                 JpdFlowRequest picker;
                 picker.flow = JpdFlow::ViewPicker;
                 co_await runFlow(picker);
@@ -176,7 +215,8 @@ QCoro::Task<> JiraProductDiscoveryBloc::onEditView(EditView e, EmitterT emitter)
     } else if (e.action == u"remove emoji") {
         emitter(loaded(true));
         if (target.view)
-            co_await editTargetView(target.view, target.view->name, QString(), [](polaris::Views &v) { v.emoji.reset(); });
+            co_await editTargetView(target.view, target.view->name, QString(), [](polaris::Views &v) { v.emoji.reset(); },
+                                    m_texts.viewNotSaved);
     }
     if (!self)
         co_return;

@@ -1,9 +1,11 @@
 // Saving views and creating views and sections.
 
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/jpd/jpd_api_calls.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 #include "app/screens/jira_product_discovery_screen/bloc/views_bloc/view_filter_entry.h"
+#include "app/screens/jira_product_discovery_screen/bloc/views_bloc/views_bloc_extension.h"
 
 namespace orvane::jpd_screen {
 
@@ -36,7 +38,31 @@ std::optional<json::JsonValue> createdNode(const json::JsonValue &answer, std::s
     }
 }
 
+// Why the create answer holds no new entry, in words.
+QString createRefusal(const std::optional<json::JsonValue> &answer)
+{
+    if (!answer)
+        return network::failureWords(QString());
+    const QString words = network::jiraErrorText(answer->serialize());
+    return words.isEmpty() ? network::failureWords(QString()) : words;
+}
+
 } // namespace
+
+std::optional<QString> gatewayRefusal(const std::optional<network::ApiResponse> &answer)
+{
+    if (!answer)
+        return network::failureWords(QString());
+    if (answer->statusCode < 200 || answer->statusCode > 299)
+        return network::failureWords(QVariant::fromValue(*answer));
+    // The gateway answers 200 with "errors" when it refuses a mutation.
+    auto parsed = json::JsonValue::parse(answer->body);
+    if (parsed.isRight() && parsed.rightValue().node().isObject() && parsed.rightValue().node().present("errors")) {
+        const QString words = network::jiraErrorText(answer->body);
+        return words.isEmpty() ? network::failureWords(QString()) : words;
+    }
+    return std::nullopt;
+}
 
 json::JsonValue JiraProductDiscoveryBloc::getFiltersToUpdateView(const JiraProductDiscoveryField &field) const
 {
@@ -106,13 +132,18 @@ QCoro::Task<> JiraProductDiscoveryBloc::sendViewUpdates(QString viewId)
         }
         json::JsonValue payload = std::move(*it->waiting);
         it->waiting.reset();
+        std::optional<QString> refusal;
         try {
             const auto answer = co_await JpdApiCalls::updateJPDView(payload, viewId);
-            if (!answer || answer->statusCode != 200)
+            refusal = gatewayRefusal(answer);
+            if (refusal)
                 qCWarning(lcJpd) << "a view update was refused:" << (answer ? answer->statusCode : 0);
         } catch (const std::exception &e) {
             qCWarning(lcJpd) << "a view update failed:" << e.what();
+            refusal = network::failureWords(QString::fromUtf8(e.what()));
         }
+        if (self && refusal)
+            m_services.showToast(m_texts.viewNotSaved + *refusal);
     }
 }
 
@@ -139,8 +170,9 @@ QCoro::Task<> JiraProductDiscoveryBloc::onCreateNewView(CreateNewView e, Emitter
                 section.views = QList<std::shared_ptr<polaris::Views>>();
                 target->viewsets->push_back(section);
             }
-        } else if (answer && !node) {
+        } else if (!node) {
             qCWarning(lcJpd) << "the new section's answer has no node";
+            m_services.showToast(m_texts.sectionNotCreated + createRefusal(answer));
         }
     } else {
         const auto answer =
@@ -162,7 +194,11 @@ QCoro::Task<> JiraProductDiscoveryBloc::onCreateNewView(CreateNewView e, Emitter
                 }
             } catch (const std::exception &error) {
                 qCWarning(lcJpd) << "the new view did not read:" << error.what();
+                m_services.showToast(m_texts.viewNotCreated + network::failureWords(QString()));
             }
+        } else if (!node) {
+            qCWarning(lcJpd) << "the new view's answer has no node";
+            m_services.showToast(m_texts.viewNotCreated + createRefusal(answer));
         }
     }
     JpdFlowRequest picker;

@@ -13,6 +13,10 @@
 
 namespace orvane::jpd_screen {
 
+// Why a Product Discovery mutation was refused, in words (an error status, an
+// "errors" member of a 200 answer, or no answer at all); none when it was taken.
+std::optional<QString> gatewayRefusal(const std::optional<network::ApiResponse> &answer);
+
 // The fixed texts the configuration is read by.
 inline constexpr char16_t kSingleIssueSet[] = u"Single Issue";
 inline constexpr char16_t kSingleType[] = u"SINGLE";

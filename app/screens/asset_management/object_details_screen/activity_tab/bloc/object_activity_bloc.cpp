@@ -1,5 +1,7 @@
 #include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/time_ago.h"
 #include "app/main/app_navigator.h"
@@ -22,11 +24,12 @@ using asset_management::object_activity::parseCreated;
 using asset_management::object_activity::parseHistoryActivity;
 using network::AssetApiCalls;
 
+// A failure in words (the raw reply goes to the log).
 QString errorText(const std::exception &e)
 {
     if (const auto *callback = dynamic_cast<const network::CallbackError *>(&e))
-        return callback->text();
-    return QString::fromUtf8(e.what());
+        return network::failureWords(callback->text());
+    return network::failureWords(QString::fromUtf8(e.what()));
 }
 
 QString noActivitiesText()

@@ -1,5 +1,8 @@
 #include "app/screens/asset_management/object_details_screen/activity_tab/view/object_activity_tab_controller.h"
 
+#include "app/app_localization/app_localization.h"
+#include "app/network/app_service/failure_words.h"
+
 #include "app/analytics/analytics_manager.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
@@ -42,19 +45,18 @@ bool ObjectActivityTabController::openLink(const QString &href)
 
 QString ObjectActivityTabController::failureText(const std::exception &e)
 {
-    if (const auto *asset = dynamic_cast<const network::AssetApiError *>(&e); asset && asset->response()) {
-        const auto parsed = json::JsonValue::parse(asset->response()->body);
-        if (parsed.isRight() && parsed.rightValue().node().isObject()) {
-            const QVariantMap body = parsed.rightValue().toVariant().toMap();
-            QStringList messages;
-            for (const QVariant &m : body.value(u"errorMessages"_s).toList())
-                messages << m.toString();
-            return messages.join(u", "_s);
-        }
-    }
-    if (const auto *callback = dynamic_cast<const network::CallbackError *>(&e))
-        return callback->text();
-    return QString::fromUtf8(e.what());
+    // The fixed text names the action; the reason follows in words (Jira's
+    // "errorMessages" or "errors", else the kind of failure): never empty.
+    const QString action = localization::AppLocalization::current()->text(u"commentNotAdded"_s,
+                                                                            u"The comment could not be added."_s);
+    QString reason;
+    if (const auto *asset = dynamic_cast<const network::AssetApiError *>(&e); asset && asset->response())
+        reason = network::failureWords(QVariant::fromValue(*asset->response()));
+    else if (const auto *callback = dynamic_cast<const network::CallbackError *>(&e))
+        reason = network::failureWords(callback->text());
+    else
+        reason = network::failureWords(QString::fromUtf8(e.what()));
+    return network::failureWithReason(action, reason);
 }
 
 bool ObjectActivityTabController::sendComment(const QString &text)

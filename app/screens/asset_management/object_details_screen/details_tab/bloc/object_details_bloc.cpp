@@ -1,5 +1,7 @@
 #include "app/screens/asset_management/object_details_screen/details_tab/bloc/object_details_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/attachment_download/attachment_download.h"
@@ -36,11 +38,12 @@ using asset_management::object_reference_info_model::ObjectReferenceInfo;
 using network::AssetApiCalls;
 using responses::dynamic_issue_field::DynamicIssueFieldOptions;
 
+// A failure in words (the raw reply goes to the log).
 QString errorText(const std::exception &e)
 {
     if (const auto *callback = dynamic_cast<const network::CallbackError *>(&e))
-        return callback->text();
-    return QString::fromUtf8(e.what());
+        return network::failureWords(callback->text());
+    return network::failureWords(QString::fromUtf8(e.what()));
 }
 
 QString tr(const QString &key, const QString &fallback)
@@ -811,14 +814,20 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emitter)
 
     // Media access, then the attachments; any failure leaves the row out.
     std::optional<AssetApiCalls::ObjectMediaCredentials> credentials;
+    QString mediaFailure;
     try {
         auto call = AssetApiCalls::getObjectJWTToken(objectId, workspaceId);
         credentials = co_await std::move(call);
     } catch (const std::exception &e) {
-        qCInfo(lcObjectDetails) << "no media access for the object:" << errorText(e);
+        mediaFailure = errorText(e);
+        qCInfo(lcObjectDetails) << "no media access for the object:" << mediaFailure;
     }
     if (!self || emitter.isDone())
         co_return;
+    const QString attachmentsFailed =
+        translated(u"attachmentsNotLoaded"_s, u"The attachments of this object could not be loaded."_s);
+    if (!credentials && !mediaFailure.isEmpty())
+        tell(network::failureWithReason(attachmentsFailed, mediaFailure));
     if (credentials) {
         m_mediaToken = credentials->mediaJwtToken;
         m_mediaClientId = credentials->clientId;
@@ -831,7 +840,10 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emitter)
             attachments = co_await std::move(call);
             received = true;
         } catch (const std::exception &e) {
-            qCInfo(lcObjectDetails) << "the object's attachments could not be loaded:" << errorText(e);
+            const QString words = errorText(e);
+            qCInfo(lcObjectDetails) << "the object's attachments could not be loaded:" << words;
+            if (self)
+                tell(network::failureWithReason(attachmentsFailed, words));
         }
         if (!self || emitter.isDone())
             co_return;

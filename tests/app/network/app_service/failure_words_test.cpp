@@ -1,0 +1,120 @@
+// The words a user reads for a failed request: every kind of failure, as a
+// failure value and as the text forms it travels in through the callbacks.
+
+#include "app/network/app_service/failure_words.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane::network;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ApiFailure refused(int status, const QByteArray &body)
+{
+    ApiResponse response;
+    response.statusCode = status;
+    response.body = body;
+    return ApiFailure{ApiFailure::Kind::BadResponse, u"status "_s + QString::number(status), response, false};
+}
+
+const QByteArray kMessages = R"({"errorMessages":["Issue does not exist or you do not have permission to see it."],"errors":{}})";
+const QByteArray kFieldErrors =
+    R"({"errorMessages":[],"errors":{"summary":"You must specify a summary of the issue.","priority":"Priority is required."}})";
+const QByteArray kBoth = R"({"errorMessages":["The issue could not be updated."],"errors":{"labels":"Labels may not hold spaces."}})";
+const QByteArray kErrorList = R"({"errors":[{"message":"The view name is already used."},{"message":"Try another."}]})";
+const QByteArray kHtmlPage = "<!DOCTYPE html><html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1></body></html>";
+
+struct Case {
+    const char *name;
+    ApiFailure failure;
+    QString words;
+};
+
+} // namespace
+
+TEST(FailureWordsTest, eachKindOfFailureGivesItsWordsAndNeverTheRawBody)
+{
+    const Case cases[] = {
+        {"Jira errorMessages", refused(404, kMessages), u"Issue does not exist or you do not have permission to see it."_s},
+        {"Jira errors by field", refused(400, kFieldErrors),
+         u"summary: You must specify a summary of the issue.\npriority: Priority is required."_s},
+        {"both shapes at once", refused(400, kBoth), u"The issue could not be updated.\nlabels: Labels may not hold spaces."_s},
+        {"a list of errors", refused(409, kErrorList), u"The view name is already used.\nTry another."_s},
+        {"a bare message", refused(403, R"({"message":"Client must be authenticated to access this resource.","status-code":403})"),
+         u"Client must be authenticated to access this resource."_s},
+        {"an HTML error page", refused(502, kHtmlPage),
+         u"The site had a problem and could not do this (status 502). Try again later."_s},
+        {"an empty body", refused(500, {}), u"The site had a problem and could not do this (status 500). Try again later."_s},
+        {"an empty Jira body", refused(404, R"({"errorMessages":[],"errors":{}})"),
+         u"Not found on the site (status 404): it may have been deleted or moved."_s},
+        {"401", refused(401, {}), u"You are signed out of this site (status 401). Sign in again and retry."_s},
+        {"403 with a page", refused(403, "<html><body>Forbidden</body></html>"),
+         u"You do not have permission to do this on the site (status 403)."_s},
+        {"an unknown 4xx", refused(418, "teapot"), u"The site refused the request (status 418)."_s},
+        {"time-out", ApiFailure{ApiFailure::Kind::Timeout, u"no answer after 30000 ms"_s, std::nullopt, false},
+         u"The site did not answer in time. Try again."_s},
+        {"no connection", ApiFailure{ApiFailure::Kind::Connection, u"Connection refused"_s, std::nullopt, false},
+         u"The site could not be reached. Check the network connection and try again."_s},
+        {"TLS", ApiFailure{ApiFailure::Kind::Tls, u"The issuer certificate could not be found"_s, std::nullopt, true},
+         u"The secure connection was refused: the site's certificate (or this computer's client certificate) was not accepted."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failureWords(c.failure), c.words);
+        // The same failure reaching a screen as the text it travels in.
+        EXPECT_EQ(failureWords(c.failure.toText()), c.words);
+        EXPECT_EQ(failureWords(QVariant::fromValue(c.failure)), c.words);
+        if (c.failure.response) {
+            EXPECT_EQ(failureWords(QVariant::fromValue(*c.failure.response)), c.words);
+            EXPECT_EQ(replyWords(c.failure.response->statusCode, c.failure.response->body), c.words);
+            const QString body = QString::fromUtf8(c.failure.response->body);
+            if (!body.isEmpty()) {
+                EXPECT_FALSE(failureWords(c.failure).contains(body));
+                EXPECT_FALSE(failureWords(body).contains(u'{'));
+                EXPECT_FALSE(failureWords(body).contains(u'<'));
+            }
+        }
+    }
+}
+
+TEST(FailureWordsTest, theEndpointsErrorTextsAreReadAndPlainMessagesKept)
+{
+    const struct {
+        QString text;
+        QString words;
+    } cases[] = {
+        {u"Error 404 "_s + QString::fromUtf8(kMessages), u"Issue does not exist or you do not have permission to see it."_s},
+        {u"Error Not Found response : "_s + QString::fromUtf8(kMessages),
+         u"Issue does not exist or you do not have permission to see it."_s},
+        {u"Error "_s + refused(500, kHtmlPage).toText(),
+         u"The site had a problem and could not do this (status 500). Try again later."_s},
+        {u"Error SocketException: Connection refused"_s,
+         u"The site could not be reached. Check the network connection and try again."_s},
+        {u"error body is not JSON: unexpected character at 0"_s, u"The site's answer could not be read. Try again."_s},
+        // The callback chain's double prefix before a raw body: never the body.
+        {u"Error Error oops"_s, u"The request failed. Try again."_s},
+        {u"Error Error "_s + QString::fromUtf8(kFieldErrors),
+         u"summary: You must specify a summary of the issue.\npriority: Priority is required."_s},
+        {u"Error Error <html><head><title>503 Service Unavailable</title></head></html>"_s,
+         u"The site had a problem and could not do this (status 503). Try again later."_s},
+        {QString(), u"The request failed. Try again."_s},
+        {u"null"_s, u"The request failed. Try again."_s},
+        // Already words: shown as they are.
+        {u"The worklog could not be found."_s, u"The worklog could not be found."_s},
+        {u"Error, Try Again"_s, u"Error, Try Again"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(failureWords(c.text), c.words);
+    }
+    EXPECT_EQ(failureWords(QVariant(404)), u"Not found on the site (status 404): it may have been deleted or moved."_s);
+    EXPECT_EQ(failureWords(QVariant()), u"The request failed. Try again."_s);
+}
+
+TEST(FailureWordsTest, aFixedActionTextKeepsItsWordsAndGainsTheReason)
+{
+    EXPECT_EQ(failureWithReason(u"Failed to add Comment."_s, failureWords(refused(403, kMessages))),
+              u"Failed to add Comment. Issue does not exist or you do not have permission to see it."_s);
+    EXPECT_EQ(failureWithReason(u"Failed to add Comment."_s, QString()), u"Failed to add Comment."_s);
+}

@@ -1,0 +1,205 @@
+// Pages whose request the Data Center demo site refuses: each says why in
+// plain words (Jira's own message, or a sentence with the status; never the
+// raw reply), offers Retry, and shows its data once the site answers again.
+// A page with nothing to show says so.
+
+#include "app/main/app_navigator.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QUrl kFailuresIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+const QUrl kFailuresHistoryPage(u"qrc:/Orvane/screens/issue_history_screen/view/HistoryScreen.qml"_s);
+const QUrl kFailuresWorkLogPage(u"qrc:/Orvane/screens/log_work_history_screen/view/LogWorkHistoryScreen.qml"_s);
+const QUrl kFailuresLogTimePage(u"qrc:/Orvane/screens/log_work_screen/view/LogWorkScreen.qml"_s);
+const QUrl kFailuresLinkPage(u"qrc:/Orvane/screens/issue_link_screen/view/IssueLinkScreen.qml"_s);
+const QUrl kFailuresEditPage(u"qrc:/Orvane/screens/edit_screen/view/EditScreen.qml"_s);
+
+class FailureStatesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        d().waitForScreen(u"homeScreen"_s);
+    }
+    E2eDriver &d() { return app.driver(); }
+
+    // The site refuses `path` (any query) with this status and body until restore().
+    void refuse(const QString &method, const QString &path, int status, const QByteArray &body)
+    {
+        site.jira().setRoutes(QList{fake::Route::json(method, path, status, body)} + site.routes());
+    }
+    void restore() { site.jira().setRoutes(site.routes()); }
+    int requestsTo(const QString &method, const QString &path) const
+    {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == method && r.path == path;
+        return n;
+    }
+    // The message in words: never a reply's JSON or markup.
+    void expectWords(const QString &name, const QString &words)
+    {
+        const QString shown = d().text(name);
+        EXPECT_EQ(shown.toStdString(), words.toStdString());
+        EXPECT_FALSE(shown.contains(u'{') || shown.contains(u'<') || shown.contains(u"Bad response"_s)) << shown.toStdString();
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(FailureStatesTest, filtersAndProjectsSayWhyTheyDidNotLoadAndRetry)
+{
+    d().waitFor(u"issueCard_DEMO-1"_s, 20000);
+    refuse(u"GET"_s, u"/rest/gadget/1.0/pickers/filters"_s, 500,
+           R"({"errorMessages":["The filter service is being restarted."],"errors":{}})");
+    d().click(u"issueListTitleTap"_s);
+    d().waitFor(u"quickActionsPage_filters"_s, 10000);
+    d().click(u"quickActionsPage_filters"_s);
+    d().waitFor(u"filterFailureMessage"_s, 20000);
+    d().waitForScreen(u"filterFailure"_s);
+    expectWords(u"filterFailureMessage"_s, u"The filter service is being restarted."_s);
+    EXPECT_EQ(d().find(u"filterNoResults"_s), nullptr) << "a failure is not shown as an empty list";
+    restore();
+    d().click(u"filterFailureRetry"_s);
+    d().waitFor(u"filterRow_10101"_s, 20000);
+    EXPECT_EQ(d().find(u"filterFailure"_s), nullptr);
+
+    // Projects: the project types are refused with an error page.
+    refuse(u"GET"_s, u"/rest/api/2/project/type"_s, 403,
+           "<!DOCTYPE html><html><head><title>403 Forbidden</title></head><body>Forbidden</body></html>");
+    d().click(u"filterTitleTap"_s);
+    d().waitFor(u"quickActionsPage_projects"_s, 10000);
+    d().click(u"quickActionsPage_projects"_s);
+    d().waitFor(u"projectFailureMessage"_s, 20000);
+    d().waitForScreen(u"projectFailure"_s);
+    expectWords(u"projectFailureMessage"_s, u"You do not have permission to do this on the site (status 403)."_s);
+    restore();
+    d().click(u"projectFailureRetry"_s);
+    d().waitFor(u"projectRow_OPS"_s, 20000);
+    EXPECT_EQ(d().find(u"projectFailure"_s), nullptr);
+}
+
+TEST_F(FailureStatesTest, theCommentsTabSaysWhyAndRetries)
+{
+    refuse(u"GET"_s, u"/rest/api/2/issue/DEMO-2/comment"_s, 502,
+           "<html><head><title>502 Bad Gateway</title></head><body>nginx</body></html>");
+    NavigatorRoute *route =
+        AppNavigator::instance()->pushRoute(kFailuresIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
+    ASSERT_NE(route, nullptr);
+    d().waitFor(u"issueDetailsScreen"_s);
+    route->item()->setProperty("currentTab", 1);
+    d().waitFor(u"commentsErrorMessage"_s, 20000);
+    d().waitForScreen(u"commentsError"_s);
+    expectWords(u"commentsErrorMessage"_s,
+                u"The site had a problem and could not do this (status 502). Try again later."_s);
+    restore();
+    d().click(u"commentsErrorRetry"_s);
+    d().waitFor(u"comment_10401"_s, 20000);
+    EXPECT_EQ(d().find(u"commentsError"_s), nullptr);
+}
+
+TEST_F(FailureStatesTest, historyAndWorkLogsSayWhyOrThatThereIsNothing)
+{
+    // A history without entries says so.
+    site.jira().setRoutes(QList{fake::Route::json(u"GET"_s, u"/rest/api/2/issue/DEMO-1"_s, 200,
+                                                  R"({"id":"10100","key":"DEMO-1","fields":{},"changelog":{"startAt":0,"maxResults":0,"total":0,"histories":[]}})")} +
+                          site.routes());
+    NavigatorRoute *history =
+        AppNavigator::instance()->pushRoute(kFailuresHistoryPage, {{u"issueKey"_s, u"DEMO-1"_s}, {u"title"_s, u"DEMO-1"_s}});
+    ASSERT_NE(history, nullptr);
+    d().waitFor(u"historyEmpty"_s, 20000);
+    d().waitForScreen(u"historyEmpty"_s);
+    ASSERT_TRUE(d().waitUntil([&] { return d().find(u"messageEntry"_s) != nullptr; }, 5000));
+    EXPECT_EQ(d().text(u"messageEntry"_s),
+              u"This issue has no history yet: nothing has been changed since it was created."_s);
+    AppNavigator::instance()->popRoute(history);
+    d().waitGone(u"historyEmpty"_s, 10000);
+
+    // The work-log list: Jira's message for a refused list, never its reply.
+    refuse(u"GET"_s, u"/rest/api/2/issue/DEMO-1/worklog"_s, 404,
+           R"({"errorMessages":["Issue Does Not Exist"],"errors":{}})");
+    NavigatorRoute *worklogs = AppNavigator::instance()->pushRoute(kFailuresWorkLogPage, {{u"issueKey"_s, u"DEMO-1"_s}});
+    ASSERT_NE(worklogs, nullptr);
+    d().waitFor(u"worklogHistoryFailureMessage"_s, 20000);
+    d().waitForScreen(u"worklogHistoryFailure"_s);
+    expectWords(u"worklogHistoryFailureMessage"_s, u"Issue Does Not Exist"_s);
+    site.jira().setRoutes(QList{fake::Route::json(u"GET"_s, u"/rest/api/2/issue/DEMO-1/worklog"_s, 200,
+                                                  R"({"startAt":0,"maxResults":0,"total":0,"worklogs":[]})")} +
+                          site.routes());
+    d().click(u"worklogHistoryFailureRetry"_s);
+    d().waitFor(u"worklogHistoryEmpty"_s, 20000);
+    EXPECT_EQ(d().find(u"worklogHistoryFailure"_s), nullptr);
+    d().saveScreenshot(u"worklogs_empty"_s);
+}
+
+TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
+{
+    // Log Time: the time tracking is refused.
+    refuse(u"POST"_s, u"/rest/api/2/search"_s, 401, {});
+    NavigatorRoute *logTime = AppNavigator::instance()->pushRoute(kFailuresLogTimePage, {{u"issueKey"_s, u"DEMO-1"_s}});
+    ASSERT_NE(logTime, nullptr);
+    d().waitFor(u"logWorkFailureMessage"_s, 20000);
+    d().waitForScreen(u"logWorkFailure"_s);
+    expectWords(u"logWorkFailureMessage"_s, u"You are signed out of this site (status 401). Sign in again and retry."_s);
+    site.jira().setRoutes(
+        QList{fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200,
+                                R"({"issues":[{"id":"10100","key":"DEMO-1","fields":{"timetracking":{"originalEstimate":"1d","remainingEstimate":"6h","timeSpent":"2h","originalEstimateSeconds":28800,"remainingEstimateSeconds":21600,"timeSpentSeconds":7200}}}]})")} +
+        site.routes());
+    d().click(u"logWorkFailureRetry"_s);
+    d().waitFor(u"logWorkForm"_s, 20000);
+    EXPECT_EQ(d().find(u"logWorkFailure"_s), nullptr);
+    AppNavigator::instance()->popRoute(logTime);
+    d().waitGone(u"logWorkForm"_s, 10000);
+    restore();
+
+    // The link types.
+    refuse(u"GET"_s, u"/rest/api/2/issueLinkType"_s, 500, R"({"errorMessages":["Issue linking is disabled."]})");
+    NavigatorRoute *link = AppNavigator::instance()->pushRoute(kFailuresLinkPage, {{u"issueKey"_s, u"DEMO-1"_s}});
+    ASSERT_NE(link, nullptr);
+    d().waitFor(u"issueLinkFailureMessage"_s, 20000);
+    d().waitForScreen(u"issueLinkFailure"_s);
+    expectWords(u"issueLinkFailureMessage"_s, u"Issue linking is disabled."_s);
+    restore();
+    d().click(u"issueLinkFailureRetry"_s);
+    d().waitFor(u"issueLinkBody"_s, 20000);
+    EXPECT_EQ(d().find(u"issueLinkFailure"_s), nullptr);
+    d().click(u"issueLinkBack"_s);
+    d().waitGone(u"issueLinkScreen"_s, 10000);
+
+    // Edit: the edit metadata is refused; Close leaves the page.
+    refuse(u"GET"_s, u"/rest/api/2/issue/DEMO-3/editmeta"_s, 403,
+           R"({"errorMessages":["You do not have the permission to edit this issue."],"errors":{}})");
+    NavigatorRoute *edit = AppNavigator::instance()->pushRoute(kFailuresEditPage, {{u"issueKey"_s, u"DEMO-3"_s}});
+    ASSERT_NE(edit, nullptr);
+    d().waitFor(u"editFailureMessage"_s, 30000);
+    d().waitForScreen(u"editFailure"_s);
+    expectWords(u"editFailureMessage"_s, u"You do not have the permission to edit this issue."_s);
+    EXPECT_NE(d().find(u"editFailureClose"_s), nullptr);
+    restore();
+    d().click(u"editFailureRetry"_s);
+    d().waitFor(u"editForm"_s, 30000);
+    EXPECT_EQ(d().find(u"editFailure"_s), nullptr);
+    EXPECT_GE(requestsTo(u"GET"_s, u"/rest/api/2/issue/DEMO-3/editmeta"_s), 2);
+}
