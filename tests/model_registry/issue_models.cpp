@@ -71,8 +71,8 @@ JsonValue writeOption(const issue_parts::OptionWithChild &f)
 JsonValue writeSubTaskFields(const issue_parts::SubTaskFields &f)
 {
     ObjectWriter o;
-    o.add("summary", f.summary).add("status", f.status.toJson()).add("priority", f.priority.toJson())
-        .add("issuetype", f.issuetype.toJson());
+    o.add("summary", f.summary).add("status", f.status.toJson()).add("priority", issueModelsWrittenOpt(f.priority))
+        .add("issuetype", issueModelsWrittenOpt(f.issuetype));
     return std::move(o).build();
 }
 

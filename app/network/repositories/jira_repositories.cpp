@@ -7,7 +7,7 @@
 
 namespace orvane::network {
 
-QCoro::Task<QList<CommentsApiCalls::CommentList>> JiraRepositories::getAllComments(QString issueKey)
+QCoro::Task<CommentsApiCalls::CommentPage> JiraRepositories::getAllComments(QString issueKey)
 {
     co_return co_await CommentsApiCalls::getAllComments(issueKey);
 }

@@ -25,7 +25,7 @@ class JiraRepositories
 {
 public:
     // CommentsApiCalls, with the arguments in the order those calls take them.
-    QCoro::Task<QList<CommentsApiCalls::CommentList>> getAllComments(QString issueKey);
+    QCoro::Task<CommentsApiCalls::CommentPage> getAllComments(QString issueKey);
     QCoro::Task<CommentsApiCalls::CommentList> addAComment(QString issueKey, QString text, std::optional<bool> internal,
                                                            QString value);
     QCoro::Task<CommentsApiCalls::CommentList> editComment(QString issueKey, QString id, QString text,

@@ -34,8 +34,10 @@ QCoro::Task<QList<DashboardsModel>> readAllPages(bool favourites)
             const auto page = models::DashboardResponse::fromJson(network::mapping::bodyJson(*response).node());
             const QList<DashboardsModel> dashboards = page.dashboards.value_or(QList<DashboardsModel>{});
             out += dashboards;
-            startAt += dashboards.size();
-            if (dashboards.isEmpty() || !page.total || startAt >= *page.total)
+            // A dashboard left out still took its place in the page.
+            const qsizetype read = dashboards.size() + page.skipped.size();
+            startAt += read;
+            if (read == 0 || !page.total || startAt >= *page.total)
                 break;
         } catch (const std::exception &e) {
             qCDebug(lcDashboards) << "a dashboard page could not be read:" << e.what();

@@ -256,11 +256,26 @@ Rectangle {
             }
         }
 
+        // The issues of the pages that could not be read, named under the list.
+        UnreadableItemsLine {
+            id: unreadableLine
+            objectName: "issueListUnreadable"
+            anchors.bottom: parent.bottom
+            names: screen.loaded && st.unreadable ? st.unreadable : []
+            oneKey: "oneIssueNotShown"
+            oneFallback: "1 issue could not be shown: %1"
+            manyKey: "issuesNotShown"
+            manyFallback: "%1 issues could not be shown: %2"
+        }
+
         ListView {
             id: list
             objectName: "issueList"
             visible: screen.loaded && st.issueCount > 0
-            anchors.fill: parent
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: unreadableLine.top
             anchors.leftMargin: 12
             anchors.rightMargin: 12
             spacing: 10
@@ -317,7 +332,10 @@ Rectangle {
         NoResults {
             objectName: "issueListEmpty"
             visible: screen.loaded && st.issueCount === 0
-            anchors.fill: parent
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: unreadableLine.top
             message: L.text("noIssues", "No issues")
             boundsBehavior: Flickable.DragOverBounds
             onDragEnded: if (contentY < originY - 80) listController.refresh()
