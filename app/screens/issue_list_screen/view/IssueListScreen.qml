@@ -353,7 +353,7 @@ Rectangle {
         Row {
             objectName: "issueListCounter"
             visible: list.visible && st.total !== undefined && st.total !== null
-            anchors.bottom: parent.bottom
+            anchors.bottom: unreadableLine.top
             anchors.bottomMargin: 16
             anchors.right: AppBlocValues.isRightToLeft ? undefined : parent.right
             anchors.left: AppBlocValues.isRightToLeft ? parent.left : undefined
