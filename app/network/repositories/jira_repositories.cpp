@@ -79,6 +79,11 @@ QCoro::Task<QList<models::board_list::Views>> JiraRepositories::getBoards()
     co_return co_await BoardsApiCalls::getBoards();
 }
 
+QCoro::Task<models::board_list::ListOfBoardsResponse> JiraRepositories::getBoardsPage()
+{
+    co_return co_await BoardsApiCalls::getBoardsPage();
+}
+
 QList<responses::advanced_search_type::AdvancedSearchType>
 JiraRepositories::distinctIssueTypes(const QList<responses::advanced_search_type::AdvancedSearchType> &types)
 {

@@ -48,6 +48,7 @@ public:
     // BoardsApiCalls::getRecentBoards / getBoards.
     QCoro::Task<QList<models::board_list::Items>> getRecentBoards();
     QCoro::Task<QList<models::board_list::Views>> getBoards();
+    QCoro::Task<models::board_list::ListOfBoardsResponse> getBoardsPage();
 
     // The issue types in their order, keeping only the first of each name
     // (projects of different kinds often carry types of the same name).

@@ -8,7 +8,6 @@
 #include "app/network/extensions/filters/filters_api_calls.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/core_widgets/icons/kestrona_svg_icons.h"
-#include "app/core/json/json_skipped.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -44,12 +43,9 @@ const QString kArrows =
 
 QString allIssuesIcon() { return icons::KestronaSVGIcons::allIssuesFilterSVGIcon(); }
 
-// Each filter of a list reply read alone: one that cannot be read is left
-// out (and logged), never the whole list.
-QList<SingleFilter> parseList(const json::Node &node, const char *what)
+QList<SingleFilter> parseList(const json::Node &node)
 {
-    QList<json::SkippedItem> skipped;
-    return json::itemsSkipping(node, &SingleFilter::fromJson, skipped, what, {"name", "id"});
+    return node.items(&SingleFilter::fromJson);
 }
 
 void dedupe(QList<SingleFilter> &list)
@@ -236,10 +232,8 @@ QCoro::Task<> FilterBloc::onRequest(RequestFilter, Emit emitter)
         if (accepted(filters->statusCode)) {
             const json::JsonValue body = network::mapping::bodyJson(*filters);
             if (body.node().has("filters")) {
-                body.node().with("filters", [this](const json::Node &list) {
-                    if (!list.isNull())
-                        m_others += parseList(list, "filters");
-                });
+                if (const auto list = body.node().optList("filters", &SingleFilter::fromJson))
+                    m_others += *list;
             }
         }
         const auto favourites = co_await network::FiltersApiCalls::getFavFilters();
@@ -248,7 +242,7 @@ QCoro::Task<> FilterBloc::onRequest(RequestFilter, Emit emitter)
         if (!favourites)
             throw std::runtime_error("the favourite filters got no response");
         if (accepted(favourites->statusCode))
-            m_favourites += parseList(network::mapping::bodyJson(*favourites).node(), "favourite filters");
+            m_favourites += parseList(network::mapping::bodyJson(*favourites).node());
         m_others.removeIf([this](const SingleFilter &f) { return m_favourites.contains(f); });
         dedupe(m_others);
         dedupe(m_favourites);
