@@ -59,6 +59,8 @@ int RunMain(int argc, char **argv)
 
     // A widgets application, so the web view's print dialog can be shown.
     QApplication app(argc, argv);
+    // The desktop entry the windows belong to (the Wayland application id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
     // The application decides when the process ends (its close path), and the
     // main window ends the loop when it is destroyed.
     QGuiApplication::setQuitOnLastWindowClosed(false);
