@@ -125,4 +125,33 @@ TEST_P(HomeListTest, anIssueThatCannotBeReadIsNamedUnderTheListAndTheRestShows)
     d.saveScreenshot(u"home_list_unreadable_issue"_s);
 }
 
+TEST_P(HomeListTest, aProjectThatCannotBeReadIsNamedUnderTheProjectList)
+{
+    // The site's project list, one project with its lead given as a bare name.
+    const QByteArray projects = R"([
+        {"id":"10000","key":"DEMO","name":"Demo project","projectTypeKey":"software","lead":{"displayName":"Dana Mercer"}},
+        {"id":"10001","key":"OPS","name":"Operations","projectTypeKey":"service_desk","lead":"Lee"},
+        {"id":"10002","key":"WEB","name":"Web shop","projectTypeKey":"software","lead":{"displayName":"Kai"}}])";
+    own().jira().setRoutes(QList<fake::Route>{fake::Route::json(u"GET"_s, u"/rest/api/2/project"_s, 200, projects),
+                                              fake::Route::json(u"GET"_s, u"/rest/api/2/project/type"_s, 200, "[]")} +
+                           own().routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    app.invokeBloc("homeScreenBloc", "setHomeScreen",
+                   {QVariant(QVariantMap{{u"kind"_s, u"projects"_s},
+                                         {u"source"_s, QUrl(u"qrc:/Orvane/screens/project_screen/view/ProjectScreen.qml"_s)},
+                                         {u"properties"_s, QVariantMap()},
+                                         {u"key"_s, u"projects"_s}})});
+    d.waitFor(u"projectScreen"_s);
+    d.waitFor(u"projectRow_WEB"_s, 20000);
+    EXPECT_NE(d.find(u"projectRow_DEMO"_s), nullptr);
+    EXPECT_EQ(d.find(u"projectRow_OPS"_s), nullptr);
+    QQuickItem *line = d.waitFor(u"projectUnreadable"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return line->isVisible(); }, 5000));
+    EXPECT_EQ(line->property("shownText").toString(), u"1 project could not be shown: OPS"_s);
+    d.saveScreenshot(u"project_list_unreadable"_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, HomeListTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
