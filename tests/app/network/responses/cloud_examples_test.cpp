@@ -142,6 +142,8 @@ TEST(ModelCheckTool, printsTheModelOrTheError)
         {{u"IssueList"_s, dc + u"search_odd_issues.json"_s}, 1, R"("key":"OPS-104")",
          "could not read item OPS-103: issues[1].fields.workratio: "},
         {{u"IssueList"_s, dc + u"search.json"_s}, 0, R"({"total":)", ""},
+        {{u"CommentPage"_s, dc + u"comment_page_odd.json"_s}, 1, R"("id":"40003")",
+         "could not read item 40002: comments[1].visibility.value: expected text, found integer"},
     };
     for (const auto &r : runs) {
         QProcess p;
