@@ -4,6 +4,7 @@
 #include "runner/engine_view_window.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QQuickView>
 #include <QTimer>
@@ -59,6 +60,13 @@ int RunMain(int argc, char **argv)
 
     // A widgets application, so the web view's print dialog can be shown.
     QApplication app(argc, argv);
+    // The desktop entry the windows belong to (the Wayland application id),
+    // and the windows' icon: the icon theme's (installed with the program),
+    // else the application icon of the data folder.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
+    const QString dataIcon = engine::EngineProject::resolve(QStringLiteral("data/assets/Icons/desktop_app_icon.png"),
+                                                            QCoreApplication::applicationDirPath());
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("orvane"), QIcon(dataIcon)));
     // The application decides when the process ends (its close path), and the
     // main window ends the loop when it is destroyed.
     QGuiApplication::setQuitOnLastWindowClosed(false);

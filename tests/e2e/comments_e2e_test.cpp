@@ -106,3 +106,43 @@ TEST(CommentsE2eTest, theCommentsTabShowsTheThreadWithItsMarkdownBodies)
     EXPECT_NE(d.find(u"commentMenuCopy"_s), nullptr);
     d.saveScreenshot(u"comment_menu"_s);
 }
+
+TEST(CommentsE2eTest, aCommentThatCannotBeReadIsNamedUnderTheThread)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    // DEMO-2's thread with a comment whose visibility names its group by number.
+    const QByteArray thread = R"({"startAt":0,"maxResults":1048576,"total":3,"comments":[
+        {"id":"40001","author":{"name":"hkowal","displayName":"Hanna Kowal"},"body":"The proxy answers again.",
+         "renderedBody":"<p>The proxy answers again.</p>","created":"2024-03-01T09:00:00.000+0100"},
+        {"id":"40002","author":{"name":"pnovak","displayName":"Petr Novak"},"body":"Only for the team.",
+         "renderedBody":"<p>Only for the team.</p>","created":"2024-03-01T10:00:00.000+0100",
+         "visibility":{"type":"group","value":10010}},
+        {"id":"40003","author":{"name":"hkowal","displayName":"Hanna Kowal"},"body":"Closed with the next release.",
+         "renderedBody":"<p>Closed with the next release.</p>","created":"2024-03-01T11:00:00.000+0100"}]})";
+    site.jira().setRoutes(QList<fake::Route>{fake::Route::json(u"GET"_s, u"/rest/api/2/issue/DEMO-2/comment"_s, 200, thread)} +
+                          site.routes());
+    AppProfile profile;
+    profile.apply();
+    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    AppHarness app;
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    NavigatorRoute *route =
+        AppNavigator::instance()->pushRoute(kCommentsIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
+    ASSERT_NE(route, nullptr);
+    d.waitFor(u"issueDetailsScreen"_s);
+    route->item()->setProperty("currentTab", 1);
+
+    d.waitFor(u"comment_40003"_s, 15000);
+    d.waitFor(u"comment_40001"_s, 15000);
+    EXPECT_EQ(d.find(u"comment_40002"_s), nullptr);
+    QQuickItem *line = d.waitFor(u"commentsUnreadable"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return line->isVisible(); }, 5000));
+    EXPECT_EQ(line->property("shownText").toString(), u"1 comment could not be shown: 40002"_s);
+    d.waitUntil([] { return false; }, 500); // let the layout settle
+    d.saveScreenshot(u"comments_unreadable"_s);
+}

@@ -84,4 +84,74 @@ TEST_P(HomeListTest, aSignedInStartShowsTheListAndScrollingLoadsTheNextPage)
     EXPECT_EQ(d.find(u"issueListCounter"_s) != nullptr, GetParam() == DemoShape::DataCenter);
 }
 
+TEST_P(HomeListTest, anIssueThatCannotBeReadIsNamedUnderTheListAndTheRestShows)
+{
+    // One page of 20: DEMO-3's sub-task comes without a priority (Jira leaves
+    // it out when the field is hidden), DEMO-5's status in another form.
+    const bool isCloud = GetParam() == DemoShape::Cloud;
+    QJsonObject page = QJsonDocument::fromJson(test::issuePage(1, 20, isCloud ? std::nullopt : std::optional(20)))
+                           .object();
+    QJsonArray issues = page.value("issues").toArray();
+    const auto setField = [&](int at, const char *member, const QJsonValue &value) {
+        QJsonObject issue = issues[at].toObject();
+        QJsonObject fields = issue.value("fields").toObject();
+        fields.insert(QString::fromUtf8(member), value);
+        issue.insert("fields", fields);
+        issues[at] = issue;
+    };
+    setField(2, "subtasks",
+             QJsonArray{QJsonObject{{"id", "20003"}, {"key", "DEMO-33"},
+                                    {"fields", QJsonObject{{"summary", "Part"},
+                                                           {"status", QJsonObject{{"name", "Open"}, {"id", "1"}}}}}}});
+    setField(4, "status", "In Progress");
+    page.insert("issues", issues);
+    const auto search = fake::Route::json(u"POST"_s, isCloud ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s, 200,
+                                          QJsonDocument(page).toJson(QJsonDocument::Compact));
+    own().jira().setRoutes(QList<fake::Route>{search} + own().routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"issueCard_DEMO-3"_s, 20000);
+
+    auto *list = qobject_cast<QQuickItem *>(d.find(u"issueList"_s));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("count").toInt(), 19);
+    EXPECT_EQ(d.find(u"issueCard_DEMO-5"_s), nullptr);
+    auto *line = qobject_cast<QQuickItem *>(d.find(u"issueListUnreadable"_s));
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->property("shownText").toString(), u"1 issue could not be shown: DEMO-5"_s);
+    d.saveScreenshot(u"home_list_unreadable_issue"_s);
+}
+
+TEST_P(HomeListTest, aProjectThatCannotBeReadIsNamedUnderTheProjectList)
+{
+    // The site's project list, one project with its lead given as a bare name.
+    const QByteArray projects = R"([
+        {"id":"10000","key":"DEMO","name":"Demo project","projectTypeKey":"software","lead":{"displayName":"Dana Mercer"}},
+        {"id":"10001","key":"OPS","name":"Operations","projectTypeKey":"service_desk","lead":"Lee"},
+        {"id":"10002","key":"WEB","name":"Web shop","projectTypeKey":"software","lead":{"displayName":"Kai"}}])";
+    own().jira().setRoutes(QList<fake::Route>{fake::Route::json(u"GET"_s, u"/rest/api/2/project"_s, 200, projects),
+                                              fake::Route::json(u"GET"_s, u"/rest/api/2/project/type"_s, 200, "[]")} +
+                           own().routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    app.invokeBloc("homeScreenBloc", "setHomeScreen",
+                   {QVariant(QVariantMap{{u"kind"_s, u"projects"_s},
+                                         {u"source"_s, QUrl(u"qrc:/Orvane/screens/project_screen/view/ProjectScreen.qml"_s)},
+                                         {u"properties"_s, QVariantMap()},
+                                         {u"key"_s, u"projects"_s}})});
+    d.waitFor(u"projectScreen"_s);
+    d.waitFor(u"projectRow_WEB"_s, 20000);
+    EXPECT_NE(d.find(u"projectRow_DEMO"_s), nullptr);
+    EXPECT_EQ(d.find(u"projectRow_OPS"_s), nullptr);
+    QQuickItem *line = d.waitFor(u"projectUnreadable"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return line->isVisible(); }, 5000));
+    EXPECT_EQ(line->property("shownText").toString(), u"1 project could not be shown: OPS"_s);
+    d.saveScreenshot(u"project_list_unreadable"_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, HomeListTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

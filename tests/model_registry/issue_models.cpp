@@ -71,8 +71,8 @@ JsonValue writeOption(const issue_parts::OptionWithChild &f)
 JsonValue writeSubTaskFields(const issue_parts::SubTaskFields &f)
 {
     ObjectWriter o;
-    o.add("summary", f.summary).add("status", f.status.toJson()).add("priority", f.priority.toJson())
-        .add("issuetype", f.issuetype.toJson());
+    o.add("summary", f.summary).add("status", f.status.toJson()).add("priority", issueModelsWrittenOpt(f.priority))
+        .add("issuetype", issueModelsWrittenOpt(f.issuetype));
     return std::move(o).build();
 }
 
@@ -194,6 +194,13 @@ ORVANE_REGISTER_MODEL("Comment", [](const Node &n) { return writeComment(comment
 ORVANE_REGISTER_MODEL("Comments", [](const Node &n) { return writeComments(comment::Comments::fromJson(n)); });
 ORVANE_REGISTER_MODEL("UpdateAuthor", [](const Node &n) { return writeInnerUpdateAuthor(comment::UpdateAuthor::fromJson(n)); });
 ORVANE_REGISTER_MODEL("CommentList", ORVANE_WRITTEN(comment_list::CommentList));
+// The comment call's reply: {"comments": [...]} with the comments it could read.
+ORVANE_REGISTER_MODEL("CommentPage", [](const Node &n) {
+    const auto page = comment_list::CommentPage::fromJson(n);
+    ObjectWriter o;
+    o.add("comments", issueModelsListOf(page.comments, [](const comment_list::CommentList &c) { return c.toJson(); }));
+    return std::move(o).build();
+});
 ORVANE_REGISTER_MODEL("CommentAuthor", ORVANE_WRITTEN(comment_list::CommentAuthor));
 ORVANE_REGISTER_MODEL("CommentList.UpdateAuthor", ORVANE_WRITTEN(comment_list::UpdateAuthor));
 ORVANE_REGISTER_MODEL("CommentList.AvatarUrls", ORVANE_WRITTEN(comment_list::AvatarUrls));

@@ -33,6 +33,22 @@ FavoritBoardsResponse FavoritBoardsResponse::fromJson(const json::Node &node)
 
 ORVANE_FIELD_MODEL_DEFINITIONS(BoardAdmins)
 ORVANE_FIELD_MODEL_DEFINITIONS(Views)
-ORVANE_FIELD_MODEL_DEFINITIONS(ListOfBoardsResponse)
+ListOfBoardsResponse ListOfBoardsResponse::fromJson(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    ListOfBoardsResponse list;
+    list.views = json::optItemsSkipping(
+        node, "views",
+        [](const json::Node &e) {
+            e.expect(json::Kind::Object);
+            return Views::fromJson(e);
+        },
+        list.skipped, {"name", "id"});
+    field_io::readInto(node, "globalConfig", list.globalConfig);
+    field_io::readInto(node, "total", list.total);
+    return list;
+}
+
+json::JsonValue ListOfBoardsResponse::toJson() const { return field_io::writeFields(*this); }
 
 } // namespace orvane::models::board_list

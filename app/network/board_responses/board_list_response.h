@@ -6,6 +6,7 @@
 // Board-list writers write every scalar, absent ones as null, and leave absent
 // nested objects and lists out.
 
+#include "app/core/json/json_skipped.h"
 #include "app/network/board_responses/agile_shared_records.h"
 
 namespace orvane::models::board_list {
@@ -50,10 +51,13 @@ struct Views {
     }
 };
 
+// A board that cannot be read is left out of `views` and named in `skipped`
+// (by its name), so the others still show.
 struct ListOfBoardsResponse {
     std::optional<QList<Views>> views;
     std::optional<GlobalConfig> globalConfig;
     std::optional<qint64> total;
+    QList<json::SkippedItem> skipped; // not read or written as a member
 
     ORVANE_FIELD_TABLE(ListOfBoardsResponse, s, v)
     {

@@ -2,6 +2,7 @@
 
 // One page of the site's dashboard list (/rest/api/2/dashboard).
 
+#include "app/core/json/json_skipped.h"
 #include "app/network/board_responses/field_io.h"
 
 #include <QHashFunctions>
@@ -36,11 +37,14 @@ inline size_t qHash(const DashboardsModel &dashboard, size_t seed = 0)
     return dashboard.id ? ::qHash(*dashboard.id, seed) : ::qHash(0, seed);
 }
 
+// A dashboard that cannot be read is left out of `dashboards` and named in
+// `skipped` (by its name), so the others still show.
 struct DashboardResponse {
     std::optional<qint64> startAt; // not read; always written as null
     std::optional<qint64> maxResults;
     std::optional<qint64> total;
     std::optional<QList<DashboardsModel>> dashboards;
+    QList<json::SkippedItem> skipped; // not read or written as a member
 
     template <class Self, class V>
     static void fields(Self &s, V &&v)
@@ -56,7 +60,7 @@ struct DashboardResponse {
     friend bool operator==(const DashboardResponse &a, const DashboardResponse &b)
     {
         return a.startAt == b.startAt && a.maxResults == b.maxResults && a.total == b.total &&
-               a.dashboards == b.dashboards;
+               a.dashboards == b.dashboards && a.skipped == b.skipped;
     }
 };
 
@@ -66,7 +70,13 @@ inline DashboardResponse DashboardResponse::fromJson(const json::Node &node)
     DashboardResponse page;
     field_io::readInto(node, "maxResults", page.maxResults);
     field_io::readInto(node, "total", page.total);
-    field_io::readInto(node, "dashboards", page.dashboards);
+    page.dashboards = json::optItemsSkipping(
+        node, "dashboards",
+        [](const json::Node &e) {
+            e.expect(json::Kind::Object);
+            return DashboardsModel::fromJson(e);
+        },
+        page.skipped, {"name", "id"});
     return page;
 }
 

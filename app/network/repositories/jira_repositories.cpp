@@ -7,7 +7,7 @@
 
 namespace orvane::network {
 
-QCoro::Task<QList<CommentsApiCalls::CommentList>> JiraRepositories::getAllComments(QString issueKey)
+QCoro::Task<CommentsApiCalls::CommentPage> JiraRepositories::getAllComments(QString issueKey)
 {
     co_return co_await CommentsApiCalls::getAllComments(issueKey);
 }
@@ -77,6 +77,11 @@ QCoro::Task<QList<models::board_list::Items>> JiraRepositories::getRecentBoards(
 QCoro::Task<QList<models::board_list::Views>> JiraRepositories::getBoards()
 {
     co_return co_await BoardsApiCalls::getBoards();
+}
+
+QCoro::Task<models::board_list::ListOfBoardsResponse> JiraRepositories::getBoardsPage()
+{
+    co_return co_await BoardsApiCalls::getBoardsPage();
 }
 
 QList<responses::advanced_search_type::AdvancedSearchType>

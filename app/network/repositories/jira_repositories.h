@@ -25,7 +25,7 @@ class JiraRepositories
 {
 public:
     // CommentsApiCalls, with the arguments in the order those calls take them.
-    QCoro::Task<QList<CommentsApiCalls::CommentList>> getAllComments(QString issueKey);
+    QCoro::Task<CommentsApiCalls::CommentPage> getAllComments(QString issueKey);
     QCoro::Task<CommentsApiCalls::CommentList> addAComment(QString issueKey, QString text, std::optional<bool> internal,
                                                            QString value);
     QCoro::Task<CommentsApiCalls::CommentList> editComment(QString issueKey, QString id, QString text,
@@ -48,6 +48,7 @@ public:
     // BoardsApiCalls::getRecentBoards / getBoards.
     QCoro::Task<QList<models::board_list::Items>> getRecentBoards();
     QCoro::Task<QList<models::board_list::Views>> getBoards();
+    QCoro::Task<models::board_list::ListOfBoardsResponse> getBoardsPage();
 
     // The issue types in their order, keeping only the first of each name
     // (projects of different kinds often carry types of the same name).

@@ -84,7 +84,7 @@ AllProjectsResponse AllProjectsResponse::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     AllProjectsResponse r;
-    r.allProjects = node.optList("allProjects", AllProjects::fromJson);
+    r.allProjects = json::optItemsSkipping(node, "allProjects", AllProjects::fromJson, r.skipped, {"key", "name", "id"});
     return r;
 }
 

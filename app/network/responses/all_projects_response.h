@@ -3,6 +3,7 @@
 // The project list with leads and categories, wrapped as {"allProjects": list}.
 
 #include "app/core/json/json.h"
+#include "app/core/json/json_skipped.h"
 #include "app/network/responses/jira_user.h"
 
 #include <QList>
@@ -55,8 +56,11 @@ struct AllProjects {
     bool operator==(const AllProjects &) const = default;
 };
 
+// A project that cannot be read is left out of `allProjects` and named in
+// `skipped` (by its key), so the others still show.
 struct AllProjectsResponse {
     std::optional<QList<AllProjects>> allProjects;
+    QList<json::SkippedItem> skipped;
 
     static AllProjectsResponse fromJson(const json::Node &node);
     // "allProjects" (null when absent).

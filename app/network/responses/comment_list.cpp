@@ -143,4 +143,13 @@ json::JsonValue CommentList::toJson() const
     return std::move(o).build();
 }
 
+CommentPage CommentPage::fromJson(const json::Node &node)
+{
+    node.expect(json::Kind::Object);
+    CommentPage page;
+    page.comments = json::optItemsSkipping(node, "comments", CommentList::fromJson, page.skipped, {"id"})
+                        .value_or(QList<CommentList>{});
+    return page;
+}
+
 } // namespace orvane::responses::comment_list

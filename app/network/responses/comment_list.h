@@ -4,6 +4,7 @@
 // and editing a comment return it (REST API version 2: "body" is wiki markup).
 
 #include "app/core/json/json.h"
+#include "app/core/json/json_skipped.h"
 
 #include <QList>
 #include <QString>
@@ -88,6 +89,17 @@ struct CommentList {
     static CommentList fromJson(const json::Node &node);
     json::JsonValue toJson() const;
     bool operator==(const CommentList &) const = default;
+};
+
+// The comments of an issue as the comment call answers them (an object whose
+// "comments" list may be missing or null). Each comment stands alone: one that
+// cannot be read is left out and named in `skipped` (by its id).
+struct CommentPage {
+    QList<CommentList> comments;
+    QList<json::SkippedItem> skipped;
+
+    static CommentPage fromJson(const json::Node &node);
+    bool operator==(const CommentPage &) const = default;
 };
 
 } // namespace orvane::responses::comment_list

@@ -4,6 +4,8 @@
 #include "app/network/responses/issue_links.h"
 #include "app/network/responses/response_reading.h"
 
+#include <vector>
+
 namespace orvane::responses::issue {
 
 using detail::writeOptional;
@@ -206,9 +208,30 @@ IssueList IssueList::fromJson(const json::Node &node)
         issues.expect(json::Kind::List); // before sizing the list by it
         // A page's issues read apart from each other, so a long page is read
         // in parts at once, each issue into its own slot.
-        l.issues.resize(issues.size());
+        // An issue that cannot be read is left out and named, never the page.
+        const qsizetype n = issues.size();
+        l.issues.resize(n);
+        std::vector<std::optional<json::SkippedItem>> failed(static_cast<size_t>(n));
         Issue *into = l.issues.data();
-        json::readItemsInParts(issues, [into](const json::Node &item, qsizetype i) { readIssue(item, into[i]); });
+        std::optional<json::SkippedItem> *failedAt = failed.data();
+        json::readItemsInParts(issues, [into, failedAt](const json::Node &item, qsizetype i) {
+            try {
+                readIssue(item, into[i]);
+            } catch (const json::JsonError &e) {
+                failedAt[i].emplace(json::SkippedItem{json::itemName(item, i, {"key", "id"}), e});
+            }
+        });
+        QList<json::SkippedItem> skipped;
+        for (qsizetype i = n - 1; i >= 0; --i) {
+            if (failed[size_t(i)]) {
+                skipped.prepend(*failed[size_t(i)]);
+                l.issues.removeAt(i);
+            }
+        }
+        if (!skipped.isEmpty()) {
+            json::noteSkipped("issues", skipped);
+            l.skipped = std::move(skipped);
+        }
     });
     return l;
 }

@@ -4,6 +4,7 @@
 // search. The full, field-by-field issue of the details view is another record.
 
 #include "app/core/json/json.h"
+#include "app/core/json/json_skipped.h"
 #include "app/network/responses/comment.h"
 #include "app/network/responses/issue_parts.h"
 #include "app/network/responses/jira_user.h"
@@ -73,10 +74,13 @@ struct Issue {
 };
 
 // One page of a JQL search ("startAt" and "maxResults" are checked, not kept).
+// An issue of the page that cannot be read is left out of `issues` and named
+// in `skipped` (by its key), so the rest of the page still shows.
 struct IssueList {
     std::optional<qint64> total;
     std::optional<QString> nextPageToken;
     QList<Issue> issues; // empty when missing or null
+    QList<json::SkippedItem> skipped;
 
     static IssueList fromJson(const json::Node &node);
     bool operator==(const IssueList &) const = default;

@@ -253,8 +253,8 @@ SubTaskFields SubTaskFields::fromJson(const json::Node &node)
     SubTaskFields f;
     f.summary = node.optText("summary");
     f.status = node.object("status", Status::fromJson);
-    f.priority = node.object("priority", Priority::fromJson);
-    f.issuetype = node.object("issuetype", IssueType::fromJson);
+    f.priority = node.optObject("priority", Priority::fromJson);
+    f.issuetype = node.optObject("issuetype", IssueType::fromJson);
     return f;
 }
 

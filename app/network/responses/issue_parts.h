@@ -173,12 +173,13 @@ struct AggregateProgress {
     bool operator==(const AggregateProgress &) const = default;
 };
 
-// "status", "priority" and "issuetype" are required.
+// "status" is required; Jira leaves "priority" out of a sub-task that has none
+// (a field configuration that hides it, older sites), and "issuetype" likewise.
 struct SubTaskFields {
     std::optional<QString> summary;
     Status status;
-    Priority priority;
-    IssueType issuetype;
+    std::optional<Priority> priority;
+    std::optional<IssueType> issuetype;
 
     static SubTaskFields fromJson(const json::Node &node);
     bool operator==(const SubTaskFields &) const = default;

@@ -85,11 +85,14 @@ WorkLog WorkLog::fromJson(const json::Node &node)
     readInto(node, "startAt", page.startAt);
     readInto(node, "maxResults", page.maxResults);
     readInto(node, "total", page.total);
-    page.worklogs = node.optList("worklogs", [](const json::Node &e) {
+    page.worklogs = json::optItemsSkipping(
+                        node, "worklogs",
+                        [](const json::Node &e) {
                             if (e.isNull())
                                 return WorklogItem::fromJson(json::ObjectWriter().build().node());
                             return WorklogItem::fromJson(e);
-                        })
+                        },
+                        page.skipped, {"id"})
                         .value_or(QList<WorklogItem>{});
     return page;
 }

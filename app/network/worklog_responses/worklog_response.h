@@ -3,6 +3,7 @@
 // Native (non-Tempo) work logs: one page of an issue's worklogs (platform API
 // version 2, plain-text comments), one worklog, and an issue's time tracking.
 
+#include "app/core/json/json_skipped.h"
 #include "app/network/board_responses/field_io.h"
 
 #include <QDate>
@@ -37,12 +38,14 @@ struct WorklogItem {
     friend bool operator==(const WorklogItem &, const WorklogItem &) = default;
 };
 
-// One page of an issue's worklogs.
+// One page of an issue's worklogs. A worklog that cannot be read is left out
+// of `worklogs` and named in `skipped` (by its id), so the others still show.
 struct WorkLog {
     std::optional<qint64> startAt;
     std::optional<qint64> maxResults;
     std::optional<qint64> total;
     QList<WorklogItem> worklogs; // empty when the page has none
+    QList<json::SkippedItem> skipped;
 
     static WorkLog fromJson(const json::Node &node);
     json::JsonValue toJson() const;

@@ -1,4 +1,5 @@
 #include "app/core/json/json.h"
+#include "app/core/json/json_skipped.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,41 @@ TEST(JsonKit, VariantConversion)
     EXPECT_EQ(m.value("l").toList().size(), 2);
     EXPECT_EQ(m.value("o").toMap().value("k").toString(), QStringLiteral("v"));
     EXPECT_EQ(JsonValue::fromVariant(m).toVariant(), QVariant(m));
+}
+
+TEST(JsonKit, ListItemsThatCannotBeReadAreLeftOutAndNamed)
+{
+    // Each item is named by the first name key it carries as a text or an
+    // integer, else by its place in the list; the others keep their order.
+    const QByteArray body = R"({"values": [
+        {"key": "A-1"},
+        {"key": "A-2", "status": "Open"},
+        {"id": 30, "status": {"id": 3}},
+        {"key": {"no": "name"}, "status": []},
+        7,
+        {"key": "A-6", "labels": []}]})";
+    const auto doc = JsonValue::parse(body);
+    ASSERT_TRUE(doc.isRight());
+    QList<SkippedItem> skipped;
+    const SkippedItemsWatch watch;
+    const auto read = optItemsSkipping(doc.rightValue().node(), "values", &Sample::fromJson, skipped);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 2);
+    EXPECT_EQ(read->at(0).key, QStringLiteral("A-1"));
+    EXPECT_EQ(read->at(1).key, QStringLiteral("A-6"));
+    EXPECT_EQ(skippedNames(skipped), (QStringList{"A-2", "30", "#4", "#5"}));
+    EXPECT_EQ(skipped[0].error.toString(), QStringLiteral("values[1].status: expected object, found text"));
+    EXPECT_EQ(skipped[1].error.toString(), QStringLiteral("values[2].status.id: expected text, found integer"));
+    EXPECT_EQ(skipped[3].error.toString(), QStringLiteral("values[4]: expected object, found integer"));
+    // A watch open on the thread sees the same items.
+    EXPECT_EQ(watch.items(), skipped);
+
+    // Missing or null: absent. The list itself of another kind still fails.
+    const auto none = JsonValue::parse(QByteArray(R"({"values": null})"));
+    EXPECT_FALSE(optItemsSkipping(none.rightValue().node(), "values", &Sample::fromJson, skipped));
+    const auto notList = JsonValue::parse(QByteArray(R"({"values": {"key": "A-1"}})"));
+    EXPECT_THROW(optItemsSkipping(notList.rightValue().node(), "values", &Sample::fromJson, skipped), JsonError);
+    EXPECT_EQ(skipped.size(), 4);
 }
 
 } // namespace json_test

@@ -1,7 +1,11 @@
 // model_check MODEL FILE: parses the JSON body in FILE as MODEL, prints the
 // model written back as JSON and exits 0; or prints the parse error (with the
-// member path) and exits 1. `model_check --list` prints the model names.
+// member path) and exits 1. A list reply whose items it reads one by one is
+// read whole but for the items it cannot read: those are named on stderr, one
+// line each (the item's key or position, the member path and what is wrong),
+// and the exit code is 1 as well. `model_check --list` prints the model names.
 
+#include "app/core/json/json_skipped.h"
 #include "tests/model_registry/model_registry.h"
 
 #include <QCoreApplication>
@@ -28,11 +32,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot read %s\n", qPrintable(args[2]));
         return 2;
     }
+    const orvane::json::SkippedItemsWatch skipped;
     const auto result = registry.roundTrip(args[1], file.readAll());
     if (result.isLeft()) {
         std::fprintf(stderr, "%s\n", qPrintable(result.leftValue().toString()));
         return 1;
     }
     std::printf("%s\n", result.rightValue().serialize().constData());
+    for (const auto &item : skipped.items())
+        std::fprintf(stderr, "could not read item %s: %s\n", qPrintable(item.name), qPrintable(item.error.toString()));
+    if (!skipped.items().isEmpty()) {
+        std::fprintf(stderr, "%lld item(s) could not be read\n", static_cast<long long>(skipped.items().size()));
+        return 1;
+    }
     return 0;
 }

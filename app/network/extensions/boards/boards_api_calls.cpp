@@ -154,9 +154,14 @@ QCoro::Task<QList<models::board_list::Items>> BoardsApiCalls::getRecentBoards()
 
 QCoro::Task<QList<models::board_list::Views>> BoardsApiCalls::getBoards()
 {
+    const auto page = co_await getBoardsPage();
+    co_return page.views.value_or(QList<models::board_list::Views>{});
+}
+
+QCoro::Task<models::board_list::ListOfBoardsResponse> BoardsApiCalls::getBoardsPage()
+{
     const auto body = co_await getParsed(url(BoardsEndpoints::getBoards), u"JiraRepositories"_s);
-    co_return models::board_list::ListOfBoardsResponse::fromJson(body.node()).views.value_or(
-        QList<models::board_list::Views>{});
+    co_return models::board_list::ListOfBoardsResponse::fromJson(body.node());
 }
 
 QCoro::Task<QList<models::board_view::QuickFilters>> BoardsApiCalls::getBoardFilters(qint64 boardId)

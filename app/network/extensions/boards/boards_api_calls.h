@@ -38,6 +38,8 @@ public:
     static QCoro::Task<QList<models::board_list::Items>> getRecentBoards();
     // The "views" of the board list (empty when the body has none).
     static QCoro::Task<QList<models::board_list::Views>> getBoards();
+    // The whole board list reply, the boards left out of it included.
+    static QCoro::Task<models::board_list::ListOfBoardsResponse> getBoardsPage();
     // The quick filters of the board's current view configuration.
     static QCoro::Task<QList<models::board_view::QuickFilters>> getBoardFilters(qint64 boardId);
     // All data of a board; a refusal fails with Jira's error text.

@@ -123,18 +123,12 @@ QString CommentsApiCalls::addErrorText(const QVariant &value)
     return failureWithReason(fallback, replyWords(response->statusCode, {}));
 }
 
-QCoro::Task<QList<CommentsApiCalls::CommentList>> CommentsApiCalls::getAllComments(QString issueKey)
+QCoro::Task<CommentsApiCalls::CommentPage> CommentsApiCalls::getAllComments(QString issueKey)
 {
     const QString url = getStringPresentation(CommentsEndpoints::getComments, currentBaseUrl(), issueKey);
-    auto comments = co_await mapping::getParsed<QList<CommentList>>(
+    auto comments = co_await mapping::getParsed<CommentPage>(
         url, std::nullopt,
-        [](const ApiResponse &r) {
-            return mapping::readBody(r, [](const json::Node &n) {
-                n.expect(json::Kind::Object);
-                return n.optList("comments", [](const json::Node &c) { return CommentList::fromJson(c); })
-                    .value_or(QList<CommentList>{});
-            });
-        },
+        [](const ApiResponse &r) { return mapping::readBody(r, [](const json::Node &n) { return CommentPage::fromJson(n); }); },
         &ApiService::throwFailureText);
     if (!comments)
         throw CallbackError(u"Error no response"_s);

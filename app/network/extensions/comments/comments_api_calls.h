@@ -25,6 +25,7 @@ class CommentsApiCalls
 {
 public:
     using CommentList = responses::comment_list::CommentList;
+    using CommentPage = responses::comment_list::CommentPage;
     using RolesModel = responses::visibility_response::RolesModel;
     using CannedResponse = models::service_desk::CannedResponse;
 
@@ -35,9 +36,10 @@ public:
     // installs a reader of the account row); without one the signature is empty.
     static void setSignatureProvider(std::function<QString()> provider);
 
-    // Every comment of the issue, in order. Fails (CallbackError) with "Error
+    // Every comment of the issue, in order; a comment that cannot be read is
+    // left out and named in the page. Fails (CallbackError) with "Error
     // Error " and the failed response's text.
-    static QCoro::Task<QList<CommentList>> getAllComments(QString issueKey);
+    static QCoro::Task<CommentPage> getAllComments(QString issueKey);
     // Adds a comment (the text followed by the account's signature block).
     // A refusal fails with Jira's reason: the "commentLevel" error, else the
     // error messages; "Failed to add Comment." when Jira gives none.

@@ -89,13 +89,19 @@ QCoro::Task<QVariant> raw(QString url, std::optional<QString> className)
 
 QCoro::Task<QList<AllProjects>> ProjectsApiCalls::getProjects(QString className)
 {
+    const auto page = co_await getProjectsPage(std::move(className));
+    co_return page.allProjects.value_or(QList<AllProjects>{});
+}
+
+QCoro::Task<AllProjectsResponse> ProjectsApiCalls::getProjectsPage(QString className)
+{
     QList<QPair<QString, QString>> query;
     query.append({u"expand"_s, u"description,lead,url,projectKeys"_s});
-    co_return co_await readBody<QList<AllProjects>>(
+    co_return co_await readBody<AllProjectsResponse>(
         getStringPresentation(ProjectsEndpoints::getProjects, currentBaseUrl()), className,
         [](const json::JsonValue &body) {
             const json::JsonValue w = wrapped("allProjects", body);
-            return AllProjectsResponse::fromJson(w.node()).allProjects.value_or(QList<AllProjects>{});
+            return AllProjectsResponse::fromJson(w.node());
         },
         std::nullopt, query);
 }

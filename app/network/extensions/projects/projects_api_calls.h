@@ -29,6 +29,8 @@ class ProjectsApiCalls
 public:
     // With expand "description,lead,url,projectKeys"; fails with the failure text.
     static QCoro::Task<QList<responses::all_projects_response::AllProjects>> getProjects(QString className);
+    // The same reply whole, the projects left out of it included.
+    static QCoro::Task<responses::all_projects_response::AllProjectsResponse> getProjectsPage(QString className);
     static QCoro::Task<QVariant> getProject(QString projectId); // raw
     static ApiService::Result<responses::issue_parts::Project> getProjectUsingNewApiService(QString projectId);
     // Fails with the failure text.

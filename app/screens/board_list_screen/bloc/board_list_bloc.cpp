@@ -65,10 +65,12 @@ QCoro::Task<> BoardListBloc::onRequest(RequestBoardList, Emit emitter)
     auto self = guard(this);
     network::JiraRepositories repositories;
     try {
-        auto request = repositories.getBoards();
-        const auto views = co_await std::move(request);
+        auto request = repositories.getBoardsPage();
+        const auto page = co_await std::move(request);
         if (!self)
             co_return;
+        setUnreadable(json::skippedNames(page.skipped));
+        const QList<models::board_list::Views> views = page.views.value_or(QList<models::board_list::Views>{});
         QList<BoardRow> rows;
         for (const auto &v : views)
             rows.append(BoardRow{v.name.value_or(QString()), v.id.value_or(0), v.sprintSupportEnabled.value_or(false)});

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -69,8 +70,12 @@ class BoardListBloc : public bloc::Bloc<BoardListEvent, BoardListState>
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("BoardListBloc comes from the bloc registry")
+    // The names of the items of the last loaded list that could not be read
+    // and were left out (shown in one line under the list).
+    Q_PROPERTY(QStringList unreadable READ unreadable NOTIFY unreadableChanged)
 public:
     explicit BoardListBloc(QObject *parent = nullptr);
+    QStringList unreadable() const { return m_unreadable; }
 
     Q_INVOKABLE void requestBoardList() { add(RequestBoardList{}); }
     Q_INVOKABLE void searchBoardList(const QString &query) { add(SearchBoardList{query}); }
@@ -83,6 +88,9 @@ public:
     // Registers "boards" with the home shell (at start-up).
     static void registerPages();
 
+Q_SIGNALS:
+    void unreadableChanged();
+
 protected:
     QVariantMap toMap(const BoardListState &state) const override;
 
@@ -93,6 +101,14 @@ private:
 
     QList<BoardRow> m_allBoards;
     QList<BoardRow> m_recentBoards;
+    QStringList m_unreadable;
+    void setUnreadable(const QStringList &names)
+    {
+        if (names == m_unreadable)
+            return;
+        m_unreadable = names;
+        Q_EMIT unreadableChanged();
+    }
 };
 
 } // namespace orvane::board_list

@@ -99,12 +99,24 @@ Rectangle {
         onRetry: screen.bloc.requestBoardList()
     }
 
+    // The items of the reply that could not be read, named under the list.
+    UnreadableItemsLine {
+        id: unreadableLine
+        objectName: "boardsUnreadable"
+        anchors.bottom: parent.bottom
+        names: screen.bloc ? screen.bloc.unreadable : []
+        oneKey: "oneBoardNotShown"
+        oneFallback: "1 board could not be shown: %1"
+        manyKey: "boardsNotShown"
+        manyFallback: "%1 boards could not be shown: %2"
+    }
+
     ListView {
         id: list
         objectName: "boardsList"
         visible: screen.face !== "error"
         anchors.top: appBar.bottom
-        anchors.bottom: parent.bottom
+        anchors.bottom: unreadableLine.top
         x: 16
         width: parent.width - 32
         clip: true

@@ -18,7 +18,7 @@ namespace orvane::comments {
 
 namespace {
 
-QCoro::Task<QList<CommentList>> repoGetAll(QString issueKey)
+QCoro::Task<responses::comment_list::CommentPage> repoGetAll(QString issueKey)
 {
     network::JiraRepositories repositories;
     co_return co_await repositories.getAllComments(issueKey);
@@ -162,12 +162,13 @@ QCoro::Task<> CommentsBloc::onRequest(RequestComments event, bloc::Emitter<Comme
     emitter(LoadComments{++m_revision});
     auto self = guard(this);
     try {
-        auto comments = co_await m_services.getAllComments(event.issueKey);
+        auto page = co_await m_services.getAllComments(event.issueKey);
         if (!self || event.issueKey != m_latestIssueKey)
             co_return; // another issue was asked for meanwhile
-        m_comments = comments;
+        keep(page);
         CommentsLoaded loaded;
-        loaded.comments = std::move(comments);
+        loaded.comments = m_comments;
+        loaded.unreadable = m_unreadable;
         loaded.revision = ++m_revision;
         emitter(std::move(loaded));
     } catch (const network::CallbackError &e) {
@@ -206,6 +207,7 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
                              : *failure);
     CommentsLoaded loaded;
     loaded.comments = m_comments;
+    loaded.unreadable = m_unreadable;
     loaded.revision = ++m_revision;
     emitter(std::move(loaded));
 }
@@ -221,10 +223,10 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
                                         event.visibility);
         if (!self)
             co_return;
-        auto comments = co_await m_services.getAllComments(event.issueKey);
+        auto page = co_await m_services.getAllComments(event.issueKey);
         if (!self)
             co_return;
-        m_comments = std::move(comments);
+        keep(page);
     } catch (const std::exception &) {
         failed = true;
     }
@@ -234,6 +236,7 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
         toast(texts(u"notAllowedToUpdateComment"_s, u"You are not allowed to update the Comment"_s));
     CommentsLoaded loaded;
     loaded.comments = m_comments;
+    loaded.unreadable = m_unreadable;
     loaded.changedCommentId = event.commentId;
     loaded.revision = ++m_revision;
     emitter(std::move(loaded));
@@ -252,10 +255,10 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
         m_deleted = deleted;
         if (deleted) {
             Q_EMIT commentDeleted(event.commentId);
-            auto comments = co_await m_services.getAllComments(event.issueKey);
+            auto page = co_await m_services.getAllComments(event.issueKey);
             if (!self)
                 co_return;
-            m_comments = std::move(comments);
+            keep(page);
         }
     } catch (const std::exception &) {
         failed = true;
@@ -266,6 +269,7 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
         toast(texts(u"failedToDeleteComment"_s, u"Failed to delete the Comment"_s));
     CommentsLoaded loaded;
     loaded.comments = m_comments;
+    loaded.unreadable = m_unreadable;
     loaded.changedCommentId = event.commentId;
     loaded.revision = ++m_revision;
     emitter(std::move(loaded));
@@ -316,6 +320,12 @@ QList<CommentList> CommentsBloc::newestFirst(QList<CommentList> comments)
     return comments;
 }
 
+void CommentsBloc::keep(const responses::comment_list::CommentPage &page)
+{
+    m_comments = page.comments;
+    m_unreadable = json::skippedNames(page.skipped);
+}
+
 QVariantList CommentsBloc::threadRows(const QString &projectType) const
 {
     const auto *loaded = std::get_if<CommentsLoaded>(&state());
@@ -350,6 +360,7 @@ QVariantMap CommentsBloc::toMap(const CommentsState &state) const
             } else {
                 QVariantMap m{{u"kind"_s, u"CommentsLoaded"_s},
                               {u"count"_s, int(s.comments.size())},
+                              {u"unreadable"_s, s.unreadable},
                               {u"isEditing"_s, s.isEditing},
                               {u"changedCommentId"_s, orNull(s.changedCommentId)},
                               {u"revision"_s, s.revision}};

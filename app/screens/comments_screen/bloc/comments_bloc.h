@@ -73,6 +73,8 @@ struct LoadComments {
 };
 struct CommentsLoaded {
     QList<CommentList> comments;
+    // The ids of the comments of the reply that could not be read and were left out.
+    QStringList unreadable;
     bool isEditing = false;
     std::optional<EditModeModel> editModeModel;
     std::optional<QString> changedCommentId;
@@ -91,7 +93,7 @@ using CommentsState = std::variant<CommentsInitial, LoadComments, CommentsLoaded
 
 // The calls the bloc makes (JiraRepositories by default).
 struct CommentsServices {
-    std::function<QCoro::Task<QList<CommentList>>(QString issueKey)> getAllComments;
+    std::function<QCoro::Task<responses::comment_list::CommentPage>(QString issueKey)> getAllComments;
     std::function<QCoro::Task<CommentList>(QString issueKey, QString body, bool internal, QString visibility)>
         addAComment;
     std::function<QCoro::Task<CommentList>(QString issueKey, QString id, QString body, bool internal,
@@ -132,6 +134,8 @@ public:
     // CommentListDesign takes (empty unless the state is CommentsLoaded).
     Q_INVOKABLE QVariantList threadRows(const QString &projectType) const;
     static QList<CommentList> newestFirst(QList<CommentList> comments);
+    // Keeps a freshly read page of comments and the names of those left out.
+    void keep(const responses::comment_list::CommentPage &page);
     // A comment as the list shows it (the fields CommentListDesign takes).
     static QVariantMap commentRow(const CommentList &comment, const std::optional<QString> &projectType);
 
@@ -154,6 +158,7 @@ private:
 
     CommentsServices m_services;
     QList<CommentList> m_comments;
+    QStringList m_unreadable;
     std::optional<bool> m_deleted;
     QString m_latestIssueKey;
     int m_revision = 0;

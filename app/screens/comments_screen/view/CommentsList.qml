@@ -91,11 +91,23 @@ Item {
         }
     }
 
+    // The comments of the reply that could not be read, named under the thread.
+    UnreadableItemsLine {
+        id: unreadableLine
+        objectName: "commentsUnreadable"
+        anchors.bottom: composerPanel.top
+        names: list.kind === "CommentsLoaded" && list.blocState.unreadable ? list.blocState.unreadable : []
+        oneKey: "oneCommentNotShown"
+        oneFallback: "1 comment could not be shown: %1"
+        manyKey: "commentsNotShown"
+        manyFallback: "%1 comments could not be shown: %2"
+    }
+
     Item {
         id: thread
         objectName: "commentThread"
         anchors.top: appBar.bottom
-        anchors.bottom: composerPanel.top
+        anchors.bottom: unreadableLine.top
         width: parent.width
 
         ListView {

@@ -22,14 +22,20 @@ namespace {
 
 bool accepted(int status) { return status == 200 || status == 201 || status == 204; }
 
-// Every page of one list (startAt until total); a failed or unreadable page
-// ends the list with what was read before it. The page has no control that
-// loads more, so a list cut at the site's default page size (20) would hide
-// every later dashboard from the user for good; the search box filters only
-// what was read, so those could not even be found by name.
-QCoro::Task<QList<DashboardsModel>> readAllPages(bool favourites)
+// Every page of one list (startAt until total), and the names of the
+// dashboards left out of them; a failed or unreadable page ends the list with
+// what was read before it. The page has no control that loads more, so a list
+// cut at the site's default page size (20) would hide every later dashboard
+// from the user for good; the search box filters only what was read, so those
+// could not even be found by name.
+struct AllPages {
+    QList<DashboardsModel> dashboards;
+    QStringList unreadable;
+};
+
+QCoro::Task<AllPages> readAllPages(bool favourites)
 {
-    QList<DashboardsModel> out;
+    AllPages out;
     qint64 startAt = 0;
     for (int guardPages = 0; guardPages < 1000; ++guardPages) {
         const auto response = co_await network::DashboardsApiCalls::getDashboardsPage(favourites, startAt);
@@ -38,9 +44,12 @@ QCoro::Task<QList<DashboardsModel>> readAllPages(bool favourites)
         try {
             const auto page = models::DashboardResponse::fromJson(network::mapping::bodyJson(*response).node());
             const QList<DashboardsModel> dashboards = page.dashboards.value_or(QList<DashboardsModel>{});
-            out += dashboards;
-            startAt += dashboards.size();
-            if (dashboards.isEmpty() || !page.total || startAt >= *page.total)
+            out.dashboards += dashboards;
+            out.unreadable += json::skippedNames(page.skipped);
+            // A dashboard left out still took its place in the page.
+            const qsizetype read = dashboards.size() + page.skipped.size();
+            startAt += read;
+            if (read == 0 || !page.total || startAt >= *page.total)
                 break;
         } catch (const std::exception &e) {
             qCDebug(lcDashboards) << "a dashboard page could not be read:" << e.what();
@@ -144,12 +153,19 @@ QCoro::Task<> DashboardListBloc::onRequest(RequestDashboardList, Emit emitter)
     m_searchedFavourites.clear();
     auto self = guard(this);
     try {
-        QList<DashboardsModel> all = co_await readAllPages(false);
+        AllPages allPages = co_await readAllPages(false);
         if (!self)
             co_return;
-        QList<DashboardsModel> favourites = co_await readAllPages(true);
+        AllPages favouritePages = co_await readAllPages(true);
         if (!self)
             co_return;
+        QList<DashboardsModel> all = std::move(allPages.dashboards);
+        const QList<DashboardsModel> favourites = std::move(favouritePages.dashboards);
+        QStringList unreadable = allPages.unreadable;
+        for (const QString &name : std::as_const(favouritePages.unreadable))
+            if (!unreadable.contains(name))
+                unreadable.push_back(name);
+        setUnreadable(unreadable);
         all.removeIf([&favourites](const DashboardsModel &d) { return favourites.contains(d); });
         m_all = all;
         m_favourites = favourites;

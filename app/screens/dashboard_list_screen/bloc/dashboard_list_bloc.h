@@ -90,16 +90,23 @@ class DashboardListBloc : public bloc::Bloc<DashboardListEvent, DashboardListSta
     QML_ELEMENT
     QML_UNCREATABLE("DashboardListBloc comes from the bloc registry")
     Q_PROPERTY(orvane::dashboards::DashboardRowsModel *rows READ rows CONSTANT)
+    // The names of the items of the last loaded list that could not be read
+    // and were left out (shown in one line under the list).
+    Q_PROPERTY(QStringList unreadable READ unreadable NOTIFY unreadableChanged)
 public:
     explicit DashboardListBloc(QObject *parent = nullptr);
 
     DashboardRowsModel *rows() const { return m_rows; }
+    QStringList unreadable() const { return m_unreadable; }
 
     Q_INVOKABLE void requestDashboardList() { add(RequestDashboardList{}); }
     Q_INVOKABLE void searchDashboardList(const QString &text) { add(SearchDashboardList{text}); }
     Q_INVOKABLE void favorizeDashboard(const QString &id, bool favourite);
     // A tap on a row: records the dashboard as a recent item and opens its page.
     Q_INVOKABLE void saveAndNavigate(const QString &name, const QString &viewUrl);
+
+Q_SIGNALS:
+    void unreadableChanged();
 
 protected:
     QVariantMap toMap(const DashboardListState &state) const override;
@@ -115,6 +122,14 @@ private:
     DashboardRowsModel *m_rows;
     QList<DashboardsModel> m_all;
     QList<DashboardsModel> m_favourites;
+    QStringList m_unreadable;
+    void setUnreadable(const QStringList &names)
+    {
+        if (names == m_unreadable)
+            return;
+        m_unreadable = names;
+        Q_EMIT unreadableChanged();
+    }
     QList<DashboardsModel> m_searchedAll;
     QList<DashboardsModel> m_searchedFavourites;
     QString m_searchText;

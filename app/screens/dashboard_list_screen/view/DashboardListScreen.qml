@@ -122,11 +122,23 @@ Rectangle {
         onRetry: page.getData()
     }
 
+    // The items of the reply that could not be read, named under the list.
+    UnreadableItemsLine {
+        id: unreadableLine
+        objectName: "dashboardUnreadable"
+        anchors.bottom: parent.bottom
+        names: page.bloc ? page.bloc.unreadable : []
+        oneKey: "oneDashboardNotShown"
+        oneFallback: "1 dashboard could not be shown: %1"
+        manyKey: "dashboardsNotShown"
+        manyFallback: "%1 dashboards could not be shown: %2"
+    }
+
     ListView {
         id: list
         objectName: "dashboardList"
         anchors.top: appBar.bottom
-        anchors.bottom: parent.bottom
+        anchors.bottom: unreadableLine.top
         width: parent.width
         clip: true
         visible: page.kind === "DashboardListLoaded" || page.kind === "AddRemoveFavorite"

@@ -155,6 +155,7 @@ IssuesLoaded IssuesBloc::snapshot() const
     s.hasMore = m_hasMore;
     s.total = m_total;
     s.jql = m_jql;
+    s.unreadable = m_unreadable;
     return s;
 }
 
@@ -191,8 +192,10 @@ void IssuesBloc::applyFirstPage(const IssueList &page)
     m_total = cloud ? std::nullopt : page.total;
     m_nextPageToken = page.nextPageToken;
     m_issues = page.issues;
+    m_unreadable = json::skippedNames(page.skipped);
     m_selectedIssue = m_issues.isEmpty() ? std::nullopt : std::optional<Issue>(m_issues.first());
-    m_hasMore = !(page.issues.size() < kPageSize || (cloud && !page.nextPageToken));
+    // An issue left out still took its place in the page.
+    m_hasMore = !(page.issues.size() + page.skipped.size() < kPageSize || (cloud && !page.nextPageToken));
 }
 
 void IssuesBloc::applyNextPage(const IssueList &page)
@@ -201,9 +204,10 @@ void IssuesBloc::applyNextPage(const IssueList &page)
     if (!cloud)
         m_total = page.total;
     m_nextPageToken = page.nextPageToken;
-    if (page.issues.size() < kPageSize || (cloud && !page.nextPageToken))
+    if (page.issues.size() + page.skipped.size() < kPageSize || (cloud && !page.nextPageToken))
         m_hasMore = false;
     m_issues = m_issues + page.issues;
+    m_unreadable += json::skippedNames(page.skipped);
 }
 
 bool IssuesBloc::replaceEntry(const Issue &issue)
@@ -805,7 +809,8 @@ QVariantMap IssuesBloc::toMap(const IssuesState &state) const
                         {u"selectedIssueUpdated"_s, s.selectedIssueUpdated},
                         {u"hasMore"_s, s.hasMore},
                         {u"total"_s, s.total ? QVariant(*s.total) : QVariant()},
-                        {u"jql"_s, optionalText(s.jql)}};
+                        {u"jql"_s, optionalText(s.jql)},
+                        {u"unreadable"_s, s.unreadable}};
             } else {
                 return {{u"kind"_s, u"IssuesError"_s}, {u"message"_s, optionalText(s.message)}};
             }

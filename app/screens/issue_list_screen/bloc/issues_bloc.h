@@ -102,11 +102,15 @@ struct IssuesLoaded {
     bool hasMore = false;
     std::optional<qint64> total; // Data Center only
     std::optional<QString> jql;
+    // The keys of the issues of the loaded pages that could not be read and
+    // were left out, in page order.
+    QStringList unreadable;
 
     friend bool operator==(const IssuesLoaded &a, const IssuesLoaded &b)
     {
         return a.issues == b.issues && a.selectedIssue == b.selectedIssue && a.message == b.message &&
-               a.queues == b.queues && a.changedIssue == b.changedIssue && a.isCreatingFilter == b.isCreatingFilter;
+               a.queues == b.queues && a.changedIssue == b.changedIssue && a.isCreatingFilter == b.isCreatingFilter &&
+               a.unreadable == b.unreadable;
     }
 };
 struct IssuesError {
@@ -222,6 +226,7 @@ private:
     std::optional<Issue> m_selectedIssue;
     bool m_hasMore = true;
     std::optional<qint64> m_total;
+    QStringList m_unreadable;
     quint64 m_generation = 0;
     bool m_pageInFlight = false;
 };

@@ -266,11 +266,26 @@ Rectangle {
             }
         }
 
+        // The issues of the pages that could not be read, named under the list.
+        UnreadableItemsLine {
+            id: unreadableLine
+            objectName: "issueListUnreadable"
+            anchors.bottom: parent.bottom
+            names: screen.loaded && st.unreadable ? st.unreadable : []
+            oneKey: "oneIssueNotShown"
+            oneFallback: "1 issue could not be shown: %1"
+            manyKey: "issuesNotShown"
+            manyFallback: "%1 issues could not be shown: %2"
+        }
+
         ListView {
             id: list
             objectName: "issueList"
             visible: screen.loaded && st.issueCount > 0
-            anchors.fill: parent
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: unreadableLine.top
             anchors.leftMargin: 12
             anchors.rightMargin: 12
             spacing: 10
@@ -327,7 +342,10 @@ Rectangle {
         NoResults {
             objectName: "issueListEmpty"
             visible: screen.loaded && st.issueCount === 0
-            anchors.fill: parent
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: unreadableLine.top
             message: L.text("noIssues", "No issues")
             boundsBehavior: Flickable.DragOverBounds
             onDragEnded: if (contentY < originY - 80) listController.refresh()
@@ -345,7 +363,7 @@ Rectangle {
         Row {
             objectName: "issueListCounter"
             visible: list.visible && st.total !== undefined && st.total !== null
-            anchors.bottom: parent.bottom
+            anchors.bottom: unreadableLine.top
             anchors.bottomMargin: 16
             anchors.right: AppBlocValues.isRightToLeft ? undefined : parent.right
             anchors.left: AppBlocValues.isRightToLeft ? parent.left : undefined

@@ -58,7 +58,7 @@ QCoro::Task<> LogWorkHistoryBloc::onInitialize(InitializeLogWorkHistory event,
     m_workLog = result.rightValue();
     m_worklogs = m_workLog->worklogs;
     m_groups = groupByStartDay(m_worklogs);
-    emitter(LogWorkHistoryLoaded{m_groups, m_showOnboardingTips});
+    emitter(LogWorkHistoryLoaded{m_groups, m_showOnboardingTips, json::skippedNames(m_workLog->skipped)});
 }
 
 QVariantMap LogWorkHistoryBloc::worklogMap(const models::WorklogItem &item)
@@ -117,7 +117,10 @@ QVariantMap LogWorkHistoryBloc::toMap(const LogWorkHistoryState &state) const
                               {u"totalText"_s, anySeconds ? log_work::convertSecondsToReadableTime(total) : QString()},
                               {u"worklogs"_s, rows}};
     }
-    return {{u"kind"_s, u"loaded"_s}, {u"groups"_s, groups}, {u"showOnboardingTips"_s, loaded.showOnboardingTips}};
+    return {{u"kind"_s, u"loaded"_s},
+            {u"groups"_s, groups},
+            {u"showOnboardingTips"_s, loaded.showOnboardingTips},
+            {u"unreadable"_s, loaded.unreadable}};
 }
 
 } // namespace orvane

@@ -23,6 +23,8 @@ struct LogWorkHistoryInitial {
 struct LogWorkHistoryLoaded {
     QList<QList<models::WorklogItem>> worklogGroups; // one list per start day
     bool showOnboardingTips = false;
+    // The ids of the worklogs of the reply that could not be read and were left out.
+    QStringList unreadable;
     friend bool operator==(const LogWorkHistoryLoaded &, const LogWorkHistoryLoaded &) = default;
 };
 struct LogWorkHistoryError {

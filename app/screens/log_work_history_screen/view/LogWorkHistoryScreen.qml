@@ -73,6 +73,7 @@ Rectangle {
         }
 
         Column {
+            id: groupsColumn
             objectName: "worklogGroups"
             visible: page.groups.length > 0
             width: scaffold.width - 36
@@ -88,6 +89,19 @@ Rectangle {
                     onReloadRequested: page.reload()
                 }
             }
+        }
+
+        // The worklogs of the reply that could not be read, named under the list.
+        UnreadableItemsLine {
+            objectName: "worklogHistoryUnreadable"
+            // under the groups, or under the empty picture when none is shown
+            y: groupsColumn.visible ? groupsColumn.height + 8 : 400
+            width: scaffold.width - 36
+            names: page.blocState.kind === "loaded" && page.blocState.unreadable ? page.blocState.unreadable : []
+            oneKey: "oneWorklogNotShown"
+            oneFallback: "1 worklog could not be shown: %1"
+            manyKey: "worklogsNotShown"
+            manyFallback: "%1 worklogs could not be shown: %2"
         }
 
         NoResults {

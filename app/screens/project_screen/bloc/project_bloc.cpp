@@ -225,9 +225,11 @@ QCoro::Task<> ProjectBloc::onRequest(RequestProject, Emit emitter)
         m_types = co_await network::ProjectsApiCalls::getProjectsTypes();
         if (!self)
             co_return;
-        m_all = co_await network::ProjectsApiCalls::getProjects(u"JiraRepositories"_s);
+        const auto page = co_await network::ProjectsApiCalls::getProjectsPage(u"JiraRepositories"_s);
         if (!self)
             co_return;
+        m_all = page.allProjects.value_or(QList<AllProjects>{});
+        setUnreadable(json::skippedNames(page.skipped));
         emitter(ProjectsLoaded{m_all, m_types});
     } catch (const std::exception &e) {
         qCDebug(lcProjects) << "the project list failed:" << e.what();

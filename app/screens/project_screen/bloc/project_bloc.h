@@ -100,12 +100,16 @@ class ProjectBloc : public bloc::Bloc<ProjectEvent, ProjectState>
     QML_UNCREATABLE("ProjectBloc comes from the bloc registry")
     Q_PROPERTY(orvane::projects::ProjectRowsModel *projects READ projects CONSTANT)
     Q_PROPERTY(orvane::projects::ProjectRowsModel *recentProjects READ recentProjects CONSTANT)
+    // The names of the items of the last loaded list that could not be read
+    // and were left out (shown in one line under the list).
+    Q_PROPERTY(QStringList unreadable READ unreadable NOTIFY unreadableChanged)
 public:
     explicit ProjectBloc(QObject *parent = nullptr);
     ~ProjectBloc() override;
 
     ProjectRowsModel *projects() const { return m_projects; }
     ProjectRowsModel *recentProjects() const { return m_recent; }
+    QStringList unreadable() const { return m_unreadable; }
 
     Q_INVOKABLE void requestProject() { add(RequestProject{}); }
     Q_INVOKABLE void searchProjectList(const QString &text) { add(SearchProjectList{text}); }
@@ -120,6 +124,9 @@ public:
 
     // The type icon table: a type's icon is added the first time it is seen.
     const QHash<QString, QString> &typeIcons() const { return m_typeIcons; }
+
+Q_SIGNALS:
+    void unreadableChanged();
 
 protected:
     QVariantMap toMap(const ProjectState &state) const override;
@@ -136,6 +143,14 @@ private:
     ProjectRowsModel *m_recent;
     QList<AllTypes> m_types;
     QList<AllProjects> m_all;
+    QStringList m_unreadable;
+    void setUnreadable(const QStringList &names)
+    {
+        if (names == m_unreadable)
+            return;
+        m_unreadable = names;
+        Q_EMIT unreadableChanged();
+    }
     QHash<QString, QString> m_typeIcons;
     std::unique_ptr<local_data::WatchStream<local_data::RecentProjects>> m_recentWatch;
     std::optional<qint64> m_watchedUser;

@@ -125,11 +125,23 @@ Rectangle {
         onRetry: page.reload()
     }
 
+    // The items of the reply that could not be read, named under the list.
+    UnreadableItemsLine {
+        id: unreadableLine
+        objectName: "projectUnreadable"
+        anchors.bottom: parent.bottom
+        names: page.bloc ? page.bloc.unreadable : []
+        oneKey: "oneProjectNotShown"
+        oneFallback: "1 project could not be shown: %1"
+        manyKey: "projectsNotShown"
+        manyFallback: "%1 projects could not be shown: %2"
+    }
+
     ListView {
         id: list
         objectName: "projectList"
         anchors.top: appBar.bottom
-        anchors.bottom: parent.bottom
+        anchors.bottom: unreadableLine.top
         width: parent.width
         clip: true
         visible: page.kind === "ProjectsLoaded"

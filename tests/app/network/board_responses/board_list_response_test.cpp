@@ -89,11 +89,17 @@ TEST(BoardListResponse, FixtureReadsAndRoundTrips)
     EXPECT_EQ(body.globalConfig->timeTrackingConfig->hoursPerDay, JsonValue::fromText(u"8"_s));
     EXPECT_EQ(board_list::ListOfBoardsResponse::fromJson(body.toJson().node()), body);
 
-    for (const char *bad : {R"({"views": [{"id": "12"}]})", R"({"views": {}})", R"({"views": [1]})",
-                            R"({"globalConfig": []})"}) {
+    for (const char *bad : {R"({"views": {}})", R"({"globalConfig": []})"}) {
         SCOPED_TRACE(bad);
         EXPECT_TRUE(readError<board_list::ListOfBoardsResponse>(bad).has_value());
     }
+    // A board that cannot be read is left out and named; the others show.
+    const auto odd = readModel<board_list::ListOfBoardsResponse>(
+        R"({"views": [{"id": "12", "name": "Ops"}, 1, {"id": 13, "name": "Support"}]})");
+    ASSERT_EQ(odd.views->size(), 1);
+    EXPECT_EQ(odd.views->at(0).id, 13);
+    EXPECT_EQ(orvane::json::skippedNames(odd.skipped), (QStringList{u"Ops"_s, u"#2"_s}));
+    EXPECT_EQ(odd.skipped[0].error.path(), u"views[0].id"_s);
 }
 
 TEST(BoardListResponse, CloudAgileBoardsParseAsViews)

@@ -34,7 +34,14 @@ TEST(DashboardResponse, EqualityAndHashFollowTheId)
 
 TEST(DashboardResponse, WrongTypesFail)
 {
-    EXPECT_EQ(readError<DashboardResponse>(R"({"dashboards": [{"id": 10000}]})")->path(), u"dashboards[0].id"_s);
+    // A dashboard that cannot be read is left out and named; the others show.
+    const auto odd = readModel<DashboardResponse>(R"({"dashboards": [{"id": 10000, "name": "Ops"}, {"id": "10001"}]})");
+    ASSERT_EQ(odd.dashboards->size(), 1);
+    EXPECT_EQ(odd.dashboards->at(0).id, u"10001"_s);
+    ASSERT_EQ(odd.skipped.size(), 1);
+    EXPECT_EQ(odd.skipped[0].name, u"Ops"_s);
+    EXPECT_EQ(odd.skipped[0].error.path(), u"dashboards[0].id"_s);
+    EXPECT_EQ(readError<DashboardResponse>(R"({"dashboards": {}})")->path(), u"dashboards"_s);
     EXPECT_EQ(readError<DashboardResponse>(R"({"total": "2"})")->path(), u"total"_s);
 }
 

@@ -1,6 +1,7 @@
 // The Jira Cloud API document's example bodies read through the model registry,
 // and the model_check tool on top of it.
 
+#include "app/core/json/json_skipped.h"
 #include "tests/model_registry/model_registry.h"
 #include "tests/app/network/responses/response_test_util.h"
 #include "tests/support/test_support.h"
@@ -75,8 +76,13 @@ TEST(CloudExamples, readThroughTheRegistry)
     for (const auto &e : kExamples) {
         const QString model = QString::fromUtf8(e.model);
         ASSERT_TRUE(registry.contains(model)) << e.model;
+        // A list reply reads but for its items that cannot be read: the first
+        // of those is what is wrong with the example.
+        const orvane::json::SkippedItemsWatch skipped;
         const auto result = registry.roundTrip(model, readFixture(u"responses/cloud/"_s + QString::fromUtf8(e.file)));
-        const QString outcome = result.isLeft() ? result.leftValue().toString() : QString();
+        const QString outcome = result.isLeft()            ? result.leftValue().toString()
+                                : skipped.items().isEmpty() ? QString()
+                                                            : skipped.items().first().error.toString();
         EXPECT_EQ(outcome, QString::fromUtf8(e.error)) << e.model << " " << e.file;
     }
 }
@@ -131,6 +137,13 @@ TEST(ModelCheckTool, printsTheModelOrTheError)
         {{u"Issue"_s, dc + u"issue.json"_s}, 0, R"({"expand":)", ""},
         {{u"WatchersResponse"_s, cloud + u"watchers.json"_s}, 1, "", "watchers[0].avatarUrls: required member is missing"},
         {{u"NoSuchModel"_s, dc + u"issue.json"_s}, 1, "", "unknown model: NoSuchModel"},
+        // A list reply is read but for the items it cannot read, each named on
+        // stderr, and the tool fails; the page's other items are written back.
+        {{u"IssueList"_s, dc + u"search_odd_issues.json"_s}, 1, R"("key":"OPS-104")",
+         "could not read item OPS-103: issues[1].fields.workratio: "},
+        {{u"IssueList"_s, dc + u"search.json"_s}, 0, R"({"total":)", ""},
+        {{u"CommentPage"_s, dc + u"comment_page_odd.json"_s}, 1, R"("id":"40003")",
+         "could not read item 40002: comments[1].visibility.value: expected text, found integer"},
     };
     for (const auto &r : runs) {
         QProcess p;

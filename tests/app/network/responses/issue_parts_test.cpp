@@ -103,10 +103,21 @@ TEST(IssuePartsModel, subTasks)
     EXPECT_EQ(task.fields.status.id, u"1"_s);
 
     EXPECT_EQ(errorOf(R"({"key": "A-2"})", SubTask::fromJson), u"fields: required member is missing"_s);
-    EXPECT_EQ(errorOf(R"({"fields": {"status": {}, "issuetype": {}}})", SubTask::fromJson),
-              u"fields.priority: required member is missing"_s);
-    EXPECT_EQ(errorOf(R"({"fields": {"status": {}, "priority": {}, "issuetype": null}})", SubTask::fromJson),
-              u"fields.issuetype: required member is missing"_s);
+    EXPECT_EQ(errorOf(R"({"fields": {"priority": {}, "issuetype": {}}})", SubTask::fromJson),
+              u"fields.status: required member is missing"_s);
+
+    // Jira leaves "priority" out of a sub-task that has none, and a site may
+    // leave "issuetype" out too: both are then absent, not a refusal.
+    const auto bare = readAs(R"({"key": "A-3", "fields": {"status": {"id": "1"}}})", SubTask::fromJson);
+    EXPECT_FALSE(bare.fields.priority);
+    EXPECT_FALSE(bare.fields.issuetype);
+    const auto nulls = readAs(R"({"fields": {"status": {}, "priority": null, "issuetype": null}})", SubTask::fromJson);
+    EXPECT_FALSE(nulls.fields.priority);
+    EXPECT_FALSE(nulls.fields.issuetype);
+    ASSERT_TRUE(task.fields.priority);
+    ASSERT_TRUE(task.fields.issuetype);
+    EXPECT_EQ(errorOf(R"({"fields": {"status": {}, "priority": "Major"}})", SubTask::fromJson),
+              u"fields.priority: expected object, found text"_s);
 }
 
 TEST(IssuePartsModel, attachments)

@@ -156,14 +156,24 @@ TEST(IssueModel, refusedBodiesNameTheMember)
         const char *body;
         const char *error;
     };
+    // A page that is not the expected shape at its top is refused whole.
+    const Case pages[] = {
+        {R"({"startAt": "0"})", "startAt: expected integer, found text"},
+        {R"({"maxResults": 20.0})", "maxResults: expected integer, found real"},
+        {R"({"total": "22"})", "total: expected integer, found text"},
+        {R"({"issues": {"key": "A-1"}})", "issues: expected list, found object"},
+        {R"([{"key": "A-1"}])", "expected object, found list"},
+    };
+    for (const auto &c : pages)
+        EXPECT_EQ(errorOf(c.body, issue::IssueList::fromJson), QString::fromUtf8(c.error)) << c.body;
+
+    // An issue that breaks the rules is left out of its page and named with
+    // what is wrong, and where.
     const Case cases[] = {
         {R"({"issues": [{"fields": {"labels": "ui"}}]})", "issues[0].fields.labels: expected list, found text"},
         {R"({"issues": [{"fields": {"labels": [true]}}]})",
          "issues[0].fields.labels[0]: expected text or number, found flag"},
         {R"({"issues": [7]})", "issues[0]: expected object, found integer"},
-        {R"({"startAt": "0"})", "startAt: expected integer, found text"},
-        {R"({"maxResults": 20.0})", "maxResults: expected integer, found real"},
-        {R"({"total": "22"})", "total: expected integer, found text"},
         {R"({"issues": [{"key": 5}]})", "issues[0].key: expected text, found integer"},
         {R"({"issues": [{"fields": []}]})", "issues[0].fields: expected object, found list"},
         {R"({"issues": [{"fields": {"status": "Done"}}]})", "issues[0].fields.status: expected object, found text"},
@@ -189,10 +199,39 @@ TEST(IssueModel, refusedBodiesNameTheMember)
         {R"({"issues": [{"fields": {"project": {"projectCategory": "Run"}}}]})",
          "issues[0].fields.project.projectCategory: expected object, found text"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(errorOf(c.body, issue::IssueList::fromJson), QString::fromUtf8(c.error)) << c.body;
+    for (const auto &c : cases) {
+        const issue::IssueList page = readAs(c.body, issue::IssueList::fromJson);
+        EXPECT_TRUE(page.issues.isEmpty()) << c.body;
+        ASSERT_EQ(page.skipped.size(), 1) << c.body;
+        EXPECT_EQ(page.skipped[0].error.toString(), QString::fromUtf8(c.error)) << c.body;
+    }
 
     EXPECT_EQ(errorOf("null", issue::Fields::fromJson), u"expected object, found null"_s);
+}
+
+TEST(IssueModel, aRecordedPageShowsEveryIssueItCanRead)
+{
+    // A Data Center page: OPS-101's sub-task has no priority (hidden by its
+    // project's field configuration), OPS-103 carries a work ratio beyond the
+    // 64-bit range, OPS-104 is plain.
+    const issue::IssueList page =
+        readAs(readFixture(u"responses/data_center/search_odd_issues.json"_s), issue::IssueList::fromJson);
+    ASSERT_EQ(page.issues.size(), 2);
+    EXPECT_EQ(page.issues[0].key, u"OPS-101"_s);
+    EXPECT_EQ(page.issues[1].key, u"OPS-104"_s);
+    EXPECT_EQ(page.total, 3);
+
+    const auto &subtasks = page.issues[0].fields->subtasks;
+    ASSERT_TRUE(subtasks && subtasks->size() == 1);
+    EXPECT_EQ(subtasks->at(0).key, u"OPS-102"_s);
+    EXPECT_FALSE(subtasks->at(0).fields.priority);
+    ASSERT_TRUE(subtasks->at(0).fields.issuetype);
+    EXPECT_EQ(subtasks->at(0).fields.issuetype->name, u"Sub-task"_s);
+
+    ASSERT_EQ(page.skipped.size(), 1);
+    EXPECT_EQ(page.skipped[0].name, u"OPS-103"_s);
+    EXPECT_TRUE(page.skipped[0].error.toString().startsWith(u"issues[1].fields.workratio: "_s))
+        << page.skipped[0].error.toString().toStdString();
 }
 
 TEST(IssueModel, aLongPageReadsAsEachIssueAlone)
@@ -212,10 +251,17 @@ TEST(IssueModel, aLongPageReadsAsEachIssueAlone)
         EXPECT_EQ(list.issues[i], alone) << i;
     }
 
-    QByteArray refused = page;
+    // Issues that cannot be read, wherever their part of the page, are left
+    // out and named in page order; the rest keep their order.
+    QByteArray odd = page;
     const auto keyOf = [](int i) -> QByteArray { return "\"key\": \"OPS-" + QByteArray::number(i) + "\""; };
-    refused.replace(keyOf(377), "\"key\": 377").replace(keyOf(251), "\"key\": 251");
-    EXPECT_EQ(errorOf(refused, issue::IssueList::fromJson), u"issues[251].key: expected text, found integer"_s);
+    odd.replace(keyOf(377), "\"key\": 377").replace(keyOf(251), "\"key\": 251");
+    const issue::IssueList read = readAs(odd, issue::IssueList::fromJson);
+    ASSERT_EQ(read.issues.size(), 398);
+    EXPECT_EQ(orvane::json::skippedNames(read.skipped), (QStringList{u"251"_s, u"377"_s}));
+    EXPECT_EQ(read.skipped[0].error.toString(), u"issues[251].key: expected text, found integer"_s);
+    EXPECT_EQ(read.issues[251].key, u"OPS-252"_s);
+    EXPECT_EQ(read.issues[397].key, u"OPS-399"_s);
 }
 
 TEST(IssueModel, wideFieldsObjectsReadAsNarrowOnes)
@@ -245,10 +291,14 @@ TEST(IssueModel, wideFieldsObjectsReadAsNarrowOnes)
     }
 
     // Two wrong members: the one read first is named, whatever the document order.
+    const auto firstSkipped = [](const QByteArray &page) {
+        const issue::IssueList read = readAs(page, issue::IssueList::fromJson);
+        return read.skipped.isEmpty() ? QString() : read.skipped.first().error.toString();
+    };
     QByteArray fields = R"({"issues": [{"fields": {"status": "Done", )" + custom + R"("resolution": 5}}]})";
-    EXPECT_EQ(errorOf(fields, issue::IssueList::fromJson), u"issues[0].fields.resolution: expected object, found integer"_s);
+    EXPECT_EQ(firstSkipped(fields), u"issues[0].fields.resolution: expected object, found integer"_s);
     fields.replace(R"("resolution": 5)", R"("workratio": 1.5)");
-    EXPECT_EQ(errorOf(fields, issue::IssueList::fromJson), u"issues[0].fields.status: expected object, found text"_s);
+    EXPECT_EQ(firstSkipped(fields), u"issues[0].fields.status: expected object, found text"_s);
 }
 
 } // namespace issue_test

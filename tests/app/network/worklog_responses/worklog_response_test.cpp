@@ -70,13 +70,15 @@ TEST(WorklogResponse, MissingDatesAndUsersTakeTheirDefaults)
                            u"started"_s, u"timeSpent"_s, u"timeSpentSeconds"_s, u"id"_s, u"issueId"_s}));
 }
 
-TEST(WorklogResponse, BrokenValuesFailTheWholePage)
+TEST(WorklogResponse, BrokenWorklogsAreLeftOutAndNamed)
 {
     struct Case {
         const char *page;
         const char *path;
     };
-    const Case cases[] = {
+    // A broken worklog is left out of its page and named by its id; a page
+    // that is not the expected shape at its top fails whole.
+    const Case items[] = {
         {R"({"worklogs": [{"comment": 3}]})", "worklogs[0].comment"},
         {R"({"worklogs": [{"timeSpentSeconds": "1800"}]})", "worklogs[0].timeSpentSeconds"},
         {R"({"worklogs": [{"timeSpentSeconds": 1800.0}]})", "worklogs[0].timeSpentSeconds"},
@@ -84,10 +86,22 @@ TEST(WorklogResponse, BrokenValuesFailTheWholePage)
         {R"({"worklogs": [{"started": "2024-05"}]})", "worklogs[0].started"},
         {R"({"worklogs": [{"started": "2024-13-45T10:00"}]})", "worklogs[0].started"},
         {R"({"worklogs": [{"created": 1714600000}]})", "worklogs[0].created"},
+    };
+    for (const auto &c : items) {
+        SCOPED_TRACE(c.page);
+        const QByteArray page = QByteArray(c.page).replace("[{", R"([{"id": "10300", "comment": "kept"}, {"id": "10301", )");
+        const auto read = readModel<WorkLog>(page);
+        ASSERT_EQ(read.worklogs.size(), 1);
+        EXPECT_EQ(read.worklogs[0].id, u"10300"_s);
+        ASSERT_EQ(read.skipped.size(), 1);
+        EXPECT_EQ(read.skipped[0].name, u"10301"_s);
+        EXPECT_EQ(read.skipped[0].error.path(), QString::fromUtf8(c.path).replace(u"[0]"_s, u"[1]"_s));
+    }
+    const Case pages[] = {
         {R"({"worklogs": {}})", "worklogs"},
         {R"({"total": "3"})", "total"},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : pages) {
         SCOPED_TRACE(c.page);
         const auto error = readError<WorkLog>(c.page);
         ASSERT_TRUE(error.has_value());
@@ -117,6 +131,17 @@ TEST(WorklogResponse, DataCenterPageGroupsByDay)
     EXPECT_TRUE(sameJson(memberOf(readModel<WorkLog>("{}").toJson(), "worklogs"), "[]"));
 }
 
+TEST(WorklogResponse, ARecordedPageShowsTheWorklogsItCanRead)
+{
+    // A Data Center page whose first worklog carries a fractional number of seconds.
+    const auto page = WorkLog::fromJson(fixtureJson(u"worklog_responses/dc_worklogs_odd.json"_s).node());
+    ASSERT_EQ(page.worklogs.size(), 1);
+    EXPECT_EQ(page.worklogs[0].id, u"10201"_s);
+    ASSERT_EQ(page.skipped.size(), 1);
+    EXPECT_EQ(page.skipped[0].name, u"10200"_s);
+    EXPECT_EQ(page.skipped[0].error.path(), u"worklogs[0].timeSpentSeconds"_s);
+}
+
 TEST(WorklogResponse, CloudExamplesParseInTheVersionTwoForm)
 {
     const JsonValue source = fixtureJson(u"worklog_responses/cloud_worklogs.json"_s);
@@ -133,11 +158,12 @@ TEST(WorklogResponse, CloudExamplesParseInTheVersionTwoForm)
     EXPECT_EQ(WorklogItem::fromJson(one.node()).issueId, u"10002"_s);
 
     // Version 3 sends the comment as a document, which this plain-text page
-    // refuses rather than misreading.
-    const auto error = readErrorWith(orvane::test::readFixture(u"worklog_responses/cloud_worklogs_v3.json"_s),
-                                     [](const orvane::json::Node &n) { return WorkLog::fromJson(n); });
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->path(), u"worklogs[0].comment"_s);
+    // refuses rather than misreading: each such worklog is left out and named.
+    const auto v3 = WorkLog::fromJson(fixtureJson(u"worklog_responses/cloud_worklogs_v3.json"_s).node());
+    EXPECT_TRUE(v3.worklogs.isEmpty());
+    ASSERT_FALSE(v3.skipped.isEmpty());
+    EXPECT_EQ(v3.skipped.first().name, u"100028"_s);
+    EXPECT_EQ(v3.skipped.first().error.path(), u"worklogs[0].comment"_s);
 }
 
 TEST(TimeTracking, ReadsWritesAndCopies)

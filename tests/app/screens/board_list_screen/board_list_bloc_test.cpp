@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 namespace board_list_bloc_test {
 
 using namespace orvane;
@@ -106,6 +108,20 @@ TEST_F(BoardListBlocTest, loadsAllBoardsThenTheRecentOnesWithTheFirstSameNamedBo
     // Board 3 is named like board 1, whose sprint flag it takes; a row that is no number is left out;
     // one whose name matches no board opens without sprints; "View all boards" goes.
     EXPECT_EQ(names(st[u"recentBoards"_s]), (QStringList{u"Shop board#3s"_s, u"Ops kanban#2"_s, u"Gone board#9"_s}));
+}
+
+TEST_F(BoardListBlocTest, aBoardThatCannotBeReadIsNamedAndTheOthersShow)
+{
+    QByteArray views = kViewsBody;
+    views.replace(R"({"id":2,"name":"Ops kanban","sprintSupportEnabled":false})",
+                  R"({"id":"2","name":"Ops kanban","sprintSupportEnabled":false})");
+    jira.setRoutes({Route::json(u"GET"_s, kViews, 200, views), Route::json(u"GET"_s, kMenu, 200, kMenuBody)});
+    QSignalSpy changed(bloc.get(), &BoardListBloc::unreadableChanged);
+    request();
+    EXPECT_EQ(names(bloc->stateMap()[u"allBoards"_s]),
+              (QStringList{u"Shop board#1s"_s, u"Shop board#3"_s, u"shopping Cart#4"_s}));
+    EXPECT_EQ(bloc->unreadable(), QStringList{u"Ops kanban"_s});
+    EXPECT_EQ(changed.size(), 1);
 }
 
 TEST_F(BoardListBlocTest, searchesBoardNamesIgnoringCaseAndAnEmptyTextShowsBothSections)

@@ -88,6 +88,22 @@ TEST_F(DashboardListBlocTest, everyPageIsReadAndFavouritesStandApart)
     EXPECT_EQ(bloc->rows()->rows().first().viewUrl, u"/jira/dashboards/10003"_s);
 }
 
+TEST_F(DashboardListBlocTest, aDashboardThatCannotBeReadIsNamedAndThePagesGoOn)
+{
+    // The first page's "Board 10007" carries its id as a number: it is left
+    // out and named, still counts for the next page's start, and the rest show.
+    QList<fake::Route> routes = site();
+    routes[2].body.replace(R"({"id":"10007")", R"({"id":10007)");
+    jira.setRoutes(routes);
+    bloc->requestDashboardList();
+    ASSERT_TRUE(loaded());
+    const QStringList rows = shown();
+    EXPECT_EQ(rows.size(), 24);
+    EXPECT_FALSE(rows.contains(u"allDashboards:Board 10007"_s));
+    EXPECT_EQ(rows.last(), u"allDashboards:Board 10024"_s);
+    EXPECT_EQ(bloc->unreadable(), QStringList{u"Board 10007"_s});
+}
+
 TEST_F(DashboardListBlocTest, searchFiltersBothGroupsAndAnEmptyTextRestoresThem)
 {
     jira.setRoutes(site());

@@ -124,6 +124,44 @@ TEST_F(IssuesBlocTest, dataCenterLoadsFortyFiveIssuesInThreePagesAsInsertions)
     EXPECT_EQ(bloc->issues()->index(44).data(IssueListModel::IssueKeyRole).toString(), u"DEMO-45"_s);
 }
 
+TEST_F(IssuesBlocTest, issuesThatCannotBeReadAreLeftOutNamedAndPagingGoesOn)
+{
+    // The first page's DEMO-3 has a sub-task without a priority (shown), its
+    // DEMO-5 and DEMO-8 carry a status in another form (left out and named);
+    // a full page with issues left out still asks for the next one.
+    QList<fake::Route> routes = dcSearch(25, u"project = DEMO"_s);
+    QJsonDocument first = QJsonDocument::fromJson(routes[0].body);
+    QJsonObject page = first.object();
+    QJsonArray issues = page.value("issues").toArray();
+    const auto withFields = [&](int at, const char *member, const QJsonValue &value) {
+        QJsonObject issue = issues[at].toObject();
+        QJsonObject fields = issue.value("fields").toObject();
+        fields.insert(QString::fromUtf8(member), value);
+        issue.insert("fields", fields);
+        issues[at] = issue;
+    };
+    const QJsonObject bareStatus{{"name", "Open"}, {"id", "1"}};
+    withFields(2, "subtasks", QJsonArray{QJsonObject{{"id", "20001"}, {"key", "DEMO-30"},
+                                                     {"fields", QJsonObject{{"summary", "Part"}, {"status", bareStatus}}}}});
+    withFields(4, "status", "Open");
+    withFields(7, "status", QJsonArray{});
+    page.insert("issues", issues);
+    routes[0].body = QJsonDocument(page).toJson(QJsonDocument::Compact);
+    serve(routes);
+    makeBloc();
+    load(u"project = DEMO"_s);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(loaded().issues.size(), 18);
+    EXPECT_EQ(loaded().unreadable, (QStringList{u"DEMO-5"_s, u"DEMO-8"_s}));
+    EXPECT_EQ(bloc->stateMap().value(u"unreadable"_s).toStringList(), (QStringList{u"DEMO-5"_s, u"DEMO-8"_s}));
+    EXPECT_EQ(bloc->issues()->index(2).data(IssueListModel::IssueKeyRole).toString(), u"DEMO-3"_s);
+    EXPECT_TRUE(loaded().hasMore);
+
+    more(23);
+    EXPECT_FALSE(bloc->hasMore());
+    EXPECT_EQ(loaded().unreadable, (QStringList{u"DEMO-5"_s, u"DEMO-8"_s}));
+}
+
 TEST_F(IssuesBlocTest, cloudStopsAtALastFullPageWithoutTokenAndRefreshReArms)
 {
     useSite(true);

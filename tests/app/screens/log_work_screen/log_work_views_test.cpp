@@ -377,4 +377,28 @@ TEST_F(LogWorkViewsTest, theHistoryPlusButtonOpensLogWorkAndReloadsWhenItCloses)
     EXPECT_TRUE(waitUntil([&] { return requestsTo(u"GET"_s, u"/rest/api/2/issue/ABC-1/worklog"_s).size() == 2; }));
 }
 
+TEST_F(LogWorkViewsTest, theHistoryNamesAWorklogItCouldNotReadUnderTheList)
+{
+    useAccount(false);
+    local_data::SharedPreferenceWrapper::setShowWorkLogOnboardingTips();
+    jira.setRoutes({Route::json("GET", "/rest/api/2/issue/ABC-1/worklog", 200,
+                                R"({"startAt":0,"maxResults":20,"total":2,"worklogs":[
+        {"id":"200","author":{"displayName":"Ada Admin"},"started":"2026-05-04T09:00:00.000+0200",
+         "timeSpent":"1h 30m","timeSpentSeconds":5400.5},
+        {"id":"201","author":{"displayName":"Bo Builder"},"started":"2026-05-04T14:00:00.000+0200",
+         "timeSpent":"1h","timeSpentSeconds":3600}]})")});
+    harness->navigator()->pushRoute(kHistoryScreen, {{u"issueKey"_s, u"ABC-1"_s}});
+    need(u"worklogGroups"_s);
+    harness->waitIdle();
+    EXPECT_NE(item(u"worklogRow_201"_s), nullptr);
+    EXPECT_EQ(item(u"worklogRow_200"_s), nullptr);
+    QQuickItem *line = need(u"worklogHistoryUnreadable"_s);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->property("shownText").toString(), u"1 worklog could not be shown: 200"_s);
+    // Under the day's group, not over it.
+    QQuickItem *groups = need(u"worklogGroups"_s);
+    EXPECT_GE(line->mapToScene(QPointF(0, 0)).y(), groups->mapToScene(QPointF(0, groups->height())).y());
+    harness->save(u"worklog_history_unreadable"_s);
+}
+
 } // namespace

@@ -95,6 +95,19 @@ protected:
 
 } // namespace
 
+TEST_F(ProjectBlocTest, aProjectThatCannotBeReadIsNamedAndTheOthersShow)
+{
+    QByteArray body = projects(u"Long"_s);
+    body.replace(R"("lead":{"displayName":"Lee"})", R"("lead":"Lee")");
+    body.replace("SITE", jira.httpUrl().toUtf8());
+    jira.setRoutes({fake::Route::json(u"GET"_s, u"/rest/api/2/project/type"_s, 200, kProjectTypes),
+                    fake::Route::json(u"GET"_s, u"/rest/api/2/project"_s, 200, body)});
+    bloc->requestProject();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(keys(bloc->projects()), (QStringList{u"DEMO"_s, u"IDEA"_s, u"LONG"_s}));
+    EXPECT_EQ(bloc->unreadable(), QStringList{u"OPS"_s});
+}
+
 TEST_F(ProjectBlocTest, listsTheSiteProjectsAndSearchesNameOrKeyAfterTheWait)
 {
     bloc->requestProject();

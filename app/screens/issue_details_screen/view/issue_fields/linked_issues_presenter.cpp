@@ -138,8 +138,8 @@ QVariantMap LinkedIssuesPresenter::subtaskRow(const SubTask &subtask)
                   {u"id"_s, subtask.id},
                   {u"key"_s, subtask.key},
                   {u"summary"_s, subtask.fields.summary.value_or(QString())},
-                  {u"priorityIconUrl"_s, iconOf(subtask.fields.priority.iconUrl)},
-                  {u"typeIconUrl"_s, iconOf(subtask.fields.issuetype.iconUrl)},
+                  {u"priorityIconUrl"_s, subtask.fields.priority ? iconOf(subtask.fields.priority->iconUrl) : QString()},
+                  {u"typeIconUrl"_s, subtask.fields.issuetype ? iconOf(subtask.fields.issuetype->iconUrl) : QString()},
                   {u"projectTypeKey"_s, QString()}};
     r.insert(statusPart(subtask.fields.status));
     return r;

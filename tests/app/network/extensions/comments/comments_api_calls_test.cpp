@@ -104,7 +104,7 @@ TEST_F(CommentsApiCallsTest, readsAndFixedFailureTexts)
     answer("DELETE", "/rest/api/2/issue/SD-7/comment/1", 403, R"({"errorMessages": ["no"]})");
     answer("POST", "/rest/api/2/issue/SD-7/comment", 201, kComment);
 
-    const auto comments = runTask(CommentsApiCalls::getAllComments("SD-7"));
+    const auto comments = runTask(CommentsApiCalls::getAllComments("SD-7")).comments;
     ASSERT_EQ(comments.size(), 2);
     EXPECT_EQ(comments.first().body, QStringLiteral("Looks good"));
     EXPECT_EQ(runTask(CommentsApiCalls::addAComment(false, "SD-7", "Looks good")).id, QStringLiteral("10100"));

@@ -92,6 +92,30 @@ TEST_F(CommentsBlocTest, loadsTheThreadNewestFirst)
     EXPECT_EQ(kinds.size(), before + 2);
 }
 
+TEST_F(CommentsBlocTest, aCommentThatCannotBeReadIsLeftOutAndNamed)
+{
+    // A recorded thread whose middle comment carries a visibility value of
+    // another kind: the other two show, the odd one is named for the view.
+    answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200,
+           readFixture(u"responses/data_center/comment_page_odd.json"_s));
+    CommentsBloc bloc(services);
+    bloc.requestComments(u"DEMO-1"_s);
+    waitForLoaded(bloc, 0);
+    EXPECT_EQ(bloc.stateMap().value(u"count"_s).toInt(), 2);
+    EXPECT_EQ(bloc.stateMap().value(u"unreadable"_s).toStringList(), QStringList{u"40002"_s});
+    const auto rows = bloc.threadRows(u"software"_s);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap().value(u"commentId"_s), u"40003"_s);
+    EXPECT_EQ(rows[1].toMap().value(u"commentId"_s), u"40001"_s);
+
+    // A reload that reads whole names nothing any more.
+    routes.clear();
+    answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
+    bloc.requestComments(u"DEMO-1"_s);
+    waitForLoaded(bloc, bloc.stateMap().value(u"revision"_s).toInt());
+    EXPECT_TRUE(bloc.stateMap().value(u"unreadable"_s).toStringList().isEmpty());
+}
+
 TEST_F(CommentsBlocTest, addSendsTheSignatureFlagAndVisibilityThenReloads)
 {
     answer("POST", "/rest/api/2/issue/DEMO-1/comment", 201, kOne);
@@ -178,7 +202,7 @@ TEST_F(CommentsBlocTest, aLoadForAnEarlierIssueIsDropped)
     answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
     answer("GET", "/rest/api/2/issue/DEMO-2/comment", 200, R"({"comments":[]})");
     CommentsServices slow = services;
-    slow.getAllComments = [](QString key) -> QCoro::Task<QList<CommentList>> {
+    slow.getAllComments = [](QString key) -> QCoro::Task<orvane::responses::comment_list::CommentPage> {
         if (key == u"DEMO-1")
             co_await QCoro::sleepFor(std::chrono::milliseconds(300));
         network::JiraRepositories repositories;
