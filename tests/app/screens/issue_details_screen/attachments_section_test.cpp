@@ -36,7 +36,7 @@ Attachment attachment(const QString &id, const QString &name, const QString &mim
 
 Attachment withMedia(Attachment a)
 {
-    responses::media_client_config::MediaClientConfig m;
+    orvane::responses::media_client_config::MediaClientConfig m;
     m.clientId = u"client-7"_s;
     m.mediaBaseUrl = u"https://media.test/v1"_s;
     m.mediaJwtToken = u"jwt.token"_s;

@@ -201,7 +201,7 @@ TEST_F(IssueDetailsBlocTest, recentNameKeepsOneHundredCharactersAndCutsLongerToN
     for (const int length : {100, 101}) {
         Issue issue;
         issue.key = u"A-1"_s;
-        issue.fields = responses::issue::Fields();
+        issue.fields = orvane::responses::issue::Fields();
         issue.fields->summary = QString(length, u'x');
         const auto r = IssueDetailsScreenBloc::recentEntry(issue, u"https://j.test"_s, 3, 42);
         EXPECT_EQ(r.itemName->size(), length == 100 ? 100 : 90) << length;
