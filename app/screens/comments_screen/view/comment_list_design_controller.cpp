@@ -292,12 +292,13 @@ QCoro::Task<> CommentListDesignController::download(LinkTarget target)
         if (progressTarget && total > 0)
             progressTarget->setDownload(true, double(received) / double(total));
     };
-    auto result = co_await AttachmentDownload::fetch(target.url, folder, progress);
+    auto fetch = AttachmentDownload::fetch(target.url, folder, progress);
+    auto result = co_await std::move(fetch);
     if (!self)
         co_return;
     setDownload(false, 0);
     if (result.isLeft()) {
-        CommonFunctions::showToast(translated(u"failedToDownloadFile"_s, u"Failed to download file"_s));
+        CommonFunctions::showToast(result.leftValue().text());
         co_return;
     }
     openFile(result.rightValue(), folder);

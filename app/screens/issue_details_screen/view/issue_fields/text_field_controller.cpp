@@ -344,14 +344,15 @@ QCoro::Task<> TextFieldController::fetchAndOpen(QUrl url)
     const QString folder = co_await AttachmentDownload::accountFolder();
     if (!self)
         co_return;
-    auto result = co_await AttachmentDownload::fetch(url, folder);
+    auto fetch = AttachmentDownload::fetch(url, folder);
+    auto result = co_await std::move(fetch);
     if (self) {
         --m_downloads;
         Q_EMIT downloadingChanged();
     }
     const auto texts = localization::AppLocalization::current();
     if (result.isLeft()) {
-        CommonFunctions::showToast(texts->text(u"failedToDownloadFile"_s, u"Failed to download file"_s));
+        CommonFunctions::showToast(result.leftValue().text());
         co_return;
     }
     const QString path = result.rightValue();

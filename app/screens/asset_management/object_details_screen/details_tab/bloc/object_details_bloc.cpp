@@ -657,22 +657,14 @@ QCoro::Task<> ObjectDetailsBloc::download(AssetAttachments attachment)
     }
     // One folder per attachment, so files of the same name do not meet.
     const QString folder = root + u"/assets/"_s + *idPart;
-    QByteArray bytes;
-    try {
-        auto call = AssetApiCalls::downloadMediaFile(*attachment.mediaId, *access);
-        bytes = co_await std::move(call);
-    } catch (const std::exception &e) {
-        if (self)
-            tell(failed + u": "_s + errorText(e));
-        co_return;
-    }
+    const QString path = folder + u'/' + name.value_or(u"attachment"_s);
+    auto call = AssetApiCalls::downloadMediaFile(*attachment.mediaId, *access, path);
+    const auto result = co_await std::move(call);
     if (!self)
         co_return;
-    const QString path = folder + u'/' + name.value_or(u"attachment"_s);
-    QSaveFile file(path);
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        tell(failed);
+    if (result.isLeft()) {
+        if (result.leftValue().kind != DownloadFailure::Kind::Cancelled)
+            tell(result.leftValue().text());
         co_return;
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
