@@ -171,6 +171,10 @@ QCoro::Task<Either<DownloadFailure, QString>> AttachmentCache::download(Attachme
     request.folder = folder;
     request.progress = std::move(progress);
     request.cancel = std::move(cancel);
+    request.digest = true;
+    // The site's own record of the file's length, for an answer that declares none.
+    if (!attachment.mediaClientConfig && attachment.size > 0)
+        request.expectedSize = attachment.size;
     // The name-keyed copy, then the content-keyed copy that is opened.
     const QString nameKeyed = folder + u'/' + generateMd5(lookupName(attachment, isCloud));
     const QString extension = safeExtension(generateMd5(attachment.filename));

@@ -5,7 +5,6 @@
 
 #include <QCoro/QCoroNetworkReply>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +15,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QUuid>
+
+#include <openssl/evp.h>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -48,12 +49,46 @@ QString partPathIn(const QString &folder)
 
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// SHA-256 as the body arrives, through the crypto library, which uses the
+// processor's own instructions for it where there are any (several times as
+// fast as a portable one, which would otherwise be slower than the network).
+class BodyDigest
+{
+public:
+    BodyDigest() : m_context(EVP_MD_CTX_new())
+    {
+        m_ok = m_context && EVP_DigestInit_ex(m_context, EVP_sha256(), nullptr) == 1;
+    }
+    ~BodyDigest() { EVP_MD_CTX_free(m_context); }
+    BodyDigest(const BodyDigest &) = delete;
+    BodyDigest &operator=(const BodyDigest &) = delete;
+
+    void add(const QByteArray &bytes)
+    {
+        m_ok = m_ok && EVP_DigestUpdate(m_context, bytes.constData(), size_t(bytes.size())) == 1;
+    }
+    // Lowercase hex; empty when the library failed.
+    QByteArray hex()
+    {
+        unsigned char out[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!m_ok || EVP_DigestFinal_ex(m_context, out, &length) != 1)
+            return {};
+        return QByteArray(reinterpret_cast<const char *>(out), int(length)).toHex();
+    }
+
+private:
+    EVP_MD_CTX *m_context;
+    bool m_ok = false;
+};
+
 // The state of one hop, shared with the reply's handlers.
 struct Hop {
     QFile part;
-    QCryptographicHash hash{QCryptographicHash::Sha256};
+    BodyDigest hash;
     qint64 received = 0;
     qint64 declared = -1;
+    bool digest = false;
     bool accepted = false; // status 200 and the body is wanted
     bool writeFailed = false;
     bool stalled = false;
@@ -162,6 +197,7 @@ QCoro::Task<Either<DownloadFailure, QString>> FileDownload::run(Request request)
             get.setSslConfiguration(*ssl);
 
         auto state = std::make_shared<Hop>();
+        state->digest = request.digest;
         state->part.setFileName(partPathIn(request.folder));
         const QString partPath = state->part.fileName();
         QPointer<QNetworkReply> reply = manager->get(get);
@@ -224,7 +260,8 @@ QCoro::Task<Either<DownloadFailure, QString>> FileDownload::run(Request request)
                     r->abort();
                     return;
                 }
-                state->hash.addData(chunk);
+                if (state->digest)
+                    state->hash.add(chunk);
                 state->received += chunk.size();
             }
             if (progress && state->lastTold.elapsed() >= kProgressEvery.count()) {
@@ -279,12 +316,13 @@ QCoro::Task<Either<DownloadFailure, QString>> FileDownload::run(Request request)
         if (!rest.isEmpty()) {
             if (state->part.write(rest) != rest.size())
                 co_return fail(DownloadFailure::Kind::Disk);
-            state->hash.addData(rest);
+            if (state->digest)
+                state->hash.add(rest);
             state->received += rest.size();
         }
-        if (error != QNetworkReply::NoError ||
-            (state->declared >= 0 && state->received != state->declared)) {
-            qCInfo(lcFileDownload) << "download cut short:" << error << state->received << "of" << state->declared;
+        const qint64 whole = state->declared >= 0 ? state->declared : request.expectedSize;
+        if (error != QNetworkReply::NoError || (whole >= 0 && state->received != whole)) {
+            qCInfo(lcFileDownload) << "download cut short:" << error << state->received << "of" << whole;
             co_return fail(DownloadFailure::Kind::CutShort);
         }
         if (!state->part.flush())
@@ -297,7 +335,11 @@ QCoro::Task<Either<DownloadFailure, QString>> FileDownload::run(Request request)
         arrived.answer = Answer{reply->url(), reply->rawHeader("Content-Disposition"), state->declared};
         arrived.partPath = partPath;
         arrived.size = state->received;
-        arrived.sha256 = state->hash.result().toHex();
+        if (state->digest) {
+            arrived.sha256 = state->hash.hex();
+            if (arrived.sha256.isEmpty())
+                co_return fail(DownloadFailure::Kind::Disk);
+        }
         std::optional<QString> placed = request.place ? request.place(arrived) : std::nullopt;
         if (!placed)
             co_return fail(DownloadFailure::Kind::Disk);

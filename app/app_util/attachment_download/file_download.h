@@ -84,7 +84,7 @@ public:
         Answer answer;
         QString partPath;
         qint64 size = 0;
-        QByteArray sha256; // hex, lowercase
+        QByteArray sha256; // hex, lowercase; empty unless the request asked for it
     };
 
     struct Request {
@@ -101,6 +101,12 @@ public:
         std::function<std::optional<QString>(const Arrived &)> place;
         Progress progress;
         std::shared_ptr<DownloadCancel> cancel;
+        // The SHA-256 of the body, made as it arrives.
+        bool digest = false;
+        // The body's length as known beforehand (-1: not known); checked
+        // when the answer declares no Content-Length (a chunked body whose
+        // connection closes early can otherwise look whole).
+        qint64 expectedSize = -1;
         std::chrono::milliseconds stallLimit = defaultStallLimit();
     };
 

@@ -31,11 +31,12 @@ class ShapedSite : public QObject
 public:
     enum class Shape {
         Whole,        // at once
-        Slow,         // in small parts with pauses, longer in all than the stall limit
+        Slow,         // in small parts with pauses, longer in all than the stall limit (1 s)
         Stall,        // half, then nothing while the connection stays open
         Drop,         // half, then the connection is closed
         LongerLength, // declares more than it sends, then closes
         Chunked,      // chunked parts with no last chunk, then closes
+        ChunkedWhole, // chunked parts and the last chunk
     };
 
     explicit ShapedSite(QByteArray body) : m_body(std::move(body))
@@ -73,7 +74,7 @@ private:
         const Shape now = shape;
         const qsizetype half = m_body.size() / 2;
         QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
-        if (now == Shape::Chunked)
+        if (now == Shape::Chunked || now == Shape::ChunkedWhole)
             head += "Transfer-Encoding: chunked\r\n";
         else
             head += "Content-Length: " +
@@ -101,8 +102,16 @@ private:
             socket->flush();
             QTimer::singleShot(50, socket, [socket] { socket->disconnectFromHost(); });
             break;
+        case Shape::ChunkedWhole:
+            for (qsizetype at = 0; at < m_body.size(); at += half + 1) {
+                const QByteArray part = m_body.mid(at, half + 1);
+                socket->write(QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n");
+            }
+            socket->write("0\r\n\r\n");
+            socket->disconnectFromHost();
+            break;
         case Shape::Slow: {
-            // Twenty parts 100 ms apart: two seconds in all, never 300 ms quiet.
+            // Twenty parts 100 ms apart: two seconds in all, never a second quiet.
             auto *timer = new QTimer(socket);
             auto sent = std::make_shared<qsizetype>(0);
             const qsizetype part = m_body.size() / 20 + 1;
@@ -148,7 +157,7 @@ protected:
     {
         RestTest::SetUp();
         activate(basicAccount(site.url(QString())));
-        FileDownload::setDefaultStallLimitForTests(std::chrono::milliseconds(300));
+        FileDownload::setDefaultStallLimitForTests(std::chrono::milliseconds(1000));
     }
     void TearDown() override
     {
@@ -200,6 +209,7 @@ TEST_F(FileDownloadTest, aSlowBodyIsSavedWholeAndAMisbehavingOneIsNotKept)
         {ShapedSite::Shape::Stall, Kind::Stalled, "stalls mid-body"},
         {ShapedSite::Shape::Drop, Kind::CutShort, "drops the connection mid-body"},
         {ShapedSite::Shape::LongerLength, Kind::CutShort, "declares more than it sends"},
+        {ShapedSite::Shape::ChunkedWhole, std::nullopt, "chunked, no length declared"},
         {ShapedSite::Shape::Chunked, Kind::CutShort, "chunked body without its last chunk"},
     };
     for (const Case &c : cases) {

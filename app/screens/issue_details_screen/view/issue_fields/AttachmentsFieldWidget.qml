@@ -107,9 +107,11 @@ Item {
             objectName: "attachmentsTiles"
             visible: presenter.count > 0
             width: parent.width
-            // As high as its rows at every width: no row, and no name under a
-            // tile, is cut off.
-            height: !visible ? 0 : flow.implicitHeight
+            // Narrow: the grid's box of 145, 275 or 415 for one, two or three
+            // rows, higher where the rows need more, so that no row and no
+            // name under a tile is cut off at any width.
+            height: !visible ? 0 : section.wide ? flow.implicitHeight
+                                                : Math.max(presenter.gridHeight(presenter.tiles.length), flow.implicitHeight)
 
             Flow {
                 id: flow

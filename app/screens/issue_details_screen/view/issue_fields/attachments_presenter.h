@@ -76,7 +76,8 @@ public:
     Q_INVOKABLE void remove(int index);
     // The attachment sheet; when its uploads are done the attachments load again.
     Q_INVOKABLE QCoro::QmlTask add();
-    // The height of the three-column grid for the tiles shown (narrow windows).
+    // The least height of the three-column grid for the tiles shown (narrow
+    // windows); the grid grows where its rows need more.
     Q_INVOKABLE static int gridHeight(int tileCount);
     // The gallery of every attachment (the "N +" tile); the attachments it
     // deleted leave the section when it closes.
