@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,9 @@ protected:
             const bool servedAlready = !files.isEmpty();
             for (int i = 0; list.size() < kAttachments; ++i) {
                 const QString id = QString::number(10310 + i);
-                const QByteArray body = "minutes of meeting " + id.toUtf8() + '\n';
+                // The first is large and sent slowly, so its download can be watched and stopped.
+                const QByteArray body = i == 0 ? QByteArray(3 * 1024 * 1024, 'm')
+                                               : "minutes of meeting " + id.toUtf8() + '\n';
                 QJsonObject copy = text;
                 copy.insert(u"id"_s, id);
                 copy.insert(u"filename"_s, u"minutes-%1.txt"_s.arg(i + 1));
@@ -81,6 +84,7 @@ protected:
                     continue;
                 fake::Route file = fake::Route::json(u"GET"_s, u"/rest/api/3/attachment/content/"_s + id, 200, body);
                 file.headers = {{u"Content-Type"_s, u"text/plain"_s}};
+                file.paceMs = i == 0 ? 200 : 0;
                 files << file;
                 bodies.insert(u"minutes-%1.txt"_s.arg(i + 1), body);
             }
@@ -154,6 +158,28 @@ TEST_F(AttachmentsNarrowE2eTest, aNarrowWindowReachesEveryTileAndATapOpensTheFil
     QFile served(demoSiteFolder() + u"/images/screenshot.png"_s);
     ASSERT_TRUE(picture.open(QIODevice::ReadOnly) && served.open(QIODevice::ReadOnly));
     EXPECT_EQ(picture.readAll(), served.readAll());
+
+    // A large file shows how much has arrived and stops at "Cancel": nothing
+    // is opened and nothing is said.
+    d.scrollIntoView(u"attachmentTile_2"_s);
+    d.click(u"attachmentTile_2"_s);
+    QQuickItem *cancel = nullptr;
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *tile = d.find(u"attachmentTile_2"_s);
+        QQuickItem *text = tile ? test::descendant(tile, u"attachmentProgressText"_s) : nullptr;
+        cancel = tile ? test::descendant(tile, u"attachmentCancel"_s) : nullptr;
+        return text && cancel && cancel->isVisible() && text->property("text").toString().endsWith(u" of 3.00 MB"_s);
+    }, 15000));
+    d.saveScreenshot(u"attachments-narrow-downloading"_s);
+    QTest::mouseClick(app.view(), Qt::LeftButton, {},
+                      cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *tile = d.find(u"attachmentTile_2"_s);
+        return tile && !test::descendant(tile, u"attachmentDownloadPanel"_s);
+    }, 10000)) << "the download goes on";
+    d.waitUntil([] { return false; }, 500);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(d.find(u"toastMessage"_s), nullptr);
 
     // A desktop with no application for the file (none is installed, or no
     // opener at all) says so instead of showing nothing.

@@ -142,7 +142,7 @@ QByteArray patterned(qsizetype size)
 }
 
 // Every file of the folder, hidden part files included, with its length.
-QMap<QString, qint64> filesIn(const QString &folder)
+QMap<QString, qint64> filesWithLengths(const QString &folder)
 {
     QMap<QString, qint64> out;
     for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
@@ -185,7 +185,7 @@ protected:
     // The folder holds nothing, or only whole copies of the body.
     void expectNoShortFile() const
     {
-        const auto files = filesIn(folder());
+        const auto files = filesWithLengths(folder());
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             EXPECT_EQ(it.value(), site.body().size()) << it.key().toStdString();
     }
@@ -222,11 +222,11 @@ TEST_F(FileDownloadTest, aSlowBodyIsSavedWholeAndAMisbehavingOneIsNotKept)
             ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.what;
             EXPECT_TRUE(saved.readAll() == site.body()) << c.what;
             // The name-keyed and the content-keyed copy, nothing else.
-            EXPECT_EQ(filesIn(folder()).size(), 2) << c.what;
+            EXPECT_EQ(filesWithLengths(folder()).size(), 2) << c.what;
         } else {
             ASSERT_TRUE(result.isLeft()) << c.what;
             EXPECT_EQ(result.leftValue().kind, *c.failure) << c.what;
-            EXPECT_TRUE(filesIn(folder()).isEmpty()) << c.what;
+            EXPECT_TRUE(filesWithLengths(folder()).isEmpty()) << c.what;
             EXPECT_FALSE(result.leftValue().text() == u"Failed to download file"_s)
                 << c.what << ": the message says why";
         }
@@ -257,7 +257,7 @@ TEST_F(FileDownloadTest, aDownloadThatFailedIsFetchedAgainOnTheNextTap)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll() == site.body());
     const QString cacheFolder = QFileInfo(opened.rightValue()).absolutePath();
-    const auto files = filesIn(cacheFolder);
+    const auto files = filesWithLengths(cacheFolder);
     EXPECT_EQ(files.size(), 2);
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         EXPECT_EQ(it.value(), site.body().size()) << it.key().toStdString();
@@ -283,7 +283,7 @@ TEST_F(FileDownloadTest, aCancelledDownloadStopsAtOnceAndKeepsNothing)
     EXPECT_EQ(result.leftValue().kind, Kind::Cancelled);
     ASSERT_EQ(received.size(), 1);
     EXPECT_LT(received.first(), site.body().size());
-    EXPECT_TRUE(filesIn(folder()).isEmpty());
+    EXPECT_TRUE(filesWithLengths(folder()).isEmpty());
 }
 
 TEST_F(FileDownloadTest, aLinkedFileKeptShorterThanTheSiteDeclaresIsFetchedAgain)
@@ -301,18 +301,18 @@ TEST_F(FileDownloadTest, aLinkedFileKeptShorterThanTheSiteDeclaresIsFetchedAgain
     const auto failed = runTask(std::move(stalled), std::chrono::seconds(20));
     ASSERT_TRUE(failed.isLeft());
     EXPECT_EQ(failed.leftValue().kind, Kind::Stalled);
-    EXPECT_EQ(filesIn(links).size(), 1) << "no part file is left beside it";
+    EXPECT_EQ(filesWithLengths(links).size(), 1) << "no part file is left beside it";
 
     site.shape = ShapedSite::Shape::Whole;
     auto whole = AttachmentDownload::fetch(QUrl(attachment().content), links);
     const auto fetched = runTask(std::move(whole), std::chrono::seconds(20));
     ASSERT_TRUE(fetched.isRight()) << fetched.leftValue().text().toStdString();
     EXPECT_EQ(fetched.rightValue(), links + u"/capture.bin"_s);
-    EXPECT_EQ(filesIn(links), (QMap<QString, qint64>{{u"capture.bin"_s, site.body().size()}}));
+    EXPECT_EQ(filesWithLengths(links), (QMap<QString, qint64>{{u"capture.bin"_s, site.body().size()}}));
 
     // Whole now: the next open reads the answer's head only and keeps the file.
     auto again = AttachmentDownload::fetch(QUrl(attachment().content), links);
     ASSERT_TRUE(runTask(std::move(again), std::chrono::seconds(20)).isRight());
     EXPECT_EQ(site.requests, 3);
-    EXPECT_EQ(filesIn(links).value(u"capture.bin"_s), site.body().size());
+    EXPECT_EQ(filesWithLengths(links).value(u"capture.bin"_s), site.body().size());
 }
