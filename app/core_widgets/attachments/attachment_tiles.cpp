@@ -125,6 +125,7 @@ void TileDownloads::update(const QString &id, qint64 received, qint64 total)
         return;
     it->received = received;
     it->total = total;
+    it->told = true;
 }
 
 bool TileDownloads::cancel(const QString &id)
@@ -151,6 +152,8 @@ QVariantMap TileDownloads::texts() const
     const auto texts = localization::AppLocalization::current();
     QVariantMap out;
     for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it) {
+        if (!it->told)
+            continue; // a copy found in the cache opens before anything is told
         const QString received = formatAttachmentSize(it->received);
         out.insert(it.key(), it->total > 0 ? texts->text(u"downloadReceivedOf"_s, u"%1 of %2"_s)
                                                  .arg(received, formatAttachmentSize(it->total))

@@ -52,13 +52,15 @@ public:
     bool cancel(const QString &id);
     // id -> the fraction received, or -1 while the total is not known.
     QVariantMap fractions() const;
-    // id -> "<received> of <total>" (or only what was received).
+    // id -> "<received> of <total>" (or only what was received), once the
+    // download has told how far it is.
     QVariantMap texts() const;
 
 private:
     struct Run {
         qint64 received = 0;
         qint64 total = -1;
+        bool told = false;
         std::shared_ptr<DownloadCancel> cancel;
     };
     QHash<QString, Run> m_runs;

@@ -786,9 +786,13 @@ QCoro::Task<> AssetApiCalls::deleteAssetAttachment(QString attachmentId, QString
 }
 
 QCoro::Task<Either<DownloadFailure, QString>> AssetApiCalls::downloadMediaFile(QString mediaId, MediaAccess access,
-                                                                               QString target)
+                                                                               QString target,
+                                                                               FileDownload::Progress progress,
+                                                                               std::shared_ptr<DownloadCancel> cancel)
 {
     FileDownload::Request request;
+    request.progress = std::move(progress);
+    request.cancel = std::move(cancel);
     request.url = QUrl(access.baseUrl + u"/file/"_s + pathArg(mediaId) + u"/binary"_s);
     const QString store = originOf(request.url);
     request.headersFor = [access, store](const QUrl &hop) {

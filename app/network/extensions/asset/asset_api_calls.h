@@ -206,7 +206,9 @@ public:
     // The stored file, streamed to `target` (replaced only by a whole file);
     // the media credential goes only to the store's own origin.
     static QCoro::Task<Either<DownloadFailure, QString>> downloadMediaFile(QString mediaId, MediaAccess access,
-                                                                           QString target);
+                                                                           QString target,
+                                                                           FileDownload::Progress progress = {},
+                                                                           std::shared_ptr<DownloadCancel> cancel = {});
 
     // The query of getInboundReferencesObjects, or nothing when the key or
     // the type id has another shape.

@@ -128,7 +128,7 @@ Rectangle {
     // While it downloads: how much has arrived, and the way to stop it.
     Rectangle {
         objectName: "attachmentDownloadPanel"
-        visible: tile.downloading
+        visible: tile.downloading && tile.progressText.length > 0
         anchors.centerIn: parent
         width: Math.min(tile.width - 12, Math.max(panelColumn.implicitWidth + 16, 80))
         height: panelColumn.implicitHeight + 12
