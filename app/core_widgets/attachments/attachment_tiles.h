@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -44,6 +45,8 @@ class TileDownloads
 {
 public:
     bool running(const QString &id) const { return m_runs.contains(id); }
+    bool isEmpty() const { return m_runs.isEmpty(); }
+    QStringList ids() const { return m_runs.keys(); }
     // A new run at 0; its stop.
     std::shared_ptr<DownloadCancel> start(const QString &id);
     void update(const QString &id, qint64 received, qint64 total);
