@@ -249,8 +249,14 @@ QCoro::Task<Either<DownloadFailure, QString>> FileDownload::run(Request request)
         const auto progress = request.progress;
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [state, progress, r = reply.data()] {
             state->quiet.restart();
-            if (!state->accepted || state->writeFailed)
+            if (state->writeFailed)
                 return;
+            if (!state->accepted) {
+                // The body of a refusal or a redirect: read away, so that a
+                // large one does not fill the buffer and hold its reply open.
+                r->readAll();
+                return;
+            }
             while (r->bytesAvailable() > 0) {
                 const QByteArray chunk = r->read(kChunk);
                 if (chunk.isEmpty())

@@ -37,6 +37,7 @@ public:
         LongerLength, // declares more than it sends, then closes
         Chunked,      // chunked parts with no last chunk, then closes
         ChunkedWhole, // chunked parts and the last chunk
+        Refusal,      // 404 with a large page as its body
     };
 
     explicit ShapedSite(QByteArray body) : m_body(std::move(body))
@@ -73,7 +74,8 @@ private:
     {
         const Shape now = shape;
         const qsizetype half = m_body.size() / 2;
-        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+        QByteArray head = now == Shape::Refusal ? "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nConnection: close\r\n"
+                                                : "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
         if (now == Shape::Chunked || now == Shape::ChunkedWhole)
             head += "Transfer-Encoding: chunked\r\n";
         else
@@ -82,6 +84,7 @@ private:
         socket->write(head + "\r\n");
         switch (now) {
         case Shape::Whole:
+        case Shape::Refusal:
             socket->write(m_body);
             socket->disconnectFromHost();
             break;
@@ -190,7 +193,8 @@ protected:
             EXPECT_EQ(it.value(), site.body().size()) << it.key().toStdString();
     }
 
-    ShapedSite site{patterned(600 * 1024)};
+    // Larger than the read buffer, so a body that is not read away holds its reply open.
+    ShapedSite site{patterned(1536 * 1024)};
     QTemporaryDir root;
 };
 
@@ -211,6 +215,7 @@ TEST_F(FileDownloadTest, aSlowBodyIsSavedWholeAndAMisbehavingOneIsNotKept)
         {ShapedSite::Shape::LongerLength, Kind::CutShort, "declares more than it sends"},
         {ShapedSite::Shape::ChunkedWhole, std::nullopt, "chunked, no length declared"},
         {ShapedSite::Shape::Chunked, Kind::CutShort, "chunked body without its last chunk"},
+        {ShapedSite::Shape::Refusal, Kind::Status, "refused with a large page"},
     };
     for (const Case &c : cases) {
         QDir(folder()).removeRecursively();
@@ -276,7 +281,7 @@ TEST_F(FileDownloadTest, aCancelledDownloadStopsAtOnceAndKeepsNothing)
     FileDownload::setDefaultStallLimitForTests(std::chrono::seconds(5));
     const auto result = tileDownload(cancel, [&received, cancel](qint64 bytes, qint64 total) {
         received << bytes;
-        EXPECT_EQ(total, 600 * 1024);
+        EXPECT_EQ(total, 1536 * 1024);
         cancel->cancel();
     });
     ASSERT_TRUE(result.isLeft());
