@@ -11,6 +11,11 @@
 // KitParse, from the medians of the repetitions, and FetchAndRead against
 // StepsInSequence: the same steps run one after another with no client code
 // between them.
+//
+// ORVANE_BENCH_PAGE=FILE reads FILE as the Cloud page instead of the generated
+// one (a recorded answer of /rest/api/3/search/jql), so the read can be
+// measured on any real page; it must then read to as many issues as its
+// "issues" list holds.
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/config_manager/types/desktop_config_type.h"
@@ -29,6 +34,10 @@
 #include <simdjson.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QEventLoop>
 #include <QLoggingCategory>
 
@@ -279,7 +288,25 @@ struct Flavour {
     bool cloud = false;
     QByteArray body;
     QString path;
+    // The issues the page holds; -1: the generated page (read in full detail).
+    qsizetype recordedIssues = -1;
 };
+
+// The page named by ORVANE_BENCH_PAGE, padded, and the number of its issues.
+std::optional<std::pair<QByteArray, qsizetype>> recordedPage()
+{
+    const QString path = qEnvironmentVariable("ORVANE_BENCH_PAGE");
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("ORVANE_BENCH_PAGE: cannot read " + path.toStdString());
+    const QByteArray raw = file.readAll();
+    const QJsonValue issues = QJsonDocument::fromJson(raw).object().value(QStringLiteral("issues"));
+    if (!issues.isArray())
+        throw std::runtime_error("ORVANE_BENCH_PAGE: " + path.toStdString() + " is no search page with \"issues\"");
+    return std::pair{padded(raw.toStdString()), qsizetype(issues.toArray().size())};
+}
 
 // The site the pages are fetched from: a plain HTTP/1.1 server on a thread of
 // the bench, answering a POST to a page's path with the page, from memory,
@@ -417,6 +444,10 @@ struct Site {
     Site()
     {
         cloud = {true, padded(cloudPage()), QStringLiteral("/rest/api/3/search/jql")};
+        if (const auto recorded = recordedPage()) {
+            cloud.body = recorded->first;
+            cloud.recordedIssues = recorded->second;
+        }
         dataCenter = {false, padded(dcPage()), QStringLiteral("/rest/api/2/search")};
         pages = std::make_unique<PageSite>(std::map<std::string, QByteArray>{
             {cloud.path.toStdString(), cloud.body}, {dataCenter.path.toStdString(), dataCenter.body}});
@@ -449,8 +480,10 @@ Site &site()
 }
 
 // The page must read to all its issues, or the figures mean nothing.
-bool readsWhole(const responses::issue::IssueList &list)
+bool readsWhole(const responses::issue::IssueList &list, const Flavour &f)
 {
+    if (f.recordedIssues >= 0)
+        return list.issues.size() == f.recordedIssues;
     return list.issues.size() == kIssues && list.issues.last().fields && list.issues.last().fields->comment &&
            list.issues.last().fields->comment->comments && list.issues.last().fields->comment->comments->size() == 1 &&
            list.issues.last().fields->attachment.size() == 1;
@@ -530,7 +563,7 @@ void ModelStep(benchmark::State &state)
 {
     const Flavour &f = site().use(state.range(0));
     const auto doc = json::JsonValue::parse(f.body);
-    if (doc.isLeft() || !readsWhole(responses::issue::IssueList::fromJson(doc.rightValue().node()))) {
+    if (doc.isLeft() || !readsWhole(responses::issue::IssueList::fromJson(doc.rightValue().node()), f)) {
         state.SkipWithError("the page reads wrongly");
         return;
     }
@@ -547,7 +580,7 @@ void FetchAndRead(benchmark::State &state)
     for (auto _ : state) {
         const auto outcome = drive(IssuesApiCalls::getTasksList(QStringLiteral("IssueList"), QStringLiteral("project = PRJ")));
         const auto *list = outcome ? std::get_if<responses::issue::IssueList>(&*outcome) : nullptr;
-        if (!list || !readsWhole(*list)) {
+        if (!list || !readsWhole(*list, f)) {
             state.SkipWithError("the page was not read");
             break;
         }
@@ -580,7 +613,7 @@ void StepsInSequence(benchmark::State &state)
         const auto parsed = Clock::now();
         bool whole = false;
         if (doc.isRight())
-            whole = readsWhole(responses::issue::IssueList::fromJson(doc.rightValue().node()));
+            whole = readsWhole(responses::issue::IssueList::fromJson(doc.rightValue().node()), f);
         model += Clock::now() - parsed;
         parse += parsed - received;
         transfer += received - start;
@@ -670,6 +703,12 @@ int main(int argc, char **argv)
     // The interceptors' console lines would drown the report.
     QLoggingCategory::setFilterRules(QStringLiteral("orvane.http.info=false"));
     benchmark::Initialize(&argc, argv);
+    try {
+        recordedPage(); // a page file that does not read stops the run before it starts
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();

@@ -171,6 +171,9 @@ QNetworkAccessManager *SiteImageProvider::networkManager()
 
 void SiteImageProvider::install(QQmlEngine *engine)
 {
+    // The pictures' manager is made here, with the engine, and not by the
+    // first picture's load, which runs as a coroutine.
+    networkManager();
     engine->addImageProvider(u"site"_s, new SiteImageProvider);
 }
 

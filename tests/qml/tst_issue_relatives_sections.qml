@@ -156,7 +156,9 @@ Item {
             w.width = 600; w.height = 600
             const section = createTemporaryObject(attachmentsSection, top, { field: top.attachmentField, detailsBloc: testBloc, width: 600 })
             tryCompare(section, "wide", false)
-            compare(find(section, "attachmentsTiles").height, 145)
+            // The box is as high as its row of 200 cells (at least the 145 of
+            // one row), so the 180 tiles and their names are not cut off.
+            tryCompare(find(section, "attachmentsTiles"), "height", 200)
             tryCompare(find(section, "attachmentTile_1"), "width", 180)
             section.width = 450
             tryCompare(find(section, "attachmentTile_1"), "width", 140)

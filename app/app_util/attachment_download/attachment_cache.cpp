@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -33,41 +34,9 @@ namespace orvane::issue_details {
 
 namespace {
 
-constexpr int kMaxRedirects = 5;
-
-QString failedText()
-{
-    return u"Failed to download file"_s;
-}
-
 QString lastPiece(const QString &text)
 {
     return text.section(u'/', -1);
-}
-
-// Writes the bytes to the path (owner read and write only) through a
-// partial file renamed into place.
-bool writePrivate(const QString &path, const QByteArray &bytes)
-{
-    const QString part = QFileInfo(path).absolutePath() + u"/."_s +
-                         QUuid::createUuid().toString(QUuid::WithoutBraces) + u".part"_s;
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.close();
-        QFile::remove(part);
-        return false;
-    }
-    file.close();
-    QFile::remove(path);
-    if (!QFile::rename(part, path)) {
-        QFile::remove(part);
-        return false;
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
 }
 
 // A video's first frame being made: the section and the gallery (or two
@@ -82,6 +51,13 @@ QHash<QString, std::weak_ptr<VideoThumbRun>> &videoThumbRuns()
 {
     static QHash<QString, std::weak_ptr<VideoThumbRun>> runs;
     return runs;
+}
+
+// The videos (id, address and size) whose fetch for a first frame failed.
+QSet<QString> &failedVideoFetches()
+{
+    static QSet<QString> failed;
+    return failed;
 }
 
 } // namespace
@@ -184,101 +160,49 @@ std::optional<QString> AttachmentCache::cachedCopy(const QString &folder, const 
 
 // ---- download ----
 
-QCoro::Task<Either<QString, QString>> AttachmentCache::download(Attachment attachment, QString folder, bool isCloud,
-                                                                Progress progress, std::chrono::milliseconds timeout)
+QCoro::Task<Either<DownloadFailure, QString>> AttachmentCache::download(Attachment attachment, QString folder,
+                                                                        bool isCloud, Progress progress,
+                                                                        std::shared_ptr<DownloadCancel> cancel)
 {
-    QNetworkAccessManager *manager = network::ApiService::networkManager();
-    const auto adapter = network::ApiService::sharedClient().adapter;
-    QUrl url(address(attachment));
-    if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
-        co_return Left(failedText());
-
-    QByteArray bytes;
-    for (int hop = 0;; ++hop) {
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        request.setTransferTimeout(int(timeout.count()));
-        // Each hop asks again which credential, and which certificate, it may carry.
-        const network::HeaderMap headers = headersFor(url, attachment);
-        for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-            request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
-        if (const auto ssl = adapter.configurationFor(url))
-            request.setSslConfiguration(*ssl);
-
-        QPointer<QNetworkReply> reply = manager->get(request);
-        const auto cleanup = qScopeGuard([reply] {
-            if (reply)
-                reply->deleteLater();
-        });
-        bytes.clear();
-        qint64 expected = -1;
-        bool accepted = false;
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, r = reply.data()] {
-            accepted = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-            expected = r->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, r = reply.data()] {
-            if (!accepted)
-                return;
-            bytes += r->readAll();
-            if (progress && expected > 0)
-                progress(double(bytes.size()) / double(expected));
-        });
-        co_await qCoro(reply.data()).waitForFinished(timeout + std::chrono::seconds(5));
-        if (!reply)
-            co_return Left(failedText());
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 300 && status < 400 && hop < kMaxRedirects) {
-            const QUrl next = url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-            if (!next.isValid() || (next.scheme() != u"https"_s && next.scheme() != u"http"_s) ||
-                (url.scheme() == u"https"_s && next.scheme() != u"https"_s))
-                co_return Left(failedText());
-            url = next;
-            continue;
-        }
-        if (status != 200 || reply->error() != QNetworkReply::NoError) {
-            qCInfo(lcAttachmentCache) << "download failed with status" << status << reply->error();
-            co_return Left(failedText());
-        }
-        bytes += reply->readAll();
-        if (expected >= 0 && bytes.size() != expected) {
-            qCInfo(lcAttachmentCache) << "download ended early";
-            co_return Left(failedText());
-        }
-        break;
-    }
-    if (progress)
-        progress(1.0);
-
-    if (!QDir().mkpath(folder))
-        co_return Left(failedText());
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    FileDownload::Request request;
+    request.url = QUrl(address(attachment));
+    // Each hop asks again which credential it may carry.
+    request.headersFor = [attachment](const QUrl &hop) { return headersFor(hop, attachment); };
+    request.folder = folder;
+    request.progress = std::move(progress);
+    request.cancel = std::move(cancel);
+    request.digest = true;
+    // The site's own record of the file's length, for an answer that declares none.
+    if (!attachment.mediaClientConfig && attachment.size > 0)
+        request.expectedSize = attachment.size;
     // The name-keyed copy, then the content-keyed copy that is opened.
     const QString nameKeyed = folder + u'/' + generateMd5(lookupName(attachment, isCloud));
-    const QString contentKeyed =
-        folder + u'/' +
-        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) +
-        safeExtension(generateMd5(attachment.filename));
-    if (!writePrivate(nameKeyed, bytes) || !writePrivate(contentKeyed, bytes)) {
+    const QString extension = safeExtension(generateMd5(attachment.filename));
+    request.place = [nameKeyed, extension, folder](const FileDownload::Arrived &arrived) -> std::optional<QString> {
+        const QString contentKeyed = folder + u'/' + QString::fromLatin1(arrived.sha256) + extension;
+        if (FileDownload::moveInto(arrived.partPath, nameKeyed) && FileDownload::keepAlsoAs(nameKeyed, contentKeyed))
+            return contentKeyed;
         QFile::remove(nameKeyed);
-        QFile::remove(contentKeyed);
-        co_return Left(failedText());
-    }
-    co_return Right(contentKeyed);
+        return std::nullopt;
+    };
+    auto run = FileDownload::run(std::move(request));
+    auto result = co_await std::move(run);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    co_return result;
 }
 
-QCoro::Task<Either<QString, QString>> AttachmentCache::open(Attachment attachment, Progress progress)
+QCoro::Task<Either<DownloadFailure, QString>> AttachmentCache::open(Attachment attachment, Progress progress,
+                                                                    std::shared_ptr<DownloadCancel> cancel)
 {
     const auto account = network::CurrentAccount::get();
     if (!account)
-        co_return Left(failedText());
+        co_return Left(DownloadFailure{DownloadFailure::Kind::Refused});
     const QString root = co_await AppBlocValues::directoriesModel().cachedFilesDirectory();
     const QString folder = folderFor(root, *account, attachment.id);
     if (const auto cached = cachedCopy(folder, attachment, account->isCloud))
         co_return Right(*cached);
-    co_return co_await download(std::move(attachment), folder, account->isCloud, std::move(progress));
+    auto task = download(std::move(attachment), folder, account->isCloud, std::move(progress), std::move(cancel));
+    co_return co_await std::move(task);
 }
 
 QCoro::Task<QString> AttachmentCache::videoThumbnail(Attachment attachment)
@@ -302,12 +226,30 @@ QCoro::Task<QString> AttachmentCache::videoThumbnail(Attachment attachment)
         run->finished.finish();
     });
 
-    auto fetch = open(std::move(attachment), {});
-    const auto file = co_await std::move(fetch);
-    if (file.isLeft())
+    // A video already kept gives its frame from the disk; one whose fetch
+    // failed is not fetched again for every page that shows its tile (a tap
+    // that opens it fetches it, and its frame then comes from that copy).
+    const auto account = network::CurrentAccount::get();
+    if (!account)
         co_return QString();
+    const QString root = co_await AppBlocValues::directoriesModel().cachedFilesDirectory();
+    const QString folder = folderFor(root, *account, attachment.id);
+    std::optional<QString> video = cachedCopy(folder, attachment, account->isCloud);
+    if (!video) {
+        const QString version = key + u'\n' + QString::number(attachment.size);
+        if (failedVideoFetches().contains(version))
+            co_return QString();
+        auto fetch = download(std::move(attachment), folder, account->isCloud, {});
+        const auto file = co_await std::move(fetch);
+        if (file.isLeft()) {
+            qCInfo(lcAttachmentCache) << "a video for its first frame could not be fetched";
+            failedVideoFetches().insert(version);
+            co_return QString();
+        }
+        video = file.rightValue();
+    }
     VideoThumbnailer::Request request;
-    request.videoPath = file.rightValue();
+    request.videoPath = *video;
     request.quality = 33;
     auto task = VideoThumbnailer::thumbnailFile(request);
     const std::optional<QString> path = co_await std::move(task);

@@ -8,6 +8,7 @@
 // content key (the SHA-256 of its bytes, then the extension). An extension is
 // kept only when it is 1 to 16 letters or digits. Files are written 0600.
 
+#include "app/app_util/attachment_download/file_download.h"
 #include "app/core/either.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_types.h"
@@ -58,18 +59,21 @@ public:
     // The cached copy to open, when the folder holds one.
     static std::optional<QString> cachedCopy(const QString &folder, const Attachment &attachment, bool isCloud);
 
-    using Progress = std::function<void(double fraction)>;
-    // Downloads into memory (progress per chunk), then writes both copies.
-    // Right: the path to open; left: "Failed to download file" (nothing written).
-    static QCoro::Task<Either<QString, QString>> download(Attachment attachment, QString folder, bool isCloud,
-                                                          Progress progress,
-                                                          std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    using Progress = FileDownload::Progress;
+    // Streams the file into the folder (FileDownload), then keeps it under
+    // both names. Right: the path to open; left: why it failed (nothing kept).
+    static QCoro::Task<Either<DownloadFailure, QString>> download(Attachment attachment, QString folder, bool isCloud,
+                                                                  Progress progress,
+                                                                  std::shared_ptr<DownloadCancel> cancel = {});
     // The cached copy or a fresh download into the account's folder.
-    static QCoro::Task<Either<QString, QString>> open(Attachment attachment, Progress progress);
+    static QCoro::Task<Either<DownloadFailure, QString>> open(Attachment attachment, Progress progress,
+                                                              std::shared_ptr<DownloadCancel> cancel = {});
     // The file URL of a video attachment's first frame (JPEG, quality 33, no
-    // size limit): the video is taken from the cache, else fetched into it
+    // size limit): the video is taken from the cache, else streamed into it
     // with the account's credential, then the thumbnailer makes the frame
-    // (and keeps it). Empty for no video, a failed fetch or no frame.
+    // from the file (and keeps it). Empty for no video, a failed fetch or no
+    // frame; a video that gave none is not asked for again while the
+    // application runs (until its attachment changes).
     static QCoro::Task<QString> videoThumbnail(Attachment attachment);
 };
 

@@ -33,11 +33,16 @@ FileOpener::Opener &opener()
     return o;
 }
 
-constexpr int kMaxRedirects = 5;
-
 QString nameFromUrl(const QUrl &url)
 {
     return QUrl::fromPercentEncoding(url.path().section(u'/', -1).toUtf8());
+}
+
+// The answer's file name (Content-Disposition, else the address's last part), made safe.
+QString targetName(const FileDownload::Answer &answer)
+{
+    return AttachmentDownload::fileNameFromDisposition(answer.disposition)
+        .value_or(AttachmentDownload::safeBaseName(nameFromUrl(answer.url)).value_or(u"attachment"_s));
 }
 
 } // namespace
@@ -100,99 +105,32 @@ QCoro::Task<QString> AttachmentDownload::accountFolder()
     co_return folder;
 }
 
-QCoro::Task<Either<QString, QString>> AttachmentDownload::fetch(QUrl url, QString folder, Progress progress,
-                                                                std::chrono::milliseconds timeout)
+QCoro::Task<Either<DownloadFailure, QString>> AttachmentDownload::fetch(QUrl url, QString folder, Progress progress,
+                                                                        std::shared_ptr<DownloadCancel> cancel)
 {
-    const QString failed = u"Failed to download file"_s;
-    QNetworkAccessManager *manager = network::ApiService::networkManager();
-    for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setTransferTimeout(int(timeout.count()));
-        // The credential only for the account's own origin, asked anew at every hop.
-        const auto headers = CommonFunctions::createAuthHeaderFor(url);
-        for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-            request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
-
-        QPointer<QNetworkReply> reply = manager->get(request);
-        const auto cleanup = qScopeGuard([reply] {
-            if (reply)
-                reply->deleteLater();
-        });
-
-        // Headers first: the name decides whether the folder already holds the file.
-        QString target;
-        QString partPath;
-        std::shared_ptr<QFile> part;
-        bool existing = false;
-        bool writeFailed = false;
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, r = reply.data()] {
-            const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status != 200 || !target.isEmpty())
-                return;
-            const QString name = fileNameFromDisposition(r->rawHeader("Content-Disposition"))
-                                     .value_or(safeBaseName(nameFromUrl(r->url())).value_or(u"attachment"_s));
-            target = folder + u'/' + name;
-            if (QFileInfo::exists(target)) {
-                existing = true;
-                r->abort();
-                return;
-            }
-            partPath = folder + u"/."_s + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".part"_s;
-            part = std::make_shared<QFile>(partPath);
-            if (!part->open(QIODevice::WriteOnly)) {
-                writeFailed = true;
-                r->abort();
-                return;
-            }
-            part->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&, r = reply.data()] {
-            if (part && part->isOpen() && part->write(r->readAll()) < 0) {
-                writeFailed = true;
-                r->abort();
-            }
-        });
-        if (progress)
-            QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                             [progress](qint64 received, qint64 total) { progress(received, total); });
-
-        co_await qCoro(reply.data()).waitForFinished(timeout + std::chrono::seconds(5));
-        if (!reply)
-            co_return Left(failed);
-        if (existing)
-            co_return Right(target);
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 300 && status < 400) {
-            const QUrl next = url.resolved(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-            if (part)
-                QFile::remove(partPath);
-            if (!next.isValid() || (next.scheme() != u"https"_s && next.scheme() != u"http"_s) ||
-                (url.scheme() == u"https"_s && next.scheme() != u"https"_s))
-                co_return Left(failed);
-            url = next;
-            continue;
-        }
-        if (status != 200 || reply->error() != QNetworkReply::NoError || writeFailed || !part) {
-            qCInfo(lcAttachmentDownload) << "download failed with status" << status << reply->error();
-            if (part)
-                QFile::remove(partPath);
-            co_return Left(failed);
-        }
-        if (part->write(reply->readAll()) < 0 || !part->flush()) {
-            QFile::remove(partPath);
-            co_return Left(failed);
-        }
-        part->close();
-        if (QFileInfo::exists(target) || !QFile::rename(partPath, target)) {
-            QFile::remove(partPath);
-            if (!QFileInfo::exists(target))
-                co_return Left(failed);
-        }
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        co_return Right(target);
-    }
-    co_return Left(failed);
+    FileDownload::Request request;
+    request.url = std::move(url);
+    // The credential only for the account's own origin, asked anew at every hop.
+    request.headersFor = [](const QUrl &hop) { return CommonFunctions::createAuthHeaderFor(hop); };
+    request.folder = folder;
+    request.progress = std::move(progress);
+    request.cancel = std::move(cancel);
+    // The name decides whether the folder already holds the file.
+    request.keptCopy = [folder](const FileDownload::Answer &answer) -> std::optional<QString> {
+        const QString target = folder + u'/' + targetName(answer);
+        const QFileInfo kept(target);
+        if (kept.isFile() && (answer.declaredLength < 0 || kept.size() == answer.declaredLength))
+            return target;
+        return std::nullopt;
+    };
+    request.place = [folder](const FileDownload::Arrived &arrived) -> std::optional<QString> {
+        const QString target = folder + u'/' + targetName(arrived.answer);
+        if (!FileDownload::moveInto(arrived.partPath, target))
+            return std::nullopt;
+        return target;
+    };
+    auto run = FileDownload::run(std::move(request));
+    co_return co_await std::move(run);
 }
 
 bool FileOpener::isExecutableType(const QString &fileName)

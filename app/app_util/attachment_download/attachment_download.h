@@ -6,6 +6,7 @@
 // already in the folder is used as it is. The account's credential goes only
 // to the account's own origin, also across redirects.
 
+#include "app/app_util/attachment_download/file_download.h"
 #include "app/core/either.h"
 #include "app/network/app_service/active_account.h"
 
@@ -36,10 +37,12 @@ public:
     // The current account's folder (created when missing).
     static QCoro::Task<QString> accountFolder();
 
-    // Fetches the URL into the folder. Right: the file's path; left: the
-    // error text. Every hop of the request has the time-out.
-    static QCoro::Task<Either<QString, QString>> fetch(QUrl url, QString folder, Progress progress = {},
-                                                       std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // Fetches the URL into the folder, streamed (FileDownload). Right: the
+    // file's path; left: why it failed. A file of the answer's name already
+    // there is used without reading the body, unless its length differs from
+    // the one the answer declares: then it is fetched again and replaced.
+    static QCoro::Task<Either<DownloadFailure, QString>> fetch(QUrl url, QString folder, Progress progress = {},
+                                                               std::shared_ptr<DownloadCancel> cancel = {});
 };
 
 class FileOpener

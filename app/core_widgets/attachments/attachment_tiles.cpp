@@ -4,6 +4,12 @@
 #include "app/app_util/site_image_provider.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
 
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/attachment_download/attachment_download.h"
+#include "app/app_util/labelled_alert_dialog.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -77,6 +83,81 @@ QVariantList AttachmentTiles::tilesFor(const QList<Attachment> &attachments)
                                   {u"imageSource"_s, imageSource},
                                   {u"kindPicture"_s, kind},
                                   {u"play"_s, a.mimeType.contains(u"mp4"_s)}});
+    }
+    return out;
+}
+
+void AttachmentTiles::openDownloaded(const Attachment &attachment, const Either<DownloadFailure, QString> &result,
+                                     const std::function<void(const QString &)> &toast)
+{
+    const auto texts = localization::AppLocalization::current();
+    if (result.isLeft()) {
+        if (result.leftValue().kind != DownloadFailure::Kind::Cancelled && toast)
+            toast(result.leftValue().text());
+        return;
+    }
+    const QString path = result.rightValue();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (FileOpener::isExecutableType(attachment.filename)) {
+        labelledAlertDialog(
+            attachment.filename,
+            texts->text(u"openProgramFileQuestion"_s,
+                        u"This file can run programs on your computer. Open it only if you trust it. Open it now?"_s),
+            [path, folder] { FileOpener::open(path, folder); }, u"cancel"_s, u"Cancel"_s, u"open"_s, u"Open"_s);
+        return;
+    }
+    if (!FileOpener::open(path, folder) && toast)
+        toast(texts->text(u"cannotOpenAttachment"_s, u"No application opens this file"_s));
+}
+
+std::shared_ptr<DownloadCancel> TileDownloads::start(const QString &id)
+{
+    Run run;
+    run.cancel = std::make_shared<DownloadCancel>();
+    m_runs.insert(id, run);
+    return run.cancel;
+}
+
+void TileDownloads::update(const QString &id, qint64 received, qint64 total)
+{
+    const auto it = m_runs.find(id);
+    if (it == m_runs.end())
+        return;
+    it->received = received;
+    it->total = total;
+    it->told = true;
+}
+
+bool TileDownloads::cancel(const QString &id)
+{
+    const auto it = m_runs.find(id);
+    if (it == m_runs.end())
+        return false;
+    const auto stop = it->cancel;
+    if (stop)
+        stop->cancel();
+    return true;
+}
+
+QVariantMap TileDownloads::fractions() const
+{
+    QVariantMap out;
+    for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
+        out.insert(it.key(), it->total > 0 ? std::min(1.0, double(it->received) / double(it->total)) : -1.0);
+    return out;
+}
+
+QVariantMap TileDownloads::texts() const
+{
+    const auto texts = localization::AppLocalization::current();
+    QVariantMap out;
+    for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it) {
+        if (!it->told)
+            continue; // a copy found in the cache opens before anything is told
+        const QString received = formatAttachmentSize(it->received);
+        out.insert(it.key(), it->total > 0 ? texts->text(u"downloadReceivedOf"_s, u"%1 of %2"_s)
+                                                 .arg(received, formatAttachmentSize(it->total))
+                                           : received);
     }
     return out;
 }

@@ -186,11 +186,16 @@ QCoro::QmlTask AttachmentsScreenModel::open(int index)
 
 QCoro::Task<> AttachmentsScreenModel::openAt(int index)
 {
-    if (!m_issueMode || index < 0 || index >= m_tilesShown.size() ||
-        m_downloads.contains(m_tilesShown.at(index).id))
+    if (!m_issueMode || index < 0 || index >= m_tilesShown.size() || m_downloads.running(m_tilesShown.at(index).id))
         co_return;
     auto task = openTask(m_tilesShown.at(index));
     co_await std::move(task);
+}
+
+void AttachmentsScreenModel::cancel(int index)
+{
+    if (m_issueMode && index >= 0 && index < m_tilesShown.size())
+        m_downloads.cancel(m_tilesShown.at(index).id);
 }
 
 QCoro::Task<> AttachmentsScreenModel::openTask(Attachment attachment)
@@ -199,38 +204,23 @@ QCoro::Task<> AttachmentsScreenModel::openTask(Attachment attachment)
         co_return;
     const QString id = attachment.id;
     auto self = guard(this);
-    auto progress = [self, id](double fraction) {
-        if (!self || !self->m_downloads.contains(id))
+    auto progress = [self, id](qint64 received, qint64 total) {
+        if (!self || !self->m_downloads.running(id))
             return;
-        self->m_downloads.insert(id, fraction);
+        self->m_downloads.update(id, received, total);
         emit self->downloadsChanged();
     };
-    m_downloads.insert(id, 0.0);
+    auto stop = m_downloads.start(id);
     emit downloadsChanged();
-    auto task = issue_details::AttachmentCache::open(attachment, progress);
+    auto task = issue_details::AttachmentCache::open(attachment, progress, stop);
     const auto result = co_await std::move(task);
     if (!self)
         co_return;
-    m_downloads.remove(id);
+    m_downloads.finish(id);
     emit downloadsChanged();
-    if (result.isLeft()) {
-        toast(text(u"failedToDownloadFile"_s, u"Failed to download file"_s));
-        co_return;
-    }
-    const QString path = result.rightValue();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (attachment.mimeType.contains(u"video"_s) && !m_videoThumbs.contains(id))
+    if (result.isRight() && attachment.mimeType.contains(u"video"_s) && !m_videoThumbs.contains(id))
         runDetached(loadVideoThumb(attachment), u"a video's first frame"_s);
-    if (FileOpener::isExecutableType(attachment.filename)) {
-        labelledAlertDialog(
-            attachment.filename,
-            text(u"openProgramFileQuestion"_s,
-                 u"This file can run programs on your computer. Open it only if you trust it. Open it now?"_s),
-            [path, folder] { FileOpener::open(path, folder); }, u"cancel"_s, u"Cancel"_s, u"open"_s, u"Open"_s);
-        co_return;
-    }
-    if (!FileOpener::open(path, folder))
-        qCInfo(lcAttachmentsScreen) << "no application opened the file";
+    issue_details::AttachmentTiles::openDownloaded(attachment, result, [](const QString &text) { toast(text); });
 }
 
 void AttachmentsScreenModel::setToastSinkForTests(std::function<void(const QString &)> sink)

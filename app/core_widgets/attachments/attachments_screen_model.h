@@ -8,6 +8,7 @@
 // removes it on the site, and the page hands back the list less the
 // attachments whose deletion the site confirmed.
 
+#include "app/core_widgets/attachments/attachment_tiles.h"
 #include "app/core_widgets/fields/models/attachment_field_model.h"
 #include "app/network/responses/issue_parts.h"
 
@@ -42,8 +43,10 @@ class AttachmentsScreenModel : public QObject
     // Field mode: AttachmentWidget::toViewMap (sheet layout) plus "index".
     // Issue mode: {index, id, filename, sizeText, mimeType, preview, imageSource, kindPicture, play}.
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
-    // attachment id → fraction received, while it downloads.
+    // attachment id → fraction received (-1 while the total is unknown),
+    // while it downloads; and "<received> of <total>" for each.
     Q_PROPERTY(QVariantMap downloads READ downloads NOTIFY downloadsChanged)
+    Q_PROPERTY(QVariantMap downloadTexts READ downloadTexts NOTIFY downloadsChanged)
     // attachment id → file URL of a video's first frame, once made.
     Q_PROPERTY(QVariantMap videoThumbs READ videoThumbs NOTIFY videoThumbsChanged)
 
@@ -55,7 +58,8 @@ public:
 
     bool issueMode() const { return m_issueMode; }
     QVariantList tiles() const;
-    QVariantMap downloads() const { return m_downloads; }
+    QVariantMap downloads() const { return m_downloads.fractions(); }
+    QVariantMap downloadTexts() const { return m_downloads.texts(); }
     QVariantMap videoThumbs() const { return m_videoThumbs; }
     // Issue mode: the list handed back to the issue view.
     const QList<Attachment> &handedBack() const { return m_handedBack; }
@@ -67,6 +71,8 @@ public:
     Q_INVOKABLE QCoro::QmlTask edit(int index);
     // Issue mode: the cached copy, else a download, then opening it.
     Q_INVOKABLE QCoro::QmlTask open(int index);
+    // Issue mode: stops the tile's download; nothing is kept of it.
+    Q_INVOKABLE void cancel(int index);
 
     // The coroutines behind remove(), edit() and open().
     QCoro::Task<> removeAt(int index);
@@ -95,7 +101,7 @@ private:
     QPointer<fields::FieldFormScope> m_scope;
     QList<Attachment> m_tilesShown;
     QList<Attachment> m_handedBack;
-    QVariantMap m_downloads;
+    issue_details::TileDownloads m_downloads;
     QVariantMap m_videoThumbs;
     QSet<QString> m_deleting;
 };

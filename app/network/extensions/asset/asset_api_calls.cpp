@@ -9,6 +9,7 @@
 #include "app/network/extensions/asset/asset_endpoints.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
 
+#include <QFileInfo>
 #include <QDebug>
 #include <QMimeDatabase>
 #include <QNetworkReply>
@@ -784,27 +785,27 @@ QCoro::Task<> AssetApiCalls::deleteAssetAttachment(QString attachmentId, QString
         throw AssetApiError(state->failureText.value_or(u"No reply"_s));
 }
 
-QCoro::Task<QByteArray> AssetApiCalls::downloadMediaFile(QString mediaId, MediaAccess access)
+QCoro::Task<Either<DownloadFailure, QString>> AssetApiCalls::downloadMediaFile(QString mediaId, MediaAccess access,
+                                                                               QString target,
+                                                                               FileDownload::Progress progress,
+                                                                               std::shared_ptr<DownloadCancel> cancel)
 {
-    const QUrl url(access.baseUrl + u"/file/"_s + pathArg(mediaId) + u"/binary"_s);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(60000);
-    const HeaderMap headers = mediaHeaders(access);
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
-    QPointer<QNetworkReply> reply = ApiService::networkManager()->get(request);
-    const auto cleanup = qScopeGuard([reply] {
-        if (reply)
-            reply->deleteLater();
-    });
-    co_await qCoro(reply.data()).waitForFinished(std::chrono::seconds(65));
-    if (!reply)
-        throw AssetApiError(u"No reply"_s);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200)
-        throw AssetApiError(status ? communicationText(status) : reply->errorString());
-    co_return reply->readAll();
+    FileDownload::Request request;
+    request.progress = std::move(progress);
+    request.cancel = std::move(cancel);
+    request.url = QUrl(access.baseUrl + u"/file/"_s + pathArg(mediaId) + u"/binary"_s);
+    const QString store = originOf(request.url);
+    request.headersFor = [access, store](const QUrl &hop) {
+        return originOf(hop) == store ? mediaHeaders(access) : HeaderMap{};
+    };
+    request.folder = QFileInfo(target).absolutePath();
+    request.place = [target](const FileDownload::Arrived &arrived) -> std::optional<QString> {
+        if (!FileDownload::moveInto(arrived.partPath, target))
+            return std::nullopt;
+        return target;
+    };
+    auto run = FileDownload::run(std::move(request));
+    co_return co_await std::move(run);
 }
 
 } // namespace orvane::network

@@ -16,6 +16,7 @@
 // Assets lives on Jira Cloud only: without a current account, or for an
 // account that is not a Cloud account, a call fails at once and sends nothing.
 
+#include "app/app_util/attachment_download/file_download.h"
 #include "app/core/json/json.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/asset_responses/object_activity_models.h"
@@ -202,8 +203,12 @@ public:
                                              QString fileName, QString contentType, qint64 size);
     // Removes one attachment of an object.
     static QCoro::Task<> deleteAssetAttachment(QString attachmentId, QString workspaceId);
-    // The stored file's bytes. Fails with the store's status.
-    static QCoro::Task<QByteArray> downloadMediaFile(QString mediaId, MediaAccess access);
+    // The stored file, streamed to `target` (replaced only by a whole file);
+    // the media credential goes only to the store's own origin.
+    static QCoro::Task<Either<DownloadFailure, QString>> downloadMediaFile(QString mediaId, MediaAccess access,
+                                                                           QString target,
+                                                                           FileDownload::Progress progress = {},
+                                                                           std::shared_ptr<DownloadCancel> cancel = {});
 
     // The query of getInboundReferencesObjects, or nothing when the key or
     // the type id has another shape.

@@ -95,8 +95,10 @@ AppScaffold {
             tileData: parent.tileData
             side: 100
             progress: root.screenModel.downloads[tileData.id]
+            progressText: root.screenModel.downloadTexts[tileData.id] || ""
             videoThumb: root.screenModel.videoThumbs[tileData.id] || ""
             onOpenTapped: root.screenModel.open(tileData.index)
+            onCancelTapped: root.screenModel.cancel(tileData.index)
             onDeleteTapped: {
                 root.pendingDelete = tileData.index
                 confirm.open()

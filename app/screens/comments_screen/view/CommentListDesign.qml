@@ -134,15 +134,39 @@ Item {
                     }
                 }
             }
-            Item {
+            // While a link's file downloads: how much has arrived, and the
+            // way to stop it.
+            Row {
                 id: progressBox
-                width: controller.downloading ? 24 : 0
+                visible: controller.downloading
+                width: visible ? implicitWidth : 0
                 height: 24
+                spacing: 4
                 BusyIndicator {
                     objectName: "commentDownloadProgress"
-                    anchors.fill: parent
-                    visible: controller.downloading
-                    running: visible
+                    width: 24
+                    height: 24
+                    running: progressBox.visible
+                }
+                Text {
+                    objectName: "commentDownloadText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: controller.progressText
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 11
+                    color: Theme.color(ColorKey.GrayText)
+                }
+                ToolButton {
+                    objectName: "commentDownloadCancel"
+                    width: 24
+                    height: 24
+                    text: "\u2715"
+                    font.pixelSize: 12
+                    ToolTip.visible: hovered
+                    ToolTip.text: L.text("cancel", "Cancel")
+                    Accessible.name: L.text("cancel", "Cancel")
+                    onClicked: controller.cancelDownload()
                 }
             }
             ToolButton {

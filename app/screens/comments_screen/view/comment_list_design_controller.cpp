@@ -7,6 +7,7 @@
 #include "app/app_util/html/html_document.h"
 #include "app/app_util/issue_actions/clipboard_writer.h"
 #include "app/core/coro.h"
+#include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
 #include "app/main/bloc_registry.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
@@ -289,18 +290,33 @@ QCoro::Task<> CommentListDesignController::download(LinkTarget target)
     setDownload(true, target.action == LinkAction::DownloadByReplyName ? 0.1 : m_progress);
     QPointer<CommentListDesignController> progressTarget(this);
     auto progress = [progressTarget](qint64 received, qint64 total) {
-        if (progressTarget && total > 0)
-            progressTarget->setDownload(true, double(received) / double(total));
+        if (!progressTarget)
+            return;
+        const QString got = formatAttachmentSize(received);
+        progressTarget->m_progressText =
+            total > 0 ? translated(u"downloadReceivedOf"_s, u"%1 of %2"_s).arg(got, formatAttachmentSize(total)) : got;
+        progressTarget->setDownload(true, total > 0 ? double(received) / double(total) : progressTarget->m_progress);
     };
-    auto result = co_await AttachmentDownload::fetch(target.url, folder, progress);
+    m_cancel = std::make_shared<DownloadCancel>();
+    auto fetch = AttachmentDownload::fetch(target.url, folder, progress, m_cancel);
+    auto result = co_await std::move(fetch);
     if (!self)
         co_return;
+    m_cancel.reset();
+    m_progressText.clear();
     setDownload(false, 0);
     if (result.isLeft()) {
-        CommonFunctions::showToast(translated(u"failedToDownloadFile"_s, u"Failed to download file"_s));
+        if (result.leftValue().kind != DownloadFailure::Kind::Cancelled)
+            CommonFunctions::showToast(result.leftValue().text());
         co_return;
     }
     openFile(result.rightValue(), folder);
+}
+
+void CommentListDesignController::cancelDownload()
+{
+    if (const auto cancel = m_cancel)
+        cancel->cancel();
 }
 
 void CommentListDesignController::copyBody()

@@ -6,6 +6,7 @@
 // into the account's cached-files folder and opened, a cached one opened at
 // once; web pages to the browser) and the Copy action.
 
+#include "app/app_util/attachment_download/file_download.h"
 #include "app/network/app_service/active_account.h"
 
 #include <QCoro/QCoroTask>
@@ -33,6 +34,8 @@ class CommentListDesignController : public QObject
     Q_PROPERTY(QString absoluteDate READ absoluteDate NOTIFY createdChanged)
     Q_PROPERTY(bool downloading READ downloading NOTIFY downloadChanged)
     Q_PROPERTY(double progress READ progress NOTIFY downloadChanged)
+    // "<received> of <total>" (or what was received) while a link's file downloads.
+    Q_PROPERTY(QString progressText READ progressText NOTIFY downloadChanged)
 
 public:
     explicit CommentListDesignController(QObject *parent = nullptr);
@@ -46,6 +49,9 @@ public:
     QString absoluteDate() const;
     bool downloading() const { return m_downloading; }
     double progress() const { return m_progress; }
+    QString progressText() const { return m_progressText; }
+    // Stops the link's download that runs; nothing is kept of it.
+    Q_INVOKABLE void cancelDownload();
 
     Q_INVOKABLE static QString truncateString(const QString &text);
     // What a tap on a link of the body does (href as written, the link's text).
@@ -85,6 +91,8 @@ private:
     QVariantList m_parts;
     bool m_downloading = false;
     double m_progress = 0;
+    QString m_progressText;
+    std::shared_ptr<DownloadCancel> m_cancel;
 };
 
 } // namespace orvane::comments

@@ -25,7 +25,7 @@ protected:
         RestTest::SetUp();
         activate(basicAccount(jira.httpUrl()));
     }
-    Either<QString, QString> fetch(const QString &path)
+    Either<DownloadFailure, QString> fetch(const QString &path)
     {
         return runTask(AttachmentDownload::fetch(QUrl(jira.httpUrl() + path), folder.path()), std::chrono::seconds(20));
     }
@@ -67,7 +67,7 @@ TEST_F(AttachmentDownloadTest, fetchStoresOnceAndReusesTheCachedFile)
 {
     jira.setRoutes({file("/secure/attachment/10001/trace.log", "line one\n", u"attachment; filename=\"trace.log\""_s)});
     const auto first = fetch(u"/secure/attachment/10001/trace.log"_s);
-    ASSERT_TRUE(first.isRight()) << first.leftValue().toStdString();
+    ASSERT_TRUE(first.isRight()) << first.leftValue().text().toStdString();
     EXPECT_EQ(first.rightValue(), folder.path() + u"/trace.log"_s);
     QFile stored(first.rightValue());
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
@@ -75,8 +75,8 @@ TEST_F(AttachmentDownloadTest, fetchStoresOnceAndReusesTheCachedFile)
     EXPECT_EQ(stored.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
     EXPECT_EQ(jira.onlyRequest().header(u"authorization"_s), u"Basic dXNlcjpzM2NyZXQ="_s);
 
-    // The same name again: the stored file is used, nothing is written.
-    jira.setRoutes({file("/secure/attachment/10001/trace.log", "changed\n", u"attachment; filename=\"trace.log\""_s)});
+    // The same name and length again: the stored file is used, nothing is written.
+    jira.setRoutes({file("/secure/attachment/10001/trace.log", "line two\n", u"attachment; filename=\"trace.log\""_s)});
     const auto second = fetch(u"/secure/attachment/10001/trace.log"_s);
     ASSERT_TRUE(second.isRight());
     QFile again(second.rightValue());
@@ -90,7 +90,8 @@ TEST_F(AttachmentDownloadTest, refusedFetchFailsAndLeavesNothing)
     jira.setRoutes({Route::json("GET", "/secure/attachment/9/gone.txt", 404, R"({"errorMessages":["gone"]})")});
     const auto result = fetch(u"/secure/attachment/9/gone.txt"_s);
     ASSERT_TRUE(result.isLeft());
-    EXPECT_EQ(result.leftValue(), u"Failed to download file"_s);
+    EXPECT_EQ(result.leftValue().kind, DownloadFailure::Kind::Status);
+    EXPECT_EQ(result.leftValue().status, 404);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -102,7 +103,7 @@ TEST_F(AttachmentDownloadTest, aRedirectToAnotherOriginLosesTheCredential)
     redirect.headers = {{u"Location"_s, other + u"/media/5"_s}};
     jira.setRoutes({redirect, file("/media/5", "media body", u"attachment; filename=\"a.txt\""_s)});
     const auto result = fetch(u"/secure/attachment/5/a.txt"_s);
-    ASSERT_TRUE(result.isRight()) << result.leftValue().toStdString();
+    ASSERT_TRUE(result.isRight()) << result.leftValue().text().toStdString();
     const auto requests = jira.requests();
     ASSERT_EQ(requests.size(), 2);
     EXPECT_TRUE(requests[0].header(u"authorization"_s).has_value());

@@ -591,6 +591,25 @@ TEST_F(ObjectAttachmentsTest, anAttachmentOpensFromTheMediaStoreWithTheObjectsMe
     EXPECT_EQ(opened.size(), 1);
 }
 
+TEST_F(ObjectAttachmentsTest, aDownloadShowsWhatArrivedAndCanBeStopped)
+{
+    Route slow = Route::json("GET", kMedia + u"/file/m-501/binary"_s, 200, QByteArray(4 * 1024 * 1024, 'p'));
+    slow.headers = {{u"Content-Type"_s, u"application/pdf"_s}};
+    slow.paceMs = 150;
+    serve(site({slow}));
+    bloc->openAttachment(u"501"_s);
+    ASSERT_TRUE(waitUntil([&] { return bloc->downloadTexts().value(u"501"_s).toString().endsWith(u" of 4.00 MB"_s); },
+                          std::chrono::seconds(20)));
+    bloc->openAttachment(u"501"_s); // a second tap while it runs starts nothing
+    bloc->cancelAttachmentDownload(u"501"_s);
+    ASSERT_TRUE(waitUntil([&] { return bloc->downloadTexts().isEmpty(); }, std::chrono::seconds(10)));
+    spin(300);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u", "_s).toStdString();
+    EXPECT_EQ(sent(u"GET"_s, kMedia + u"/file/m-501/binary"_s).size(), 1);
+    EXPECT_TRUE(QDir(folder.path() + u"/downloads/assets/501"_s).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(ObjectAttachmentsTest, filesAreUploadedToTheMediaStoreAndAddedToTheObject)
 {
     const QString path = folder.path() + u"/notes.txt"_s;

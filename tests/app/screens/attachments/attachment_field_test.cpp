@@ -357,7 +357,10 @@ protected:
 TEST_F(GalleryIssueModeTest, aTapDownloadsWithProgressThenOpensTheCachedCopyWithoutARequest)
 {
     const QByteArray body(2 * 1024 * 1024, 'r');
-    jira.setRoutes({file(u"/secure/attachment/20001/report.txt"_s, body),
+    // In parts, so the tile is told of its progress more than once.
+    fake::Route paced = file(u"/secure/attachment/20001/report.txt"_s, body);
+    paced.paceMs = 50;
+    jira.setRoutes({paced,
                     fake::Route::json("GET", "/secure/attachment/20002/gone.txt", 404, R"({"errorMessages":["gone"]})")});
     AttachmentsScreenModel gallery;
     gallery.setIssueMode({attachment(u"20001"_s, u"report.txt"_s), attachment(u"20002"_s, u"gone.txt"_s)});
@@ -385,7 +388,7 @@ TEST_F(GalleryIssueModeTest, aTapDownloadsWithProgressThenOpensTheCachedCopyWith
 
     // A 404: the toast, the bar reset, nothing opened.
     runTask(gallery.openAt(1), std::chrono::seconds(20));
-    EXPECT_EQ(toasts, QStringList{u"Failed to download file"_s});
+    EXPECT_EQ(toasts, QStringList{u"Failed to download file: the site answered with status 404."_s});
     EXPECT_TRUE(gallery.downloads().isEmpty());
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(gallery.handedBack().size(), 2); // nothing deleted: the same list

@@ -189,14 +189,9 @@ protected:
     {
         return attachment(id, name, u"text/plain"_s, jira.httpUrl() + u"/secure/attachment/"_s + id + u"/"_s + name);
     }
-    Either<QString, QString> download(const Attachment &a, const QString &folder, QList<double> *progress = nullptr)
+    Either<DownloadFailure, QString> download(const Attachment &a, const QString &folder)
     {
-        return runTask(AttachmentCache::download(a, folder, false,
-                                                 [progress](double f) {
-                                                     if (progress)
-                                                         progress->push_back(f);
-                                                 }),
-                       std::chrono::seconds(30));
+        return runTask(AttachmentCache::download(a, folder, false, {}), std::chrono::seconds(30));
     }
     fake::FakeJira jira;
     QTemporaryDir root;
@@ -217,14 +212,14 @@ TEST_F(AttachmentOpenTest, aDownloadReportsProgressPerChunkStoresBothCopiesAndOp
     for (int i = 0; i < big.size(); i += 4096)
         big[i] = char('a' + (i / 4096) % 26);
     Route file = fileRoute(u"/secure/attachment/10001/trace.log"_s, big);
-    file.paceMs = 10;
+    file.paceMs = 40;
     jira.setRoutes({file});
     const Attachment a = served(u"10001"_s, u"trace.log"_s);
 
     QList<double> progress;
-    auto progressTo = [&progress](double f) { progress.push_back(f); };
+    auto progressTo = [&progress](qint64 received, qint64 total) { progress.push_back(double(received) / double(total)); };
     const auto first = runTask(AttachmentCache::open(a, progressTo), std::chrono::seconds(30));
-    ASSERT_TRUE(first.isRight()) << first.leftValue().toStdString();
+    ASSERT_TRUE(first.isRight()) << first.leftValue().text().toStdString();
     ASSERT_GT(progress.size(), 2);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_DOUBLE_EQ(progress.last(), 1.0);
@@ -257,7 +252,7 @@ TEST_F(AttachmentOpenTest, failedDownloadsWriteNothing)
         const QString folder = root.path() + u"/"_s + id;
         const auto result = download(served(id, name), folder);
         ASSERT_TRUE(result.isLeft()) << name.toStdString();
-        EXPECT_EQ(result.leftValue(), u"Failed to download file"_s);
+        EXPECT_TRUE(result.leftValue().text().startsWith(u"Failed to download file"_s));
         EXPECT_TRUE(filesIn(folder).isEmpty()) << name.toStdString();
     }
 }
@@ -269,7 +264,7 @@ TEST_F(AttachmentOpenTest, mediaDownloadsCarryTheMediaHeadersAndNotTheSiteCreden
     // The media service on another origin than the site (localhost against 127.0.0.1).
     a.mediaClientConfig->mediaBaseUrl = jira.httpUrl().replace(u"127.0.0.1"_s, u"localhost"_s) + u"/media"_s;
     const auto result = download(a, root.path() + u"/77"_s);
-    ASSERT_TRUE(result.isRight()) << result.leftValue().toStdString();
+    ASSERT_TRUE(result.isRight()) << result.leftValue().text().toStdString();
     const auto request = jira.onlyRequest();
     EXPECT_EQ(request.header(u"authorization"_s), u"Bearer jwt.token"_s);
     EXPECT_EQ(request.header(u"x-client-id"_s), u"client-7"_s);
@@ -306,7 +301,7 @@ TEST_F(AttachmentTlsTest, aSiteDemandingAClientCertificateGetsTheLinkedOne)
     network::ApiService::setHttpClientAdapter(network::HttpClientAdapter::withClientCertificate(
         certificates->clientCertificate(), certificates->clientKey(), {}, {certificates->ca()}));
     const auto ok = runTask(AttachmentCache::download(a, dir.path() + u"/5"_s, false, {}), std::chrono::seconds(20));
-    ASSERT_TRUE(ok.isRight()) << ok.leftValue().toStdString();
+    ASSERT_TRUE(ok.isRight()) << ok.leftValue().text().toStdString();
     QFile f(ok.rightValue());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("secret body"));

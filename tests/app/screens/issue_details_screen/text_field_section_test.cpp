@@ -1,11 +1,13 @@
 // What the text section shows of a field (hidden values, the description's
-// rendered HTML, Cloud documents, location fields) and the date rule of the
-// section views.
+// rendered HTML, Cloud documents, location fields), the date rule of the
+// section views, and a linked attachment's download.
 
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/screens/issue_details_screen/view/issue_fields/common_ui.h"
 #include "app/screens/issue_details_screen/view/issue_fields/text_field_controller.h"
 #include "app/app_util/site_image_provider.h"
+#include "app/app_util/attachment_download/attachment_download.h"
+#include "tests/app/network/app_service/rest_test_support.h"
 #include "tests/support/test_support.h"
 
 #include <QJsonDocument>
@@ -205,6 +207,51 @@ TEST(CommonUiDates, formatDateShowsOffsetTimesInTheUsersZoneAndRecentOnesRelativ
     else
         qputenv("TZ", oldTz);
     tzset();
+}
+
+namespace {
+
+class TextFieldDownloadTest : public RestTest
+{
+protected:
+    void SetUp() override
+    {
+        RestTest::SetUp();
+        activate(basicAccount(jira.httpUrl()));
+        FileOpener::setOpenerForTests([this](const QUrl &url) {
+            opened << url.toLocalFile();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        FileOpener::setOpenerForTests({});
+        RestTest::TearDown();
+    }
+    fake::FakeJira jira;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(TextFieldDownloadTest, aLinkedAttachmentShowsWhatArrivedAndCanBeStopped)
+{
+    fake::Route slow = fake::Route::json("GET", "/secure/attachment/31/big.bin", 200, QByteArray(4 * 1024 * 1024, 'b'));
+    slow.headers = {{u"Content-Type"_s, u"application/octet-stream"_s}};
+    slow.paceMs = 150;
+    jira.setRoutes({slow});
+    TextFieldController text;
+    const QString link = jira.httpUrl() + u"/secure/attachment/31/big.bin"_s;
+    text.openLink(link);
+    ASSERT_TRUE(waitUntil([&] { return text.downloadText().endsWith(u" of 4.00 MB"_s); }, std::chrono::seconds(20)))
+        << text.downloadText().toStdString();
+    EXPECT_TRUE(text.downloading());
+    text.openLink(link); // a second tap while it is fetched starts nothing
+    text.cancelDownloads();
+    ASSERT_TRUE(waitUntil([&] { return !text.downloading(); }, std::chrono::seconds(10)));
+    spin(300);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(jira.requests().size(), 1);
 }
 
 } // namespace text_field_section_test

@@ -4,8 +4,8 @@ import Orvane
 
 // The attachments section: "Add" in the header (a spinner while the section
 // is busy), up to nine tiles (the ninth reads "N +" when there are more),
-// flowing on wide windows and in a three-column grid on narrow ones. An issue
-// without attachments shows a box with "Add".
+// flowing on wide windows and in a three-column grid on narrow ones, the box
+// as high as its rows. An issue without attachments shows a box with "Add".
 Item {
     id: section
     objectName: "attachmentsFieldWidget"
@@ -107,8 +107,11 @@ Item {
             objectName: "attachmentsTiles"
             visible: presenter.count > 0
             width: parent.width
-            height: !visible ? 0 : section.wide ? flow.implicitHeight : presenter.gridHeight(presenter.tiles.length)
-            clip: !section.wide
+            // Narrow: the grid's box of 145, 275 or 415 for one, two or three
+            // rows, higher where the rows need more, so that no row and no
+            // name under a tile is cut off at any width.
+            height: !visible ? 0 : section.wide ? flow.implicitHeight
+                                                : Math.max(presenter.gridHeight(presenter.tiles.length), flow.implicitHeight)
 
             Flow {
                 id: flow
@@ -118,7 +121,6 @@ Item {
                     Item {
                         id: cell
                         required property var modelData
-                        readonly property real cellSide: section.wide ? 140 : Math.min(section.windowWidth / 3, 190)
                         // Wide: 130 tiles that flow; narrow: three square columns
                         // holding tiles of 180 (less where a column is narrower).
                         width: section.wide ? 140 : flow.width / 3
@@ -142,8 +144,10 @@ Item {
             tileData: parent.tileData
             side: parent.side
             progress: presenter.downloads[tileData.id]
+            progressText: presenter.downloadTexts[tileData.id] || ""
             videoThumb: presenter.videoThumbs[tileData.id] || ""
             onOpenTapped: presenter.open(tileData.index)
+            onCancelTapped: presenter.cancel(tileData.index)
             onDeleteTapped: {
                 section.pendingDelete = tileData.index
                 confirm.open()

@@ -5,7 +5,8 @@ import Orvane
 // One attachment tile: the preview, two dark veils, the name and size at the
 // bottom left, a play symbol on mp4 videos, the download's progress along the
 // bottom edge and the delete control in the top corner (top left when the
-// language reads right to left). A tap elsewhere opens the file.
+// language reads right to left). A tap elsewhere opens the file; while it
+// downloads, the tile shows how much has arrived and a button that stops it.
 Rectangle {
     id: tile
     objectName: "attachmentTile_" + (tileData ? tileData.index : -1)
@@ -13,13 +14,17 @@ Rectangle {
     property var tileData: ({})
     property real side: 180
     property bool rtl: AppBlocValues.isRightToLeft
-    // The fraction received while the file downloads, else undefined.
+    // The fraction received while the file downloads (-1 while its length is
+    // not known), else undefined.
     property var progress: undefined
+    // "<received> of <total>" while it downloads.
+    property string progressText: ""
     // A video's first frame (a file URL), once made.
     property string videoThumb: ""
     readonly property bool downloading: progress !== undefined && progress !== null
     signal openTapped()
     signal deleteTapped()
+    signal cancelTapped()
 
     width: side
     height: side
@@ -116,7 +121,53 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         visible: tile.downloading
-        value: tile.downloading ? tile.progress : 0
+        indeterminate: tile.downloading && tile.progress < 0
+        value: tile.downloading && tile.progress >= 0 ? tile.progress : 0
+    }
+
+    // While it downloads: how much has arrived, and the way to stop it.
+    Rectangle {
+        objectName: "attachmentDownloadPanel"
+        visible: tile.downloading && tile.progressText.length > 0
+        anchors.centerIn: parent
+        width: Math.min(tile.width - 12, Math.max(panelColumn.implicitWidth + 16, 80))
+        height: panelColumn.implicitHeight + 12
+        radius: 8
+        color: Qt.rgba(0, 0, 0, 0.55)
+        Column {
+            id: panelColumn
+            anchors.centerIn: parent
+            width: parent.width - 12
+            spacing: 4
+            Text {
+                objectName: "attachmentProgressText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: tile.progressText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 11
+            }
+            Text {
+                objectName: "attachmentCancel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: L.text("cancel", "Cancel")
+                textFormat: Text.PlainText
+                color: "white"
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                font.underline: true
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -6
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: tile.cancelTapped()
+                }
+            }
+        }
     }
 
     Rectangle {

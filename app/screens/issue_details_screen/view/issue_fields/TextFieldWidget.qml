@@ -35,6 +35,37 @@ Item {
             field: section.field
             isLoading: controller.downloading ? true : undefined
         }
+        // While an attachment of the text is fetched: how much has arrived,
+        // and the way to stop it.
+        Row {
+            objectName: "textSectionDownload"
+            visible: controller.downloading && controller.downloadText.length > 0
+            height: visible ? implicitHeight : 0
+            spacing: 10
+            Text {
+                objectName: "textSectionDownloadText"
+                text: controller.downloadText
+                textFormat: Text.PlainText
+                color: Theme.color(ColorKey.GrayText)
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+            }
+            Text {
+                objectName: "textSectionDownloadCancel"
+                text: L.text("cancel", "Cancel")
+                textFormat: Text.PlainText
+                color: Theme.color(ColorKey.AccentColor)
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -6
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: controller.cancelDownloads()
+                }
+            }
+        }
         Item { width: 1; height: controller.mode === "plain" ? 8 : controller.mode === "rendered" ? 0 : 0 }
 
         // "No Description"

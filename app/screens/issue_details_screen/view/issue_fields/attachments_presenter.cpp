@@ -100,45 +100,36 @@ void AttachmentsPresenter::open(int index)
     if (index < 0 || index >= m_attachments.size() || index >= 9 || (index == 8 && m_attachments.size() > 9))
         return;
     const Attachment a = m_attachments.at(index);
-    if (m_downloads.contains(a.id))
+    if (m_downloads.running(a.id))
         return; // already on its way
     runDetached(openTask(a), u"open an attachment"_s);
+}
+
+void AttachmentsPresenter::cancel(int index)
+{
+    if (index >= 0 && index < m_attachments.size())
+        m_downloads.cancel(m_attachments.at(index).id);
 }
 
 QCoro::Task<> AttachmentsPresenter::openTask(Attachment attachment)
 {
     const QString id = attachment.id;
     auto self = guard(this);
-    auto progress = [self, id](double fraction) {
+    auto progress = [self, id](qint64 received, qint64 total) {
         if (!self)
             return;
-        self->m_downloads.insert(id, fraction);
+        self->m_downloads.update(id, received, total);
         Q_EMIT self->downloadsChanged();
     };
-    m_downloads.insert(id, 0.0);
+    auto stop = m_downloads.start(id);
     Q_EMIT downloadsChanged();
-    auto result = co_await AttachmentCache::open(attachment, progress);
+    auto task = AttachmentCache::open(attachment, progress, stop);
+    const auto result = co_await std::move(task);
     if (self) {
-        m_downloads.remove(id);
+        m_downloads.finish(id);
         Q_EMIT downloadsChanged();
     }
-    if (result.isLeft()) {
-        const auto texts = localization::AppLocalization::current();
-        CommonFunctions::showToast(texts->text(u"failedToDownloadFile"_s, u"Failed to download file"_s));
-        co_return;
-    }
-    const QString path = result.rightValue();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (FileOpener::isExecutableType(attachment.filename)) {
-        const auto texts = localization::AppLocalization::current();
-        labelledAlertDialog(
-            attachment.filename,
-            texts->text(u"openProgramFileQuestion"_s,
-                        u"This file can run programs on your computer. Open it only if you trust it. Open it now?"_s),
-            [path, folder] { FileOpener::open(path, folder); }, u"cancel"_s, u"Cancel"_s, u"open"_s, u"Open"_s);
-        co_return;
-    }
-    FileOpener::open(path, folder);
+    openDownloaded(attachment, result, [](const QString &text) { CommonFunctions::showToast(text); });
 }
 
 void AttachmentsPresenter::remove(int index)

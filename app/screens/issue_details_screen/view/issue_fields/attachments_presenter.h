@@ -46,8 +46,10 @@ class AttachmentsPresenter : public QObject, public AttachmentTiles
     //   preview: "image" | "video" | "kind" | "icon", imageSource, kindPicture, play, text}]
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
-    // attachment id → fraction received, for the tiles downloading now.
+    // attachment id → fraction received (-1 while the total is unknown), for
+    // the tiles downloading now; and "<received> of <total>" for each.
     Q_PROPERTY(QVariantMap downloads READ downloads NOTIFY downloadsChanged)
+    Q_PROPERTY(QVariantMap downloadTexts READ downloadTexts NOTIFY downloadsChanged)
     // attachment id → file URL of a video's first frame, once made.
     Q_PROPERTY(QVariantMap videoThumbs READ videoThumbs NOTIFY videoThumbsChanged)
 
@@ -62,16 +64,20 @@ public:
     void setDetailsBloc(IssueDetailsScreenBloc *bloc);
     QVariantList tiles() const { return m_tiles; }
     int count() const { return int(m_attachments.size()); }
-    QVariantMap downloads() const { return m_downloads; }
+    QVariantMap downloads() const { return m_downloads.fractions(); }
+    QVariantMap downloadTexts() const { return m_downloads.texts(); }
     QVariantMap videoThumbs() const { return m_videoThumbs; }
 
     // Opens the tile's file; a tap while it downloads is ignored.
     Q_INVOKABLE void open(int index);
+    // Stops the tile's download; nothing is kept of it.
+    Q_INVOKABLE void cancel(int index);
     // After a confirmed deletion.
     Q_INVOKABLE void remove(int index);
     // The attachment sheet; when its uploads are done the attachments load again.
     Q_INVOKABLE QCoro::QmlTask add();
-    // The height of the three-column grid for the tiles shown (narrow windows).
+    // The least height of the three-column grid for the tiles shown (narrow
+    // windows); the grid grows where its rows need more.
     Q_INVOKABLE static int gridHeight(int tileCount);
     // The gallery of every attachment (the "N +" tile); the attachments it
     // deleted leave the section when it closes.
@@ -99,7 +105,7 @@ private:
     QString m_issueKey;
     QList<Attachment> m_attachments;
     QVariantList m_tiles;
-    QVariantMap m_downloads;
+    TileDownloads m_downloads;
     QVariantMap m_videoThumbs;
     QSet<QString> m_thumbsAsked;
     QPointer<IssueDetailsScreenBloc> m_detailsBloc;

@@ -336,22 +336,48 @@ void TextFieldController::openLink(const QString &url)
     webview::WebLinkLauncher::instance()->openInBrowser(resolved.toString());
 }
 
+QString TextFieldController::downloadText() const
+{
+    QStringList texts;
+    const QVariantMap runs = m_downloads.texts();
+    for (auto it = runs.cbegin(); it != runs.cend(); ++it)
+        texts << it.value().toString();
+    return texts.join(u", "_s);
+}
+
+void TextFieldController::cancelDownloads()
+{
+    for (const QString &id : m_downloads.ids())
+        m_downloads.cancel(id);
+}
+
 QCoro::Task<> TextFieldController::fetchAndOpen(QUrl url)
 {
-    ++m_downloads;
+    const QString key = url.toString();
+    if (m_downloads.running(key))
+        co_return; // a second tap while it is fetched
+    auto stop = m_downloads.start(key);
     Q_EMIT downloadingChanged();
     auto self = guard(this);
+    auto progress = [self, key](qint64 received, qint64 total) {
+        if (!self)
+            return;
+        self->m_downloads.update(key, received, total);
+        Q_EMIT self->downloadingChanged();
+    };
     const QString folder = co_await AttachmentDownload::accountFolder();
     if (!self)
         co_return;
-    auto result = co_await AttachmentDownload::fetch(url, folder);
+    auto fetch = AttachmentDownload::fetch(url, folder, progress, stop);
+    auto result = co_await std::move(fetch);
     if (self) {
-        --m_downloads;
+        m_downloads.finish(key);
         Q_EMIT downloadingChanged();
     }
     const auto texts = localization::AppLocalization::current();
     if (result.isLeft()) {
-        CommonFunctions::showToast(texts->text(u"failedToDownloadFile"_s, u"Failed to download file"_s));
+        if (result.leftValue().kind != DownloadFailure::Kind::Cancelled)
+            CommonFunctions::showToast(result.leftValue().text());
         co_return;
     }
     const QString path = result.rightValue();
@@ -363,7 +389,8 @@ QCoro::Task<> TextFieldController::fetchAndOpen(QUrl url)
             [path, folder] { FileOpener::open(path, folder); }, u"cancel"_s, u"Cancel"_s, u"open"_s, u"Open"_s);
         co_return;
     }
-    FileOpener::open(path, folder);
+    if (!FileOpener::open(path, folder))
+        CommonFunctions::showToast(texts->text(u"cannotOpenAttachment"_s, u"No application opens this file"_s));
 }
 
 namespace {

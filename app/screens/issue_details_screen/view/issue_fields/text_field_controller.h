@@ -6,6 +6,7 @@
 // (Data Center wiki markup as written; a Cloud document as its text, a line
 // per block).
 
+#include "app/core_widgets/attachments/attachment_tiles.h"
 #include "app/network/app_service/active_account.h"
 
 #include <QCoro/QCoroTask>
@@ -39,6 +40,8 @@ class TextFieldController : public QObject
     Q_PROPERTY(QString longitudeFieldId READ longitudeFieldId NOTIFY changed)
     // An attachment of the description is being fetched.
     Q_PROPERTY(bool downloading READ downloading NOTIFY downloadingChanged)
+    // "<received> of <total>" of each attachment being fetched, one after another.
+    Q_PROPERTY(QString downloadText READ downloadText NOTIFY downloadingChanged)
 
 public:
     explicit TextFieldController(QObject *parent = nullptr);
@@ -52,7 +55,10 @@ public:
     QVariantList parts() const { return m_parts; }
     QString latitudeFieldId() const { return m_latitudeFieldId; }
     QString longitudeFieldId() const { return m_longitudeFieldId; }
-    bool downloading() const { return m_downloads > 0; }
+    bool downloading() const { return !m_downloads.isEmpty(); }
+    QString downloadText() const;
+    // Stops the attachments being fetched; nothing is kept of them.
+    Q_INVOKABLE void cancelDownloads();
 
     // A link of the description, resolved against the account's base URL: an
     // attachment on the account's own site is fetched into the account's
@@ -100,7 +106,7 @@ private:
     QVariantList m_parts;
     QString m_latitudeFieldId;
     QString m_longitudeFieldId;
-    int m_downloads = 0;
+    TileDownloads m_downloads;
 };
 
 } // namespace orvane::issue_details

@@ -195,6 +195,27 @@ TEST_F(CommentDownloadTest, aFailedDownloadClearsTheIndicatorAndOpensNothing)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(CommentDownloadTest, aDownloadShowsWhatArrivedAndCanBeStopped)
+{
+    useSite(false);
+    fake::Route slow = fake::Route::json(u"GET"_s, u"/secure/attachment/12/capture.bin"_s, 200,
+                                         QByteArray(4 * 1024 * 1024, 'c'));
+    slow.headers = {{u"Content-Type"_s, u"application/octet-stream"_s}};
+    slow.paceMs = 150;
+    routes.push_back(slow);
+    jira->setRoutes(routes);
+    CommentListDesignController view;
+    view.handleLinkTap(u"/secure/attachment/12/capture.bin"_s, u"capture"_s);
+    ASSERT_TRUE(waitUntil([&] { return view.progressText().endsWith(u" of 4.00 MB"_s); }))
+        << view.progressText().toStdString();
+    EXPECT_TRUE(view.downloading());
+    view.cancelDownload();
+    ASSERT_TRUE(waitUntil([&] { return !view.downloading(); }));
+    spin(300);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(view.progressText().isEmpty());
+}
+
 TEST(CommentListDesign, copyPutsTheBodyAsMarkdownOnTheClipboard)
 {
     RecordingClipboard clipboard;

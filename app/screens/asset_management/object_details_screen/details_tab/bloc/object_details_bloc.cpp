@@ -632,10 +632,27 @@ QCoro::Task<> ObjectDetailsBloc::onDeleteAttachment(DeleteAttachment event, Emit
     Q_EMIT attachmentsChanged();
 }
 
+void ObjectDetailsBloc::cancelAttachmentDownload(const QString &attachmentId)
+{
+    m_downloads.cancel(attachmentId);
+}
+
+QVariantMap ObjectDetailsBloc::downloadTexts() const
+{
+    QVariantMap out = m_downloads.texts();
+    // A download that has told nothing yet still shows that it runs.
+    for (const auto &a : m_attachments.value_or(QList<AssetAttachments>())) {
+        const QString id = a.id.value_or(QString());
+        if (m_downloads.running(id) && !out.contains(id))
+            out.insert(id, u"…"_s);
+    }
+    return out;
+}
+
 void ObjectDetailsBloc::openAttachment(const QString &attachmentId)
 {
     const auto attachment = attachmentWithId(attachmentId);
-    if (!attachment)
+    if (!attachment || m_downloads.running(attachmentId))
         return;
     runDetached(download(*attachment), u"the download of an object's attachment"_s);
 }
@@ -660,22 +677,25 @@ QCoro::Task<> ObjectDetailsBloc::download(AssetAttachments attachment)
     }
     // One folder per attachment, so files of the same name do not meet.
     const QString folder = root + u"/assets/"_s + *idPart;
-    QByteArray bytes;
-    try {
-        auto call = AssetApiCalls::downloadMediaFile(*attachment.mediaId, *access);
-        bytes = co_await std::move(call);
-    } catch (const std::exception &e) {
-        if (self)
-            tell(failed + u": "_s + errorText(e));
-        co_return;
-    }
+    const QString path = folder + u'/' + name.value_or(u"attachment"_s);
+    const QString id = attachment.id.value_or(QString());
+    auto progress = [self, id](qint64 received, qint64 total) {
+        if (!self)
+            return;
+        self->m_downloads.update(id, received, total);
+        Q_EMIT self->downloadsChanged();
+    };
+    auto stop = m_downloads.start(id);
+    Q_EMIT downloadsChanged();
+    auto call = AssetApiCalls::downloadMediaFile(*attachment.mediaId, *access, path, progress, stop);
+    const auto result = co_await std::move(call);
     if (!self)
         co_return;
-    const QString path = folder + u'/' + name.value_or(u"attachment"_s);
-    QSaveFile file(path);
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
-        tell(failed);
+    m_downloads.finish(id);
+    Q_EMIT downloadsChanged();
+    if (result.isLeft()) {
+        if (result.leftValue().kind != DownloadFailure::Kind::Cancelled)
+            tell(result.leftValue().text());
         co_return;
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -17,6 +17,7 @@
 // The media token and client id are credentials: held here in memory for the
 // attachments, never logged, stored or put into a state.
 
+#include "app/core_widgets/attachments/attachment_tiles.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/extensions/asset/asset_api_calls.h"
 #include "app/screens/asset_management/object_details_screen/details_tab/bloc/object_details_event.h"
@@ -79,6 +80,8 @@ class ObjectDetailsBloc : public bloc::Bloc<ObjectDetailsEvent, ObjectDetailsSta
     // The details of the current load have arrived: the edit form can start
     // from the object's values. False while a load waits for them.
     Q_PROPERTY(bool detailsLoaded READ detailsLoaded NOTIFY detailsLoadedChanged)
+    // attachment id -> "<received> of <total>" for the attachments downloading now.
+    Q_PROPERTY(QVariantMap downloadTexts READ downloadTexts NOTIFY downloadsChanged)
 
 public:
     explicit ObjectDetailsBloc(QObject *parent = nullptr);
@@ -104,6 +107,9 @@ public:
     // Downloads an attachment (by its id) with the object's media access and
     // opens it with the desktop's application for it.
     Q_INVOKABLE void openAttachment(const QString &attachmentId);
+    // Stops that attachment's download; nothing is kept of it.
+    Q_INVOKABLE void cancelAttachmentDownload(const QString &attachmentId);
+    QVariantMap downloadTexts() const;
     // Asks whether to delete the attachment; Delete removes it.
     Q_INVOKABLE void confirmDeleteAttachment(const QString &attachmentId);
     Q_INVOKABLE void deleteAttachment(const QString &attachmentId);
@@ -135,6 +141,7 @@ signals:
     void attachmentOpened(const QString &path);
     // An upload or a deletion ran to its end (whether or not the site took it).
     void attachmentsChanged();
+    void downloadsChanged();
     // What the attachments tell the user (also shown as a toast).
     void attachmentMessage(const QString &text);
 
@@ -171,6 +178,7 @@ private:
     QList<InboundReference> m_inboundReferences; // in insertion order
     QPointer<AppNavigator> m_navigator;
     std::optional<QList<AssetAttachments>> m_attachments;
+    issue_details::TileDownloads m_downloads;
     QList<Attributes> m_sortedAttributes;
 };
 

@@ -260,6 +260,8 @@ Item {
                         id: fileRow
                         required property var modelData
                         readonly property string fileId: String(modelData.id || "")
+                        // While the file downloads: how much has arrived.
+                        readonly property string downloadText: tab.bloc ? (tab.bloc.downloadTexts[fileId] || "") : ""
                         objectName: "objectAttachment_" + fileId
                         width: attachmentsColumn.width
                         height: 52
@@ -282,7 +284,7 @@ Item {
                         Column {
                             anchors.left: fileMark.right
                             anchors.leftMargin: 10
-                            anchors.right: deleteButton.left
+                            anchors.right: fileRow.downloadText.length > 0 ? cancelDownload.left : deleteButton.left
                             anchors.rightMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
@@ -298,13 +300,36 @@ Item {
                             }
                             Text {
                                 width: parent.width
-                                text: [tab.sizeText(fileRow.modelData.size), fileRow.modelData.author || "",
+                                objectName: "objectAttachmentLine_" + fileRow.fileId
+                                text: fileRow.downloadText.length > 0 ? fileRow.downloadText
+                                    : [tab.sizeText(fileRow.modelData.size), fileRow.modelData.author || "",
                                        tab.dateText(fileRow.modelData.created)].filter(t => t.length > 0).join(" · ")
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 color: Theme.color(ColorKey.GrayText)
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 12
+                            }
+                        }
+                        Text {
+                            id: cancelDownload
+                            objectName: "objectAttachmentCancel_" + fileRow.fileId
+                            visible: fileRow.downloadText.length > 0
+                            anchors.right: deleteButton.left
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: L.text("cancel", "Cancel")
+                            textFormat: Text.PlainText
+                            color: Theme.color(ColorKey.AccentColor)
+                            font.family: Theme.fontFamily
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            MouseArea {
+                                anchors.fill: parent
+                                anchors.margins: -6
+                                enabled: parent.visible
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: tab.bloc.cancelAttachmentDownload(fileRow.fileId)
                             }
                         }
                         SVGButton {
