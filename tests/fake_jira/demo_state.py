@@ -462,8 +462,11 @@ class DemoState:
             return jira_error(400, errors={"summary": "You must specify a summary of the issue."})
         key = self.next_key(project)
         issue_id = self.next_id()
-        template = next((i for i in self.search_seed_issues() if i.get("key", "").startswith(project + "-")), None)
-        base = template.get("fields", {}) if template else {}
+        # Another issue of the project lends what every issue of it has: the project as a whole, the
+        # field names and schema the issue page reads.
+        listed = next((i for i in self.search_seed_issues() if i.get("key", "").startswith(project + "-")), None)
+        template = (self.seed_issue(listed["key"], "2")[0] if listed else None) or listed or {}
+        base = template.get("fields", {})
         me = self.me()
         stamp = now_text()
         body_fields = {
@@ -487,8 +490,16 @@ class DemoState:
             "attachment": [],
             "subtasks": [],
         }
-        self.created[key] = {"id": issue_id, "key": key, "self": "%s/rest/api/2/issue/%s" % (site, issue_id),
-                             "fields": body_fields}
+        body = {"id": issue_id, "key": key, "self": "%s/rest/api/2/issue/%s" % (site, issue_id), "fields": body_fields}
+        for member in ("expand", "names", "schema"):
+            if member in template:
+                body[member] = copy.deepcopy(template[member])
+        if isinstance(template.get("renderedFields"), dict):
+            body["renderedFields"] = {"description": None, "comment": {"comments": [], "total": 0, "maxResults": 50,
+                                                                       "startAt": 0}}
+        if isinstance(base.get("timetracking"), dict):
+            body_fields["timetracking"] = {}
+        self.created[key] = body
         self.ids[issue_id] = key
         self.apply_fields(key, version, sent, initial=True)
         return json_answer(201, {"id": issue_id, "key": key, "self": "%s/rest/api/%s/issue/%s" % (site, version, issue_id)})
@@ -595,6 +606,10 @@ class DemoState:
                 return json_answer(200, {"issueLinkTypes": self.link_types()})
             if matched is None and method == "GET" and path == "/secure/QuickEditIssue!default.jspa":
                 return self.quick_edit(params.get("issueId", ""), site)
+            if matched is None and method == "POST" and path.endswith("/orn/viewissuefields"):
+                return self.view_fields(params.get("issueKey", ""), site)
+            if matched is None and method == "POST" and path.endswith("/orn/notificationlist"):
+                return self.notifications(site)
             m = ISSUE_PATH.match(path)
             if not m:
                 return None
@@ -806,6 +821,42 @@ class DemoState:
                         "tab": tab} for name in shown],
             "sortedTabs": [{"label": tab["label"], "fields": [{"id": n, "label": meta[n]["name"]} for n in shown]}],
             "formToken": "demo", "atl_token": "demo"})
+
+    def view_fields(self, key, site):
+        """A Data Center issue's field order on its page: the fields its body carries, summary first."""
+        key = self.key_of(key)
+        if not self.exists(key):
+            return jira_error(404, NO_ISSUE)
+        fields = (self.issue_answer(key, "2", site) or {}).get("fields", {})
+        first = ["summary", "status", "assignee", "reporter", "watches", "votes", "timetracking", "labels",
+                 "components", "fixVersions", "duedate", "priority", "issuetype", "project", "created", "updated"]
+        order = [f for f in first if f in fields]
+        order += sorted(f for f in fields if f.startswith("customfield_") and fields[f] not in (None, [], ""))
+        return json_answer(200, {"data": order})
+
+    def notifications(self, site):
+        """The signed-in user's notifications: a comment by someone else on each issue that has one."""
+        values = []
+        me = self.me()
+        for issue in self.search_seed_issues():
+            key = issue.get("key")
+            if key in self.deleted:
+                continue
+            for c in reversed(self.comment_list(key)):
+                raw = c["raw"].get("2") or c["raw"].get("3") or {}
+                author = raw.get("author") or {}
+                if self.is_me(author):
+                    continue
+                f = issue.get("fields", {})
+                values.append({"NotificationDate": raw.get("created", ""), "Message": c["text"][:200],
+                               "Title": "%s commented" % author.get("displayName", ""), "IssueKey": key,
+                               "Avatar": (author.get("avatarUrls") or {}).get("48x48", ""),
+                               "Summary": f.get("summary", ""), "IssueTypeUrl": (f.get("issuetype") or {}).get("iconUrl", ""),
+                               "Status": (f.get("status") or {}).get("name", ""), "IsCustomEvent": "false",
+                               "ActionMaker": author.get("displayName", "")})
+                break
+        return json_answer(200, {"status": "success", "data": {"total": len(values), "maxResult": "20",
+                                                              "startAt": "0", "values": values}})
 
     def any_transitions(self):
         for r in self.routes:

@@ -1,0 +1,264 @@
+// What a person does on a demo site comes back from it: on each shape an issue
+// created by taps (the home screen's create button, the project and type
+// sheets, the summary) opens from the success dialog with what was typed, is
+// found by a JQL search of the advanced search, takes a comment that reads back
+// after the issue page reloads, and the comment's edit reads back after the
+// next reload. Each step checks what was sent and what the page shows after the
+// reload.
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/form_steps.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace demo_journeys_test {
+
+QList<QQuickItem *> named(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (!root)
+        return out;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            out.append(child);
+        out.append(named(child, name));
+    }
+    return out;
+}
+
+QQuickItem *firstNamed(QQuickItem *root, const QString &name)
+{
+    const auto found = named(root, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Whether a visible item under `root` shows `text` (its "text" property holds it).
+bool shows(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString().contains(text))
+            return true;
+        if (shows(child, text))
+            return true;
+    }
+    return false;
+}
+
+// The text of a comment or a description, as either version of the API sent it.
+QString plainOf(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    const QJsonObject o = value.toObject();
+    if (o.value(u"type"_s).toString() == u"text"_s)
+        return o.value(u"text"_s).toString();
+    QString out;
+    for (const auto &child : o.value(u"content"_s).toArray())
+        out += plainOf(child);
+    return out;
+}
+
+class DemoJourneysTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    QString project() const { return cloud() ? u"EX"_s : u"DEMO"_s; }
+
+    E2eDriver &start()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1280, 820);
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        return d;
+    }
+
+    // Types into the comment editor inside `root` with key events.
+    void typeInto(E2eDriver &d, QQuickItem *root, const QString &text)
+    {
+        QQuickItem *edit = firstNamed(root, u"quillTextEdit"_s);
+        ASSERT_NE(edit, nullptr);
+        edit->forceActiveFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+        for (const QChar c : text)
+            QTest::keyClick(app.view(), char(c.unicode()));
+        d.waitUntil([] { return false; }, 300);
+    }
+
+    void press(QQuickItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        QMetaObject::invokeMethod(item, "clicked");
+    }
+
+    // Reloads the issue page with its refresh button and waits until the site was asked again.
+    void reload(E2eDriver &d, const QString &key)
+    {
+        const auto reads = [&] {
+            int n = 0;
+            for (const auto &r : site.jira().requests())
+                n += r.method == u"GET"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment"_s);
+            return n;
+        };
+        const int before = reads();
+        d.click(u"refreshButton"_s);
+        ASSERT_TRUE(d.waitUntil([&] { return reads() > before; }, 20000)) << "the page read the comments again";
+    }
+
+    // The writes the site received, for a failure's message.
+    std::string writes() const
+    {
+        std::string out;
+        for (const auto &r : site.jira().requests())
+            if (r.method != u"GET"_s)
+                out += r.method.toStdString() + ' ' + r.path.toStdString() + ' ' + r.body.left(200).toStdString() + '\n';
+        return out;
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEditReadBackAfterAReload)
+{
+    E2eDriver &d = start();
+    const QString summary = u"Order new badges for the team"_s;
+
+    // Create by taps: the first project and type.
+    d.waitFor(u"railCreate"_s);
+    d.click(u"railCreate"_s);
+    d.waitFor(u"createScreenHome"_s);
+    d.waitFor(u"selectField_project"_s, 20000);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
+    d.waitFor(u"selectField_issueType"_s);
+    d.waitUntil([] { return false; }, 800);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+    d.waitFor(u"textInputField_summary"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    d.typeText(u"textInputField_summary"_s, summary);
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    const QList<QJsonObject> created = postedBodies(site, u"/rest/api/2/issue"_s) + postedBodies(site, u"/rest/api/3/issue"_s);
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(created.first()[u"fields"_s][u"summary"_s].toString(), summary);
+    const QString key = project() + u"-4"_s; // the next key of the project
+    EXPECT_TRUE(d.text(u"createSuccessTitle"_s).contains(key)) << d.text(u"createSuccessTitle"_s).toStdString();
+
+    // The success dialog opens the issue, read back from the site.
+    d.click(u"createSuccessOpenIssue"_s);
+    d.waitFor(u"issueDetailsScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"issueDetailsScreen"_s), summary); }, 20000))
+        << "the page shows the summary the site gave back";
+    d.saveScreenshot(u"created_issue"_s);
+
+    // A comment, posted from the Comments tab, is there after a reload.
+    d.click(u"tab1"_s);
+    QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
+    // The composer's toolbar once the issue has told its project type.
+    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    d.waitUntil([] { return false; }, 500);
+    typeInto(d, composer, u"Badges ordered"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
+    d.saveScreenshot(u"comment_typed"_s);
+    press(firstNamed(composer, u"toolbarSend"_s));
+    QJsonObject posted;
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment"_s))
+                posted = QJsonDocument::fromJson(r.body).object();
+        return !posted.isEmpty();
+    }, 20000)) << writes();
+    EXPECT_TRUE(plainOf(posted.value(u"body"_s)).contains(u"Badges ordered"_s)) << QJsonDocument(posted).toJson().toStdString();
+    reload(d, key);
+    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"commentsPage"_s), u"Badges ordered"_s); }, 20000))
+        << "the comment came back after the reload";
+    d.saveScreenshot(u"comment_after_reload"_s);
+
+    // Its edit, saved from the comment's menu, is there after the next reload.
+    QQuickItem *comment = nullptr;
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (QQuickItem *item : named(d.find(u"commentsPage"_s), u"commentMenuButton"_s)) {
+            QQuickItem *card = item;
+            while (card && !card->objectName().startsWith(u"comment_"_s))
+                card = card->parentItem();
+            if (card && shows(card, u"Badges ordered"_s))
+                comment = card;
+        }
+        return comment != nullptr;
+    }, 10000));
+    // The thread may be rebuilt from here on: the comment is known by its id.
+    const QString commentId = comment->objectName().mid(QStringLiteral("comment_").size());
+    press(firstNamed(comment, u"commentMenuButton"_s));
+    QQuickItem *editEntry = d.waitFor(u"commentMenuEdit"_s, 5000);
+    QMetaObject::invokeMethod(editEntry, "triggered");
+    QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+    d.waitUntil([] { return false; }, 500);
+    typeInto(d, editScreen, u"Edited: "_s);
+    press(firstNamed(editScreen, u"toolbarSave"_s));
+    QJsonObject edited;
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"PUT"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment/"_s + commentId))
+                edited = QJsonDocument::fromJson(r.body).object();
+        return !edited.isEmpty();
+    }, 20000));
+    EXPECT_TRUE(plainOf(edited.value(u"body"_s)).startsWith(u"Edited: "_s)) << QJsonDocument(edited).toJson().toStdString();
+    EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+    reload(d, key);
+    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"commentsPage"_s), u"Edited: "_s); }, 20000))
+        << "the edit came back after the reload";
+    d.saveScreenshot(u"edited_comment_after_reload"_s);
+
+    // The advanced search's JQL finds it among the project's newest.
+    d.click(u"backButton"_s);
+    d.waitGone(u"issueDetailsScreen"_s, 20000);
+    d.saveScreenshot(u"after_the_issue"_s);
+    // Back on the create form the issue was opened from: it closes to the home screen.
+    if (d.find(u"createCloseButton"_s)) {
+        d.click(u"createCloseButton"_s);
+        d.waitGone(u"createScreenHome"_s, 20000);
+    }
+    d.waitFor(u"railSearch"_s, 20000);
+    d.click(u"railSearch"_s);
+    d.waitFor(u"advancedSearchForm"_s, 20000);
+    d.click(u"advancedSearchTab1"_s);
+    d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", QString(u"project = "_s + project() + u" ORDER BY created DESC"_s));
+    d.click(u"advancedSearchButton"_s);
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    d.saveScreenshot(u"found_by_jql"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DemoJourneysTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+
+} // namespace demo_journeys_test
