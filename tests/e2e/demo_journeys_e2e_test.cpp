@@ -3,8 +3,9 @@
 // sheets, the summary) opens from the success dialog with what was typed, is
 // found by a JQL search of the advanced search, takes a comment that reads back
 // after the issue page reloads, and the comment's edit reads back after the
-// next reload. Each step checks what was sent and what the page shows after the
-// reload.
+// next reload; the home list's card menu watches and deletes, and the
+// list read again shows each. Each step checks what was sent and what the page
+// shows after the reload.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -133,6 +134,32 @@ protected:
         ASSERT_TRUE(d.waitUntil([&] { return reads() > before; }, 20000)) << "the page read the comments again";
     }
 
+    void openCardMenu(E2eDriver &d, const QString &key)
+    {
+        // A press right after another click would make a double click.
+        d.waitUntil([] { return false; }, 800);
+        QQuickItem *more = d.waitFor(u"issueCardMore_"_s + key);
+        const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
+        d.waitUntil([] { return false; }, 50);
+        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
+        d.waitFor(u"actionMenuEntry0"_s);
+        d.waitUntil([] { return false; }, 300);
+    }
+    QString menuEntry(E2eDriver &d, const QString &title)
+    {
+        for (int i = 0; i < 30; ++i)
+            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title)
+                return u"actionMenuEntry%1"_s.arg(i);
+        return {};
+    }
+    void dismissMessage(E2eDriver &d)
+    {
+        d.waitFor(u"alertDialog"_s);
+        d.click(u"dialogSubmit"_s);
+        d.waitGone(u"alertDialog"_s);
+    }
+
     // The writes the site received, for a failure's message.
     std::string writes() const
     {
@@ -257,6 +284,63 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     d.click(u"advancedSearchButton"_s);
     d.waitFor(u"issueCard_"_s + key, 20000);
     d.saveScreenshot(u"found_by_jql"_s);
+}
+
+// The home list's card menu watches and deletes; the list read again from the site shows each. (The
+// demo's issues are the signed-in user's own, which the menu offers no vote for.)
+TEST_P(DemoJourneysTest, theCardMenuWatchesAndDeletesAndTheReloadedListShowsIt)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-2"_s;
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    const auto count = [&](const QString &method, const QString &pathEnd) {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == method && r.path.endsWith(pathEnd);
+        return n;
+    };
+    const auto reloadList = [&] {
+        const int before = count(u"POST"_s, cloud() ? u"/search/jql"_s : u"/search"_s) +
+                           count(u"GET"_s, cloud() ? u"/search/jql"_s : u"/search"_s);
+        d.click(u"issueListRefresh"_s);
+        EXPECT_TRUE(d.waitUntil([&] {
+            return count(u"POST"_s, cloud() ? u"/search/jql"_s : u"/search"_s) +
+                       count(u"GET"_s, cloud() ? u"/search/jql"_s : u"/search"_s) > before;
+        }, 20000)) << "the list was read again";
+        d.waitUntil([] { return false; }, 800);
+    };
+
+    // Watch: the site is told who watches; the reloaded list's menu offers to stop.
+    openCardMenu(d, key);
+    const QString watch = menuEntry(d, u"Watch issue"_s);
+    ASSERT_FALSE(watch.isEmpty()) << "the seed does not watch " << key.toStdString();
+    d.click(watch);
+    dismissMessage(d);
+    QByteArray watcher;
+    for (const auto &r : site.jira().requests())
+        if (r.method == u"POST"_s && r.path.endsWith(u"/issue/"_s + key + u"/watchers"_s))
+            watcher = r.body;
+    const QString me = cloud() ? site.signedInAccount().accountId : site.signedInAccount().username;
+    EXPECT_TRUE(watcher.contains(me.toUtf8())) << watcher.toStdString();
+    reloadList();
+    openCardMenu(d, key);
+    EXPECT_FALSE(menuEntry(d, u"Stop watching"_s).isEmpty()) << "the site remembered the watch";
+
+    // Delete, confirmed: the site forgets the issue and the reloaded list has no card for it.
+    const QString remove = menuEntry(d, u"Delete"_s);
+    ASSERT_FALSE(remove.isEmpty());
+    d.scrollIntoView(remove);
+    d.click(remove);
+    d.waitForScreen(u"issueDeleteConfirmation"_s);
+    d.click(u"issueDeleteConfirm"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return count(u"DELETE"_s, u"/issue/"_s + key) == 1; }, 20000)) << writes();
+    d.waitFor(u"alertDialog"_s, 20000);
+    d.click(u"dialogSubmit"_s);
+    d.waitGone(u"alertDialog"_s);
+    reloadList();
+    EXPECT_EQ(d.find(u"issueCard_"_s + key), nullptr) << "the reloaded list has no card for the deleted issue";
+    EXPECT_NE(d.find(u"issueCard_"_s + project() + u"-1"_s), nullptr);
+    d.saveScreenshot(u"list_after_delete_and_reload"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoJourneysTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
