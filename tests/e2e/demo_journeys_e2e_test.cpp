@@ -286,6 +286,51 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     d.saveScreenshot(u"found_by_jql"_s);
 }
 
+// The issue page's pencil edits the description; the saved text is what the page shows after its reload.
+TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-1"_s;
+    d.click(u"issueCardTap_"_s + key);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    d.waitFor(u"editButton"_s, 20000);
+    d.waitUntil([] { return false; }, 500);
+    d.click(u"editButton"_s);
+    d.waitFor(u"editScreen"_s, 15000);
+    QQuickItem *field = d.waitFor(u"markdownField_description"_s, 20000);
+    d.waitUntil([] { return false; }, 800);
+    field = d.waitFor(u"markdownField_description"_s);
+    QQuickItem *edit = firstNamed(field, u"quillTextEdit"_s);
+    ASSERT_NE(edit, nullptr);
+    edit->forceActiveFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000));
+    QTest::keyClick(app.view(), Qt::Key_End, Qt::ControlModifier);
+    for (const char c : QByteArray(" Badges are in."))
+        QTest::keyClick(app.view(), c);
+    d.waitUntil([] { return false; }, 800); // the description is written back after a pause
+    d.saveScreenshot(u"description_typed"_s);
+    d.click(u"editSaveButton"_s);
+    ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000)) << writes();
+    const QList<QJsonObject> puts = sentBodies(site, u"PUT"_s, u"/rest/api/2/issue/"_s + key) +
+                                    sentBodies(site, u"PUT"_s, u"/rest/api/3/issue/"_s + key);
+    ASSERT_EQ(puts.size(), 1) << writes();
+    const QString sentText = plainOf(puts.first()[u"fields"_s][u"description"_s]);
+    EXPECT_TRUE(sentText.contains(u"Badges are in."_s)) << QJsonDocument(puts.first()).toJson().toStdString();
+
+    const auto reads = [&] {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == u"GET"_s && r.path.endsWith(u"/issue/"_s + key);
+        return n;
+    };
+    const int before = reads();
+    d.click(u"refreshButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return reads() > before; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), u"Badges are in."_s); }, 20000))
+        << "the page shows the saved description";
+    d.saveScreenshot(u"description_after_reload"_s);
+}
+
 // The home list's card menu watches and deletes; the list read again from the site shows each. (The
 // demo's issues are the signed-in user's own, which the menu offers no vote for.)
 TEST_P(DemoJourneysTest, theCardMenuWatchesAndDeletesAndTheReloadedListShowsIt)
