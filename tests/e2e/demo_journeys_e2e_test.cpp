@@ -3,7 +3,8 @@
 // sheets, the summary) opens from the success dialog with what was typed, is
 // found by a JQL search of the advanced search, takes a comment that reads back
 // after the issue page reloads, and the comment's edit reads back after the
-// next reload; the home list's card menu watches and deletes, and the
+// next reload; work logged from the card menu is in the history; the
+// home list's card menu watches and deletes, and the
 // list read again shows each. Each step checks what was sent and what the page
 // shows after the reload.
 
@@ -329,6 +330,57 @@ TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
     ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), u"Badges are in."_s); }, 20000))
         << "the page shows the saved description";
     d.saveScreenshot(u"description_after_reload"_s);
+}
+
+// Work logged from the card menu is in the issue's work log history, read from the site.
+TEST_P(DemoJourneysTest, loggedWorkIsInTheHistoryReadFromTheSite)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-1"_s;
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    openCardMenu(d, key);
+    const QString log = menuEntry(d, u"Log time"_s);
+    ASSERT_FALSE(log.isEmpty());
+    d.click(log);
+    d.waitFor(u"logWorkScreen"_s, 20000);
+    d.waitUntil([&] { return d.find(u"logWorkForm"_s) != nullptr; }, 15000);
+    d.saveScreenshot(u"log_work_opened"_s);
+    d.waitFor(u"logWorkForm"_s, 5000);
+    d.waitUntil([] { return false; }, 500);
+    d.typeText(u"timeSpentInput"_s, u"1h 30m"_s);
+    d.typeText(u"descriptionInput"_s, u"Ordered the badges"_s);
+    d.saveScreenshot(u"log_work_typed"_s);
+    d.click(u"pageAction"_s);
+    const QString worklogs = (cloud() ? u"/rest/api/3/issue/"_s : u"/rest/api/2/issue/"_s) + key + u"/worklog"_s;
+    ASSERT_TRUE(d.waitUntil([&] { return !sentBodies(site, u"POST"_s, worklogs).isEmpty(); }, 20000)) << writes();
+    const QList<QJsonObject> posts = sentBodies(site, u"POST"_s, worklogs);
+    ASSERT_EQ(posts.size(), 1) << writes();
+    EXPECT_EQ(posts.first()[u"timeSpentSeconds"_s].toInt(), 5400) << QJsonDocument(posts.first()).toJson().toStdString();
+    EXPECT_TRUE(plainOf(posts.first()[u"comment"_s]).contains(u"Ordered the badges"_s));
+    d.waitUntil([] { return false; }, 1500);
+    d.saveScreenshot(u"work_logged"_s);
+    if (d.find(u"alertDialog"_s))
+        dismissMessage(d);
+    if (d.find(u"logWorkScreen"_s)) {
+        d.click(u"backButton"_s);
+        d.waitGone(u"logWorkScreen"_s, 10000);
+    }
+
+    openCardMenu(d, key);
+    const QString history = menuEntry(d, u"View work logs"_s);
+    ASSERT_FALSE(history.isEmpty());
+    d.click(history);
+    d.waitFor(u"logWorkHistoryScreen"_s, 20000);
+    d.waitUntil([&] { return d.find(u"worklogTimeSpent"_s) != nullptr; }, 10000);
+    d.saveScreenshot(u"work_log_history_opened"_s);
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (QQuickItem *spent : named(d.find(u"logWorkHistoryScreen"_s), u"worklogTimeSpent"_s))
+            if (spent->property("text").toString().contains(u"1h 30m"_s))
+                return true;
+        return false;
+    }, 20000)) << "the history read from the site holds the work logged";
+    EXPECT_TRUE(shows(d.find(u"logWorkHistoryScreen"_s), site.signedInAccount().displayName)) << "by the signed-in user";
+    d.saveScreenshot(u"work_log_history"_s);
 }
 
 // The home list's card menu watches and deletes; the list read again from the site shows each. (The

@@ -372,7 +372,8 @@ class DemoState:
                     body["renderedFields"]["comment"] or {},
                     comments=[dict(self.comment_out(c, "2"), body=rendered(c["text"])) for c in self.comments[key]])
         if key in self.worklogs and "worklog" in fields:
-            fields["worklog"] = dict(fields.get("worklog") or {}, worklogs=self.worklogs[key],
+            fields["worklog"] = dict(fields.get("worklog") or {},
+                                     worklogs=[self.worklog_out(w, version) for w in self.worklogs[key]],
                                      total=len(self.worklogs[key]), maxResults=max(20, len(self.worklogs[key])),
                                      startAt=0)
         if key in self.worklogs and isinstance(fields.get("timetracking"), dict):
@@ -684,12 +685,23 @@ class DemoState:
             return json_answer(204, None)
         return None
 
+    @staticmethod
+    def worklog_out(entry, version):
+        """A worklog as `version` gives it: its comment a text (2) or a document (3)."""
+        out = dict(entry)
+        comment = out.get("comment")
+        if version == "3" and isinstance(comment, str):
+            out["comment"] = to_doc(comment)
+        elif version != "3" and is_doc(comment):
+            out["comment"] = to_text(comment)
+        return out
+
     def call_worklog(self, method, key, version, wid, sent, params, route_body, site):
         worklogs = self.worklog_list(key)
         if wid is None:
             if method == "GET":
                 return json_answer(200, {"startAt": 0, "maxResults": max(len(worklogs), 20), "total": len(worklogs),
-                                         "worklogs": worklogs})
+                                         "worklogs": [self.worklog_out(w, version) for w in worklogs]})
             if method == "POST":
                 seconds = worklog_seconds(sent)
                 if seconds is None or seconds <= 0:
@@ -706,13 +718,13 @@ class DemoState:
                     entry["visibility"] = sent["visibility"]
                 worklogs.append(entry)
                 self.touch(key)
-                return json_answer(201, entry)
+                return json_answer(201, self.worklog_out(entry, version))
             return None
         entry = next((w for w in worklogs if str(w.get("id")) == wid), None)
         if entry is None:
             return jira_error(404, "Cannot find worklog with id: %s" % wid)
         if method == "GET":
-            return json_answer(200, entry)
+            return json_answer(200, self.worklog_out(entry, version))
         if method == "PUT":
             seconds = worklog_seconds(sent)
             if seconds is not None:
@@ -723,7 +735,7 @@ class DemoState:
                     entry[member] = sent[member]
             entry["updated"] = now_text()
             self.touch(key)
-            return json_answer(200, entry)
+            return json_answer(200, self.worklog_out(entry, version))
         if method == "DELETE":
             worklogs.remove(entry)
             return json_answer(204, None)
@@ -993,6 +1005,21 @@ class DemoState:
                                      seeded=lambda i: i.get("key") not in created)
         except JqlError as e:
             return jira_error(400, str(e))
+        # A search for a field or two of an issue (the log-work form reads the time tracking so) is given
+        # them from the issue as a whole; a list's search keeps the seed list's shape.
+        wanted = params.get("fields", "").split(",") if method == "GET" else \
+            (sent.get("fields") if isinstance(sent, dict) and isinstance(sent.get("fields"), list) else [])
+        wanted = [f.strip() for f in wanted if f.strip() and not f.strip().startswith(("*", "-"))]
+        if 0 < len(wanted) <= 3:
+            for issue in issues:
+                missing = [f for f in wanted if f not in issue.get("fields", {})]
+                if missing:
+                    whole = (self.issue_answer(issue.get("key"), version, site) or {}).get("fields", {})
+                    for f in missing:
+                        if f in whole:
+                            issue.setdefault("fields", {})[f] = whole[f]
+                        elif f == "timetracking":
+                            issue.setdefault("fields", {})[f] = {}
         out = dict(route_body)
         if isinstance(out.get("total"), int):
             out["total"] = max(len(issues), out["total"] - len(seeded) + len(issues))
