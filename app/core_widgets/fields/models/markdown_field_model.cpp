@@ -43,7 +43,10 @@ rich_text::editor::RichTextController *MarkdownFieldModel::editorController()
 
 void MarkdownFieldModel::writeBackPending(const FieldModelList &fields)
 {
-    for (const FieldModelPtr &field : fields) {
+    // A write-back may rebuild the form's list (`fields` is often that list itself): each pass walks a copy,
+    // which keeps its models alive, and the second pass the list as the first left it.
+    const FieldModelList before = fields;
+    for (const FieldModelPtr &field : before) {
         auto *markdown = dynamic_cast<MarkdownFieldModel *>(field.get());
         if (!markdown || !markdown->pendingWriteBack)
             continue;
@@ -51,7 +54,8 @@ void MarkdownFieldModel::writeBackPending(const FieldModelList &fields)
         const std::function<void()> writeBack = std::exchange(markdown->pendingWriteBack, {});
         writeBack();
     }
-    for (const FieldModelPtr &field : fields) {
+    const FieldModelList after = fields;
+    for (const FieldModelPtr &field : after) {
         auto *markdown = dynamic_cast<MarkdownFieldModel *>(field.get());
         if (!markdown || !markdown->hasEditorController())
             continue;
