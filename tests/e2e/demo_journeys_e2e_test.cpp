@@ -3,10 +3,11 @@
 // sheets, the summary) opens from the success dialog with what was typed, is
 // found by a JQL search of the advanced search, takes a comment that reads back
 // after the issue page reloads, and the comment's edit reads back after the
-// next reload; work logged from the card menu is in the history; the
-// home list's card menu watches and deletes, and the
-// list read again shows each. Each step checks what was sent and what the page
-// shows after the reload.
+// next reload; the description edited with the page's pencil is there after a
+// reload; work logged from the card menu is in the history; a link made from
+// the card menu is on the reloaded issue page; the card menu watches and
+// deletes, and the list read again shows each. Each step checks what was sent
+// and what the page shows after the reload.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -381,6 +382,60 @@ TEST_P(DemoJourneysTest, loggedWorkIsInTheHistoryReadFromTheSite)
     }, 20000)) << "the history read from the site holds the work logged";
     EXPECT_TRUE(shows(d.find(u"logWorkHistoryScreen"_s), site.signedInAccount().displayName)) << "by the signed-in user";
     d.saveScreenshot(u"work_log_history"_s);
+}
+
+// The card menu links an issue to another; the issue page, reloaded, lists the link.
+TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-1"_s;
+    const QString other = project() + u"-2"_s;
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    openCardMenu(d, key);
+    const QString link = menuEntry(d, u"Link"_s);
+    ASSERT_FALSE(link.isEmpty());
+    d.click(link);
+    d.waitFor(u"issueLinkScreen"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 15000));
+    d.click(u"linkTypeCard"_s);
+    d.waitFor(u"linkTypeRow_0"_s, 5000);
+    d.click(u"linkTypeRow_0"_s);
+    d.waitFor(u"linkTypeCheck_0"_s, 3000);
+    d.click(u"dialogClose"_s);
+    d.waitGone(u"issueLinkTypesBottomSheet"_s);
+    d.click(u"pickedIssuesCard"_s);
+    d.waitFor(u"issuePickerCheck_"_s + other, 15000);
+    d.click(u"issuePickerCheck_"_s + other);
+    d.waitUntil([&] { return d.property(u"issuePickerCheck_"_s + other, "checked").toBool(); });
+    d.click(u"dialogClose"_s);
+    d.waitGone(u"issuePickerBottomSheet"_s);
+    d.waitFor(u"pickedIssue_"_s + other, 5000);
+    d.saveScreenshot(u"link_picked"_s);
+    d.click(u"issueLinkButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(u"pickedIssue_"_s + other, "outcome").toString() == u"linked"_s; }, 20000))
+        << writes();
+    const QList<QJsonObject> links = sentBodies(site, u"POST"_s, u"/rest/api/2/issueLink"_s);
+    ASSERT_EQ(links.size(), 1) << writes();
+    const QJsonObject sentLink = links.first();
+    EXPECT_TRUE((sentLink[u"inwardIssue"_s][u"key"_s].toString() == key && sentLink[u"outwardIssue"_s][u"key"_s].toString() == other) ||
+                (sentLink[u"inwardIssue"_s][u"key"_s].toString() == other && sentLink[u"outwardIssue"_s][u"key"_s].toString() == key))
+        << QJsonDocument(sentLink).toJson().toStdString();
+    if (d.find(u"alertDialog"_s))
+        dismissMessage(d);
+    d.click(u"issueLinkBack"_s);
+    d.waitGone(u"issueLinkScreen"_s, 10000);
+
+    // The issue page, read again, lists the other issue among its links.
+    d.click(u"issueCardTap_"_s + key);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    d.waitFor(u"refreshButton"_s, 20000);
+    d.click(u"refreshButton"_s);
+    QQuickItem *list = d.waitFor(u"sectionList"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        return d.find(u"linkedIssueRow_"_s + other) != nullptr;
+    }, 20000)) << "the reloaded page lists the link";
+    d.saveScreenshot(u"link_on_the_issue_page"_s);
 }
 
 // The home list's card menu watches and deletes; the list read again from the site shows each. (The

@@ -843,6 +843,7 @@ class DemoState:
         first = ["summary", "status", "assignee", "reporter", "watches", "votes", "timetracking", "labels",
                  "components", "fixVersions", "duedate", "priority", "issuetype", "project", "created", "updated"]
         order = [f for f in first if f in fields]
+        order += [f for f in ("subtasks", "issuelinks") if fields.get(f)]
         order += sorted(f for f in fields if f.startswith("customfield_") and fields[f] not in (None, [], ""))
         return json_answer(200, {"data": order})
 
