@@ -59,7 +59,7 @@ int main(int argc, char **argv)
             cloud.addFailures(switches);
         }
 
-        const auto holds = [](const DemoSite &site) {
+        const auto holds = [](const DemoSite &site) -> QString {
             return u"      projects "_s + site.projectKeys().join(u", "_s) + u"; issues "_s +
                    site.issueKeys().join(u", "_s);
         };

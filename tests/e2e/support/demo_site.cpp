@@ -205,7 +205,8 @@ QStringList seedMembers(const QList<fake::Route> &routes, const QString &path, c
                         const QString &member)
 {
     for (const fake::Route &route : routes) {
-        if (!route.seed || route.path != path || !route.queryMatch.isEmpty() || route.status != 200)
+        if (!route.seed || route.path != path || !route.queryMatch.isEmpty() || !route.bodyMatch.isEmpty() ||
+            route.query || route.status != 200)
             continue;
         const QJsonDocument doc = QJsonDocument::fromJson(route.body);
         const QJsonArray items = list.isEmpty() ? doc.array() : doc.object().value(list).toArray();
