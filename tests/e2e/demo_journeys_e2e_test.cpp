@@ -5,8 +5,9 @@
 // after the issue page reloads, and the comment's edit reads back after the
 // next reload; the description edited with the page's pencil is there after a
 // reload; work logged from the card menu is in the history; a link made from
-// the card menu is on the reloaded issue page; the card menu watches and
-// deletes, and the list read again shows each. Each step checks what was sent
+// the card menu is on the reloaded issue page; a vote on another person's
+// issue is there after a reload; the card menu watches and deletes, and the
+// list read again shows each. Each step checks what was sent
 // and what the page shows after the reload.
 
 #include "app/update_manager/update_manager.h"
@@ -436,6 +437,63 @@ TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
         return d.find(u"linkedIssueRow_"_s + other) != nullptr;
     }, 20000)) << "the reloaded page lists the link";
     d.saveScreenshot(u"link_on_the_issue_page"_s);
+}
+
+// Another person's issue, found by its key with the advanced search's JQL, takes a vote from its page;
+// the page read again shows the vote.
+TEST_P(DemoJourneysTest, aVoteGivenOnTheIssuePageIsThereAfterAReload)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-5"_s; // reported by someone else
+    d.waitFor(u"railSearch"_s, 20000);
+    d.click(u"railSearch"_s);
+    d.waitFor(u"advancedSearchForm"_s, 20000);
+    d.click(u"advancedSearchTab1"_s);
+    d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", QString(u"key = "_s + key));
+    d.click(u"advancedSearchButton"_s);
+    d.waitFor(u"issueCardTap_"_s + key, 20000);
+    d.click(u"issueCardTap_"_s + key);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    const auto reveal = [&](const QString &name) {
+        QQuickItem *list = d.waitFor(u"sectionList"_s, 20000);
+        QQuickItem *item = nullptr;
+        d.waitUntil([&] {
+            item = d.find(name);
+            if (!item)
+                QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            return item != nullptr;
+        }, 10000);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        const QPointF at = item->mapToItem(list, QPointF(0, 0));
+        if (at.y() < 0 || at.y() + item->height() > list->height()) {
+            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
+            d.waitUntil([] { return false; }, 300);
+        }
+    };
+    reveal(u"sectionActionTap_votes"_s);
+    d.click(u"sectionActionTap_votes"_s);
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST"_s && r.path.endsWith(u"/issue/"_s + key + u"/votes"_s))
+                return true;
+        return false;
+    }, 20000)) << writes();
+    d.waitUntil([] { return false; }, 800);
+
+    const auto votesRead = [&] {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == u"GET"_s && (r.path.endsWith(u"/issue/"_s + key + u"/votes"_s) || r.path.endsWith(u"/issue/"_s + key));
+        return n;
+    };
+    const int before = votesRead();
+    d.click(u"refreshButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return votesRead() > before; }, 20000));
+    d.waitUntil([] { return false; }, 1000);
+    reveal(u"sectionAction_votes"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return d.find(u"sectionAction_votes"_s) && d.text(u"sectionAction_votes"_s) == u"Remove Vote"_s; }, 20000))
+        << "the reloaded page shows the vote: " << (d.find(u"sectionAction_votes"_s) ? d.text(u"sectionAction_votes"_s).toStdString() : "");
+    d.saveScreenshot(u"voted_after_reload"_s);
 }
 
 // The home list's card menu watches and deletes; the list read again from the site shows each. (The
