@@ -207,6 +207,7 @@ QList<Call> DemoSiteRoutesTest::calls()
             {toString(UsersEndpoints::mentionUser), "GET",
              getStringPresentation(UsersEndpoints::mentionUser, b, env, UsersArgs{.issueKey = key, .query = u"lee"_s})},
             {toString(EditEndpoints::getEditIssueFieldsOrder), "GET", getStringPresentation(EditEndpoints::getEditIssueFieldsOrder, b, id)},
+            {toString(ProjectsEndpoints::getProjectEditHtml), "GET", getStringPresentation(ProjectsEndpoints::getProjectEditHtml, b)},
             {toString(QueuesEndpoints::getDCQueuesCount), "POST", getStringPresentation(QueuesEndpoints::getDCQueuesCount, b, env, project),
              R"({"projectKey":")" + project.toUtf8() + R"("})"},
         };

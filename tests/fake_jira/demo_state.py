@@ -32,6 +32,9 @@ CREATE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue$")
 SEARCH_PATH = re.compile(r"^/rest/api/(2|3|latest)/search(?:/jql)?$")
 USER_SEARCH_PATH = re.compile(r"^/rest/(?:api/(?:2|3|latest)/user/(?:search|assignable/search|viewissue/search|picker)|"
                               r"api/3/users/search|internal/2/user/mention/search|api/1\.0/users/picker)$")
+# Pictures of users, projects, issue types and request types the seeds name without serving them.
+AVATAR_PATH = re.compile(r"^(?:/secure/(?:useravatar|viewavatar|projectavatar)|/servicedesk/customershim/secure/viewavatar|"
+                         r"/rest/api/(?:2|3)/universal_avatar/view/.+)$")
 LINK_TYPE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLinkType$")
 LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLink(?:/([^/]+))?$")
 KEY = re.compile(r"^([A-Z][A-Z0-9_]*)-(\d+)$")
@@ -114,6 +117,7 @@ class DemoState:
         self.lock = threading.RLock()
         self.shape = config.get("shape", "datacenter")
         self.credentials = config.get("credentials", {})
+        self.picture = config.get("placeholderPicture")  # a PNG for the avatars no seed serves
         self.created = {}      # key -> issue body (version 2 form) made by a create
         self.ids = {}          # id -> key, of created issues
         self.deleted = set()
@@ -605,6 +609,11 @@ class DemoState:
                 return self.user_search(path, params)
             if matched is None and method == "GET" and LINK_TYPE_PATH.match(path):
                 return json_answer(200, {"issueLinkTypes": self.link_types()})
+            if matched is None and method == "GET" and path == "/secure/QuickCreateIssue!default.jspa":
+                return self.quick_create()
+            if matched is None and method == "GET" and AVATAR_PATH.match(path) and self.picture:
+                with open(self.picture, "rb") as f:
+                    return 200, {"Content-Type": "image/png"}, f.read()
             if matched is None and method == "GET" and path == "/secure/QuickEditIssue!default.jspa":
                 return self.quick_edit(params.get("issueId", ""), site)
             if matched is None and method == "POST" and path.endswith("/orn/viewissuefields"):
@@ -819,6 +828,16 @@ class DemoState:
         if "issuelinks" in fields:
             meta["issuelinks"] = field("issuelinks", "Linked Issues", "array", ["add"], schema={"items": "issuelinks"})
         return json_answer(200, {"fields": meta})
+
+    def quick_create(self):
+        """A quick-create form no seed gives for its query (no project named): the first project's form."""
+        for r in self.routes:
+            if r.get("seed") and r.get("path") == "/secure/QuickCreateIssue!default.jspa" and \
+                    r.get("method", "GET") == "GET":
+                body = self.seed_body("GET", r["path"], {}, lambda x, w=r: x is w)
+                if body:
+                    return json_answer(200, body)
+        return None
 
     def quick_edit(self, issue_id, site):
         """A Data Center issue's edit screen: the fields of its edit metadata, on one tab."""

@@ -113,7 +113,8 @@ fake::FakeJiraOptions DemoSite::stateOptions(DemoShape shape)
     fake::FakeJiraOptions options;
     options.demoState = QJsonObject{
         {u"shape"_s, shape == DemoShape::Cloud ? u"cloud"_s : u"datacenter"_s},
-        {u"credentials"_s, all.value(shape == DemoShape::Cloud ? u"cloud"_s : u"datacenter"_s).toObject()}};
+        {u"credentials"_s, all.value(shape == DemoShape::Cloud ? u"cloud"_s : u"datacenter"_s).toObject()},
+        {u"placeholderPicture"_s, QString(demoSiteFolder() + u"/images/project.png"_s)}};
     return options;
 }
 
