@@ -118,12 +118,12 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     d.waitGone(u"multiBoxSearchBottomSheet"_s);
 
     // A form search: the list beside the form.
-    setContainText(d, u"pay"_s);
+    setContainText(d, u"site"_s);
     d.click(u"advancedSearchButton"_s);
     d.waitFor(u"issueListAndIssueDetailsScreen"_s, 20000);
     d.waitFor(u"issueCard_EX-1"_s, 20000);
     EXPECT_EQ(lastSearchJql(),
-              u"(summary ~ \"pay\" OR description ~ \"pay\" OR text ~ \"pay\") AND project in (\"EX\")"_s);
+              u"(summary ~ \"site\" OR description ~ \"site\" OR text ~ \"site\") AND project in (\"EX\")"_s);
     auto *screen = d.find(u"advancedSearchScreen"_s);
     auto *start = d.find(u"advancedSearchStartPane"_s);
     ASSERT_TRUE(screen && start);
@@ -174,7 +174,7 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     navigator->pop();
     ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
 
-    setContainText(d, u"pay"_s);
+    setContainText(d, u"site"_s);
     d.click(u"advancedSearchButton"_s);
     d.waitFor(u"issueListScreen"_s, 20000);
     d.waitFor(u"issueCard_EX-1"_s, 20000);

@@ -71,6 +71,16 @@ protected:
         auto meta = fake::Route::json(u"GET"_s, u"/rest/api/2/issue/createmeta/DEMO/issuetypes/10001"_s, 200,
                                       body(u"attachments_create_meta.json"_s));
         base = QList<fake::Route>{order, meta} + site.routes();
+        // Every issue these forms create is DEMO-4, as the site recorded it (the site itself would give
+        // each create the next key).
+        for (const fake::Route &r : site.routes()) {
+            if (r.method == u"POST"_s && r.path == u"/rest/api/2/issue"_s) {
+                fake::Route created = r;
+                created.seed = false;
+                base.prepend(created);
+                break;
+            }
+        }
         site.jira().setRoutes(base);
         FilePicker::install(&picker);
         FileOpener::setOpenerForTests([this](const QUrl &url) {

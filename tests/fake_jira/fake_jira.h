@@ -61,6 +61,10 @@ struct Route {
     QMap<QString, QString> queryMatch;
     // The raw query string the request must carry; absent: any query.
     std::optional<QString> query;
+    // A demo site's route: with a state (FakeJiraOptions::demoState) the
+    // resource it answers for is remembered from this body on, and the state
+    // answers in its place; a route without it answers as written.
+    bool seed = false;
 
     static Route json(QString method, QString path, int status, QByteArray body)
     {
@@ -198,6 +202,9 @@ struct FakeJiraOptions {
     const TestCertificates *certificates = nullptr;
     bool tls12Only = false; // a refused client certificate then fails the handshake itself
     bool askClientCertificate = false; // asks for one (and records it) but serves clients without
+    // A demo site's settings ({"shape": "cloud" or "datacenter", "credentials": {...}}): when set, the site
+    // remembers what the calls change, starting from its seed routes, and refuses other credentials.
+    QJsonObject demoState;
 };
 
 class FakeJira
@@ -211,6 +218,14 @@ public:
             throw std::runtime_error("no temporary folder");
         setRoutes({});
         QStringList args{fakeJiraScript(), "--routes", routesPath(), "--requests", requestsPath()};
+        if (!options.demoState.isEmpty()) {
+            QFile state(m_dir.path() + "/state.json");
+            if (!state.open(QIODevice::WriteOnly))
+                throw std::runtime_error("cannot write the demo state's settings");
+            state.write(QJsonDocument(options.demoState).toJson(QJsonDocument::Compact));
+            state.close();
+            args << "--state" << state.fileName();
+        }
         if (options.https) {
             if (!options.certificates)
                 throw std::runtime_error("https needs certificates");
@@ -279,6 +294,8 @@ public:
             }
             if (r.query)
                 o.insert("query", *r.query);
+            if (r.seed)
+                o.insert("seed", true);
             if (!r.bodyFile.isEmpty())
                 o.insert("bodyFile", r.bodyFile);
             else if (const auto file = binaryBodyFile(r.body))

@@ -21,17 +21,26 @@ and, when it has "queryMatch" (an object of texts), on the query: each named
 parameter must be present with that decoded value ("queryMatch": {"username":
 "ann"}); other parameters may be there too; and, when it has "query" (a text),
 on the raw query string. The first matching route wins. A path with no route answers 404 with a Jira
-error body. Every request is appended,
+error body (and, when the environment names a file in
+FAKE_JIRA_UNANSWERED, is appended to it as a JSON line: method, path, query). Every request is appended,
 before it is answered, as one JSON line to the requests file: method, path,
 query, headers (lower-case names), body (text) and the listener ("http" or
 "https"), and the common name of the client certificate the connection presented ("clientCertificate",
 empty when none).
+
+With --state (a JSON file: {"shape": "cloud" or "datacenter", "credentials":
+{...}}) the routes marked "seed" are where a remembered state begins: the calls
+on issues, comments, worklogs, watchers, votes, links and searches are answered
+from it (demo_state.py), a route without "seed" still answers first, and a
+call to Jira's REST API (/rest/, but not an add-on's own /rest/tempo…) whose Authorization
+header names no demo credential gets the site's 401.
 
 On start it prints one line: {"http": PORT, "https": PORT or null}.
 """
 
 import argparse
 import json
+import os
 import socket
 import ssl
 import sys
@@ -72,7 +81,28 @@ def query_matches(route, query):
     return all(k in sent and str(v) in sent[k] for k, v in wanted.items())
 
 
-def make_handler(routes_path, requests_path, listener):
+def site_of(handler, listener):
+    host = handler.headers.get("Host") or "127.0.0.1"
+    return "%s://%s" % (listener, host)
+
+
+def parsed(route):
+    if route is None:
+        return None
+    text = route.get("body")
+    if text is None and "bodyFile" in route:
+        try:
+            with open(route["bodyFile"], "r", encoding="utf-8") as f:
+                text = f.read()
+        except (OSError, UnicodeDecodeError):
+            return None
+    try:
+        return json.loads(text or "null")
+    except ValueError:
+        return None
+
+
+def make_handler(routes_path, requests_path, listener, state=None):
     class Handler(BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
 
@@ -119,15 +149,33 @@ def make_handler(routes_path, requests_path, listener):
                 with open(requests_path, "a", encoding="utf-8") as f:
                     f.write(json.dumps(record) + "\n")
 
+            routes = load_routes(routes_path)
             route = None
-            for r in load_routes(routes_path):
+            for r in routes:
                 if (r.get("method", "GET") in ("*", self.command) and r.get("path") == parts.path
                         and query_matches(r, parts.query)
                         and ("query" not in r or r["query"] == parts.query)
                         and body_matches(r, body)):
                     route = r
                     break
+            if state is not None and not state.authorized(parts.path, self.headers):
+                route = {"status": 401, "headers": {"Content-Type": "application/json;charset=UTF-8",
+                                                    "X-Seraph-LoginReason": "AUTHENTICATED_FAILED"},
+                         "body": json.dumps({"errorMessages": ["Client must be authenticated to access this resource."],
+                                             "errors": {}})}
+            elif state is not None and (route is None or route.get("seed")):
+                answer = state.answer(self.command, parts.path, parts.query, body, self.headers, routes, route,
+                                      parsed(route), site_of(self, listener))
+                if answer is not None:
+                    status, headers, payload = answer
+                    timing = {k: route[k] for k in ("delayMs", "drop", "paceMs") if route and k in route}
+                    route = dict(timing, status=status, headers=headers, body=payload.decode("utf-8"))
             if route is None:
+                unanswered = os.environ.get("FAKE_JIRA_UNANSWERED")
+                if unanswered:
+                    with LOCK:
+                        with open(unanswered, "a", encoding="utf-8") as f:
+                            f.write(json.dumps({"method": self.command, "path": parts.path, "query": parts.query}) + "\n")
                 route = {"status": 404, "headers": {"Content-Type": "application/json"},
                          "body": json.dumps({"errorMessages": ["No route for " + parts.path], "errors": {}})}
 
@@ -186,18 +234,25 @@ def main():
     parser.add_argument("--client-ca")
     parser.add_argument("--accept-client-ca",
                         help="asks for a client certificate signed by this CA without demanding one")
+    parser.add_argument("--state", help="a demo site's settings: its routes marked seed begin a remembered state")
     parser.add_argument("--tls12", action="store_true",
                         help="TLS 1.2 at most: a missing client certificate then fails the handshake itself")
     args = parser.parse_args()
 
     open(args.requests, "a").close()
-    http = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(args.routes, args.requests, "http"))
+    state = None
+    if args.state:
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        from demo_state import DemoState
+        with open(args.state, "r", encoding="utf-8") as f:
+            state = DemoState(json.load(f))
+    http = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(args.routes, args.requests, "http", state))
     http.daemon_threads = True
     threading.Thread(target=serve, args=(http,), daemon=True).start()
 
     https_port = None
     if args.cert:
-        https = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(args.routes, args.requests, "https"))
+        https = ThreadingHTTPServer(("127.0.0.1", 0), make_handler(args.routes, args.requests, "https", state))
         https.daemon_threads = True
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)

@@ -51,14 +51,33 @@ int main(int argc, char **argv)
         profile.setCloudDomainSuffix(cloud.host());
         const DemoCredentials c = demoCredentials();
 
+        // A person may make named calls fail, to see how the app reports it.
+        const QString failures = qEnvironmentVariable("ORVANE_DEMO_FAIL");
+        if (!failures.isEmpty()) {
+            const QList<orvane::fake::Route> switches = DemoSite::failuresFrom(failures);
+            dataCenter.addFailures(switches);
+            cloud.addFailures(switches);
+        }
+
+        const auto holds = [](const DemoSite &site) -> QString {
+            return u"      projects "_s + site.projectKeys().join(u", "_s) + u"; issues "_s +
+                   site.issueKeys().join(u", "_s);
+        };
         say(u"Demo sites (they stop when orvane ends):"_s);
         say(u"  Data Center 9.12.2: "_s + dataCenter.url());
-        say(u"      user name "_s + c.dataCenterUser + u", personal access token "_s + c.dataCenterToken +
-            u", password "_s + c.dataCenterPassword);
+        say(holds(dataCenter));
+        say(u"      sign in with user name "_s + c.dataCenterUser + u" and personal access token "_s +
+            c.dataCenterToken + u", or user name "_s + c.dataCenterUser + u" and password "_s + c.dataCenterPassword);
         say(u"  Cloud:              "_s + cloud.url());
-        say(u"      e-mail "_s + c.cloudEmail + u", API token "_s + c.cloudApiToken);
+        say(holds(cloud));
+        say(u"      sign in with e-mail "_s + c.cloudEmail + u" and API token "_s + c.cloudApiToken);
         say(u"  Type the address with its http:// in front. Throwaway profile: "_s + profile.root());
-        say(u"  (The demo sites answer any credential; the ones above are what a sign-in would use.)"_s);
+        say(u"  Other credentials are refused as a real site refuses them. What you create, edit, comment,"_s);
+        say(u"  log, watch, vote, link or delete stays on the demo sites until this demo ends."_s);
+        if (!failures.isEmpty())
+            say(u"  Failing on purpose (ORVANE_DEMO_FAIL): "_s + failures);
+        else
+            say(u"  To make a call fail: ORVANE_DEMO_FAIL='GET /rest/api/2/myself=500:Down;POST /rest/api/2/issue=timeout'"_s);
 
         QProcess orvane;
         orvane.setProcessEnvironment(profile.environment());

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -17,6 +18,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvane::e2e {
 
 namespace {
+
+// A call that is never answered: longer than any time-out of the client.
+constexpr int kNeverAnswerMs = 10 * 60 * 1000;
 
 QJsonObject readJsonFile(const QString &path)
 {
@@ -90,17 +94,143 @@ QList<fake::Route> DemoSite::loadRoutes(DemoShape shape, const QString &siteUrl,
         route.body = body;
         route.bodyFile.clear();
     }
+    for (fake::Route &route : routes)
+        route.seed = true;
     // Cloud sites carry Product Discovery: its projects, ideas and views.
-    if (shape == DemoShape::Cloud)
-        routes += fake::Route::loadSet((orvane::test::sourceDir() + QStringLiteral("/tests/fixtures/jpd/routes.json")));
+    if (shape == DemoShape::Cloud) {
+        QList<fake::Route> discovery =
+            fake::Route::loadSet((orvane::test::sourceDir() + QStringLiteral("/tests/fixtures/jpd/routes.json")));
+        for (fake::Route &route : discovery)
+            route.seed = true;
+        routes += discovery;
+    }
     return routes;
 }
 
+fake::FakeJiraOptions DemoSite::stateOptions(DemoShape shape)
+{
+    const QJsonObject all = readJsonFile(demoSiteFolder() + u"/credentials.json"_s);
+    fake::FakeJiraOptions options;
+    options.demoState = QJsonObject{
+        {u"shape"_s, shape == DemoShape::Cloud ? u"cloud"_s : u"datacenter"_s},
+        {u"credentials"_s, all.value(shape == DemoShape::Cloud ? u"cloud"_s : u"datacenter"_s).toObject()},
+        {u"placeholderPicture"_s, QString(demoSiteFolder() + u"/images/project.png"_s)}};
+    return options;
+}
+
 DemoSite::DemoSite(DemoShape shape, const PictureOrigin &pictures)
-    : m_shape(shape), m_jira(std::make_unique<fake::FakeJira>())
+    : m_shape(shape), m_jira(std::make_unique<fake::FakeJira>(stateOptions(shape)))
 {
     m_routes = loadRoutes(shape, url(), pictures.url());
     m_jira->setRoutes(m_routes);
+}
+
+fake::Route DemoSite::failure(const QString &method, const QString &path)
+{
+    fake::Route r;
+    r.method = method.isEmpty() ? u"*"_s : method.toUpper();
+    r.path = path;
+    return r;
+}
+
+void DemoSite::refuse(const QString &method, const QString &path, int status, const QString &message)
+{
+    fake::Route r = failure(method, path);
+    r.status = status;
+    r.body = QJsonDocument(QJsonObject{{u"errorMessages"_s, QJsonArray{message}}, {u"errors"_s, QJsonObject{}}})
+                 .toJson(QJsonDocument::Compact);
+    addFailures({r});
+}
+
+void DemoSite::neverAnswer(const QString &method, const QString &path)
+{
+    fake::Route r = failure(method, path);
+    r.delayMs = kNeverAnswerMs;
+    addFailures({r});
+}
+
+void DemoSite::dropConnection(const QString &method, const QString &path)
+{
+    fake::Route r = failure(method, path);
+    r.drop = true;
+    addFailures({r});
+}
+
+void DemoSite::addFailures(const QList<fake::Route> &failures)
+{
+    m_failures = failures + m_failures;
+    m_jira->setRoutes(m_failures + m_routes);
+}
+
+void DemoSite::clearFailures()
+{
+    m_failures.clear();
+    m_jira->setRoutes(m_routes);
+}
+
+QList<fake::Route> DemoSite::failuresFrom(const QString &text)
+{
+    QList<fake::Route> out;
+    for (const QString &entry : text.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype equals = entry.indexOf(u'=');
+        const QStringList call = entry.left(equals).simplified().split(u' ');
+        if (equals < 0 || call.size() != 2 || !call.at(1).startsWith(u'/'))
+            throw std::runtime_error("not a failure switch (METHOD /path=STATUS[:message], =timeout or =drop): " +
+                                     entry.toStdString());
+        const QString what = entry.mid(equals + 1).trimmed();
+        fake::Route r = failure(call.at(0), call.at(1));
+        if (what.compare(u"timeout"_s, Qt::CaseInsensitive) == 0) {
+            r.delayMs = kNeverAnswerMs;
+        } else if (what.compare(u"drop"_s, Qt::CaseInsensitive) == 0) {
+            r.drop = true;
+        } else {
+            bool ok = false;
+            r.status = what.section(u':', 0, 0).toInt(&ok);
+            if (!ok || r.status < 100 || r.status > 599)
+                throw std::runtime_error("not a failure switch's status: " + entry.toStdString());
+            const QString message = what.section(u':', 1).trimmed();
+            r.body = QJsonDocument(QJsonObject{{u"errorMessages"_s,
+                                                QJsonArray{message.isEmpty() ? u"Refused by the demo site"_s : message}},
+                                               {u"errors"_s, QJsonObject{}}})
+                         .toJson(QJsonDocument::Compact);
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+namespace {
+
+// The members `member` of the objects of a seed's answer (an array, or the array under `list`).
+QStringList seedMembers(const QList<fake::Route> &routes, const QString &path, const QString &list,
+                        const QString &member)
+{
+    for (const fake::Route &route : routes) {
+        if (!route.seed || route.path != path || !route.queryMatch.isEmpty() || !route.bodyMatch.isEmpty() ||
+            route.query || route.status != 200)
+            continue;
+        const QJsonDocument doc = QJsonDocument::fromJson(route.body);
+        const QJsonArray items = list.isEmpty() ? doc.array() : doc.object().value(list).toArray();
+        QStringList out;
+        for (const auto &item : items)
+            out << item.toObject().value(member).toString();
+        return out;
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList DemoSite::projectKeys() const
+{
+    return seedMembers(m_routes, m_shape == DemoShape::Cloud ? u"/rest/api/3/project"_s : u"/rest/api/2/project"_s,
+                       QString(), u"key"_s);
+}
+
+QStringList DemoSite::issueKeys() const
+{
+    return seedMembers(m_routes, m_shape == DemoShape::Cloud ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s,
+                       u"issues"_s, u"key"_s);
 }
 
 QString DemoSite::url() const

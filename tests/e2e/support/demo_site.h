@@ -16,6 +16,7 @@
 #include "tests/fake_jira/fake_jira.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,23 @@ public:
     // may add its own in front with jira().setRoutes(...).
     const QList<fake::Route> &routes() const { return m_routes; }
 
+    // Error switches: from now on the named call (method, or "*" for any, and path without the query)
+    // refuses with `status` and Jira's error body naming `message`, never answers (the client's
+    // time-out ends it), or has its connection dropped. They answer ahead of the site's routes and
+    // its state, until clearFailures().
+    void refuse(const QString &method, const QString &path, int status, const QString &message);
+    void neverAnswer(const QString &method, const QString &path);
+    void dropConnection(const QString &method, const QString &path);
+    void clearFailures();
+    // The switches a text names, one per ";": "METHOD PATH=STATUS[:message]", "METHOD PATH=timeout" or
+    // "METHOD PATH=drop" (scripts/demo reads it from ORVANE_DEMO_FAIL). Throws on a malformed entry.
+    static QList<fake::Route> failuresFrom(const QString &text);
+    void addFailures(const QList<fake::Route> &failures);
+
+    // What the site holds at its start: its projects' keys and the keys of the issues its search lists.
+    QStringList projectKeys() const;
+    QStringList issueKeys() const;
+
     // The account a sign-in with the demo credentials stores: the values
     // GenerateTokenBloc hands to AppBloc (personal access token on Data
     // Center, e-mail address and API token on Cloud).
@@ -85,9 +103,14 @@ public:
     static QList<fake::Route> loadRoutes(DemoShape shape, const QString &siteUrl, const QString &picturesUrl);
 
 private:
+    static fake::FakeJiraOptions stateOptions(DemoShape shape);
+
+    static fake::Route failure(const QString &method, const QString &path);
+
     DemoShape m_shape;
     std::unique_ptr<fake::FakeJira> m_jira;
     QList<fake::Route> m_routes;
+    QList<fake::Route> m_failures;
 };
 
 } // namespace orvane::e2e

@@ -65,7 +65,10 @@ bool MarkdownFieldModel::editorShowsStoredDocument()
 
 void MarkdownFieldModel::writeBackPending(const FieldModelList &fields)
 {
-    for (const FieldModelPtr &field : fields) {
+    // A write-back may rebuild the form's list (`fields` is often that list itself): each pass walks a copy,
+    // which keeps its models alive, and the second pass the list as the first left it.
+    const FieldModelList before = fields;
+    for (const FieldModelPtr &field : before) {
         auto *markdown = dynamic_cast<MarkdownFieldModel *>(field.get());
         if (!markdown || !markdown->pendingWriteBack)
             continue;
@@ -73,7 +76,8 @@ void MarkdownFieldModel::writeBackPending(const FieldModelList &fields)
         const std::function<void()> writeBack = std::exchange(markdown->pendingWriteBack, {});
         writeBack();
     }
-    for (const FieldModelPtr &field : fields) {
+    const FieldModelList after = fields;
+    for (const FieldModelPtr &field : after) {
         auto *markdown = dynamic_cast<MarkdownFieldModel *>(field.get());
         if (!markdown || !markdown->hasEditorController())
             continue;

@@ -178,6 +178,21 @@ TEST(MarkdownFieldEditorTest, aFormSentWithinThePauseWritesTheWaitingEditBackFir
     MarkdownFieldModel::writeBackPending(fields);
     EXPECT_EQ(p.form.updates.size(), 1);
     EXPECT_FALSE(p.model->pendingWriteBack);
+
+    // A write-back that rebuilds the very list being walked (the edit form's save does) runs once and leaves
+    // the rebuilt list as it is.
+    FieldModelList form{std::make_shared<MarkdownFieldModel>(u"environment"_s, u"Environment"_s), p.model};
+    int ran = 0;
+    p.model->pendingWriteBack = [&] {
+        ++ran;
+        form = FieldModelList{std::make_shared<MarkdownFieldModel>(u"summary"_s, u"Summary"_s)};
+        for (int i = 0; i < 64; ++i)
+            form.append(std::make_shared<MarkdownFieldModel>(u"f%1"_s.arg(i), u"F"_s));
+    };
+    MarkdownFieldModel::writeBackPending(form);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(form.size(), 65);
+    EXPECT_EQ(form.first()->fieldId(), u"summary"_s);
 }
 
 TEST(MarkdownFieldEditorTest, transitionCommentsFollowTheirToolbar)

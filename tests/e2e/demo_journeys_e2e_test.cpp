@@ -1,0 +1,558 @@
+// What a person does on a demo site comes back from it: on each shape an issue
+// created by taps (the home screen's create button, the project and type
+// sheets, the summary) opens from the success dialog with what was typed, is
+// found by a JQL search of the advanced search, takes a comment that reads back
+// after the issue page reloads, and the comment's edit reads back after the
+// next reload; the description edited with the page's pencil is there after a
+// reload; work logged from the card menu is in the history; a link made from
+// the card menu is on the reloaded issue page; a vote on another person's
+// issue is there after a reload; the card menu watches and deletes, and the
+// list read again shows each. Each step checks what was sent
+// and what the page shows after the reload.
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/form_steps.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace demo_journeys_test {
+
+QList<QQuickItem *> named(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (!root)
+        return out;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            out.append(child);
+        out.append(named(child, name));
+    }
+    return out;
+}
+
+QQuickItem *firstNamed(QQuickItem *root, const QString &name)
+{
+    const auto found = named(root, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Whether a visible item under `root` shows `text` (its "text" property holds it).
+bool shows(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString().contains(text))
+            return true;
+        if (shows(child, text))
+            return true;
+    }
+    return false;
+}
+
+// The text of a comment or a description, as either version of the API sent it.
+QString plainOf(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    const QJsonObject o = value.toObject();
+    if (o.value(u"type"_s).toString() == u"text"_s)
+        return o.value(u"text"_s).toString();
+    QString out;
+    for (const auto &child : o.value(u"content"_s).toArray())
+        out += plainOf(child);
+    return out;
+}
+
+class DemoJourneysTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    QString project() const { return cloud() ? u"EX"_s : u"DEMO"_s; }
+
+    E2eDriver &start()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1280, 820);
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        return d;
+    }
+
+    // Types into the comment editor inside `root` with key events.
+    void typeInto(E2eDriver &d, QQuickItem *root, const QString &text)
+    {
+        QQuickItem *edit = firstNamed(root, u"quillTextEdit"_s);
+        ASSERT_NE(edit, nullptr);
+        edit->forceActiveFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+        for (const QChar c : text)
+            QTest::keyClick(app.view(), char(c.unicode()));
+        d.waitUntil([] { return false; }, 300);
+    }
+
+    void press(QQuickItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        QMetaObject::invokeMethod(item, "clicked");
+    }
+
+    // Reloads the issue page with its refresh button and waits until the site was asked again.
+    void reload(E2eDriver &d, const QString &key)
+    {
+        const auto reads = [&] {
+            int n = 0;
+            for (const auto &r : site.jira().requests())
+                n += r.method == u"GET"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment"_s);
+            return n;
+        };
+        const int before = reads();
+        d.click(u"refreshButton"_s);
+        ASSERT_TRUE(d.waitUntil([&] { return reads() > before; }, 20000)) << "the page read the comments again";
+    }
+
+    void openCardMenu(E2eDriver &d, const QString &key)
+    {
+        // A press right after another click would make a double click.
+        d.waitUntil([] { return false; }, 800);
+        QQuickItem *more = d.waitFor(u"issueCardMore_"_s + key);
+        const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
+        d.waitUntil([] { return false; }, 50);
+        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
+        d.waitFor(u"actionMenuEntry0"_s);
+        d.waitUntil([] { return false; }, 300);
+    }
+    QString menuEntry(E2eDriver &d, const QString &title)
+    {
+        for (int i = 0; i < 30; ++i)
+            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title)
+                return u"actionMenuEntry%1"_s.arg(i);
+        return {};
+    }
+    void dismissMessage(E2eDriver &d)
+    {
+        d.waitFor(u"alertDialog"_s);
+        d.click(u"dialogSubmit"_s);
+        d.waitGone(u"alertDialog"_s);
+    }
+
+    // The writes the site received, for a failure's message.
+    std::string writes() const
+    {
+        std::string out;
+        for (const auto &r : site.jira().requests())
+            if (r.method != u"GET"_s)
+                out += r.method.toStdString() + ' ' + r.path.toStdString() + ' ' + r.body.left(200).toStdString() + '\n';
+        return out;
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEditReadBackAfterAReload)
+{
+    E2eDriver &d = start();
+    const QString summary = u"Order new badges for the team"_s;
+
+    // Create by taps: the first project and type.
+    d.waitFor(u"railCreate"_s);
+    d.click(u"railCreate"_s);
+    d.waitFor(u"createScreenHome"_s);
+    d.waitFor(u"selectField_project"_s, 20000);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
+    d.waitFor(u"selectField_issueType"_s);
+    d.waitUntil([] { return false; }, 800);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+    d.waitFor(u"textInputField_summary"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    d.typeText(u"textInputField_summary"_s, summary);
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    const QList<QJsonObject> created = postedBodies(site, u"/rest/api/2/issue"_s) + postedBodies(site, u"/rest/api/3/issue"_s);
+    ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(created.first()[u"fields"_s][u"summary"_s].toString(), summary);
+    const QString key = project() + u"-4"_s; // the next key of the project
+    EXPECT_TRUE(d.text(u"createSuccessTitle"_s).contains(key)) << d.text(u"createSuccessTitle"_s).toStdString();
+
+    // The success dialog opens the issue, read back from the site.
+    d.click(u"createSuccessOpenIssue"_s);
+    d.waitFor(u"issueDetailsScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"issueDetailsScreen"_s), summary); }, 20000))
+        << "the page shows the summary the site gave back";
+    d.saveScreenshot(u"created_issue"_s);
+
+    // A comment, posted from the Comments tab, is there after a reload.
+    d.click(u"tab1"_s);
+    QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
+    // The composer's toolbar once the issue has told its project type.
+    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    d.waitUntil([] { return false; }, 500);
+    typeInto(d, composer, u"Badges ordered"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
+    d.saveScreenshot(u"comment_typed"_s);
+    press(firstNamed(composer, u"toolbarSend"_s));
+    QJsonObject posted;
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment"_s))
+                posted = QJsonDocument::fromJson(r.body).object();
+        return !posted.isEmpty();
+    }, 20000)) << writes();
+    EXPECT_TRUE(plainOf(posted.value(u"body"_s)).contains(u"Badges ordered"_s)) << QJsonDocument(posted).toJson().toStdString();
+    reload(d, key);
+    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"commentsPage"_s), u"Badges ordered"_s); }, 20000))
+        << "the comment came back after the reload";
+    d.saveScreenshot(u"comment_after_reload"_s);
+
+    // Its edit, saved from the comment's menu, is there after the next reload.
+    QQuickItem *comment = nullptr;
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (QQuickItem *item : named(d.find(u"commentsPage"_s), u"commentMenuButton"_s)) {
+            QQuickItem *card = item;
+            while (card && !card->objectName().startsWith(u"comment_"_s))
+                card = card->parentItem();
+            if (card && shows(card, u"Badges ordered"_s))
+                comment = card;
+        }
+        return comment != nullptr;
+    }, 10000));
+    // The thread may be rebuilt from here on: the comment is known by its id.
+    const QString commentId = comment->objectName().mid(QStringLiteral("comment_").size());
+    press(firstNamed(comment, u"commentMenuButton"_s));
+    QQuickItem *editEntry = d.waitFor(u"commentMenuEdit"_s, 5000);
+    QMetaObject::invokeMethod(editEntry, "triggered");
+    QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+    d.waitUntil([] { return false; }, 500);
+    typeInto(d, editScreen, u"Edited: "_s);
+    press(firstNamed(editScreen, u"toolbarSave"_s));
+    QJsonObject edited;
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"PUT"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment/"_s + commentId))
+                edited = QJsonDocument::fromJson(r.body).object();
+        return !edited.isEmpty();
+    }, 20000));
+    EXPECT_TRUE(plainOf(edited.value(u"body"_s)).startsWith(u"Edited: "_s)) << QJsonDocument(edited).toJson().toStdString();
+    EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+    reload(d, key);
+    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"commentsPage"_s), u"Edited: "_s); }, 20000))
+        << "the edit came back after the reload";
+    d.saveScreenshot(u"edited_comment_after_reload"_s);
+
+    // The advanced search's JQL finds it among the project's newest.
+    d.click(u"backButton"_s);
+    d.waitGone(u"issueDetailsScreen"_s, 20000);
+    d.saveScreenshot(u"after_the_issue"_s);
+    // Back on the create form the issue was opened from: it closes to the home screen.
+    if (d.find(u"createCloseButton"_s)) {
+        d.click(u"createCloseButton"_s);
+        d.waitGone(u"createScreenHome"_s, 20000);
+    }
+    d.waitFor(u"railSearch"_s, 20000);
+    d.click(u"railSearch"_s);
+    d.waitFor(u"advancedSearchForm"_s, 20000);
+    d.click(u"advancedSearchTab1"_s);
+    d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", QString(u"project = "_s + project() + u" ORDER BY created DESC"_s));
+    d.click(u"advancedSearchButton"_s);
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    d.saveScreenshot(u"found_by_jql"_s);
+}
+
+// The issue page's pencil edits the description; the saved text is what the page shows after its reload.
+TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-1"_s;
+    d.click(u"issueCardTap_"_s + key);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    d.waitFor(u"editButton"_s, 20000);
+    d.waitUntil([] { return false; }, 500);
+    d.click(u"editButton"_s);
+    d.waitFor(u"editScreen"_s, 15000);
+    QQuickItem *field = d.waitFor(u"markdownField_description"_s, 20000);
+    d.waitUntil([] { return false; }, 800);
+    field = d.waitFor(u"markdownField_description"_s);
+    QQuickItem *edit = firstNamed(field, u"quillTextEdit"_s);
+    ASSERT_NE(edit, nullptr);
+    edit->forceActiveFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000));
+    QTest::keyClick(app.view(), Qt::Key_End, Qt::ControlModifier);
+    for (const char c : QByteArray(" Badges are in."))
+        QTest::keyClick(app.view(), c);
+    d.waitUntil([] { return false; }, 800); // the description is written back after a pause
+    d.saveScreenshot(u"description_typed"_s);
+    d.click(u"editSaveButton"_s);
+    ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000)) << writes();
+    const QList<QJsonObject> puts = sentBodies(site, u"PUT"_s, u"/rest/api/2/issue/"_s + key) +
+                                    sentBodies(site, u"PUT"_s, u"/rest/api/3/issue/"_s + key);
+    ASSERT_EQ(puts.size(), 1) << writes();
+    const QString sentText = plainOf(puts.first()[u"fields"_s][u"description"_s]);
+    EXPECT_TRUE(sentText.contains(u"Badges are in."_s)) << QJsonDocument(puts.first()).toJson().toStdString();
+
+    const auto reads = [&] {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == u"GET"_s && r.path.endsWith(u"/issue/"_s + key);
+        return n;
+    };
+    const int before = reads();
+    d.click(u"refreshButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return reads() > before; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), u"Badges are in."_s); }, 20000))
+        << "the page shows the saved description";
+    d.saveScreenshot(u"description_after_reload"_s);
+}
+
+// Work logged from the card menu is in the issue's work log history, read from the site.
+TEST_P(DemoJourneysTest, loggedWorkIsInTheHistoryReadFromTheSite)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-1"_s;
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    openCardMenu(d, key);
+    const QString log = menuEntry(d, u"Log time"_s);
+    ASSERT_FALSE(log.isEmpty());
+    d.click(log);
+    d.waitFor(u"logWorkScreen"_s, 20000);
+    d.waitUntil([&] { return d.find(u"logWorkForm"_s) != nullptr; }, 15000);
+    d.saveScreenshot(u"log_work_opened"_s);
+    d.waitFor(u"logWorkForm"_s, 5000);
+    d.waitUntil([] { return false; }, 500);
+    d.typeText(u"timeSpentInput"_s, u"1h 30m"_s);
+    d.typeText(u"descriptionInput"_s, u"Ordered the badges"_s);
+    d.saveScreenshot(u"log_work_typed"_s);
+    d.click(u"pageAction"_s);
+    const QString worklogs = (cloud() ? u"/rest/api/3/issue/"_s : u"/rest/api/2/issue/"_s) + key + u"/worklog"_s;
+    ASSERT_TRUE(d.waitUntil([&] { return !sentBodies(site, u"POST"_s, worklogs).isEmpty(); }, 20000)) << writes();
+    const QList<QJsonObject> posts = sentBodies(site, u"POST"_s, worklogs);
+    ASSERT_EQ(posts.size(), 1) << writes();
+    EXPECT_EQ(posts.first()[u"timeSpentSeconds"_s].toInt(), 5400) << QJsonDocument(posts.first()).toJson().toStdString();
+    EXPECT_TRUE(plainOf(posts.first()[u"comment"_s]).contains(u"Ordered the badges"_s));
+    d.waitUntil([] { return false; }, 1500);
+    d.saveScreenshot(u"work_logged"_s);
+    if (d.find(u"alertDialog"_s))
+        dismissMessage(d);
+    if (d.find(u"logWorkScreen"_s)) {
+        d.click(u"backButton"_s);
+        d.waitGone(u"logWorkScreen"_s, 10000);
+    }
+
+    openCardMenu(d, key);
+    const QString history = menuEntry(d, u"View work logs"_s);
+    ASSERT_FALSE(history.isEmpty());
+    d.click(history);
+    d.waitFor(u"logWorkHistoryScreen"_s, 20000);
+    d.waitUntil([&] { return d.find(u"worklogTimeSpent"_s) != nullptr; }, 10000);
+    d.saveScreenshot(u"work_log_history_opened"_s);
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (QQuickItem *spent : named(d.find(u"logWorkHistoryScreen"_s), u"worklogTimeSpent"_s))
+            if (spent->property("text").toString().contains(u"1h 30m"_s))
+                return true;
+        return false;
+    }, 20000)) << "the history read from the site holds the work logged";
+    EXPECT_TRUE(shows(d.find(u"logWorkHistoryScreen"_s), site.signedInAccount().displayName)) << "by the signed-in user";
+    d.saveScreenshot(u"work_log_history"_s);
+}
+
+// The card menu links an issue to another; the issue page, reloaded, lists the link.
+TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-1"_s;
+    const QString other = project() + u"-2"_s;
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    openCardMenu(d, key);
+    const QString link = menuEntry(d, u"Link"_s);
+    ASSERT_FALSE(link.isEmpty());
+    d.click(link);
+    d.waitFor(u"issueLinkScreen"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 15000));
+    d.click(u"linkTypeCard"_s);
+    d.waitFor(u"linkTypeRow_0"_s, 5000);
+    d.click(u"linkTypeRow_0"_s);
+    d.waitFor(u"linkTypeCheck_0"_s, 3000);
+    d.click(u"dialogClose"_s);
+    d.waitGone(u"issueLinkTypesBottomSheet"_s);
+    d.click(u"pickedIssuesCard"_s);
+    d.waitFor(u"issuePickerCheck_"_s + other, 15000);
+    d.click(u"issuePickerCheck_"_s + other);
+    d.waitUntil([&] { return d.property(u"issuePickerCheck_"_s + other, "checked").toBool(); });
+    d.click(u"dialogClose"_s);
+    d.waitGone(u"issuePickerBottomSheet"_s);
+    d.waitFor(u"pickedIssue_"_s + other, 5000);
+    d.saveScreenshot(u"link_picked"_s);
+    d.click(u"issueLinkButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(u"pickedIssue_"_s + other, "outcome").toString() == u"linked"_s; }, 20000))
+        << writes();
+    const QList<QJsonObject> links = sentBodies(site, u"POST"_s, u"/rest/api/2/issueLink"_s);
+    ASSERT_EQ(links.size(), 1) << writes();
+    const QJsonObject sentLink = links.first();
+    EXPECT_TRUE((sentLink[u"inwardIssue"_s][u"key"_s].toString() == key && sentLink[u"outwardIssue"_s][u"key"_s].toString() == other) ||
+                (sentLink[u"inwardIssue"_s][u"key"_s].toString() == other && sentLink[u"outwardIssue"_s][u"key"_s].toString() == key))
+        << QJsonDocument(sentLink).toJson().toStdString();
+    if (d.find(u"alertDialog"_s))
+        dismissMessage(d);
+    d.click(u"issueLinkBack"_s);
+    d.waitGone(u"issueLinkScreen"_s, 10000);
+
+    // The issue page, read again, lists the other issue among its links.
+    d.click(u"issueCardTap_"_s + key);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    d.waitFor(u"refreshButton"_s, 20000);
+    d.click(u"refreshButton"_s);
+    QQuickItem *list = d.waitFor(u"sectionList"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        return d.find(u"linkedIssueRow_"_s + other) != nullptr;
+    }, 20000)) << "the reloaded page lists the link";
+    d.saveScreenshot(u"link_on_the_issue_page"_s);
+}
+
+// Another person's issue, found by its key with the advanced search's JQL, takes a vote from its page;
+// the page read again shows the vote.
+TEST_P(DemoJourneysTest, aVoteGivenOnTheIssuePageIsThereAfterAReload)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-5"_s; // reported by someone else
+    d.waitFor(u"railSearch"_s, 20000);
+    d.click(u"railSearch"_s);
+    d.waitFor(u"advancedSearchForm"_s, 20000);
+    d.click(u"advancedSearchTab1"_s);
+    d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", QString(u"key = "_s + key));
+    d.click(u"advancedSearchButton"_s);
+    d.waitFor(u"issueCardTap_"_s + key, 20000);
+    d.click(u"issueCardTap_"_s + key);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    const auto reveal = [&](const QString &name) {
+        QQuickItem *list = d.waitFor(u"sectionList"_s, 20000);
+        QQuickItem *item = nullptr;
+        d.waitUntil([&] {
+            item = d.find(name);
+            if (!item)
+                QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            return item != nullptr;
+        }, 10000);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        const QPointF at = item->mapToItem(list, QPointF(0, 0));
+        if (at.y() < 0 || at.y() + item->height() > list->height()) {
+            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
+            d.waitUntil([] { return false; }, 300);
+        }
+    };
+    reveal(u"sectionActionTap_votes"_s);
+    d.click(u"sectionActionTap_votes"_s);
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST"_s && r.path.endsWith(u"/issue/"_s + key + u"/votes"_s))
+                return true;
+        return false;
+    }, 20000)) << writes();
+    d.waitUntil([] { return false; }, 800);
+
+    const auto votesRead = [&] {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == u"GET"_s && (r.path.endsWith(u"/issue/"_s + key + u"/votes"_s) || r.path.endsWith(u"/issue/"_s + key));
+        return n;
+    };
+    const int before = votesRead();
+    d.click(u"refreshButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return votesRead() > before; }, 20000));
+    d.waitUntil([] { return false; }, 1000);
+    reveal(u"sectionAction_votes"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return d.find(u"sectionAction_votes"_s) && d.text(u"sectionAction_votes"_s) == u"Remove Vote"_s; }, 20000))
+        << "the reloaded page shows the vote: " << (d.find(u"sectionAction_votes"_s) ? d.text(u"sectionAction_votes"_s).toStdString() : "");
+    d.saveScreenshot(u"voted_after_reload"_s);
+}
+
+// The home list's card menu watches and deletes; the list read again from the site shows each. (The
+// demo's issues are the signed-in user's own, which the menu offers no vote for.)
+TEST_P(DemoJourneysTest, theCardMenuWatchesAndDeletesAndTheReloadedListShowsIt)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-2"_s;
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    const auto count = [&](const QString &method, const QString &pathEnd) {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == method && r.path.endsWith(pathEnd);
+        return n;
+    };
+    const auto reloadList = [&] {
+        const int before = count(u"POST"_s, cloud() ? u"/search/jql"_s : u"/search"_s) +
+                           count(u"GET"_s, cloud() ? u"/search/jql"_s : u"/search"_s);
+        d.click(u"issueListRefresh"_s);
+        EXPECT_TRUE(d.waitUntil([&] {
+            return count(u"POST"_s, cloud() ? u"/search/jql"_s : u"/search"_s) +
+                       count(u"GET"_s, cloud() ? u"/search/jql"_s : u"/search"_s) > before;
+        }, 20000)) << "the list was read again";
+        d.waitUntil([] { return false; }, 800);
+    };
+
+    // Watch: the site is told who watches; the reloaded list's menu offers to stop.
+    openCardMenu(d, key);
+    const QString watch = menuEntry(d, u"Watch issue"_s);
+    ASSERT_FALSE(watch.isEmpty()) << "the seed does not watch " << key.toStdString();
+    d.click(watch);
+    dismissMessage(d);
+    QByteArray watcher;
+    for (const auto &r : site.jira().requests())
+        if (r.method == u"POST"_s && r.path.endsWith(u"/issue/"_s + key + u"/watchers"_s))
+            watcher = r.body;
+    const QString me = cloud() ? site.signedInAccount().accountId : site.signedInAccount().username;
+    EXPECT_TRUE(watcher.contains(me.toUtf8())) << watcher.toStdString();
+    reloadList();
+    openCardMenu(d, key);
+    EXPECT_FALSE(menuEntry(d, u"Stop watching"_s).isEmpty()) << "the site remembered the watch";
+
+    // Delete, confirmed: the site forgets the issue and the reloaded list has no card for it.
+    const QString remove = menuEntry(d, u"Delete"_s);
+    ASSERT_FALSE(remove.isEmpty());
+    d.scrollIntoView(remove);
+    d.click(remove);
+    d.waitForScreen(u"issueDeleteConfirmation"_s);
+    d.click(u"issueDeleteConfirm"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return count(u"DELETE"_s, u"/issue/"_s + key) == 1; }, 20000)) << writes();
+    d.waitFor(u"alertDialog"_s, 20000);
+    d.click(u"dialogSubmit"_s);
+    d.waitGone(u"alertDialog"_s);
+    reloadList();
+    EXPECT_EQ(d.find(u"issueCard_"_s + key), nullptr) << "the reloaded list has no card for the deleted issue";
+    EXPECT_NE(d.find(u"issueCard_"_s + project() + u"-1"_s), nullptr);
+    d.saveScreenshot(u"list_after_delete_and_reload"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DemoJourneysTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+
+} // namespace demo_journeys_test

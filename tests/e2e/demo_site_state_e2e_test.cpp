@@ -1,0 +1,377 @@
+// The demo sites remember what the calls change for as long as they run, and
+// give it back through every read of the shape: an issue created gets the
+// next key of its project and is found by key, by id and by a search; an edit,
+// a transition, a comment, a worklog, a watch, a vote and a link read back as
+// written, in REST version 2 (texts) and version 3 (documents) alike; a
+// deleted issue is gone. Searches filter and sort by the query and refuse what
+// a site refuses; credentials other than the demo ones get the site's 401;
+// the error switches make a named call refuse, never answer or drop.
+
+#include "tests/e2e/support/demo_site.h"
+
+#include "app/app_util/common_functions.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace demo_site_state_test {
+
+struct StateAnswer {
+    int status = 0;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    bool finished = false;
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+    QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
+};
+
+QJsonObject doc(const QString &text)
+{
+    return QJsonObject{{u"type"_s, u"doc"_s},
+                       {u"version"_s, 1},
+                       {u"content"_s, QJsonArray{QJsonObject{
+                                          {u"type"_s, u"paragraph"_s},
+                                          {u"content"_s, QJsonArray{QJsonObject{{u"type"_s, u"text"_s},
+                                                                                {u"text"_s, text}}}}}}}};
+}
+
+QString docText(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    const QJsonObject o = value.toObject();
+    if (o.value(u"type"_s).toString() == u"text"_s)
+        return o.value(u"text"_s).toString();
+    QString out;
+    for (const auto &child : o.value(u"content"_s).toArray())
+        out += docText(child);
+    return out;
+}
+
+QStringList keysOf(const StateAnswer &a)
+{
+    QStringList keys;
+    for (const auto &issue : a.json().value(u"issues"_s).toArray())
+        keys << issue.toObject().value(u"key"_s).toString();
+    return keys;
+}
+
+class DemoSiteStateTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    QString project() const { return cloud() ? u"ABC"_s : u"DEMO"_s; }
+    QString first() const { return cloud() ? u"EX-1"_s : u"DEMO-1"_s; }
+    QString other() const { return cloud() ? u"EX-2"_s : u"DEMO-2"_s; }
+    // The version the shape reads issues through (Cloud: 3).
+    QString api() const { return site.url() + (cloud() ? u"/rest/api/3"_s : u"/rest/api/2"_s); }
+    QString v2() const { return site.url() + u"/rest/api/2"_s; }
+
+    StateAnswer send(const QByteArray &method, const QString &url, const QJsonValue &body = {},
+                const QString &authorization = {}, int waitMs = 10000)
+    {
+        QNetworkRequest request{QUrl(url)};
+        request.setRawHeader("Authorization", (authorization.isEmpty() ? site.authorization() : authorization).toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        QByteArray payload;
+        if (body.isObject())
+            payload = QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+        else if (body.isString())
+            payload = QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        QNetworkReply *reply = network.sendCustomRequest(request, method, payload);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        StateAnswer a;
+        a.finished = reply->isFinished();
+        if (!a.finished)
+            reply->abort();
+        a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        a.error = reply->error();
+        a.body = reply->readAll();
+        reply->deleteLater();
+        return a;
+    }
+
+    StateAnswer search(const QString &jql)
+    {
+        if (cloud())
+            return send("POST", api() + u"/search/jql"_s, QJsonObject{{u"jql"_s, jql}});
+        QUrlQuery q;
+        q.addQueryItem(u"jql"_s, QString::fromUtf8(QUrl::toPercentEncoding(jql)));
+        return send("GET", api() + u"/search?"_s + q.toString(QUrl::FullyEncoded));
+    }
+
+    QString create(const QString &summary, const QString &description)
+    {
+        const StateAnswer a = send("POST", api() + u"/issue"_s,
+                              QJsonObject{{u"fields"_s, QJsonObject{{u"project"_s, QJsonObject{{u"key"_s, project()}}},
+                                                                   {u"issuetype"_s, QJsonObject{{u"id"_s, u"10001"_s}}},
+                                                                   {u"summary"_s, summary},
+                                                                   {u"description"_s, cloud() ? QJsonValue(doc(description))
+                                                                                              : QJsonValue(description)}}}});
+        EXPECT_EQ(a.status, 201) << a.body.toStdString();
+        return a.json().value(u"key"_s).toString();
+    }
+
+    QNetworkAccessManager network;
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+};
+
+TEST_P(DemoSiteStateTest, aCreatedIssueIsFoundEditedAndDeletedThroughEveryRead)
+{
+    const QString key = create(u"Quarterly report"_s, u"First words"_s);
+    EXPECT_EQ(key, project() + (cloud() ? u"-2"_s : u"-4"_s)) << "the next key of the project";
+
+    StateAnswer issue = send("GET", api() + u"/issue/"_s + key);
+    ASSERT_EQ(issue.status, 200);
+    const QString id = issue.json().value(u"id"_s).toString();
+    EXPECT_EQ(docText(issue.json()[u"fields"_s][u"description"_s]), u"First words"_s);
+    EXPECT_EQ(issue.json()[u"fields"_s][u"status"_s][u"name"_s].toString(), u"To Do"_s);
+    EXPECT_EQ(send("GET", api() + u"/issue/"_s + id).json().value(u"key"_s).toString(), key) << "by id";
+
+    EXPECT_TRUE(keysOf(search(u"project = "_s + project())).contains(key));
+    EXPECT_EQ(keysOf(search(u"text ~ \"quarterly\""_s)), QStringList{key});
+    EXPECT_EQ(keysOf(search(u"key = "_s + key)), QStringList{key});
+
+    // An edit through version 2 (a text) reads back through both versions.
+    ASSERT_EQ(send("PUT", v2() + u"/issue/"_s + key,
+                   QJsonObject{{u"fields"_s, QJsonObject{{u"description"_s, u"Second words"_s}}}})
+                  .status,
+              204);
+    const QJsonValue v2Description = send("GET", v2() + u"/issue/"_s + key).json()[u"fields"_s][u"description"_s];
+    EXPECT_TRUE(v2Description.isString());
+    EXPECT_EQ(v2Description.toString(), u"Second words"_s);
+    if (cloud()) {
+        const QJsonValue v3Description = send("GET", api() + u"/issue/"_s + key).json()[u"fields"_s][u"description"_s];
+        EXPECT_EQ(v3Description[u"type"_s].toString(), u"doc"_s);
+        EXPECT_EQ(docText(v3Description), u"Second words"_s);
+    }
+    // A transition changes the status the issue and the search show.
+    const QJsonArray transitions = send("GET", api() + u"/issue/"_s + key + u"/transitions"_s)
+                                       .json()
+                                       .value(u"transitions"_s)
+                                       .toArray();
+    ASSERT_FALSE(transitions.isEmpty());
+    const QJsonObject last = transitions.last().toObject();
+    ASSERT_EQ(send("POST", api() + u"/issue/"_s + key + u"/transitions"_s,
+                   QJsonObject{{u"transition"_s, QJsonObject{{u"id"_s, last.value(u"id"_s)}}}})
+                  .status,
+              204);
+    const QString status = last[u"to"_s][u"name"_s].toString();
+    EXPECT_EQ(send("GET", api() + u"/issue/"_s + key).json()[u"fields"_s][u"status"_s][u"name"_s].toString(), status);
+    EXPECT_EQ(keysOf(search(u"project = "_s + project() + u" AND status = \""_s + status + u"\""_s)).count(key), 1);
+
+    EXPECT_EQ(send("DELETE", api() + u"/issue/"_s + key).status, 204);
+    EXPECT_EQ(send("GET", api() + u"/issue/"_s + key).status, 404);
+    EXPECT_FALSE(keysOf(search(u"project = "_s + project())).contains(key));
+    const QString next = create(u"Another"_s, u"x"_s);
+    EXPECT_GT(next.section(u'-', 1).toInt(), key.section(u'-', 1).toInt()) << "a deleted issue's key is not given again";
+}
+
+TEST_P(DemoSiteStateTest, commentsAndWorklogsReadBackInBothVersions)
+{
+    const QString comments = api() + u"/issue/"_s + first() + u"/comment"_s;
+    const QJsonArray seeded = send("GET", v2() + u"/issue/"_s + first() + u"/comment"_s).json()[u"comments"_s].toArray();
+    ASSERT_EQ(seeded.size(), 2);
+    for (const auto &c : seeded)
+        EXPECT_TRUE(c[u"body"_s].isString()) << "version 2 gives comments as text";
+
+    const StateAnswer added = send("POST", comments,
+                              QJsonObject{{u"body"_s, cloud() ? QJsonValue(doc(u"Looks good"_s)) : QJsonValue(u"Looks good"_s)}});
+    ASSERT_EQ(added.status, 201) << added.body.toStdString();
+    const QString id = added.json().value(u"id"_s).toString();
+    ASSERT_EQ(send("PUT", comments + u'/' + id,
+                   QJsonObject{{u"body"_s, cloud() ? QJsonValue(doc(u"Looks better"_s)) : QJsonValue(u"Looks better"_s)}})
+                  .status,
+              200);
+    QJsonArray now = send("GET", comments).json()[u"comments"_s].toArray();
+    ASSERT_EQ(now.size(), 3);
+    EXPECT_EQ(docText(now.last()[u"body"_s]), u"Looks better"_s);
+    EXPECT_EQ(now.last()[u"body"_s].isObject(), cloud()) << "version 3 gives documents";
+    EXPECT_EQ(send("GET", v2() + u"/issue/"_s + first() + u"/comment"_s).json()[u"comments"_s][2][u"body"_s].toString(),
+              u"Looks better"_s);
+    EXPECT_EQ(send("GET", api() + u"/issue/"_s + first()).json()[u"fields"_s][u"comment"_s][u"total"_s].toInt(), 3);
+    EXPECT_EQ(send("DELETE", comments + u'/' + id).status, 204);
+    EXPECT_EQ(send("GET", comments).json()[u"total"_s].toInt(), 2);
+
+    const QString worklogs = v2() + u"/issue/"_s + first() + u"/worklog"_s;
+    const StateAnswer logged = send("POST", worklogs, QJsonObject{{u"timeSpent"_s, u"1h 30m"_s}, {u"comment"_s, u"Pairing"_s}});
+    ASSERT_EQ(logged.status, 201);
+    EXPECT_EQ(logged.json().value(u"timeSpentSeconds"_s).toInt(), 5400);
+    const QString worklogId = logged.json().value(u"id"_s).toString();
+    ASSERT_EQ(send("PUT", worklogs + u'/' + worklogId, QJsonObject{{u"timeSpentSeconds"_s, 7200}}).status, 200);
+    const QJsonArray history = send("GET", worklogs).json()[u"worklogs"_s].toArray();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history.at(0)[u"timeSpent"_s].toString(), u"2h"_s);
+    EXPECT_EQ(send("POST", worklogs, QJsonObject{{u"timeSpent"_s, u"soon"_s}}).status, 400) << "no time spent";
+    EXPECT_EQ(send("DELETE", worklogs + u'/' + worklogId).status, 204);
+    EXPECT_EQ(send("GET", worklogs).json()[u"total"_s].toInt(), 0);
+}
+
+TEST_P(DemoSiteStateTest, watchesVotesAndLinksAreRemembered)
+{
+    const QString issue = api() + u"/issue/"_s + other();
+    const QString me = cloud() ? site.signedInAccount().accountId : site.signedInAccount().username;
+    const bool watching = send("GET", issue + u"/watchers"_s).json().value(u"isWatching"_s).toBool();
+    if (watching)
+        ASSERT_EQ(send("DELETE", issue + (cloud() ? u"/watchers?accountId="_s : u"/watchers?username="_s) + me).status, 204);
+    EXPECT_FALSE(send("GET", issue + u"/watchers"_s).json().value(u"isWatching"_s).toBool());
+    ASSERT_EQ(send("POST", issue + u"/watchers"_s, QJsonValue(me)).status, 204);
+    EXPECT_TRUE(send("GET", issue + u"/watchers"_s).json().value(u"isWatching"_s).toBool());
+    EXPECT_TRUE(send("GET", issue).json()[u"fields"_s][u"watches"_s][u"isWatching"_s].toBool());
+
+    // Votes are written through version 2 and read through both.
+    const int votes = send("GET", v2() + u"/issue/"_s + other() + u"/votes"_s).json().value(u"votes"_s).toInt();
+    send("DELETE", v2() + u"/issue/"_s + other() + u"/votes"_s);
+    ASSERT_EQ(send("POST", v2() + u"/issue/"_s + other() + u"/votes"_s).status, 204);
+    const QJsonObject read = send("GET", issue + u"/votes"_s).json();
+    EXPECT_TRUE(read.value(u"hasVoted"_s).toBool());
+    EXPECT_GE(read.value(u"votes"_s).toInt(), votes);
+
+    const QJsonArray types = send("GET", v2() + u"/issueLinkType"_s).json()[u"issueLinkTypes"_s].toArray();
+    ASSERT_FALSE(types.isEmpty());
+    const QString type = types.at(0)[u"name"_s].toString();
+    ASSERT_EQ(send("POST", v2() + u"/issueLink"_s,
+                   QJsonObject{{u"type"_s, QJsonObject{{u"name"_s, type}}},
+                               {u"inwardIssue"_s, QJsonObject{{u"key"_s, first()}}},
+                               {u"outwardIssue"_s, QJsonObject{{u"key"_s, other()}}}})
+                  .status,
+              201);
+    const QJsonArray links = send("GET", issue).json()[u"fields"_s][u"issuelinks"_s].toArray();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links.at(0)[u"outwardIssue"_s][u"key"_s].toString(), first());
+    EXPECT_EQ(send("GET", api() + u"/issue/"_s + first()).json()[u"fields"_s][u"issuelinks"_s][0][u"inwardIssue"_s][u"key"_s]
+                  .toString(),
+              other());
+    EXPECT_EQ(send("DELETE", v2() + u"/issueLink/"_s + links.at(0)[u"id"_s].toString()).status, 204);
+    EXPECT_TRUE(send("GET", issue).json()[u"fields"_s][u"issuelinks"_s].toArray().isEmpty());
+    EXPECT_EQ(send("POST", v2() + u"/issueLink"_s,
+                   QJsonObject{{u"type"_s, QJsonObject{{u"name"_s, type}}},
+                               {u"inwardIssue"_s, QJsonObject{{u"key"_s, first()}}},
+                               {u"outwardIssue"_s, QJsonObject{{u"key"_s, QString(project() + u"-999"_s)}}}})
+                  .status,
+              404);
+}
+
+TEST_P(DemoSiteStateTest, searchesFilterSortAndRefuseAsASiteDoes)
+{
+    const QStringList all = keysOf(search(QString()));
+    ASSERT_GE(all.size(), 3);
+    QStringList descending = keysOf(search(u"project = "_s + first().section(u'-', 0, 0) + u" ORDER BY key DESC"_s));
+    ASSERT_GE(descending.size(), 2);
+    EXPECT_TRUE(descending.first().endsWith(u"-3"_s)) << descending.join(u',').toStdString();
+    EXPECT_TRUE(descending.last().endsWith(u"-1"_s));
+    EXPECT_EQ(keysOf(search(u"key = "_s + first())), QStringList{first()});
+    EXPECT_EQ(keysOf(search(u"issuekey in ("_s + first() + u", "_s + other() + u") ORDER BY key ASC"_s)),
+              (QStringList{first(), other()}));
+    const QString someone = cloud() ? u"5b10ac8d82e05b22cc7d4ef5"_s : u"lee.okafor"_s;
+    const QStringList theirs = keysOf(search(u"assignee = "_s + someone));
+    const QStringList others = keysOf(search(u"assignee != "_s + someone + u" OR assignee is EMPTY"_s));
+    const QString third = first().section(u'-', 0, 0) + u"-3"_s;
+    EXPECT_TRUE(theirs.contains(third));
+    EXPECT_FALSE(theirs.contains(first()));
+    EXPECT_TRUE(others.contains(first()));
+    for (const QString &k : theirs)
+        EXPECT_FALSE(others.contains(k)) << k.toStdString();
+    EXPECT_EQ(keysOf(search(u"assignee = currentUser()"_s)), all) << "the home list shows every issue of the demo";
+    const QStringList done = keysOf(search(u"status = Done"_s));
+    EXPECT_TRUE(done.contains(third));
+    EXPECT_FALSE(done.contains(first()));
+
+    for (const QString &refused : QStringList{u"key = 'notakey'"_s, u"key = "_s + project() + u"-999"_s}) {
+        const StateAnswer a = search(refused);
+        EXPECT_EQ(a.status, 400) << refused.toStdString();
+        EXPECT_FALSE(a.json().value(u"errorMessages"_s).toArray().isEmpty()) << a.body.toStdString();
+    }
+    EXPECT_EQ(search(u"key = 'notakey'"_s).json()[u"errorMessages"_s][0].toString(),
+              u"The issue key 'notakey' for field 'key' is invalid."_s);
+    EXPECT_EQ(keysOf(search(u"text ~ 'notakey'"_s)), QStringList{}) << "the list search's fallback is answered";
+    const QString request = first().section(u'-', 0, 0) + u"-7"_s;
+    EXPECT_EQ(keysOf(search(u"project = "_s + first().section(u'-', 0, 0) +
+                            u" AND issuetype = \"Service Request\" ORDER BY created DESC"_s)),
+              QStringList{request})
+        << "a queue's query finds the service-desk request";
+    EXPECT_EQ(keysOf(search(u"key = "_s + request)), QStringList{request});
+}
+
+TEST_P(DemoSiteStateTest, onlyTheDemoCredentialsSignIn)
+{
+    const DemoCredentials c = demoCredentials();
+    const auto basic = [](const QString &user, const QString &secret) {
+        return CommonFunctions::buildBasicWithEncodedString(user + u':' + secret);
+    };
+    const QString myself = v2() + u"/myself"_s;
+    QList<QString> accepted, refused;
+    if (cloud()) {
+        accepted = {basic(c.cloudEmail, c.cloudApiToken)};
+        refused = {basic(c.cloudEmail, u"wrong"_s), basic(u"someone@example.com"_s, c.cloudApiToken),
+                   u"Bearer "_s + c.cloudApiToken};
+    } else {
+        accepted = {u"Bearer "_s + c.dataCenterToken, basic(c.dataCenterUser, c.dataCenterPassword),
+                    basic(c.dataCenterUser, c.dataCenterToken)};
+        refused = {u"Bearer wrong"_s, basic(c.dataCenterUser, u"wrong"_s), basic(u"someone"_s, c.dataCenterPassword)};
+    }
+    for (const QString &authorization : accepted)
+        EXPECT_EQ(send("GET", myself, {}, authorization).status, 200) << authorization.toStdString();
+    for (const QString &authorization : refused) {
+        const StateAnswer a = send("GET", myself, {}, authorization);
+        EXPECT_EQ(a.status, 401) << authorization.toStdString();
+        EXPECT_FALSE(a.json().value(u"errorMessages"_s).toArray().isEmpty());
+    }
+}
+
+TEST_P(DemoSiteStateTest, errorSwitchesRefuseHangOrDropANamedCall)
+{
+    const QString issue = api() + u"/issue/"_s + first();
+    site.refuse(u"GET"_s, QUrl(issue).path(), 503, u"Down for maintenance"_s);
+    StateAnswer a = send("GET", issue);
+    EXPECT_EQ(a.status, 503);
+    EXPECT_EQ(a.json()[u"errorMessages"_s][0].toString(), u"Down for maintenance"_s);
+    EXPECT_EQ(send("GET", api() + u"/issue/"_s + other()).status, 200) << "other calls answer";
+
+    site.clearFailures();
+    site.dropConnection(u"*"_s, QUrl(issue).path());
+    a = send("GET", issue);
+    EXPECT_TRUE(a.finished);
+    EXPECT_NE(a.error, QNetworkReply::NoError);
+    EXPECT_EQ(a.status, 0);
+
+    site.clearFailures();
+    site.neverAnswer(u"GET"_s, QUrl(issue).path());
+    EXPECT_FALSE(send("GET", issue, {}, {}, 1500).finished);
+
+    site.clearFailures();
+    EXPECT_EQ(send("GET", issue).status, 200);
+
+    const QList<fake::Route> parsed =
+        DemoSite::failuresFrom(u"GET /rest/api/2/myself=500:Site is down; POST /rest/api/2/issue=timeout;* /x=drop"_s);
+    ASSERT_EQ(parsed.size(), 3);
+    EXPECT_EQ(parsed.at(0).status, 500);
+    EXPECT_TRUE(parsed.at(0).body.contains("Site is down"));
+    EXPECT_GT(parsed.at(1).delayMs, 60000);
+    EXPECT_TRUE(parsed.at(2).drop);
+    EXPECT_EQ(parsed.at(2).method, u"*"_s);
+    for (const QString &bad : {u"GET /x"_s, u"GET /x=abc"_s, u"/x=500"_s, u"GET x=500"_s})
+        EXPECT_THROW(DemoSite::failuresFrom(bad), std::runtime_error) << bad.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DemoSiteStateTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
+                         shapeName);
+
+} // namespace demo_site_state_test

@@ -1,0 +1,1097 @@
+"""The remembered state of a demo site, for fake_jira.py's --state mode.
+
+A demo site's routes carry "seed": true. Such a route is not only a fixed
+answer: its body is where the state of the resource it names begins. The state
+answers the calls on issues (read, create, edit, delete, transition, assign),
+their comments, worklogs, watchers and votes, issue links and the searches, in
+REST version 2 (texts in wiki markup) and version 3 (texts as documents) from
+one data set, for as long as the process runs. A route without "seed" (one a
+test puts in front) answers before the state, as before.
+
+The state is kept as changes over the seeds: an issue read back is its seed
+body (the route that matched the read, so a read with a query of its own keeps
+its own body) with the fields written since, its comments, worklogs, watchers,
+votes and links put in, or, for an issue created in this run, a body built
+from what the create sent.
+"""
+
+import copy
+import html
+import json
+import re
+import threading
+import time
+from base64 import b64decode
+from urllib.parse import parse_qs
+
+from demo_jql import JqlError, filter_and_sort, selects_by_more_than_project
+
+ISSUE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)(?:/(comment|worklog|watchers|votes|transitions|assignee|editmeta)"
+                        r"(?:/([^/]+))?)?$")
+CREATE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue$")
+SEARCH_PATH = re.compile(r"^/rest/api/(2|3|latest)/search(?:/jql)?$")
+USER_SEARCH_PATH = re.compile(r"^/rest/(?:api/(?:2|3|latest)/user/(?:search|assignable/search|viewissue/search|picker)|"
+                              r"api/3/users/search|internal/2/user/mention/search|api/1\.0/users/picker)$")
+# Pictures of users, projects, issue types and request types the seeds name without serving them.
+AVATAR_PATH = re.compile(r"^(?:/secure/(?:useravatar|viewavatar|projectavatar)|/servicedesk/customershim/secure/viewavatar|"
+                         r"/rest/api/(?:2|3)/universal_avatar/view/.+)$")
+LINK_TYPE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLinkType$")
+LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLink(?:/([^/]+))?$")
+KEY = re.compile(r"^([A-Z][A-Z0-9_]*)-(\d+)$")
+
+NO_ISSUE = "Issue does not exist or you do not have permission to see it."
+DOC_FIELDS = ("description", "environment")
+
+
+def json_answer(status, value):
+    payload = b"" if value is None else json.dumps(value).encode("utf-8")
+    return status, {"Content-Type": "application/json;charset=UTF-8"}, payload
+
+
+def jira_error(status, *messages, errors=None):
+    return json_answer(status, {"errorMessages": list(messages), "errors": errors or {}})
+
+
+def now_text():
+    return time.strftime("%Y-%m-%dT%H:%M:%S.000+0000", time.gmtime())
+
+
+# Text in wiki markup / plain text <-> an Atlassian document.
+
+def to_doc(text):
+    content = []
+    for block in str(text).split("\n\n"):
+        nodes = []
+        for i, line in enumerate(block.split("\n")):
+            if i:
+                nodes.append({"type": "hardBreak"})
+            if line:
+                nodes.append({"type": "text", "text": line})
+        content.append({"type": "paragraph", "content": nodes} if nodes else {"type": "paragraph"})
+    return {"type": "doc", "version": 1, "content": content}
+
+
+def to_text(node):
+    if isinstance(node, str):
+        return node
+    if not isinstance(node, dict):
+        return ""
+    kind = node.get("type")
+    if kind == "text":
+        return node.get("text", "")
+    if kind == "hardBreak":
+        return "\n"
+    if kind in ("mention", "emoji", "status", "date", "inlineCard"):
+        attrs = node.get("attrs", {})
+        return attrs.get("text") or attrs.get("shortName") or attrs.get("url") or ""
+    parts = [to_text(child) for child in node.get("content", [])]
+    if kind in ("doc", "bulletList", "orderedList", "table", "tableRow", "blockquote", "panel",
+                "expand", "layoutSection", "layoutColumn"):
+        return "\n\n".join(p for p in parts if p is not None) if kind == "doc" else "\n".join(parts)
+    if kind == "listItem":
+        return "* " + "".join(parts)
+    return "".join(parts)
+
+
+def is_doc(value):
+    return isinstance(value, dict) and value.get("type") == "doc"
+
+
+def rendered(text):
+    return "".join("<p>" + html.escape(block).replace("\n", "<br/>") + "</p>" for block in str(text).split("\n\n"))
+
+
+def in_version(value, version, field=None, seed_value=None):
+    """A field's stored value as version `version` of the API gives it."""
+    if version == "3":
+        if isinstance(value, str) and (field in DOC_FIELDS or is_doc(seed_value)):
+            return to_doc(value)
+        return value
+    if is_doc(value):
+        return to_text(value)
+    return value
+
+
+class DemoState:
+    def __init__(self, config):
+        self.lock = threading.RLock()
+        self.shape = config.get("shape", "datacenter")
+        self.credentials = config.get("credentials", {})
+        self.picture = config.get("placeholderPicture")  # a PNG for the avatars no seed serves
+        self.created = {}      # key -> issue body (version 2 form) made by a create
+        self.ids = {}          # id -> key, of created issues
+        self.deleted = set()
+        self.fields = {}       # key -> {field: value as written}
+        self.comments = {}     # key -> [comment] once touched
+        self.worklogs = {}     # key -> [worklog] once touched
+        self.watchers = {}     # key -> [user] once touched
+        self.votes = {}        # key -> [user] once touched
+        self.links = {}        # key -> [issuelinks entry] added in this run
+        self.removed_links = set()
+        self.link_index = {}   # link id -> (outward key, inward key, type)
+        self.counter = 30000
+        self.routes = []
+        self.marks = {}        # id(store) -> {key: the seed texts the store's entry was read from}
+
+    # ----- credentials
+
+    def authorized(self, path, headers):
+        """False when a call to Jira's REST API signs in with something that is not a demo credential.
+
+        Only Jira's own API is checked: an add-on with a service of its own (Tempo's, with a token of its
+        own) and the pictures are not."""
+        if not self.credentials or not path.startswith("/rest/") or path.startswith("/rest/tempo"):
+            return True
+        value = headers.get("Authorization")
+        if value is None:
+            return True
+        scheme, _, token = value.partition(" ")
+        c = self.credentials
+        if scheme.lower() == "bearer":
+            return token == c.get("personalAccessToken") and self.shape == "datacenter"
+        if scheme.lower() == "basic":
+            try:
+                user, _, secret = b64decode(token).decode("utf-8").partition(":")
+            except (ValueError, UnicodeDecodeError):
+                return False
+            if self.shape == "cloud":
+                return user == c.get("email") and secret == c.get("apiToken")
+            return user == c.get("user") and secret in (c.get("password"), c.get("personalAccessToken"))
+        return False
+
+    # ----- seeds
+
+    def seed_body(self, method, path, query=None, route_matches=None):
+        text = self.seed_raw(method, path, query, route_matches)
+        return None if text is None else json.loads(text)
+
+    def seed_raw(self, method, path, query=None, route_matches=None):
+        """The text of the first seed answering `method` on `path` (without a query of its own unless asked)."""
+        for r in self.routes:
+            if not r.get("seed") or r.get("method", "GET") not in ("*", method) or r.get("path") != path:
+                continue
+            if query is None and (r.get("queryMatch") or "query" in r or r.get("bodyMatch")):
+                continue
+            if query is not None and route_matches and not route_matches(r):
+                continue
+            body = r.get("body")
+            if body is None and "bodyFile" in r:
+                try:
+                    with open(r["bodyFile"], "r", encoding="utf-8") as f:
+                        body = f.read()
+                except OSError:
+                    continue
+            try:
+                json.loads(body or "null")
+            except ValueError:
+                continue
+            return body or "null"
+        return None
+
+    def fresh(self, store, key, *paths):
+        """Whether `store` holds `key` from the seeds as they are now. A test that rewrites a seed route
+        sets what the site holds: the part is then read again from the new seed."""
+        mark = tuple(self.seed_raw("GET", p) for p in paths)
+        marks = self.marks.setdefault(id(store), {})
+        if key in store and marks.get(key) == mark:
+            return True
+        marks[key] = mark
+        return False
+
+    def me(self):
+        return self.seed_body("GET", "/rest/api/2/myself") or self.seed_body("GET", "/rest/api/3/myself") or {}
+
+    def search_seed_issues(self):
+        for path in ("/rest/api/2/search", "/rest/api/3/search/jql", "/rest/api/3/search"):
+            body = self.seed_body("*", path)
+            if body:
+                return body.get("issues", [])
+        return []
+
+    def seed_issue(self, ref, prefer="2"):
+        """The seed body of an issue (by key or id), in either version's form, and that version."""
+        order = (prefer, "3" if prefer == "2" else "2")
+        for version in order:
+            body = self.seed_body("GET", "/rest/api/%s/issue/%s" % (version, ref))
+            if body:
+                return body, version
+        for issue in self.search_seed_issues():
+            if ref in (issue.get("key"), issue.get("id")):
+                return issue, "3" if self.shape == "cloud" else "2"
+        return None, None
+
+    def key_of(self, ref):
+        if ref in self.created:
+            return ref
+        if ref in self.ids:
+            return self.ids[ref]
+        body, _ = self.seed_issue(ref)
+        if body and body.get("key"):
+            return body["key"]
+        return ref if KEY.match(ref) else None
+
+    def exists(self, key):
+        return key is not None and key not in self.deleted and (key in self.created or self.seed_issue(key)[0] is not None)
+
+    def issue_body(self, key, version):
+        if key in self.created:
+            return copy.deepcopy(self.created[key])
+        body, seed_version = self.seed_issue(key, version)
+        body = copy.deepcopy(body)
+        if body and seed_version != version:
+            for name, value in body.get("fields", {}).items():
+                body["fields"][name] = in_version(value, version, name)
+        return body
+
+    def next_id(self):
+        self.counter += 1
+        return str(self.counter)
+
+    def user(self, ref):
+        """A user's body from the seeds, for a name, key or account id the client sent."""
+        if not ref:
+            return None
+        me = self.me()
+        if ref in (me.get("name"), me.get("key"), me.get("accountId")):
+            return me
+        for version in ("2", "3"):
+            for r in self.routes:
+                if r.get("seed") and r.get("path") == "/rest/api/%s/user" % version:
+                    wanted = r.get("queryMatch", {})
+                    if ref in wanted.values():
+                        return self.seed_body("GET", r["path"], {}, lambda x, w=wanted: x.get("queryMatch") == w)
+        return {"name": ref, "accountId": ref, "key": ref, "displayName": ref}
+
+    # ----- the reads of an issue's parts, seeded on first use
+
+    def comment_list(self, key):
+        if not self.fresh(self.comments, key, "/rest/api/2/issue/%s/comment" % key,
+                          "/rest/api/3/issue/%s/comment" % key):
+            v2 = self.seed_body("GET", "/rest/api/2/issue/%s/comment" % key)
+            v3 = self.seed_body("GET", "/rest/api/3/issue/%s/comment" % key)
+            if not v2 and not v3:
+                issue = self.issue_body(key, "2") or {}
+                v2 = issue.get("fields", {}).get("comment")
+            by_id = {}
+            order = []
+            for version, body in (("2", v2), ("3", v3)):
+                for c in (body or {}).get("comments", []):
+                    entry = by_id.get(c.get("id"))
+                    if entry is None:
+                        entry = by_id[c.get("id")] = {"raw": {}}
+                        order.append(c.get("id"))
+                    entry["raw"][version] = c
+                    if version == "2" and isinstance(c.get("body"), str):
+                        entry["text"] = c["body"]
+                        if c.get("renderedBody"):
+                            entry["rendered"] = c["renderedBody"]
+                    if is_doc(c.get("body")):
+                        entry["doc"] = c["body"]
+            for entry in by_id.values():
+                if "text" not in entry:
+                    entry["text"] = to_text(entry.get("doc", ""))
+            self.comments[key] = [by_id[i] for i in order]
+        return self.comments[key]
+
+    def comment_out(self, entry, version, expand=""):
+        raw = copy.deepcopy(entry["raw"].get(version) or entry["raw"].get("2") or entry["raw"].get("3") or {})
+        if version == "3":
+            raw["body"] = entry.get("doc") or to_doc(entry["text"])
+            raw.pop("renderedBody", None)
+        else:
+            raw["body"] = entry["text"]
+            if "renderedBody" in expand or "renderedBody" in raw or entry.get("rendered"):
+                raw["renderedBody"] = entry.get("rendered") or rendered(entry["text"])
+        return raw
+
+    def worklog_list(self, key):
+        if not self.fresh(self.worklogs, key, "/rest/api/2/issue/%s/worklog" % key):
+            body = self.seed_body("GET", "/rest/api/2/issue/%s/worklog" % key)
+            if not body:
+                issue = self.issue_body(key, "2") or {}
+                body = issue.get("fields", {}).get("worklog") or {}
+            self.worklogs[key] = copy.deepcopy(body.get("worklogs", []))
+        return self.worklogs[key]
+
+    def watcher_list(self, key):
+        if not self.fresh(self.watchers, key, "/rest/api/2/issue/%s/watchers" % key,
+                          "/rest/api/3/issue/%s/watchers" % key):
+            body = None
+            for version in ("2", "3"):
+                body = body or self.seed_body("GET", "/rest/api/%s/issue/%s/watchers" % (version, key))
+            if body:
+                self.watchers[key] = copy.deepcopy(body.get("watchers", []))
+                if body.get("isWatching") and not any(self.is_me(u) for u in self.watchers[key]):
+                    self.watchers[key].append(self.me())
+            else:
+                issue = self.issue_body(key, "2") or {}
+                watches = issue.get("fields", {}).get("watches") or {}
+                self.watchers[key] = [self.me()] if watches.get("isWatching") else []
+                others = max(0, int(watches.get("watchCount", 0)) - len(self.watchers[key]))
+                self.watchers[key] += [{"displayName": "", "name": "", "accountId": ""}] * others
+        return self.watchers[key]
+
+    def voter_list(self, key):
+        if not self.fresh(self.votes, key, "/rest/api/2/issue/%s/votes" % key, "/rest/api/3/issue/%s/votes" % key):
+            body = None
+            for version in ("2", "3"):
+                body = body or self.seed_body("GET", "/rest/api/%s/issue/%s/votes" % (version, key))
+            if not body:
+                issue = self.issue_body(key, "2") or {}
+                body = issue.get("fields", {}).get("votes") or {}
+            voters = copy.deepcopy(body.get("voters", []))
+            if body.get("hasVoted") and not any(self.is_me(u) for u in voters):
+                voters.append(self.me())
+            while len(voters) < int(body.get("votes", 0) or 0):
+                voters.append({"displayName": "", "name": "", "accountId": ""})
+            self.votes[key] = voters
+        return self.votes[key]
+
+    def is_me(self, user):
+        me = self.me()
+        if not isinstance(user, dict):
+            return False
+        for member in ("accountId", "name", "key"):
+            if user.get(member) and user.get(member) == me.get(member):
+                return True
+        return False
+
+    # ----- an issue as the state has it
+
+    def patched(self, key, body, version, site):
+        body = copy.deepcopy(body)
+        fields = body.setdefault("fields", {})
+        for name, value in self.fields.get(key, {}).items():
+            seed_value = fields.get(name)
+            fields[name] = in_version(value, version, name, seed_value)
+            if isinstance(body.get("renderedFields"), dict) and name in body["renderedFields"]:
+                text = in_version(value, "2", name)
+                body["renderedFields"][name] = rendered(text) if isinstance(text, str) else text
+        if key in self.comments and "comment" in fields:
+            listed = [self.comment_out(c, version) for c in self.comments[key]]
+            fields["comment"] = dict(fields.get("comment") or {}, comments=listed, total=len(listed),
+                                     maxResults=max(len(listed), 50), startAt=0)
+            if isinstance(body.get("renderedFields"), dict) and "comment" in body["renderedFields"]:
+                body["renderedFields"]["comment"] = dict(
+                    body["renderedFields"]["comment"] or {},
+                    comments=[dict(self.comment_out(c, "2"), body=rendered(c["text"])) for c in self.comments[key]])
+        if key in self.worklogs and "worklog" in fields:
+            fields["worklog"] = dict(fields.get("worklog") or {},
+                                     worklogs=[self.worklog_out(w, version) for w in self.worklogs[key]],
+                                     total=len(self.worklogs[key]), maxResults=max(20, len(self.worklogs[key])),
+                                     startAt=0)
+        if key in self.worklogs and isinstance(fields.get("timetracking"), dict):
+            spent = sum(int(w.get("timeSpentSeconds", 0)) for w in self.worklogs[key])
+            fields["timetracking"]["timeSpentSeconds"] = spent
+            fields["timetracking"]["timeSpent"] = duration_text(spent)
+        if key in self.watchers:
+            watches = fields.get("watches") if isinstance(fields.get("watches"), dict) else {}
+            fields["watches"] = dict(watches, watchCount=len(self.watchers[key]),
+                                     isWatching=any(self.is_me(u) for u in self.watchers[key]))
+        if key in self.votes:
+            votes = fields.get("votes") if isinstance(fields.get("votes"), dict) else {}
+            fields["votes"] = dict(votes, votes=len(self.votes[key]),
+                                   hasVoted=any(self.is_me(u) for u in self.votes[key]))
+        if "issuelinks" in fields or key in self.links:
+            kept = [l for l in fields.get("issuelinks") or [] if str(l.get("id")) not in self.removed_links]
+            kept += [l for l in self.links.get(key, []) if str(l.get("id")) not in self.removed_links]
+            fields["issuelinks"] = [l for l in kept if self.link_target_alive(l)]
+        return body
+
+    def link_target_alive(self, link):
+        other = (link.get("inwardIssue") or link.get("outwardIssue") or {}).get("key")
+        return other not in self.deleted
+
+    def issue_answer(self, key, version, site, route_body=None):
+        if not self.exists(key):
+            return None
+        body = route_body if route_body is not None and key not in self.created else self.issue_body(key, version)
+        return self.patched(key, body, version, site)
+
+    # ----- writes
+
+    def project_of(self, fields):
+        project = fields.get("project") or {}
+        key = project.get("key")
+        if key:
+            return key
+        for version in ("2", "3"):
+            body = self.seed_body("GET", "/rest/api/%s/project/%s" % (version, project.get("id")))
+            if body and body.get("key"):
+                return body["key"]
+        return None
+
+    def taken(self, key):
+        if key in self.created:
+            return True
+        return any(r.get("seed") and r.get("method", "GET") == "GET" and not r.get("queryMatch")
+                   and re.match(r"^/rest/api/(2|3)/issue/%s$" % re.escape(key), r.get("path", ""))
+                   for r in self.routes)
+
+    def next_key(self, project):
+        highest = 0
+        for issue in self.search_seed_issues() + list(self.created.values()):
+            m = KEY.match(issue.get("key", ""))
+            if m and m.group(1) == project:
+                highest = max(highest, int(m.group(2)))
+        number = highest + 1
+        while self.taken("%s-%d" % (project, number)):
+            number += 1
+        return "%s-%d" % (project, number)
+
+    def issue_type(self, project, wanted):
+        wanted_id = (wanted or {}).get("id")
+        wanted_name = (wanted or {}).get("name")
+        for version in ("2", "3"):
+            for pid in (project,):
+                body = self.seed_body("GET", "/rest/api/%s/project/%s" % (version, pid)) or {}
+                for t in body.get("issueTypes", []):
+                    if t.get("id") == wanted_id or (wanted_name and t.get("name") == wanted_name):
+                        return t
+        for issue in self.search_seed_issues():
+            t = issue.get("fields", {}).get("issuetype") or {}
+            if t.get("id") == wanted_id or (wanted_name and t.get("name") == wanted_name):
+                return t
+        return wanted or {}
+
+    def create(self, version, sent, site, matched=None):
+        fields = sent.get("fields") or {}
+        project = self.project_of(fields)
+        if not project or not self.seed_body("GET", "/rest/api/2/project/%s" % project) and \
+                not self.seed_body("GET", "/rest/api/3/project/%s" % project):
+            # A project the seeds do not describe (one of an add-on's own) keeps its recorded answer.
+            if matched is not None:
+                return None
+            return jira_error(400, errors={"project": "valid project is required"})
+        if not str(fields.get("summary", "")).strip():
+            return jira_error(400, errors={"summary": "You must specify a summary of the issue."})
+        key = self.next_key(project)
+        issue_id = self.next_id()
+        # Another issue of the project lends what every issue of it has: the project as a whole, the
+        # field names and schema the issue page reads.
+        listed = next((i for i in self.search_seed_issues() if i.get("key", "").startswith(project + "-")), None)
+        template = (self.seed_issue(listed["key"], "2")[0] if listed else None) or listed or {}
+        base = template.get("fields", {})
+        me = self.me()
+        stamp = now_text()
+        body_fields = {
+            "summary": fields["summary"],
+            "issuetype": self.issue_type(project, fields.get("issuetype")),
+            "project": copy.deepcopy(base.get("project")) or {"key": project},
+            "status": copy.deepcopy(self.first_status(project, base)),
+            "priority": copy.deepcopy(base.get("priority")),
+            "reporter": me,
+            "creator": me,
+            "assignee": None,
+            "labels": [],
+            "created": stamp,
+            "updated": stamp,
+            "description": None,
+            "comment": {"comments": [], "total": 0, "maxResults": 50, "startAt": 0},
+            "worklog": {"worklogs": [], "total": 0, "maxResults": 20, "startAt": 0},
+            "watches": {"watchCount": 0, "isWatching": False},
+            "votes": {"votes": 0, "hasVoted": False},
+            "issuelinks": [],
+            "attachment": [],
+            "subtasks": [],
+        }
+        body = {"id": issue_id, "key": key, "self": "%s/rest/api/2/issue/%s" % (site, issue_id), "fields": body_fields}
+        for member in ("expand", "names", "schema"):
+            if member in template:
+                body[member] = copy.deepcopy(template[member])
+        if isinstance(template.get("renderedFields"), dict):
+            body["renderedFields"] = {"description": None, "comment": {"comments": [], "total": 0, "maxResults": 50,
+                                                                       "startAt": 0}}
+        if isinstance(base.get("timetracking"), dict):
+            body_fields["timetracking"] = {}
+        self.created[key] = body
+        self.ids[issue_id] = key
+        self.apply_fields(key, version, sent, initial=True)
+        return json_answer(201, {"id": issue_id, "key": key, "self": "%s/rest/api/%s/issue/%s" % (site, version, issue_id)})
+
+    def first_status(self, project, base):
+        for version in ("2", "3"):
+            body = self.seed_body("GET", "/rest/api/%s/project/%s/statuses" % (version, project))
+            for kind in body or []:
+                for status in kind.get("statuses", []):
+                    if (status.get("statusCategory") or {}).get("key") == "new":
+                        return status
+        return base.get("status") or {"name": "To Do", "statusCategory": {"key": "new", "name": "To Do"}}
+
+    def apply_fields(self, key, version, sent, initial=False):
+        changes = self.fields.setdefault(key, {})
+        current = (self.issue_answer(key, "2", "") or {}).get("fields", {})
+        for name, value in (sent.get("fields") or {}).items():
+            if name in ("project", "issuetype") and initial:
+                continue
+            if name in ("assignee", "reporter") and isinstance(value, dict):
+                value = self.user(value.get("accountId") or value.get("name") or value.get("key")) \
+                    if any(value.get(m) for m in ("accountId", "name", "key")) else None
+            changes[name] = value
+        for name, operations in (sent.get("update") or {}).items():
+            value = copy.deepcopy(changes.get(name, current.get(name)))
+            for op in operations or []:
+                for verb, operand in op.items():
+                    if verb == "set":
+                        value = operand
+                    elif verb == "add":
+                        value = (value if isinstance(value, list) else []) + [operand]
+                    elif verb == "remove":
+                        value = [v for v in (value or []) if v != operand and not (
+                            isinstance(v, dict) and isinstance(operand, dict) and
+                            any(operand.get(m) and operand.get(m) == v.get(m) for m in ("id", "name", "key")))]
+            if name == "comment":
+                continue
+            changes[name] = value
+        if not initial:
+            changes["updated"] = now_text()
+        for op in (sent.get("update") or {}).get("comment", []):
+            if "add" in op:
+                self.add_comment(key, version, op["add"])
+
+    def add_comment(self, key, version, sent, recorded=None):
+        body = sent.get("body", "")
+        entry = {"raw": {}, "text": to_text(body) if is_doc(body) else str(body)}
+        if is_doc(body):
+            entry["doc"] = body
+        me = self.me()
+        stamp = now_text()
+        # The recorded answer of the add names the comment's id, while no comment has it.
+        cid = str((recorded or {}).get("id") or "")
+        if not cid or any(str(c["raw"].get("2", c["raw"].get("3", {})).get("id")) == cid
+                          for c in self.comment_list(key)):
+            cid = self.next_id()
+        base = {"id": cid, "author": me, "updateAuthor": me, "created": stamp, "updated": stamp}
+        for member in ("visibility", "properties", "jsdPublic"):
+            if member in sent:
+                base[member] = sent[member]
+        entry["raw"] = {"2": dict(base), "3": dict(base)}
+        self.comment_list(key).append(entry)
+        return entry
+
+    def transition(self, key, sent):
+        wanted = str((sent.get("transition") or {}).get("id", ""))
+        for version in ("2", "3"):
+            for ref in [key] + [i for i, k in self.ids.items() if k == key]:
+                body = self.seed_body("GET", "/rest/api/%s/issue/%s/transitions" % (version, ref))
+                for t in (body or {}).get("transitions", []):
+                    if str(t.get("id")) == wanted and t.get("to"):
+                        self.fields.setdefault(key, {})["status"] = t["to"]
+                        self.fields[key]["updated"] = now_text()
+                        return True
+        for t in (self.any_transitions() or {}).get("transitions", []):
+            if str(t.get("id")) == wanted and t.get("to"):
+                self.fields.setdefault(key, {})["status"] = t["to"]
+                return True
+        return False
+
+    # ----- the dispatcher
+
+    def answer(self, method, path, query, body, headers, routes, matched, route_body, site):
+        """The state's answer (status, headers, payload) or None when the state does not hold that call."""
+        with self.lock:
+            self.routes = routes
+            try:
+                sent = json.loads(body.decode("utf-8")) if body else {}
+            except (UnicodeDecodeError, ValueError):
+                sent = {}
+            params = {k: v[-1] for k, v in parse_qs(query, keep_blank_values=True).items()}
+            m = CREATE_PATH.match(path)
+            if m and method == "POST":
+                return self.create(version_of(m.group(1)), sent if isinstance(sent, dict) else {}, site, matched)
+            m = SEARCH_PATH.match(path)
+            if m:
+                return self.search(version_of(m.group(1)), method, params, sent, route_body, site)
+            m = LINK_PATH.match(path)
+            if m:
+                return self.issue_link(method, m.group(2), sent, site)
+            if matched is None and method == "GET" and USER_SEARCH_PATH.match(path):
+                return self.user_search(path, params)
+            if matched is None and method == "GET" and LINK_TYPE_PATH.match(path):
+                return json_answer(200, {"issueLinkTypes": self.link_types()})
+            if matched is None and method == "GET" and path == "/secure/QuickCreateIssue!default.jspa":
+                return self.quick_create()
+            if matched is None and method == "GET" and AVATAR_PATH.match(path) and self.picture:
+                with open(self.picture, "rb") as f:
+                    return 200, {"Content-Type": "image/png"}, f.read()
+            if matched is None and method == "GET" and path == "/secure/QuickEditIssue!default.jspa":
+                return self.quick_edit(params.get("issueId", ""), site)
+            if matched is None and method == "POST" and path.endswith("/orn/viewissuefields"):
+                return self.view_fields(params.get("issueKey", ""), site)
+            if matched is None and method == "POST" and path.endswith("/orn/notificationlist"):
+                return self.notifications(site)
+            m = ISSUE_PATH.match(path)
+            if not m:
+                return None
+            version, ref, part, part_id = version_of(m.group(1)), m.group(2), m.group(3), m.group(4)
+            if ref in ("picker", "createmeta", "bulk", "properties"):
+                return None
+            key = self.key_of(ref)
+            if key in self.deleted:
+                return jira_error(404, NO_ISSUE)
+            if not self.exists(key):
+                # A seed only a query of its own reaches (a body for one screen) answers as written.
+                return None if matched is not None else jira_error(404, NO_ISSUE)
+            if part is None:
+                return self.issue_call(method, key, version, sent, route_body, site)
+            handler = getattr(self, "call_" + part)
+            return handler(method, key, version, part_id, sent, params, route_body, site)
+
+    def issue_call(self, method, key, version, sent, route_body, site):
+        if method == "GET":
+            return json_answer(200, self.issue_answer(key, version, site, route_body))
+        if method == "PUT":
+            self.apply_fields(key, version, sent if isinstance(sent, dict) else {})
+            return json_answer(204, None)
+        if method == "DELETE":
+            self.deleted.add(key)
+            return json_answer(204, None)
+        return None
+
+    def call_comment(self, method, key, version, cid, sent, params, route_body, site):
+        comments = self.comment_list(key)
+        if cid is None:
+            if method == "GET":
+                start = int(params.get("startAt", 0) or 0)
+                limit = int(params.get("maxResults", 50) or 50)
+                listed = [self.comment_out(c, version, params.get("expand", "")) for c in comments]
+                if params.get("orderBy", "").startswith("-"):
+                    listed.reverse()
+                base = {k: v for k, v in (route_body or {}).items() if k not in ("comments",)} \
+                    if isinstance(route_body, dict) else {}
+                base.update(startAt=start, maxResults=limit, total=len(listed), comments=listed[start:start + limit])
+                return json_answer(200, base)
+            if method == "POST":
+                entry = self.add_comment(key, version, sent if isinstance(sent, dict) else {},
+                                         route_body if isinstance(route_body, dict) else None)
+                self.touch(key)
+                return json_answer(201, self.comment_out(entry, version, params.get("expand", "")))
+            return None
+        entry = next((c for c in comments if str(c["raw"].get("2", c["raw"].get("3", {})).get("id")) == cid), None)
+        if entry is None:
+            return jira_error(404, "Can not find a comment for the id: %s." % cid)
+        if method == "GET":
+            return json_answer(200, self.comment_out(entry, version, params.get("expand", "")))
+        if method == "PUT":
+            text = sent.get("body", "") if isinstance(sent, dict) else ""
+            entry.pop("rendered", None)
+            if is_doc(text):
+                entry["doc"], entry["text"] = text, to_text(text)
+            else:
+                entry.pop("doc", None)
+                entry["text"] = str(text)
+            stamp = now_text()
+            for raw in entry["raw"].values():
+                raw["updated"] = stamp
+                raw["updateAuthor"] = self.me()
+                raw.pop("renderedBody", None)
+                if isinstance(sent, dict) and "visibility" in sent:
+                    raw["visibility"] = sent["visibility"]
+            self.touch(key)
+            return json_answer(200, self.comment_out(entry, version, params.get("expand", "")))
+        if method == "DELETE":
+            comments.remove(entry)
+            return json_answer(204, None)
+        return None
+
+    @staticmethod
+    def worklog_out(entry, version):
+        """A worklog as `version` gives it: its comment a text (2) or a document (3)."""
+        out = dict(entry)
+        comment = out.get("comment")
+        if version == "3" and isinstance(comment, str):
+            out["comment"] = to_doc(comment)
+        elif version != "3" and is_doc(comment):
+            out["comment"] = to_text(comment)
+        return out
+
+    def call_worklog(self, method, key, version, wid, sent, params, route_body, site):
+        worklogs = self.worklog_list(key)
+        if wid is None:
+            if method == "GET":
+                return json_answer(200, {"startAt": 0, "maxResults": max(len(worklogs), 20), "total": len(worklogs),
+                                         "worklogs": [self.worklog_out(w, version) for w in worklogs]})
+            if method == "POST":
+                seconds = worklog_seconds(sent)
+                if seconds is None or seconds <= 0:
+                    return jira_error(400, errors={"timeLogged": "You must indicate the time spent working."})
+                me = self.me()
+                wl_id = self.next_id()
+                stamp = now_text()
+                entry = {"self": "%s/rest/api/2/issue/%s/worklog/%s" % (site, key, wl_id), "id": wl_id,
+                         "issueId": self.issue_answer(key, "2", site).get("id"), "author": me, "updateAuthor": me,
+                         "created": stamp, "updated": stamp, "started": sent.get("started", stamp),
+                         "timeSpentSeconds": seconds, "timeSpent": duration_text(seconds),
+                         "comment": sent.get("comment", "")}
+                if "visibility" in sent:
+                    entry["visibility"] = sent["visibility"]
+                worklogs.append(entry)
+                self.touch(key)
+                return json_answer(201, self.worklog_out(entry, version))
+            return None
+        entry = next((w for w in worklogs if str(w.get("id")) == wid), None)
+        if entry is None:
+            return jira_error(404, "Cannot find worklog with id: %s" % wid)
+        if method == "GET":
+            return json_answer(200, self.worklog_out(entry, version))
+        if method == "PUT":
+            seconds = worklog_seconds(sent)
+            if seconds is not None:
+                entry["timeSpentSeconds"] = seconds
+                entry["timeSpent"] = duration_text(seconds)
+            for member in ("comment", "started", "visibility"):
+                if member in sent:
+                    entry[member] = sent[member]
+            entry["updated"] = now_text()
+            self.touch(key)
+            return json_answer(200, self.worklog_out(entry, version))
+        if method == "DELETE":
+            worklogs.remove(entry)
+            return json_answer(204, None)
+        return None
+
+    def call_watchers(self, method, key, version, _, sent, params, route_body, site):
+        watchers = self.watcher_list(key)
+        if method == "GET":
+            return json_answer(200, {"self": "%s/rest/api/%s/issue/%s/watchers" % (site, version, key),
+                                     "isWatching": any(self.is_me(u) for u in watchers),
+                                     "watchCount": len(watchers), "watchers": [u for u in watchers if u.get("displayName")]})
+        if method == "POST":
+            ref = sent if isinstance(sent, str) and sent else (self.me().get("accountId") or self.me().get("name"))
+            user = self.user(ref)
+            if not any(user_is(u, ref) for u in watchers):
+                watchers.append(user)
+            return json_answer(204, None)
+        if method == "DELETE":
+            ref = params.get("accountId") or params.get("username") or self.me().get("accountId") or self.me().get("name")
+            self.watchers[key] = [u for u in watchers if not user_is(u, ref)]
+            return json_answer(204, None)
+        return None
+
+    def call_votes(self, method, key, version, _, sent, params, route_body, site):
+        voters = self.voter_list(key)
+        if method == "GET":
+            return json_answer(200, {"self": "%s/rest/api/%s/issue/%s/votes" % (site, version, key),
+                                     "votes": len(voters), "hasVoted": any(self.is_me(u) for u in voters),
+                                     "voters": [u for u in voters if u.get("displayName")]})
+        if method == "POST":
+            if not any(self.is_me(u) for u in voters):
+                voters.append(self.me())
+            return json_answer(204, None)
+        if method == "DELETE":
+            self.votes[key] = [u for u in voters if not self.is_me(u)]
+            return json_answer(204, None)
+        return None
+
+    def call_transitions(self, method, key, version, _, sent, params, route_body, site):
+        if method == "GET":
+            if route_body is not None:
+                return None
+            # An issue without transitions of its own (one created in this run) has those of its project's others.
+            return json_answer(200, self.any_transitions() or {"expand": "transitions", "transitions": []})
+        if method != "POST":
+            return None
+        if not self.transition(key, sent if isinstance(sent, dict) else {}):
+            return jira_error(400, errors={"transition": "Transition id '%s' is not valid for this issue." % (
+                (sent.get("transition") or {}).get("id") if isinstance(sent, dict) else "")})
+        if isinstance(sent, dict) and (sent.get("fields") or sent.get("update")):
+            self.apply_fields(key, version, {"fields": sent.get("fields") or {}, "update": sent.get("update") or {}})
+        return json_answer(204, None)
+
+    def call_editmeta(self, method, key, version, _, sent, params, route_body, site):
+        if method != "GET" or route_body is not None:
+            return None
+        # The fields every issue can edit, with the values the site offers.
+        fields = (self.issue_answer(key, "2", site) or {}).get("fields", {})
+        priorities = []
+        for issue in self.search_seed_issues():
+            p = issue.get("fields", {}).get("priority")
+            if p and p not in priorities:
+                priorities.append(p)
+
+        def field(name, title, kind, operations, **more):
+            entry = {"required": name == "summary", "schema": dict({"type": kind, "system": name}, **more.pop("schema", {})),
+                     "name": title, "key": name, "operations": operations}
+            entry.update(more)
+            return entry
+
+        meta = {
+            "summary": field("summary", "Summary", "string", ["set"]),
+            "description": field("description", "Description", "string", ["set"]),
+            "labels": field("labels", "Labels", "array", ["add", "set", "remove"], schema={"items": "string"},
+                            autoCompleteUrl="%s/rest/api/1.0/labels/suggest?query=" % site),
+            "priority": field("priority", "Priority", "priority", ["set"], allowedValues=priorities),
+            "assignee": field("assignee", "Assignee", "user", ["set"],
+                              autoCompleteUrl="%s/rest/api/2/user/assignable/search?issueKey=%s&username=" % (site, key)),
+            "comment": field("comment", "Comment", "comments-page", ["add", "edit", "remove"]),
+        }
+        if "issuelinks" in fields:
+            meta["issuelinks"] = field("issuelinks", "Linked Issues", "array", ["add"], schema={"items": "issuelinks"})
+        return json_answer(200, {"fields": meta})
+
+    def quick_create(self):
+        """A quick-create form no seed gives for its query (no project named): the first project's form."""
+        for r in self.routes:
+            if r.get("seed") and r.get("path") == "/secure/QuickCreateIssue!default.jspa" and \
+                    r.get("method", "GET") == "GET":
+                body = self.seed_body("GET", r["path"], {}, lambda x, w=r: x is w)
+                if body:
+                    return json_answer(200, body)
+        return None
+
+    def quick_edit(self, issue_id, site):
+        """A Data Center issue's edit screen: the fields of its edit metadata, on one tab."""
+        key = self.key_of(issue_id)
+        if not self.exists(key):
+            return jira_error(404, NO_ISSUE)
+        meta = json.loads(self.call_editmeta("GET", key, "2", None, {}, {}, None, site)[2])["fields"]
+        shown = [name for name in ("summary", "priority", "description", "labels", "assignee") if name in meta]
+        tab = {"label": "Field Tab", "position": 0}
+        return json_answer(200, {
+            "fields": [{"id": name, "label": meta[name]["name"], "required": meta[name]["required"], "editHtml": "",
+                        "tab": tab} for name in shown],
+            "sortedTabs": [{"label": tab["label"], "fields": [{"id": n, "label": meta[n]["name"]} for n in shown]}],
+            "formToken": "demo", "atl_token": "demo"})
+
+    def view_fields(self, key, site):
+        """A Data Center issue's field order on its page: the fields its body carries, summary first."""
+        key = self.key_of(key)
+        if not self.exists(key):
+            return jira_error(404, NO_ISSUE)
+        fields = (self.issue_answer(key, "2", site) or {}).get("fields", {})
+        first = ["summary", "status", "assignee", "reporter", "watches", "votes", "timetracking", "labels",
+                 "components", "fixVersions", "duedate", "priority", "issuetype", "project", "created", "updated"]
+        order = [f for f in first if f in fields]
+        order += [f for f in ("subtasks", "issuelinks") if fields.get(f)]
+        order += sorted(f for f in fields if f.startswith("customfield_") and fields[f] not in (None, [], ""))
+        return json_answer(200, {"data": order})
+
+    def notifications(self, site):
+        """The signed-in user's notifications: a comment by someone else on each issue that has one."""
+        values = []
+        me = self.me()
+        for issue in self.search_seed_issues():
+            key = issue.get("key")
+            if key in self.deleted:
+                continue
+            for c in reversed(self.comment_list(key)):
+                raw = c["raw"].get("2") or c["raw"].get("3") or {}
+                author = raw.get("author") or {}
+                if self.is_me(author):
+                    continue
+                f = issue.get("fields", {})
+                values.append({"NotificationDate": raw.get("created", ""), "Message": c["text"][:200],
+                               "Title": "%s commented" % author.get("displayName", ""), "IssueKey": key,
+                               "Avatar": (author.get("avatarUrls") or {}).get("48x48", ""),
+                               "Summary": f.get("summary", ""), "IssueTypeUrl": (f.get("issuetype") or {}).get("iconUrl", ""),
+                               "Status": (f.get("status") or {}).get("name", ""), "IsCustomEvent": "false",
+                               "ActionMaker": author.get("displayName", "")})
+                break
+        return json_answer(200, {"status": "success", "data": {"total": len(values), "maxResult": "20",
+                                                              "startAt": "0", "values": values}})
+
+    def any_transitions(self):
+        for r in self.routes:
+            if r.get("seed") and r.get("method", "GET") == "GET" and r.get("path", "").endswith("/transitions") \
+                    and not r.get("queryMatch"):
+                body = self.seed_body("GET", r["path"])
+                if body and body.get("transitions"):
+                    return body
+        return None
+
+    def users(self):
+        seen = []
+        for user in [self.me()] + [self.user(v) for r in self.routes if r.get("seed") and
+                                   re.match(r"^/rest/api/(2|3)/user$", r.get("path", ""))
+                                   for v in r.get("queryMatch", {}).values()]:
+            if user and user.get("displayName") and not any(user_is(u, user.get("accountId") or user.get("name"))
+                                                            for u in seen):
+                seen.append(user)
+        return seen
+
+    def user_search(self, path, params):
+        wanted = (params.get("query") or params.get("username") or "").strip("'").lower()
+        found = [u for u in self.users() if not wanted or any(
+            wanted in str(u.get(m, "")).lower() for m in ("displayName", "name", "emailAddress", "accountId"))]
+        limit = int(params.get("maxResults", 50) or 50)
+        found = found[:limit]
+        if path.endswith("/users/picker") or path.endswith("/user/picker"):
+            return json_answer(200, {"users": found, "total": len(found), "header": ""})
+        if path.endswith("/users/search"):
+            return json_answer(200, {"values": found, "total": len(found), "isLast": True})
+        return json_answer(200, found)
+
+    def call_assignee(self, method, key, version, _, sent, params, route_body, site):
+        if method != "PUT":
+            return None
+        ref = (sent or {}).get("accountId") or (sent or {}).get("name") if isinstance(sent, dict) else None
+        self.fields.setdefault(key, {})["assignee"] = self.user(ref) if ref and ref != "-1" else None
+        self.touch(key)
+        return json_answer(204, None)
+
+    def touch(self, key):
+        self.fields.setdefault(key, {})["updated"] = now_text()
+
+    def issue_link(self, method, link_id, sent, site):
+        if link_id is None and method == "POST":
+            outward = self.key_of(((sent or {}).get("outwardIssue") or {}).get("key") or
+                                  ((sent or {}).get("outwardIssue") or {}).get("id") or "")
+            inward = self.key_of(((sent or {}).get("inwardIssue") or {}).get("key") or
+                                 ((sent or {}).get("inwardIssue") or {}).get("id") or "")
+            if not self.exists(outward) or not self.exists(inward):
+                return jira_error(404, NO_ISSUE)
+            link_type = self.link_type((sent or {}).get("type") or {})
+            if link_type is None:
+                return jira_error(404, "No issue link type with name '%s' found." % ((sent.get("type") or {}).get("name")))
+            lid = self.next_id()
+            self.link_index[lid] = (outward, inward, link_type)
+            self.links.setdefault(outward, []).append(
+                {"id": lid, "type": link_type, "outwardIssue": self.link_brief(inward, site)})
+            self.links.setdefault(inward, []).append(
+                {"id": lid, "type": link_type, "inwardIssue": self.link_brief(outward, site)})
+            for comment in [(sent or {}).get("comment")]:
+                if isinstance(comment, dict) and comment.get("body"):
+                    self.add_comment(outward, "2", comment)
+            return json_answer(201, None)
+        if link_id is not None and method == "DELETE":
+            self.removed_links.add(link_id)
+            return json_answer(204, None)
+        if link_id is not None and method == "GET" and link_id in self.link_index:
+            outward, inward, link_type = self.link_index[link_id]
+            return json_answer(200, {"id": link_id, "type": link_type, "inwardIssue": self.link_brief(inward, site),
+                                     "outwardIssue": self.link_brief(outward, site)})
+        return None
+
+    def link_types(self):
+        for version in ("2", "3"):
+            types = (self.seed_body("GET", "/rest/api/%s/issueLinkType" % version) or {}).get("issueLinkTypes")
+            if types:
+                return types
+        return [{"id": "10000", "name": "Blocks", "inward": "is blocked by", "outward": "blocks"},
+                {"id": "10001", "name": "Cloners", "inward": "is cloned by", "outward": "clones"},
+                {"id": "10002", "name": "Duplicate", "inward": "is duplicated by", "outward": "duplicates"},
+                {"id": "10003", "name": "Relates", "inward": "relates to", "outward": "relates to"}]
+
+    def link_type(self, wanted):
+        types = self.link_types()
+        for t in types:
+            if (wanted.get("id") and t.get("id") == wanted.get("id")) or \
+                    (wanted.get("name") and t.get("name") == wanted.get("name")):
+                return t
+        return None
+
+    def link_brief(self, key, site):
+        issue = self.issue_answer(key, "2", site) or {}
+        f = issue.get("fields", {})
+        return {"id": issue.get("id"), "key": key, "self": "%s/rest/api/2/issue/%s" % (site, issue.get("id")),
+                "fields": {n: f.get(n) for n in ("summary", "status", "priority", "issuetype") if n in f}}
+
+    # ----- search
+
+    def search(self, version, method, params, sent, route_body, site):
+        if not isinstance(route_body, dict) or "issues" not in route_body:
+            return None
+        jql = params.get("jql") if method == "GET" else (sent or {}).get("jql") if isinstance(sent, dict) else None
+        if jql is None:
+            jql = params.get("jql", "")
+        start = (params.get("startAt") if method == "GET" else
+                 (sent or {}).get("startAt") if isinstance(sent, dict) else 0) or 0
+        seen = set()
+        issues = []
+        seeded = route_body.get("issues", [])
+        for issue in seeded:
+            key = issue.get("key")
+            seen.add(key)
+            if key in self.deleted:
+                continue
+            issues.append(self.patched(key, issue, version, site))
+        # Issues created in this run, and on a query that selects by more than the project the site's
+        # other issues (a queue's request, a key asked for), join the first page; a clause this site does
+        # not read holds for the seed's issues (the seed answers that query) and not for those.
+        created = set()
+        if not int(start or 0) and not (isinstance(sent, dict) and sent.get("nextPageToken")):
+            extra = list(self.created)
+            if selects_by_more_than_project(jql or ""):
+                extra += [k for k in self.seed_issue_keys() if k not in self.created]
+            for key in extra:
+                if key not in seen and key not in created and key not in self.deleted:
+                    body = self.issue_answer(key, version, site)
+                    if body:
+                        created.add(key)
+                        issues.append(body)
+        try:
+            issues = filter_and_sort(jql or "", issues, self.me(), known=self.known_key,
+                                     full=lambda i: self.issue_answer(i.get("key"), "2", site),
+                                     seeded=lambda i: i.get("key") not in created)
+        except JqlError as e:
+            return jira_error(400, str(e))
+        # A search for a field or two of an issue (the log-work form reads the time tracking so) is given
+        # them from the issue as a whole; a list's search keeps the seed list's shape.
+        wanted = params.get("fields", "").split(",") if method == "GET" else \
+            (sent.get("fields") if isinstance(sent, dict) and isinstance(sent.get("fields"), list) else [])
+        wanted = [f.strip() for f in wanted if f.strip() and not f.strip().startswith(("*", "-"))]
+        if 0 < len(wanted) <= 3:
+            for issue in issues:
+                missing = [f for f in wanted if f not in issue.get("fields", {})]
+                if missing:
+                    whole = (self.issue_answer(issue.get("key"), version, site) or {}).get("fields", {})
+                    for f in missing:
+                        if f in whole:
+                            issue.setdefault("fields", {})[f] = whole[f]
+                        elif f == "timetracking":
+                            issue.setdefault("fields", {})[f] = {}
+        out = dict(route_body)
+        if isinstance(out.get("total"), int):
+            out["total"] = max(len(issues), out["total"] - len(seeded) + len(issues))
+        out["issues"] = issues
+        return json_answer(200, out)
+
+    def seed_issue_keys(self):
+        """The keys of the issues the seeds describe by key (not only for a query of their own)."""
+        keys = []
+        for r in self.routes:
+            m = re.match(r"^/rest/api/(?:2|3)/issue/([A-Z][A-Z0-9_]*-\d+)$", r.get("path", ""))
+            if m and r.get("seed") and r.get("method", "GET") == "GET" and not r.get("queryMatch") \
+                    and m.group(1) not in keys:
+                keys.append(m.group(1))
+        return keys
+
+    def known_key(self, key):
+        return self.exists(key)
+
+
+def version_of(text):
+    return "3" if text == "3" else "2"
+
+
+def user_is(user, ref):
+    return isinstance(user, dict) and ref in (user.get("accountId"), user.get("name"), user.get("key"))
+
+
+UNITS = {"w": 5 * 8 * 3600, "d": 8 * 3600, "h": 3600, "m": 60}
+
+
+def worklog_seconds(sent):
+    if not isinstance(sent, dict):
+        return None
+    if "timeSpentSeconds" in sent:
+        try:
+            return int(sent["timeSpentSeconds"])
+        except (TypeError, ValueError):
+            return None
+    text = str(sent.get("timeSpent", "")).strip()
+    if not text:
+        return None
+    total = 0
+    for amount, unit in re.findall(r"(\d+(?:\.\d+)?)\s*([wdhm])", text):
+        total += int(float(amount) * UNITS[unit])
+    return total or None
+
+
+def duration_text(seconds):
+    parts = []
+    for unit in ("w", "d", "h", "m"):
+        if seconds >= UNITS[unit]:
+            parts.append("%d%s" % (seconds // UNITS[unit], unit))
+            seconds %= UNITS[unit]
+    return " ".join(parts) or "0m"
