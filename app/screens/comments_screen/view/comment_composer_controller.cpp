@@ -7,6 +7,7 @@
 #include "app/app_util/rich_text/html_to_delta.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
+#include <QHash>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -120,11 +121,31 @@ void EditCommentController::setBloc(CommentsBloc *bloc)
     emit blocChanged();
 }
 
-void EditCommentController::load(const QString &renderedBody)
+namespace {
+
+// The edits sent and not taken yet, by comment id: the editor's document as
+// the user left it, so a refused edit opens again as it was typed.
+QHash<QString, rich_text::Delta> &keptEdits()
+{
+    static QHash<QString, rich_text::Delta> edits;
+    return edits;
+}
+
+} // namespace
+
+bool EditCommentController::keepsEdit(const QString &commentId) { return keptEdits().contains(commentId); }
+
+void EditCommentController::drop(const QString &commentId) { keptEdits().remove(commentId); }
+
+void EditCommentController::load(const QString &renderedBody, const QString &commentId)
 {
     if (!m_controller || m_loaded)
         return;
-    m_controller->setDocument(rich_text::HtmlToDelta(rich_text::editor::accountContext()).convert(renderedBody));
+    const auto kept = keptEdits().constFind(commentId);
+    if (!commentId.isEmpty() && kept != keptEdits().cend())
+        m_controller->setDocument(*kept);
+    else
+        m_controller->setDocument(rich_text::HtmlToDelta(rich_text::editor::accountContext()).convert(renderedBody));
     m_controller->updateSelection(0, 0);
     m_loaded = true;
 }
@@ -141,6 +162,13 @@ void EditCommentController::save(const QString &issueKey, const QString &comment
     event.body = body;
     event.internal = isServiceDesk ? !replyToCustomer : wasInternal;
     event.visibility = isServiceDesk ? QString() : visibility;
+    if (m_controller && !commentId.isEmpty()) {
+        keptEdits().insert(commentId, m_controller->document());
+        event.onDone = [commentId](bool saved) {
+            if (saved)
+                keptEdits().remove(commentId);
+        };
+    }
     m_bloc->add(std::move(event));
 }
 

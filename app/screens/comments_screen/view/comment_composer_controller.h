@@ -83,8 +83,15 @@ public:
     void setBloc(CommentsBloc *bloc);
 
     // Puts the comment's rendered HTML into the editor, once: a later call
-    // leaves what the user typed alone. The caret stands at the start.
-    Q_INVOKABLE void load(const QString &renderedBody);
+    // leaves what the user typed alone. The caret stands at the start. An
+    // edit of the comment the site refused comes back instead, as it was
+    // typed, formatting and all.
+    Q_INVOKABLE void load(const QString &renderedBody, const QString &commentId = QString());
+    // The user drops the edit of the comment (Cancel): a refused edit kept
+    // for it goes too.
+    Q_INVOKABLE void drop(const QString &commentId);
+    // Whether an edit of the comment waits, refused or still being sent.
+    static bool keepsEdit(const QString &commentId);
     // Sends EditComment: on a service-desk page internal follows the reply
     // switch and no visibility is sent; otherwise the comment keeps its own
     // internal flag and takes the visibility given.

@@ -2,7 +2,16 @@
 
 #include "app/screens/create_screen/view/create_form_outcomes_adapter.h"
 
+#include <QTimer>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// How long a newly built form's rows take to show their values.
+constexpr int kCreateFormSettleMs = 400;
+
+} // namespace
 
 namespace orvane::create_screen {
 
@@ -89,6 +98,11 @@ void CreateScreenController::onState()
 {
     if (!m_bloc)
         return;
+    // The values a newly built form shows are what "unchanged" means.
+    if (std::holds_alternative<CreateScreenInitial>(m_bloc->state()))
+        m_changes.forget();
+    else if (const FieldModelList fresh = m_changes.remember(m_bloc->fieldList()); !fresh.isEmpty())
+        QTimer::singleShot(kCreateFormSettleMs, this, [this, fresh] { m_changes.settle(fresh); });
     if (const auto *start = std::get_if<CreateScreenInitial>(&m_bloc->state())) {
         if (!m_closing && m_answeredStart != start->revision) {
             m_answeredStart = start->revision;
@@ -175,6 +189,18 @@ void CreateScreenController::closePage()
         m_bloc->add(InitCall{});
     if (m_outcomes)
         m_outcomes->closeForm();
+}
+
+void CreateScreenController::discardForm()
+{
+    m_closing = true;
+    if (m_bloc)
+        m_bloc->add(InitCall{});
+}
+
+bool CreateScreenController::holdsChanges() const
+{
+    return m_bloc && m_changes.differs(m_bloc->fieldList());
 }
 
 void CreateScreenController::create()

@@ -4,8 +4,16 @@
 #include "app/main/bloc_registry.h"
 
 #include <QLoggingCategory>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// How long a newly built form's rows take to show their values.
+constexpr int kEditFormSettleMs = 400;
+
+} // namespace
 
 namespace orvane::edit_screen {
 
@@ -50,7 +58,11 @@ void EditScreenController::start()
         return;
     m_outcomes = std::make_shared<issue_forms::AppIssueFormOutcomes>(m_page);
     m_bloc->setOutcomes(m_outcomes);
-    m_stateConnection = connect(m_bloc, &EditScreenBloc::stateChanged, this, &EditScreenController::built);
+    m_changes.forget();
+    m_stateConnection = connect(m_bloc, &EditScreenBloc::stateChanged, this, [this] {
+        rememberFields();
+        Q_EMIT built();
+    });
     m_savingConnection = connect(m_bloc, &EditScreenBloc::isSavingChanged, this, &EditScreenController::built);
     AnalyticsManager::instance()->logEvent(AnalyticsEventKey::editPage);
     m_bloc->add(startRequest(true));
@@ -125,6 +137,20 @@ void EditScreenController::retry()
 {
     if (m_bloc)
         m_bloc->add(startRequest(false));
+}
+
+void EditScreenController::rememberFields()
+{
+    // The values the form was built with, once its rows show them, are what
+    // "unchanged" means.
+    const fields::FieldModelList fresh = m_changes.remember(formFields());
+    if (!fresh.isEmpty())
+        QTimer::singleShot(kEditFormSettleMs, this, [this, fresh] { m_changes.settle(fresh); });
+}
+
+bool EditScreenController::holdsChanges() const
+{
+    return m_changes.differs(formFields());
 }
 
 void EditScreenController::discard()
