@@ -8,6 +8,7 @@
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,6 +22,20 @@ QString text(const QString &key, const QString &fallback)
     return localization::AppLocalization::current()->text(key, fallback);
 }
 
+// The comments typed and not sent, by issue key, while the app runs: the
+// composer of an issue shown again (another issue picked in a list and back)
+// shows its draft again, formatting and all.
+QHash<QString, rich_text::Delta> &composerDrafts()
+{
+    static QHash<QString, rich_text::Delta> drafts;
+    return drafts;
+}
+
+bool isBlank(const rich_text::editor::RichTextController &controller)
+{
+    return controller.document().isEmpty() || controller.plainText().trimmed().isEmpty();
+}
+
 } // namespace
 
 CommentComposerController::CommentComposerController(QObject *parent) : QObject(parent) {}
@@ -29,8 +44,45 @@ void CommentComposerController::setController(rich_text::editor::RichTextControl
 {
     if (controller == m_controller)
         return;
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
     m_controller = controller;
+    if (m_controller)
+        connect(m_controller, &rich_text::editor::RichTextController::changed, this,
+                &CommentComposerController::keepDraft);
+    restoreDraft(false);
     emit controllerChanged();
+}
+
+void CommentComposerController::keepDraft()
+{
+    if (!m_controller || m_issueKey.isEmpty() || m_restoring)
+        return;
+    if (isBlank(*m_controller))
+        composerDrafts().remove(m_issueKey);
+    else
+        composerDrafts().insert(m_issueKey, m_controller->document());
+}
+
+void CommentComposerController::restoreDraft(bool switched)
+{
+    if (!m_controller || m_issueKey.isEmpty())
+        return;
+    const auto draft = composerDrafts().constFind(m_issueKey);
+    if (draft != composerDrafts().cend()) {
+        const QScopedValueRollback<bool> restoring(m_restoring, true);
+        m_controller->setDocument(*draft);
+    } else if (switched && !m_controller->document().isEmpty()) {
+        const QScopedValueRollback<bool> restoring(m_restoring, true);
+        m_controller->clear(); // the last issue's draft stays with that issue
+    } else {
+        keepDraft(); // what the editor already holds is this issue's
+    }
+}
+
+bool CommentComposerController::holdsDraft(const QString &issueKey)
+{
+    return composerDrafts().contains(issueKey);
 }
 
 void CommentComposerController::setBloc(CommentsBloc *bloc)
@@ -45,7 +97,10 @@ void CommentComposerController::setIssueKey(const QString &key)
 {
     if (key == m_issueKey)
         return;
+    const bool switched = !m_issueKey.isEmpty();
+    keepDraft();
     m_issueKey = key;
+    restoreDraft(switched);
     emit issueKeyChanged();
 }
 
@@ -62,7 +117,7 @@ bool CommentComposerController::sendData(const QString &body, const QString &vis
 {
     if (!m_controller || !m_bloc)
         return false;
-    if (m_controller->document().isEmpty() || m_controller->plainText().trimmed().isEmpty()) {
+    if (isBlank(*m_controller)) {
         CommonFunctions::alertDialog(text(u"alert"_s, u"Alert"_s),
                                      text(u"addCommentError"_s, u"Please write a comment before sending it."_s), {},
                                      QString());
@@ -80,12 +135,14 @@ bool CommentComposerController::sendData(const QString &body, const QString &vis
             return;
         if (self->m_controller)
             self->m_controller->clear();
+        // The styles to type with start over; until the comment was added
+        // they stay on the text, so a refused comment is sent again as it was.
+        self->clearSelectionStyles();
         if (!isServiceDesk)
             self->setVisibilityValue(u"All Users"_s);
         emit self->added();
     };
     m_bloc->add(std::move(event));
-    clearSelectionStyles();
     return true;
 }
 

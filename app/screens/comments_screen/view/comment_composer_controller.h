@@ -42,12 +42,16 @@ public:
     // A blank document is refused with the alert and nothing is sent (false).
     // Otherwise AddComment goes out: internal exactly for a service-desk note,
     // no visibility from a service-desk page. Once the comment was added the
-    // editor is cleared and, for a software comment, the visibility goes back
-    // to "All Users"; after a failure both stay as they are.
+    // editor is cleared, its typing styles taken off and, for a software
+    // comment, the visibility goes back to "All Users"; after a failure all
+    // stay as they are, the text with its formatting.
     Q_INVOKABLE bool sendData(const QString &body, const QString &visibility, bool isServiceDesk,
                               bool replyToCustomer);
     // Takes every inline style at the selection off again.
     Q_INVOKABLE void clearSelectionStyles();
+    // Whether a comment typed for the issue waits unsent (kept per issue
+    // while the app runs, shown again when the issue's composer shows).
+    static bool holdsDraft(const QString &issueKey);
 
 Q_SIGNALS:
     void controllerChanged();
@@ -60,10 +64,16 @@ Q_SIGNALS:
     void refused();
 
 private:
+    void keepDraft();
+    // Shows the issue's draft; `switched`: the composer came from another
+    // issue, whose text is not this one's.
+    void restoreDraft(bool switched);
+
     QPointer<rich_text::editor::RichTextController> m_controller;
     QPointer<CommentsBloc> m_bloc;
     QString m_issueKey;
     QVariant m_visibility;
+    bool m_restoring = false;
 };
 
 class EditCommentController : public QObject

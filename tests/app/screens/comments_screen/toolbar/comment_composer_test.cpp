@@ -225,4 +225,120 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
     EXPECT_EQ(gets, 2);
 }
 
+// A comment the site refused keeps its formatting, even with the whole text
+// still selected (the typing styles are taken off only once it was added),
+// and Send again posts exactly what the first send posted.
+TEST_F(CommentComposerTest, aRefusedCommentKeepsItsFormattingAndIsResentTheSame)
+{
+    CommentsBloc bloc(services);
+    RichTextController editor;
+    Delta d;
+    d.insert(u"ship "_s);
+    d.insert(u"today"_s, {{u"bold"_s, true}});
+    d.insert(u"\n"_s);
+    editor.setDocument(d);
+    editor.updateSelection(0, 10); // the user selected the text to make it bold
+    CommentComposerController composer;
+    composer.setController(&editor);
+    composer.setBloc(&bloc);
+    composer.setIssueKey(u"EX-1"_s);
+    CommentToolbarPageController page;
+    page.setOption(int(ToolBarOption::Software));
+    page.setController(&editor);
+    page.setVisibilityValue(u""_s);
+    wire(page, composer);
+
+    answer("POST", "/rest/api/2/issue/EX-1/comment", 500, R"({"errorMessages":["down"]})");
+    page.send();
+    waitForLoaded(bloc, 0);
+    EXPECT_EQ(editor.document(), d) << "the refused comment keeps its bold";
+    const QJsonObject first = lastBody(u"POST"_s);
+    ASSERT_TRUE(first.value(u"body"_s).toString().contains(u"{*}"_s)) << first.value(u"body"_s).toString().toStdString();
+
+    routes.prepend(fake::Route::json(u"POST"_s, u"/rest/api/2/issue/EX-1/comment"_s, 201, kCommentComposerOne));
+    jira->setRoutes(routes);
+    const int rev = bloc.stateMap().value(u"revision"_s).toInt();
+    page.send();
+    waitForLoaded(bloc, rev + 1);
+    int posts = 0;
+    for (const auto &r : requests())
+        posts += r.method == u"POST"_s;
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(lastBody(u"POST"_s).value(u"body"_s), first.value(u"body"_s)) << "sent again as first sent";
+    EXPECT_TRUE(waitUntil([&] { return editor.plainText().trimmed().isEmpty(); })) << "cleared once added";
+}
+
+// An edit the site refused opens the comment's edit mode again, and the
+// editor shows the edit as typed, formatting and all, not the old text;
+// Cancel drops it.
+TEST_F(CommentComposerTest, aRefusedEditOpensAgainWithTheTextAsTyped)
+{
+    CommentsBloc bloc(services);
+    bloc.requestComments(u"EX-1"_s);
+    waitForLoaded(bloc, 0);
+    const QString rendered = u"<p>old <b>text</b></p>\n<p>second</p>"_s;
+    bloc.setEditMode(true, {{u"commentId"_s, u"1"_s}, {u"issueKey"_s, u"EX-1"_s}, {u"renderedBody"_s, rendered}});
+    ASSERT_TRUE(waitUntil([&] { return bloc.stateMap().value(u"isEditing"_s).toBool(); }));
+
+    Delta typed;
+    {
+        RichTextController editor;
+        EditCommentController edit;
+        edit.setController(&editor);
+        edit.setBloc(&bloc);
+        edit.load(rendered, u"1"_s);
+        editor.replaceTextAt(0, 0, u"new "_s);
+        typed = editor.document();
+        answer("PUT", "/rest/api/2/issue/EX-1/comment/1", 403, R"({"errorMessages":["no"]})");
+        const int rev = bloc.stateMap().value(u"revision"_s).toInt();
+        edit.save(u"EX-1"_s, u"1"_s, u"new old *text*"_s, QString(), false, false, false);
+        waitForLoaded(bloc, rev + 1);
+    } // the thread rebuilt its rows: the editor went away
+    EXPECT_EQ(toasts, QStringList{u"You are not allowed to update the Comment"_s});
+    EXPECT_TRUE(bloc.stateMap().value(u"isEditing"_s).toBool()) << "the edit mode opens again";
+    ASSERT_TRUE(EditCommentController::keepsEdit(u"1"_s));
+
+    RichTextController again;
+    EditCommentController reopened;
+    reopened.setController(&again);
+    reopened.load(rendered, u"1"_s);
+    EXPECT_EQ(again.document(), typed);
+    EXPECT_EQ(again.plainText(), u"new old text\nsecond\n\n"_s);
+
+    reopened.drop(u"1"_s);
+    EXPECT_FALSE(EditCommentController::keepsEdit(u"1"_s));
+}
+
+// The composer keeps an unsent comment per issue: another issue shows its
+// own (none), and the first issue's composer, shown again or made anew,
+// shows the draft with its formatting.
+TEST_F(CommentComposerTest, anUnsentCommentIsKeptPerIssue)
+{
+    RichTextController editor;
+    CommentComposerController composer;
+    composer.setController(&editor);
+    composer.setIssueKey(u"EX-1"_s);
+    Delta draft;
+    draft.insert(u"half "_s);
+    draft.insert(u"written"_s, {{u"italic"_s, true}});
+    draft.insert(u"\n"_s);
+    editor.setDocument(draft);
+    EXPECT_TRUE(CommentComposerController::holdsDraft(u"EX-1"_s));
+
+    composer.setIssueKey(u"EX-2"_s);
+    EXPECT_TRUE(editor.plainText().trimmed().isEmpty()) << "another issue's composer is empty";
+    composer.setIssueKey(u"EX-1"_s);
+    EXPECT_EQ(editor.document(), draft);
+
+    RichTextController fresh;
+    CommentComposerController remade;
+    remade.setIssueKey(u"EX-1"_s);
+    remade.setController(&fresh);
+    EXPECT_EQ(fresh.document(), draft);
+
+    // Emptied, the draft goes.
+    editor.clear();
+    EXPECT_FALSE(CommentComposerController::holdsDraft(u"EX-1"_s));
+}
+
 } // namespace comment_composer_test
