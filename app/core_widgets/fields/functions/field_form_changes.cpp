@@ -2,7 +2,16 @@
 
 #include "app/core_widgets/fields/models/attachment_field_model.h"
 
+#include <QTimer>
+
 namespace orvane::fields {
+
+namespace {
+
+// How long a newly built form's rows take to show their values.
+constexpr int kFormRowsSettleMs = 400;
+
+} // namespace
 
 ServerValue FieldFormChanges::valueOf(const FieldModelPtr &field)
 {
@@ -49,6 +58,13 @@ bool FieldFormChanges::differs(const FieldModelList &fields) const
             return true;
     }
     return false;
+}
+
+void FieldFormChanges::track(QObject *context, const FieldModelList &fields)
+{
+    const FieldModelList fresh = remember(fields);
+    if (!fresh.isEmpty() && context)
+        QTimer::singleShot(kFormRowsSettleMs, context, [this, fresh] { settle(fresh); });
 }
 
 } // namespace orvane::fields

@@ -11,6 +11,7 @@
 #include "app/core_widgets/fields/models/main_fields_interface.h"
 
 #include <QHash>
+#include <QObject>
 
 #include <memory>
 
@@ -25,6 +26,9 @@ public:
     FieldModelList remember(const FieldModelList &fields);
     // Takes the present values of these models as their unchanged ones.
     void settle(const FieldModelList &fresh);
+    // Remembers the new models now and settles them once the form's rows had
+    // time to show (the timer runs on `context`, which owns this tracker).
+    void track(QObject *context, const FieldModelList &fields);
     // Whether any of the models' values differs from the one remembered (a
     // model never remembered counts as unchanged).
     bool differs(const FieldModelList &fields) const;

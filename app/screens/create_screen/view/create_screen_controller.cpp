@@ -2,16 +2,9 @@
 
 #include "app/screens/create_screen/view/create_form_outcomes_adapter.h"
 
-#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// How long a newly built form's rows take to show their values.
-constexpr int kCreateFormSettleMs = 400;
-
-} // namespace
 
 namespace orvane::create_screen {
 
@@ -101,8 +94,8 @@ void CreateScreenController::onState()
     // The values a newly built form shows are what "unchanged" means.
     if (std::holds_alternative<CreateScreenInitial>(m_bloc->state()))
         m_changes.forget();
-    else if (const FieldModelList fresh = m_changes.remember(m_bloc->fieldList()); !fresh.isEmpty())
-        QTimer::singleShot(kCreateFormSettleMs, this, [this, fresh] { m_changes.settle(fresh); });
+    else
+        m_changes.track(this, m_bloc->fieldList());
     if (const auto *start = std::get_if<CreateScreenInitial>(&m_bloc->state())) {
         if (!m_closing && m_answeredStart != start->revision) {
             m_answeredStart = start->revision;

@@ -4,16 +4,9 @@
 #include "app/main/bloc_registry.h"
 
 #include <QLoggingCategory>
-#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// How long a newly built form's rows take to show their values.
-constexpr int kEditFormSettleMs = 400;
-
-} // namespace
 
 namespace orvane::edit_screen {
 
@@ -143,9 +136,7 @@ void EditScreenController::rememberFields()
 {
     // The values the form was built with, once its rows show them, are what
     // "unchanged" means.
-    const fields::FieldModelList fresh = m_changes.remember(formFields());
-    if (!fresh.isEmpty())
-        QTimer::singleShot(kEditFormSettleMs, this, [this, fresh] { m_changes.settle(fresh); });
+    m_changes.track(this, formFields());
 }
 
 bool EditScreenController::holdsChanges() const
