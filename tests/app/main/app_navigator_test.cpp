@@ -3,6 +3,7 @@
 // what happens to routes that go away without a value, and the Escape key.
 
 #include "app/app_util/common_functions.h"
+#include "app/window_manager/desktop_window_manager.h"
 #include "tests/app/main/navigator_harness.h"
 
 #include <gtest/gtest.h>
@@ -310,4 +311,32 @@ TEST(AppNavigator, aDialogThatBlocksEscapeHasNoOtherWayOut)
     spin(50);
     EXPECT_TRUE(indicator && !indicator->isCompleted());
     h.navigator()->popRoute(indicator);
+}
+
+// Closing the main window while a page holds unsaved input asks with the same
+// dialog: "cancel" keeps the window and the page; with nothing unsaved, and
+// once the user discards, the close path runs.
+TEST(AppNavigator, closingTheWindowAsksWhileAPageHoldsUnsavedInput)
+{
+    NavigatorHarness h;
+    window_manager::DesktopWindowManager::resetCloseState();
+    Pending<QVariant> page(h.navigator()->push(testPage(u"InputPage.qml"_s), {{u"unsaved"_s, true}}));
+    ASSERT_TRUE(h.waitForItem(u"inputField"_s));
+    ASSERT_TRUE(h.waitIdle());
+
+    window_manager::DesktopWindowManager::askThenClose();
+    ASSERT_TRUE(h.waitForItem(u"editDiscardDialog"_s));
+    window_manager::DesktopWindowManager::askThenClose(); // asked once
+    EXPECT_FALSE(window_manager::DesktopWindowManager::isClosing());
+    h.click(h.item(u"editDiscardCancel"_s));
+    ASSERT_TRUE(h.waitForNoItem(u"editDiscardDialog"_s));
+    spin(50);
+    EXPECT_FALSE(window_manager::DesktopWindowManager::isClosing()) << "cancel keeps the window";
+    EXPECT_FALSE(page.done());
+
+    window_manager::DesktopWindowManager::askThenClose();
+    ASSERT_TRUE(h.waitForItem(u"editDiscardOk"_s));
+    h.click(h.item(u"editDiscardOk"_s));
+    ASSERT_TRUE(waitUntil([] { return window_manager::DesktopWindowManager::isClosing(); }));
+    window_manager::DesktopWindowManager::resetCloseState();
 }
