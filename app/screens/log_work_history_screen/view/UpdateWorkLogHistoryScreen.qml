@@ -28,6 +28,7 @@ Rectangle {
         comment: page.comment
         onWarning: (title, message) => CommonFunctions.alertDialog(title, message, () => {})
         onToast: text => CommonFunctions.showToast(text)
+        onSaved: snapshot.take()
     }
     readonly property alias controller: controller
 
