@@ -2,6 +2,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/rich_text_editor/account_context.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/app_util/rich_text/html_to_delta.h"
@@ -22,16 +23,23 @@ QString text(const QString &key, const QString &fallback)
     return localization::AppLocalization::current()->text(key, fallback);
 }
 
-// The comments typed and not sent, by issue key, while the app runs: the
-// composer of an issue shown again (another issue picked in a list and back)
-// shows its draft again, formatting and all.
+// The comments typed and not sent, by account and issue key, while the app
+// runs: the composer of an issue shown again (another issue picked in a list
+// and back) shows its draft again, formatting and all; another account's
+// issue of the same key does not.
 QHash<QString, rich_text::Delta> &composerDrafts()
 {
     static QHash<QString, rich_text::Delta> drafts;
     return drafts;
 }
 
-bool isBlank(const rich_text::editor::RichTextController &controller)
+QString commentDraftKey(const QString &key)
+{
+    const std::optional<qint64> account = AppBlocValues::currentUserId();
+    return QString::number(account.value_or(-1)) + u'/' + key;
+}
+
+bool composerTextIsBlank(const rich_text::editor::RichTextController &controller)
 {
     return controller.document().isEmpty() || controller.plainText().trimmed().isEmpty();
 }
@@ -58,17 +66,17 @@ void CommentComposerController::keepDraft()
 {
     if (!m_controller || m_issueKey.isEmpty() || m_restoring)
         return;
-    if (isBlank(*m_controller))
-        composerDrafts().remove(m_issueKey);
+    if (composerTextIsBlank(*m_controller))
+        composerDrafts().remove(commentDraftKey(m_issueKey));
     else
-        composerDrafts().insert(m_issueKey, m_controller->document());
+        composerDrafts().insert(commentDraftKey(m_issueKey), m_controller->document());
 }
 
 void CommentComposerController::restoreDraft(bool switched)
 {
     if (!m_controller || m_issueKey.isEmpty())
         return;
-    const auto draft = composerDrafts().constFind(m_issueKey);
+    const auto draft = composerDrafts().constFind(commentDraftKey(m_issueKey));
     if (draft != composerDrafts().cend()) {
         const QScopedValueRollback<bool> restoring(m_restoring, true);
         m_controller->setDocument(*draft);
@@ -82,7 +90,7 @@ void CommentComposerController::restoreDraft(bool switched)
 
 bool CommentComposerController::holdsDraft(const QString &issueKey)
 {
-    return composerDrafts().contains(issueKey);
+    return composerDrafts().contains(commentDraftKey(issueKey));
 }
 
 void CommentComposerController::setBloc(CommentsBloc *bloc)
@@ -117,7 +125,7 @@ bool CommentComposerController::sendData(const QString &body, const QString &vis
 {
     if (!m_controller || !m_bloc)
         return false;
-    if (isBlank(*m_controller)) {
+    if (composerTextIsBlank(*m_controller)) {
         CommonFunctions::alertDialog(text(u"alert"_s, u"Alert"_s),
                                      text(u"addCommentError"_s, u"Please write a comment before sending it."_s), {},
                                      QString());
@@ -190,15 +198,15 @@ QHash<QString, rich_text::Delta> &keptEdits()
 
 } // namespace
 
-bool EditCommentController::keepsEdit(const QString &commentId) { return keptEdits().contains(commentId); }
+bool EditCommentController::keepsEdit(const QString &commentId) { return keptEdits().contains(commentDraftKey(commentId)); }
 
-void EditCommentController::drop(const QString &commentId) { keptEdits().remove(commentId); }
+void EditCommentController::drop(const QString &commentId) { keptEdits().remove(commentDraftKey(commentId)); }
 
 void EditCommentController::load(const QString &renderedBody, const QString &commentId)
 {
     if (!m_controller || m_loaded)
         return;
-    const auto kept = keptEdits().constFind(commentId);
+    const auto kept = keptEdits().constFind(commentDraftKey(commentId));
     if (!commentId.isEmpty() && kept != keptEdits().cend())
         m_controller->setDocument(*kept);
     else
@@ -220,10 +228,10 @@ void EditCommentController::save(const QString &issueKey, const QString &comment
     event.internal = isServiceDesk ? !replyToCustomer : wasInternal;
     event.visibility = isServiceDesk ? QString() : visibility;
     if (m_controller && !commentId.isEmpty()) {
-        keptEdits().insert(commentId, m_controller->document());
-        event.onDone = [commentId](bool saved) {
+        keptEdits().insert(commentDraftKey(commentId), m_controller->document());
+        event.onDone = [kept = commentDraftKey(commentId)](bool saved) {
             if (saved)
-                keptEdits().remove(commentId);
+                keptEdits().remove(kept);
         };
     }
     m_bloc->add(std::move(event));

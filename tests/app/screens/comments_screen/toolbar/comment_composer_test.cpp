@@ -5,6 +5,7 @@
 
 #include "tests/app/network/extensions/call_mapping/extensions_test_support.h"
 
+#include "app/bloc/app_bloc_values.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/screens/comments_screen/view/comment_composer_controller.h"
@@ -311,9 +312,11 @@ TEST_F(CommentComposerTest, aRefusedEditOpensAgainWithTheTextAsTyped)
 
 // The composer keeps an unsent comment per issue: another issue shows its
 // own (none), and the first issue's composer, shown again or made anew,
-// shows the draft with its formatting.
+// shows the draft with its formatting; another account's issue of the same
+// key does not.
 TEST_F(CommentComposerTest, anUnsentCommentIsKeptPerIssue)
 {
+    AppBlocValues::setCurrentUserId(1);
     RichTextController editor;
     CommentComposerController composer;
     composer.setController(&editor);
@@ -336,9 +339,18 @@ TEST_F(CommentComposerTest, anUnsentCommentIsKeptPerIssue)
     remade.setController(&fresh);
     EXPECT_EQ(fresh.document(), draft);
 
+    AppBlocValues::setCurrentUserId(2);
+    RichTextController otherAccounts;
+    CommentComposerController other;
+    other.setIssueKey(u"EX-1"_s);
+    other.setController(&otherAccounts);
+    EXPECT_TRUE(otherAccounts.plainText().trimmed().isEmpty()) << "the draft is the first account's";
+    AppBlocValues::setCurrentUserId(1);
+
     // Emptied, the draft goes.
     editor.clear();
     EXPECT_FALSE(CommentComposerController::holdsDraft(u"EX-1"_s));
+    AppBlocValues::setCurrentUserId(std::nullopt);
 }
 
 } // namespace comment_composer_test
