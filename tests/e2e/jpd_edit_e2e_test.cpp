@@ -454,6 +454,13 @@ TEST_F(JpdEditE2eTest, aViewIsRenamedAndAnotherGetsAnEmojiFromThePickersMenu)
     d.typeText(u"jpdRenameViewInput"_s, u" Q3"_s);
     settle();
     d.saveScreenshot(u"jpd_rename_view"_s);
+    // The typed name is not lost to Escape: it asks, and "cancel" keeps it.
+    d.pressKey(Qt::Key_Escape);
+    d.waitFor(u"editDiscardDialog"_s, 5000);
+    d.click(u"editDiscardCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+    settle();
+    ASSERT_TRUE(d.find(u"jpdRenameViewSheet"_s));
     const qsizetype updatesBefore = gatewayCalls(u"jira_polaris_UpdateView"_s);
     d.click(u"jpdRenameViewUpdate"_s);
     ASSERT_TRUE(d.waitGone(u"jpdRenameViewSheet"_s, 5000));
