@@ -167,25 +167,6 @@ void CommentComposerController::clearSelectionStyles()
         m_controller->formatSelection(key, QVariant());
 }
 
-EditCommentController::EditCommentController(QObject *parent) : QObject(parent) {}
-
-void EditCommentController::setController(rich_text::editor::RichTextController *controller)
-{
-    if (controller == m_controller)
-        return;
-    m_controller = controller;
-    m_loaded = false;
-    emit controllerChanged();
-}
-
-void EditCommentController::setBloc(CommentsBloc *bloc)
-{
-    if (bloc == m_bloc)
-        return;
-    m_bloc = bloc;
-    emit blocChanged();
-}
-
 namespace {
 
 // The edits sent and not taken yet, by comment id: the editor's document as
@@ -197,6 +178,36 @@ QHash<QString, rich_text::Delta> &keptEdits()
 }
 
 } // namespace
+
+EditCommentController::EditCommentController(QObject *parent) : QObject(parent) {}
+
+void EditCommentController::setController(rich_text::editor::RichTextController *controller)
+{
+    if (controller == m_controller)
+        return;
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+    m_controller = controller;
+    m_loaded = false;
+    // Every change is kept: the edit survives its editor going away (another
+    // issue picked in the two panes) until it is saved or cancelled.
+    if (m_controller)
+        connect(m_controller, &rich_text::editor::RichTextController::changed, this, [this] {
+            if (m_loaded && !m_commentId.isEmpty() && m_controller)
+                keptEdits().insert(commentDraftKey(m_commentId), m_controller->document());
+        });
+    emit controllerChanged();
+}
+
+void EditCommentController::setBloc(CommentsBloc *bloc)
+{
+    if (bloc == m_bloc)
+        return;
+    m_bloc = bloc;
+    emit blocChanged();
+}
+
+
 
 bool EditCommentController::keepsEdit(const QString &commentId) { return keptEdits().contains(commentDraftKey(commentId)); }
 
@@ -211,6 +222,7 @@ void EditCommentController::load(const QString &renderedBody, const QString &com
         m_controller->setDocument(*kept);
     else
         m_controller->setDocument(rich_text::HtmlToDelta(rich_text::editor::accountContext()).convert(renderedBody));
+    m_commentId = commentId;
     m_controller->updateSelection(0, 0);
     m_loaded = true;
 }

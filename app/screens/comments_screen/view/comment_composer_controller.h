@@ -117,6 +117,7 @@ private:
     QPointer<rich_text::editor::RichTextController> m_controller;
     QPointer<CommentsBloc> m_bloc;
     bool m_loaded = false;
+    QString m_commentId;
 };
 
 } // namespace orvane::comments

@@ -353,4 +353,33 @@ TEST_F(CommentComposerTest, anUnsentCommentIsKeptPerIssue)
     AppBlocValues::setCurrentUserId(std::nullopt);
 }
 
+// An edit in progress survives its editor going away (another issue picked
+// in the two panes): the comment's editor opened again shows it; Cancel
+// drops it.
+TEST_F(CommentComposerTest, anEditInProgressSurvivesItsEditorGoingAway)
+{
+    const QString rendered = u"<p>old <b>text</b></p>"_s;
+    Delta typed;
+    {
+        RichTextController editor;
+        EditCommentController edit;
+        edit.setController(&editor);
+        edit.load(rendered, u"7"_s);
+        EXPECT_FALSE(EditCommentController::keepsEdit(u"7"_s)) << "nothing typed yet";
+        editor.replaceTextAt(0, 0, u"new "_s);
+        typed = editor.document();
+    }
+    RichTextController again;
+    EditCommentController reopened;
+    reopened.setController(&again);
+    reopened.load(rendered, u"7"_s);
+    EXPECT_EQ(again.document(), typed);
+    reopened.drop(u"7"_s);
+    RichTextController third;
+    EditCommentController fresh;
+    fresh.setController(&third);
+    fresh.load(rendered, u"7"_s);
+    EXPECT_NE(third.document(), typed) << "cancelled: the comment's own text again";
+}
+
 } // namespace comment_composer_test
