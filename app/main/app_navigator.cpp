@@ -11,6 +11,7 @@
 #include <QJSEngine>
 #include <QJSValue>
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlError>
@@ -24,6 +25,8 @@ Q_LOGGING_CATEGORY(lcNavigator, "orvane.navigator")
 namespace orvane {
 
 namespace {
+
+const QUrl kDiscardDialog(u"qrc:/Orvane/app_util/dialogs/DiscardChangesDialog.qml"_s);
 
 // The one Escape rule of the navigator's window.
 EscapeKeyRule *escapeRule(AppNavigator *navigator)
@@ -371,6 +374,100 @@ bool AppNavigator::popRoute(QObject *routeOrItem, const QVariant &value)
     }
     removeRoute(route, value);
     return true;
+}
+
+QQuickItem *AppNavigator::pageOf(const NavigatorRoute *route)
+{
+    if (!route || !route->m_item)
+        return nullptr;
+    if (auto *content = route->m_item->property("contentItem").value<QQuickItem *>())
+        return content;
+    return route->m_item;
+}
+
+bool AppNavigator::pageHoldsChanges(QQuickItem *page)
+{
+    if (!page)
+        return false;
+    const QMetaObject *meta = page->metaObject();
+    const int index = meta->indexOfMethod("holdsChanges()");
+    if (index >= 0) {
+        const QMetaMethod method = meta->method(index);
+        if (method.returnMetaType() == QMetaType::fromType<bool>()) {
+            bool holds = false;
+            method.invoke(page, Qt::DirectConnection, Q_RETURN_ARG(bool, holds));
+            return holds;
+        }
+        QVariant holds;
+        method.invoke(page, Qt::DirectConnection, Q_RETURN_ARG(QVariant, holds));
+        if (holds.metaType() == QMetaType::fromType<QJSValue>())
+            return holds.value<QJSValue>().toBool();
+        return holds.toBool();
+    }
+    return page->property("holdsChanges").toBool();
+}
+
+bool AppNavigator::holdsChanges() const
+{
+    for (const auto &route : m_routes) {
+        if (route && pageHoldsChanges(pageOf(route)))
+            return true;
+    }
+    return false;
+}
+
+bool AppNavigator::canLeave(NavigatorRoute *route) const
+{
+    if (!route || !m_routes.contains(route))
+        return false;
+    QQuickItem *page = pageOf(route);
+    if ((route->m_item && route->m_item->property("blocksEscape").toBool())
+        || (page && page->property("blocksEscape").toBool()))
+        return false;
+    if (route->m_kind == NavigatorRoute::Kind::Page)
+        return m_stack && m_stack->property("currentItem").value<QQuickItem *>() == route->m_item.data()
+               && m_stack->property("depth").toInt() > 1;
+    return true;
+}
+
+bool AppNavigator::requestClose(QObject *routeOrItem)
+{
+    NavigatorRoute *route = routeOf(routeOrItem);
+    if (route && route->m_closeAsked)
+        return true; // the discard dialog is open for it already
+    if (!canLeave(route))
+        return false;
+    if (!pageHoldsChanges(pageOf(route))) {
+        leave(route);
+        return true;
+    }
+    NavigatorRoute *ask = showOverlayRoute(kDiscardDialog);
+    if (!ask)
+        return false; // nothing is dropped unasked
+    route->m_closeAsked = true;
+    QPointer<NavigatorRoute> asked(route);
+    connect(ask, &NavigatorRoute::finished, this, [this, asked](const QVariant &answer) {
+        if (!asked)
+            return;
+        asked->m_closeAsked = false;
+        if (answer.toString() == u"discard"_s && canLeave(asked))
+            leave(asked);
+    });
+    return true;
+}
+
+void AppNavigator::leave(NavigatorRoute *route)
+{
+    QPointer<NavigatorRoute> leaving(route);
+    QVariant value;
+    if (QQuickItem *page = pageOf(route)) {
+        value = page->property("closeValue");
+        if (page->metaObject()->indexOfMethod("discardChanges()") >= 0)
+            QMetaObject::invokeMethod(page, "discardChanges", Qt::DirectConnection);
+    }
+    // Dropping the input may have closed the page already.
+    if (leaving && m_routes.contains(leaving))
+        removeRoute(leaving, value);
 }
 
 void AppNavigator::removeRoute(NavigatorRoute *route, const QVariant &value)

@@ -6,6 +6,17 @@
 // is popped with, or with nothing when it is removed without one; a pushed
 // route is awaited as a task. Views reach the same navigator as the QML
 // singleton `AppNavigator`.
+//
+// Every way out the user takes (Escape, a close or back button, a click on a
+// dialog's barrier) goes through `requestClose`, which asks the route's page
+// (a dialog frame's `contentItem`, else the route's item) three things, each
+// optional:
+//   - `holdsChanges` (a function or a bool property): the page holds input
+//     the user has not saved; the discard dialog asks before it is dropped;
+//   - `discardChanges()`: the user leaves; the page drops its input;
+//   - `closeValue`: the value the route completes with when the user leaves
+//     (a dialog that hands a value back hands the same one however closed).
+// A route whose item or page sets `blocksEscape` has no such way out.
 
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
@@ -61,6 +72,7 @@ private:
     QPointer<QQuickItem> m_item;
     QPointer<QQmlComponent> m_component;
     bool m_completed = false;
+    bool m_closeAsked = false; // the discard dialog is open for it
     QVariant m_result;
 };
 
@@ -116,6 +128,18 @@ public:
     // Whether the QML file builds (compiled now, nothing created); reported as
     // above when it does not.
     bool checkBuilds(const QUrl &source);
+    // A way out the user takes from the route that is `routeOrItem` or shows
+    // that item: a page holding unsaved input asks with the discard dialog
+    // and stays unless the user discards; otherwise the page drops its input
+    // and the route completes with its `closeValue`. False when the route
+    // cannot be left this way (none, the first page, a page that is not on
+    // top, or one that blocks it).
+    Q_INVOKABLE bool requestClose(QObject *routeOrItem);
+    // Whether any route's page holds unsaved input.
+    Q_INVOKABLE bool holdsChanges() const;
+    // The page a route shows: a dialog frame's content, else its item.
+    static QQuickItem *pageOf(const NavigatorRoute *route);
+    static bool pageHoldsChanges(QQuickItem *page);
 
     // For views: the same as the tasks above, as QML tasks (`.then(value => …)`).
     Q_INVOKABLE QCoro::QmlTask pushPage(const QUrl &page, const QVariantMap &properties = {});
@@ -140,6 +164,8 @@ private:
     void reportFailure(const QUrl &source, const QQmlComponent *component);
     NavigatorRoute *placePage(const QUrl &page, const QVariantMap &properties, bool removeAll);
     void removeRoute(NavigatorRoute *route, const QVariant &value);
+    bool canLeave(NavigatorRoute *route) const;
+    void leave(NavigatorRoute *route);
     void restack();
 
     QPointer<QQuickItem> m_stack;

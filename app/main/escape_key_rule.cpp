@@ -115,15 +115,11 @@ void EscapeKeyRule::handleEscape(QQuickItem *focus)
     NavigatorRoute *top = m_navigator->topRoute();
     if (!top)
         return;
-    if (top->kind() == NavigatorRoute::Kind::Overlay) {
-        if (!top->item() || !top->item()->property("blocksEscape").toBool())
-            m_navigator->popRoute(top);
+    if (top->kind() == NavigatorRoute::Kind::Page && focus && m_navigator->routeOf(focus) == top
+        && inEmbeddedPane(focus, top))
         return;
-    }
-    if (focus && m_navigator->routeOf(focus) == top && inEmbeddedPane(focus, top))
-        return;
-    if (m_navigator->canPop())
-        m_navigator->popRoute(top);
+    // The navigator's one way out: it asks a page that holds input first.
+    m_navigator->requestClose(top);
 }
 
 } // namespace orvane

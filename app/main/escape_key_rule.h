@@ -5,7 +5,8 @@
 // belong to the top route; otherwise it closes the topmost overlay (a dialog,
 // a sheet, a menu), except one whose item sets `blocksEscape` (the loading
 // indicator); with no overlay open it pops the top page, except the first
-// one. Pressed inside an item that sets `embeddedPane` (the details pane of a
+// one. Either way it leaves through the navigator's `requestClose`, which
+// asks before a page's unsaved input is dropped. Pressed inside an item that sets `embeddedPane` (the details pane of a
 // two-pane page, a side panel) it pops no page. It never quits the application.
 
 #include <QObject>

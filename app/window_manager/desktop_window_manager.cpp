@@ -2,6 +2,7 @@
 
 #include "app/core/coro.h"
 #include "app/core/host_engine.h"
+#include "app/main/app_navigator.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -227,6 +228,27 @@ void DesktopWindowManager::resetCloseState() { g_closing = false; }
 
 // --- the listener ---
 
+void DesktopWindowManager::askThenClose()
+{
+    // A page holding input the user has not saved asks first, with the same
+    // discard dialog its own ways out show; "cancel" keeps the window open.
+    static QPointer<NavigatorRoute> asking;
+    if (asking)
+        return;
+    AppNavigator *navigator = AppNavigator::instance();
+    if (isClosing() || !navigator->isAttached() || !navigator->holdsChanges()) {
+        requestClose();
+        return;
+    }
+    asking = navigator->showOverlayRoute(QUrl(u"qrc:/Orvane/app_util/dialogs/DiscardChangesDialog.qml"_s));
+    if (!asking)
+        return; // nothing is dropped unasked
+    QObject::connect(asking, &NavigatorRoute::finished, asking, [](const QVariant &answer) {
+        if (answer.toString() == u"discard"_s)
+            DesktopWindowManager::requestClose();
+    });
+}
+
 DesktopWindowEventHandler::~DesktopWindowEventHandler() { detach(); }
 
 bool DesktopWindowEventHandler::attach()
@@ -267,7 +289,7 @@ void DesktopWindowEventHandler::onWindowEvent(plugins::WindowEvent event)
         DesktopWindowManager::saveWindowMaximizedState();
         break;
     case WindowEvent::Close:
-        DesktopWindowManager::requestClose();
+        DesktopWindowManager::askThenClose();
         break;
     default:
         break;

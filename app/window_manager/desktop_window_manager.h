@@ -52,6 +52,10 @@ public:
     // event loop with 0. Each step is best-effort. A second request while one
     // runs is ignored.
     static void requestClose();
+    // The window's close button: while a page holds input the user has not
+    // saved, the discard dialog asks first ("cancel" keeps the window);
+    // otherwise, and once the user discards, the close path runs.
+    static void askThenClose();
 
     // Work that must finish before the process ends (the database worker's
     // queue); awaited with a time-out in the close path.

@@ -254,6 +254,50 @@ TEST_F(ButtonsE2eTest, eachCardActionReachesItsPageAndEscapeLeavesIt)
     EXPECT_EQ(requests(u"DELETE"_s, u"/rest/api/2/issue/DEMO-1"_s), 0) << "Escape is not a yes";
 }
 
+// Every page of the card menu that takes input asks before Escape drops what
+// was typed: "cancel" keeps the page, "ok" closes it and nothing is sent.
+// (The log-work form, whose time tracking this board's site does not answer,
+// is driven on the issue view's journeys, the create and edit forms on their
+// own; every input page is listed in the unit tests of the close rule.)
+TEST_F(ButtonsE2eTest, eachInputPageOfTheCardMenuAsksBeforeEscapeDropsWhatWasTyped)
+{
+    E2eDriver &d = startSignedIn();
+    openBoard(d);
+    struct Case {
+        QString entry;  // the menu title, or its start
+        QString screen; // the root item of what opens
+        QString field;  // a text input on it
+    };
+    const Case cases[] = {
+        {u"Add remote link"_s, u"remoteLinkScreen"_s, u"remoteLinkText"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        openCardMenu(d, u"DEMO-1"_s);
+        chooseMenuEntry(d, c.entry);
+        d.waitGone(u"actionMenuEntry0"_s, 5000);
+        d.waitForScreen(c.screen, 20000);
+        d.waitFor(c.field, 20000);
+        pause(d, 500);
+        d.typeText(c.field, u"typed"_s);
+        pause(d, 200);
+
+        d.pressKey(Qt::Key_Escape);
+        d.waitFor(u"editDiscardDialog"_s, 5000);
+        d.click(u"editDiscardCancel"_s);
+        EXPECT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+        EXPECT_TRUE(d.find(c.screen)) << "cancel keeps the page";
+
+        d.pressKey(Qt::Key_Escape);
+        d.waitFor(u"editDiscardDialog"_s, 5000);
+        d.click(u"editDiscardOk"_s);
+        EXPECT_TRUE(d.waitGone(c.screen, 5000));
+        d.waitGone(u"loadingIndicator"_s, 20000);
+        pause(d, 300);
+    }
+    EXPECT_EQ(requests(u"POST"_s, u"/rest/api/2/issue/DEMO-1/remotelink"_s), 0);
+}
+
 TEST_F(ButtonsE2eTest, theInvalidUrlDialogsButtonsSayOkAndHelpAndDoSo)
 {
     app.start();

@@ -10,6 +10,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
+#include "tests/e2e/support/item_search.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -192,15 +193,6 @@ TEST_F(FormsE2eTest, theCardMenusEditOpensTheTabbedEditPageWhichSaves)
     d.waitUntil([] { return false; }, 400);
     d.saveScreenshot(u"edit_second_tab"_s);
 
-    // Back asks first; "cancel" keeps the page.
-    d.click(u"editBackButton"_s);
-    // The dialog is a popup, no item the driver finds: its message is.
-    d.waitFor(u"editDiscardMessage"_s, 5000);
-    d.saveScreenshot(u"edit_discard_dialog"_s);
-    d.click(u"editDiscardCancel"_s);
-    d.waitUntil([] { return false; }, 400);
-    ASSERT_TRUE(d.find(u"editScreen"_s));
-
     dataCenter.jira().clearRequests();
     d.click(u"editSaveButton"_s);
     ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000));
@@ -314,4 +306,43 @@ TEST_F(FormsE2eTest, theIssuePagesPencilOpensTheEditFormWhichSavesAndThePageRelo
     ASSERT_TRUE(d.waitUntil([&] { return issueReads() >= 1; }, 20000)) << "read before: " << readsBefore;
     d.waitFor(u"editButton"_s, 20000);
     d.saveScreenshot(u"issue_page_after_edit"_s);
+}
+
+// The edit form asks before any way out drops typed text: untouched, Escape
+// closes it at once; with the summary changed, Escape and the back arrow ask,
+// "cancel" keeps the text and "ok" drops it without a request.
+TEST_F(FormsE2eTest, theEditFormAsksBeforeEscapeOrBackDropsTheTypedText)
+{
+    E2eDriver &d = start();
+    openEdit(d);
+    if (HasFatalFailure())
+        return;
+    d.waitUntil([] { return false; }, 800);
+    QVariant holds;
+    QMetaObject::invokeMethod(d.find(u"editScreen"_s), "holdsChanges", Q_RETURN_ARG(QVariant, holds));
+    EXPECT_FALSE(holds.toBool()) << "nothing changed yet, so a way out does not ask";
+    QQuickItem *input = test::descendant(d.find(u"textInputField_summary"_s), u"textInput"_s);
+    ASSERT_TRUE(input);
+    d.typeText(u"textInputField_summary"_s, u" soon"_s);
+    const QString typed = input->property("text").toString();
+    EXPECT_TRUE(typed.contains(u" soon"_s)) << typed.toStdString();
+
+    for (const bool escape : {true, false}) {
+        if (escape)
+            d.pressKey(Qt::Key_Escape);
+        else
+            d.click(u"editBackButton"_s);
+        d.waitForScreen(u"editDiscardDialog"_s, 5000);
+        d.click(u"editDiscardCancel"_s);
+        ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+        ASSERT_TRUE(d.find(u"editScreen"_s));
+        EXPECT_EQ(input->property("text").toString(), typed);
+    }
+
+    dataCenter.jira().clearRequests();
+    d.pressKey(Qt::Key_Escape);
+    d.waitFor(u"editDiscardDialog"_s, 5000);
+    d.click(u"editDiscardOk"_s);
+    ASSERT_TRUE(d.waitGone(u"editScreen"_s, 5000));
+    EXPECT_TRUE(sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s).isEmpty());
 }

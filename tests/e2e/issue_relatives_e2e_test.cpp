@@ -276,8 +276,11 @@ TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTh
     }
     EXPECT_EQ(linked, 2);
 
-    // Closing the dialog loads the issue again.
+    // Closing the dialog asks (the failed link is not made yet); leaving
+    // loads the issue again.
     d.click(u"issueLinkBack"_s);
+    d.waitFor(u"editDiscardDialog"_s, 5000);
+    d.click(u"editDiscardOk"_s);
     d.waitGone(u"issueLinkScreen"_s);
     EXPECT_TRUE(d.waitUntil([&] { return issueLoads(site) > loadsBefore; }, 10000));
 }

@@ -269,6 +269,13 @@ TEST_F(JpdEditE2eTest, aCardsLabelsAreEditedInTheSheetAndTheBoardShowsTheSavedVa
     d.click(u"jpdEditRow_payments"_s);
     settle();
     d.saveScreenshot(u"jpd_edit_labels_sheet"_s);
+    // A choice not saved yet: a tap beside the sheet asks, and "cancel" keeps it.
+    QTest::mouseClick(app.view(), Qt::LeftButton, {}, QPoint(app.view()->width() / 2, 20));
+    d.waitFor(u"editDiscardDialog"_s, 5000);
+    d.click(u"editDiscardCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+    settle();
+    ASSERT_TRUE(d.find(u"jpdEditIssueSheet"_s));
 
     const int before = int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size());
     d.click(u"jpdEditIssueDone"_s);
@@ -454,6 +461,13 @@ TEST_F(JpdEditE2eTest, aViewIsRenamedAndAnotherGetsAnEmojiFromThePickersMenu)
     d.typeText(u"jpdRenameViewInput"_s, u" Q3"_s);
     settle();
     d.saveScreenshot(u"jpd_rename_view"_s);
+    // The typed name is not lost to Escape: it asks, and "cancel" keeps it.
+    d.pressKey(Qt::Key_Escape);
+    d.waitFor(u"editDiscardDialog"_s, 5000);
+    d.click(u"editDiscardCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+    settle();
+    ASSERT_TRUE(d.find(u"jpdRenameViewSheet"_s));
     const qsizetype updatesBefore = gatewayCalls(u"jira_polaris_UpdateView"_s);
     d.click(u"jpdRenameViewUpdate"_s);
     ASSERT_TRUE(d.waitGone(u"jpdRenameViewSheet"_s, 5000));

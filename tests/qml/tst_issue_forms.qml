@@ -83,17 +83,24 @@ Item {
             }, 10000)
         }
 
-        function test_discardDialog() {
+        // The back arrow leaves through the navigator's close rule, which
+        // shows the discard dialog (tests/app/main) only while the form holds
+        // changes: none once built, some after a field was typed into.
+        function test_holdsChangesOnlyOnceAFieldIsTypedInto() {
             const page = openEdit({ tabs: 1 })
             tryVerify(function() { return page.stateKind === "EditScreenLoaded" }, 10000)
-            mouseClick(findChild(page, "editBackButton"))
-            const dialog = findChild(page, "editDiscardDialog")
-            tryVerify(function() { return dialog.opened }, 3000)
-            compare(findChild(page, "editDiscardTitle").text, "Alert")
-            save(page, "edit_discard_dialog")
-            mouseClick(findChild(page, "editDiscardCancel"))
-            tryVerify(function() { return !dialog.visible }, 3000)
-            verify(shown(page, "editForm"), "cancel keeps the page and its input")
+            wait(600) // the rows show their values
+            verify(!page.holdsChanges(), "nothing changed yet")
+            const field = findChild(page, "textInputField_summary")
+            verify(field, "the summary row")
+            const input = findChild(field, "createTextInputField")
+            verify(input)
+            input.forceActiveFocus()
+            tryVerify(function() { return input.activeFocus }, 3000)
+            keyClick(Qt.Key_X)
+            tryVerify(function() { return page.holdsChanges() }, 3000)
+            keyClick(Qt.Key_Backspace)
+            tryVerify(function() { return !page.holdsChanges() }, 3000)
             compare(IssueFormFixtures.requestCount("PUT", "/rest/api/2/issue/DEMO-7"), 0)
         }
 

@@ -37,7 +37,7 @@ Item {
             return _uniform(p)
         return { left: p.left || 0, top: p.top || 0, right: p.right || 0, bottom: p.bottom || 0 }
     }
-    function close() { AppNavigator.popRoute(frame) }
+    function close() { AppNavigator.requestClose(frame) }
 
     Rectangle {
         anchors.fill: parent

@@ -33,7 +33,7 @@ Item {
     MouseArea {
         objectName: "dialogBarrier"
         anchors.fill: parent
-        onClicked: if (frame.barrierDismissible) AppNavigator.popRoute(frame)
+        onClicked: if (frame.barrierDismissible) AppNavigator.requestClose(frame)
     }
 
     Rectangle {

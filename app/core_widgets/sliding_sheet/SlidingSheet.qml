@@ -16,6 +16,10 @@ Item {
     property real dimOpacity: 0.54
     property real cornerRadius: 16
     property bool dismissible: true
+    // The page that answers the navigator's `holdsChanges` for the sheet's
+    // input (its route's item): Escape and the backdrop then ask through the
+    // navigator before the input is dropped.
+    property var changesHolder: null
     property Component content: null
     // The header above the content; the drag handle by default.
     property Component header: dragHandle
@@ -42,6 +46,15 @@ Item {
         animateTo(initialSnap)
     }
     function close() { animateTo(0) }
+    // A way out the user takes: asks first while the sheet holds input.
+    function dismiss() {
+        if (!sheet.dismissible)
+            return
+        if (sheet.changesHolder && sheet.changesHolder.holdsChanges())
+            AppNavigator.requestClose(sheet.changesHolder)
+        else
+            sheet.close()
+    }
     function snapTo(fraction) { animateTo(fraction) }
     function animateTo(target) {
         settleAnimation.stop()
@@ -53,10 +66,7 @@ Item {
     anchors.fill: parent
     z: 1000
     // Escape closes a sheet the backdrop would close.
-    Keys.onEscapePressed: event => {
-        if (sheet.dismissible)
-            sheet.close()
-    }
+    Keys.onEscapePressed: event => sheet.dismiss()
 
     NumberAnimation {
         id: settleAnimation
@@ -80,7 +90,7 @@ Item {
         opacity: sheet.dimOpacity * Math.min(1, sheet.position / Math.max(0.01, sheet.initialSnap))
         MouseArea {
             anchors.fill: parent
-            onClicked: if (sheet.dismissible) sheet.close()
+            onClicked: sheet.dismiss()
         }
     }
 

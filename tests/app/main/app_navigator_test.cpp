@@ -3,6 +3,7 @@
 // what happens to routes that go away without a value, and the Escape key.
 
 #include "app/app_util/common_functions.h"
+#include "app/window_manager/desktop_window_manager.h"
 #include "tests/app/main/navigator_harness.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +196,147 @@ TEST(AppNavigator, escapeClosesTheTopOverlayElseThePageButNeverTheFirst)
         if (overlayRoute && !overlayRoute->isCompleted())
             h.navigator()->popRoute(overlayRoute);
     }
+}
+
+// Every way out the user takes goes through one rule: a page holding unsaved
+// input asks with the discard dialog, "cancel" (or Escape on the dialog) keeps
+// the page and its input, "ok" drops the input and closes it; with nothing
+// unsaved it closes at once. Either way the route completes with the page's
+// closeValue, for a pushed page as for a dialog's content.
+TEST(AppNavigator, everyWayOutAsksBeforeUnsavedInputIsDropped)
+{
+    enum Shape { PushedPage, Dialog, Screen };
+    enum Way { EscapeKey, CloseButton, Barrier, BackCall };
+    struct Case {
+        const char *name;
+        Shape shape;
+        Way way;
+    };
+    const Case cases[] = {
+        {"Escape on a pushed page", PushedPage, EscapeKey},
+        {"a back button of a pushed page", PushedPage, BackCall},
+        {"Escape on a dialog", Dialog, EscapeKey},
+        {"the dialog's close button", Dialog, CloseButton},
+        {"the dialog's barrier", Dialog, Barrier},
+        {"Escape on a whole screen in a dialog", Screen, EscapeKey},
+        {"the barrier of a dismissible screen", Screen, Barrier},
+    };
+    for (const Case &c : cases) {
+        for (const bool unsaved : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (unsaved ? ", input unsaved" : ", nothing unsaved"));
+            NavigatorHarness h;
+            h.view->requestActivate();
+            const QVariantMap properties{{u"typed"_s, u"half a summary"_s}, {u"unsaved"_s, unsaved}};
+            std::optional<Pending<QVariant>> closed;
+            if (c.shape == PushedPage) {
+                closed.emplace(h.navigator()->push(testPage(u"InputPage.qml"_s), properties));
+            } else if (c.shape == Dialog) {
+                closed.emplace(CommonFunctions::showDialogOrBottomsheet(testPage(u"InputPage.qml"_s), properties,
+                                                                        u"Form"_s, CommonFunctions::DialogOptions{}));
+            } else {
+                CommonFunctions::ScreenOptions options;
+                options.barrierDismissible = true;
+                closed.emplace(CommonFunctions::openScreen(testPage(u"InputPage.qml"_s), properties, options));
+            }
+            ASSERT_TRUE(h.waitForItem(u"inputField"_s));
+            ASSERT_TRUE(h.waitIdle());
+            QPointer<QQuickItem> page(h.item(u"inputPage"_s));
+            auto wayOut = [&] {
+                switch (c.way) {
+                case EscapeKey:
+                    QTest::keyClick(h.view.get(), Qt::Key_Escape);
+                    break;
+                case CloseButton:
+                    h.click(h.item(u"dialogClose"_s));
+                    break;
+                case Barrier:
+                    h.clickAt(QPoint(5, 5));
+                    break;
+                case BackCall:
+                    h.navigator()->requestClose(page);
+                    break;
+                }
+                spin(50);
+            };
+
+            wayOut();
+            if (!unsaved) {
+                ASSERT_TRUE(waitUntil([&] { return closed->done(); }));
+                EXPECT_EQ(closed->value(), QVariant(u"handed back"_s));
+                EXPECT_FALSE(h.item(u"editDiscardDialog"_s)) << "nothing to ask about";
+                continue;
+            }
+            // Asked; "cancel" keeps the page and what was typed.
+            ASSERT_TRUE(h.waitForItem(u"editDiscardMessage"_s));
+            EXPECT_EQ(h.item(u"editDiscardMessage"_s)->property("text").toString(), u"Discard all changes?"_s);
+            h.click(h.item(u"editDiscardCancel"_s));
+            ASSERT_TRUE(h.waitForNoItem(u"editDiscardDialog"_s));
+            spin(50);
+            ASSERT_FALSE(closed->done());
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->property("typed").toString(), u"half a summary"_s);
+            EXPECT_EQ(page->property("discards").toInt(), 0);
+
+            // Asked again; Escape on the dialog is its cancel.
+            wayOut();
+            ASSERT_TRUE(h.waitForItem(u"editDiscardDialog"_s));
+            QTest::keyClick(h.view.get(), Qt::Key_Escape);
+            ASSERT_TRUE(h.waitForNoItem(u"editDiscardDialog"_s));
+            spin(50);
+            ASSERT_FALSE(closed->done());
+
+            // "ok" drops the input and closes the page with its value.
+            wayOut();
+            ASSERT_TRUE(h.waitForItem(u"editDiscardOk"_s));
+            h.click(h.item(u"editDiscardOk"_s));
+            ASSERT_TRUE(waitUntil([&] { return closed->done(); }));
+            EXPECT_EQ(closed->value(), QVariant(u"handed back"_s));
+            if (page)
+                EXPECT_EQ(page->property("discards").toInt(), 1);
+            EXPECT_FALSE(h.navigator()->holdsChanges());
+        }
+    }
+}
+
+// A dialog that cannot be dismissed (the loading indicator, a choice the user
+// must make) has no way out but its own actions.
+TEST(AppNavigator, aDialogThatBlocksEscapeHasNoOtherWayOut)
+{
+    NavigatorHarness h;
+    h.view->requestActivate();
+    QPointer<NavigatorRoute> indicator(CommonFunctions::showTransparentLoadingIndicator());
+    ASSERT_TRUE(indicator);
+    EXPECT_FALSE(h.navigator()->requestClose(indicator));
+    QTest::keyClick(h.view.get(), Qt::Key_Escape);
+    spin(50);
+    EXPECT_TRUE(indicator && !indicator->isCompleted());
+    h.navigator()->popRoute(indicator);
+}
+
+// Closing the main window while a page holds unsaved input asks with the same
+// dialog: "cancel" keeps the window and the page; with nothing unsaved, and
+// once the user discards, the close path runs.
+TEST(AppNavigator, closingTheWindowAsksWhileAPageHoldsUnsavedInput)
+{
+    NavigatorHarness h;
+    window_manager::DesktopWindowManager::resetCloseState();
+    Pending<QVariant> page(h.navigator()->push(testPage(u"InputPage.qml"_s), {{u"unsaved"_s, true}}));
+    ASSERT_TRUE(h.waitForItem(u"inputField"_s));
+    ASSERT_TRUE(h.waitIdle());
+
+    window_manager::DesktopWindowManager::askThenClose();
+    ASSERT_TRUE(h.waitForItem(u"editDiscardDialog"_s));
+    window_manager::DesktopWindowManager::askThenClose(); // asked once
+    EXPECT_FALSE(window_manager::DesktopWindowManager::isClosing());
+    h.click(h.item(u"editDiscardCancel"_s));
+    ASSERT_TRUE(h.waitForNoItem(u"editDiscardDialog"_s));
+    spin(50);
+    EXPECT_FALSE(window_manager::DesktopWindowManager::isClosing()) << "cancel keeps the window";
+    EXPECT_FALSE(page.done());
+
+    window_manager::DesktopWindowManager::askThenClose();
+    ASSERT_TRUE(h.waitForItem(u"editDiscardOk"_s));
+    h.click(h.item(u"editDiscardOk"_s));
+    ASSERT_TRUE(waitUntil([] { return window_manager::DesktopWindowManager::isClosing(); }));
+    window_manager::DesktopWindowManager::resetCloseState();
 }

@@ -34,6 +34,12 @@ Item {
         onFinished: (result) => AppNavigator.popRoute(page, result)
     }
 
+    // The navigator asks this before any way out (the back arrow, Escape):
+    // the sprint as the form was opened with is what "unchanged" means.
+    function holdsChanges() { return snapshot.differs() }
+    InputSnapshot { id: snapshot; target: form; properties: ["name", "goal", "startText", "endText", "durationChoice"] }
+    Component.onCompleted: Qt.callLater(snapshot.take)
+
     // The day picked last, while its time is asked.
     property var pendingDay: null
     property bool pickingStart: true
@@ -93,7 +99,7 @@ Item {
                 width: 40
                 height: 40
                 contentItem: SvgPicture { svg: BoardCardLook.arrowBack; tint: Theme.color(ColorKey.PrimaryText) }
-                onClicked: AppNavigator.popRoute(page)
+                onClicked: AppNavigator.requestClose(page)
             }
             Text {
                 objectName: "sprintFormTitle"

@@ -215,14 +215,23 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
 QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsState> emitter)
 {
     logEvent(AnalyticsEventKey::editCommentButton);
+    // The edit mode the comment was in, reopened when the site refuses the edit.
+    std::optional<EditModeModel> editMode;
+    if (const auto *loaded = std::get_if<CommentsLoaded>(&state()); loaded && loaded->editModeModel
+        && loaded->editModeModel->commentId == event.commentId)
+        editMode = loaded->editModeModel;
+    if (!editMode && m_lastEditMode && m_lastEditMode->commentId == event.commentId)
+        editMode = m_lastEditMode;
     emitter(LoadComments{++m_revision});
     auto self = guard(this);
     bool failed = false;
+    bool saved = false;
     try {
         co_await m_services.editComment(event.issueKey, event.commentId, event.body, event.internal,
                                         event.visibility);
         if (!self)
             co_return;
+        saved = true;
         auto page = co_await m_services.getAllComments(event.issueKey);
         if (!self)
             co_return;
@@ -232,13 +241,19 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
     }
     if (!self)
         co_return;
-    if (failed)
+    if (failed && !saved)
         toast(texts(u"notAllowedToUpdateComment"_s, u"You are not allowed to update the Comment"_s));
     CommentsLoaded loaded;
     loaded.comments = m_comments;
     loaded.unreadable = m_unreadable;
     loaded.changedCommentId = event.commentId;
     loaded.revision = ++m_revision;
+    if (!saved && editMode) {
+        loaded.isEditing = true;
+        loaded.editModeModel = editMode;
+    }
+    if (event.onDone)
+        event.onDone(saved);
     emitter(std::move(loaded));
 }
 
@@ -280,6 +295,8 @@ QCoro::Task<> CommentsBloc::onSetEditMode(SetEditMode event, bloc::Emitter<Comme
     const auto *loaded = std::get_if<CommentsLoaded>(&state());
     if (!loaded)
         co_return;
+    if (event.isEditing && event.editModeModel)
+        m_lastEditMode = event.editModeModel;
     emitter(loaded->copyWith(event.isEditing ? event.editModeModel : std::nullopt, event.isEditing, ++m_revision));
     co_return;
 }

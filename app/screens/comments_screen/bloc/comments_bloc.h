@@ -52,6 +52,9 @@ struct EditComment {
     QString body;
     bool internal = false;
     QString visibility;
+    // Told whether the site took the edit; a refused edit reopens the
+    // comment's edit mode.
+    std::function<void(bool saved)> onDone;
 };
 struct DeleteComment {
     QString issueKey;
@@ -159,6 +162,8 @@ private:
     CommentsServices m_services;
     QList<CommentList> m_comments;
     QStringList m_unreadable;
+    // The last comment put in edit mode: reopened when its edit is refused.
+    std::optional<EditModeModel> m_lastEditMode;
     std::optional<bool> m_deleted;
     QString m_latestIssueKey;
     int m_revision = 0;

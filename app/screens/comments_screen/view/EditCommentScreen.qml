@@ -4,8 +4,9 @@ import Orvane
 
 // Edits one comment in place: its rendered HTML in the editor (loaded once,
 // so a change of visibility keeps what was typed), the toolbar of the
-// project type with Cancel and Save. Saving sends EditComment; both end the
-// edit mode.
+// project type with Cancel and Save. Saving sends EditComment; the thread
+// ends the edit mode once the site took it, and a refused edit opens again
+// with what was typed. Cancel drops the edit.
 Rectangle {
     id: screen
     objectName: "editCommentScreen"
@@ -32,7 +33,7 @@ Rectangle {
     }
 
     Component.onCompleted: {
-        logic.load(screen.renderedBody)
+        logic.load(screen.renderedBody, screen.commentId)
         Qt.callLater(toolbar.focusEditor)
     }
 
@@ -46,10 +47,12 @@ Rectangle {
         visibilityValue: screen.visibilityValue
         isEdit: true
         onVisibilityChanged: value => screen.visibilityValue = value
-        onCancelled: screen.close()
+        onCancelled: {
+            logic.drop(screen.commentId)
+            screen.close()
+        }
         onSendData: (text, visibility, isServiceDesk, replyToCustomer) => {
             logic.save(screen.issueKey, screen.commentId, text, visibility, isServiceDesk, replyToCustomer, screen.isInternal)
-            screen.close()
         }
     }
 }

@@ -2,11 +2,14 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/rich_text_editor/account_context.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/app_util/rich_text/html_to_delta.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
+#include <QHash>
+#include <QScopedValueRollback>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,6 +23,27 @@ QString text(const QString &key, const QString &fallback)
     return localization::AppLocalization::current()->text(key, fallback);
 }
 
+// The comments typed and not sent, by account and issue key, while the app
+// runs: the composer of an issue shown again (another issue picked in a list
+// and back) shows its draft again, formatting and all; another account's
+// issue of the same key does not.
+QHash<QString, rich_text::Delta> &composerDrafts()
+{
+    static QHash<QString, rich_text::Delta> drafts;
+    return drafts;
+}
+
+QString commentDraftKey(const QString &key)
+{
+    const std::optional<qint64> account = AppBlocValues::currentUserId();
+    return QString::number(account.value_or(-1)) + u'/' + key;
+}
+
+bool composerTextIsBlank(const rich_text::editor::RichTextController &controller)
+{
+    return controller.document().isEmpty() || controller.plainText().trimmed().isEmpty();
+}
+
 } // namespace
 
 CommentComposerController::CommentComposerController(QObject *parent) : QObject(parent) {}
@@ -28,8 +52,45 @@ void CommentComposerController::setController(rich_text::editor::RichTextControl
 {
     if (controller == m_controller)
         return;
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
     m_controller = controller;
+    if (m_controller)
+        connect(m_controller, &rich_text::editor::RichTextController::changed, this,
+                &CommentComposerController::keepDraft);
+    restoreDraft(false);
     emit controllerChanged();
+}
+
+void CommentComposerController::keepDraft()
+{
+    if (!m_controller || m_issueKey.isEmpty() || m_restoring)
+        return;
+    if (composerTextIsBlank(*m_controller))
+        composerDrafts().remove(commentDraftKey(m_issueKey));
+    else
+        composerDrafts().insert(commentDraftKey(m_issueKey), m_controller->document());
+}
+
+void CommentComposerController::restoreDraft(bool switched)
+{
+    if (!m_controller || m_issueKey.isEmpty())
+        return;
+    const auto draft = composerDrafts().constFind(commentDraftKey(m_issueKey));
+    if (draft != composerDrafts().cend()) {
+        const QScopedValueRollback<bool> restoring(m_restoring, true);
+        m_controller->setDocument(*draft);
+    } else if (switched && !m_controller->document().isEmpty()) {
+        const QScopedValueRollback<bool> restoring(m_restoring, true);
+        m_controller->clear(); // the last issue's draft stays with that issue
+    } else {
+        keepDraft(); // what the editor already holds is this issue's
+    }
+}
+
+bool CommentComposerController::holdsDraft(const QString &issueKey)
+{
+    return composerDrafts().contains(commentDraftKey(issueKey));
 }
 
 void CommentComposerController::setBloc(CommentsBloc *bloc)
@@ -44,7 +105,10 @@ void CommentComposerController::setIssueKey(const QString &key)
 {
     if (key == m_issueKey)
         return;
+    const bool switched = !m_issueKey.isEmpty();
+    keepDraft();
     m_issueKey = key;
+    restoreDraft(switched);
     emit issueKeyChanged();
 }
 
@@ -61,7 +125,7 @@ bool CommentComposerController::sendData(const QString &body, const QString &vis
 {
     if (!m_controller || !m_bloc)
         return false;
-    if (m_controller->document().isEmpty() || m_controller->plainText().trimmed().isEmpty()) {
+    if (composerTextIsBlank(*m_controller)) {
         CommonFunctions::alertDialog(text(u"alert"_s, u"Alert"_s),
                                      text(u"addCommentError"_s, u"Please write a comment before sending it."_s), {},
                                      QString());
@@ -79,12 +143,14 @@ bool CommentComposerController::sendData(const QString &body, const QString &vis
             return;
         if (self->m_controller)
             self->m_controller->clear();
+        // The styles to type with start over; until the comment was added
+        // they stay on the text, so a refused comment is sent again as it was.
+        self->clearSelectionStyles();
         if (!isServiceDesk)
             self->setVisibilityValue(u"All Users"_s);
         emit self->added();
     };
     m_bloc->add(std::move(event));
-    clearSelectionStyles();
     return true;
 }
 
@@ -101,14 +167,35 @@ void CommentComposerController::clearSelectionStyles()
         m_controller->formatSelection(key, QVariant());
 }
 
+namespace {
+
+// The edits sent and not taken yet, by comment id: the editor's document as
+// the user left it, so a refused edit opens again as it was typed.
+QHash<QString, rich_text::Delta> &keptEdits()
+{
+    static QHash<QString, rich_text::Delta> edits;
+    return edits;
+}
+
+} // namespace
+
 EditCommentController::EditCommentController(QObject *parent) : QObject(parent) {}
 
 void EditCommentController::setController(rich_text::editor::RichTextController *controller)
 {
     if (controller == m_controller)
         return;
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
     m_controller = controller;
     m_loaded = false;
+    // Every change is kept: the edit survives its editor going away (another
+    // issue picked in the two panes) until it is saved or cancelled.
+    if (m_controller)
+        connect(m_controller, &rich_text::editor::RichTextController::changed, this, [this] {
+            if (m_loaded && !m_commentId.isEmpty() && m_controller)
+                keptEdits().insert(commentDraftKey(m_commentId), m_controller->document());
+        });
     emit controllerChanged();
 }
 
@@ -120,11 +207,22 @@ void EditCommentController::setBloc(CommentsBloc *bloc)
     emit blocChanged();
 }
 
-void EditCommentController::load(const QString &renderedBody)
+
+
+bool EditCommentController::keepsEdit(const QString &commentId) { return keptEdits().contains(commentDraftKey(commentId)); }
+
+void EditCommentController::drop(const QString &commentId) { keptEdits().remove(commentDraftKey(commentId)); }
+
+void EditCommentController::load(const QString &renderedBody, const QString &commentId)
 {
     if (!m_controller || m_loaded)
         return;
-    m_controller->setDocument(rich_text::HtmlToDelta(rich_text::editor::accountContext()).convert(renderedBody));
+    const auto kept = keptEdits().constFind(commentDraftKey(commentId));
+    if (!commentId.isEmpty() && kept != keptEdits().cend())
+        m_controller->setDocument(*kept);
+    else
+        m_controller->setDocument(rich_text::HtmlToDelta(rich_text::editor::accountContext()).convert(renderedBody));
+    m_commentId = commentId;
     m_controller->updateSelection(0, 0);
     m_loaded = true;
 }
@@ -141,6 +239,13 @@ void EditCommentController::save(const QString &issueKey, const QString &comment
     event.body = body;
     event.internal = isServiceDesk ? !replyToCustomer : wasInternal;
     event.visibility = isServiceDesk ? QString() : visibility;
+    if (m_controller && !commentId.isEmpty()) {
+        keptEdits().insert(commentDraftKey(commentId), m_controller->document());
+        event.onDone = [kept = commentDraftKey(commentId)](bool saved) {
+            if (saved)
+                keptEdits().remove(kept);
+        };
+    }
     m_bloc->add(std::move(event));
 }
 

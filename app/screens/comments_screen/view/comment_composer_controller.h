@@ -42,12 +42,16 @@ public:
     // A blank document is refused with the alert and nothing is sent (false).
     // Otherwise AddComment goes out: internal exactly for a service-desk note,
     // no visibility from a service-desk page. Once the comment was added the
-    // editor is cleared and, for a software comment, the visibility goes back
-    // to "All Users"; after a failure both stay as they are.
+    // editor is cleared, its typing styles taken off and, for a software
+    // comment, the visibility goes back to "All Users"; after a failure all
+    // stay as they are, the text with its formatting.
     Q_INVOKABLE bool sendData(const QString &body, const QString &visibility, bool isServiceDesk,
                               bool replyToCustomer);
     // Takes every inline style at the selection off again.
     Q_INVOKABLE void clearSelectionStyles();
+    // Whether a comment typed for the issue waits unsent (kept per issue
+    // while the app runs, shown again when the issue's composer shows).
+    static bool holdsDraft(const QString &issueKey);
 
 Q_SIGNALS:
     void controllerChanged();
@@ -60,10 +64,16 @@ Q_SIGNALS:
     void refused();
 
 private:
+    void keepDraft();
+    // Shows the issue's draft; `switched`: the composer came from another
+    // issue, whose text is not this one's.
+    void restoreDraft(bool switched);
+
     QPointer<rich_text::editor::RichTextController> m_controller;
     QPointer<CommentsBloc> m_bloc;
     QString m_issueKey;
     QVariant m_visibility;
+    bool m_restoring = false;
 };
 
 class EditCommentController : public QObject
@@ -83,8 +93,15 @@ public:
     void setBloc(CommentsBloc *bloc);
 
     // Puts the comment's rendered HTML into the editor, once: a later call
-    // leaves what the user typed alone. The caret stands at the start.
-    Q_INVOKABLE void load(const QString &renderedBody);
+    // leaves what the user typed alone. The caret stands at the start. An
+    // edit of the comment the site refused comes back instead, as it was
+    // typed, formatting and all.
+    Q_INVOKABLE void load(const QString &renderedBody, const QString &commentId = QString());
+    // The user drops the edit of the comment (Cancel): a refused edit kept
+    // for it goes too.
+    Q_INVOKABLE void drop(const QString &commentId);
+    // Whether an edit of the comment waits, refused or still being sent.
+    static bool keepsEdit(const QString &commentId);
     // Sends EditComment: on a service-desk page internal follows the reply
     // switch and no visibility is sent; otherwise the comment keeps its own
     // internal flag and takes the visibility given.
@@ -100,6 +117,7 @@ private:
     QPointer<rich_text::editor::RichTextController> m_controller;
     QPointer<CommentsBloc> m_bloc;
     bool m_loaded = false;
+    QString m_commentId;
 };
 
 } // namespace orvane::comments

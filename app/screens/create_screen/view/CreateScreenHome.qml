@@ -50,13 +50,19 @@ Item {
         subTaskProjectId: page.subTaskProjectId
     }
 
+    // The navigator's way out (Escape, the close button, the barrier) asks
+    // these: the discard dialog opens while the form holds changes; leaving
+    // starts the form over.
+    function holdsChanges() { return formController.holdsChanges() }
+    function discardChanges() { formController.discardForm() }
+
     Component {
         id: closeButton
         ToolButton {
             objectName: "createCloseButton"
             width: 40
             height: 40
-            onClicked: formController.closePage()
+            onClicked: AppNavigator.requestClose(page)
             contentItem: Item {
                 Repeater {
                     model: [45, -45]

@@ -2,7 +2,9 @@
 
 #include "app/screens/create_screen/view/create_form_outcomes_adapter.h"
 
+
 using namespace Qt::Literals::StringLiterals;
+
 
 namespace orvane::create_screen {
 
@@ -89,6 +91,11 @@ void CreateScreenController::onState()
 {
     if (!m_bloc)
         return;
+    // The values a newly built form shows are what "unchanged" means.
+    if (std::holds_alternative<CreateScreenInitial>(m_bloc->state()))
+        m_changes.forget();
+    else
+        m_changes.track(this, m_bloc->fieldList());
     if (const auto *start = std::get_if<CreateScreenInitial>(&m_bloc->state())) {
         if (!m_closing && m_answeredStart != start->revision) {
             m_answeredStart = start->revision;
@@ -175,6 +182,18 @@ void CreateScreenController::closePage()
         m_bloc->add(InitCall{});
     if (m_outcomes)
         m_outcomes->closeForm();
+}
+
+void CreateScreenController::discardForm()
+{
+    m_closing = true;
+    if (m_bloc)
+        m_bloc->add(InitCall{});
+}
+
+bool CreateScreenController::holdsChanges() const
+{
+    return m_bloc && m_changes.differs(m_bloc->fieldList());
 }
 
 void CreateScreenController::create()

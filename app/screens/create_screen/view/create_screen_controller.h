@@ -5,6 +5,7 @@
 // state, starts one load per start of the bloc, sends the page's actions and
 // tells the page what to draw (the state, the tabs, the overlay loader).
 
+#include "app/core_widgets/fields/functions/field_form_changes.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 
 #include <QObject>
@@ -72,8 +73,13 @@ public:
     Q_INVOKABLE void retry();
     // The refresh actions and the pull to refresh.
     Q_INVOKABLE void refresh();
-    // The close button: the form starts over, then the page closes.
+    // The form starts over, then the page closes.
     Q_INVOKABLE void closePage();
+    // The user leaves the page (the navigator closes it next): the form
+    // starts over.
+    Q_INVOKABLE void discardForm();
+    // Whether the form holds input the user has not sent.
+    Q_INVOKABLE bool holdsChanges() const;
     Q_INVOKABLE void create();
     Q_INVOKABLE void setRequestTypeFields(bool on);
 
@@ -107,6 +113,7 @@ private:
     bool m_closing = false;
     std::optional<quint64> m_answeredStart; // the revision of the start state already answered
     std::shared_ptr<AppCreateFormOutcomes> m_outcomes;
+    fields::FieldFormChanges m_changes;
     QMetaObject::Connection m_stateConnection, m_loaderConnection;
 };
 

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
-// "Issue … created": a dialog that a tap outside does not close, with the two
-// ways on: open the new issue (pops with "open") or start another one (pops
-// with "another").
+// "Issue … created": a dialog that neither a tap outside nor Escape closes,
+// with the two ways on: open the new issue (pops with "open") or start
+// another one (pops with "another"); the form behind still holds the issue
+// sent, so leaving without either would let it be sent twice.
 Item {
     id: frame
     objectName: "createSuccessDialog"
@@ -13,6 +14,7 @@ Item {
     property string title
     property string openLabel
     property string anotherLabel
+    readonly property bool blocksEscape: true
 
     Rectangle { anchors.fill: parent; color: "#8A000000" }
     MouseArea { objectName: "createSuccessBarrier"; anchors.fill: parent }

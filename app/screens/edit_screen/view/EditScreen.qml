@@ -6,7 +6,8 @@ import Orvane
 
 // The page that edits an issue's fields: a progress view while the form is
 // built, then the form (in tabs when Jira's quick-edit form has two or more)
-// with Save and a back button that asks before discarding the changes; when
+// with Save and a back button that, like Escape, asks before discarding the
+// changes (the navigator's discard dialog, when the form holds any); when
 // the form cannot be built, the reason with Retry and Close (a pull starts
 // again too).
 Item {
@@ -46,7 +47,9 @@ Item {
         description: page.description
     }
 
-    function askDiscard() { discardDialog.open() }
+    // The navigator asks this before any way out: the discard dialog opens
+    // while the form holds changes.
+    function holdsChanges() { return page.stateKind === "EditScreenLoaded" && formController.holdsChanges() }
 
     Rectangle { anchors.fill: parent; color: "white" }
 
@@ -56,7 +59,7 @@ Item {
             objectName: "editBackButton"
             width: 40
             height: 40
-            onClicked: page.askDiscard()
+            onClicked: AppNavigator.requestClose(page)
             contentItem: Text {
                 text: "\u2190"
                 font.pixelSize: 22
@@ -191,59 +194,6 @@ Item {
                     objectName: "editBody_" + index
                     controller: formController
                     tabIndex: index
-                }
-            }
-        }
-    }
-
-    // Asks before the page's changes are dropped.
-    Popup {
-        id: discardDialog
-        objectName: "editDiscardDialog"
-        modal: true
-        anchors.centerIn: parent
-        width: Math.min(page.width - 48, 360)
-        padding: 20
-        background: Rectangle { radius: 8; color: "white" }
-        contentItem: Column {
-            spacing: 16
-            Text {
-                objectName: "editDiscardTitle"
-                width: parent.width
-                text: L.text("alert", "Alert")
-                textFormat: Text.PlainText
-                font.family: Theme.fontFamily
-                font.pixelSize: 17
-                font.weight: 600
-                color: Theme.color(ColorKey.PrimaryText)
-            }
-            Text {
-                objectName: "editDiscardMessage"
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: L.text("discardAllChanges", "Discard all changes?")
-                textFormat: Text.PlainText
-                font.family: Theme.fontFamily
-                font.pixelSize: 15
-                color: Theme.color(ColorKey.GrayText)
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8
-                Button {
-                    objectName: "editDiscardCancel"
-                    text: L.text("cancel", "cancel")
-                    flat: true
-                    onClicked: discardDialog.close()
-                }
-                Button {
-                    objectName: "editDiscardOk"
-                    text: L.text("ok", "ok")
-                    flat: true
-                    onClicked: {
-                        discardDialog.close()
-                        formController.discard()
-                    }
                 }
             }
         }

@@ -7,6 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+
 namespace orvane::edit_screen {
 
 EditScreenController::EditScreenController(QObject *parent) : QObject(parent) {}
@@ -50,7 +51,11 @@ void EditScreenController::start()
         return;
     m_outcomes = std::make_shared<issue_forms::AppIssueFormOutcomes>(m_page);
     m_bloc->setOutcomes(m_outcomes);
-    m_stateConnection = connect(m_bloc, &EditScreenBloc::stateChanged, this, &EditScreenController::built);
+    m_changes.forget();
+    m_stateConnection = connect(m_bloc, &EditScreenBloc::stateChanged, this, [this] {
+        rememberFields();
+        Q_EMIT built();
+    });
     m_savingConnection = connect(m_bloc, &EditScreenBloc::isSavingChanged, this, &EditScreenController::built);
     AnalyticsManager::instance()->logEvent(AnalyticsEventKey::editPage);
     m_bloc->add(startRequest(true));
@@ -130,6 +135,18 @@ void EditScreenController::retry()
 {
     if (m_bloc)
         m_bloc->add(startRequest(false));
+}
+
+void EditScreenController::rememberFields()
+{
+    // The values the form was built with, once its rows show them, are what
+    // "unchanged" means.
+    m_changes.track(this, formFields());
+}
+
+bool EditScreenController::holdsChanges() const
+{
+    return m_changes.differs(formFields());
 }
 
 void EditScreenController::discard()

@@ -5,6 +5,7 @@
 // sends Save and the retry, tells the page what to draw (the state, the tabs,
 // the saving line) and clears the form's target when the page goes.
 
+#include "app/core_widgets/fields/functions/field_form_changes.h"
 #include "app/screens/edit_screen/bloc/edit_screen_bloc.h"
 #include "app/screens/edit_screen/view/issue_form_rows.h"
 
@@ -54,8 +55,11 @@ public:
     Q_INVOKABLE void save();
     // The pull on the error view: the form starts again, without the description.
     Q_INVOKABLE void retry();
-    // "ok" of the discard dialog: the page closes without a result.
+    // The back button of the loading and error views: the page closes
+    // without a result.
     Q_INVOKABLE void discard();
+    // Whether the form holds input the user has not saved.
+    Q_INVOKABLE bool holdsChanges() const;
 
     InitCall startRequest(bool withDescription) const;
 
@@ -76,6 +80,7 @@ Q_SIGNALS:
 
 private:
     void start();
+    void rememberFields();
 
     QPointer<EditScreenBloc> m_bloc;
     QPointer<QQuickItem> m_page;
@@ -84,6 +89,7 @@ private:
     QVariant m_description;
     bool m_complete = false;
     std::shared_ptr<issue_forms::AppIssueFormOutcomes> m_outcomes;
+    fields::FieldFormChanges m_changes;
     QMetaObject::Connection m_stateConnection, m_savingConnection;
 };
 

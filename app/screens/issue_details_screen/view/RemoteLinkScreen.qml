@@ -23,6 +23,8 @@ Rectangle {
     color: "white"
 
     function close() { AppNavigator.popRoute(page) }
+    // The navigator asks this before any way out (the back arrow, Escape).
+    function holdsChanges() { return controller.holdsChanges() }
 
     RemoteLinkController {
         id: controller
@@ -44,7 +46,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             svgWidth: 20
             svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#172b4d" d="M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z"/></svg>'
-            onTap: () => page.close()
+            onTap: () => AppNavigator.requestClose(page)
         }
         Text {
             objectName: "remoteLinkAdd"

@@ -154,6 +154,14 @@ QCoro::Task<> RemoteLinkController::submit()
     Q_EMIT added();
 }
 
+bool RemoteLinkController::holdsChanges() const
+{
+    if (!m_url.trimmed().isEmpty() || !m_urlText.trimmed().isEmpty() || !m_summary.trimmed().isEmpty())
+        return true;
+    const fields::ServerValue comment = m_commentModel ? m_commentModel->getServerValue() : std::nullopt;
+    return comment && !comment->toVariant().toString().trimmed().isEmpty();
+}
+
 } // namespace orvane::issue_details
 
 #include "moc_remote_link_controller.cpp"

@@ -55,6 +55,10 @@ public:
     Q_INVOKABLE void setUrlText(const QString &text);
     Q_INVOKABLE void setSummary(const QString &text);
 
+    // Whether anything was typed that was not sent yet (the link's fields
+    // or the comment).
+    Q_INVOKABLE bool holdsChanges() const;
+
     // Sends the link; `added` follows success, `errorText` a failure (what
     // was typed stays).
     Q_INVOKABLE QCoro::QmlTask add();

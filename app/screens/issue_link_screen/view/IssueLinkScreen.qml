@@ -30,8 +30,16 @@ Rectangle {
     Component.onCompleted: linkBloc.load(screen.issueKey)
     Component.onDestruction: { linkBloc.close(); pickerBloc.close() }
 
-    Keys.onEscapePressed: screen.close()
-    Keys.onBackPressed: screen.close()
+    // The navigator asks this before any way out (the back arrow, Escape):
+    // picked issues not linked yet are the page's input.
+    function holdsChanges() {
+        const picked = screen.loaded && screen.linkState.pickedIssues ? screen.linkState.pickedIssues : []
+        for (let i = 0; i < picked.length; ++i)
+            if (picked[i].outcome !== "linked")
+                return true
+        return false
+    }
+    Keys.onBackPressed: AppNavigator.requestClose(screen)
 
     Connections {
         target: linkBloc
@@ -65,7 +73,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             svgWidth: 20
             svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#172b4d" d="M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z"/></svg>'
-            onTap: () => screen.close()
+            onTap: () => AppNavigator.requestClose(screen)
         }
         Text {
             anchors.left: back.right

@@ -4,8 +4,9 @@ import Orvane
 
 // Who watches one issue, in a dialog of its own: the site's users with the
 // issue's watchers first, an eye per row, a search in the app bar and more
-// users paged in at the end of the list. Only the back arrow closes it, with
-// the watcher list last loaded during this opening (nothing before one came).
+// users paged in at the end of the list. However it closes (the back arrow,
+// Escape), it hands back the watcher list last loaded during this opening
+// (nothing before one came).
 Rectangle {
     id: page
     objectName: "watchersScreen"
@@ -17,6 +18,8 @@ Rectangle {
     readonly property string kind: blocState.kind
     property bool backButtonVisible: true
     property var lastWatchers: undefined
+    // What the navigator's ways out (Escape) close the dialog with.
+    readonly property var closeValue: lastWatchers
 
     implicitWidth: 640
     implicitHeight: 660

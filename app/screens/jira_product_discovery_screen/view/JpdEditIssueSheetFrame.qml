@@ -13,6 +13,9 @@ Item {
     property JpdEditIssueSheet sheet: null
     property bool closing: false
 
+    // The navigator asks this before a way out drops a choice not saved.
+    function holdsChanges() { return !frame.closing && !!frame.sheet && frame.sheet.holdsChanges() }
+
     function finish(value) {
         if (closing)
             return
@@ -31,6 +34,7 @@ Item {
 
     SlidingSheet {
         id: slider
+        changesHolder: frame
         snaps: [0.6, 1.0]
         duration: 300
         dimOpacity: 0.54

@@ -12,9 +12,14 @@ Item {
     anchors.fill: parent
     property string name: ""
     property bool closing: false
+    // What the name field holds now.
+    property string typed: name
+    // The navigator asks this before a way out drops a typed name.
+    function holdsChanges() { return !frame.closing && frame.typed !== frame.name }
 
     SlidingSheet {
         id: slider
+        changesHolder: frame
         snaps: [0.6, 1.0]
         duration: 300
         dimOpacity: 0.54
@@ -47,6 +52,8 @@ Item {
                     maxLines: 1
                     bodyText: frame.name
                     isFocused: true
+                    onChanged: (text) => frame.typed = text
+                    onEmptyValue: (text) => frame.typed = ""
                 }
                 Item {
                     width: parent.width

@@ -28,10 +28,22 @@ Rectangle {
         comment: page.comment
         onWarning: (title, message) => CommonFunctions.alertDialog(title, message, () => {})
         onToast: text => CommonFunctions.showToast(text)
+        onSaved: snapshot.take()
     }
     readonly property alias controller: controller
 
-    Component.onCompleted: AnalyticsManager.logEvent("workLogEdit")
+    Component.onCompleted: {
+        AnalyticsManager.logEvent("workLogEdit")
+        Qt.callLater(snapshot.take)
+    }
+    // The navigator asks this before any way out (the back arrow, Escape):
+    // the work log as opened is what "unchanged" means.
+    function holdsChanges() { return snapshot.differs() }
+    InputSnapshot {
+        id: snapshot
+        target: controller
+        properties: ["comment", "timeSpentText", "newEstimate", "adjustAutomatically", "useExistingEstimate", "startValue"]
+    }
 
     WorkLogBar {
         id: bar
@@ -39,7 +51,7 @@ Rectangle {
         title: L.text("updateLogWork", "Update Log Work")
         actionText: L.text("update", "Update")
         busy: controller.saving
-        onBack: () => AppNavigator.popRoute(page)
+        onBack: () => AppNavigator.requestClose(page)
         onAction: () => controller.save()
     }
 

@@ -154,6 +154,7 @@ QCoro::Task<> UpdateWorkLogHistoryController::runSave(json::JsonValue body, netw
     Q_EMIT changed();
     if (reply && *reply && (*reply)->statusCode == 200) {
         Q_EMIT toast(textOf(u"workLogEditedSuccessfully"_s, u"Work log edited successfully"_s));
+        Q_EMIT saved();
         co_return;
     }
     if (reply && *reply)

@@ -64,6 +64,8 @@ Q_SIGNALS:
     void changed();
     void warning(const QString &title, const QString &message);
     void toast(const QString &text);
+    // The site took the edit: what the form shows is saved.
+    void saved();
 
 private:
     QCoro::Task<> runSave(json::JsonValue body, network::EstimateParams params);

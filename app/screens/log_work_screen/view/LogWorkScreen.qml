@@ -3,8 +3,10 @@ import Orvane
 
 // Native log work on one issue, driven by the app-wide LogWorkBloc: the
 // loading skeleton, the form for every loaded state (a fresh form each time)
-// or the error view. After a save it shows the outcome in a dialog. Leaving
-// through the form's back arrow hands the form's time tracking back.
+// or the error view. A save under way or refused keeps the form and what was
+// typed in it; after a save it shows the outcome in a dialog. Every way out
+// (the back arrow, Escape) asks while the form holds input and hands the
+// form's time tracking back.
 //
 // Open it with AppNavigator.pushPage or CommonFunctions.openScreen:
 //   qrc:/Orvane/screens/log_work_screen/view/LogWorkScreen.qml { issueKey }
@@ -23,6 +25,8 @@ Rectangle {
     clip: true
 
     function close(result) { AppNavigator.popRoute(screen, result) }
+    function holdsChanges() { return !!body.item && !!body.item.controller && body.item.controller.holdsChanges() }
+    readonly property var closeValue: body.item && body.item.controller ? body.item.controller.timeTracking : undefined
 
     function showForm() {
         // Every loaded state starts the form over from its data.
@@ -46,7 +50,12 @@ Rectangle {
     // Shows the bloc's state; a state that just arrived also shows its outcome.
     function follow(arrived) {
         const state = blocState
-        if (state.kind === "loaded")
+        // A save that starts or is refused keeps the form as the user left it.
+        const keepForm = state.kind === "loaded" && (state.isSubmitting || state.isFailed)
+                         && body.sourceComponent === formComponent
+        if (keepForm)
+            ; // the form's bindings follow the state
+        else if (state.kind === "loaded")
             showForm()
         else
             body.sourceComponent = state.kind === "loading" ? loadingComponent
@@ -82,7 +91,7 @@ Rectangle {
         id: errorComponent
         LogWorkErrorView {
             message: screen.blocState.message || ""
-            onBack: screen.close(undefined)
+            onBack: AppNavigator.requestClose(screen)
             onReload: screen.bloc.initialize("", false)
         }
     }
@@ -93,7 +102,7 @@ Rectangle {
             hasTimeTracking: screen.blocState.hasTimeTracking
             isSaving: screen.blocState.isSubmitting
             animate: screen.blocState.animate
-            onBack: result => screen.close(result)
+            onBack: result => AppNavigator.requestClose(screen)
             onReload: screen.bloc.initialize("", false)
         }
     }

@@ -29,12 +29,24 @@ std::optional<qint64> secondsOf(const QVariantMap &map, const QString &key)
 } // namespace
 
 LogWorkFormController::LogWorkFormController(QObject *parent)
-    : QObject(parent), m_date(QDateTime::currentDateTime()), m_sink([](AddLogWorkEvent e) { addLogWorkEvent(e); })
+    : QObject(parent), m_date(QDateTime::currentDateTime()), m_startDate(m_date),
+      m_sink([](AddLogWorkEvent e) { addLogWorkEvent(e); })
 {
+}
+
+bool LogWorkFormController::holdsChanges() const
+{
+    return !m_timeSpent.trimmed().isEmpty() || !m_description.trimmed().isEmpty() || m_remainingEstimateChanged
+           || m_date != m_startDate;
 }
 
 void LogWorkFormController::setTimeTracking(const QVariantMap &map)
 {
+    // The same time tracking again (the form's binding re-read as a save
+    // starts or fails) keeps what was typed.
+    if (m_started && map == m_timeTrackingMap)
+        return;
+    m_started = true;
     m_timeTrackingMap = map;
     if (map.isEmpty()) {
         m_timeTracking.reset();

@@ -47,6 +47,8 @@ public:
     std::optional<AddLogWorkEvent> submission() const;
     // Sends the submission, or tells the view the input is invalid.
     Q_INVOKABLE void submit();
+    // Whether the form holds input not logged yet.
+    Q_INVOKABLE bool holdsChanges() const;
     // Where submissions go (the app-wide bloc unless a test sets another).
     void setSink(std::function<void(AddLogWorkEvent)> sink) { m_sink = std::move(sink); }
 
@@ -61,7 +63,9 @@ private:
     QString m_remainingEstimate;
     QString m_description;
     QDateTime m_date;
+    QDateTime m_startDate;
     bool m_remainingEstimateChanged = false;
+    bool m_started = false;
     std::function<void(AddLogWorkEvent)> m_sink;
 };
 

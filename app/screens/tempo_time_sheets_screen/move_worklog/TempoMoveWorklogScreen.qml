@@ -30,6 +30,11 @@ Rectangle {
     }
 
     function close() { AppNavigator.popRoute(screen) }
+    // The navigator asks this before any way out (the back arrow, Escape):
+    // an issue picked to move the worklog to is the page's input.
+    function holdsChanges() { return snapshot.differs() }
+    InputSnapshot { id: snapshot; target: form; properties: ["selectedIssueId"] }
+    onKindChanged: if (kind === "loaded" && !snapshot.taken) Qt.callLater(snapshot.take)
     Component.onCompleted: {
         AnalyticsManager.logEvent("tempoMoveworklog")
         ownBloc.requestMoveWorkLog(worklogId)
@@ -40,7 +45,7 @@ Rectangle {
         width: parent.width
         title: L.text("moveWorklog", "Move Worklog")
         showBack: screen.kind !== "initial"
-        onBack: () => screen.close()
+        onBack: () => AppNavigator.requestClose(screen)
         actionText: screen.kind === "loaded" ? "✓" : ""
         busy: form.isMoving
         onAction: () => form.confirm()

@@ -45,6 +45,9 @@ Item {
         projectTypeKey: page.projectTypeKey
     }
 
+    // The navigator asks this before any way out (the close button, Escape).
+    function holdsChanges() { return formController.holdsChanges() }
+
     Rectangle { anchors.fill: parent; color: "white" }
 
     Component {
@@ -54,7 +57,7 @@ Item {
             visible: AppNavigator.canPop()
             width: 40
             height: 40
-            onClicked: formController.close()
+            onClicked: AppNavigator.requestClose(page)
             contentItem: Item {
                 Repeater {
                     model: [45, -45]

@@ -48,7 +48,12 @@ void TransitionScreenController::start()
         return;
     m_outcomes = std::make_shared<issue_forms::AppIssueFormOutcomes>(m_page);
     m_bloc->setOutcomes(m_outcomes);
-    m_stateConnection = connect(m_bloc, &TransitionBloc::stateChanged, this, &TransitionScreenController::built);
+    m_changes.forget();
+    m_stateConnection = connect(m_bloc, &TransitionBloc::stateChanged, this, [this] {
+        // The values the form was built with are what "unchanged" means.
+        m_changes.track(this, formFields());
+        Q_EMIT built();
+    });
     AnalyticsManager::instance()->logEvent(AnalyticsEventKey::transitionPage);
     m_bloc->add(loadRequest());
     Q_EMIT built();
@@ -85,6 +90,8 @@ QString TransitionScreenController::stateKind() const
 {
     return m_bloc ? m_bloc->stateMap().value(u"kind"_s).toString() : QString();
 }
+
+bool TransitionScreenController::holdsChanges() const { return m_changes.differs(formFields()); }
 
 fields::FieldModelList TransitionScreenController::formFields() const
 {

@@ -4,6 +4,7 @@
 // form once with the page's arguments, hands it what the form shows beside
 // its state, sends the page's action and tells the page what to draw.
 
+#include "app/core_widgets/fields/functions/field_form_changes.h"
 #include "app/screens/edit_screen/view/issue_form_rows.h"
 #include "app/screens/transition_screen/bloc/transition_bloc.h"
 
@@ -47,8 +48,10 @@ public:
 
     // The action button.
     Q_INVOKABLE void apply();
-    // The close button: the page closes without a result.
+    // The page closes without a result.
     Q_INVOKABLE void close();
+    // Whether the form holds input the user has not sent.
+    Q_INVOKABLE bool holdsChanges() const;
 
     // The start event of the page's arguments.
     LoadDetails loadRequest() const;
@@ -83,6 +86,7 @@ private:
     QPointer<QObject> m_issueDetailsContext, m_onTransitionDone;
     bool m_complete = false;
     std::shared_ptr<issue_forms::AppIssueFormOutcomes> m_outcomes;
+    fields::FieldFormChanges m_changes;
     QMetaObject::Connection m_stateConnection;
 };
 

@@ -212,10 +212,10 @@ TEST_F(LogWorkViewsTest, dataCenterLogWorkSendsTheChangedEstimateAndTreatsA200As
     jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200, trackingReply(kTracking)),
                     Route::json("POST", "/rest/api/2/issue/ABC-1/worklog", 201, "{}")});
     jira.clearRequests();
-    type(u"timeSpentInput"_s, u"2h"_s);
-    need(u"remainingEstimateInput"_s)->setProperty("text", QString());
-    type(u"remainingEstimateInput"_s, u"1d"_s);
-    type(u"descriptionInput"_s, u"   "_s);
+    // The refused save kept every field as typed: Log Time again sends it.
+    EXPECT_EQ(textOf(u"timeSpentInput"_s), u"2h"_s);
+    EXPECT_EQ(textOf(u"remainingEstimateInput"_s), u"1d"_s);
+    EXPECT_EQ(textOf(u"descriptionInput"_s), u"   "_s);
     click(u"pageAction"_s);
     EXPECT_EQ(alert().first, u"Success"_s);
     dismissAlert();

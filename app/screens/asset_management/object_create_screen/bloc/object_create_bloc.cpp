@@ -83,6 +83,7 @@ ObjectCreateBloc::ObjectCreateBloc(QObject *parent)
     on<GetObjectTypeAttributes>(&ObjectCreateBloc::onGetAttributes);
     on<BuildObjectCreateFields>(&ObjectCreateBloc::onBuild);
     on<CreateObject>(&ObjectCreateBloc::onCreate);
+    connect(this, &ObjectCreateBloc::stateChanged, this, [this] { m_changes.track(this, m_attributeFields); });
     publishInitial();
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/core/bloc/bloc.h"
 #include "app/core_widgets/fields/functions/field_form.h"
+#include "app/core_widgets/fields/functions/field_form_changes.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
 #include "app/network/extensions/asset/asset_api_calls.h"
 #include "app/screens/asset_management/object_create_screen/bloc/object_create_fields.h"
@@ -103,6 +104,9 @@ public:
     // Pull to refresh: the form starts again from the same inputs (an edit stays an edit).
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void createObject() { add(CreateObject{}); }
+    // Whether the attributes hold input not sent yet (the values the form
+    // was built with are what "unchanged" means).
+    Q_INVOKABLE bool holdsChanges() const { return m_changes.differs(m_attributeFields); }
 
     fields::FieldFormScope *formScope() const { return m_scope; }
     bool isEdit() const { return m_isEdit; }
@@ -133,6 +137,7 @@ protected:
     QVariantMap toMap(const ObjectCreateState &state) const override;
 
 private:
+    fields::FieldFormChanges m_changes;
     using Emit = bloc::Emitter<ObjectCreateState>;
     QCoro::Task<> onGetSchemas(GetSchemas event, Emit emitter);
     QCoro::Task<> onGetObjectTypes(GetObjectTypes event, Emit emitter);

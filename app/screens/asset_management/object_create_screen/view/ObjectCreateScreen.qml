@@ -69,6 +69,9 @@ Rectangle {
         function onCloseRequested(result) { AppNavigator.popRoute(screen, result) }
     }
 
+    // The navigator asks this before any way out (the back arrow, Escape).
+    function holdsChanges() { return formBloc.holdsChanges() }
+
     function start() {
         formBloc.getSchemas(workspaceId, schemaJson, objecttypeJson, isEdit, objectJson, attributesJson)
     }
@@ -87,7 +90,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: 44
             height: 44
-            onClicked: AppNavigator.popRoute(screen)
+            onClicked: AppNavigator.requestClose(screen)
             Text {
                 anchors.centerIn: parent
                 text: "arrow_back"

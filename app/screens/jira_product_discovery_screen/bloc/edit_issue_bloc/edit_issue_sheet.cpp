@@ -64,6 +64,7 @@ JpdEditIssueSheet::JpdEditIssueSheet(JiraProductDiscoveryBloc *bloc, QString ide
     const JpdBoardState empty;
     const JpdBoardState &board = bloc ? bloc->board() : empty;
     m_state = EditIssueWorkingState::start(field, current, board.users, board.statuses);
+    m_startBody = m_state.updateBody();
     m_maxWidth = bloc && bloc->isWide() ? 640 : 0;
     m_showFailure = [](QString title, QString text) { CommonFunctions::alertDialogForAdvanced(title, text, {}); };
 }
@@ -125,6 +126,8 @@ void JpdEditIssueSheet::tapRow(int index)
 }
 
 void JpdEditIssueSheet::report(const QVariant &value) { m_state.setNewValue(value); }
+
+bool JpdEditIssueSheet::holdsChanges() const { return m_state.updateBody() != m_startBody; }
 
 void JpdEditIssueSheet::done()
 {

@@ -80,6 +80,9 @@ public:
     Q_INVOKABLE void report(const QVariant &value);
     // Done: ignored while saving; `saved` follows a save Jira took.
     Q_INVOKABLE void done();
+    // Whether what the sheet would send differs from the field's value when
+    // it opened (a tapped row or a reported value the user has not saved).
+    Q_INVOKABLE bool holdsChanges() const;
 
     // Sends the value; true when Jira took it. A refusal or no reply shows
     // the failure dialog and keeps everything as it was.
@@ -95,6 +98,7 @@ private:
     QPointer<JiraProductDiscoveryBloc> m_bloc;
     QString m_ideaKey;
     EditIssueWorkingState m_state;
+    json::JsonValue m_startBody;
     EditIssueSheetTexts m_texts;
     ShowFailure m_showFailure;
     bool m_saving = false;

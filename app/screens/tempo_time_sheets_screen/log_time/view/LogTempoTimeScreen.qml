@@ -43,6 +43,15 @@ Rectangle {
 
     function getData() { bloc.load(requestKey) }
     function close() { AppNavigator.popRoute(screen) }
+    // The navigator asks this before any way out (the back arrow, Escape):
+    // the form as the site filled it in is what "unchanged" means.
+    function holdsChanges() { return snapshot.differs() }
+    InputSnapshot {
+        id: snapshot
+        target: form
+        properties: ["selectedIssue", "description", "worked", "billable", "remainingEstimate", "date", "endDate",
+                     "startTime", "endTime", "period", "workAttributes"]
+    }
 
     Component.onCompleted: {
         requestKey = form.setUp(issue || {}, planAllocation || {}, workLog || {}, date)
@@ -51,7 +60,11 @@ Rectangle {
     }
     Connections {
         target: screen.bloc
-        function onStateChanged() { form.takeLoaded(screen.bloc.state) }
+        function onStateChanged() {
+            form.takeLoaded(screen.bloc.state)
+            if (!snapshot.taken && screen.bloc.state.kind === "loaded")
+                snapshot.take()
+        }
     }
 
     WorkLogBar {
@@ -60,7 +73,7 @@ Rectangle {
         title: L.text("logTime", "Log Time")
         // Read again once the bloc answers: at creation the page is not on the stack yet.
         showBack: screen.blocState.kind.length > 0 && AppNavigator.canPop()
-        onBack: () => screen.close()
+        onBack: () => AppNavigator.requestClose(screen)
         actionText: screen.blocState.kind === "loaded" ? "✓" : ""
         busy: form.busy
         onAction: () => form.save()

@@ -40,6 +40,15 @@ Rectangle {
     property string lastMessage: ""
 
     function close() { AppNavigator.popRoute(screen) }
+    // The navigator asks this before any way out (the back arrow, Escape):
+    // the form as the site filled it in is what "unchanged" means.
+    function holdsChanges() { return snapshot.differs() }
+    InputSnapshot {
+        id: snapshot
+        target: form
+        properties: ["issueSet", "projectSet", "editSet", "selectedIssue", "selectedProject"]
+    }
+    onLoadedChanged: if (loaded && !snapshot.taken) Qt.callLater(snapshot.take)
 
     Component.onCompleted: {
         form.setUp(issue || {}, allocation || {}, date)
@@ -56,7 +65,7 @@ Rectangle {
         width: parent.width
         title: L.text("planTime", "Plan Time")
         showBack: screen.loaded && AppNavigator.canPop()
-        onBack: () => screen.close()
+        onBack: () => AppNavigator.requestClose(screen)
         actionText: screen.loaded ? "✓" : ""
         busy: form.isSaving
         onAction: () => form.save()

@@ -5,6 +5,7 @@
 
 #include "tests/app/network/extensions/call_mapping/extensions_test_support.h"
 
+#include "app/bloc/app_bloc_values.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/screens/comments_screen/view/comment_composer_controller.h"
@@ -223,6 +224,162 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
     for (const auto &r : requests())
         gets += r.method == u"GET" && r.path == u"/rest/api/2/issue/EX-1/comment"_s;
     EXPECT_EQ(gets, 2);
+}
+
+// A comment the site refused keeps its formatting, even with the whole text
+// still selected (the typing styles are taken off only once it was added),
+// and Send again posts exactly what the first send posted.
+TEST_F(CommentComposerTest, aRefusedCommentKeepsItsFormattingAndIsResentTheSame)
+{
+    CommentsBloc bloc(services);
+    RichTextController editor;
+    Delta d;
+    d.insert(u"ship "_s);
+    d.insert(u"today"_s, {{u"bold"_s, true}});
+    d.insert(u"\n"_s);
+    editor.setDocument(d);
+    editor.updateSelection(0, 10); // the user selected the text to make it bold
+    CommentComposerController composer;
+    composer.setController(&editor);
+    composer.setBloc(&bloc);
+    composer.setIssueKey(u"EX-1"_s);
+    CommentToolbarPageController page;
+    page.setOption(int(ToolBarOption::Software));
+    page.setController(&editor);
+    page.setVisibilityValue(u""_s);
+    wire(page, composer);
+
+    answer("POST", "/rest/api/2/issue/EX-1/comment", 500, R"({"errorMessages":["down"]})");
+    page.send();
+    waitForLoaded(bloc, 0);
+    EXPECT_EQ(editor.document(), d) << "the refused comment keeps its bold";
+    const QJsonObject first = lastBody(u"POST"_s);
+    ASSERT_TRUE(first.value(u"body"_s).toString().contains(u"{*}"_s)) << first.value(u"body"_s).toString().toStdString();
+
+    routes.prepend(fake::Route::json(u"POST"_s, u"/rest/api/2/issue/EX-1/comment"_s, 201, kCommentComposerOne));
+    jira->setRoutes(routes);
+    const int rev = bloc.stateMap().value(u"revision"_s).toInt();
+    page.send();
+    waitForLoaded(bloc, rev + 1);
+    int posts = 0;
+    for (const auto &r : requests())
+        posts += r.method == u"POST"_s;
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(lastBody(u"POST"_s).value(u"body"_s), first.value(u"body"_s)) << "sent again as first sent";
+    EXPECT_TRUE(waitUntil([&] { return editor.plainText().trimmed().isEmpty(); })) << "cleared once added";
+}
+
+// An edit the site refused opens the comment's edit mode again, and the
+// editor shows the edit as typed, formatting and all, not the old text;
+// Cancel drops it.
+TEST_F(CommentComposerTest, aRefusedEditOpensAgainWithTheTextAsTyped)
+{
+    CommentsBloc bloc(services);
+    bloc.requestComments(u"EX-1"_s);
+    waitForLoaded(bloc, 0);
+    const QString rendered = u"<p>old <b>text</b></p>\n<p>second</p>"_s;
+    bloc.setEditMode(true, {{u"commentId"_s, u"1"_s}, {u"issueKey"_s, u"EX-1"_s}, {u"renderedBody"_s, rendered}});
+    ASSERT_TRUE(waitUntil([&] { return bloc.stateMap().value(u"isEditing"_s).toBool(); }));
+
+    Delta typed;
+    {
+        RichTextController editor;
+        EditCommentController edit;
+        edit.setController(&editor);
+        edit.setBloc(&bloc);
+        edit.load(rendered, u"1"_s);
+        editor.replaceTextAt(0, 0, u"new "_s);
+        typed = editor.document();
+        answer("PUT", "/rest/api/2/issue/EX-1/comment/1", 403, R"({"errorMessages":["no"]})");
+        const int rev = bloc.stateMap().value(u"revision"_s).toInt();
+        edit.save(u"EX-1"_s, u"1"_s, u"new old *text*"_s, QString(), false, false, false);
+        waitForLoaded(bloc, rev + 1);
+    } // the thread rebuilt its rows: the editor went away
+    EXPECT_EQ(toasts, QStringList{u"You are not allowed to update the Comment"_s});
+    EXPECT_TRUE(bloc.stateMap().value(u"isEditing"_s).toBool()) << "the edit mode opens again";
+    ASSERT_TRUE(EditCommentController::keepsEdit(u"1"_s));
+
+    RichTextController again;
+    EditCommentController reopened;
+    reopened.setController(&again);
+    reopened.load(rendered, u"1"_s);
+    EXPECT_EQ(again.document(), typed);
+    EXPECT_EQ(again.plainText(), u"new old text\nsecond\n\n"_s);
+
+    reopened.drop(u"1"_s);
+    EXPECT_FALSE(EditCommentController::keepsEdit(u"1"_s));
+}
+
+// The composer keeps an unsent comment per issue: another issue shows its
+// own (none), and the first issue's composer, shown again or made anew,
+// shows the draft with its formatting; another account's issue of the same
+// key does not.
+TEST_F(CommentComposerTest, anUnsentCommentIsKeptPerIssue)
+{
+    AppBlocValues::setCurrentUserId(1);
+    RichTextController editor;
+    CommentComposerController composer;
+    composer.setController(&editor);
+    composer.setIssueKey(u"EX-1"_s);
+    Delta draft;
+    draft.insert(u"half "_s);
+    draft.insert(u"written"_s, {{u"italic"_s, true}});
+    draft.insert(u"\n"_s);
+    editor.setDocument(draft);
+    EXPECT_TRUE(CommentComposerController::holdsDraft(u"EX-1"_s));
+
+    composer.setIssueKey(u"EX-2"_s);
+    EXPECT_TRUE(editor.plainText().trimmed().isEmpty()) << "another issue's composer is empty";
+    composer.setIssueKey(u"EX-1"_s);
+    EXPECT_EQ(editor.document(), draft);
+
+    RichTextController fresh;
+    CommentComposerController remade;
+    remade.setIssueKey(u"EX-1"_s);
+    remade.setController(&fresh);
+    EXPECT_EQ(fresh.document(), draft);
+
+    AppBlocValues::setCurrentUserId(2);
+    RichTextController otherAccounts;
+    CommentComposerController other;
+    other.setIssueKey(u"EX-1"_s);
+    other.setController(&otherAccounts);
+    EXPECT_TRUE(otherAccounts.plainText().trimmed().isEmpty()) << "the draft is the first account's";
+    AppBlocValues::setCurrentUserId(1);
+
+    // Emptied, the draft goes.
+    editor.clear();
+    EXPECT_FALSE(CommentComposerController::holdsDraft(u"EX-1"_s));
+    AppBlocValues::setCurrentUserId(std::nullopt);
+}
+
+// An edit in progress survives its editor going away (another issue picked
+// in the two panes): the comment's editor opened again shows it; Cancel
+// drops it.
+TEST_F(CommentComposerTest, anEditInProgressSurvivesItsEditorGoingAway)
+{
+    const QString rendered = u"<p>old <b>text</b></p>"_s;
+    Delta typed;
+    {
+        RichTextController editor;
+        EditCommentController edit;
+        edit.setController(&editor);
+        edit.load(rendered, u"7"_s);
+        EXPECT_FALSE(EditCommentController::keepsEdit(u"7"_s)) << "nothing typed yet";
+        editor.replaceTextAt(0, 0, u"new "_s);
+        typed = editor.document();
+    }
+    RichTextController again;
+    EditCommentController reopened;
+    reopened.setController(&again);
+    reopened.load(rendered, u"7"_s);
+    EXPECT_EQ(again.document(), typed);
+    reopened.drop(u"7"_s);
+    RichTextController third;
+    EditCommentController fresh;
+    fresh.setController(&third);
+    fresh.load(rendered, u"7"_s);
+    EXPECT_NE(third.document(), typed) << "cancelled: the comment's own text again";
 }
 
 } // namespace comment_composer_test

@@ -1,0 +1,70 @@
+#include "app/core_widgets/fields/functions/field_form_changes.h"
+
+#include "app/core_widgets/fields/models/attachment_field_model.h"
+
+#include <QTimer>
+
+namespace orvane::fields {
+
+namespace {
+
+// How long a newly built form's rows take to show their values.
+constexpr int kFormRowsSettleMs = 400;
+
+} // namespace
+
+ServerValue FieldFormChanges::valueOf(const FieldModelPtr &field)
+{
+    // Attachments send nothing themselves; their picked files are the input.
+    if (const auto attachments = std::dynamic_pointer_cast<AttachmentFieldModel>(field))
+        return json::JsonValue::fromInt(qint64(attachments->entries().size()));
+    return field->getServerValue();
+}
+
+FieldModelList FieldFormChanges::remember(const FieldModelList &fields)
+{
+    FieldModelList fresh;
+    for (const FieldModelPtr &field : fields) {
+        if (!field)
+            continue;
+        auto it = m_values.find(field.get());
+        // The address of a model that went away may be taken by a new one.
+        if (it != m_values.end() && !it->model.expired())
+            continue;
+        m_values.insert(field.get(), Entry{field, valueOf(field)});
+        fresh.append(field);
+    }
+    return fresh;
+}
+
+void FieldFormChanges::settle(const FieldModelList &fresh)
+{
+    for (const FieldModelPtr &field : fresh) {
+        auto it = field ? m_values.find(field.get()) : m_values.end();
+        if (it != m_values.end() && it->model.lock() == field)
+            it->value = valueOf(field);
+    }
+}
+
+bool FieldFormChanges::differs(const FieldModelList &fields) const
+{
+    for (const FieldModelPtr &field : fields) {
+        if (!field)
+            continue;
+        const auto it = m_values.constFind(field.get());
+        if (it == m_values.cend() || it->model.lock() != field)
+            continue;
+        if (valueOf(field) != it->value)
+            return true;
+    }
+    return false;
+}
+
+void FieldFormChanges::track(QObject *context, const FieldModelList &fields)
+{
+    const FieldModelList fresh = remember(fields);
+    if (!fresh.isEmpty() && context)
+        QTimer::singleShot(kFormRowsSettleMs, context, [this, fresh] { settle(fresh); });
+}
+
+} // namespace orvane::fields

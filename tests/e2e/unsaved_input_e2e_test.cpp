@@ -1,0 +1,359 @@
+// What the user typed is not lost, on both demo sites, driven as a person
+// drives the app: every way out of the create form asks while it holds input
+// ("cancel" keeps it, "ok" drops it) and closes at once when it holds none;
+// Escape leaves the create success dialog open, so the issue is sent once; a
+// refused work log keeps every field; Escape on the watchers dialog hands its
+// list back; a comment draft survives picking another issue, and a refused
+// comment edit opens again with the text typed.
+
+#include "app/main/app_navigator.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/form_steps.h"
+#include "tests/e2e/support/item_search.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using test::descendant;
+
+class UnsavedInputE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    E2eDriver &startOn(DemoSite &site)
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1100, 820);
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        return d;
+    }
+    // Opens the create form from the rail and picks the first project and
+    // issue type; the summary field shows.
+    void openCreateForm(E2eDriver &d, DemoSite &site)
+    {
+        d.waitFor(u"railCreate"_s);
+        d.click(u"railCreate"_s);
+        d.waitFor(u"createScreenHome"_s);
+        d.waitFor(u"selectField_project"_s, 20000);
+        d.waitUntil([] { return false; }, 500);
+        ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
+        d.waitFor(u"selectField_issueType"_s);
+        d.waitUntil([&] {
+            for (const auto &r : site.jira().requests())
+                if (r.path.contains(u"/issuetypes"_s))
+                    return true;
+            return false;
+        });
+        d.waitUntil([] { return false; }, 800);
+        ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+        d.waitFor(u"textInputField_summary"_s, 20000);
+        d.waitGone(u"createStackLoader"_s);
+        d.waitUntil([] { return false; }, 300);
+    }
+    QString summary(E2eDriver &d) const
+    {
+        QQuickItem *input = descendant(d.find(u"textInputField_summary"_s), u"textInput"_s);
+        return input ? input->property("text").toString() : u"<no summary field>"_s;
+    }
+
+    void createAsksThenSendsOnce(DemoSite &site, const QString &issuePath)
+    {
+        E2eDriver &d = startOn(site);
+        openCreateForm(d, site);
+        if (HasFatalFailure())
+            return;
+
+        // Untouched, Escape closes the form at once.
+        d.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(d.waitGone(u"createScreenHome"_s, 5000));
+        EXPECT_FALSE(d.find(u"editDiscardDialog"_s));
+
+        openCreateForm(d, site);
+        if (HasFatalFailure())
+            return;
+        d.typeText(u"textInputField_summary"_s, u"Order new badges"_s);
+
+        // Escape asks; "cancel" keeps the form and the text.
+        d.pressKey(Qt::Key_Escape);
+        d.waitForScreen(u"editDiscardDialog"_s, 5000);
+        EXPECT_EQ(d.text(u"editDiscardMessage"_s), u"Discard all changes?"_s);
+        d.click(u"editDiscardCancel"_s);
+        ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+        ASSERT_TRUE(d.find(u"createScreenHome"_s));
+        EXPECT_EQ(summary(d), u"Order new badges"_s);
+
+        // The close button asks the same; "cancel" again keeps it.
+        d.click(u"createCloseButton"_s);
+        d.waitFor(u"editDiscardDialog"_s, 5000);
+        d.click(u"editDiscardCancel"_s);
+        ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+        EXPECT_EQ(summary(d), u"Order new badges"_s);
+
+        // Created: Escape and a click beside the success dialog leave it
+        // open; one issue is sent.
+        site.jira().clearRequests();
+        d.click(u"appBarCreate"_s);
+        d.waitForScreen(u"createSuccessDialog"_s, 20000);
+        d.pressKey(Qt::Key_Escape);
+        QTest::mouseClick(app.view(), Qt::LeftButton, {}, QPoint(5, 5));
+        d.waitUntil([] { return false; }, 500);
+        EXPECT_TRUE(d.find(u"createSuccessDialog"_s)) << "only its actions close it";
+        EXPECT_FALSE(d.find(u"editDiscardDialog"_s));
+        d.saveScreenshot(u"success_dialog_after_escape"_s);
+        d.click(u"createSuccessCreateAnother"_s);
+        ASSERT_TRUE(d.waitGone(u"createSuccessDialog"_s, 5000));
+        EXPECT_EQ(postedBodies(site, issuePath).size(), 1);
+
+        // Typed again, Escape and "ok" drop the text and close the form;
+        // opened again, it is empty.
+        d.typeText(u"textInputField_summary"_s, u"Never mind"_s);
+        d.pressKey(Qt::Key_Escape);
+        d.waitFor(u"editDiscardDialog"_s, 5000);
+        d.click(u"editDiscardOk"_s);
+        ASSERT_TRUE(d.waitGone(u"createScreenHome"_s, 5000));
+        openCreateForm(d, site);
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(summary(d), QString());
+        EXPECT_EQ(postedBodies(site, issuePath).size(), 1);
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(UnsavedInputE2eTest, dataCenterCreateAsksBeforeDroppingTheTextAndSendsTheIssueOnce)
+{
+    createAsksThenSendsOnce(dataCenter, u"/rest/api/2/issue"_s);
+}
+
+TEST_F(UnsavedInputE2eTest, cloudCreateAsksBeforeDroppingTheTextAndSendsTheIssueOnce)
+{
+    createAsksThenSendsOnce(cloud, u"/rest/api/2/issue"_s);
+}
+
+namespace {
+
+const QUrl kUnsavedInputIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
+
+// The issue view of the issue with every section, on each demo site.
+class UnsavedInputIssueE2eTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+    DemoSite &own() { return GetParam() == DemoShape::Cloud ? cloud : dataCenter; }
+    bool isCloud() const { return GetParam() == DemoShape::Cloud; }
+    QString key() const { return isCloud() ? u"EX-5"_s : u"DEMO-5"_s; }
+    int count(const QString &method, const QString &pathEnd)
+    {
+        int n = 0;
+        for (const auto &r : own().jira().requests())
+            n += r.method == method && r.path.endsWith(pathEnd);
+        return n;
+    }
+    E2eDriver &openIssue()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+        app.start();
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        AppNavigator::instance()->pushRoute(kUnsavedInputIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, key()}}}});
+        d.waitFor(u"sectionList"_s, 15000);
+        d.waitFor(u"statusChip"_s);
+        d.waitUntil([] { return false; }, 500);
+        return d;
+    }
+    void reveal(E2eDriver &d, const QString &name)
+    {
+        QQuickItem *item = d.waitFor(name);
+        auto *list = d.find(u"sectionList"_s);
+        ASSERT_NE(list, nullptr);
+        const QPointF at = item->mapToItem(list, QPointF(0, 0));
+        if (at.y() < 0 || at.y() + item->height() > list->height()) {
+            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
+            d.waitUntil([] { return false; }, 300);
+        }
+    }
+    QString textIn(E2eDriver &d, const QString &field) const
+    {
+        QQuickItem *input = descendant(d.find(field), u"textInput"_s);
+        if (!input)
+            input = d.find(field);
+        return input ? input->property("text").toString() : u"<none>"_s;
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+// Escape on the watchers dialog after adding a watcher: the issue view shows
+// the new watcher, as after its back arrow.
+TEST_P(UnsavedInputIssueE2eTest, escapeOnTheWatchersDialogHandsBackTheNewWatcher)
+{
+    E2eDriver &d = openIssue();
+    reveal(d, u"sectionActionTap_watches"_s);
+    d.click(u"sectionActionTap_watches"_s);
+    d.waitFor(u"watcherRow_1"_s, 15000);
+    d.click(u"watcherEyeTap_1"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return count(u"POST"_s, key() + u"/watchers"_s) == 1; }));
+    d.waitGone(u"watcherBusy_1"_s, 5000);
+    d.waitUntil([] { return false; }, 300);
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"watchersScreen"_s, 5000));
+    EXPECT_TRUE(d.waitUntil([&] { return d.find(u"userChip_watches_1"_s) != nullptr; }, 5000))
+        << "the issue view shows the watcher added";
+    d.saveScreenshot(u"watchers_after_escape"_s);
+}
+
+// The site refuses the work log: behind the error, every field holds what
+// was typed, and Log Time again sends it; Escape on the form then asks.
+TEST_P(UnsavedInputIssueE2eTest, aRefusedWorkLogKeepsEveryFieldAndEscapeAsks)
+{
+    const QString path = (isCloud() ? u"/rest/api/3/issue/"_s : u"/rest/api/2/issue/"_s) + key() + u"/worklog"_s;
+    E2eDriver &d = openIssue();
+    // The form reads the issue's time tracking through a search; the site
+    // refuses the work log.
+    const QByteArray tracking = R"({"issues":[{"key":")" + key().toUtf8()
+        + R"(","fields":{"timetracking":{"originalEstimate":"1d","remainingEstimate":"6h","timeSpent":"2h",)"
+          R"("originalEstimateSeconds":28800,"remainingEstimateSeconds":21600,"timeSpentSeconds":7200}}}]})";
+    const fake::Route search = fake::Route::json(
+        u"POST"_s, isCloud() ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s, 200, tracking);
+    const fake::Route refused = fake::Route::json(u"POST"_s, path, 400, R"({"errorMessages":["Not now"]})");
+    own().jira().setRoutes(QList{search, refused} + own().routes());
+    reveal(d, u"sectionActionTap_timetracking"_s);
+    d.click(u"sectionActionTap_timetracking"_s);
+    d.waitForScreen(u"logWorkScreen"_s, 15000);
+    d.waitFor(u"timeSpentInput"_s, 15000);
+    d.typeText(u"timeSpentInput"_s, u"2h 30m"_s);
+    d.typeText(u"descriptionInput"_s, u"Fixed the login"_s);
+    d.click(u"pageAction"_s);
+    d.waitFor(u"alertDialog"_s, 15000);
+    EXPECT_EQ(d.text(u"dialogMessage"_s), u"Error! Please try again."_s);
+    d.saveScreenshot(u"refused_work_log"_s);
+    d.click(u"dialogSubmit"_s);
+    ASSERT_TRUE(d.waitGone(u"alertDialog"_s, 5000));
+    EXPECT_EQ(textIn(d, u"timeSpentInput"_s), u"2h 30m"_s);
+    EXPECT_EQ(textIn(d, u"descriptionInput"_s), u"Fixed the login"_s);
+    EXPECT_EQ(count(u"POST"_s, u"/worklog"_s), 1);
+
+    d.pressKey(Qt::Key_Escape);
+    d.waitFor(u"editDiscardDialog"_s, 5000);
+    d.click(u"editDiscardCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+    EXPECT_EQ(textIn(d, u"timeSpentInput"_s), u"2h 30m"_s);
+
+    own().jira().setRoutes(QList{search} + own().routes());
+    d.click(u"pageAction"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return count(u"POST"_s, u"/worklog"_s) == 2; }, 15000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, UnsavedInputIssueE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
+                         shapeName);
+
+// On the home screen's two panes (Data Center): a comment typed for DEMO-2 is
+// there again after DEMO-1 was picked and DEMO-2 again; an edit of a comment
+// the site refuses opens again with the text typed.
+TEST_F(UnsavedInputE2eTest, dataCenterCommentDraftSurvivesSwitchingIssuesAndARefusedEditKeepsItsText)
+{
+    fake::Route refused =
+        fake::Route::json(u"PUT"_s, u"/rest/api/2/issue/DEMO-2/comment/10400"_s, 403, R"({"errorMessages":["No"]})");
+    dataCenter.jira().setRoutes(QList{refused} + dataCenter.routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueCard_DEMO-2"_s, 20000);
+    d.waitUntil([] { return false; }, 800);
+
+    auto showComments = [&](const QString &issue) {
+        d.click(u"issueCard_"_s + issue);
+        EXPECT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue; }, 20000));
+        d.waitUntil([] { return false; }, 500);
+        d.click(u"tab1"_s);
+        return d.waitFor(u"commentComposer"_s, 15000);
+    };
+    auto editorText = [](QQuickItem *root) {
+        QQuickItem *edit = descendant(root, u"quillTextEdit"_s);
+        QString text;
+        if (edit)
+            QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0),
+                                      Q_ARG(int, edit->property("length").toInt()));
+        return text;
+    };
+    auto typeInto = [&](QQuickItem *root, const QString &text) {
+        QQuickItem *edit = descendant(root, u"quillTextEdit"_s);
+        ASSERT_NE(edit, nullptr);
+        edit->forceActiveFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+        for (const QChar c : text)
+            QTest::keyClick(app.view(), char(c.unicode()));
+        d.waitUntil([] { return false; }, 300);
+    };
+
+    QQuickItem *composer = showComments(u"DEMO-2"_s);
+    d.waitFor(u"comment_10400"_s, 15000);
+    typeInto(composer, u"Half a thought"_s);
+    EXPECT_TRUE(editorText(composer).contains(u"Half a thought"_s));
+
+    composer = showComments(u"DEMO-1"_s);
+    EXPECT_FALSE(editorText(composer).contains(u"Half a thought"_s)) << "the draft is DEMO-2's";
+    composer = showComments(u"DEMO-2"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return editorText(d.find(u"commentComposer"_s)).contains(u"Half a thought"_s); }, 5000))
+        << editorText(d.find(u"commentComposer"_s)).toStdString();
+    d.saveScreenshot(u"draft_kept"_s);
+
+    // Edit the older comment; the site refuses the edit.
+    QQuickItem *older = d.waitFor(u"comment_10400"_s, 15000);
+    QMetaObject::invokeMethod(descendant(older, u"commentMenuButton"_s), "clicked");
+    QMetaObject::invokeMethod(d.waitFor(u"commentMenuEdit"_s, 5000), "triggered");
+    QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+    d.waitUntil([] { return false; }, 500);
+    typeInto(editScreen, u"Edited: "_s);
+    QMetaObject::invokeMethod(descendant(editScreen, u"toolbarSave"_s), "clicked");
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : dataCenter.jira().requests())
+            if (r.method == u"PUT"_s && r.path == refused.path)
+                return true;
+        return false;
+    }, 15000));
+    d.waitUntil([] { return false; }, 800);
+    editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+    EXPECT_TRUE(editorText(editScreen).startsWith(u"Edited: "_s)) << editorText(editScreen).toStdString();
+    d.saveScreenshot(u"refused_edit_kept"_s);
+}
