@@ -1,6 +1,9 @@
 #include "app/core_widgets/fields/functions/field_form_changes.h"
 
+#include "app/core_widgets/fields/functions/server_values.h"
 #include "app/core_widgets/fields/models/attachment_field_model.h"
+#include "app/core_widgets/fields/models/multi_select_field_model.h"
+#include "app/network/app_service/active_account.h"
 
 #include <QTimer>
 
@@ -18,6 +21,18 @@ ServerValue FieldFormChanges::valueOf(const FieldModelPtr &field)
     // Attachments send nothing themselves; their picked files are the input.
     if (const auto attachments = std::dynamic_pointer_cast<AttachmentFieldModel>(field))
         return json::JsonValue::fromInt(qint64(attachments->entries().size()));
+    // A choice list takes its current values (the labels, say) only when
+    // its row first shows, which may be long after the form was built (a row
+    // far down, a slow machine): until then its unchanged value is the one those
+    // values will give, so filling the row is no change of the user's.
+    if (const auto choice = std::dynamic_pointer_cast<MultiSelectFieldModel>(field)) {
+        if (!choice->defaultsTaken && choice->defaultValues && !choice->defaultValues->isEmpty() &&
+            choice->selectedItems->isEmpty()) {
+            const auto account = network::CurrentAccount::get();
+            return selectionServerValue(*choice->defaultValues, choice->valueType, choice->apiType(),
+                                        choice->screensType(), account && account->isCloud);
+        }
+    }
     return field->getServerValue();
 }
 

@@ -7,6 +7,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/asset_bundle.h"
 #include "app/app_util/dynamic_item_builder/dynamic_item_builder.h"
+#include "app/core_widgets/fields/functions/field_form_changes.h"
 #include "app/core_widgets/fields/integrations/app_field_integrations.h"
 #include "app/core_widgets/fields/integrations/linked_issue_integration.h"
 #include "app/core_widgets/fields/integrations/multi_level_cascade_field.h"
@@ -146,6 +147,23 @@ TEST_F(ChoiceEditorsTest, defaultsAreTakenOnceByTheLookupKind)
         EXPECT_EQ(m->isUpdated(), !cs.chosen.isEmpty()) << "a prefilled model is updated before any touch";
         EXPECT_EQ(m->chipsView, !cs.chosen.isEmpty());
     }
+}
+
+TEST_F(ChoiceEditorsTest, aRowFillingItsCurrentValuesLateIsNoChangeOfTheUser)
+{
+    // The issue's labels reach the model only when its row first shows, which
+    // may be after the form took its unchanged values.
+    MultiSelectFieldSettings s;
+    s.defaultValues = FieldItems{FieldItem(json::JsonValue::fromText(u"demo"_s))};
+    auto labels = std::make_shared<MultiSelectFieldModel>(u"labels"_s, u"Labels"_s, ChoiceEditorsVT::NFeedString, s);
+    labels->setScreensType(ScreensEnum::EditScreen);
+    FieldFormChanges changes;
+    changes.remember({labels});
+    EXPECT_FALSE(changes.differs({labels}));
+    MultiBoxChoice{labels, 0, nullptr, nullptr}.start(); // the row shows
+    EXPECT_FALSE(changes.differs({labels})) << "the row's own fill";
+    MultiBoxChoice{labels, 0, nullptr, nullptr}.removeAt(0); // the user removes the chip
+    EXPECT_TRUE(changes.differs({labels}));
 }
 
 TEST_F(ChoiceEditorsTest, removingTheLastChipEmptiesTheValueOnceAndTheDefaultsStayAway)

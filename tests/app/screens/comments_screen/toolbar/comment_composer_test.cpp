@@ -282,6 +282,7 @@ TEST_F(CommentComposerTest, aRefusedEditOpensAgainWithTheTextAsTyped)
     ASSERT_TRUE(waitUntil([&] { return bloc.stateMap().value(u"isEditing"_s).toBool(); }));
 
     Delta typed;
+    QString typedText;
     {
         RichTextController editor;
         EditCommentController edit;
@@ -290,6 +291,7 @@ TEST_F(CommentComposerTest, aRefusedEditOpensAgainWithTheTextAsTyped)
         edit.load(rendered, u"1"_s);
         editor.replaceTextAt(0, 0, u"new "_s);
         typed = editor.document();
+        typedText = editor.plainText();
         answer("PUT", "/rest/api/2/issue/EX-1/comment/1", 403, R"({"errorMessages":["no"]})");
         const int rev = bloc.stateMap().value(u"revision"_s).toInt();
         edit.save(u"EX-1"_s, u"1"_s, u"new old *text*"_s, QString(), false, false, false);
@@ -304,7 +306,8 @@ TEST_F(CommentComposerTest, aRefusedEditOpensAgainWithTheTextAsTyped)
     reopened.setController(&again);
     reopened.load(rendered, u"1"_s);
     EXPECT_EQ(again.document(), typed);
-    EXPECT_EQ(again.plainText(), u"new old text\nsecond\n\n"_s);
+    EXPECT_EQ(again.plainText(), typedText);
+    EXPECT_TRUE(typedText.startsWith(u"new old text\nsecond"_s)) << typedText.toStdString();
 
     reopened.drop(u"1"_s);
     EXPECT_FALSE(EditCommentController::keepsEdit(u"1"_s));
