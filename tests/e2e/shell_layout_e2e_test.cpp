@@ -1,0 +1,81 @@
+// Where the shell's small overlays land on a signed-in Data Center start:
+// the rail's tips beside their entries, never over a neighbouring entry
+// (the rail shows on windows at least 600 wide and high).
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ShellLayoutE2eTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    }
+
+    static QRectF sceneRect(const QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+
+    // The scene rectangle of the popup whose content holds an item named `name`.
+    static QRectF popupRect(QObject *popup)
+    {
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        QQuickItem *box = content ? content->parentItem() : nullptr;
+        return box ? sceneRect(box) : QRectF();
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_F(ShellLayoutE2eTest, theRailsTipsStandBesideTheirEntriesAndCoverNoOther)
+{
+    app.start();
+    E2eDriver &d = app.driver();
+    for (const QSize size : {QSize(1280, 720), QSize(700, 620)}) {
+        app.view()->resize(size);
+        d.waitForScreen(u"homeScreen"_s);
+        d.waitFor(u"railCreate"_s, 10000);
+        d.waitUntil([] { return false; }, 500);
+        const QStringList entries{u"railHome"_s, u"railSearch"_s, u"railSettings"_s, u"railCreate"_s};
+        const QStringList tips{u"railTip_home"_s, u"railTip_search"_s, u"railTip_settings"_s, u"railTip_create"_s};
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QQuickItem *entry = d.find(entries.at(i));
+            ASSERT_NE(entry, nullptr);
+            QTest::mouseMove(app.view(), sceneRect(entry).center().toPoint());
+            QObject *tip = entry->findChild<QObject *>(tips.at(i));
+            ASSERT_NE(tip, nullptr) << tips.at(i).toStdString();
+            ASSERT_TRUE(d.waitUntil([&] { return tip->property("opened").toBool(); }, 3000)) << tips.at(i).toStdString();
+            const QRectF shown = popupRect(tip);
+            EXPECT_GE(shown.left(), sceneRect(entry).right()) << tips.at(i).toStdString();
+            for (const QString &other : entries)
+                EXPECT_FALSE(shown.intersects(sceneRect(d.find(other)))) << tips.at(i).toStdString() << " over " << other.toStdString();
+            if (i == 1)
+                d.saveScreenshot(u"rail-tip-"_s + QString::number(size.width()));
+        }
+        QTest::mouseMove(app.view(), QPoint(size.width() / 2, size.height() / 2));
+    }
+}
