@@ -1,7 +1,9 @@
 // Where the shell's small overlays land on a signed-in Data Center start:
 // the rail's tips beside their entries, never over a neighbouring entry
-// (the rail shows on windows at least 600 wide and high).
+// (the rail shows on windows at least 600 wide and high), and a toast wholly
+// inside the window.
 
+#include "app/app_util/common_functions.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -77,5 +79,25 @@ TEST_F(ShellLayoutE2eTest, theRailsTipsStandBesideTheirEntriesAndCoverNoOther)
                 d.saveScreenshot(u"rail-tip-"_s + QString::number(size.width()));
         }
         QTest::mouseMove(app.view(), QPoint(size.width() / 2, size.height() / 2));
+    }
+}
+
+TEST_F(ShellLayoutE2eTest, aToastStandsWhollyInsideTheWindow)
+{
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    for (const QSize size : {QSize(1280, 720), QSize(380, 700)}) {
+        app.view()->resize(size);
+        d.waitUntil([] { return false; }, 300);
+        CommonFunctions::showToast(u"Issue DEMO-7 updated successfully"_s);
+        QQuickItem *toast = d.waitFor(u"standardToast"_s, 5000);
+        d.waitUntil([] { return false; }, 1200); // the slide-in settles
+        const QRectF shown = sceneRect(toast);
+        const QString name = u"toast-"_s + QString::number(size.width());
+        EXPECT_GE(shown.left(), 0) << name.toStdString();
+        EXPECT_LE(shown.right(), size.width()) << name.toStdString();
+        d.saveScreenshot(name);
+        EXPECT_TRUE(d.waitGone(u"standardToast"_s, 15000));
     }
 }
