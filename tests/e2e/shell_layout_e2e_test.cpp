@@ -1,11 +1,12 @@
 // Where the shell's small overlays land on a signed-in Data Center start:
 // the rail's tips beside their entries, never over a neighbouring entry
 // (the rail shows on windows at least 600 wide and high), and a toast wholly
-// inside the window.
+// inside the window; the list's floating counter clear of the last card.
 
 #include "app/app_util/common_functions.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
@@ -99,5 +100,30 @@ TEST_F(ShellLayoutE2eTest, aToastStandsWhollyInsideTheWindow)
         EXPECT_LE(shown.right(), size.width()) << name.toStdString();
         d.saveScreenshot(name);
         EXPECT_TRUE(d.waitGone(u"standardToast"_s, 15000));
+    }
+}
+
+TEST_F(ShellLayoutE2eTest, theListsCounterLeavesTheLastCardsCountsInSight)
+{
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    for (const QSize size : {QSize(1280, 720), QSize(500, 800)}) {
+        app.view()->resize(size);
+        d.waitFor(u"issueListCounter"_s, 15000);
+        d.waitUntil([] { return false; }, 500);
+        // As far down as the list goes, its bottom margin included.
+        QQuickItem *list = d.waitFor(u"issueList"_s, 5000);
+        const qreal end = list->property("originY").toReal() + list->property("contentHeight").toReal() +
+                          list->property("bottomMargin").toReal() - list->height();
+        list->setProperty("contentY", std::max(end, list->property("originY").toReal()));
+        d.waitUntil([] { return false; }, 800);
+        QQuickItem *card = d.waitFor(u"issueCard_OPS-1"_s, 5000);
+        QQuickItem *comments = descendant(card, u"issueComments"_s);
+        ASSERT_NE(comments, nullptr);
+        const QString name = u"list-counter-"_s + QString::number(size.width());
+        EXPECT_FALSE(sceneRect(comments).intersects(sceneRect(d.find(u"issueListCounter"_s)))) << name.toStdString();
+        EXPECT_LE(sceneRect(comments).bottom(), size.height()) << name.toStdString();
+        d.saveScreenshot(name);
     }
 }
