@@ -1,7 +1,9 @@
 // Where the shell's small overlays land on a signed-in Data Center start:
 // the rail's tips beside their entries, never over a neighbouring entry
 // (the rail shows on windows at least 600 wide and high), and a toast wholly
-// inside the window; the list's floating counter clear of the last card.
+// inside the window; the list's floating counter clear of the last card; a
+// sheet's title bar in place while its rows scroll, and no wheel through a
+// dialog to the page behind it.
 
 #include "app/app_util/common_functions.h"
 #include "app/update_manager/update_manager.h"
@@ -11,6 +13,8 @@
 #include "tests/e2e/support/demo_site.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWheelEvent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -125,5 +129,63 @@ TEST_F(ShellLayoutE2eTest, theListsCounterLeavesTheLastCardsCountsInSight)
         EXPECT_FALSE(sceneRect(comments).intersects(sceneRect(d.find(u"issueListCounter"_s)))) << name.toStdString();
         EXPECT_LE(sceneRect(comments).bottom(), size.height()) << name.toStdString();
         d.saveScreenshot(name);
+    }
+}
+
+namespace {
+
+void wheelDown(QQuickView *view, QPointF at)
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    for (int notch = 0; notch < 6; ++notch) {
+        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.setTimestamp(quint64(clock.elapsed()) + 1000);
+        QCoreApplication::sendEvent(view, &wheel);
+        QTest::qWait(60);
+    }
+}
+
+} // namespace
+
+TEST_F(ShellLayoutE2eTest, aSheetsTitleStaysWhileItsListScrollsAndTheWheelNeverReachesThePageBehind)
+{
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    // At 1280 x 720 the rows fit; the lower windows make them scroll.
+    for (const QSize size : {QSize(1280, 720), QSize(1280, 600), QSize(500, 560)}) {
+        app.view()->resize(size);
+        d.waitUntil([] { return false; }, 500);
+        d.click(u"issueListTitleTap"_s);
+        d.waitFor(u"quickActionsPage_filters"_s, 10000);
+        d.waitUntil([] { return false; }, 500);
+        const QString name = u"quick-actions-"_s + QString::number(size.width()) + u"x"_s + QString::number(size.height());
+        QQuickItem *scroller = d.find(u"dialogScroller"_s);
+        ASSERT_NE(scroller, nullptr);
+        const QRectF titleBefore = sceneRect(d.find(u"dialogTitle"_s));
+        const QRectF closeBefore = sceneRect(d.find(u"dialogClose"_s));
+
+        // The wheel over the sheet scrolls its rows; the title bar stays.
+        EXPECT_EQ(scroller->property("interactive").toBool(), size.height() < 720) << name.toStdString();
+        wheelDown(app.view(), sceneRect(scroller).center());
+        if (size.height() < 720)
+            EXPECT_GT(scroller->property("contentY").toReal(), 0) << name.toStdString();
+        ASSERT_NE(d.find(u"dialogTitle"_s), nullptr) << name.toStdString();
+        EXPECT_EQ(sceneRect(d.find(u"dialogTitle"_s)), titleBefore) << name.toStdString();
+        EXPECT_EQ(sceneRect(d.find(u"dialogClose"_s)), closeBefore) << name.toStdString();
+        d.saveScreenshot(name);
+
+        // On a wide window the issue beside the list lies behind the barrier:
+        // a wheel over the barrier leaves it where it was.
+        if (QQuickItem *details = d.find(u"sectionList"_s)) {
+            const qreal before = details->property("contentY").toReal();
+            wheelDown(app.view(), QPointF(size.width() - 60, size.height() / 2));
+            EXPECT_EQ(details->property("contentY").toReal(), before) << name.toStdString();
+        }
+        d.click(u"dialogClose"_s);
+        d.waitGone(u"quickActionsSheet"_s, 5000);
     }
 }
