@@ -120,7 +120,7 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     // Letters in the number field: the row says what it expects.
     d.typeText(u"textInputField_customfield_10010"_s, u"abc"_s);
     auto numberError = [&] { return descendant(d.find(u"textInputField_customfield_10010"_s), u"textInputError"_s); };
-    ASSERT_TRUE(d.waitUntil([&] { return numberError() != nullptr; }, 2000));
+    ASSERT_TRUE(d.waitUntil([&] { return numberError() && !numberError()->property("text").toString().isEmpty(); }, 2000));
     EXPECT_EQ(numberError()->property("text").toString(), u"Enter a number, for example 2.5"_s);
     d.saveScreenshot(u"text-number-refused"_s);
 
@@ -182,7 +182,8 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     };
     eraseThree(u"textInputField_customfield_10010"_s);
     d.typeText(u"textInputField_customfield_10010"_s, u"5.5"_s);
-    EXPECT_EQ(numberError(), nullptr);
+    // The form's rows keep an empty error line of their own; the hint is gone.
+    EXPECT_TRUE(!numberError() || numberError()->property("text").toString().isEmpty());
     d.saveScreenshot(u"text-number"_s);
     eraseThree(u"originalEstimateInput"_s);
     d.typeText(u"originalEstimateInput"_s, u"2h"_s);

@@ -19,6 +19,7 @@ void TextInputFieldEditor::setModel(FieldModelHandle *handle)
     setShowClear(m_model && !m_model->textEditingController->text().isEmpty());
     followController();
     m_shownError = errorText();
+    m_hasShownError = hasError();
     emit modelChanged();
     emit errorChanged();
 }
@@ -93,7 +94,7 @@ bool TextInputFieldEditor::locationButtons() const
 
 bool TextInputFieldEditor::hasError() const
 {
-    return !errorText().isEmpty();
+    return m_model && (unreadableInputHint(*m_model) || (m_model->errorMessages && !m_model->errorMessages->isEmpty()));
 }
 
 QString TextInputFieldEditor::errorText() const
@@ -108,9 +109,11 @@ QString TextInputFieldEditor::errorText() const
 void TextInputFieldEditor::followError()
 {
     const QString shown = errorText();
-    if (shown == m_shownError)
+    const bool has = hasError();
+    if (shown == m_shownError && has == m_hasShownError)
         return;
     m_shownError = shown;
+    m_hasShownError = has;
     emit errorChanged();
 }
 

@@ -84,6 +84,7 @@ private:
     std::shared_ptr<CreateTextFieldModel> m_model;
     bool m_showClear = false;
     QString m_shownError;
+    bool m_hasShownError = false;
     QMetaObject::Connection m_follow;
 };
 
