@@ -93,7 +93,8 @@ public:
     // gone by itself after four seconds. An absent message shows an empty
     // card. Without a navigator nothing is shown (logged).
     static void showToast(const std::optional<QString> &message);
-    // The standard toast's width on a window of the given width.
+    // The standard toast's width on a window of the given width: the larger
+    // of 0.3 of it and 400, at most the window's width.
     static qreal toastWidth(qreal windowWidth);
 
     struct DialogOptions {

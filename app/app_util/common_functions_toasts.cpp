@@ -26,6 +26,11 @@ void CommonFunctions::showToast(const std::optional<QString> &message)
         bar->deleteLater();
 }
 
-qreal CommonFunctions::toastWidth(qreal windowWidth) { return std::max<qreal>(0.3 * windowWidth, 400); }
+qreal CommonFunctions::toastWidth(qreal windowWidth)
+{
+    // The larger of 0.3 of the window and 400, but never wider than the
+    // window: a narrow window would cut the card off.
+    return std::max<qreal>(0, std::min<qreal>(std::max<qreal>(0.3 * windowWidth, 400), windowWidth));
+}
 
 } // namespace orvane

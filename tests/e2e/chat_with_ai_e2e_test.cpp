@@ -126,6 +126,27 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
     EXPECT_FALSE(headers.contains("jira_cookie_x"));
     d.saveScreenshot(u"chat_empty"_s);
 
+    // Beside the chat, the issue's header actions never lie over its tabs:
+    // where the narrowed pane has no room for them in the bar, the tabs go
+    // under it.
+    for (const QSize size : {QSize(1280, 720), QSize(900, 700)}) {
+        app.view()->resize(size);
+        d.waitUntil([] { return false; }, 500);
+        auto rect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QQuickItem *tabBar = d.find(u"issueTabBar"_s);
+        ASSERT_NE(tabBar, nullptr);
+        const QRectF tabsAt = rect(tabBar);
+        for (const QString &action : {u"editButton"_s, u"aiChatButton"_s, u"refreshButton"_s})
+            if (QQuickItem *button = d.find(action))
+                EXPECT_FALSE(tabsAt.intersects(rect(button))) << action.toStdString() << " at " << size.width();
+        QQuickItem *details = d.find(u"issueAppBar"_s);
+        ASSERT_NE(details, nullptr);
+        EXPECT_LE(tabsAt.right(), rect(details).right()) << size.width();
+        d.saveScreenshot(u"chat_beside_details_"_s + QString::number(size.width()));
+    }
+    app.view()->resize(1280, 720);
+    d.waitUntil([] { return false; }, 300);
+
     ai.setScript(fake::aiAnswer({u"**Summary:** the printer "_s, u"jams on *page two*; "_s,
                                  u"see [the guide](https://docs.example/printers) and _reset_ it."_s},
                                 80));

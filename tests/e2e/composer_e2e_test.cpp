@@ -269,3 +269,61 @@ TEST(ComposerE2eTest, aPastedPictureBecomesAnAttachmentOfTheIssueThatTheCommentS
     d.waitUntil([] { return false; }, 500);
     d.saveScreenshot(u"comment-with-pasted-picture"_s);
 }
+
+TEST(ComposerE2eTest, theVisibilityMenuOpensInsideTheWindowAndEscapeClosesIt)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    profile.apply();
+    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    AppHarness app;
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+
+    for (const QSize size : {QSize(1280, 720), QSize(500, 800)}) {
+        app.view()->resize(size);
+        NavigatorRoute *route =
+            AppNavigator::instance()->pushRoute(kComposerIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
+        ASSERT_NE(route, nullptr);
+        d.waitFor(u"issueDetailsScreen"_s);
+        route->item()->setProperty("currentTab", 1);
+        d.waitFor(u"commentComposer"_s, 15000);
+        auto visibilityButton = [&]() -> QQuickItem * {
+            QQuickItem *composer = d.find(u"commentComposer"_s);
+            return composer ? first(composer, u"visibilityButton"_s) : nullptr;
+        };
+        ASSERT_TRUE(d.waitUntil([&] { return visibilityButton() != nullptr; }, 15000));
+        d.waitUntil([] { return false; }, 800);
+        QQuickItem *button = visibilityButton();
+        ASSERT_NE(button, nullptr);
+        QObject *menu = button->findChild<QObject *>(u"visibilityMenu"_s);
+        ASSERT_NE(menu, nullptr);
+
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(app.view(), Qt::LeftButton, {}, centre.toPoint());
+        ASSERT_TRUE(d.waitUntil([&] { return menu->property("opened").toBool(); }, 3000));
+        auto *content = menu->property("contentItem").value<QQuickItem *>();
+        ASSERT_NE(content, nullptr);
+        const QRectF shown = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+        const QString name = u"visibility-menu-"_s + QString::number(size.width());
+        EXPECT_GE(shown.top(), 0) << name.toStdString();
+        EXPECT_LE(shown.bottom(), size.height()) << name.toStdString();
+        EXPECT_GE(shown.left(), 0) << name.toStdString();
+        EXPECT_LE(shown.right(), size.width()) << name.toStdString();
+        d.saveScreenshot(name);
+
+        // Escape closes the menu and leaves the page where it was.
+        d.pressKey(Qt::Key_Escape);
+        EXPECT_TRUE(d.waitUntil([&] { return !menu->property("opened").toBool(); }, 3000)) << name.toStdString();
+        d.waitUntil([] { return false; }, 300);
+        EXPECT_NE(d.find(u"issueDetailsScreen"_s), nullptr) << name.toStdString();
+
+        QMetaObject::invokeMethod(route->item(), "close");
+        d.waitForScreen(u"homeScreen"_s);
+        d.waitGone(u"commentComposer"_s, 5000);
+    }
+}

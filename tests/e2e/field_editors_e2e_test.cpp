@@ -117,8 +117,12 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
 
     // Summary and a number.
     d.typeText(u"textInputField_summary"_s, u"Order new badges"_s);
-    d.typeText(u"textInputField_customfield_10010"_s, u"5.5"_s);
-    d.saveScreenshot(u"text-number"_s);
+    // Letters in the number field: the row says what it expects.
+    d.typeText(u"textInputField_customfield_10010"_s, u"abc"_s);
+    auto numberError = [&] { return descendant(d.find(u"textInputField_customfield_10010"_s), u"textInputError"_s); };
+    ASSERT_TRUE(d.waitUntil([&] { return numberError() && !numberError()->property("text").toString().isEmpty(); }, 2000));
+    EXPECT_EQ(numberError()->property("text").toString(), u"Enter a number, for example 2.5"_s);
+    d.saveScreenshot(u"text-number-refused"_s);
 
     // The due date: the 17th of the month shown.
     const QDate today = QDate::currentDate();
@@ -153,8 +157,37 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
 
     // Both estimates on Data Center.
     ASSERT_NE(d.find(u"remainingEstimateInput"_s), nullptr) << "Data Center shows the remaining estimate";
-    d.typeText(u"originalEstimateInput"_s, u"2h"_s);
+    d.typeText(u"originalEstimateInput"_s, u"xyz"_s);
     d.typeText(u"remainingEstimateInput"_s, u"1h 30m"_s);
+    d.waitFor(u"originalEstimateError"_s, 2000);
+    EXPECT_EQ(d.text(u"originalEstimateError"_s), u"Enter a duration such as 2w 4d 6h 45m"_s);
+    EXPECT_EQ(d.find(u"remainingEstimateError"_s), nullptr);
+    d.saveScreenshot(u"time-tracking-refused"_s);
+
+    // Create refuses both and sends nothing; the form keeps what was typed.
+    d.click(u"appBarCreate"_s);
+    d.waitFor(u"alertDialog"_s, 10000);
+    EXPECT_EQ(d.text(u"dialogMessage"_s), u"Story points: Enter a number, for example 2.5\n"
+                                          u"Time tracking: Enter a duration such as 2w 4d 6h 45m"_s)
+        << d.text(u"dialogMessage"_s).toStdString();
+    d.saveScreenshot(u"create-refused"_s);
+    d.click(u"dialogSubmit"_s);
+    d.waitGone(u"alertDialog"_s);
+    EXPECT_TRUE(createdFields().isEmpty());
+
+    auto eraseThree = [&](const QString &row) {
+        d.typeText(row, QString());
+        for (int i = 0; i < 3; ++i)
+            d.pressKey(Qt::Key_Backspace);
+    };
+    eraseThree(u"textInputField_customfield_10010"_s);
+    d.typeText(u"textInputField_customfield_10010"_s, u"5.5"_s);
+    // The form's rows keep an empty error line of their own; the hint is gone.
+    EXPECT_TRUE(!numberError() || numberError()->property("text").toString().isEmpty());
+    d.saveScreenshot(u"text-number"_s);
+    eraseThree(u"originalEstimateInput"_s);
+    d.typeText(u"originalEstimateInput"_s, u"2h"_s);
+    EXPECT_EQ(d.find(u"originalEstimateError"_s), nullptr);
     d.saveScreenshot(u"time-tracking"_s);
 
     // The description in the rich-text panel, with a bold word.

@@ -239,12 +239,16 @@ TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTh
     d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 10000);
     d.click(u"linkTypeCard"_s);
     d.waitFor(u"linkTypeRow_1"_s, 5000);
-    d.click(u"linkTypeRow_1"_s);
-    d.waitFor(u"linkTypeCheck_1"_s, 3000);
     d.saveScreenshot(u"link_types"_s);
+    // A choice closes the list.
+    d.click(u"linkTypeRow_1"_s);
+    EXPECT_TRUE(d.waitGone(u"issueLinkTypesBottomSheet"_s, 5000));
+    EXPECT_EQ(d.text(u"linkTypeCardText"_s), u"blocks"_s);
+    // Opened again, the list shows the choice ticked.
+    d.click(u"linkTypeCard"_s);
+    d.waitFor(u"linkTypeCheck_1"_s, 5000);
     d.click(u"dialogClose"_s);
     d.waitGone(u"issueLinkTypesBottomSheet"_s);
-    EXPECT_EQ(d.text(u"linkTypeCardText"_s), u"blocks"_s);
 
     d.click(u"pickedIssuesCard"_s);
     d.waitFor(u"issuePickerCheck_DEMO-2"_s, 15000);
@@ -260,6 +264,8 @@ TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTh
     d.waitFor(u"alertDialog"_s, 15000);
     EXPECT_TRUE(d.text(u"dialogMessage"_s).startsWith(u"1 of the links"_s)) << d.text(u"dialogMessage"_s).toStdString();
     d.saveScreenshot(u"link_partial_failure_dialog"_s);
+    // A notice with Ok alone: nothing is left to cancel.
+    EXPECT_EQ(d.find(u"dialogCancel"_s), nullptr);
     d.click(u"dialogSubmit"_s);
     d.waitGone(u"alertDialog"_s);
     d.waitUntil([&] { return d.property(u"pickedIssue_OPS-1"_s, "outcome").toString() == u"failed"_s; });
@@ -276,11 +282,21 @@ TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTh
     }
     EXPECT_EQ(linked, 2);
 
-    // Closing the dialog asks (the failed link is not made yet); leaving
-    // loads the issue again.
-    d.click(u"issueLinkBack"_s);
-    d.waitFor(u"editDiscardDialog"_s, 5000);
-    d.click(u"editDiscardOk"_s);
-    d.waitGone(u"issueLinkScreen"_s);
+    // The site now lets the failed one be linked: Link again sends only it,
+    // says so in a toast and closes the page, which loads the issue again.
+    QList<fake::Route> retry = routes;
+    retry.removeLast();
+    retry << linkRoute("OPS-1", 201);
+    site.jira().setRoutes(retry + site.routes());
+    d.click(u"issueLinkButton"_s);
+    EXPECT_TRUE(d.waitGone(u"issueLinkScreen"_s, 15000));
+    EXPECT_EQ(d.find(u"alertDialog"_s), nullptr);
+    d.waitFor(u"toastMessage"_s, 5000);
+    EXPECT_EQ(d.text(u"toastMessage"_s), u"Issues linked successfully"_s);
     EXPECT_TRUE(d.waitUntil([&] { return issueLoads(site) > loadsBefore; }, 10000));
+    int linkedAgain = 0;
+    for (const auto &r : site.jira().requests())
+        if (r.method == u"POST"_s && r.path == u"/rest/api/2/issueLink"_s)
+            ++linkedAgain;
+    EXPECT_EQ(linkedAgain, 3);
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Orvane
 
 // The toast of CommonFunctions.showToast: the message beside the app icon on
-// light grey, the larger of 0.3 of the window and 400 pixels wide.
+// light grey, the larger of 0.3 of the window and 400 pixels wide, at most
+// the window's width.
 Item {
     id: content
     objectName: "standardToast"

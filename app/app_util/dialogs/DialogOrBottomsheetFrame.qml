@@ -8,7 +8,8 @@ import Orvane
 // window. Under the optional title bar (title, close button, divider) the
 // content follows: filling the rest of the box with 20 on every side when
 // `isScrollable` (it scrolls by itself), otherwise inset by `padding` (20 on
-// every side when none is given) with the whole column scrolling.
+// every side when none is given) and scrolling under the title bar, which
+// stays in place.
 Item {
     id: frame
     objectName: "dialogFrame"
@@ -48,6 +49,8 @@ Item {
         objectName: "dialogBarrier"
         anchors.fill: parent
         onClicked: if (frame.barrierDismissible) frame.close()
+        // A wheel over the dialog never scrolls the page behind it.
+        onWheel: function(wheel) { wheel.accepted = true }
     }
 
     Rectangle {
@@ -67,68 +70,70 @@ Item {
 
         MouseArea { anchors.fill: parent } // taps inside never reach the barrier
 
+        // The title bar stays in place; only what is under it scrolls.
+        Item {
+            id: header
+            width: box.width
+            height: frame.showTitleBar ? titleRow.height + 20 + divider.height + 10 : 10
+
+            Item {
+                id: titleRow
+                visible: frame.showTitleBar
+                x: 20
+                y: 20
+                width: parent.width - 40
+                height: Math.max(titleText.implicitHeight, closeButton.height)
+
+                Text {
+                    id: titleText
+                    objectName: "dialogTitle"
+                    anchors.left: parent.left
+                    anchors.right: closeButton.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: frame.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 18
+                    color: Theme.color(ColorKey.LightGrayText)
+                }
+                ToolButton {
+                    id: closeButton
+                    objectName: "dialogClose"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 40
+                    height: 40
+                    contentItem: Item {
+                        CloseCrossIcon { anchors.centerIn: parent; size: 24; color: Theme.color(ColorKey.LightGrayText) }
+                    }
+                    onClicked: frame.close()
+                }
+            }
+            Rectangle {
+                id: divider
+                visible: frame.showTitleBar
+                anchors.top: titleRow.bottom
+                width: parent.width
+                height: 1
+                color: Theme.color(ColorKey.SelectedChip)
+            }
+        }
+
         Flickable {
             id: scroller
+            objectName: "dialogScroller"
             anchors.fill: parent
+            anchors.topMargin: header.height
             contentWidth: width
-            contentHeight: frame.isScrollable ? height : header.height + body.height
+            contentHeight: frame.isScrollable ? height : body.height
             interactive: !frame.isScrollable && contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: scroller.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
 
             Item {
-                id: header
-                width: box.width
-                height: frame.showTitleBar ? titleRow.height + 20 + divider.height + 10 : 10
-
-                Item {
-                    id: titleRow
-                    visible: frame.showTitleBar
-                    x: 20
-                    y: 20
-                    width: parent.width - 40
-                    height: Math.max(titleText.implicitHeight, closeButton.height)
-
-                    Text {
-                        id: titleText
-                        objectName: "dialogTitle"
-                        anchors.left: parent.left
-                        anchors.right: closeButton.left
-                        anchors.rightMargin: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: frame.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.family: Theme.fontFamily
-                        font.pixelSize: 18
-                        color: Theme.color(ColorKey.LightGrayText)
-                    }
-                    ToolButton {
-                        id: closeButton
-                        objectName: "dialogClose"
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 40
-                        height: 40
-                        contentItem: Item {
-                            CloseCrossIcon { anchors.centerIn: parent; size: 24; color: Theme.color(ColorKey.LightGrayText) }
-                        }
-                        onClicked: frame.close()
-                    }
-                }
-                Rectangle {
-                    id: divider
-                    visible: frame.showTitleBar
-                    anchors.top: titleRow.bottom
-                    width: parent.width
-                    height: 1
-                    color: Theme.color(ColorKey.SelectedChip)
-                }
-            }
-
-            Item {
                 id: body
-                y: header.height
                 width: box.width
                 height: frame.isScrollable ? Math.max(0, box.height - header.height)
                                            : loader.height + frame.insets.top + frame.insets.bottom

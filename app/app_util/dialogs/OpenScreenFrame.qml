@@ -34,6 +34,8 @@ Item {
         objectName: "dialogBarrier"
         anchors.fill: parent
         onClicked: if (frame.barrierDismissible) AppNavigator.requestClose(frame)
+        // A wheel over the dialog never scrolls the page behind it.
+        onWheel: function(wheel) { wheel.accepted = true }
     }
 
     Rectangle {

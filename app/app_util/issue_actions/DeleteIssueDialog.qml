@@ -16,6 +16,8 @@ Item {
         objectName: "dialogBarrier"
         anchors.fill: parent
         onClicked: AppNavigator.popRoute(frame)
+        // A wheel over the dialog never scrolls the page behind it.
+        onWheel: function(wheel) { wheel.accepted = true }
     }
 
     Rectangle {

@@ -3,7 +3,8 @@ import Orvane
 
 // The time-tracking rows: "Original Estimate" and, on a Data Center site,
 // "Remaining Estimate", each a boxed input in Jira's duration notation. The
-// text goes straight into the model; nothing is posted.
+// text goes straight into the model; nothing is posted. Text that is no
+// duration gets the form expected, in red, under its input.
 Column {
     id: root
     objectName: "timeTrackingField"
@@ -25,8 +26,26 @@ Column {
         property var edited: null
         property var cleared: null
         property string rowName
+        property string errorText: ""
         width: root.width
         model: root.model
+        bottomSpacing: errorText.length > 0 ? 4 + errorLine.implicitHeight + 16 : 16
+        Text {
+            id: errorLine
+            objectName: row.rowName + "Error"
+            visible: row.errorText.length > 0
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 16
+            x: AppBlocValues.isRightToLeft ? 0 : 8
+            width: parent.width - 8
+            text: row.errorText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: AppBlocValues.isRightToLeft ? Text.AlignRight : Text.AlignLeft
+            color: Theme.color(ColorKey.RedColor)
+            font.family: "Montserrat"
+            font.pixelSize: 12
+        }
         body: Component {
             Rectangle {
                 objectName: row.rowName + "Card"
@@ -66,6 +85,7 @@ Column {
         labelText: L.text("originalEstimate", "Original Estimate")
         controller: editor.originalController
         showCross: editor.originalClear
+        errorText: editor.originalError
         edited: function(text) { editor.originalEdited(text) }
         cleared: function() { editor.clearOriginal() }
     }
@@ -76,6 +96,7 @@ Column {
         labelText: L.text("remainingEstimate", "Remaining Estimate")
         controller: editor.remainingController
         showCross: editor.remainingClear
+        errorText: editor.remainingError
         edited: function(text) { editor.remainingEdited(text) }
         cleared: function() { editor.clearRemaining() }
     }

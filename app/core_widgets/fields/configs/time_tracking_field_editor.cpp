@@ -1,5 +1,6 @@
 #include "app/core_widgets/fields/configs/time_tracking_field_editor.h"
 
+#include "app/core_widgets/fields/functions/unreadable_input.h"
 #include "app/core_widgets/fields/models/time_tracking_model.h"
 #include "app/network/app_service/active_account.h"
 
@@ -34,6 +35,7 @@ void TimeTrackingFieldEditor::setModel(FieldModelHandle *handle)
     m_model = handle ? std::dynamic_pointer_cast<TimeTrackingModel>(handle->model()) : nullptr;
     prefill();
     emit modelChanged();
+    emit errorsChanged();
 }
 
 void TimeTrackingFieldEditor::prefill()
@@ -81,16 +83,26 @@ TextEditingController *TimeTrackingFieldEditor::remainingController() const
     return m_model ? m_model->remainingEstimateController.get() : nullptr;
 }
 
+QString TimeTrackingFieldEditor::errorFor(std::string_view key) const
+{
+    if (!m_model)
+        return QString();
+    const QString typed = currentEstimate(key).value_or(QString());
+    return typed.trimmed().isEmpty() || isDuration(typed) ? QString() : durationHint();
+}
+
 void TimeTrackingFieldEditor::originalEdited(const QString &text)
 {
     if (m_model)
         m_model->setEstimates(text, currentEstimate("remainingEstimate"));
+    emit errorsChanged();
 }
 
 void TimeTrackingFieldEditor::remainingEdited(const QString &text)
 {
     if (m_model)
         m_model->setEstimates(currentEstimate("originalEstimate").value_or(QString()), text);
+    emit errorsChanged();
 }
 
 void TimeTrackingFieldEditor::clearOriginal()

@@ -30,6 +30,10 @@ class TimeTrackingFieldEditor : public QObject
     Q_PROPERTY(bool showsRemaining READ showsRemaining NOTIFY modelChanged)
     Q_PROPERTY(bool originalClear READ originalClear NOTIFY modelChanged)
     Q_PROPERTY(bool remainingClear READ remainingClear NOTIFY modelChanged)
+    // The form expected under an estimate that holds text that is no
+    // duration; empty otherwise.
+    Q_PROPERTY(QString originalError READ originalError NOTIFY errorsChanged)
+    Q_PROPERTY(QString remainingError READ remainingError NOTIFY errorsChanged)
 
 public:
     explicit TimeTrackingFieldEditor(QObject *parent = nullptr);
@@ -42,6 +46,8 @@ public:
     bool showsRemaining() const { return m_showsRemaining; }
     bool originalClear() const { return m_originalClear; }
     bool remainingClear() const { return m_remainingClear; }
+    QString originalError() const { return errorFor("originalEstimate"); }
+    QString remainingError() const { return errorFor("remainingEstimate"); }
 
     // Any change of an input's text, emptying included.
     Q_INVOKABLE void originalEdited(const QString &text);
@@ -52,10 +58,12 @@ public:
 
 signals:
     void modelChanged();
+    void errorsChanged();
 
 private:
     void prefill();
     std::optional<QString> currentEstimate(std::string_view key) const;
+    QString errorFor(std::string_view key) const;
 
     QPointer<FieldModelHandle> m_handle;
     std::shared_ptr<TimeTrackingModel> m_model;

@@ -76,12 +76,14 @@ void CreateTextFieldModel::takeTypedText(const QString &text)
         return;
     }
     // A text that is no number of the field's kind leaves nothing to send,
-    // rather than the number typed before it.
+    // rather than the number typed before it; the row and the form say so.
     m_serverValue = readNumberText(text, isFloat);
+    m_unreadableNumber = !m_serverValue && !text.trimmed().isEmpty();
 }
 
 void CreateTextFieldModel::takeEmptiedText()
 {
+    m_unreadableNumber = false;
     if (isNumber)
         m_serverValue.reset();
     else
@@ -93,6 +95,7 @@ void CreateTextFieldModel::clearTyped()
     textEditingController->setText(QString());
     setTextEditingControllerValue();
     m_serverValue.reset();
+    m_unreadableNumber = false;
     if (clearLocationFields)
         clearLocationFields();
 }
@@ -101,6 +104,7 @@ void CreateTextFieldModel::clearValue()
 {
     textEditingController->setText(QString());
     m_serverValue.reset();
+    m_unreadableNumber = false;
 }
 
 } // namespace orvane::fields

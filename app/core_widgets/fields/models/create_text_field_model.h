@@ -73,9 +73,14 @@ public:
     void takeEmptiedText();
     // The clear control: the input empty, no value, and the location forgotten.
     void clearTyped();
+    // A number field holds typed text that reads as no number of its kind.
+    bool holdsUnreadableNumber() const { return m_unreadableNumber; }
 
     MiddleView getMiddleWidget() const override { return middleWidget.value_or(MiddleView{}); }
     std::optional<TrailingView> getTrailingWidget() const override { return trailingWidget; }
+
+private:
+    bool m_unreadableNumber = false;
 };
 
 // `text` read as a JSON integer (`isFloat` false) or real; absent when the

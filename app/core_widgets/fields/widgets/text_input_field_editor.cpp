@@ -1,5 +1,6 @@
 #include "app/core_widgets/fields/widgets/text_input_field_editor.h"
 
+#include "app/core_widgets/fields/functions/unreadable_input.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,7 +18,10 @@ void TextInputFieldEditor::setModel(FieldModelHandle *handle)
     m_model = handle ? std::dynamic_pointer_cast<CreateTextFieldModel>(handle->model()) : nullptr;
     setShowClear(m_model && !m_model->textEditingController->text().isEmpty());
     followController();
+    m_shownError = errorText();
+    m_hasShownError = hasError();
     emit modelChanged();
+    emit errorChanged();
 }
 
 void TextInputFieldEditor::followController()
@@ -32,6 +36,7 @@ void TextInputFieldEditor::followController()
         const QString text = m_model->textEditingController->text();
         m_model->takeTypedText(text);
         setShowClear(!text.isEmpty());
+        followError();
     });
 }
 
@@ -89,12 +94,27 @@ bool TextInputFieldEditor::locationButtons() const
 
 bool TextInputFieldEditor::hasError() const
 {
-    return m_model && m_model->errorMessages && !m_model->errorMessages->isEmpty();
+    return m_model && (unreadableInputHint(*m_model) || (m_model->errorMessages && !m_model->errorMessages->isEmpty()));
 }
 
 QString TextInputFieldEditor::errorText() const
 {
-    return hasError() ? m_model->errorMessages->first() : QString();
+    if (!m_model)
+        return QString();
+    if (const auto hint = unreadableInputHint(*m_model))
+        return *hint;
+    return m_model->errorMessages && !m_model->errorMessages->isEmpty() ? m_model->errorMessages->first() : QString();
+}
+
+void TextInputFieldEditor::followError()
+{
+    const QString shown = errorText();
+    const bool has = hasError();
+    if (shown == m_shownError && has == m_hasShownError)
+        return;
+    m_shownError = shown;
+    m_hasShownError = has;
+    emit errorChanged();
 }
 
 void TextInputFieldEditor::textEdited(const QString &text)
@@ -103,6 +123,7 @@ void TextInputFieldEditor::textEdited(const QString &text)
         return;
     setShowClear(true);
     m_model->takeTypedText(text);
+    followError();
 }
 
 void TextInputFieldEditor::textEmptied()
@@ -111,6 +132,7 @@ void TextInputFieldEditor::textEmptied()
         return;
     setShowClear(false);
     m_model->takeEmptiedText();
+    followError();
 }
 
 void TextInputFieldEditor::clearTapped()
@@ -119,6 +141,7 @@ void TextInputFieldEditor::clearTapped()
         return;
     m_model->clearTyped();
     setShowClear(false);
+    followError();
 }
 
 void TextInputFieldEditor::widgetTapped()

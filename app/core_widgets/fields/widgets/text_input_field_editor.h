@@ -36,9 +36,11 @@ class TextInputFieldEditor : public QObject
     // The location fields' current-location and pick-on-map buttons.
     Q_PROPERTY(bool locationButtons READ locationButtons NOTIFY modelChanged)
     Q_PROPERTY(bool showClear READ showClear NOTIFY showClearChanged)
-    // At least one error message: the first shows under the row.
-    Q_PROPERTY(bool hasError READ hasError NOTIFY modelChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY modelChanged)
+    // Text typed into a number field that is no number of its kind, or at
+    // least one error message: the expected form, else the first message,
+    // shows under the row.
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
 
 public:
     explicit TextInputFieldEditor(QObject *parent = nullptr);
@@ -70,14 +72,19 @@ public:
 signals:
     void modelChanged();
     void showClearChanged();
+    void errorChanged();
 
 private:
     void setShowClear(bool show);
+    // Emits errorChanged when the shown error moved.
+    void followError();
     void followController();
 
     QPointer<FieldModelHandle> m_handle;
     std::shared_ptr<CreateTextFieldModel> m_model;
     bool m_showClear = false;
+    QString m_shownError;
+    bool m_hasShownError = false;
     QMetaObject::Connection m_follow;
 };
 

@@ -5,6 +5,7 @@
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/fields/functions/server_values.h"
+#include "app/core_widgets/fields/functions/unreadable_input.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
@@ -1102,6 +1103,13 @@ QCoro::Task<> CreateScreenBloc::onOnCreateIssue(OnCreateIssue, Emit)
 QCoro::Task<> CreateScreenBloc::onBuildIssueJson(BuildIssueJson, Emit out)
 {
     emitLoaded(out);
+    // Typed text a field cannot send (letters for a number, an estimate that
+    // is no duration) is never sent as it is, nor silently left out.
+    if (const QStringList unreadable = fields::unreadableInputs(m_fields); !unreadable.isEmpty()) {
+        if (m_services.outcomes)
+            m_services.outcomes->showAlert(text(u"invalidData"_s, u"Invalid Data"_s), unreadable.join(u'\n'), [] {});
+        co_return;
+    }
     const DialogHandle loading = m_services.outcomes ? m_services.outcomes->showLoading() : 0;
     const bool requestMode = m_useRequestTypeFields;
 

@@ -6,6 +6,7 @@
 #include "app/app_util/parse_issues_values/parse_issues_values.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/functions/server_values.h"
+#include "app/core_widgets/fields/functions/unreadable_input.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/network/app_service/api_types.h"
@@ -438,6 +439,12 @@ QCoro::Task<> EditScreenBloc::onBuildEditJson(BuildEditJson e, Emit)
         // A save from the page; a second press while one runs is ignored.
         if (m_isSaving || !std::holds_alternative<EditScreenLoaded>(state()))
             co_return;
+        // Typed text a field cannot send is never sent as it is, nor dropped.
+        if (const QStringList unreadable = fields::unreadableInputs(m_fields); !unreadable.isEmpty()) {
+            if (m_services.outcomes)
+                m_services.outcomes->showAlert(text(u"invalidData"_s, u"Invalid Data"_s), unreadable.join(u'\n'));
+            co_return;
+        }
         setSaving(true);
         // A description typed just before Save may still wait for its write-back.
         fields::MarkdownFieldModel::writeBackPending(m_fields);

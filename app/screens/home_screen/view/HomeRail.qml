@@ -19,6 +19,13 @@ Rectangle {
     clip: true
     color: Theme.color(ColorKey.Background)
 
+    // A rail entry's tip, beside the entry to its right: above it, it would
+    // cover the entry before it.
+    component RailTip: ToolTip {
+        x: parent ? parent.width + 6 : 0
+        y: parent ? (parent.height - height) / 2 : 0
+    }
+
     Column {
         visible: rail.progress >= 1
         anchors.horizontalCenter: parent.horizontalCenter
@@ -51,8 +58,11 @@ Rectangle {
                     svg: ShellIcons.svg(modelData.name, parent.selected)
                     tint: parent.selected ? Theme.color(ColorKey.AccentColor) : "#9E9E9E"
                 }
-                ToolTip.visible: area.containsMouse
-                ToolTip.text: L.text(modelData.key, modelData.label)
+                RailTip {
+                    objectName: "railTip_" + modelData.name
+                    visible: area.containsMouse
+                    text: L.text(modelData.key, modelData.label)
+                }
                 MouseArea {
                     id: area
                     anchors.fill: parent
@@ -69,8 +79,11 @@ Rectangle {
             radius: 10
             color: Theme.color(ColorKey.AccentColor)
             SvgPicture { anchors.centerIn: parent; width: 22; height: 22; svg: ShellIcons.svg("plus"); tint: "white" }
-            ToolTip.visible: createArea.containsMouse
-            ToolTip.text: L.text("create", "Create")
+            RailTip {
+                objectName: "railTip_create"
+                visible: createArea.containsMouse
+                text: L.text("create", "Create")
+            }
             MouseArea {
                 id: createArea
                 anchors.fill: parent

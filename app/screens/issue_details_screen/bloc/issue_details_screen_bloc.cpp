@@ -1,4 +1,5 @@
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
+#include "app/screens/issue_details_screen/bloc/system_fields.h"
 
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
@@ -455,6 +456,7 @@ QList<IssueFieldsWidget> IssueDetailsScreenBloc::buildSectionList(
     QList<IssueFieldsWidget> sections;
     for (const auto &entry : std::as_const(details.instanceFields)) {
         InstanceField field = entry;
+        completeSystemField(field);
         if (field.schema.type == u"sd-customerrequesttype"_s)
             fieldsOrder.push_back(u"customfield_"_s + QString::number(field.schema.customId.value_or(0)));
         const QString system = field.schema.system.value_or(QString());

@@ -178,6 +178,13 @@ Rectangle {
         Item {
             id: pane
 
+            // The tabs go in the app bar on a wide layout while the pane (which
+            // the chat narrows) leaves them room between the title and the
+            // actions; else they go under the app bar.
+            readonly property real roomForTabs: width - 8 - leadingTitleWidth - 8 - trailing.width - 8 - 16
+            readonly property real leadingTitleWidth: (back.visible ? back.width + 8 : 0) + title.implicitWidth + 8
+            readonly property bool tabsInBar: screen.wideLayout && roomForTabs >= 220
+
             // App bar.
             Item {
                 id: appBar
@@ -193,6 +200,7 @@ Rectangle {
                     spacing: 8
 
                     SVGButton {
+                        id: back
                         objectName: "backButton"
                         visible: screen.showBack
                         anchors.verticalCenter: parent.verticalCenter
@@ -201,6 +209,7 @@ Rectangle {
                         onTap: () => screen.close()
                     }
                     Text {
+                        id: title
                         objectName: "issueTitle"
                         anchors.verticalCenter: parent.verticalCenter
                         text: screen.issueKey
@@ -212,15 +221,16 @@ Rectangle {
                     }
                     Loader {
                         objectName: "wideTabs"
-                        active: screen.wideLayout
+                        active: pane.tabsInBar
                         visible: active
                         anchors.verticalCenter: parent.verticalCenter
-                        width: active && item ? Math.min(item.implicitWidth + 24, (Window.window ? Window.window.width : screen.width) / 4) : 0
+                        width: active && item ? Math.min(item.implicitWidth + 24, (Window.window ? Window.window.width : screen.width) / 4, pane.roomForTabs) : 0
                         sourceComponent: tabBarComponent
                     }
                 }
 
                 Row {
+                    id: trailing
                     anchors.right: parent.right
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -279,11 +289,11 @@ Rectangle {
                 objectName: "narrowTabs"
                 anchors.top: appBar.bottom
                 width: parent.width
-                visible: !screen.wideLayout
+                visible: !pane.tabsInBar
                 height: visible ? 40 * (screen.currentTab === 1 ? 1 : screen.tabBarShown) : 0
                 clip: true
                 Loader {
-                    active: !screen.wideLayout
+                    active: !pane.tabsInBar
                     anchors.left: parent.left
                     anchors.bottom: parent.bottom
                     width: item ? Math.min(item.implicitWidth + 24, parent.width) : 0

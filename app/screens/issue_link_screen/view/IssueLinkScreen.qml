@@ -5,7 +5,7 @@ import Orvane
 // Links the open issue to other issues with one of the site's link types,
 // and adds an optional comment to it in the same step. Opened in a dialog of its own (CommonFunctions.openScreen) with
 // { issueKey, projectTypeKey }; it makes its own link and picker blocs, which
-// end with it. It closes with no result.
+// end with it. It closes with no result, by itself once every link is made.
 Rectangle {
     id: screen
     objectName: "issueLinkScreen"
@@ -47,14 +47,19 @@ Rectangle {
             const s = linkBloc.state
             if (s.kind !== "IssueLinkLoaded" || s.status === undefined || s.status === null)
                 return
-            if (s.status === "fillTheMissing")
-                CommonFunctions.alertDialog(L.text("fillTheMissing", ""), L.text("error", "Fill the missing"), () => {})
-            else if (s.status === "success")
-                CommonFunctions.alertDialog(L.text("success", ""), L.text("issuesLinkedSuccessfully", "Success"), () => {})
-            else
+            // Each notice offers Ok alone: there is nothing to cancel. Once
+            // every link is made the page has done its work and closes.
+            if (s.status === "fillTheMissing") {
+                CommonFunctions.alertDialog(L.text("fillTheMissing", ""), L.text("error", "Fill the missing"), () => {},
+                                            "", "ok", "", "Ok")
+            } else if (s.status === "success") {
+                CommonFunctions.showToast(L.text("issuesLinkedSuccessfully", "Issues linked successfully"))
+                screen.close()
+            } else {
                 CommonFunctions.alertDialog(L.text("error", "Error"),
                                             L.text("someLinksFailed", "%1 of the links could not be made. Tap Link to try them again.")
-                                                .arg(s.failedCount), () => {})
+                                                .arg(s.failedCount), () => {}, "", "ok", "", "Ok")
+            }
         }
     }
 

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Orvane
 
 // The link types of the link-issue page, one row per entry; a tap chooses the
-// entry and the list stays open. Empty until the types have arrived.
+// entry and closes the list. Empty until the types have arrived.
 Item {
     id: sheet
     objectName: "issueLinkTypesBottomSheet"
@@ -54,7 +54,15 @@ Item {
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#eeeeee" }
             MouseArea {
                 anchors.fill: parent
-                onClicked: if (sheet.bloc) sheet.bloc.selectType(row.index)
+                onClicked: {
+                    // The choice lays the rows out anew: keep what is needed first.
+                    const page = sheet
+                    const bloc = sheet.bloc
+                    const index = row.index
+                    if (bloc)
+                        bloc.selectType(index)
+                    AppNavigator.popRoute(page)
+                }
             }
         }
     }

@@ -292,6 +292,9 @@ Rectangle {
             clip: true
             model: screen.bloc ? screen.bloc.issues : null
             boundsBehavior: Flickable.DragOverBounds
+            // Room under the last card for the floating counter, so that it
+            // never covers the card's counts once the list is at its end.
+            bottomMargin: counter.visible ? counter.height + counter.anchors.bottomMargin + 8 : 0
             delegate: SingleIssueCard {
                 width: ListView.view.width
                 wide: screen.wide
@@ -361,6 +364,7 @@ Rectangle {
 
         // The floating counter (Data Center lists carry a total).
         Row {
+            id: counter
             objectName: "issueListCounter"
             visible: list.visible && st.total !== undefined && st.total !== null
             anchors.bottom: unreadableLine.top

@@ -7,6 +7,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/functions/server_values.h"
+#include "app/core_widgets/fields/functions/unreadable_input.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/local_data/local_database/tables/user_table.h"
@@ -393,6 +394,12 @@ QCoro::Task<> TransitionBloc::onBuildTransitionJson(BuildTransitionJson, Emit ou
     auto self = guard(this);
     // A comment typed without the toolbar's send counts as well.
     fields::MarkdownFieldModel::writeBackPending(m_fields);
+    // Typed text a field cannot send is never sent as it is, nor dropped.
+    if (const QStringList unreadable = fields::unreadableInputs(m_fields); !unreadable.isEmpty()) {
+        if (m_services.outcomes)
+            m_services.outcomes->showAlert(text(u"invalidData"_s, u"Invalid Data"_s), unreadable.join(u'\n'));
+        co_return;
+    }
     TransitionBody body =
         buildBody(m_fields, m_isServiceDesk, m_services.signature(), m_issueKey.value_or(QString()), m_changes);
     if (!body.missing.isEmpty()) {

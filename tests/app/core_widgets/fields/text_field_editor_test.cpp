@@ -1,4 +1,5 @@
 #include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/core_widgets/fields/functions/unreadable_input.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/widgets/text_input_field_editor.h"
 
@@ -144,4 +145,52 @@ TEST(TextInputFieldEditorTest, DisabledFieldFollowsItsControllerWhileTheRowLives
     editor.setModel(&typedHandle);
     typed->textEditingController->setText(u"x"_s);
     EXPECT_FALSE(typed->getServerValue());
+}
+
+TEST(TextInputFieldEditorTest, TextThatIsNoNumberShowsTheExpectedFormUntilItReads)
+{
+    struct Case {
+        const char *name;
+        Kind kind;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"letters in an integer field", kInteger, u"abc"_s, u"Enter a whole number, for example 5"_s},
+        {"a fraction in an integer field", kInteger, u"1.5"_s, u"Enter a whole number, for example 5"_s},
+        {"letters in a decimal field", kDecimal, u"abc"_s, u"Enter a number, for example 2.5"_s},
+        {"a number reads", kDecimal, u"2.5"_s, QString()},
+        {"a text field takes any text", kText, u"abc"_s, QString()},
+        {"a location field takes any text", kLocation, u"north"_s, QString()},
+    };
+    for (const Case &c : cases) {
+        auto model = modelOf(c.kind);
+        FieldModelHandle handle(model);
+        TextInputFieldEditor editor;
+        editor.setModel(&handle);
+        int changes = 0;
+        QObject::connect(&editor, &TextInputFieldEditor::errorChanged, [&changes] { ++changes; });
+        editor.textEdited(c.typed);
+        EXPECT_EQ(editor.errorText(), c.shown) << c.name;
+        EXPECT_EQ(editor.hasError(), !c.shown.isEmpty()) << c.name;
+        EXPECT_EQ(changes, c.shown.isEmpty() ? 0 : 1) << c.name;
+        EXPECT_EQ(unreadableInputs({model}).size(), c.shown.isEmpty() ? 0 : 1) << c.name;
+    }
+
+    // Mending the text, emptying the input and the cross each take the message away.
+    auto model = modelOf(kInteger);
+    FieldModelHandle handle(model);
+    TextInputFieldEditor editor;
+    editor.setModel(&handle);
+    editor.textEdited(u"abc"_s);
+    editor.textEdited(u"3"_s);
+    EXPECT_FALSE(editor.hasError());
+    EXPECT_EQ(model->getServerValue(), JsonValue::fromInt(3));
+    editor.textEdited(u"3x"_s);
+    editor.textEmptied();
+    EXPECT_FALSE(editor.hasError());
+    editor.textEdited(u"x"_s);
+    editor.clearTapped();
+    EXPECT_FALSE(editor.hasError());
+    EXPECT_TRUE(unreadableInputs({model}).isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "app/core_widgets/fields/configs/time_tracking_field_editor.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/core_widgets/fields/functions/unreadable_input.h"
 #include "app/core_widgets/fields/models/time_tracking_model.h"
 #include "app/network/app_service/active_account.h"
 
@@ -118,4 +119,42 @@ TEST_F(TimeTrackingFieldEditorTest, ARowBuiltAgainKeepsWhatWasTyped)
     EXPECT_EQ(m->getServerValue(), timeTrackingFieldEditorParse(R"({"originalEstimate":"3h","remainingEstimate":"1d"})"));
     EXPECT_TRUE(again.originalClear());
     EXPECT_TRUE(again.remainingClear());
+}
+
+TEST_F(TimeTrackingFieldEditorTest, AnEstimateThatIsNoDurationShowsTheExpectedForm)
+{
+    struct Case {
+        const char *text;
+        bool duration;
+    };
+    const Case cases[] = {
+        {"2w 4d 6h 45m", true}, {"1.5h", true}, {" 3h ", true}, {"1d4h", true}, {"45m", true},
+        {"xyz", false},         {"3", false},   {"3x", false},  {"h", false},   {"2w, 4d", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isDuration(QString::fromUtf8(c.text)), c.duration) << c.text;
+
+    signIn(false);
+    auto m = model(std::nullopt);
+    FieldModelHandle handle(m);
+    TimeTrackingFieldEditor editor;
+    editor.setModel(&handle);
+    int changes = 0;
+    QObject::connect(&editor, &TimeTrackingFieldEditor::errorsChanged, [&changes] { ++changes; });
+
+    editor.originalEdited(u"xyz"_s);
+    EXPECT_EQ(editor.originalError(), u"Enter a duration such as 2w 4d 6h 45m"_s);
+    EXPECT_EQ(editor.remainingError(), QString());
+    EXPECT_EQ(unreadableInputs({m}), QStringList{u"Time Tracking: Enter a duration such as 2w 4d 6h 45m"_s});
+    EXPECT_GE(changes, 1);
+
+    editor.originalEdited(u"2h"_s);
+    editor.remainingEdited(u"soon"_s);
+    EXPECT_EQ(editor.originalError(), QString());
+    EXPECT_FALSE(editor.remainingError().isEmpty());
+    EXPECT_EQ(unreadableInputs({m}).size(), 1);
+
+    editor.clearRemaining();
+    EXPECT_EQ(editor.remainingError(), QString());
+    EXPECT_TRUE(unreadableInputs({m}).isEmpty());
 }

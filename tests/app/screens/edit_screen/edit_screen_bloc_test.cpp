@@ -331,3 +331,38 @@ TEST_F(EditScreenBlocTest, missingEditMetadataShowsTheErrorState)
     EXPECT_TRUE(waitUntil([&] { return std::holds_alternative<EditScreenError>(bloc->state()); },
                           std::chrono::seconds(10)));
 }
+
+TEST_F(EditScreenBlocTest, aSaveWithTextAFieldCannotSendIsRefusedAndKeepsThePage)
+{
+    jira.setRoutes(siteRoutes());
+    bloc->add(init(true));
+    ASSERT_TRUE(loaded());
+    fields::CreateTextFieldSettings numberSettings;
+    numberSettings.labelText = u"Story points"_s;
+    numberSettings.isNumber = true;
+    numberSettings.isFloat = true;
+    auto points = std::make_shared<fields::CreateTextFieldModel>(u"customfield_10016"_s, numberSettings);
+    points->setIsUpdated(true);
+    points->takeTypedText(u"abc"_s);
+    bloc->updateField(int(bloc->fieldList().size()), points);
+    ASSERT_TRUE(waitUntil([&] { return bloc->fieldList().last() == points; }));
+
+    BuildEditJson save;
+    save.shouldPop = true;
+    bloc->add(save);
+    ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"alert:"_s).isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(outcomes->starting(u"alert:"_s),
+              QStringList{u"alert:Invalid Data|Story points: Enter a number, for example 2.5"_s});
+    EXPECT_TRUE(sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-7"_s).isEmpty());
+    EXPECT_TRUE(outcomes->starting(u"closePage:"_s).isEmpty());
+    EXPECT_FALSE(bloc->isSaving());
+
+    // Once the text reads, the same save goes out with the number.
+    points->takeTypedText(u"3.5"_s);
+    bloc->add(save);
+    ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"closePage:"_s).isEmpty(); }, std::chrono::seconds(10)));
+    const auto puts = sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-7"_s);
+    ASSERT_EQ(puts.size(), 1);
+    EXPECT_EQ(parsed(puts.first().body).toMap().value(u"fields"_s).toMap().value(u"customfield_10016"_s).toDouble(), 3.5)
+        << puts.first().body.toStdString();
+}

@@ -26,9 +26,13 @@ ToolButton {
             return
         }
         root.visibilityBloc.requestVisibility(root.issueKey)
+        menu.y = menu.fitsBelow() ? root.height : -menu.height
         menu.open()
     }
 
+    // Opens under the button where the window has room for it, else above
+    // it, and never past the window's edges. It takes the keyboard focus, so
+    // Escape closes it (and only it).
     Popup {
         id: menu
         objectName: "visibilityMenu"
@@ -36,7 +40,22 @@ ToolButton {
         width: 190
         height: 215
         padding: 8
+        margins: 8
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        function fitsBelow() {
+            const window = root.Window.window
+            if (!window)
+                return true
+            const bottom = root.mapToItem(null, 0, root.height).y + menu.height + menu.margins
+            return bottom <= window.height
+        }
         readonly property var blocState: root.visibilityBloc ? root.visibilityBloc.state : ({})
+        background: Rectangle {
+            color: "white"
+            radius: 8
+            border.color: "#DFE1E6"
+        }
         contentItem: Item {
             BusyIndicator {
                 anchors.centerIn: parent
