@@ -400,10 +400,8 @@ TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
     ASSERT_TRUE(d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 15000));
     d.click(u"linkTypeCard"_s);
     d.waitFor(u"linkTypeRow_0"_s, 5000);
-    d.click(u"linkTypeRow_0"_s);
-    d.waitFor(u"linkTypeCheck_0"_s, 3000);
-    d.click(u"dialogClose"_s);
-    d.waitGone(u"issueLinkTypesBottomSheet"_s);
+    d.click(u"linkTypeRow_0"_s); // a choice closes the list
+    ASSERT_TRUE(d.waitGone(u"issueLinkTypesBottomSheet"_s, 5000));
     d.click(u"pickedIssuesCard"_s);
     d.waitFor(u"issuePickerCheck_"_s + other, 15000);
     d.click(u"issuePickerCheck_"_s + other);
@@ -413,19 +411,14 @@ TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
     d.waitFor(u"pickedIssue_"_s + other, 5000);
     d.saveScreenshot(u"link_picked"_s);
     d.click(u"issueLinkButton"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return d.property(u"pickedIssue_"_s + other, "outcome").toString() == u"linked"_s; }, 20000))
-        << writes();
+    // Every link made: the form closes by itself.
+    ASSERT_TRUE(d.waitGone(u"issueLinkScreen"_s, 20000)) << writes();
     const QList<QJsonObject> links = sentBodies(site, u"POST"_s, u"/rest/api/2/issueLink"_s);
     ASSERT_EQ(links.size(), 1) << writes();
     const QJsonObject sentLink = links.first();
     EXPECT_TRUE((sentLink[u"inwardIssue"_s][u"key"_s].toString() == key && sentLink[u"outwardIssue"_s][u"key"_s].toString() == other) ||
                 (sentLink[u"inwardIssue"_s][u"key"_s].toString() == other && sentLink[u"outwardIssue"_s][u"key"_s].toString() == key))
         << QJsonDocument(sentLink).toJson().toStdString();
-    if (d.find(u"alertDialog"_s))
-        dismissMessage(d);
-    d.click(u"issueLinkBack"_s);
-    d.waitGone(u"issueLinkScreen"_s, 10000);
-
     // The issue page, read again, lists the other issue among its links.
     d.click(u"issueCardTap_"_s + key);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));

@@ -144,9 +144,8 @@ TEST_F(IssueRelativesE2eTest, aPicturePastedIntoTheLinkCommentIsUploadedAndShows
     // the picture became, after its upload.
     d.click(u"linkTypeCard"_s);
     d.waitFor(u"linkTypeRow_1"_s, 5000);
-    d.click(u"linkTypeRow_1"_s);
-    d.click(u"dialogClose"_s);
-    d.waitGone(u"issueLinkTypesBottomSheet"_s);
+    d.click(u"linkTypeRow_1"_s); // a choice closes the list
+    ASSERT_TRUE(d.waitGone(u"issueLinkTypesBottomSheet"_s, 5000));
     d.click(u"pickedIssuesCard"_s);
     d.waitFor(u"issuePickerCheck_DEMO-2"_s, 15000);
     d.click(u"issuePickerCheck_DEMO-2"_s);

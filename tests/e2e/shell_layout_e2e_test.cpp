@@ -123,7 +123,7 @@ TEST_F(ShellLayoutE2eTest, theListsCounterLeavesTheLastCardsCountsInSight)
         list->setProperty("contentY", std::max(end, list->property("originY").toReal()));
         d.waitUntil([] { return false; }, 800);
         QQuickItem *card = d.waitFor(u"issueCard_OPS-1"_s, 5000);
-        QQuickItem *comments = descendant(card, u"issueComments"_s);
+        QQuickItem *comments = orvane::test::descendant(card, u"issueComments"_s);
         ASSERT_NE(comments, nullptr);
         const QString name = u"list-counter-"_s + QString::number(size.width());
         EXPECT_FALSE(sceneRect(comments).intersects(sceneRect(d.find(u"issueListCounter"_s)))) << name.toStdString();
