@@ -180,6 +180,7 @@ TEST_F(CreateE2eTest, cloudServiceDeskSwitchesToRequestTypeFieldsAndRaisesTheReq
     // "Open issue": the form starts over and the new issue's page opens.
     d.click(u"createSuccessOpenIssue"_s);
     d.waitFor(u"issueDetailsScreen"_s, 20000);
+    EXPECT_TRUE(d.waitGone(u"createScreenHome"_s, 5000)) << "no emptied create form is left behind the issue";
 }
 
 TEST_F(CreateE2eTest, chooserAndPickerShowTheSitesLists)

@@ -1458,8 +1458,13 @@ QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
             const QString id = guardSelf->m_createdIssueId;
             const QString key = guardSelf->m_createdIssueKey;
             guardSelf->add(InitCall{});
-            if (guardSelf->m_services.outcomes)
+            // The form is done with: it closes, so the issue's page is not
+            // left with an emptied create form behind it (its back arrow
+            // would lead there).
+            if (guardSelf->m_services.outcomes) {
+                guardSelf->m_services.outcomes->closeForm();
                 guardSelf->m_services.outcomes->openIssue(id, key);
+            }
         },
         [guardSelf, attachment] {
             if (guardSelf)

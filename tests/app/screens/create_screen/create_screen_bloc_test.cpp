@@ -523,8 +523,10 @@ TEST_F(CreateRequestTest, successDialogActions)
     EXPECT_TRUE(description->editorController()->isBlank());
     EXPECT_FALSE(description->storedDelta);
     EXPECT_EQ(env->getServerValue(), json::JsonValue::fromText(u"lab"_s));
+    outcomes->events.clear();
     outcomes->onOpen();
-    EXPECT_TRUE(outcomes->has(u"open:700/OPS-7"_s));
+    // The form closes, then the created issue opens.
+    EXPECT_EQ(outcomes->events.mid(0, 2), (QStringList{u"closeForm"_s, u"open:700/OPS-7"_s}));
     EXPECT_TRUE(waitUntil([&] { return std::holds_alternative<CreateScreenInitial>(bloc->state()); }));
 }
 
