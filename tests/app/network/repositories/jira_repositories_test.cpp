@@ -11,7 +11,7 @@ using namespace orvane;
 using namespace orvane::network;
 using namespace orvane::test;
 using orvane::fake::Route;
-using responses::advanced_search_type::AdvancedSearchType;
+using orvane::responses::advanced_search_type::AdvancedSearchType;
 
 namespace {
 
