@@ -357,7 +357,7 @@ TEST_F(AttachmentsE2eTest, aVideoAttachmentsTileShowsItsFirstFrame)
         QQuickItem *t = d.find(u"attachmentTile_0"_s);
         QQuickItem *frame = t ? descendant(t, u"attachmentVideoThumb"_s) : nullptr;
         return frame && frame->property("status").toInt() == 1; // Image.Ready
-    }, 30000));
+    }, 60000));
     tile = d.find(u"attachmentTile_0"_s);
     auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
     if (list) {

@@ -31,7 +31,9 @@ public:
         int maxWidth = 0;
         // JPEG quality, 0 to 100.
         int quality = 100;
-        std::chrono::milliseconds timeout{10000};
+        // How long the decoder may take for the first frame: a busy machine
+        // (several videos, other work) can need well over ten seconds.
+        std::chrono::milliseconds timeout{30000};
     };
 
     // The thumbnail's path; nothing when the file is missing or gives no frame in time.
