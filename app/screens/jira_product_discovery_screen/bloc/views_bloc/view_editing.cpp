@@ -172,9 +172,15 @@ QCoro::Task<> JiraProductDiscoveryBloc::onEditView(EditView e, EmitterT emitter)
             qCInfo(lcJpd).noquote() << "value : " << picked;
             emitter(loaded(true));
             target = targetOf(m_board, e.id);
-            if (target.view)
-                co_await editTargetView(target.view, target.view->name, picked,
-                                        [picked](polaris::Views &v) { v.emoji = picked; }, m_texts.viewNotSaved);
+            if (target.view) {
+                // Named first: gcc's coroutines mishandle a temporary made
+                // inside the co_await expression (it was freed twice).
+                std::function<void(polaris::Views &)> change = [picked](polaris::Views &v) { v.emoji = picked; };
+                const std::optional<QString> name = target.view->name;
+                const std::optional<QString> emoji = picked;
+                const QString refused = m_texts.viewNotSaved;
+                co_await editTargetView(target.view, name, emoji, std::move(change), refused);
+            }
         }
     } else if (e.action == u"rename") {
         JpdFlowRequest request;
@@ -189,14 +195,15 @@ QCoro::Task<> JiraProductDiscoveryBloc::onEditView(EditView e, EmitterT emitter)
             emitter(loaded(true));
             target = targetOf(m_board, e.id);
             if (target.view) {
-                co_await editTargetView(
-                    target.view, name, target.view->emoji,
-                    [this, name](polaris::Views &v) {
-                        v.name = name;
-                        forEachSection(m_board, v.id.value_or(QString()),
-                                       [&](polaris::ViewSetsViewsets &section) { section.name = name; });
-                    },
-                    m_texts.viewNotRenamed);
+                std::function<void(polaris::Views &)> change = [this, name](polaris::Views &v) {
+                    v.name = name;
+                    forEachSection(m_board, v.id.value_or(QString()),
+                                   [&](polaris::ViewSetsViewsets &section) { section.name = name; });
+                };
+                const std::optional<QString> newName = name;
+                const std::optional<QString> emoji = target.view->emoji;
+                const QString refused = m_texts.viewNotRenamed;
+                co_await editTargetView(target.view, newName, emoji, std::move(change), refused);
             } else if (target.sectionName) {
                 const auto refusal = co_await sendSectionName(name, e.id);
                 if (!self)
@@ -214,9 +221,13 @@ QCoro::Task<> JiraProductDiscoveryBloc::onEditView(EditView e, EmitterT emitter)
         }
     } else if (e.action == u"remove emoji") {
         emitter(loaded(true));
-        if (target.view)
-            co_await editTargetView(target.view, target.view->name, QString(), [](polaris::Views &v) { v.emoji.reset(); },
-                                    m_texts.viewNotSaved);
+        if (target.view) {
+            std::function<void(polaris::Views &)> change = [](polaris::Views &v) { v.emoji.reset(); };
+            const std::optional<QString> name = target.view->name;
+            const std::optional<QString> noEmoji = QString();
+            const QString refused = m_texts.viewNotSaved;
+            co_await editTargetView(target.view, name, noEmoji, std::move(change), refused);
+        }
     }
     if (!self)
         co_return;
