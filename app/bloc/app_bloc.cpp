@@ -2,6 +2,7 @@
 
 #include "app/certificates_manager/certificates_manager.h"
 #include "app/core/coro.h"
+#include "app/core/exception_text.h"
 #include "app/date_time_manager/date_time_manager.h"
 #include "app/enum/flavor_type.h"
 #include "app/local_data/local_database/app_database.h"
@@ -29,17 +30,6 @@ using local_data::SharedPreferenceWrapper;
 namespace {
 
 const QString kScreens = u"qrc:/Orvane/screens/"_s;
-
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return u"unknown error"_s;
-    }
-}
 
 network::ActiveAccount activeAccountOf(const User &user)
 {
@@ -160,7 +150,7 @@ QCoro::Task<> AppBloc::onReadUser(ReadUser event, bloc::Emitter<AppState> emitte
     } catch (...) {
         // The state is still decided from whatever is known.
         qCWarning(lcAppBloc).noquote() << "reading the stored accounts failed:"
-                                       << errorText(std::current_exception());
+                                       << exceptionText(std::current_exception());
     }
     if (!self)
         co_return;
@@ -175,7 +165,7 @@ QCoro::Task<> AppBloc::onReadUser(ReadUser event, bloc::Emitter<AppState> emitte
             co_return;
         co_await manager->updateSecurityContext();
     } catch (...) {
-        certificateError = errorText(std::current_exception());
+        certificateError = exceptionText(std::current_exception());
         qCWarning(lcAppBloc).noquote() << "the client certificates could not be loaded:" << certificateError;
     }
     if (!self)
@@ -206,7 +196,7 @@ QCoro::Task<> AppBloc::onAddUserToDatabase(AddUserToDatabase event, bloc::Emitte
         if (self && event.callback)
             event.callback(record);
     } catch (...) {
-        qCWarning(lcAppBloc).noquote() << "the account could not be stored:" << errorText(std::current_exception());
+        qCWarning(lcAppBloc).noquote() << "the account could not be stored:" << exceptionText(std::current_exception());
     }
     if (self)
         add(ReadUser{});
@@ -240,7 +230,7 @@ QCoro::Task<UserData> AppBloc::readUserData(std::optional<FlavorConfig> config)
                 data.user = std::move(user);
                 AppBlocValues::setLocalUserState(LocalUserState::IsLoggedIn);
             } catch (...) {
-                qCDebug(lcAppBloc).noquote() << "error : " + errorText(std::current_exception()) + u' ';
+                qCDebug(lcAppBloc).noquote() << "error : " + exceptionText(std::current_exception()) + u' ';
                 AppBlocValues::setLocalUserState(LocalUserState::IsLoggedOut);
             }
         }

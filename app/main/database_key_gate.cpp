@@ -2,6 +2,7 @@
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/core/coro.h"
+#include "app/core/exception_text.h"
 #include "app/core/host_engine.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/local_database/database_error.h"
@@ -142,17 +143,6 @@ QString problemOf(Status status)
     }
 }
 
-QString whatFailed(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return u"unknown error"_s;
-    }
-}
-
 } // namespace
 
 DatabaseKeyGate::DatabaseKeyGate(QObject *parent) : QObject(parent) {}
@@ -258,7 +248,7 @@ QCoro::Task<> DatabaseKeyGate::prepare()
             co_return;
         // Nothing was keyed: the earlier state (and its key) stays.
         qCWarning(lcDatabaseKey).noquote() << "the database key could not be prepared:"
-                                           << whatFailed(std::current_exception());
+                                           << exceptionText(std::current_exception());
         if (m_state == State::Unprepared)
             useSetting(u"the key could not be prepared"_s);
     }

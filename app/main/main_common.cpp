@@ -7,6 +7,7 @@
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/certificates_manager/certificates_manager.h"
+#include "app/core/exception_text.h"
 #include "app/core/host_engine.h"
 #include "app/core_widgets/icons/icon_image_providers.h"
 #include "app/injections/injection_handler.h"
@@ -45,17 +46,6 @@ namespace orvane {
 using local_data::SharedPreferenceWrapper;
 
 namespace {
-
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return u"unknown error"_s;
-    }
-}
 
 std::optional<QString> savedLocaleOrNone()
 {
@@ -202,14 +192,14 @@ QCoro::Task<> mainCommon(FlavorConfig config, StartupSteps steps)
         if (steps.prepareDatabaseKey)
             co_await steps.prepareDatabaseKey();
     } catch (...) {
-        qCCritical(lcStartup).noquote() << "start-up failed:" << describe(std::current_exception());
+        qCCritical(lcStartup).noquote() << "start-up failed:" << exceptionText(std::current_exception());
         co_return;
     }
 
     try {
         co_await steps.configureUpdater();
     } catch (...) {
-        qCWarning(lcStartup).noquote() << "the auto-updater could not be set up:" << describe(std::current_exception());
+        qCWarning(lcStartup).noquote() << "the auto-updater could not be set up:" << exceptionText(std::current_exception());
     }
 
     (void)PlatformFlags::isMobile(); // nothing further for a desktop build
@@ -223,13 +213,13 @@ QCoro::Task<> mainCommon(FlavorConfig config, StartupSteps steps)
                 savedLocale = locale;
         } catch (...) {
             qCWarning(lcStartup).noquote() << "the saved locale cannot be read, starting in English:"
-                                           << describe(std::current_exception());
+                                           << exceptionText(std::current_exception());
         }
         steps.registerCertificatesManager();
         steps.allowOrientations();
         steps.initDateFormatting();
     } catch (...) {
-        qCCritical(lcStartup).noquote() << "start-up failed:" << describe(std::current_exception());
+        qCCritical(lcStartup).noquote() << "start-up failed:" << exceptionText(std::current_exception());
         co_return;
     }
     steps.runRootView(config, savedLocale);

@@ -4,6 +4,7 @@
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/core/coro.h"
+#include "app/core/exception_text.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/main/bloc_registry.h"
@@ -25,17 +26,6 @@ using local_data::SharedPreferenceWrapper;
 using local_data::User;
 
 namespace {
-
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return u"unknown error"_s;
-    }
-}
 
 // Runs `write` with the account's per-account keys: the store names them by
 // the current account, so the deleted account stands in while they are written.
@@ -194,7 +184,7 @@ QCoro::Task<> ManageAccountsBloc::load(bool showBack, bloc::Emitter<ManageAccoun
         if (!self)
             co_return;
         m_model.setLoading(false);
-        emitter(ManageAccountsError{errorText(std::current_exception())});
+        emitter(ManageAccountsError{exceptionText(std::current_exception())});
     }
 }
 
@@ -227,7 +217,7 @@ QCoro::Task<> ManageAccountsBloc::onDeleteUser(DeleteUser event, bloc::Emitter<M
     } catch (...) {
         if (!self)
             co_return;
-        emitter(ManageAccountsError{errorText(std::current_exception())});
+        emitter(ManageAccountsError{exceptionText(std::current_exception())});
         co_return;
     }
     if (!self)
@@ -281,7 +271,7 @@ QCoro::Task<> ManageAccountsBloc::activate(User user, ManageAccountsUsersLoaded 
         const qint64 id = user.userId.value_or(0);
         co_await AppBloc::setActiveUser(user, id);
     } catch (...) {
-        qCWarning(lcManageAccounts).noquote() << "activating the account failed:" << errorText(std::current_exception());
+        qCWarning(lcManageAccounts).noquote() << "activating the account failed:" << exceptionText(std::current_exception());
     }
     BlocRegistry *registry = BlocRegistry::instance();
     registry->appBloc()->add(ReadUser{});
@@ -349,7 +339,7 @@ QCoro::Task<> ManageAccountsBloc::removeAccount(User user)
         try {
             co_await AppBloc::readUserData(std::nullopt);
         } catch (...) {
-            qCWarning(lcManageAccounts).noquote() << "re-reading the accounts failed:" << errorText(std::current_exception());
+            qCWarning(lcManageAccounts).noquote() << "re-reading the accounts failed:" << exceptionText(std::current_exception());
         }
     }
     co_return;
