@@ -5,6 +5,7 @@
 // deleting the last one leaves the site-URL screen alone.
 
 #include "app/main/bloc_registry.h"
+#include "app/local_data/shared_preference_wrapper.h"
 #include "app/screens/settings_screen/bloc/settings_bloc.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -192,4 +193,47 @@ TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeav
     ASSERT_TRUE(d.waitGone(u"manageAccountsScreen"_s));
     EXPECT_GE(settingsRefreshes, 2);
     EXPECT_EQ(d.find(u"validateUrl.backButton"_s), nullptr);
+}
+
+TEST_F(AccountsE2eTest, aSecondAccountStartsOnTheHomePageItsGreetingChose)
+{
+    // The Data Center account's home is a project's list on a wide window,
+    // stored when the list loaded.
+    profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueListTitleTap"_s, 20000);
+    d.waitFor(u"issueCard_DEMO-1"_s, 20000);
+    d.click(u"issueListTitleTap"_s);
+    d.waitFor(u"quickActionsPage_projects"_s, 10000);
+    d.click(u"quickActionsPage_projects"_s);
+    d.waitFor(u"projectRow_DEMO"_s, 20000);
+    d.click(u"projectRow_DEMO"_s);
+    d.waitFor(u"issueCard_DEMO-1"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([] {
+        const auto home = local_data::SharedPreferenceWrapper::getHomePageSelection();
+        return home.homePageSelection == u"SingleProject"_s && home.title == u"Demo Project"_s;
+    }, 20000));
+
+    openMyAccounts(d);
+    d.click(u"manageAccounts.addButton"_s);
+    d.waitForScreen(u"validateUrlScreen"_s);
+    d.typeText(u"validateUrl.urlField"_s, cloud.url());
+    d.click(u"validateUrl.continueButton"_s);
+    d.waitForScreen(u"generateTokenScreen"_s);
+    const DemoCredentials credentials = demoCredentials();
+    d.typeText(u"generateToken.emailField"_s, credentials.cloudEmail);
+    d.typeText(u"generateToken.tokenField"_s, credentials.cloudApiToken);
+    d.click(u"generateToken.signInButton"_s);
+    d.waitForScreen(u"greetingScreen"_s, 20000);
+    d.click(u"greeting.dashboards"_s);
+
+    // The new account's home is the dashboards it chose, not the other account's list.
+    d.waitForScreen(u"dashboardListScreen"_s, 20000);
+    d.waitUntil([] { return false; }, 1500);
+    EXPECT_TRUE(d.find(u"dashboardListScreen"_s));
+    EXPECT_EQ(d.find(u"issueListTitle"_s), nullptr) << "no list of the other account";
+    EXPECT_EQ(local_data::SharedPreferenceWrapper::getHomePageSelection().homePageSelection, u"dashboards"_s);
+    d.saveScreenshot(u"second_account_home"_s);
 }

@@ -146,3 +146,38 @@ TEST(CommentsE2eTest, aCommentThatCannotBeReadIsNamedUnderTheThread)
     d.waitUntil([] { return false; }, 500); // let the layout settle
     d.saveScreenshot(u"comments_unreadable"_s);
 }
+
+TEST(CommentsE2eTest, aThreadUnderAnotherIssuesCommentsPageShowsItsOwnCommentsWhenSeenAgain)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    profile.apply();
+    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    AppHarness app;
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueListAndIssueDetailsScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-1"_s; }, 20000));
+    d.waitUntil([] { return false; }, 500);
+    // DEMO-1's thread in the details pane.
+    d.click(u"tab1"_s);
+    d.waitFor(u"comment_10300"_s, 15000);
+
+    // DEMO-2's thread opened from its card covers the panes, then closes.
+    d.click(u"issueCommentsTap_DEMO-2"_s);
+    d.waitFor(u"comment_10400"_s, 15000);
+    d.waitForScreen(u"commentsList"_s);
+    d.click(u"commentsBackButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"commentsBackButton"_s) == nullptr; }, 15000));
+
+    // The pane shows DEMO-1's thread and its count again, not DEMO-2's.
+    d.waitFor(u"comment_10300"_s, 15000);
+    EXPECT_EQ(d.find(u"comment_10400"_s), nullptr);
+    EXPECT_EQ(d.text(u"issueTitle"_s), u"DEMO-1"_s);
+    d.waitUntil([] { return false; }, 500);
+    d.saveScreenshot(u"pane_thread_after_other_thread"_s);
+}

@@ -70,6 +70,11 @@ Item {
             const button = createTemporaryObject(underButton, suite, { y: 200 })
             const finished = createTemporaryObject(finishSpy, suite, { target: f })
             compare(findChild(f, "frame").border.width, data.border)
+            // Either look keeps its text, hint and icon readable on its box.
+            const box = findChild(f, "frame").color
+            verify(!Qt.colorEqual(findChild(f, "input").color, box))
+            verify(!Qt.colorEqual(findChild(f, "input").placeholderTextColor, box))
+            verify(!Qt.colorEqual(f.iconColor, box))
             compare(f.startShowcase(), data.drawn)
             compare(f.showcaseItem !== null, data.drawn)
             if (!data.drawn)

@@ -7,6 +7,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/main/app_navigator.h"
 #include "app/main/bloc_registry.h"
+#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/login/login_common_functions.h"
 
 #include <QLoggingCategory>
@@ -80,6 +81,11 @@ QCoro::Task<> GreetingScreenController::run(HomePageSelection selection)
         Q_EMIT saveFailed();
         co_return;
     }
+    // The app-wide home bloc still shows the page of the account used before
+    // this sign-in: the new shell must not build that page (an issue list would
+    // store itself as this account's home over the choice just saved), so it
+    // starts from the loading state until the stored home page is read.
+    BlocRegistry::instance()->homeScreenBloc()->add(home::GetHomePageSelection{true});
     QObject *appBloc = BlocRegistry::instance()->appBloc();
     AppNavigator::instance()->pushAndRemoveAllRoute(LoginCommonFunctions::appHome(),
                                                     {{u"appBloc"_s, QVariant::fromValue(appBloc)}});

@@ -364,7 +364,10 @@ QVariantList CommentsBloc::threadRows(const QString &projectType) const
 
 QVariantMap CommentsBloc::toMap(const CommentsState &state) const
 {
-    return std::visit(
+    // Each state names the issue it is of: the bloc serves every thread of the
+    // app, so a thread view under another issue's page can tell the state is
+    // not its own.
+    QVariantMap out = std::visit(
         [](const auto &s) -> QVariantMap {
             using S = std::decay_t<decltype(s)>;
             if constexpr (std::is_same_v<S, CommentsInitial>) {
@@ -386,6 +389,8 @@ QVariantMap CommentsBloc::toMap(const CommentsState &state) const
             }
         },
         state);
+    out.insert(u"issueKey"_s, m_latestIssueKey);
+    return out;
 }
 
 } // namespace orvane::comments

@@ -40,7 +40,11 @@ Item {
 
     readonly property var bloc: BlocRegistry.commentsBloc
     readonly property var blocState: bloc ? bloc.state : ({ kind: "CommentsInitial" })
-    readonly property string kind: blocState.kind
+    // The bloc serves every thread of the app: a state of another issue (the
+    // thread of a page opened over this one) is not shown here, and this
+    // thread is read again once it is seen again.
+    readonly property bool ownsState: !blocState.issueKey || blocState.issueKey === issueKey
+    readonly property string kind: ownsState ? blocState.kind : "LoadComments"
     // Re-read on every state (a reload with equal content is a new state too).
     readonly property var rows: blocState.kind === "CommentsLoaded" && blocState.revision >= 0
                                 ? bloc.threadRows(projectType ? String(projectType) : "") : []
@@ -55,6 +59,7 @@ Item {
         loadComments()
     }
     onIssueKeyChanged: loadComments()
+    onVisibleChanged: if (visible && !ownsState) loadComments()
     // Once loaded, the composer stays while later requests run.
     onKindChanged: if (kind === "CommentsLoaded") composerLoader.wanted = true
 

@@ -408,7 +408,7 @@ Rectangle {
                     }
                     function sendCount() {
                         const s = BlocRegistry.commentsBloc.state
-                        if (s.kind === "CommentsLoaded" && screen.loaded)
+                        if (s.kind === "CommentsLoaded" && screen.loaded && (!s.issueKey || s.issueKey === screen.issueKey))
                             screen.bloc.updateComments(s.count)
                     }
                     Connections {

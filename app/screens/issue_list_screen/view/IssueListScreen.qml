@@ -393,7 +393,9 @@ Rectangle {
                     id: counterText
                     objectName: "issueListCounterText"
                     anchors.centerIn: parent
-                    text: listController.lastVisibleIndex + " " + L.text("of", "") + " " + st.total
+                    // The position of the last issue in view counts from 1: with
+                    // the one issue of a list in view it reads "1 of 1", not "0 of 1".
+                    text: (listController.lastVisibleIndex + 1) + " " + L.text("of", "") + " " + st.total
                     font.family: Theme.fontFamily
                     font.pixelSize: 13
                     color: "white"

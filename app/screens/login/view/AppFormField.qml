@@ -89,7 +89,10 @@ Item {
         height: root.height - 2 * root.padding
         implicitHeight: internal.secondLook ? 50 : 48
         radius: 10
-        color: internal.secondLook ? root.color : "white"
+        // The second look draws the text, the hint and the icon in `color`, so
+        // its box takes only a light tint of it (a box in `color` itself would
+        // hide all three).
+        color: internal.secondLook ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.08) : "white"
         border.width: internal.secondLook ? 0 : 1
         border.color: root.color
         opacity: root.enabled ? 1 : 0.6
@@ -104,9 +107,10 @@ Item {
             text: root.initialValue
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            color: internal.secondLook ? "white" : Theme.color(root.textColorKey)
+            color: internal.secondLook ? root.color : Theme.color(root.textColorKey)
             placeholderText: internal.hintVisible ? root.hintText : ""
-            placeholderTextColor: Theme.color(ColorKey.Hint)
+            placeholderTextColor: internal.secondLook ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.7)
+                                                      : Theme.color(ColorKey.Hint)
             horizontalAlignment: root.textAlign
             verticalAlignment: root.textAlignVertical
             echoMode: controller.obscureText ? TextInput.Password : TextInput.Normal

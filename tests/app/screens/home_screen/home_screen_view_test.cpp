@@ -169,7 +169,7 @@ TEST_F(HomeViews, aBurstOfTypingSendsOneSearchAndTheCounterReadsTheTotal)
     QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 14), Q_ARG(int, 2 /* ListView.End */));
     spin(100);
     ASSERT_TRUE(h->item(u"issueListCounterText"_s));
-    EXPECT_EQ(h->item(u"issueListCounterText"_s)->property("text").toString(), u"14 of 45"_s);
+    EXPECT_EQ(h->item(u"issueListCounterText"_s)->property("text").toString(), u"15 of 45"_s);
     EXPECT_TRUE(h->item(u"issueListUpArrow"_s));
     h->save(u"issue_list_counter"_s);
 
