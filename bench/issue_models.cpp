@@ -127,7 +127,8 @@ void ModelStep(benchmark::State &state)
         return;
     }
     const auto first = responses::issue::IssueList::fromJson(doc.rightValue().node());
-    if (first.issues.size() != 1000 || !first.issues[999].fields || first.issues[999].fields->attachment.size() != 1) {
+    if (first.issues.size() != 1000 || !first.issues[999].fields || !first.issues[999].fields->attachment ||
+        first.issues[999].fields->attachment->size() != 1) {
         state.SkipWithError("the page reads wrongly");
         return;
     }

@@ -486,7 +486,7 @@ bool readsWhole(const responses::issue::IssueList &list, const Flavour &f)
         return list.issues.size() == f.recordedIssues;
     return list.issues.size() == kIssues && list.issues.last().fields && list.issues.last().fields->comment &&
            list.issues.last().fields->comment->comments && list.issues.last().fields->comment->comments->size() == 1 &&
-           list.issues.last().fields->attachment.size() == 1;
+           list.issues.last().fields->attachment && list.issues.last().fields->attachment->size() == 1;
 }
 
 // The shared client without its interceptors: the transfer alone, with none

@@ -184,4 +184,29 @@ TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
     EXPECT_TRUE(d.waitUntil([&] { return events->names.contains(u"vlm_top_navigation_search_button"_s); }, 5000));
 }
 
+TEST_P(BoardTest, aBoardThatFailedToLoadOffersNoHeaderActionUntilItLoads)
+{
+    own().jira().setRoutes(own().routes());
+    own().refuse(u"GET"_s, u"/rest/greenhopper/1.0/xboard/work/allData.json"_s, 500, u"The board is not available"_s);
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    app.view()->resize(1280, 720);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    const QString title = GetParam() == DemoShape::Cloud ? u"EX board"_s : u"DEMO board"_s;
+    app.invokeBloc("homeScreenBloc", "setHomeScreen", {QVariant(board::BoardHomePages::boardPage(1, title, true).toMap())});
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"boardError"_s) && d.find(u"boardError"_s)->isVisible(); }, 20000));
+    // The menu (QR code, filter) and the search act on the board shown: neither while there is none.
+    EXPECT_FALSE(d.find(u"boardMenu"_s)->isEnabled());
+    EXPECT_FALSE(d.find(u"boardSearch"_s)->isEnabled());
+    EXPECT_TRUE(d.find(u"boardRefresh"_s)->isEnabled());
+    d.saveScreenshot(u"board_failed"_s);
+
+    own().clearFailures();
+    d.click(u"boardRefresh"_s);
+    d.waitFor(u"boardItem_"_s + key(u"main"_s, 3), 20000);
+    EXPECT_TRUE(d.waitUntil([&] { return d.find(u"boardMenu"_s)->isEnabled(); }, 5000));
+    EXPECT_TRUE(d.find(u"boardSearch"_s)->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, BoardTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

@@ -10,6 +10,8 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/item_search.h"
+#include "tests/e2e/support/list_counts.h"
 #include "tests/support/analytics_recorder.h"
 
 #include <QCoreApplication>
@@ -71,8 +73,9 @@ protected:
 
 TEST_F(IssueCardE2eTest, theCommentCountOpensTheCommentsAndTheCardIsReadAgainAfterwards)
 {
-    // The home list answers late, so its loading state can be seen.
-    QList<fake::Route> routes = site.routes();
+    // The home list answers late, so its loading state can be seen. DEMO-1's
+    // entry says how many attachments (none) and comments it has; DEMO-2's does not.
+    QList<fake::Route> routes = withListCounts(site.routes(), u"/rest/api/2/search"_s, {{u"DEMO-1"_s, {0, 2}}});
     for (auto &r : routes)
         if (r.method == u"POST"_s && r.path == u"/rest/api/2/search"_s)
             r.delayMs = 3000;
@@ -82,8 +85,19 @@ TEST_F(IssueCardE2eTest, theCommentCountOpensTheCommentsAndTheCardIsReadAgainAft
     E2eDriver &d = app.driver();
     d.waitFor(u"issueListTitleTap"_s, 20000);
     EXPECT_EQ(d.find(u"issueListMenuButton"_s), nullptr) << "no list menu before the list is loaded";
-    d.waitFor(u"issueCard_DEMO-1"_s, 20000);
+    QQuickItem *card = d.waitFor(u"issueCard_DEMO-1"_s, 20000);
     EXPECT_NE(d.find(u"issueListMenuButton"_s), nullptr);
+    // A count the reply gave is shown, 0 included; one it left out is not drawn at all.
+    const auto shown = [](QQuickItem *card, const QString &name) {
+        QQuickItem *count = test::descendant(card, name + u"Count"_s);
+        return count && count->isVisible() ? count->property("text").toString() : u"(none)"_s;
+    };
+    EXPECT_EQ(shown(card, u"issueAttachment"_s), u"0"_s);
+    EXPECT_EQ(shown(card, u"issueComment"_s), u"2"_s);
+    QQuickItem *unsaid = d.waitFor(u"issueCard_DEMO-2"_s, 5000);
+    EXPECT_EQ(shown(unsaid, u"issueAttachment"_s), u"(none)"_s);
+    EXPECT_EQ(shown(unsaid, u"issueComment"_s), u"(none)"_s);
+    d.saveScreenshot(u"list_counts"_s);
     // The shell's start checked the Jira user's time zone (never checked in
     // this profile before).
     ASSERT_TRUE(d.waitUntil([] { return AppBlocValues::jiraTimeZone() == u"Europe/Berlin"_s; }, 20000));

@@ -134,7 +134,7 @@ JsonValue writeAllFields(const issue::Fields &f)
         .add("comment", f.comment ? writeComment(*f.comment) : JsonValue())
         .add("priority", issueModelsWrittenOpt(f.priority))
         .add("status", issueModelsWrittenOpt(f.status))
-        .add("attachment", issueModelsListOf(f.attachment, [](const auto &a) { return a.toJson(); }));
+        .add("attachment", issueModelsOptListOf(f.attachment));
     return std::move(o).build();
 }
 

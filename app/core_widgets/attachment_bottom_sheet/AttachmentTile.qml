@@ -63,11 +63,28 @@ Rectangle {
         svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M14 2H6a2 2 0 0 0-2 2v16a2 2 0 0 0 2 2h12a2 2 0 0 0 2-2V8zm4 18H6V4h7v5h5zM8 12h8v2H8zm0 4h8v2H8z"/></svg>'
         tint: Theme.color(ColorKey.LightGrayText)
     }
+    // The name and size stand on a dark band, so their white reads over a pale
+    // document mark as well as over a bright picture, whatever the theme.
+    Rectangle {
+        objectName: "attachmentCaption"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: caption.implicitHeight + 18
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0) }
+            GradientStop { position: 0.35; color: Qt.rgba(0, 0, 0, 0.62) }
+            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.74) }
+        }
+    }
     Column {
+        id: caption
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 6
+        // room for the uploaded or failed mark at the end
+        anchors.rightMargin: root.tile.uploaded ? 28 : 6
         Text {
             objectName: "attachmentName"
             width: parent.width
@@ -76,18 +93,14 @@ Rectangle {
             maximumLineCount: 1
             font.family: Theme.fontFamily
             font.pixelSize: 11
-            color: root.media ? "white" : Theme.color(ColorKey.LightGrayText)
-            style: Text.Raised
-            styleColor: "#40000000"
+            color: "white"
         }
         Text {
             objectName: "attachmentSize"
             text: root.tile.sizeText
             font.family: Theme.fontFamily
             font.pixelSize: 10
-            color: root.media ? "white" : Theme.color(ColorKey.LightGrayText)
-            style: Text.Raised
-            styleColor: "#40000000"
+            color: "#E6FFFFFF"
         }
     }
 
@@ -141,7 +154,7 @@ Rectangle {
         anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.margins: 6
         visible: root.tile.uploaded && root.tile.succeeded
         text: "\u2714"
-        color: "#2E7D32"
+        color: "#81C784"
         font.pixelSize: 18
     }
     Rectangle {

@@ -100,8 +100,7 @@ void readFields(const json::Node &node, Fields &f)
         f.components = optListOf(m.at(kFieldKeys.index("components")), issue_parts::Component::fromJson);
     }
     f.subtasks = optListOf(m.at(kFieldKeys.index("subtasks")), issue_parts::SubTask::fromJson);
-    if (auto attachment = optListOf(m.at(kFieldKeys.index("attachment")), issue_parts::Attachment::fromJson))
-        f.attachment = std::move(*attachment);
+    f.attachment = optListOf(m.at(kFieldKeys.index("attachment")), issue_parts::Attachment::fromJson);
     sharedObjectInto(m.at(kFieldKeys.index("reporter")), jira_user::Reporter::fromJson, f.reporter);
     objectInto(m.at(kFieldKeys.index("votes")), votes::Votes::fromJson, f.votes);
     sharedObjectInto(m.at(kFieldKeys.index("issuetype")), issue_parts::IssueType::fromJson, f.issuetype);

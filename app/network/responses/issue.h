@@ -41,7 +41,9 @@ struct Fields {
     std::optional<comment::Comment> comment;
     std::optional<issue_parts::Priority> priority;
     std::optional<issue_parts::Status> status;
-    QList<issue_parts::Attachment> attachment; // empty when missing or null
+    // Absent when the reply did not say (a search that asked for other fields,
+    // or a null); an empty list when it said there are none.
+    std::optional<QList<issue_parts::Attachment>> attachment;
 
     Fields();
     Fields(const Fields &);

@@ -148,6 +148,10 @@ Rectangle {
             AnimSearchBar {
                 id: searchBar
                 objectName: "boardSearch"
+                // It searches the board shown: not offered while one loads or failed
+                // (an open search stays usable through a refresh).
+                enabled: screen.loaded || screen.searchOpen
+                opacity: enabled ? 1 : 0.4
                 openWidth: Math.max(200, Math.min(screen.width * (screen.loaded && screen.st.hasSecondPane && screen.wide ? screen.paneShare : 1) - 120, 600))
                 width: open ? openWidth : 48
                 hintText: L.text("searchHere", "Search here...")
@@ -173,6 +177,7 @@ Rectangle {
                 visible: !screen.searchOpen
                 // Its entries act on the board shown: none while it loads or failed.
                 enabled: screen.loaded
+                opacity: enabled ? 1 : 0.4
                 width: 40
                 height: 40
                 contentItem: SvgPicture { svg: BoardCardLook.moreVertical; tint: Theme.color(ColorKey.PrimaryText) }

@@ -937,8 +937,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateIssue(UpdateIssue event, Emitter e
             const QString system = entry.schema.system.value_or(QString());
             std::optional<json::JsonValue> value;
             if (system == u"comment"_s) {
-                if (fields.comment)
-                    m_commentsCount = int(fields.comment->comments ? fields.comment->comments->size() : 0);
+                if (fields.comment && fields.comment->comments)
+                    m_commentsCount = int(fields.comment->comments->size());
             } else if (system == u"assignee"_s) {
                 value = fields.assignee ? std::optional(fields.assignee->toJson()) : entry.value;
             } else if (system == u"votes"_s) {
@@ -950,7 +950,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateIssue(UpdateIssue event, Emitter e
             } else if (system == u"watches"_s) {
                 value = fields.watches ? std::optional(fields.watches->toJson()) : entry.value;
             } else if (system == u"attachment"_s) {
-                value = attachmentsJson(fields.attachment);
+                // An issue from a list that did not read the attachments says nothing about them.
+                value = fields.attachment ? std::optional(attachmentsJson(*fields.attachment)) : entry.value;
             }
             if (value) {
                 InstanceField copy = entry;

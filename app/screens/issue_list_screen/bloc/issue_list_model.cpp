@@ -71,10 +71,12 @@ QVariant IssueListModel::data(const QModelIndex &index, int role) const
         return f.reporter ? avatarOf(f.reporter->avatarUrls) : QString();
     case AssigneeAvatarRole:
         return f.assignee ? avatarOf(f.assignee->avatarUrls) : QString();
+    // Invalid when the reply did not say how many: the card then shows no count
+    // rather than a "0" that may be wrong.
     case AttachmentCountRole:
-        return int(f.attachment.size());
+        return f.attachment ? QVariant(int(f.attachment->size())) : QVariant();
     case CommentCountRole:
-        return f.comment && f.comment->comments ? int(f.comment->comments->size()) : 0;
+        return f.comment && f.comment->comments ? QVariant(int(f.comment->comments->size())) : QVariant();
     case ProjectTypeKeyRole:
         return f.project ? f.project->projectTypeKey.value_or(QString()) : QString();
     case IsSelectedRole:

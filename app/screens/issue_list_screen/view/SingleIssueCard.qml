@@ -18,10 +18,13 @@ Rectangle {
     required property color statusForeground
     required property string reporterAvatar
     required property string assigneeAvatar
-    required property int attachmentCount
-    required property int commentCount
+    // undefined when the site's reply did not say how many: no count is shown then
+    required property var attachmentCount
+    required property var commentCount
     required property bool isSelected
     required property bool isChanged
+    readonly property bool attachmentsKnown: attachmentCount !== undefined && attachmentCount !== null
+    readonly property bool commentsKnown: commentCount !== undefined && commentCount !== null
 
     property bool wide: false
     property var controller
@@ -244,6 +247,7 @@ Rectangle {
                 spacing: 24
                 Item {
                     objectName: "issueAttachments"
+                    visible: card.attachmentsKnown
                     width: attachmentRow.implicitWidth
                     height: 20
                     Row {
@@ -251,7 +255,8 @@ Rectangle {
                         spacing: 2
                         SvgPicture { width: 18; height: 18; svg: ShellIcons.svg("attach"); tint: "#6B778C" }
                         Text {
-                            text: card.attachmentCount
+                            objectName: "issueAttachmentCount"
+                            text: card.attachmentsKnown ? String(card.attachmentCount) : ""
                             font.family: Theme.fontFamily
                             font.pixelSize: 13
                             color: Theme.color(ColorKey.PrimaryText)
@@ -265,6 +270,7 @@ Rectangle {
                 }
                 Item {
                     objectName: "issueComments"
+                    visible: card.commentsKnown
                     width: commentRow.implicitWidth
                     height: 20
                     Row {
@@ -272,7 +278,8 @@ Rectangle {
                         spacing: 2
                         SvgPicture { width: 18; height: 18; svg: ShellIcons.svg("comment"); tint: "#6B778C" }
                         Text {
-                            text: card.commentCount
+                            objectName: "issueCommentCount"
+                            text: card.commentsKnown ? String(card.commentCount) : ""
                             font.family: Theme.fontFamily
                             font.pixelSize: 13
                             color: Theme.color(ColorKey.PrimaryText)

@@ -56,9 +56,9 @@ TEST(IssueModel, readsEveryKeptMemberOfADataCenterIssue)
     EXPECT_EQ(f.comment->comments->size(), 2);
     EXPECT_EQ(f.priority->id, u"2"_s);
     EXPECT_EQ(f.status->toString(), u"Done"_s);
-    ASSERT_EQ(f.attachment.size(), 1);
-    EXPECT_EQ(f.attachment[0].size, 48213);
-    EXPECT_EQ(f.attachment[0].thumbnail, QString());
+    ASSERT_EQ(f.attachment->size(), 1);
+    EXPECT_EQ(f.attachment->at(0).size, 48213);
+    EXPECT_EQ(f.attachment->at(0).thumbnail, QString());
 }
 
 TEST(IssueModel, missingFieldsAndEmptyFields)
@@ -74,11 +74,12 @@ TEST(IssueModel, missingFieldsAndEmptyFields)
     EXPECT_FALSE(empty.fields->issuelinks);
     EXPECT_FALSE(empty.fields->components);
     EXPECT_FALSE(empty.fields->subtasks);
-    EXPECT_TRUE(empty.fields->attachment.isEmpty());
+    EXPECT_FALSE(empty.fields->attachment); // not said: unknown, not none
+    EXPECT_FALSE(empty.fields->comment);
 
     const auto nulls = readIssue(R"({"fields": {"labels": null, "attachment": null, "summary": null}})");
     EXPECT_FALSE(nulls.fields->labels);
-    EXPECT_TRUE(nulls.fields->attachment.isEmpty());
+    EXPECT_FALSE(nulls.fields->attachment);
     EXPECT_FALSE(nulls.fields->summary);
 }
 
@@ -132,7 +133,9 @@ TEST(IssueModel, searchPages)
     ASSERT_EQ(dc.issues.size(), 2);
     EXPECT_EQ(dc.issues[0].key, u"OPS-88"_s);
     EXPECT_TRUE(dc.issues[1].fields->labels->isEmpty());
-    EXPECT_TRUE(dc.issues[1].fields->attachment.isEmpty());
+    ASSERT_TRUE(dc.issues[0].fields->attachment);
+    EXPECT_TRUE(dc.issues[0].fields->attachment->isEmpty()); // said: none
+    EXPECT_FALSE(dc.issues[1].fields->attachment);           // null: not said
 
     const auto cloud = readAs(readFixture(u"responses/cloud_search_page.json"_s), issue::IssueList::fromJson);
     EXPECT_FALSE(cloud.total);
@@ -143,7 +146,7 @@ TEST(IssueModel, searchPages)
     EXPECT_EQ(f.assignee->name, QString()); // missing on Cloud: the empty text
     EXPECT_FALSE(f.reporter->accountId);     // a reporter never keeps an account id
     EXPECT_EQ(f.comment->comments->size(), 1);
-    EXPECT_EQ(f.attachment[0].mediaClientConfig->tokenLifespanInMinutes, 60);
+    EXPECT_EQ(f.attachment->at(0).mediaClientConfig->tokenLifespanInMinutes, 60);
 
     const auto empty = readAs("{}", issue::IssueList::fromJson);
     EXPECT_TRUE(empty.issues.isEmpty());
@@ -284,7 +287,7 @@ TEST(IssueModel, wideFieldsObjectsReadAsNarrowOnes)
         EXPECT_EQ(f.status->name, expected.status->name);
         EXPECT_EQ(f.assignee->name, u"hkowal"_s);
         EXPECT_EQ(f.labels, expected.labels);
-        EXPECT_EQ(f.attachment.size(), expected.attachment.size());
+        EXPECT_EQ(f.attachment, expected.attachment);
         EXPECT_EQ(f.comment->comments, expected.comment->comments);
         EXPECT_EQ(f.duedate, expected.duedate);
         EXPECT_EQ(f.summary, expected.summary);

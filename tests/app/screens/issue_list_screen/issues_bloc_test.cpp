@@ -8,6 +8,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/screens/issue_list_screen/bloc/issues_bloc.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
+#include "tests/app/network/responses/response_test_util.h"
 #include "tests/app/screens/issue_list_screen/issue_pages.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +347,36 @@ TEST_F(IssuesBlocTest, aListIsStoredAsTheHomePageUnlessItSkipsTheSave)
     load(u"project = SKIP"_s, true);
     ASSERT_TRUE(settled());
     EXPECT_EQ(local_data::SharedPreferenceWrapper::getHomePageSelection().jql, u"project = DEMO"_s);
+}
+
+// A card's counts: a number whenever the reply said one (0 included), and no
+// value when it did not, so no "0" is drawn for issues that may have some.
+TEST(IssueListModelCounts, aCountIsKnownOnlyWhenTheReplySaidIt)
+{
+    struct Case {
+        const char *fields;
+        QVariant attachments;
+        QVariant comments;
+    };
+    const Case cases[] = {
+        {R"({"summary": "s"})", QVariant(), QVariant()},
+        {R"({"attachment": null, "comment": null})", QVariant(), QVariant()},
+        {R"({"comment": {"total": 2}})", QVariant(), QVariant()},
+        {R"({"attachment": [], "comment": {"comments": []}})", QVariant(0), QVariant(0)},
+        {R"({"attachment": [{"id": "1", "filename": "a.png", "author": {}, "size": 3},
+                            {"id": "2", "filename": "b.png", "author": {}, "size": 3}],
+             "comment": {"comments": [{"id": "1"}, {"id": "2"}, {"id": "3"}], "total": 3}})",
+         QVariant(2), QVariant(3)},
+    };
+    for (const Case &c : cases) {
+        const QByteArray body = QByteArray(R"({"id": "1", "key": "DEMO-1", "fields": )") + c.fields + "}";
+        IssueListModel model;
+        model.setIssues({orvane::test::responses::readAs(body, orvane::responses::issue::Issue::fromJson)}, std::nullopt,
+                        std::nullopt);
+        const QModelIndex row = model.index(0);
+        EXPECT_EQ(row.data(IssueListModel::AttachmentCountRole), c.attachments) << c.fields;
+        EXPECT_EQ(row.data(IssueListModel::CommentCountRole), c.comments) << c.fields;
+    }
 }
 
 } // namespace issues_bloc_test

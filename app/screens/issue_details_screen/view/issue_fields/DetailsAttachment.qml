@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
-// One attachment tile: the preview, two dark veils, the name and size at the
-// bottom left, a play symbol on mp4 videos, the download's progress along the
+// One attachment tile: the preview, two dark veils, the name and size on a
+// dark band at the bottom, a play symbol on mp4 videos, the download's progress along the
 // bottom edge and the delete control in the top corner (top left when the
 // language reads right to left). A tap elsewhere opens the file; while it
 // downloads, the tile shows how much has arrived and a button that stops it.
@@ -64,42 +64,50 @@ Rectangle {
         color: Theme.color(ColorKey.GrayText)
     }
     Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 25 / 255) }
+    Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.1) }
+    // The name and size stand on a dark band, so their white reads as well over
+    // a pale document mark as over a bright picture, whatever the theme.
     Rectangle {
-        anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.1)
-        Column {
-            anchors.left: parent.left
-            anchors.leftMargin: 10
-            anchors.right: parent.right
-            anchors.rightMargin: 20
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 10
-            Text {
-                objectName: "attachmentName"
-                width: parent.width
-                text: tile.tileData.filename || ""
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: "white"
-                style: Text.Raised
-                styleColor: "#66000000"
-                font.family: Theme.fontFamily
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-            }
-            Text {
-                objectName: "attachmentSize"
-                width: parent.width
-                text: tile.tileData.sizeText || ""
-                textFormat: Text.PlainText
-                color: "white"
-                style: Text.Raised
-                styleColor: "#66000000"
-                font.family: Theme.fontFamily
-                font.pixelSize: 10
-                font.weight: Font.DemiBold
-            }
+        objectName: "attachmentCaption"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: caption.implicitHeight + 22
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0) }
+            GradientStop { position: 0.35; color: Qt.rgba(0, 0, 0, 0.62) }
+            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.74) }
+        }
+    }
+    Column {
+        id: caption
+        anchors.left: parent.left
+        anchors.leftMargin: 10
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 6
+        Text {
+            objectName: "attachmentName"
+            width: parent.width
+            text: tile.tileData.filename || ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: "white"
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+        }
+        Text {
+            objectName: "attachmentSize"
+            width: parent.width
+            text: tile.tileData.sizeText || ""
+            textFormat: Text.PlainText
+            color: "#E6FFFFFF"
+            font.family: Theme.fontFamily
+            font.pixelSize: 10
+            font.weight: Font.DemiBold
         }
     }
     Rectangle {
