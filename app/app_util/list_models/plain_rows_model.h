@@ -41,4 +41,20 @@ private:
     bool m_loading = true;
 };
 
+// A PlainRowsModel whose rows are a list of `Row`, replaced as a whole.
+template <class Row>
+class PlainRowsOf : public PlainRowsModel
+{
+public:
+    using PlainRowsModel::PlainRowsModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
+    const QList<Row> &rows() const { return m_rows; }
+
+private:
+    QList<Row> m_rows;
+};
+
 } // namespace orvane::app_util

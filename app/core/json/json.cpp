@@ -2043,4 +2043,21 @@ ArrayWriter &ArrayWriter::pushNull()
 }
 JsonValue ArrayWriter::build() && { return std::move(m_value); }
 
+JsonValue withMember(const JsonValue &object, std::string_view key, const JsonValue &value)
+{
+    ObjectWriter out;
+    bool replaced = false;
+    object.node().forEachMember([&](std::string_view name, const Node &member) {
+        if (name == key) {
+            out.add(name, value);
+            replaced = true;
+        } else {
+            out.add(name, member.toValue());
+        }
+    });
+    if (!replaced)
+        out.add(key, value);
+    return std::move(out).build();
+}
+
 } // namespace orvane::json

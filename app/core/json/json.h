@@ -479,6 +479,10 @@ private:
     JsonValue m_value;
 };
 
+// A copy of `object` with the member `key` set to `value`: replaced in place,
+// or added last when the object has no such member.
+JsonValue withMember(const JsonValue &object, std::string_view key, const JsonValue &value);
+
 // Writes each item with `write(item)` (returning a JsonValue, an ObjectWriter or a scalar).
 template <class T, class F>
 JsonValue writeList(const QList<T> &items, F &&write)

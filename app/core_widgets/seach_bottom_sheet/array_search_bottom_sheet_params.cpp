@@ -2,6 +2,7 @@
 
 #include "app/core_widgets/fields/functions/server_values.h"
 
+#include <QHash>
 #include <QMetaEnum>
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,6 +51,35 @@ QString ArraySearchBottomSheetParams::toString() const
            + u", itemBuilder: "_s + setOrNull(itemBuilder.has_value(), u"Closure"_s) + u", isLocalSearch: "_s
            + (isLocalSearch ? (*isLocalSearch ? u"true"_s : u"false"_s) : kArraySearchBottomSheetParamsNull) + u", url: "_s + url.value_or(kArraySearchBottomSheetParamsNull)
            + u", apiType: "_s + apiTypeText + u", onClick: "_s + setOrNull(bool(onClick), u"Closure"_s) + u'}';
+}
+
+FieldItems matchingCandidates(const QString &text, const FieldItems &list)
+{
+    const QString needle = text.toLower();
+    FieldItems out;
+    // Equal candidates have equal names: compare only within a name.
+    QHash<QString, QList<qsizetype>> taken;
+    for (const FieldItem &candidate : list) {
+        const QString name = app_util::DynamicItemBuilder::checkTypeAndReturnName(candidate);
+        QString key;
+        if (const auto *project = std::get_if<responses::project_meta_data::ProjectMetaData>(&candidate))
+            key = project->key.value_or(QString());
+        if (!name.toLower().contains(needle) && (key.isEmpty() || !key.toLower().contains(needle)))
+            continue;
+        QList<qsizetype> &same = taken[name];
+        bool repeated = false;
+        for (qsizetype at : std::as_const(same)) {
+            if (out.at(at) == candidate) {
+                repeated = true;
+                break;
+            }
+        }
+        if (repeated)
+            continue;
+        same.append(out.size());
+        out.append(candidate);
+    }
+    return out;
 }
 
 } // namespace orvane::fields

@@ -58,4 +58,9 @@ struct ArraySearchBottomSheetParams {
     QString toString() const;
 };
 
+// The candidates of `list` whose name, or whose project key, holds `text` in
+// any case, each once (a candidate equal to an earlier one is left out); for
+// the empty text, all of them once each.
+FieldItems matchingCandidates(const QString &text, const FieldItems &list);
+
 } // namespace orvane::fields

@@ -265,33 +265,7 @@ void BaseSearchSheetController::showSprints(quint64 generation, json::JsonValue 
 
 FieldItems BaseSearchSheetController::searchListLocal(const QString &text, const FieldItems &list)
 {
-    if (text.isEmpty())
-        return list;
-    const QString needle = text.toLower();
-    FieldItems out;
-    // Equal candidates have equal names: compare only within a name.
-    QHash<QString, QList<qsizetype>> taken;
-    for (const FieldItem &candidate : list) {
-        const QString name = DynamicItemBuilder::checkTypeAndReturnName(candidate);
-        QString key;
-        if (const auto *project = std::get_if<responses::project_meta_data::ProjectMetaData>(&candidate))
-            key = project->key.value_or(QString());
-        if (!name.toLower().contains(needle) && (key.isEmpty() || !key.toLower().contains(needle)))
-            continue;
-        QList<qsizetype> &same = taken[name];
-        bool repeated = false;
-        for (qsizetype at : std::as_const(same)) {
-            if (out.at(at) == candidate) {
-                repeated = true;
-                break;
-            }
-        }
-        if (repeated)
-            continue;
-        same.append(out.size());
-        out.append(candidate);
-    }
-    return out;
+    return text.isEmpty() ? list : matchingCandidates(text, list);
 }
 
 QList<SearchSheetRow> BaseSearchSheetController::candidateRows(const FieldItems &items, bool isLinkedIssue) const

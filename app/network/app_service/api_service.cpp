@@ -503,6 +503,16 @@ QVariant callWithException(const ApiService::Callback &onError, std::exception_p
 
 namespace detail {
 QString exceptionText(std::exception_ptr error) { return exceptionMessage(error); }
+
+// What a GET and a POST take from their options alike: the content type (JSON
+// unless one is named), the headers, and whether the account's authorisation goes along.
+template <class Options>
+void takeContentOptions(RequestOptions &request, const Options &o)
+{
+    request.contentType = o.contentType.isEmpty() ? u"application/json"_s : o.contentType;
+    request.headers = o.headers;
+    request.sendAuthHeader = o.sendAuthHeader;
+}
 } // namespace detail
 
 QCoro::Task<QVariant> ApiService::get(QString url, Callback onSuccess, GetOptions o)
@@ -519,9 +529,7 @@ QCoro::Task<QVariant> ApiService::get(QString url, Callback onSuccess, GetOption
                          QString::fromLatin1(QUrl::toPercentEncoding(q.second));
         request.url = full + pairs.join(u'&');
     }
-    request.contentType = o.contentType.isEmpty() ? u"application/json"_s : o.contentType;
-    request.headers = o.headers;
-    request.sendAuthHeader = o.sendAuthHeader;
+    detail::takeContentOptions(request, o);
     const HttpClient client = o.httpClient ? *o.httpClient : sharedClient();
     const SendResult result = co_await send(client, std::move(request));
 
@@ -552,9 +560,7 @@ QCoro::Task<QVariant> ApiService::post(RequestBody body, QString url, Callback o
     request.method = u"POST"_s;
     request.url = url;
     request.body = body;
-    request.contentType = o.contentType.isEmpty() ? u"application/json"_s : o.contentType;
-    request.headers = o.headers;
-    request.sendAuthHeader = o.sendAuthHeader;
+    detail::takeContentOptions(request, o);
     const HttpClient client = o.httpClient ? *o.httpClient : sharedClient();
     const SendResult result = co_await send(client, std::move(request));
 

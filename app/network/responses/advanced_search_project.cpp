@@ -22,24 +22,6 @@ json::JsonValue AvatarUrls::toJson() const
     return std::move(o).build();
 }
 
-ProjectCategory ProjectCategory::fromJson(const json::Node &node)
-{
-    node.expect(json::Kind::Object);
-    ProjectCategory c;
-    c.self = node.optText("self");
-    c.id = node.optText("id");
-    c.name = node.optText("name");
-    c.description = node.optText("description");
-    return c;
-}
-
-json::JsonValue ProjectCategory::toJson() const
-{
-    json::ObjectWriter o;
-    o.add("self", self).add("id", id).add("name", name).add("description", description);
-    return std::move(o).build();
-}
-
 AdvancedSearchProject AdvancedSearchProject::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);

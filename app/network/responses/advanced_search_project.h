@@ -3,6 +3,7 @@
 // One entry of the site's project list, as the project picker offers it.
 
 #include "app/core/json/json.h"
+#include "app/network/responses/all_projects_response.h"
 
 #include <QString>
 
@@ -22,16 +23,8 @@ struct AvatarUrls {
     bool operator==(const AvatarUrls &) const = default;
 };
 
-struct ProjectCategory {
-    std::optional<QString> self;
-    std::optional<QString> id;
-    std::optional<QString> name;
-    std::optional<QString> description;
-
-    static ProjectCategory fromJson(const json::Node &node);
-    json::JsonValue toJson() const;
-    bool operator==(const ProjectCategory &) const = default;
-};
+// The category of the project list's entries.
+using all_projects_response::ProjectCategory;
 
 struct AdvancedSearchProject {
     std::optional<QString> expand;

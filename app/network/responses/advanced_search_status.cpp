@@ -4,25 +4,6 @@
 
 namespace orvane::responses::advanced_search_status {
 
-StatusCategory StatusCategory::fromJson(const json::Node &node)
-{
-    node.expect(json::Kind::Object);
-    StatusCategory c;
-    c.self = node.optText("self");
-    c.id = node.optInt("id");
-    c.key = node.optText("key");
-    c.colorName = node.optText("colorName");
-    c.name = node.optText("name");
-    return c;
-}
-
-json::JsonValue StatusCategory::toJson() const
-{
-    json::ObjectWriter o;
-    o.add("self", self).add("id", id).add("key", key).add("colorName", colorName).add("name", name);
-    return std::move(o).build();
-}
-
 AdvancedSearchStatus AdvancedSearchStatus::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);

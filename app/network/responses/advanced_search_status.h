@@ -3,6 +3,7 @@
 // One entry of the site's status list, as the status picker offers it.
 
 #include "app/core/json/json.h"
+#include "app/network/responses/issue_parts.h"
 
 #include <QString>
 
@@ -10,17 +11,8 @@
 
 namespace orvane::responses::advanced_search_status {
 
-struct StatusCategory {
-    std::optional<QString> self;
-    std::optional<qint64> id;
-    std::optional<QString> key;
-    std::optional<QString> colorName;
-    std::optional<QString> name;
-
-    static StatusCategory fromJson(const json::Node &node);
-    json::JsonValue toJson() const;
-    bool operator==(const StatusCategory &) const = default;
-};
+// The category every status of the site belongs to, as an issue's status names it.
+using issue_parts::StatusCategory;
 
 struct AdvancedSearchStatus {
     std::optional<QString> self;

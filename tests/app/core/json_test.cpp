@@ -131,6 +131,20 @@ TEST(JsonKit, WritersKeepInsertionOrderAndNullRules)
     EXPECT_EQ(JsonValue::parse(JsonValue::fromReal(7.0).serialize()).rightValue().kind(), Kind::Real);
 }
 
+TEST(JsonKit, WithMemberReplacesInPlaceOrAddsLast)
+{
+    const JsonValue object = JsonValue::parse(QByteArray(R"({"a":1,"b":{"x":true},"c":"three"})")).rightValue();
+    const struct {
+        std::string_view key;
+        QByteArray expected;
+    } cases[] = {
+        {"b", R"({"a":1,"b":"new","c":"three"})"},
+        {"d", R"({"a":1,"b":{"x":true},"c":"three","d":"new"})"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(withMember(object, c.key, JsonValue::fromText(QStringLiteral("new"))).serialize(), c.expected) << c.key;
+}
+
 TEST(JsonKit, VariantConversion)
 {
     const auto v = JsonValue::parse(R"({"n":1,"r":0.5,"t":"x","l":[true,null],"o":{"k":"v"}})").rightValue();

@@ -29,6 +29,29 @@ QQuickItem *shownPage(const NavigatorHarness &h)
     return h.root()->property("stack").value<QQuickItem *>()->property("currentItem").value<QQuickItem *>();
 }
 
+// Writes a page file into `dir` and clears the toasts before it is opened;
+// the file's URL, or an empty one when either step failed.
+QUrl writtenPage(const NavigatorHarness &h, const QTemporaryDir &dir, const char *name, const QByteArray &text)
+{
+    const QString path = dir.path() + u'/' + QString::fromLatin1(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return {};
+    file.close();
+    DelightToastBar::removeAll();
+    return h.waitForNoItem(u"toastMessage"_s) ? QUrl::fromLocalFile(path) : QUrl();
+}
+
+// The toast shown names the file that failed and what failed.
+void expectFailureTold(const NavigatorHarness &h, const char *name, const char *reason)
+{
+    ASSERT_TRUE(waitUntil([&] { return !shownToast(h).isEmpty(); }));
+    const QString told = shownToast(h);
+    EXPECT_TRUE(told.startsWith(u"This view cannot be opened ("_s + QString::fromLatin1(name) + u"): "_s))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QString::fromLatin1(reason))) << told.toStdString();
+}
+
 } // namespace
 
 TEST(NavigatorFailure, aComponentThatFailsIsToldAndLeavesTheRoutesAsTheyWere)
@@ -55,28 +78,18 @@ TEST(NavigatorFailure, aComponentThatFailsIsToldAndLeavesTheRoutesAsTheyWere)
     QSignalSpy failed(h.navigator(), &AppNavigator::routeFailed);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        const QString path = dir.path() + u'/' + QString::fromLatin1(c.file);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.text);
-        file.close();
-        DelightToastBar::removeAll();
-        ASSERT_TRUE(h.waitForNoItem(u"toastMessage"_s));
+        const QUrl url = writtenPage(h, dir, c.file, c.text);
+        ASSERT_FALSE(url.isEmpty());
         const int depth = h.navigator()->depth();
         const int signals_ = int(failed.size());
 
-        const QUrl url = QUrl::fromLocalFile(path);
         NavigatorRoute *route = c.overlay ? h.navigator()->showOverlayRoute(url) : h.navigator()->pushRoute(url);
         EXPECT_EQ(route, nullptr);
         EXPECT_EQ(h.navigator()->depth(), depth);
         EXPECT_EQ(shownPage(h)->property("label").toString(), u"first"_s);
         ASSERT_EQ(int(failed.size()), signals_ + 1);
         EXPECT_EQ(failed.last().at(0).toUrl(), url);
-        ASSERT_TRUE(waitUntil([&] { return !shownToast(h).isEmpty(); }));
-        const QString told = shownToast(h);
-        EXPECT_TRUE(told.startsWith(u"This view cannot be opened ("_s + QString::fromLatin1(c.file) + u"): "_s))
-            << told.toStdString();
-        EXPECT_TRUE(told.contains(QString::fromLatin1(c.reason))) << told.toStdString();
+        expectFailureTold(h, c.file, c.reason);
     }
 
     // A dialog's content that does not build opens no frame, and is told.
@@ -91,24 +104,15 @@ TEST(NavigatorFailure, aComponentThatFailsIsToldAndLeavesTheRoutesAsTheyWere)
     };
     for (const DialogCase &c : dialogs) {
         SCOPED_TRACE(c.file);
-        const QString path = dir.path() + u'/' + QString::fromLatin1(c.file);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.text);
-        file.close();
-        DelightToastBar::removeAll();
-        ASSERT_TRUE(h.waitForNoItem(u"toastMessage"_s));
+        const QUrl url = writtenPage(h, dir, c.file, c.text);
+        ASSERT_FALSE(url.isEmpty());
         const int depth = h.navigator()->depth();
-        Pending<QVariant> dialog(CommonFunctions::showDialogOrBottomsheet(QUrl::fromLocalFile(path), {}, u"Title"_s, {}));
+        Pending<QVariant> dialog(CommonFunctions::showDialogOrBottomsheet(url, {}, u"Title"_s, {}));
         ASSERT_TRUE(waitUntil([&] { return dialog.done(); }));
         EXPECT_FALSE(dialog.value().isValid());
         EXPECT_EQ(h.navigator()->depth(), depth);
         EXPECT_EQ(h.item(u"dialogFrame"_s), nullptr);
-        ASSERT_TRUE(waitUntil([&] { return !shownToast(h).isEmpty(); }));
-        const QString told = shownToast(h);
-        EXPECT_TRUE(told.startsWith(u"This view cannot be opened ("_s + QString::fromLatin1(c.file) + u"): "_s))
-            << told.toStdString();
-        EXPECT_TRUE(told.contains(QString::fromLatin1(c.reason))) << told.toStdString();
+        expectFailureTold(h, c.file, c.reason);
     }
 
     // The navigator goes on: the next page opens and pops as usual.

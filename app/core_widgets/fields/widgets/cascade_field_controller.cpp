@@ -83,10 +83,8 @@ bool isRealChoiceText(const std::optional<QString> &text)
 
 // What the rows' callbacks reach; it outlives the editor while a row's sheet
 // still holds the row model.
-struct CascadeFieldController::State {
+struct CascadeFieldController::State : Place {
     std::shared_ptr<CascadeFieldModel> cascade;
-    int index = 0;
-    QPointer<FieldFormScope> scope;
     std::weak_ptr<SelectFieldModel> parentRow;
     std::weak_ptr<SelectFieldModel> childRow;
     QPointer<CascadeFieldController> editor;
@@ -141,52 +139,24 @@ struct CascadeFieldController::State {
     }
 };
 
-CascadeFieldController::CascadeFieldController(QObject *parent) : QObject(parent) {}
+CascadeFieldController::CascadeFieldController(QObject *parent) : FieldRowsController(parent) {}
 
 CascadeFieldController::~CascadeFieldController() = default;
 
-void CascadeFieldController::setModel(FieldModelHandle *handle)
-{
-    if (handle == m_handle)
-        return;
-    m_handle = handle;
-    emit modelChanged();
-    build();
-}
-
-void CascadeFieldController::setIndex(int index)
-{
-    if (index == m_index)
-        return;
-    m_index = index;
-    if (m_state)
-        m_state->index = index;
-    emit modelChanged();
-}
-
-void CascadeFieldController::setScope(FieldFormScope *scope)
-{
-    if (scope == m_scope)
-        return;
-    m_scope = scope;
-    if (m_state)
-        m_state->scope = scope;
-    emit modelChanged();
-}
-
 void CascadeFieldController::build()
 {
-    auto cascade = m_handle ? std::dynamic_pointer_cast<CascadeFieldModel>(m_handle->model()) : nullptr;
+    FieldModelHandle *handle = model();
+    auto cascade = handle ? std::dynamic_pointer_cast<CascadeFieldModel>(handle->model()) : nullptr;
     FieldModelHandle *oldParent = m_parentHandle;
     FieldModelHandle *oldChild = m_childHandle;
     m_parentHandle = nullptr;
     m_childHandle = nullptr;
     m_state.reset();
+    setPlace(nullptr);
     if (cascade) {
         auto state = std::make_shared<State>();
         state->cascade = cascade;
-        state->index = m_index;
-        state->scope = m_scope;
+        setPlace(state);
         state->editor = this;
 
         const ServerValue value = cascade->getServerValue();

@@ -33,10 +33,8 @@ std::optional<FieldItems> multiLevelCascadeChildrenOf(const ServerValue &value)
 
 } // namespace
 
-struct MultiLevelCascadeController::State {
+struct MultiLevelCascadeController::State : Place {
     std::weak_ptr<MultiLevelCascadeFieldModel> model;
-    int index = 0;
-    QPointer<FieldFormScope> scope;
     QPointer<MultiLevelCascadeController> editor;
 
     void wire(int level, const std::shared_ptr<SelectFieldModel> &row, const std::shared_ptr<State> &self)
@@ -68,7 +66,7 @@ struct MultiLevelCascadeController::State {
     std::weak_ptr<State> self;
 };
 
-MultiLevelCascadeController::MultiLevelCascadeController(QObject *parent) : QObject(parent) {}
+MultiLevelCascadeController::MultiLevelCascadeController(QObject *parent) : FieldRowsController(parent) {}
 
 MultiLevelCascadeController::~MultiLevelCascadeController() = default;
 
@@ -111,46 +109,18 @@ void MultiLevelCascadeController::setSelectServerValue(MultiLevelCascadeFieldMod
     model.setServerValue(std::move(list).build());
 }
 
-void MultiLevelCascadeController::setModel(FieldModelHandle *handle)
-{
-    if (handle == m_handle)
-        return;
-    m_handle = handle;
-    emit modelChanged();
-    build();
-}
-
-void MultiLevelCascadeController::setIndex(int index)
-{
-    if (index == m_index)
-        return;
-    m_index = index;
-    if (m_state)
-        m_state->index = index;
-    emit modelChanged();
-}
-
-void MultiLevelCascadeController::setScope(FieldFormScope *scope)
-{
-    if (scope == m_scope)
-        return;
-    m_scope = scope;
-    if (m_state)
-        m_state->scope = scope;
-    emit modelChanged();
-}
-
 void MultiLevelCascadeController::build()
 {
     const QList<QObject *> old = m_levels;
     m_levels.clear();
     m_state.reset();
-    auto model = m_handle ? std::dynamic_pointer_cast<MultiLevelCascadeFieldModel>(m_handle->model()) : nullptr;
+    setPlace(nullptr);
+    FieldModelHandle *handle = FieldRowsController::model();
+    auto model = handle ? std::dynamic_pointer_cast<MultiLevelCascadeFieldModel>(handle->model()) : nullptr;
     if (model) {
         auto state = std::make_shared<State>();
         state->model = model;
-        state->index = m_index;
-        state->scope = m_scope;
+        setPlace(state);
         state->editor = this;
         state->self = state;
         m_state = state;

@@ -7,8 +7,7 @@
 // left out, and the change is posted to the form. The levels live in the
 // model, so a rebuilt editor shows them as they were left.
 
-#include "app/core_widgets/fields/functions/field_form.h"
-#include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/core_widgets/fields/widgets/field_rows_controller.h"
 #include "app/core_widgets/fields/models/multi_level_cascade_field_model.h"
 
 #include <QObject>
@@ -19,14 +18,11 @@
 
 namespace orvane::fields {
 
-class MultiLevelCascadeController : public QObject
+class MultiLevelCascadeController : public FieldRowsController
 {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(orvane::fields::FieldModelHandle *model READ model WRITE setModel NOTIFY modelChanged)
-    Q_PROPERTY(int index READ index WRITE setIndex NOTIFY modelChanged)
-    Q_PROPERTY(orvane::fields::FieldFormScope *scope READ scope WRITE setScope NOTIFY modelChanged)
     // One FieldModelHandle per level.
     Q_PROPERTY(QList<QObject *> levels READ levels NOTIFY levelsChanged)
 
@@ -34,12 +30,6 @@ public:
     explicit MultiLevelCascadeController(QObject *parent = nullptr);
     ~MultiLevelCascadeController() override;
 
-    FieldModelHandle *model() const { return m_handle; }
-    void setModel(FieldModelHandle *handle);
-    int index() const { return m_index; }
-    void setIndex(int index);
-    FieldFormScope *scope() const { return m_scope; }
-    void setScope(FieldFormScope *scope);
     QList<QObject *> levels() const { return m_levels; }
 
     // The row at `level` reported `value` (a picked option, or the empty map when cleared).
@@ -51,15 +41,11 @@ public:
     struct State;
 
 signals:
-    void modelChanged();
     void levelsChanged();
 
 private:
-    void build();
+    void build() override;
 
-    QPointer<FieldModelHandle> m_handle;
-    int m_index = 0;
-    QPointer<FieldFormScope> m_scope;
     std::shared_ptr<State> m_state;
     QList<QObject *> m_levels;
 };

@@ -30,24 +30,6 @@ QList<json::JsonValue> listOf(const json::Node &node)
     return node.items([](const json::Node &n) { return n.toValue(); });
 }
 
-// A copy of an object with one member set (replaced in place, else added last).
-json::JsonValue withMember(const json::JsonValue &object, std::string_view key, const QString &value)
-{
-    json::ObjectWriter out;
-    bool replaced = false;
-    object.node().forEachMember([&](std::string_view k, const json::Node &n) {
-        if (k == key) {
-            out.add(k, value);
-            replaced = true;
-        } else {
-            out.add(k, n.toValue());
-        }
-    });
-    if (!replaced)
-        out.add(key, value);
-    return std::move(out).build();
-}
-
 std::optional<QList<json::JsonValue>> optionsOf(const json::JsonValue &answer)
 {
     if (!answer.node().isObject())
@@ -153,7 +135,7 @@ std::optional<FieldItems> optionsWithIcons(const json::JsonValue &answer, const 
             const auto doc = html::HtmlDocument::parse(values.first().node().toText());
             const html::HtmlNode img = doc.root().selectFirst(u"img");
             if (img) {
-                out.append(FieldItem(withMember(option, "iconUrl", baseUrl + img.attribute(u"src").value_or(QString()))));
+                out.append(FieldItem(json::withMember(option, "iconUrl", json::JsonValue::fromText(baseUrl + img.attribute(u"src").value_or(QString())))));
                 continue;
             }
         }

@@ -113,6 +113,19 @@ QString redirectOrigin(const ApiResponse &response)
         .toString();
 }
 
+// The GET of a sign-in step: on the sign-in connection, without the stored
+// account's authorisation, with the step's own headers.
+GetOptions signInGet(HttpClient client, HeaderMap headers)
+{
+    GetOptions o;
+    o.className = kClassName;
+    o.httpClient = std::move(client);
+    o.isLogin = true;
+    o.sendAuthHeader = false;
+    o.headers = std::move(headers);
+    return o;
+}
+
 } // namespace
 
 HttpClient AuthenticateUser::client()
@@ -147,11 +160,7 @@ QCoro::Task<ServerInfoValidation> AuthenticateUser::validateURLServerInfo(QStrin
     signInClient() = fresh;
 
     auto outcome = std::make_shared<Outcome<ServerInfoValidation>>();
-    GetOptions o;
-    o.className = kClassName;
-    o.httpClient = fresh;
-    o.isLogin = true;
-    o.sendAuthHeader = false;
+    GetOptions o = signInGet(fresh, {});
     if (!cookie.isEmpty())
         o.headers.insert(u"Cookie"_s, cookie);
     o.onErrorCallbackFunction = throwingErrorCallback(outcome);
@@ -182,12 +191,7 @@ QCoro::Task<std::variant<bool, JiraUser>> AuthenticateUser::checkUserValidity(QS
 {
     using Result = std::variant<bool, JiraUser>;
     auto outcome = std::make_shared<Outcome<Result>>();
-    GetOptions o;
-    o.className = kClassName;
-    o.httpClient = client();
-    o.isLogin = true;
-    o.sendAuthHeader = false;
-    o.headers = headers;
+    GetOptions o = signInGet(client(), headers);
     o.onErrorCallbackFunction = throwingErrorCallback(outcome);
     auto onSuccess = [outcome](const QVariant &value) -> QVariant {
         const ApiResponse response = asResponse(value);
@@ -207,12 +211,7 @@ QCoro::Task<std::variant<bool, JiraUser>> AuthenticateUser::checkUserValidity(QS
 QCoro::Task<JiraUser> AuthenticateUser::authenticateUserSession(QString baseUrl, HeaderMap headers)
 {
     auto outcome = std::make_shared<Outcome<JiraUser>>();
-    GetOptions o;
-    o.className = kClassName;
-    o.httpClient = client();
-    o.isLogin = true;
-    o.sendAuthHeader = false;
-    o.headers = headers;
+    GetOptions o = signInGet(client(), headers);
     o.onErrorCallbackFunction = throwingErrorCallback(outcome);
     auto onSuccess = [outcome](const QVariant &value) -> QVariant {
         const ApiResponse response = asResponse(value);
@@ -233,12 +232,7 @@ QCoro::Task<CurrentUserInfo> AuthenticateUser::getUserViaAccountId(QString baseU
         bool notOk = false;
     };
     auto state = std::make_shared<State>();
-    GetOptions o;
-    o.className = kClassName;
-    o.httpClient = client();
-    o.isLogin = true;
-    o.sendAuthHeader = false;
-    o.headers = headers;
+    GetOptions o = signInGet(client(), headers);
     o.onErrorCallbackFunction = [state](const QVariant &value) -> QVariant {
         if (state->notOk)
             throw CallbackError(QString());

@@ -3,6 +3,7 @@
 #include "app/network/app_service/api_service.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/boards/boards_endpoints.h"
+#include "app/network/extensions/call_mapping/call_mapping.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,17 +19,6 @@ QString url(BoardsEndpoints value, std::optional<QString> issueId = std::nullopt
     return getStringRepresentation(value, currentBaseUrl(), issueId, query);
 }
 
-// The body of a routed reply as JSON, failing with the parse error's text.
-json::JsonValue parsedBody(const QVariant &value)
-{
-    if (value.metaType() != QMetaType::fromType<ApiResponse>())
-        throw CallbackError(u"Error "_s + valueText(value));
-    auto doc = json::JsonValue::parse(value.value<ApiResponse>().body);
-    if (doc.isLeft())
-        throw CallbackError(doc.leftValue().toString());
-    return doc.rightValue();
-}
-
 // GET with the list calls' error mapping (the failure's text).
 QCoro::Task<json::JsonValue> getParsed(QString target, QString className,
                                        QList<QPair<QString, QString>> query = {})
@@ -38,7 +28,7 @@ QCoro::Task<json::JsonValue> getParsed(QString target, QString className,
     options.onErrorCallbackFunction = ApiService::throwFailureText;
     options.queryParameters = std::move(query);
     const QVariant result = co_await ApiService::get(target, passOn, options);
-    co_return parsedBody(result);
+    co_return mapping::routedBody(result);
 }
 
 // The data reply: 200 or 201 parse; another status with a JSON object body
@@ -213,7 +203,7 @@ BoardsApiCalls::getBoardIssueTransitions(QString issueId)
                                                      options);
     if (result.metaType() != QMetaType::fromType<ApiResponse>())
         co_return std::nullopt;
-    const auto doc = parsedBody(result);
+    const auto doc = mapping::routedBody(result);
     QMap<QString, BoardIssueTransition> out;
     const json::Node node = doc.node();
     node.optList("transitions", [&](const json::Node &entry) {

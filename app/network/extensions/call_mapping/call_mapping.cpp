@@ -26,6 +26,16 @@ json::JsonValue bodyJson(const ApiResponse &response)
     return std::move(parsed).rightValue();
 }
 
+json::JsonValue routedBody(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<ApiResponse>())
+        throw CallbackError(u"Error "_s + valueText(value));
+    auto doc = json::JsonValue::parse(value.value<ApiResponse>().body);
+    if (doc.isLeft())
+        throw CallbackError(doc.leftValue().toString());
+    return doc.rightValue();
+}
+
 QCoro::Task<std::optional<ApiResponse>> getResponse(QString url, std::optional<QString> className, HeaderMap headers)
 {
     GetOptions options;

@@ -44,6 +44,11 @@ ResponseCallback returnArgument();
 // The body parsed as JSON; a body that is no JSON throws CallbackError naming the problem.
 json::JsonValue bodyJson(const ApiResponse &response);
 
+// The body of the response `value` holds, as JSON. Any other value throws
+// CallbackError with "Error " and the value's text; a body that is no JSON
+// throws it with the parse error's text.
+json::JsonValue routedBody(const QVariant &value);
+
 // The response the family resolved to, absent when it resolved to anything else.
 inline std::optional<ApiResponse> resolvedResponse(const QVariant &value) { return responseIn(value); }
 

@@ -3,6 +3,7 @@
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_service.h"
 #include "app/network/data_models/endpoint_url.h"
+#include "app/network/extensions/call_mapping/call_mapping.h"
 #include "app/network/extensions/element_connect/element_connect_endpoints.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,16 +13,6 @@ namespace orvane::network {
 namespace {
 
 QVariant elementConnectPassOn(const QVariant &value) { return value; }
-
-json::JsonValue elementConnectParsedBody(const QVariant &value)
-{
-    if (value.metaType() != QMetaType::fromType<ApiResponse>())
-        throw CallbackError(u"Error "_s + valueText(value));
-    auto doc = json::JsonValue::parse(value.value<ApiResponse>().body);
-    if (doc.isLeft())
-        throw CallbackError(doc.leftValue().toString());
-    return doc.rightValue();
-}
 
 } // namespace
 
@@ -47,7 +38,7 @@ ElementConnectApiCalls::getConfiguration(QString fieldKeys)
     options.className = u"HandleFieldsScreen"_s;
     const QVariant result = co_await ApiService::get(
         getStringPresentation(ElementConnectEndpoints::getConfiguration, currentBaseUrl(), args), elementConnectPassOn, options);
-    const auto body = elementConnectParsedBody(result);
+    const auto body = mapping::routedBody(result);
     co_return body.node().items(
         [](const json::Node &item) { return responses::configuration_model::ConfigurationModel::fromJson(item); });
 }
@@ -59,7 +50,7 @@ QCoro::Task<json::JsonValue> ElementConnectApiCalls::getOptions(json::JsonValue 
     const QVariant result = co_await ApiService::post(
         std::move(body), getStringPresentation(ElementConnectEndpoints::getOptions, currentBaseUrl()),
         [](const QVariant &) { return QVariant(QVariantMap{}); }, elementConnectPassOn, options);
-    const auto reply = elementConnectParsedBody(result);
+    const auto reply = mapping::routedBody(result);
     reply.node().expect(json::Kind::Object);
     co_return reply;
 }

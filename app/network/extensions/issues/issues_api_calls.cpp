@@ -3,6 +3,7 @@
 #include "app/network/app_service/api_service.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/data_models/environment_type.h"
+#include "app/network/extensions/call_mapping/call_mapping.h"
 #include "app/network/extensions/issues/issues_endpoints.h"
 
 #include <memory>
@@ -15,6 +16,8 @@ using responses::issue::IssueList;
 
 namespace {
 
+using mapping::responseIn;
+
 const QString kGoneMarker = u"StatusCode: 410"_s;
 
 QVariant issuesReturnArgument(const QVariant &value) { return value; }
@@ -25,21 +28,24 @@ void requireIssueKey(const QString &issueKey)
         throw CallbackError(u"Invalid issue key: "_s + issueKey);
 }
 
-std::optional<ApiResponse> responseIn(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<ApiResponse>())
-        return value.value<ApiResponse>();
-    if (value.metaType() == QMetaType::fromType<ApiFailure>())
-        return value.value<ApiFailure>().response;
-    return std::nullopt;
-}
-
 std::optional<json::JsonValue> jsonBody(const ApiResponse &response)
 {
     auto parsed = json::JsonValue::parse(response.body);
     if (parsed.isLeft())
         return std::nullopt;
     return std::move(parsed).rightValue();
+}
+
+// The body of the response `value` holds, when it is a JSON object.
+std::optional<json::JsonValue> objectBodyIn(const QVariant &value)
+{
+    const auto response = responseIn(value);
+    if (!response)
+        return std::nullopt;
+    auto parsed = jsonBody(*response);
+    if (!parsed || !parsed->node().isObject())
+        return std::nullopt;
+    return parsed;
 }
 
 QString valueAsText(const json::Node &node)
@@ -229,11 +235,8 @@ QCoro::Task<QString> IssuesApiCalls::getIssueTypeIcon(QString issueKey)
         return QVariant();
     };
     auto onSuccess = [icon](const QVariant &value) -> QVariant {
-        const auto response = responseIn(value);
-        if (!response)
-            return QVariant();
-        const auto parsed = jsonBody(*response);
-        if (!parsed || !parsed->node().isObject())
+        const auto parsed = objectBodyIn(value);
+        if (!parsed)
             return QVariant();
         try {
             const auto fields = parsed->node().optObject("fields", [](const json::Node &f) {
@@ -308,11 +311,8 @@ QCoro::Task<HistoryResponse> IssuesApiCalls::getHistoryOfIssue(QString issueKey)
     o.className = u"HistoryResponse"_s;
     o.onErrorCallbackFunction = [](const QVariant &) -> QVariant { return QVariant(); };
     auto onSuccess = [history](const QVariant &value) -> QVariant {
-        const auto response = responseIn(value);
-        if (!response)
-            return QVariant();
-        const auto parsed = jsonBody(*response);
-        if (!parsed || !parsed->node().isObject())
+        const auto parsed = objectBodyIn(value);
+        if (!parsed)
             return QVariant();
         try {
             *history = HistoryResponse::fromJson(parsed->node());

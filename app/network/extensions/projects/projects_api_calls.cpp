@@ -85,6 +85,13 @@ QCoro::Task<QVariant> raw(QString url, std::optional<QString> className)
     co_return co_await ApiService::get(url, &projectsReturnArgument, o);
 }
 
+// The issue types of a project's issue-type page ({"values": [...]}).
+QList<Issuetypes> projectIssueTypesOf(const json::JsonValue &body)
+{
+    body.node().expect(json::Kind::Object);
+    return body.node().optList("values", &Issuetypes::fromJson).value_or(QList<Issuetypes>{});
+}
+
 } // namespace
 
 QCoro::Task<QList<AllProjects>> ProjectsApiCalls::getProjects(QString className)
@@ -142,10 +149,7 @@ QCoro::Task<QList<Issuetypes>> ProjectsApiCalls::getProjectIssueTypes(QString pr
     co_return co_await readBody<QList<Issuetypes>>(
         getStringPresentation(ProjectsEndpoints::getProjectIssueTypes, currentBaseUrl(), std::nullopt, projectId),
         u"CreateScreenBloc"_s,
-        [](const json::JsonValue &body) {
-            body.node().expect(json::Kind::Object);
-            return body.node().optList("values", &Issuetypes::fromJson).value_or(QList<Issuetypes>{});
-        },
+        projectIssueTypesOf,
         QList<Issuetypes>{});
 }
 
@@ -155,10 +159,7 @@ QCoro::Task<std::optional<QList<Issuetypes>>> ProjectsApiCalls::tryProjectIssueT
         co_return co_await readBody<QList<Issuetypes>>(
             getStringPresentation(ProjectsEndpoints::getProjectIssueTypes, currentBaseUrl(), std::nullopt, projectId),
             u"CreateScreenBloc"_s,
-            [](const json::JsonValue &body) {
-                body.node().expect(json::Kind::Object);
-                return body.node().optList("values", &Issuetypes::fromJson).value_or(QList<Issuetypes>{});
-            },
+            projectIssueTypesOf,
             std::nullopt);
     } catch (const std::exception &) {
         co_return std::nullopt;

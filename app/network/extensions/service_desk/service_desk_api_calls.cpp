@@ -51,6 +51,21 @@ ApiResponse serviceDeskResponseOrFail(const QVariant &value)
     return value.value<ApiResponse>();
 }
 
+// The Cloud site's request types reply (an experimental API), absent when the
+// request failed.
+QCoro::Task<std::optional<ApiResponse>> serviceDeskCloudRequestTypesReply()
+{
+    GetOptions options;
+    options.className = u"CreateScreenBloc"_s;
+    options.headers.insert(u"x-experimentalapi"_s, u"opt-in"_s);
+    options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
+    const QVariant result = co_await ApiService::get(
+        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), serviceDeskPassOn, options);
+    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+        co_return std::nullopt;
+    co_return result.value<ApiResponse>();
+}
+
 } // namespace
 
 // ---- queues ----
@@ -127,30 +142,20 @@ ServiceDeskResult<QList<sd::RequestType>> RequestTypesApiCalls::getCloudRequestT
 
 QCoro::Task<std::optional<QList<sd::RequestType>>> RequestTypesApiCalls::getCloudRequestTypes()
 {
-    GetOptions options;
-    options.className = u"CreateScreenBloc"_s;
-    options.headers.insert(u"x-experimentalapi"_s, u"opt-in"_s);
-    options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
-    const QVariant result = co_await ApiService::get(
-        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), serviceDeskPassOn, options);
-    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+    const std::optional<ApiResponse> reply = co_await serviceDeskCloudRequestTypesReply();
+    if (!reply)
         co_return std::nullopt;
-    const auto body = serviceDeskParsedBody(result.value<ApiResponse>());
+    const auto body = serviceDeskParsedBody(*reply);
     co_return readRequestTypePage(body.node(), true);
 }
 
 QCoro::Task<std::optional<QList<json::JsonValue>>> RequestTypesApiCalls::getCloudRequestTypeMaps()
 {
-    GetOptions options;
-    options.className = u"CreateScreenBloc"_s;
-    options.headers.insert(u"x-experimentalapi"_s, u"opt-in"_s);
-    options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
-    const QVariant result = co_await ApiService::get(
-        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), serviceDeskPassOn, options);
-    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+    const std::optional<ApiResponse> reply = co_await serviceDeskCloudRequestTypesReply();
+    if (!reply)
         co_return std::nullopt;
     try {
-        const auto body = serviceDeskParsedBody(result.value<ApiResponse>());
+        const auto body = serviceDeskParsedBody(*reply);
         const json::Node page = body.node();
         page.expect(json::Kind::Object);
         co_return page.optList("values", [](const json::Node &item) {

@@ -5,6 +5,7 @@
 #include "app/network/app_service/current_user_key.h"
 #include "app/network/app_service/response_router.h"
 #include "app/network/data_models/endpoint_url.h"
+#include "app/network/extensions/call_mapping/call_mapping.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
 
 #include <QUrl>
@@ -160,17 +161,6 @@ json::JsonValue textList(const QList<QString> &items)
     return json::writeList(items, [](const QString &s) { return json::JsonValue::fromText(s); });
 }
 
-// The body of an accepted reply, failing with the failure's text otherwise.
-json::JsonValue acceptedBody(const QVariant &value)
-{
-    if (value.metaType() != QMetaType::fromType<ApiResponse>())
-        throw CallbackError(u"Error "_s + valueText(value));
-    auto doc = json::JsonValue::parse(value.value<ApiResponse>().body);
-    if (doc.isLeft())
-        throw CallbackError(doc.leftValue().toString());
-    return doc.rightValue();
-}
-
 std::optional<json::JsonValue> member(const json::JsonValue &body, std::string_view key)
 {
     if (!body.node().isObject())
@@ -324,7 +314,7 @@ QCoro::Task<std::optional<bool>> TempoApiCalls::getUerPermissionToLogWorkOnOther
         co_await sendTempo(Method::Get, siteTarget(withItems(u"/rest/api/2/mypermissions/"_s, u"issueKey"_s, issueKey,
                                                         u"permissions"_s, u"PROJECT_LOG_WORK_FOR_OTHERS"_s)),
                            u"Tempo Log Time"_s, {}, tempoPassOn, ApiService::throwFailureText);
-    const auto body = acceptedBody(result);
+    const auto body = mapping::routedBody(result);
     const auto permissions = member(body, "permissions");
     if (!permissions || !permissions->node().isObject())
         co_return std::nullopt;
@@ -347,7 +337,7 @@ QCoro::Task<std::optional<json::JsonValue>> TempoApiCalls::getAccountTempo(QStri
     const QString path = withItems(u"/rest/tempo-accounts/1/account/search"_s, u"tqlQuery"_s, tql, u"query"_s, searchText.trimmed(), u"limit"_s, u"15"_s, u"offset"_s, u"0"_s);
     const QVariant result = co_await sendTempo(Method::Get, siteTarget(path), u"BaseSearchBottomSheet"_s, {}, tempoPassOn,
                                                ApiService::throwFailureText);
-    co_return member(acceptedBody(result), "accounts");
+    co_return member(mapping::routedBody(result), "accounts");
 }
 
 QCoro::Task<std::optional<json::JsonValue>> TempoApiCalls::getTeamTempo(QString searchText)
@@ -356,7 +346,7 @@ QCoro::Task<std::optional<json::JsonValue>> TempoApiCalls::getTeamTempo(QString 
     t.headers.insert(u"Accept"_s, u"application/json, text/javascript, */*; q=0.01"_s);
     const QVariant result =
         co_await sendTempo(Method::Get, t, u"BaseSearchBottomSheet"_s, {}, tempoPassOn, ApiService::throwFailureText);
-    co_return member(acceptedBody(result), "objects");
+    co_return member(mapping::routedBody(result), "objects");
 }
 
 QCoro::Task<std::optional<json::JsonValue>> TempoApiCalls::getTempoFavoriteIssues()

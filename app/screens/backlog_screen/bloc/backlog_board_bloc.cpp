@@ -36,8 +36,6 @@ QString localized(const QString &key, const QString &fallback)
 
 // --- the lists model -----------------------------------------------------------
 
-int BacklogListsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lists.size()); }
-
 QVariant BacklogListsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -74,23 +72,9 @@ QHash<int, QByteArray> BacklogListsModel::roleNames() const
             {DateLineRole, "dateLine"}, {ActiveRole, "active"},       {IsSprintRole, "isSprint"}};
 }
 
-BoardCardsModel *BacklogListsModel::cardsAt(int list) const
-{
-    return list >= 0 && list < m_lists.size() ? m_lists.at(list).cards : nullptr;
-}
-
 void BacklogListsModel::setLists(QList<BacklogListData> lists)
 {
-    const QList<BacklogListData> old = m_lists;
-    beginResetModel();
-    m_lists = std::move(lists);
-    for (const BacklogListData &l : std::as_const(m_lists))
-        if (l.cards)
-            l.cards->setParent(this);
-    endResetModel();
-    for (const BacklogListData &l : old)
-        if (l.cards)
-            l.cards->deleteLater();
+    replaceLists(std::move(lists));
     Q_EMIT countChanged();
 }
 

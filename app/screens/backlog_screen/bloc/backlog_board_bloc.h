@@ -45,13 +45,11 @@ struct BacklogListData {
     BoardCardsModel *cards = nullptr;
 };
 
-class BacklogListsModel : public QAbstractListModel
+class BacklogListsModel : public board::CardListsModel<BacklogListData>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the backlog bloc")
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-    Q_PROPERTY(bool loading READ loading CONSTANT)
 public:
     enum Role {
         NameRole = Qt::UserRole + 1,
@@ -64,23 +62,13 @@ public:
         ActiveRole,
         IsSprintRole,
     };
-    using QAbstractListModel::QAbstractListModel;
+    using CardListsModel::CardListsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_lists.size()); }
-    bool loading() const { return false; }
     const QList<BacklogListData> &lists() const { return m_lists; }
-    BoardCardsModel *cardsAt(int list) const;
     void setLists(QList<BacklogListData> lists);
-
-Q_SIGNALS:
-    void countChanged();
-
-private:
-    QList<BacklogListData> m_lists;
 };
 
 // One quick filter chip of the backlog.

@@ -98,16 +98,11 @@ void BoardCardsModel::setCards(QList<BoardCardData> cards)
         Q_EMIT countChanged();
 }
 
-int BoardColumnsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
-
 QVariant BoardColumnsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const BoardColumnData &c = m_columns.at(index.row());
+    const BoardColumnData &c = m_lists.at(index.row());
     switch (role) {
     case NameRole:
         return c.name;
@@ -135,35 +130,17 @@ QHash<int, QByteArray> BoardColumnsModel::roleNames() const
             {ColumnIndexRole, "columnIndex"}};
 }
 
-BoardCardsModel *BoardColumnsModel::cardsAt(int column) const
-{
-    return column >= 0 && column < m_columns.size() ? m_columns.at(column).cards : nullptr;
-}
-
 void BoardColumnsModel::setColumns(QList<BoardColumnData> columns)
 {
-    const bool countChanges = columns.size() != m_columns.size();
-    beginResetModel();
-    QList<BoardColumnData> old = std::move(m_columns);
-    m_columns = std::move(columns);
-    for (BoardColumnData &c : m_columns) {
-        if (c.cards)
-            c.cards->setParent(this);
-    }
-    endResetModel();
-    for (const BoardColumnData &c : old) {
-        if (c.cards)
-            c.cards->deleteLater();
-    }
-    if (countChanges)
+    if (replaceLists(std::move(columns)))
         Q_EMIT countChanged();
 }
 
 void BoardColumnsModel::setDragLayout(bool dragging, const QStringList &targets, const QHash<QString, QString> &names,
                                       const QString &sourceStatusId)
 {
-    for (int i = 0; i < m_columns.size(); ++i) {
-        BoardColumnData &c = m_columns[i];
+    for (int i = 0; i < m_lists.size(); ++i) {
+        BoardColumnData &c = m_lists[i];
         QVariantList zones;
         if (dragging && !c.statusIds.contains(sourceStatusId)) {
             for (const QString &status : targets) {

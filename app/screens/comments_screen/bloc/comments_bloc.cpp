@@ -50,19 +50,9 @@ void logEvent(AnalyticsEventKey key)
         analytics->logEvent(key);
 }
 
-// Jira's "2024-01-02T10:00:00.000+0000" (also with "+01:00" or "Z").
 QDateTime parseCreated(const std::optional<QString> &created)
 {
-    QString text = created.value_or(QString());
-    if (text.size() >= 5) {
-        const QChar sign = text.at(text.size() - 5);
-        if ((sign == u'+' || sign == u'-') && !text.right(4).contains(u':'))
-            text.insert(text.size() - 2, u':');
-    }
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
-    return parsed;
+    return commentCreatedTime(created.value_or(QString()));
 }
 
 bool allInternal(const CommentList &comment)
@@ -91,6 +81,20 @@ QVariantMap editModeMap(const EditModeModel &m)
 }
 
 } // namespace
+
+QDateTime commentCreatedTime(const QString &created)
+{
+    QString text = created;
+    if (text.size() >= 5) {
+        const QChar sign = text.at(text.size() - 5);
+        if ((sign == u'+' || sign == u'-') && !text.right(4).contains(u':'))
+            text.insert(text.size() - 2, u':');
+    }
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, Qt::ISODate);
+    return parsed;
+}
 
 CommentsLoaded CommentsLoaded::copyWith(std::optional<EditModeModel> model, bool editing, int newRevision) const
 {

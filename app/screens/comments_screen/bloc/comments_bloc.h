@@ -13,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -24,6 +25,11 @@
 namespace orvane::comments {
 
 using CommentList = responses::comment_list::CommentList;
+
+// The moment of a comment's "created" text: Jira's
+// "2024-01-02T10:00:00.000+0000" (also with "+01:00" or "Z"); invalid when
+// the text is none of these.
+QDateTime commentCreatedTime(const QString &created);
 
 struct EditModeModel {
     QString renderedBody;

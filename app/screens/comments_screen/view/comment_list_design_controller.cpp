@@ -9,9 +9,9 @@
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
 #include "app/main/bloc_registry.h"
-#include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/app_util/rich_text/html_to_markdown.h"
+#include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/screens/issue_details_screen/view/issue_fields/text_field_controller.h"
 
 #include <QDir>
@@ -85,16 +85,7 @@ QString CommentListDesignController::truncateString(const QString &text)
 
 QDateTime CommentListDesignController::parseCreated(const QString &created)
 {
-    QString text = created;
-    if (text.size() >= 5) {
-        const QChar sign = text.at(text.size() - 5);
-        if ((sign == u'+' || sign == u'-') && !text.right(4).contains(u':'))
-            text.insert(text.size() - 2, u':');
-    }
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        parsed = QDateTime::fromString(text, Qt::ISODate);
-    return parsed;
+    return commentCreatedTime(created);
 }
 
 QString CommentListDesignController::relativeDate() const

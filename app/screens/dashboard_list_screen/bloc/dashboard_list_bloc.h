@@ -55,33 +55,28 @@ struct DashboardListError {
 using DashboardListState =
     std::variant<DashboardListLoading, DashboardListLoaded, DashboardAddRemoveFavorite, DashboardListError>;
 
-class DashboardRowsModel : public app_util::PlainRowsModel
+struct DashboardRow {
+    QString section; // "favorites" or "allDashboards"
+    QString id;
+    QString name;
+    QString viewUrl;
+    bool isFavourite = false;
+    bool isBusy = false;
+    friend bool operator==(const DashboardRow &, const DashboardRow &) = default;
+};
+
+class DashboardRowsModel : public app_util::PlainRowsOf<DashboardRow>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by DashboardListBloc")
 public:
-    struct Row {
-        QString section; // "favorites" or "allDashboards"
-        QString id;
-        QString name;
-        QString viewUrl;
-        bool isFavourite = false;
-        bool isBusy = false;
-        friend bool operator==(const Row &, const Row &) = default;
-    };
+    using Row = DashboardRow;
     enum Role { SectionRole = Qt::UserRole + 1, IdRole, NameRole, ViewUrlRole, IsFavouriteRole, IsBusyRole };
-    using PlainRowsModel::PlainRowsModel;
+    using PlainRowsOf::PlainRowsOf;
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
-    const QList<Row> &rows() const { return m_rows; }
-
-private:
-    QList<Row> m_rows;
 };
 
 class DashboardListBloc : public bloc::Bloc<DashboardListEvent, DashboardListState>

@@ -109,7 +109,7 @@ QVariant FilterRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row &r = m_rows.at(index.row());
+    const Row &r = rows().at(index.row());
     switch (role) {
     case SectionRole: return r.section;
     case NameRole: return r.name;

@@ -66,27 +66,29 @@ struct BuiltInFilter {
 };
 const QList<BuiltInFilter> &builtInFilters();
 
+struct FilterRow {
+    QString section;
+    QString name;
+    QString jql;
+    QString filterId;
+    QString svgIcon;
+    QString iconPath;
+    QString ownerAvatar;
+    bool isEditable = false;
+    bool isFav = false;
+    bool isFavEnabled = false;
+    bool isLoading = false;
+    friend bool operator==(const FilterRow &, const FilterRow &) = default;
+};
+
 // The rows of the filter page, section by section ("default", "favorites", "others").
-class FilterRowsModel : public app_util::PlainRowsModel
+class FilterRowsModel : public app_util::PlainRowsOf<FilterRow>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by FilterBloc")
 public:
-    struct Row {
-        QString section;
-        QString name;
-        QString jql;
-        QString filterId;
-        QString svgIcon;
-        QString iconPath;
-        QString ownerAvatar;
-        bool isEditable = false;
-        bool isFav = false;
-        bool isFavEnabled = false;
-        bool isLoading = false;
-        friend bool operator==(const Row &, const Row &) = default;
-    };
+    using Row = FilterRow;
     enum Role {
         SectionRole = Qt::UserRole + 1,
         NameRole,
@@ -100,17 +102,10 @@ public:
         IsFavEnabledRole,
         IsLoadingRole,
     };
-    using PlainRowsModel::PlainRowsModel;
+    using PlainRowsOf::PlainRowsOf;
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
-    const QList<Row> &rows() const { return m_rows; }
-
-private:
-    QList<Row> m_rows;
 };
 
 class FilterBloc : public bloc::Bloc<FilterEvent, FilterState>

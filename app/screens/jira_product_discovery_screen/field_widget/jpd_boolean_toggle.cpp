@@ -14,28 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::jpd_screen {
 
-namespace {
-
-json::JsonValue jpdBooleanToggleWithMember(const json::JsonValue &fields, const QString &key, const json::JsonValue &value)
-{
-    json::ObjectWriter out;
-    bool replaced = false;
-    const std::string wanted = key.toStdString();
-    fields.node().forEachMember([&](std::string_view name, const json::Node &member) {
-        if (name == wanted) {
-            out.add(name, value);
-            replaced = true;
-        } else {
-            out.add(name, member.toValue());
-        }
-    });
-    if (!replaced)
-        out.add(wanted, value);
-    return std::move(out).build();
-}
-
-} // namespace
-
 int tickValueOf(const QVariant &value)
 {
     bool ok = false;
@@ -54,7 +32,7 @@ void replaceCardValue(JpdBoardState &board, const QString &ideaKey, const Projec
     for (auto *list : {&board.allIdeas, &board.ideas})
         for (auto &idea : *list)
             if (idea.key == ideaKey && idea.fields)
-                idea.fields = jpdBooleanToggleWithMember(*idea.fields, key, value);
+                idea.fields = json::withMember(*idea.fields, key.toStdString(), value);
     CardPtr old, fresh;
     for (const CardPtr &card : std::as_const(board.searchedCards))
         if (card && !card->entries.isEmpty() && card->entries.first().ideaKey == ideaKey) {

@@ -160,6 +160,33 @@ QString textOf(const QString &key, const QString &fallback)
 
 QString dayLabel(int weekday) { return textOf(TW::dayLabelKey(weekday), TW::dayLabelFallback(weekday)); }
 
+// A day of the schedule as the week views read it, with no worklogs or plans
+// yet; `actualDate` is the day's start in the form its view wants.
+QVariantMap timesheetWeekLoaderDay(const QVariantMap &entry, QDate d, const QLocale &locale, const QVariant &actualDate)
+{
+    return QVariantMap{{u"day"_s, dayLabel(d.dayOfWeek())},
+                       {u"dateFormatted"_s, TW::dayKey(d)},
+                       {u"timeSpent"_s, qint64(0)},
+                       {u"issues"_s, QVariantList()},
+                       {u"date"_s, locale.toString(d, u"dd.MM"_s)},
+                       {u"actualDate"_s, actualDate},
+                       {u"plans"_s, QVariantList()},
+                       {u"openDay"_s, entry.value(u"openDay"_s)},
+                       {u"requiredSeconds"_s, integerOf(entry.value(u"requiredSeconds"_s))},
+                       {u"type"_s, entry.value(u"type"_s)}};
+}
+
+// Puts a worklog under its day: among the day's issues, its time added to the day's.
+void timesheetWeekLoaderAddWorklog(QVariant &day, const QVariantMap &item)
+{
+    QVariantMap map = day.toMap();
+    QVariantList issues = map.value(u"issues"_s).toList();
+    issues.append(item);
+    map.insert(u"issues"_s, issues);
+    map.insert(u"timeSpent"_s, integerOf(map.value(u"timeSpent"_s)) + integerOf(item.value(u"timeSpentSeconds"_s)));
+    day = map;
+}
+
 QDateTime localStart(const QString &text)
 {
     QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -502,16 +529,7 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
             if (!d.isValid())
                 throw LoadFailed{u"a schedule day without a date"_s};
             byDay.insert(TW::dayKey(d), int(days.size()));
-            days.append(QVariantMap{{u"day"_s, dayLabel(d.dayOfWeek())},
-                                    {u"dateFormatted"_s, TW::dayKey(d)},
-                                    {u"timeSpent"_s, qint64(0)},
-                                    {u"issues"_s, QVariantList()},
-                                    {u"date"_s, tempo.toString(d, u"dd.MM"_s)},
-                                    {u"actualDate"_s, d.startOfDay().toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s)},
-                                    {u"plans"_s, QVariantList()},
-                                    {u"openDay"_s, entry.value(u"openDay"_s)},
-                                    {u"requiredSeconds"_s, integerOf(entry.value(u"requiredSeconds"_s))},
-                                    {u"type"_s, entry.value(u"type"_s)}});
+            days.append(timesheetWeekLoaderDay(entry, d, tempo, d.startOfDay().toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s)));
         }
 
         // 4. The worklogs under their day.
@@ -529,12 +547,7 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
                 throw LoadFailed{u"a worklog outside the schedule"_s};
             if (!cloud)
                 item.insert(u"issue"_s, timesheetWeekLoaderNormalisedIssue(item.value(u"issue"_s), acc));
-            QVariantMap day = days.at(*at).toMap();
-            QVariantList issues = day.value(u"issues"_s).toList();
-            issues.append(item);
-            day.insert(u"issues"_s, issues);
-            day.insert(u"timeSpent"_s, integerOf(day.value(u"timeSpent"_s)) + integerOf(item.value(u"timeSpentSeconds"_s)));
-            days[*at] = day;
+            timesheetWeekLoaderAddWorklog(days[*at], item);
         }
 
         // 5. The plans under their first day.
@@ -811,16 +824,7 @@ QCoro::Task<> TimesheetWeekLoader::loadSheet(bool isInit)
             const QDate d = TW::dayOfDateText(entry.value(u"date"_s).toString());
             if (!d.isValid())
                 throw LoadFailed{u"a schedule day without a date"_s};
-            days.append(QVariantMap{{u"day"_s, dayLabel(d.dayOfWeek())},
-                                    {u"dateFormatted"_s, TW::dayKey(d)},
-                                    {u"timeSpent"_s, qint64(0)},
-                                    {u"issues"_s, QVariantList()},
-                                    {u"date"_s, locale.toString(d, u"dd.MM"_s)},
-                                    {u"actualDate"_s, d.startOfDay()},
-                                    {u"plans"_s, QVariantList()},
-                                    {u"openDay"_s, entry.value(u"openDay"_s)},
-                                    {u"requiredSeconds"_s, integerOf(entry.value(u"requiredSeconds"_s))},
-                                    {u"type"_s, entry.value(u"type"_s)}});
+            days.append(timesheetWeekLoaderDay(entry, d, locale, d.startOfDay()));
         }
 
         const TempoApiCalls::Reply worklogs = co_await TempoApiCalls::getTempoTimeSheets(from, to);
@@ -841,12 +845,7 @@ QCoro::Task<> TimesheetWeekLoader::loadSheet(bool isInit)
                 throw LoadFailed{u"a worklog on a day outside the schedule"_s};
             if (!cloud)
                 item.insert(u"issue"_s, timesheetWeekLoaderNormalisedIssue(item.value(u"issue"_s), acc));
-            QVariantMap day = days.at(at).toMap();
-            QVariantList issues = day.value(u"issues"_s).toList();
-            issues.append(item);
-            day.insert(u"issues"_s, issues);
-            day.insert(u"timeSpent"_s, integerOf(day.value(u"timeSpent"_s)) + integerOf(item.value(u"timeSpentSeconds"_s)));
-            days[at] = day;
+            timesheetWeekLoaderAddWorklog(days[at], item);
         }
 
         qint64 logged = 0;

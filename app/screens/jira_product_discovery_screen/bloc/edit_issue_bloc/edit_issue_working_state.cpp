@@ -451,24 +451,6 @@ json::JsonValue EditIssueWorkingState::updateBody() const
 
 namespace {
 
-json::JsonValue withMember(const json::JsonValue &fields, const QString &key, const json::JsonValue &value)
-{
-    json::ObjectWriter out;
-    bool replaced = false;
-    const std::string wanted = key.toStdString();
-    fields.node().forEachMember([&](std::string_view name, const json::Node &member) {
-        if (name == wanted) {
-            out.add(name, value);
-            replaced = true;
-        } else {
-            out.add(name, member.toValue());
-        }
-    });
-    if (!replaced)
-        out.add(wanted, value);
-    return std::move(out).build();
-}
-
 void replaceCard(QList<CardPtr> &cards, const QString &ideaKey, const QString &fieldKey,
                  const std::optional<json::JsonValue> &value, QHash<const JpdCard *, CardPtr> &made)
 {
@@ -510,7 +492,7 @@ void writeBackFieldValue(JpdBoardState &board, const QString &ideaKey, const Pro
     for (auto *list : {&board.allIdeas, &board.ideas})
         for (auto &idea : *list)
             if (idea.key == ideaKey && idea.fields)
-                idea.fields = withMember(*idea.fields, key, written);
+                idea.fields = json::withMember(*idea.fields, key.toStdString(), written);
     QHash<const JpdCard *, CardPtr> made;
     // A card built again from the idea shows the value also where the idea
     // had none before; the entry alone is replaced when that fails.

@@ -17,26 +17,6 @@ using network::JpdApiCalls;
 
 namespace {
 
-// The idea's fields object with `key` set to `value` (added at the end when
-// the idea had no value for it).
-json::JsonValue withField(const json::JsonValue &fields, const QString &key, const json::JsonValue &value)
-{
-    json::ObjectWriter out;
-    bool replaced = false;
-    const std::string wanted = key.toStdString();
-    fields.node().forEachMember([&](std::string_view name, const json::Node &member) {
-        if (name == wanted) {
-            out.add(name, value);
-            replaced = true;
-        } else {
-            out.add(name, member.toValue());
-        }
-    });
-    if (!replaced)
-        out.add(wanted, value);
-    return std::move(out).build();
-}
-
 // What Jira said about a failed gateway request.
 QString gatewayFailureText(const std::optional<network::ApiResponse> &response, const QString &fallback)
 {
@@ -115,7 +95,7 @@ void markIdea(JpdBoardState &board, const QString &ideaKey, const QString &archi
     for (auto &i : board.allIdeas) {
         if (i.key != ideaKey || !i.fields)
             continue;
-        i.fields = withField(*i.fields, archivedKey, value);
+        i.fields = json::withMember(*i.fields, archivedKey.toStdString(), value);
         break;
     }
 }

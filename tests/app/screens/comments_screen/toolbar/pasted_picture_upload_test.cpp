@@ -33,7 +33,20 @@ namespace {
 
 const QString kUploadPath = u"/rest/api/2/issue/DEMO-1/attachments"_s;
 
-class PastedPictureUploadTest : public FakeSiteTest
+// A fake site that counts the attachment uploads it was sent.
+class UploadSiteTest : public FakeSiteTest
+{
+protected:
+    int uploads() const
+    {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"POST"_s && r.path == kUploadPath;
+        return n;
+    }
+};
+
+class PastedPictureUploadTest : public UploadSiteTest
 {
 protected:
     void SetUp() override
@@ -53,13 +66,6 @@ protected:
     {
         CommentToolbarPageController::setToastSinkForTests({});
         FakeSiteTest::TearDown();
-    }
-    int uploads() const
-    {
-        int n = 0;
-        for (const auto &r : jira.requests())
-            n += r.method == u"POST"_s && r.path == kUploadPath;
-        return n;
     }
 
     RichTextController controller;
@@ -127,7 +133,7 @@ public:
     void relayout() override {}
 };
 
-class FieldPasteTest : public FakeSiteTest
+class FieldPasteTest : public UploadSiteTest
 {
 protected:
     void SetUp() override
@@ -142,13 +148,7 @@ protected:
         rich_text::editor::MyQuillEditorState::setMessageSinkForTests({});
         FakeSiteTest::TearDown();
     }
-    int uploads() const
-    {
-        int n = 0;
-        for (const auto &r : jira.requests())
-            n += r.method == u"POST"_s && r.path == kUploadPath;
-        return n;
-    }
+
     QImage picture;
     QStringList messages;
 };
