@@ -46,7 +46,18 @@ Item {
         id: homeRoute
         Item {
             objectName: "homeRoute"
+            // The input the screen shown holds (see AppHome).
+            function holdsChanges() {
+                const shown = homeScreen.item
+                return shown !== null && typeof shown.holdsChanges === "function" && shown.holdsChanges() === true
+            }
+            function discardChanges() {
+                const shown = homeScreen.item
+                if (shown !== null && typeof shown.discardChanges === "function")
+                    shown.discardChanges()
+            }
             Loader {
+                id: homeScreen
                 anchors.fill: parent
                 sourceComponent: DatabaseKeyGate.state === "unavailable" ? keyStoreUnavailable
                                  : mainApp.appStateKind === "AppStateInitial" ? splash : appHome

@@ -37,6 +37,20 @@ EscapeKeyRule *escapeRule(AppNavigator *navigator)
     return rule;
 }
 
+// The page the view started with (pushed by the view itself, so no route's):
+// the home of the signed-in app, whose panes may hold input too.
+QQuickItem *startPage(QQuickItem *stack, const QList<NavigatorRoute *> &routes)
+{
+    if (!stack || stack->property("depth").toInt() < 1)
+        return nullptr;
+    QQuickItem *first = nullptr;
+    QMetaObject::invokeMethod(stack, "get", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+    for (const NavigatorRoute *route : routes)
+        if (first && route->item() == first)
+            return nullptr;
+    return first;
+}
+
 } // namespace
 
 NavigatorRoute::NavigatorRoute(Kind kind, QUrl source, QObject *parent)
@@ -413,7 +427,7 @@ bool AppNavigator::holdsChanges() const
         if (route && pageHoldsChanges(pageOf(route)))
             return true;
     }
-    return false;
+    return pageHoldsChanges(startPage(m_stack, routes()));
 }
 
 bool AppNavigator::canLeave(NavigatorRoute *route) const
@@ -454,6 +468,37 @@ bool AppNavigator::requestClose(QObject *routeOrItem)
             leave(asked);
     });
     return true;
+}
+
+QCoro::Task<bool> AppNavigator::askToDiscard(QPointer<QQuickItem> page)
+{
+    static QPointer<NavigatorRoute> asking;
+    AppNavigator *navigator = instance();
+    const bool holds = page ? pageHoldsChanges(page) : navigator->holdsChanges();
+    if (!holds)
+        co_return true;
+    if (asking)
+        co_return false;
+    asking = navigator->showOverlayRoute(kDiscardDialog);
+    if (!asking)
+        co_return false; // nothing is dropped unasked
+    const QVariant answer = co_await NavigatorRoute::awaitResult(asking);
+    asking = nullptr;
+    if (answer.toString() != u"discard"_s)
+        co_return false;
+    QList<QPointer<QQuickItem>> holders;
+    if (page)
+        holders.append(page);
+    else {
+        AppNavigator *now = instance();
+        for (NavigatorRoute *route : now->routes())
+            holders.append(pageOf(route));
+        holders.append(startPage(now->m_stack, now->routes()));
+    }
+    for (const QPointer<QQuickItem> &holder : std::as_const(holders))
+        if (holder && pageHoldsChanges(holder) && holder->metaObject()->indexOfMethod("discardChanges()") >= 0)
+            QMetaObject::invokeMethod(holder, "discardChanges", Qt::DirectConnection);
+    co_return true;
 }
 
 void AppNavigator::leave(NavigatorRoute *route)

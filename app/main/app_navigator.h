@@ -137,6 +137,12 @@ public:
     Q_INVOKABLE bool requestClose(QObject *routeOrItem);
     // Whether any route's page holds unsaved input.
     Q_INVOKABLE bool holdsChanges() const;
+    // Before a step that drops the input of every page (signing out,
+    // switching the account) or of `page` alone (another issue picked beside
+    // it): true at once when none is held; otherwise the discard dialog asks,
+    // and on "ok" the pages drop their input and it is true. False on cancel,
+    // when the dialog cannot be shown, or while it is open for another step.
+    static QCoro::Task<bool> askToDiscard(QPointer<QQuickItem> page = {});
     // The page a route shows: a dialog frame's content, else its item.
     static QQuickItem *pageOf(const NavigatorRoute *route);
     static bool pageHoldsChanges(QQuickItem *page);

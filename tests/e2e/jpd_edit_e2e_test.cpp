@@ -276,6 +276,13 @@ TEST_F(JpdEditE2eTest, aCardsLabelsAreEditedInTheSheetAndTheBoardShowsTheSavedVa
     ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
     settle();
     ASSERT_TRUE(d.find(u"jpdEditIssueSheet"_s));
+    // Escape asks the same.
+    d.pressKey(Qt::Key_Escape);
+    d.waitFor(u"editDiscardDialog"_s, 5000);
+    d.click(u"editDiscardCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+    settle();
+    ASSERT_TRUE(d.find(u"jpdEditIssueSheet"_s));
 
     const int before = int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size());
     d.click(u"jpdEditIssueDone"_s);

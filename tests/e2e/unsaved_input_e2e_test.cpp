@@ -3,8 +3,9 @@
 // ("cancel" keeps it, "ok" drops it) and closes at once when it holds none;
 // Escape leaves the create success dialog open, so the issue is sent once; a
 // refused work log keeps every field; Escape on the watchers dialog hands its
-// list back; a comment draft survives picking another issue, and a refused
-// comment edit opens again with the text typed.
+// list back; picking another issue beside a comment typed and not sent asks,
+// and so does signing out; a refused comment edit opens again with the text
+// typed.
 
 #include "app/main/app_navigator.h"
 #include "app/update_manager/update_manager.h"
@@ -287,37 +288,49 @@ TEST_P(UnsavedInputIssueE2eTest, aRefusedWorkLogKeepsEveryFieldAndEscapeAsks)
 INSTANTIATE_TEST_SUITE_P(Shapes, UnsavedInputIssueE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
                          shapeName);
 
-// On the home screen's two panes (Data Center): a comment typed for DEMO-2 is
-// there again after DEMO-1 was picked and DEMO-2 again; an edit of a comment
-// the site refuses opens again with the text typed.
-TEST_F(UnsavedInputE2eTest, dataCenterCommentDraftSurvivesSwitchingIssuesAndARefusedEditKeepsItsText)
+// On the home screen's two panes (Data Center): while a comment typed for
+// DEMO-2 waits unsent, picking DEMO-1 asks; "cancel" keeps DEMO-2 and the
+// text, "ok" drops it and shows DEMO-1. An edit of a comment the site
+// refuses opens again with the text typed, and picking another issue asks
+// about it too. Signing out asks the same while the text waits.
+class TwoPaneInputE2eTest : public UnsavedInputE2eTest
 {
-    fake::Route refused =
-        fake::Route::json(u"PUT"_s, u"/rest/api/2/issue/DEMO-2/comment/10400"_s, 403, R"({"errorMessages":["No"]})");
-    dataCenter.jira().setRoutes(QList{refused} + dataCenter.routes());
-    profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
-    app.start();
-    app.view()->resize(1280, 800);
-    E2eDriver &d = app.driver();
-    d.waitFor(u"issueCard_DEMO-2"_s, 20000);
-    d.waitUntil([] { return false; }, 800);
-
-    auto showComments = [&](const QString &issue) {
+protected:
+    E2eDriver &startTwoPanes(const QList<fake::Route> &routes = {})
+    {
+        if (!routes.isEmpty())
+            dataCenter.jira().setRoutes(routes + dataCenter.routes());
+        profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
+        app.start();
+        app.view()->resize(1280, 800);
+        E2eDriver &d = app.driver();
+        d.waitFor(u"issueCard_DEMO-2"_s, 20000);
+        d.waitUntil([] { return false; }, 800);
+        return d;
+    }
+    bool showsIssue(E2eDriver &d, const QString &issue)
+    {
+        return d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue; }, 20000);
+    }
+    QQuickItem *showComments(E2eDriver &d, const QString &issue)
+    {
         d.click(u"issueCard_"_s + issue);
-        EXPECT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue; }, 20000));
+        EXPECT_TRUE(showsIssue(d, issue));
         d.waitUntil([] { return false; }, 500);
         d.click(u"tab1"_s);
         return d.waitFor(u"commentComposer"_s, 15000);
-    };
-    auto editorText = [](QQuickItem *root) {
+    }
+    static QString editorText(QQuickItem *root)
+    {
         QQuickItem *edit = descendant(root, u"quillTextEdit"_s);
         QString text;
         if (edit)
             QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0),
                                       Q_ARG(int, edit->property("length").toInt()));
         return text;
-    };
-    auto typeInto = [&](QQuickItem *root, const QString &text) {
+    }
+    void typeInto(E2eDriver &d, QQuickItem *root, const QString &text)
+    {
         QQuickItem *edit = descendant(root, u"quillTextEdit"_s);
         ASSERT_NE(edit, nullptr);
         edit->forceActiveFocus(Qt::MouseFocusReason);
@@ -325,19 +338,40 @@ TEST_F(UnsavedInputE2eTest, dataCenterCommentDraftSurvivesSwitchingIssuesAndARef
         for (const QChar c : text)
             QTest::keyClick(app.view(), char(c.unicode()));
         d.waitUntil([] { return false; }, 300);
-    };
+    }
+    // A tap on the card asks; the answer is given with `button`.
+    void pickAndAnswer(E2eDriver &d, const QString &issue, const QString &button)
+    {
+        d.click(u"issueCard_"_s + issue);
+        d.waitForScreen(u"editDiscardDialog"_s, 5000);
+        EXPECT_EQ(d.text(u"editDiscardMessage"_s), u"Discard all changes?"_s);
+        d.click(button);
+        EXPECT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+        d.waitUntil([] { return false; }, 500);
+    }
+};
 
-    QQuickItem *composer = showComments(u"DEMO-2"_s);
+TEST_F(TwoPaneInputE2eTest, dataCenterPickingAnotherIssueAsksWhileACommentWaitsAndARefusedEditKeepsItsText)
+{
+    fake::Route refused =
+        fake::Route::json(u"PUT"_s, u"/rest/api/2/issue/DEMO-2/comment/10400"_s, 403, R"({"errorMessages":["No"]})");
+    E2eDriver &d = startTwoPanes({refused});
+
+    QQuickItem *composer = showComments(d, u"DEMO-2"_s);
     d.waitFor(u"comment_10400"_s, 15000);
-    typeInto(composer, u"Half a thought"_s);
+    typeInto(d, composer, u"Half a thought"_s);
     EXPECT_TRUE(editorText(composer).contains(u"Half a thought"_s));
 
-    composer = showComments(u"DEMO-1"_s);
-    EXPECT_FALSE(editorText(composer).contains(u"Half a thought"_s)) << "the draft is DEMO-2's";
-    composer = showComments(u"DEMO-2"_s);
-    EXPECT_TRUE(d.waitUntil([&] { return editorText(d.find(u"commentComposer"_s)).contains(u"Half a thought"_s); }, 5000))
-        << editorText(d.find(u"commentComposer"_s)).toStdString();
+    pickAndAnswer(d, u"DEMO-1"_s, u"editDiscardCancel"_s);
+    EXPECT_EQ(d.text(u"issueTitle"_s), u"DEMO-2"_s) << "cancel keeps the selection";
+    EXPECT_TRUE(editorText(d.find(u"commentComposer"_s)).contains(u"Half a thought"_s));
     d.saveScreenshot(u"draft_kept"_s);
+
+    pickAndAnswer(d, u"DEMO-1"_s, u"editDiscardOk"_s);
+    EXPECT_TRUE(showsIssue(d, u"DEMO-1"_s));
+    composer = showComments(d, u"DEMO-2"_s);
+    d.waitUntil([] { return false; }, 500);
+    EXPECT_FALSE(editorText(composer).contains(u"Half a thought"_s)) << "ok dropped the draft";
 
     // Edit the older comment; the site refuses the edit.
     QQuickItem *older = d.waitFor(u"comment_10400"_s, 15000);
@@ -345,7 +379,7 @@ TEST_F(UnsavedInputE2eTest, dataCenterCommentDraftSurvivesSwitchingIssuesAndARef
     QMetaObject::invokeMethod(d.waitFor(u"commentMenuEdit"_s, 5000), "triggered");
     QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
     d.waitUntil([] { return false; }, 500);
-    typeInto(editScreen, u"Edited: "_s);
+    typeInto(d, editScreen, u"Edited: "_s);
     QMetaObject::invokeMethod(descendant(editScreen, u"toolbarSave"_s), "clicked");
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : dataCenter.jira().requests())
@@ -357,4 +391,41 @@ TEST_F(UnsavedInputE2eTest, dataCenterCommentDraftSurvivesSwitchingIssuesAndARef
     editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
     EXPECT_TRUE(editorText(editScreen).startsWith(u"Edited: "_s)) << editorText(editScreen).toStdString();
     d.saveScreenshot(u"refused_edit_kept"_s);
+
+    // The refused edit is input too: picking DEMO-1 asks, "cancel" keeps it.
+    pickAndAnswer(d, u"DEMO-1"_s, u"editDiscardCancel"_s);
+    EXPECT_EQ(d.text(u"issueTitle"_s), u"DEMO-2"_s);
+    editScreen = d.find(u"editCommentScreen"_s);
+    ASSERT_TRUE(editScreen);
+    EXPECT_TRUE(editorText(editScreen).startsWith(u"Edited: "_s));
+}
+
+TEST_F(TwoPaneInputE2eTest, dataCenterSigningOutAsksWhileACommentWaits)
+{
+    E2eDriver &d = startTwoPanes();
+    QQuickItem *composer = showComments(d, u"DEMO-2"_s);
+    typeInto(d, composer, u"Half a thought"_s);
+
+    auto signOut = [&] {
+        d.click(u"railSettings"_s);
+        d.waitFor(u"signOutRow"_s, 10000);
+        d.click(u"signOutRow"_s);
+        d.waitFor(u"confirmOk"_s, 5000);
+        d.click(u"confirmOk"_s);
+        d.waitForScreen(u"editDiscardDialog"_s, 5000);
+        EXPECT_EQ(d.text(u"editDiscardMessage"_s), u"Discard all changes?"_s);
+    };
+    signOut();
+    d.saveScreenshot(u"sign_out_asks"_s);
+    d.click(u"editDiscardCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+    d.waitUntil([] { return false; }, 500);
+    ASSERT_TRUE(d.find(u"homeScreen"_s)) << "cancel keeps the account signed in";
+    d.click(u"railHome"_s);
+    d.waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(editorText(d.find(u"commentComposer"_s)).contains(u"Half a thought"_s));
+
+    signOut();
+    d.click(u"editDiscardOk"_s);
+    EXPECT_TRUE(d.waitGone(u"homeScreen"_s, 20000)) << "ok signs out";
 }

@@ -340,3 +340,47 @@ TEST(AppNavigator, closingTheWindowAsksWhileAPageHoldsUnsavedInput)
     ASSERT_TRUE(waitUntil([] { return window_manager::DesktopWindowManager::isClosing(); }));
     window_manager::DesktopWindowManager::resetCloseState();
 }
+
+// Signing out, switching the account or picking another issue beside a pane
+// asks the same question first: "cancel" keeps every page and its input; "ok"
+// has the pages drop it and the step goes on; nothing unsaved asks nothing.
+TEST(AppNavigator, aStepThatDropsInputAsksFirst)
+{
+    NavigatorHarness h;
+    Pending<QVariant> held(h.navigator()->push(testPage(u"InputPage.qml"_s), {{u"unsaved"_s, true}}));
+    ASSERT_TRUE(h.waitForItem(u"inputField"_s));
+    ASSERT_TRUE(h.waitIdle());
+    QPointer<QQuickItem> page(h.item(u"inputPage"_s));
+
+    for (const bool onePage : {false, true}) {
+        SCOPED_TRACE(onePage ? "the input of one page" : "the input of every page");
+        const QPointer<QQuickItem> asked = onePage ? page : QPointer<QQuickItem>();
+        Pending<bool> cancelled(AppNavigator::askToDiscard(asked));
+        ASSERT_TRUE(h.waitForItem(u"editDiscardDialog"_s));
+        Pending<bool> again(AppNavigator::askToDiscard(asked));
+        ASSERT_TRUE(again.done());
+        EXPECT_FALSE(again.value()) << "one question at a time";
+        h.click(h.item(u"editDiscardCancel"_s));
+        ASSERT_TRUE(waitUntil([&] { return cancelled.done(); }));
+        EXPECT_FALSE(cancelled.value());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->property("discards").toInt(), onePage ? 1 : 0);
+
+        Pending<bool> discarded(AppNavigator::askToDiscard(asked));
+        ASSERT_TRUE(h.waitForItem(u"editDiscardOk"_s));
+        h.click(h.item(u"editDiscardOk"_s));
+        ASSERT_TRUE(waitUntil([&] { return discarded.done(); }));
+        EXPECT_TRUE(discarded.value());
+        ASSERT_TRUE(page) << "the page stays; the step that asked goes on";
+        EXPECT_EQ(page->property("discards").toInt(), onePage ? 2 : 1);
+        ASSERT_TRUE(h.waitForNoItem(u"editDiscardDialog"_s));
+    }
+
+    page->setProperty("unsaved", false);
+    for (const QPointer<QQuickItem> &asked : {QPointer<QQuickItem>(), page}) {
+        Pending<bool> free(AppNavigator::askToDiscard(asked));
+        ASSERT_TRUE(free.done());
+        EXPECT_TRUE(free.value());
+        EXPECT_FALSE(h.item(u"editDiscardDialog"_s));
+    }
+}

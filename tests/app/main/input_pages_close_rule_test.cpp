@@ -35,6 +35,7 @@ const InputPage kInputPages[] = {
     {"screens/tempo_time_sheets_screen/move_worklog/TempoMoveWorklogScreen.qml", ""},
     {"screens/backlog_screen/view/CreateSprintScreen.qml", "sprintFormBack"},
     {"screens/asset_management/object_create_screen/view/ObjectCreateScreen.qml", "objectCreateBack"},
+    {"screens/issue_details_screen/view/IssueDetailsScreen.qml", "backButton"},
 };
 
 QString source(const QString &path)

@@ -52,6 +52,16 @@ Rectangle {
     BoardCardActions {
         id: cardActions
         host: screen.bloc
+        selectionHolder: screen
+    }
+    // The issue view in the second pane, while one is shown.
+    property Item secondPaneView: null
+    // The input the second pane holds (a comment typed and not sent): a click
+    // on another card asks before it is dropped.
+    function holdsChanges() { return secondPaneView !== null && secondPaneView.holdsChanges() }
+    function discardChanges() {
+        if (secondPaneView !== null)
+            secondPaneView.discardChanges()
     }
     SprintMenu { id: sprintMenu }
 
@@ -292,9 +302,11 @@ Rectangle {
             Repeater {
                 model: [screen.paneRevision]
                 IssueDetailsScreen {
+                    id: paneView
                     width: parent ? parent.width : 0
                     height: parent ? parent.height - 2 : 0
                     issue: ({ key: screen.st.secondPaneIssueKey, id: screen.st.secondPaneIssueId })
+                    Component.onCompleted: screen.secondPaneView = paneView
                 }
             }
         }

@@ -296,7 +296,9 @@ QCoro::Task<> BoardCardActions::runMenu(QPointF windowPosition, CardActionContex
 void BoardCardActions::openIssue(const QString &issueKey, const QString &issueId, bool wide)
 {
     if (wide) {
-        if (BoardCardHost *h = boardHost())
+        if (m_selectionHolder && AppNavigator::pageHoldsChanges(m_selectionHolder))
+            runDetached(showAfterAsking(issueKey, issueId), u"showing another issue"_s);
+        else if (BoardCardHost *h = boardHost())
             h->hostShowInSecondPane(issueKey, issueId);
         return;
     }
@@ -304,6 +306,17 @@ void BoardCardActions::openIssue(const QString &issueKey, const QString &issueId
     if (!issueId.isEmpty())
         issue.insert(u"id"_s, issueId);
     navigator().pushPage(CardActionPages::issueDetails(), {{u"issue"_s, issue}});
+}
+
+QCoro::Task<> BoardCardActions::showAfterAsking(QString issueKey, QString issueId)
+{
+    auto self = guard(this);
+    QCoro::Task<bool> asking = AppNavigator::askToDiscard(m_selectionHolder);
+    const bool discarded = co_await std::move(asking);
+    if (!self || !discarded)
+        co_return;
+    if (BoardCardHost *h = boardHost())
+        h->hostShowInSecondPane(issueKey, issueId);
 }
 
 QCoro::Task<> BoardCardActions::dispatch(QString result, CardActionContext card)

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QQuickItem>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
@@ -109,6 +110,10 @@ class BoardCardActions : public QObject
     QML_ELEMENT
     // The bloc the card sits on (a BoardCardHost).
     Q_PROPERTY(QObject *host READ host WRITE setHost NOTIFY hostChanged)
+    // What shows the issue in the second pane: while it holds input the user
+    // has not saved (`holdsChanges`), a click on a card asks with the discard
+    // dialog before the pane shows the card's issue.
+    Q_PROPERTY(QQuickItem *selectionHolder MEMBER m_selectionHolder NOTIFY selectionHolderChanged)
 public:
     explicit BoardCardActions(QObject *parent = nullptr);
     ~BoardCardActions() override;
@@ -128,8 +133,10 @@ public:
 
 Q_SIGNALS:
     void hostChanged();
+    void selectionHolderChanged();
 
 private:
+    QCoro::Task<> showAfterAsking(QString issueKey, QString issueId);
     QCoro::Task<> runMenu(QPointF windowPosition, CardActionContext card);
     QCoro::Task<> runDialog(CardActionPlan plan);
     QCoro::Task<> runAssign(CardActionContext card);
@@ -137,6 +144,7 @@ private:
     static CardActionNavigator &navigator();
 
     QPointer<QObject> m_hostObject;
+    QPointer<QQuickItem> m_selectionHolder;
 };
 
 } // namespace orvane::board

@@ -30,6 +30,7 @@ Rectangle {
         id: logic
         controller: editor
         bloc: BlocRegistry.commentsBloc
+        issueKey: screen.issueKey
     }
 
     Component.onCompleted: {

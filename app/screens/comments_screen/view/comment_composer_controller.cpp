@@ -177,6 +177,20 @@ QHash<QString, rich_text::Delta> &keptEdits()
     return edits;
 }
 
+// The issue (by account) each kept edit's comment is on.
+QHash<QString, QString> &editedIssues()
+{
+    static QHash<QString, QString> issues;
+    return issues;
+}
+
+void keepEdit(const QString &commentId, const QString &issueKey, const rich_text::Delta &document)
+{
+    keptEdits().insert(commentDraftKey(commentId), document);
+    if (!issueKey.isEmpty())
+        editedIssues().insert(commentDraftKey(commentId), commentDraftKey(issueKey));
+}
+
 } // namespace
 
 EditCommentController::EditCommentController(QObject *parent) : QObject(parent) {}
@@ -194,7 +208,7 @@ void EditCommentController::setController(rich_text::editor::RichTextController 
     if (m_controller)
         connect(m_controller, &rich_text::editor::RichTextController::changed, this, [this] {
             if (m_loaded && !m_commentId.isEmpty() && m_controller)
-                keptEdits().insert(commentDraftKey(m_commentId), m_controller->document());
+                keepEdit(m_commentId, m_issueKey, m_controller->document());
         });
     emit controllerChanged();
 }
@@ -240,13 +254,42 @@ void EditCommentController::save(const QString &issueKey, const QString &comment
     event.internal = isServiceDesk ? !replyToCustomer : wasInternal;
     event.visibility = isServiceDesk ? QString() : visibility;
     if (m_controller && !commentId.isEmpty()) {
-        keptEdits().insert(commentDraftKey(commentId), m_controller->document());
+        keepEdit(commentId, issueKey, m_controller->document());
         event.onDone = [kept = commentDraftKey(commentId)](bool saved) {
             if (saved)
                 keptEdits().remove(kept);
         };
     }
     m_bloc->add(std::move(event));
+}
+
+bool CommentDrafts::holds(const QString &issueKey)
+{
+    if (issueKey.isEmpty())
+        return false;
+    if (CommentComposerController::holdsDraft(issueKey))
+        return true;
+    const QString issue = commentDraftKey(issueKey);
+    for (auto it = keptEdits().cbegin(); it != keptEdits().cend(); ++it)
+        if (editedIssues().value(it.key()) == issue)
+            return true;
+    return false;
+}
+
+void CommentDrafts::drop(const QString &issueKey)
+{
+    if (issueKey.isEmpty())
+        return;
+    const QString issue = commentDraftKey(issueKey);
+    composerDrafts().remove(issue);
+    for (auto it = editedIssues().begin(); it != editedIssues().end();) {
+        if (it.value() == issue) {
+            keptEdits().remove(it.key());
+            it = editedIssues().erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 } // namespace orvane::comments

@@ -83,6 +83,8 @@ class EditCommentController : public QObject
     Q_PROPERTY(orvane::rich_text::editor::RichTextController *controller READ controller WRITE setController NOTIFY
                    controllerChanged)
     Q_PROPERTY(orvane::comments::CommentsBloc *bloc READ bloc WRITE setBloc NOTIFY blocChanged)
+    // The issue the comment is on: its view holds the edit as input.
+    Q_PROPERTY(QString issueKey MEMBER m_issueKey)
 
 public:
     explicit EditCommentController(QObject *parent = nullptr);
@@ -118,6 +120,24 @@ private:
     QPointer<CommentsBloc> m_bloc;
     bool m_loaded = false;
     QString m_commentId;
+    QString m_issueKey;
+};
+
+// What the user typed on an issue's comments and has not sent: the
+// composer's draft and edits of its comments in progress or refused. The
+// issue's view holds them as unsaved input.
+class CommentDrafts : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit CommentDrafts(QObject *parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE static bool holds(const QString &issueKey);
+    // The user discards them: the draft and every kept edit of the issue go.
+    Q_INVOKABLE static void drop(const QString &issueKey);
 };
 
 } // namespace orvane::comments

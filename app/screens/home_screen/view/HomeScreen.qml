@@ -15,6 +15,18 @@ Rectangle {
     property var onFirstFrame: null
 
     property int currentPage: HomeShell.Home
+
+    // The input the screen shown holds (asked before signing out, switching
+    // the account or closing the window drops it).
+    function holdsChanges() {
+        const shown = homePage.item
+        return shown !== null && typeof shown.holdsChanges === "function" && shown.holdsChanges() === true
+    }
+    function discardChanges() {
+        const shown = homePage.item
+        if (shown !== null && typeof shown.discardChanges === "function")
+            shown.discardChanges()
+    }
     readonly property var homeBloc: BlocRegistry.homeScreenBloc
     readonly property var homeState: homeBloc.state
     readonly property bool wide: HomeShell.isWide(width, height)

@@ -33,10 +33,16 @@ Rectangle {
     readonly property bool wideLayout: width > 600
     readonly property string issueKey: issue && issue.key !== undefined && issue.key !== null ? String(issue.key) : ""
 
-    // Leaves the page with the loaded issue, or nothing before the first load.
+    // Leaves the page with the loaded issue, or nothing before the first load;
+    // a comment typed and not sent asks first.
+    readonly property var closeValue: loaded ? blocState.issue : undefined
     function close() {
-        AppNavigator.popRoute(screen, loaded ? blocState.issue : undefined)
+        AppNavigator.requestClose(screen)
     }
+    // The comment composer's draft and edits of comments not saved yet are the
+    // input this view holds (as a page, and as the pane beside a list).
+    function holdsChanges() { return CommentDrafts.holds(screen.issueKey) }
+    function discardChanges() { CommentDrafts.drop(screen.issueKey) }
     function refresh() {
         bloc.loadDetails(screen.issue, true)
     }
@@ -106,14 +112,6 @@ Rectangle {
 
     // Shown in a pane of another page rather than as a page of its own.
     readonly property bool embeddedPane: !screen.StackView.view
-    // As a page, Escape leaves it with the issue; as a pane, the navigator
-    // keeps the page it is in.
-    Keys.onEscapePressed: event => {
-        if (screen.embeddedPane)
-            event.accepted = false
-        else
-            screen.close()
-    }
     Keys.onBackPressed: event => {
         if (screen.embeddedPane)
             event.accepted = false
@@ -206,7 +204,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         svgWidth: 20
                         svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#172b4d" d="M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z"/></svg>'
-                        onTap: () => screen.close()
+                        onTap: () => AppNavigator.requestClose(screen)
                     }
                     Text {
                         id: title

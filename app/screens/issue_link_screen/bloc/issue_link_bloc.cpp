@@ -146,6 +146,14 @@ void IssueLinkBloc::link()
     add(LinkIssue{LinkComment::fromModel(*m_commentModel)});
 }
 
+bool IssueLinkBloc::commentWaits() const
+{
+    if (m_commentAdded)
+        return false;
+    const std::optional<QString> typed = LinkComment::fromModel(*m_commentModel).value;
+    return typed && !typed->trimmed().isEmpty();
+}
+
 QCoro::QmlTask IssueLinkBloc::pickIssues()
 {
     return qmlTaskFor(this, pickIssuesTask());

@@ -125,6 +125,8 @@ public:
     // Drops the picked issue there, also from the picker's ticks.
     Q_INVOKABLE void removeIssue(int index);
     Q_INVOKABLE void link();
+    // Whether a comment is typed (not blank) and not added to the issue yet.
+    Q_INVOKABLE bool commentWaits() const;
     // The issue picker for the open issue; its selection becomes the picks.
     Q_INVOKABLE QCoro::QmlTask pickIssues();
     // The list of entries under the title "This issue".

@@ -31,13 +31,14 @@ Rectangle {
     Component.onDestruction: { linkBloc.close(); pickerBloc.close() }
 
     // The navigator asks this before any way out (the back arrow, Escape):
-    // picked issues not linked yet are the page's input.
+    // picked issues not linked yet are the page's input, and so is a comment
+    // typed and not added yet.
     function holdsChanges() {
         const picked = screen.loaded && screen.linkState.pickedIssues ? screen.linkState.pickedIssues : []
         for (let i = 0; i < picked.length; ++i)
             if (picked[i].outcome !== "linked")
                 return true
-        return false
+        return linkBloc.commentWaits()
     }
     Keys.onBackPressed: AppNavigator.requestClose(screen)
 

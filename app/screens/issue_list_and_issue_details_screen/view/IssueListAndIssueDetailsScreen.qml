@@ -16,6 +16,16 @@ Rectangle {
 
     readonly property alias controller: controller
     readonly property alias panes: panes
+    // The details view of the selected issue, while one is shown.
+    property Item detailsView: null
+
+    // The input the details pane holds: picking another issue in the list
+    // asks before it is dropped.
+    function holdsChanges() { return detailsView !== null && detailsView.holdsChanges() }
+    function discardChanges() {
+        if (detailsView !== null)
+            detailsView.discardChanges()
+    }
 
     TwoPaneIssuesController { id: controller }
 
@@ -39,6 +49,7 @@ Rectangle {
             title: screen.title
             jql: screen.jql
             skipHomePageSave: screen.skipHomePageSave
+            selectionHolder: screen
         }
     }
 
@@ -66,6 +77,7 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: 1
                 visible: controller.endPane === "details"
+                onItemChanged: screen.detailsView = item
                 property string builtKey: ""
                 function rebuild() {
                     if (controller.endPane !== "details") {

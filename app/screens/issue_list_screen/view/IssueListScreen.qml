@@ -13,6 +13,8 @@ Rectangle {
     property bool skipHomePageSave: false
     // The list's bloc; the screen makes its own when none is given.
     property IssuesBloc issuesBloc: null
+    // What shows the selected issue beside the list (see the controller).
+    property Item selectionHolder: null
 
     // The chips ask for their sheets; the list sheets connect here.
     signal queuesSheetRequested(var queues)
@@ -33,6 +35,7 @@ Rectangle {
         title: screen.title
         skipHomePageSave: screen.skipHomePageSave
         wide: screen.wide
+        selectionHolder: screen.selectionHolder
     }
 
     function titleText() {

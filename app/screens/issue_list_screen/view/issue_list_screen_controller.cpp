@@ -126,9 +126,38 @@ void IssueListScreenController::cardTapped(int row)
 {
     if (!m_bloc || row < 0 || row >= m_bloc->issues()->count())
         return;
+    if (m_wide && m_selectionHolder && AppNavigator::pageHoldsChanges(m_selectionHolder)) {
+        const QString key = m_bloc->issues()->index(row).data(IssueListModel::IssueKeyRole).toString();
+        const std::optional<Issue> &selected = m_bloc->selectedIssue();
+        if (!selected || selected->key.value_or(QString()) != key)
+            runDetached(selectAfterAsking(key), u"picking another issue"_s);
+        return;
+    }
     m_bloc->selectIssue(row);
     if (!m_wide)
         runDetached(openDetails(row), u"issue details page"_s);
+}
+
+QCoro::Task<> IssueListScreenController::selectAfterAsking(QString key)
+{
+    auto self = guard(this);
+    QCoro::Task<bool> asking = AppNavigator::askToDiscard(m_selectionHolder);
+    const bool discarded = co_await std::move(asking);
+    if (!self || !discarded || !m_bloc)
+        co_return;
+    // The row may have moved while the question was open.
+    const int row = rowWithKey(key);
+    if (row >= 0)
+        m_bloc->selectIssue(row);
+}
+
+int IssueListScreenController::rowWithKey(const QString &key) const
+{
+    for (int r = 0; r < m_bloc->issues()->count(); ++r) {
+        if (m_bloc->issues()->index(r).data(IssueListModel::IssueKeyRole).toString() == key)
+            return r;
+    }
+    return -1;
 }
 
 QCoro::Task<> IssueListScreenController::openDetails(int row)
@@ -201,12 +230,9 @@ QCoro::Task<> IssueListScreenController::showAttachments(int row)
 void IssueListScreenController::editIssueWithKey(const QString &key)
 {
     // The row may have moved while the sheet or page was open.
-    for (int r = 0; r < m_bloc->issues()->count(); ++r) {
-        if (m_bloc->issues()->index(r).data(IssueListModel::IssueKeyRole).toString() == key) {
-            m_bloc->editIssue(r);
-            break;
-        }
-    }
+    const int row = rowWithKey(key);
+    if (row >= 0)
+        m_bloc->editIssue(row);
 }
 
 QUrl IssueListScreenController::commentsPage()

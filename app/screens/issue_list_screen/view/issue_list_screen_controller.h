@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQmlParserStatus>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -36,6 +37,10 @@ class IssueListScreenController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool skipHomePageSave MEMBER m_skipHomePageSave NOTIFY paramsChanged)
     // The window is wide: its shortest side is more than 600 logical pixels.
     Q_PROPERTY(bool wide MEMBER m_wide NOTIFY wideChanged)
+    // What shows the selected issue beside the list (the two-pane layout):
+    // while it holds input the user has not saved (`holdsChanges`), a tap on
+    // another card asks with the discard dialog before the selection moves.
+    Q_PROPERTY(QQuickItem *selectionHolder MEMBER m_selectionHolder NOTIFY selectionHolderChanged)
     Q_PROPERTY(int lastVisibleIndex READ lastVisibleIndex NOTIFY lastVisibleIndexChanged)
     Q_PROPERTY(bool showUpArrow READ showUpArrow NOTIFY lastVisibleIndexChanged)
 
@@ -96,10 +101,14 @@ Q_SIGNALS:
     void blocChanged();
     void paramsChanged();
     void wideChanged();
+    void selectionHolderChanged();
     void lastVisibleIndexChanged();
 
 private:
     QCoro::Task<> openDetails(int row);
+    QCoro::Task<> selectAfterAsking(QString key);
+    // The row that now holds the issue with this key, or -1.
+    int rowWithKey(const QString &key) const;
     QCoro::Task<> chooseTransition(int row);
     QCoro::Task<> showAttachments(int row);
     QCoro::Task<> showComments(int row);
@@ -117,6 +126,7 @@ private:
     QString m_title;
     bool m_skipHomePageSave = false;
     bool m_wide = false;
+    QPointer<QQuickItem> m_selectionHolder;
     bool m_complete = false;
     bool m_pagingArmed = true;
     int m_lastVisibleIndex = 0;

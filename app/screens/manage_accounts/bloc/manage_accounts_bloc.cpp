@@ -7,6 +7,7 @@
 #include "app/core/exception_text.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/shared_preference_wrapper.h"
+#include "app/main/app_navigator.h"
 #include "app/main/bloc_registry.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
@@ -257,11 +258,25 @@ bool ManageAccountsBloc::switchAccountTo(qint64 userId)
     const std::optional<User> user = m_model.user(userId);
     if (!loaded || !user || !user->isLoggedIn)
         return false;
-    const ManageAccountsUsersLoaded shown = *loaded;
-    add(SetManageAccountState{ManageAccountsSwitchLoading{userId, shown}});
-    tellCreateForm();
-    runDetached(activate(*user, shown), u"switching the account"_s);
+    runDetached(switchAfterAsking(*user, *loaded), u"switching the account"_s);
     return true;
+}
+
+QCoro::Task<> ManageAccountsBloc::switchAfterAsking(User user, ManageAccountsUsersLoaded shown)
+{
+    auto self = guard(this);
+    // Input typed and not saved anywhere in the app asks first.
+    QCoro::Task<bool> asking = AppNavigator::askToDiscard();
+    const bool discarded = co_await std::move(asking);
+    if (!self || !discarded)
+        co_return;
+    const auto *loaded = std::get_if<ManageAccountsUsersLoaded>(&state());
+    if (!loaded)
+        co_return; // another switch started meanwhile
+    shown = *loaded;
+    add(SetManageAccountState{ManageAccountsSwitchLoading{user.userId.value_or(0), shown}});
+    tellCreateForm();
+    co_await activate(std::move(user), std::move(shown));
 }
 
 QCoro::Task<> ManageAccountsBloc::activate(User user, ManageAccountsUsersLoaded loaded)

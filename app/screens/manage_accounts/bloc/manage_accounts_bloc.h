@@ -115,7 +115,8 @@ public:
     Q_INVOKABLE void resumeUpdates();
 
     // A row tapped: a signed-in account is activated (false when a switch
-    // already runs or the row is gone); a signed-out one is handed back for
+    // already runs or the row is gone), once the discard dialog let go of
+    // any input not saved; a signed-out one is handed back for
     // signing in again (the page opens the URL screen with it).
     Q_INVOKABLE bool switchAccountTo(qint64 userId);
     // The values the URL screen re-signs a signed-out account in with.
@@ -139,6 +140,7 @@ private:
     QCoro::Task<> onSetState(SetManageAccountState event, bloc::Emitter<ManageAccountsState> emitter);
     QCoro::Task<> onDeleteUser(DeleteUser event, bloc::Emitter<ManageAccountsState> emitter);
     QCoro::Task<> load(bool showBack, bloc::Emitter<ManageAccountsState> emitter);
+    QCoro::Task<> switchAfterAsking(local_data::User user, ManageAccountsUsersLoaded shown);
     QCoro::Task<> activate(local_data::User user, ManageAccountsUsersLoaded loaded);
     QCoro::Task<> removeAccount(local_data::User user);
     void watchChanged();

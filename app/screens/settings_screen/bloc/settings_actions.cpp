@@ -160,6 +160,10 @@ QCoro::QmlTask SettingsActions::emptyApplicationDocumentsDirectory() { return qm
 
 QCoro::Task<QVariant> SettingsActions::runSignOut()
 {
+    // Input typed and not saved anywhere in the app asks first.
+    QCoro::Task<bool> asking = AppNavigator::askToDiscard();
+    if (!co_await std::move(asking))
+        co_return QVariant(false);
     SharedPreferenceWrapper::setLocationFields({});
     try {
         co_await markSignedOut();

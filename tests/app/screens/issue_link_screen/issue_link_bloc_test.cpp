@@ -260,9 +260,14 @@ TEST_F(IssueLinkBlocTest, aCommentTypedInTheEditorGoesOutAtOnceAndRefreshEmpties
     setRoutes({linkRoute("SHOP-2", "SHOP-7", 201), commentRoute()});
     prepare(u"relates to"_s, {ticket("SHOP-2")});
     auto *editor = bloc.commentModel().editorController();
+    EXPECT_FALSE(bloc.commentWaits());
+    editor->replaceText(0, 0, u"  "_s);
+    EXPECT_FALSE(bloc.commentWaits()) << "blank is no comment";
     editor->replaceText(0, 0, u"Ship it after the review"_s);
     ASSERT_TRUE(bloc.commentController()->text().isEmpty());
+    EXPECT_TRUE(bloc.commentWaits()) << "typed in the editor, it is the form's input";
     EXPECT_EQ(linkAndWait().status, u"success"_s);
+    EXPECT_FALSE(bloc.commentWaits()) << "added to the issue";
     const auto comments = posts(u"/rest/api/2/issue/SHOP-7/comment"_s);
     ASSERT_EQ(comments.size(), 1);
     EXPECT_TRUE(QJsonDocument::fromJson(comments.at(0).body).object().value(u"body"_s).toString().startsWith(
