@@ -312,6 +312,23 @@ QCoro::Task<QVariant> AppNavigator::showOverlay(QUrl overlay, QVariantMap proper
     return NavigatorRoute::awaitResult(showOverlayRoute(overlay, properties));
 }
 
+namespace {
+QCoro::Task<QVariant> discardAnswer(QPointer<QQuickItem> page)
+{
+    if (!page)
+        co_return QVariant(true);
+    const bool ok = co_await AppNavigator::askToDiscard(page);
+    co_return QVariant(ok);
+}
+} // namespace
+
+QCoro::QmlTask AppNavigator::confirmDiscard(QQuickItem *page)
+{
+    // A page that is gone holds nothing: the step goes on.
+    QPointer<QQuickItem> asked(page);
+    return qmlTaskFor(this, discardAnswer(asked));
+}
+
 QCoro::QmlTask AppNavigator::pushPage(const QUrl &page, const QVariantMap &properties)
 {
     return qmlTaskFor(this, push(page, properties));

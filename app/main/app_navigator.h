@@ -147,6 +147,8 @@ public:
     static QQuickItem *pageOf(const NavigatorRoute *route);
     static bool pageHoldsChanges(QQuickItem *page);
 
+    // For views: askToDiscard for one page, as a QML task (`.then(ok => …)`).
+    Q_INVOKABLE QCoro::QmlTask confirmDiscard(QQuickItem *page);
     // For views: the same as the tasks above, as QML tasks (`.then(value => …)`).
     Q_INVOKABLE QCoro::QmlTask pushPage(const QUrl &page, const QVariantMap &properties = {});
     Q_INVOKABLE QCoro::QmlTask pushPageAndRemoveAll(const QUrl &page, const QVariantMap &properties = {});

@@ -127,3 +127,41 @@ TEST(SettingsE2e, EditProfileWaitsForTheSite)
     EXPECT_TRUE(sent);
     EXPECT_EQ(AppBlocValues::currentUser()->displayName.value_or(QString()), name);
 }
+
+TEST(SettingsE2e, EditProfileAsksBeforeItsInputIsDropped)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    profile.apply();
+    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    AppHarness app;
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    openSettings(d);
+    d.click(u"editProfileButton"_s);
+    d.waitForScreen(u"editProfile"_s);
+    d.waitFor(u"profileSignatureField"_s);
+    const QString signature = d.text(u"profileSignatureField"_s);
+    d.typeText(u"profileSignatureField"_s, u" by Dana"_s);
+
+    // The back arrow asks; Cancel keeps the page and the typed text.
+    d.click(u"backButton"_s);
+    d.waitForScreen(u"editDiscardDialog"_s, 5000);
+    d.saveScreenshot(u"edit_profile_asks"_s);
+    d.click(u"editDiscardCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+    EXPECT_TRUE(d.find(u"editProfile"_s));
+    EXPECT_EQ(d.text(u"profileSignatureField"_s), signature + u" by Dana"_s);
+
+    // Another settings page in its place asks too; OK drops the input.
+    d.click(u"changeLanguageRow"_s);
+    d.waitForScreen(u"editDiscardDialog"_s, 5000);
+    d.click(u"editDiscardOk"_s);
+    ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"editProfile"_s) == nullptr; }, 5000));
+    EXPECT_EQ(AppBlocValues::currentUser()->signature.value_or(QString()), signature) << "nothing was stored";
+}

@@ -18,14 +18,16 @@ Rectangle {
 
     // The input the screen shown holds (asked before signing out, switching
     // the account or closing the window drops it).
+    // The home tab and the settings tab (its profile form) each keep their page
+    // while another tab is shown.
     function holdsChanges() {
-        const shown = homePage.item
-        return shown !== null && typeof shown.holdsChanges === "function" && shown.holdsChanges() === true
+        return [homePage.item, settingsTab.item].some(shown => shown !== null && typeof shown.holdsChanges === "function"
+                                                               && shown.holdsChanges() === true)
     }
     function discardChanges() {
-        const shown = homePage.item
-        if (shown !== null && typeof shown.discardChanges === "function")
-            shown.discardChanges()
+        for (const shown of [homePage.item, settingsTab.item])
+            if (shown !== null && typeof shown.discardChanges === "function")
+                shown.discardChanges()
     }
     readonly property var homeBloc: BlocRegistry.homeScreenBloc
     readonly property var homeState: homeBloc.state
@@ -137,6 +139,7 @@ Rectangle {
         }
 
         Loader {
+            id: settingsTab
             objectName: "settingsPage"
             anchors.fill: parent
             visible: HomeShell.fromPageToIndex(shell.currentPage) === 2

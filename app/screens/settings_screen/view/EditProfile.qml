@@ -19,8 +19,26 @@ Rectangle {
     color: "white"
     focus: !isSecondPane
 
+    // What the fields held when the page opened: anything else is input the
+    // user has not saved (asked before the back arrow, a pane change, signing
+    // out or closing the window drops it).
+    property var opened: ({ name: "", email: "", signature: "" })
+    function holdsChanges() {
+        return nameField.text !== opened.name || emailField.text !== opened.email
+            || signatureField.text !== opened.signature || passwordField.text !== ""
+    }
+    function discardChanges() {
+        nameField.text = opened.name
+        emailField.text = opened.email
+        signatureField.text = opened.signature
+        passwordField.text = ""
+    }
+
     function goHome() {
-        AppNavigator.pushPageAndRemoveAll(Qt.resolvedUrl("../../home_screen/view/HomeScreen.qml"), { page: HomeShell.Settings })
+        AppNavigator.confirmDiscard(page).then(ok => {
+            if (ok)
+                AppNavigator.pushPageAndRemoveAll(Qt.resolvedUrl("../../home_screen/view/HomeScreen.qml"), { page: HomeShell.Settings })
+        })
     }
 
     function showAlert(key, fallback) {
@@ -49,6 +67,9 @@ Rectangle {
             const kind = page.bloc.state.kind
             if (kind === "UpdatedEditProfile") {
                 page.pending = false
+                // Saved: what the fields hold now is what "unchanged" means.
+                page.opened = { name: nameField.text, email: emailField.text, signature: signatureField.text }
+                passwordField.text = ""
                 if (page.isSecondPane)
                     page.showAlert("profileUpdated", "Profile updated")
             } else if (kind === "UpdatedEditProfileError") {
@@ -66,6 +87,7 @@ Rectangle {
         nameField.text = account.displayName || ""
         emailField.text = account.emailAddress || ""
         signatureField.text = account.signature || ""
+        opened = { name: nameField.text, email: emailField.text, signature: signatureField.text }
         if (!isSecondPane)
             forceActiveFocus()
     }

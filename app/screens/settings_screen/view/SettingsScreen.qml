@@ -21,7 +21,21 @@ Rectangle {
 
     color: "white"
 
-    function openInSecondPane(source, properties) { bloc.setSecondPane(source, properties) }
+    // The page the second pane shows (null when none).
+    property Item secondPage: null
+    // The page in the second pane asks before another one replaces its input.
+    function openInSecondPane(source, properties) {
+        AppNavigator.confirmDiscard(secondPage).then(ok => { if (ok) bloc.setSecondPane(source, properties) })
+    }
+    function holdsChanges() {
+        const shown = secondPage
+        return shown !== null && typeof shown.holdsChanges === "function" && shown.holdsChanges() === true
+    }
+    function discardChanges() {
+        const shown = secondPage
+        if (shown !== null && typeof shown.discardChanges === "function")
+            shown.discardChanges()
+    }
     function replaceHome(source, properties) { AppNavigator.pushPageAndRemoveAll(source, properties) }
 
     // Bumped on every state that sets the pane; the end pane reloads its page.
@@ -82,6 +96,8 @@ Rectangle {
                             setSource(pane.source, pane.properties)
                     }
                     Component.onCompleted: load()
+                    onItemChanged: screen.secondPage = item
+                    Component.onDestruction: if (screen.secondPage === item) screen.secondPage = null
                     Connections {
                         target: screen
                         function onPaneGenerationChanged() { paneLoader.load() }
