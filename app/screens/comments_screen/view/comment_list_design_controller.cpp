@@ -8,7 +8,7 @@
 #include "app/app_util/issue_actions/clipboard_writer.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/app_util/rich_text/html_to_markdown.h"

@@ -7,7 +7,7 @@
 #include "app/core/exception_text.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/settings_screen/bloc/settings_bloc.h"
