@@ -4,7 +4,7 @@
 #include "app/app_util/labelled_alert_dialog.h"
 
 #include "app/core/host_engine.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "plugins/url_launcher_service.h"
 
 #include <QLoggingCategory>

@@ -4,7 +4,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/bloc/app_bloc_values.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/application_logger.h"
 #include "app/network/extensions/server_info/server_info_api_calls.h"

@@ -15,7 +15,7 @@
 #include "app/local_data/local_database/tables/home_page_table.h"
 #include "app/local_data/local_database/tables/recently_viewed_table.h"
 #include "app/local_data/local_database/tables/user_table.h"
-#include "app/main/flavor_config.h"
+#include "app/config_manager/flavor_config.h"
 
 #include <QCoro/QCoroTask>
 

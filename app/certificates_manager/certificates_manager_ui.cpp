@@ -9,8 +9,8 @@
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
 #include "app/local_data/local_database/tables/user_table.h"
-#include "app/main/app_navigator.h"
-#include "app/main/bloc_registry.h"
+#include "app/app_util/navigation/app_navigator.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/bloc/app_bloc.h"
 #include "app/screens/login/login_common_functions.h"
 

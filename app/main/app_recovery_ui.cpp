@@ -5,7 +5,7 @@
 #include "app/app_util/delight_toast/delight_toast_bar.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/authentication/authentication_api_calls.h"
 #include "app/update_manager/update_manager.h"

@@ -1,4 +1,4 @@
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 
 #include "app/bloc/app_bloc.h"
 #include "app/core_widgets/fields/integrations/app_field_integrations.h"
@@ -390,5 +390,3 @@ void BlocRegistry::resetForTests()
 }
 
 } // namespace orvane
-
-#include "moc_bloc_registry.cpp"

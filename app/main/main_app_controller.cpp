@@ -4,7 +4,7 @@
 
 #include "app/bloc/app_bloc.h"
 #include "app/core/coro.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/update_manager/update_manager.h"
 
 #include <QGuiApplication>

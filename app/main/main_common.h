@@ -10,7 +10,7 @@
 // start-up goes on (the locale then is "en"); a failure of another awaited
 // step ends the routine before the root view runs, and is logged.
 
-#include "app/main/flavor_config.h"
+#include "app/config_manager/flavor_config.h"
 
 #include <QCoro/QCoroTask>
 

@@ -2,7 +2,7 @@
 
 #include "app/core/coro.h"
 #include "app/core/host_engine.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,5 +1,7 @@
-// The lower layers of the application library never include a screen: a
-// screen builds on them, not the other way round.
+// The include arrows of the application library run one way: the lower
+// layers never include a screen (a screen builds on them, not the other way
+// round), and nothing includes the composition root app/main, which wires
+// every area together.
 
 #include "tests/support/test_paths.h"
 
@@ -26,22 +28,27 @@ const QStringList kLowerLayers{u"app/network"_s, u"app/core"_s, u"app/core_widge
 // longer occurs fails the test too, so it is taken out with its move.
 const QSet<QString> kWaitingToMove{};
 
-// Every "file -> included file" of a lower layer that names a screen file.
-QSet<QString> screenIncludes(const QString &root)
+// Every "file -> included file" of a file under one of `folders` (but not
+// under `outside`) whose include names a file under `target`.
+QSet<QString> includesOf(const QString &root, const QStringList &folders, const QString &target,
+                         const QString &outside = {})
 {
-    static const QRegularExpression include(uR"(^\s*#\s*include\s*["<](app/screens/[^">]+)[">])"_s);
+    const QRegularExpression include(uR"(^\s*#\s*include\s*["<]()"_s + QRegularExpression::escape(target)
+                                     + uR"(/[^">]+)[">])"_s);
     QSet<QString> found;
-    for (const QString &layer : kLowerLayers) {
-        QDirIterator files(root + u'/' + layer, {u"*.h"_s, u"*.cpp"_s, u"*.hpp"_s, u"*.inc"_s}, QDir::Files,
+    for (const QString &folder : folders) {
+        QDirIterator files(root + u'/' + folder, {u"*.h"_s, u"*.cpp"_s, u"*.hpp"_s, u"*.inc"_s}, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
+            const QString relative = path.mid(root.size() + 1);
+            if (!outside.isEmpty() && relative.startsWith(outside + u'/'))
+                continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
                 ADD_FAILURE() << "cannot read " << path.toStdString();
                 continue;
             }
-            const QString relative = path.mid(root.size() + 1);
             while (!file.atEnd()) {
                 const QRegularExpressionMatch m = include.match(QString::fromUtf8(file.readLine()));
                 if (m.hasMatch())
@@ -50,6 +57,15 @@ QSet<QString> screenIncludes(const QString &root)
         }
     }
     return found;
+}
+
+// Every "file -> included file" of a lower layer that names a screen file.
+QSet<QString> screenIncludes(const QString &root) { return includesOf(root, kLowerLayers, u"app/screens"_s); }
+
+// Every "file -> included file" of app/ outside app/main that names a file of app/main.
+QSet<QString> compositionRootIncludes(const QString &root)
+{
+    return includesOf(root, {u"app"_s}, u"app/main"_s, u"app/main"_s);
 }
 
 } // namespace
@@ -64,9 +80,17 @@ TEST(Layering, LowerLayersIncludeNoScreenFile)
                                            << entry.toStdString();
 }
 
-// The scan itself: a screen include in a lower layer is found, one in a
-// screen or a comment is not.
-TEST(Layering, ScanFindsScreenIncludesOfLowerLayersOnly)
+TEST(Layering, NothingBelowTheCompositionRootIncludesIt)
+{
+    const QSet<QString> found = compositionRootIncludes(orvane::test::sourceDir());
+    for (const QString &entry : found)
+        ADD_FAILURE() << "a file below app/main includes it: " << entry.toStdString();
+}
+
+// The scans themselves: a screen include in a lower layer is found, one in a
+// screen or a comment is not; an include of app/main is found anywhere under
+// app/ but in app/main itself.
+TEST(Layering, ScansFindOnlyIncludesAgainstTheArrows)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -82,4 +106,13 @@ TEST(Layering, ScanFindsScreenIncludesOfLowerLayersOnly)
     EXPECT_EQ(screenIncludes(root.path()),
               (QSet<QString>{u"app/network/a.h -> app/screens/x/view/page.h"_s,
                              u"app/core_widgets/deep/b.cpp -> app/screens/y/bloc/y.h"_s}));
+
+    write(u"app/screens/x/view/d.cpp"_s, "#include \"app/main/main_common.h\"\n");
+    write(u"app/core/e.h"_s, "#include <app/main/navigator.h>\n#include \"app/mainly/x.h\"\n");
+    write(u"app/main/f.cpp"_s, "#include \"app/main/main_common.h\"\n");
+    write(u"app/maintenance/g.cpp"_s, "#include \"app/main/main_common.h\"\n");
+    EXPECT_EQ(compositionRootIncludes(root.path()),
+              (QSet<QString>{u"app/screens/x/view/d.cpp -> app/main/main_common.h"_s,
+                             u"app/core/e.h -> app/main/navigator.h"_s,
+                             u"app/maintenance/g.cpp -> app/main/main_common.h"_s}));
 }

@@ -4,7 +4,7 @@
 // credential; deleting the current account takes the back arrow away, and
 // deleting the last one leaves the site-URL screen alone.
 
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/screens/settings_screen/bloc/settings_bloc.h"
 #include "tests/e2e/support/app_harness.h"

@@ -4,7 +4,7 @@
 // on a wide window and as a pushed page on a narrow one; an issue key alone
 // opens the issue.
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"

@@ -2,7 +2,7 @@
 // chip opens the object with its attribute rows; an object the site refuses
 // shows the error view.
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"

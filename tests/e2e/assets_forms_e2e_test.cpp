@@ -9,7 +9,7 @@
 #include "tests/e2e/support/demo_site.h"
 
 #include "app/app_util/site_image_provider.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/asset_management/object_create_screen/bloc/object_create_bloc.h"
 #include "app/screens/asset_management/object_schemas_list_screen/bloc/object_schemas_list_bloc.h"
 #include "app/update_manager/update_manager.h"

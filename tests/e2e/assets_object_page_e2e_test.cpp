@@ -11,7 +11,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/asset_management/object_schemas_list_screen/view/assets_home_pages.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/update_manager/update_manager.h"

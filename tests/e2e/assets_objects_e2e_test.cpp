@@ -6,7 +6,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/asset_management/objects_list_screen/bloc/objects_list_bloc.h"
 #include "app/screens/asset_management/objects_list_screen/view/objects_list_pages.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"

@@ -6,7 +6,7 @@
 
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_harness.h"

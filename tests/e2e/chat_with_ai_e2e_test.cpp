@@ -7,7 +7,7 @@
 // holds the host.
 
 #include "app/app_util/common_functions.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "app/web_socket_manager/ai_settings.h"
 #include "tests/e2e/support/app_harness.h"

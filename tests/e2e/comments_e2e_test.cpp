@@ -3,7 +3,7 @@
 // at the bottom; the comment with a mention is drawn by the Markdown view
 // (its list, code block and table), the plain one as rich text.
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"

@@ -4,7 +4,7 @@
 // comment is edited in place and saved; and a service-desk thread (pushed as
 // a page of its own) shows the service-desk composer with its send menu.
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"

@@ -6,7 +6,7 @@
 // openers show them.
 
 #include "app/app_util/common_functions.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/core/coro.h"
 #include "app/screens/create_screen/issue_picker_bottom_sheet/show_issue_picker_bottom_sheet.h"
 #include "app/update_manager/update_manager.h"

@@ -4,7 +4,7 @@
 // opens its history and the remote-link form from the actions menu; an epic
 // shows its children and pages them into "View all"; a story shows its epic.
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"

@@ -3,7 +3,7 @@
 // raw reply), offers Retry, and shows its data once the site answers again.
 // A page with nothing to show says so.
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"

@@ -3,7 +3,7 @@
 // Cloud with ADF bodies and account ids) is opened directly through the
 // navigator, shown through the view's own bloc and REST calls, and closed.
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"

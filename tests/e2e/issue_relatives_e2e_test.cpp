@@ -5,7 +5,7 @@
 // reload of the issue when the dialog closes; a picture pasted into the
 // dialog's comment goes to the issue and shows.
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"

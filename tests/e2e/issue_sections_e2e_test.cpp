@@ -3,7 +3,7 @@
 // the signed-in user, voted for, given a watcher through the watchers dialog
 // and moved to another status, all from the issue view.
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"

@@ -8,7 +8,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/jira_product_discovery_screen/bloc/issue_details_bloc/issue_details_bloc.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"

@@ -4,7 +4,7 @@
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/tables/user_table.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/screens/shake_screen/shake_screen_controller.h"
 #include "app/update_manager/update_manager.h"
 #include "plugins/share_service.h"

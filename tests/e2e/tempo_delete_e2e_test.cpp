@@ -9,7 +9,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"

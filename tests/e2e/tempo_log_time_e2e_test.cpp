@@ -6,7 +6,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/update_manager/update_manager.h"

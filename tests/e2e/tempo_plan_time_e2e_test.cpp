@@ -9,7 +9,7 @@
 #include "tests/e2e/support/demo_site.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
 #include "app/screens/issue_list_screen/issue_actions/issue_action_dispatcher.h"
 #include "app/update_manager/update_manager.h"

@@ -7,7 +7,7 @@
 // and so does signing out; a refused comment edit opens again with the text
 // typed.
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"

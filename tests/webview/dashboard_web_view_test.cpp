@@ -6,7 +6,7 @@
 // dialog.
 
 #include "app/core_widgets/web_view_utils/web_view_credentials.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/app_service/active_account.h"
 #include "app/screens/dashboard_web_view/bloc/dashboard_navigation.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"

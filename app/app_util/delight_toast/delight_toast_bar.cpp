@@ -1,6 +1,6 @@
 #include "app/app_util/delight_toast/delight_toast_bar.h"
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 
 #include <QDateTime>
 #include <QHash>

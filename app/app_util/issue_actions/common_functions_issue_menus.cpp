@@ -6,7 +6,7 @@
 #include "app/app_util/issue_actions/clipboard_writer.h"
 #include "app/app_util/issue_actions/single_issue_action.h"
 #include "app/bloc/app_bloc_values.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 
 #include <QClipboard>

@@ -3,7 +3,7 @@
 
 #include "app/core/coro.h"
 #include <QQmlEngine>
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
 
 #include <QLoggingCategory>

@@ -4,7 +4,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/transitions/transitions_api_calls.h"
 

@@ -1,6 +1,6 @@
 #include "app/app_util/common_functions.h"
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 
 #include <QUrl>
 

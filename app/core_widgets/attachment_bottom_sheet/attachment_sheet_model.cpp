@@ -5,7 +5,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/configs/attachment_field_controller.h"
 #include "app/core_widgets/fields/functions/field_form.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/core_widgets/attachments/attachment_tiles.h"
 

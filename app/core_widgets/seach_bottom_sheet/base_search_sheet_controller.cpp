@@ -3,7 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/active_account.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 
 #include <QHash>
 #include <QQmlEngine>

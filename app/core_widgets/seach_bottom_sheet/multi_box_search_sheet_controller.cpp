@@ -4,7 +4,7 @@
 #include "app/app_util/dynamic_item_builder/dynamic_item_builder.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/seach_bottom_sheet/sources/multi_choice_rows.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 
 #include <QHash>
 #include <QQmlEngine>

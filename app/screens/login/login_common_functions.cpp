@@ -6,7 +6,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/config_manager/sign_in_settings.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 #include "app/screens/map_screen/tile_map_controller.h"
 
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/screens/map_screen/tile_map_view.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/core/host_engine.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/screens/shake_screen/qr_code_painter.h"
 #include "plugins/share_service.h"
 

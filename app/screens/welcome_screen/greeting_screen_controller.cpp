@@ -5,8 +5,8 @@
 #include "app/core/coro.h"
 #include "app/local_data/local_database/tables/home_page_table.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/app_navigator.h"
-#include "app/main/bloc_registry.h"
+#include "app/app_util/navigation/app_navigator.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/login/login_common_functions.h"
 

@@ -7,7 +7,7 @@
 #include "app/app_util/labelled_alert_dialog.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "plugins/url_launcher_service.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include <gtest/gtest.h>
 

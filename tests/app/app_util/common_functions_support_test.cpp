@@ -7,7 +7,7 @@
 #include "app/screens/settings_screen/view/desktop_contact_support/contact_support_controller.h"
 #include "app/update_manager/update_manager.h"
 #include "plugins/url_launcher_service.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
 #include <QUrlQuery>

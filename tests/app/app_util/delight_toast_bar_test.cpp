@@ -4,7 +4,7 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/app_util/delight_toast/delight_toast_bar.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include <gtest/gtest.h>
 

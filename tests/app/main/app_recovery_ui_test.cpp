@@ -8,7 +8,7 @@
 #include "app/main/app_recovery_ui.h"
 #include "app/network/app_service/api_service.h"
 #include "app/update_manager/update_manager.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/app_service/rest_test_support.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // hands of a user.
 
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include <QDirIterator>
 #include <QFile>

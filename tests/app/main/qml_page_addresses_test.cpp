@@ -2,7 +2,7 @@
 // relative to the naming QML file (or a folder of the module), is a file of
 // the QML module that compiles.
 
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "app/core/service_locator.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/main/main_app_controller.h"
 #include "app/main/main_common.h"
 #include "app/network/app_service/active_account.h"

@@ -2,7 +2,7 @@
 // toast and Skip leaving it together with the page beneath.
 
 #include "app/app_util/delight_toast/delight_toast_bar.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "app/app_localization/asset_bundle.h"
 #include "app/core/coro.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/main/main_common.h"
 
 #include <QPointer>

@@ -8,7 +8,7 @@
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_functions.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/core_widgets/attachments/attachments_screen_model.h"
 
 #include <QDebug>

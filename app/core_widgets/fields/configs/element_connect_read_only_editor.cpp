@@ -4,7 +4,7 @@
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/functions/server_values.h"
 #include "app/core_widgets/seach_bottom_sheet/sources/app_field_sources.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -6,7 +6,7 @@
 #include "app/core/coro.h"
 #include "app/core_widgets/seach_bottom_sheet/array_search_bottom_sheet.h"
 #include "app/local_data/preference_store.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_service.h"
 #include "app/network/extensions/autocomplete/autocomplete_api_calls.h"

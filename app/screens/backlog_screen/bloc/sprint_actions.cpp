@@ -6,7 +6,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/app_util/labelled_alert_dialog.h"
 #include "app/app_util/issue_actions/clipboard_writer.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/sprints/sprints_api_calls.h"
 #include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"

@@ -5,7 +5,7 @@
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/repositories/jira_repositories.h"
 #include "app/screens/board_screen/bloc/board_home_pages.h"

@@ -5,7 +5,7 @@
 // rank body of a dropped card, flagging a card and reading a deletion's answer.
 
 #include "app/core/json/json.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 
 #include <QByteArray>
 #include <QHash>

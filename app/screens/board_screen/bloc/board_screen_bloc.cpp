@@ -5,7 +5,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/extensions/boards/boards_api_calls.h"

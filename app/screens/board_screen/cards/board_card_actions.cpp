@@ -6,7 +6,7 @@
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/users/users_api_calls.h"
 #include "app/screens/issue_list_screen/assignee_picker/assignee_picker.h"

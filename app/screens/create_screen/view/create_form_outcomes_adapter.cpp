@@ -4,7 +4,7 @@
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/seach_bottom_sheet/array_search_bottom_sheet.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 
 
 

@@ -2,8 +2,8 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
-#include "app/main/app_navigator.h"
-#include "app/main/bloc_registry.h"
+#include "app/app_util/navigation/app_navigator.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/issues/issues_endpoints.h"
 #include "app/network/extensions/jql/jql.h"

@@ -1,7 +1,7 @@
 #include "app/screens/edit_screen/view/edit_screen_controller.h"
 
 #include "app/analytics/analytics_manager.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 
 #include <QLoggingCategory>
 

@@ -5,7 +5,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/app_database.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
 #include "app/network/extensions/filters/filters_api_calls.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"

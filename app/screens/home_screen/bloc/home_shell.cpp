@@ -4,8 +4,8 @@
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
 #include "app/core/coro.h"
-#include "app/main/app_navigator.h"
-#include "app/main/bloc_registry.h"
+#include "app/app_util/navigation/app_navigator.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 #include "app/window_manager/desktop_window_manager.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/core/json/json.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 
 #include <QLoggingCategory>
 

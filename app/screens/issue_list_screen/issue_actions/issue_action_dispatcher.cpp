@@ -8,7 +8,7 @@
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/jql/jql.h"
 #include "app/screens/home_screen/bloc/home_shell.h"

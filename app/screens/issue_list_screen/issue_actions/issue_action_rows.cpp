@@ -6,7 +6,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/icons/kestrona_svg_icons.h"
 #include "app/local_data/local_database/tables/user_table.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/theme_manager/theme_manager.h"
 
 using namespace Qt::Literals::StringLiterals;

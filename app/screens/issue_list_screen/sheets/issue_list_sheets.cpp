@@ -7,7 +7,7 @@
 #include "app/app_util/issue_actions/single_issue_action.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/screens/home_screen/bloc/home_shell.h"
 #include "app/screens/issue_list_screen/bloc/issues_bloc.h"
 #include "app/screens/issue_list_screen/issue_actions/share_sheet.h"

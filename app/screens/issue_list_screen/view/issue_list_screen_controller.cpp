@@ -3,7 +3,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/screens/issue_list_screen/issue_actions/issue_action_dispatcher.h"
 #include "app/screens/issue_list_screen/issue_actions/issue_action_rows.h"
 #include "app/screens/issue_list_screen/sheets/issue_list_sheets.h"

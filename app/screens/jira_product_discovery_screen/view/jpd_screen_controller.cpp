@@ -2,7 +2,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/jira_product_discovery_screen/bloc/filter_bloc/filter_functionality.h"

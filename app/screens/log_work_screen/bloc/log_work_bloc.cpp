@@ -2,7 +2,7 @@
 
 #include "app/network/app_service/failure_words.h"
 
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/log_work_screen/utils/date_formatter_handler.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -2,7 +2,7 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/app_service/application_logger.h"
 #include "app/network/extensions/authentication/authentication_api_calls.h"
 #include "app/network/extensions/notifications/notifications_api_calls.h"

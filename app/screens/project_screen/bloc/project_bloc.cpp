@@ -6,7 +6,7 @@
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/app_database.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/jql/jql.h"
 #include "app/network/extensions/projects/projects_api_calls.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"

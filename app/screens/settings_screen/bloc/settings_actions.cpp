@@ -12,7 +12,7 @@
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/local_data/local_database/watch_stream.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/extensions/notifications/notifications_api_calls.h"
 #include "app/network/extensions/profile/profile_api_calls.h"

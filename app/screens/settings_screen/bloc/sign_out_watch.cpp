@@ -4,7 +4,7 @@
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/local_data/local_database/watch_stream.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 
 #include <QLoggingCategory>
 #include <QUrl>

@@ -4,7 +4,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/current_user_key.h"
 #include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"

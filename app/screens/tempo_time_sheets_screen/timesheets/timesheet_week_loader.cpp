@@ -12,7 +12,7 @@
 #include "app/network/extensions/projects/projects_api_calls.h"
 #include "app/network/extensions/tempo/tempo_api_calls.h"
 #include "app/network/tempo_responses/tempo_models.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"
 #include "app/screens/tempo_time_sheets_screen/timesheets/tempo_user_key.h"
 #include "app/screens/tempo_time_sheets_screen/timesheets/timesheet_entry_delete.h"

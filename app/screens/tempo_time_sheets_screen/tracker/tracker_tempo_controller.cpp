@@ -2,7 +2,7 @@
 
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/app_service/api_service.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"

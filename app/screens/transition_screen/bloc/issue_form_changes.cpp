@@ -6,7 +6,7 @@
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/functions/server_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/core_widgets/fields/functions/attachment_uploads.h"

@@ -2,8 +2,8 @@
 
 #include "app/analytics/analytics_manager.h"
 #include "app/app_util/common_functions.h"
-#include "app/main/app_navigator.h"
-#include "app/main/bloc_registry.h"
+#include "app/app_util/navigation/app_navigator.h"
+#include "app/bloc/bloc_registry.h"
 
 #include <QLoggingCategory>
 

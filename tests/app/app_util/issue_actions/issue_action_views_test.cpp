@@ -5,7 +5,7 @@
 #include "app/app_util/issue_actions/single_issue_action.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/app_util/issue_actions/transition_sheet_model.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // schema search's rules, the type tree from parent ids (loops and missing
 // parents included), the type search and a reply that is not a list.
 
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/asset_management/object_schemas_list_screen/bloc/object_schemas_list_bloc.h"
 #include "app/screens/asset_management/object_schemas_list_screen/view/assets_home_pages.h"
 #include "app/screens/asset_management/objecttypes_list_screen/bloc/objecttypes_list_bloc.h"

@@ -5,7 +5,7 @@
 
 #include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_bloc.h"
 #include "app/screens/asset_management/object_details_screen/activity_tab/view/object_activity_tab_controller.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 #include "tests/support/print_qstring.h"
 

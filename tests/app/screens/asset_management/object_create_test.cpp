@@ -8,7 +8,7 @@
 #include "app/core_widgets/fields/models/date_time_field_model.h"
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/core_widgets/fields/models/select_field_model.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/asset_management/object_create_screen/bloc/object_create_bloc.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 #include "tests/support/print_qstring.h"

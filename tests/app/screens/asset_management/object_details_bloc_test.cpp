@@ -5,7 +5,7 @@
 // never reaches a log.
 
 #include "app/app_util/attachment_download/attachment_download.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/screens/asset_management/object_create_screen/bloc/object_create_fields.h"
 #include "app/screens/asset_management/object_details_screen/view/object_details_screen_controller.h"
 #include "app/screens/asset_management/object_details_screen/details_tab/bloc/object_details_bloc.h"

@@ -9,7 +9,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/analytics/analytics_manager.h"
 #include "app/analytics/analytics_types.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/asset_management/objects_list_screen/bloc/objects_list_bloc.h"
 #include "app/screens/asset_management/objects_list_screen/view/objects_list_pages.h"
 #include "app/screens/home_screen/bloc/home_page.h"

@@ -8,11 +8,11 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/backlog_screen/bloc/backlog_board_bloc.h"
 #include "app/screens/backlog_screen/bloc/backlog_home_pages.h"
 #include "tests/app/local_data/database_test_support.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 #include "tests/app/screens/backlog_screen/backlog_bodies.h"
 

@@ -7,7 +7,7 @@
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/board_list_screen/bloc/board_list_bloc.h"
 #include "app/screens/board_screen/bloc/board_home_pages.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"

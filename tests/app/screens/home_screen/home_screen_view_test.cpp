@@ -4,11 +4,11 @@
 
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/home_screen/bloc/home_shell.h"
 #include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 #include "tests/app/screens/issue_list_screen/issue_pages.h"
 

@@ -1,8 +1,8 @@
 // The image editor page on the navigator: tools change the picture, Done
 // returns it as JPEG, the back button returns nothing.
 
-#include "app/main/app_navigator.h"
-#include "tests/app/main/navigator_harness.h"
+#include "app/app_util/navigation/app_navigator.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include <gtest/gtest.h>
 

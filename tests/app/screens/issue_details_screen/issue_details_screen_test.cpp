@@ -9,7 +9,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 #include "app/screens/issue_details_screen/view/issue_fields/value_section_presenter.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 
 #include <QJsonDocument>

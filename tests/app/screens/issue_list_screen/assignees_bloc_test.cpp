@@ -3,7 +3,7 @@
 // superseded request dropped, a failure showing the last list that came, the
 // debounce of the view's controller and the bodies that assign and unassign.
 
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/users/users_api_calls.h"
 #include "app/screens/issue_list_screen/assignee_picker/assignee_picker.h"
 #include "app/screens/issue_list_screen/assignee_picker/assignees_bloc.h"

@@ -8,7 +8,7 @@
 #include "app/screens/issue_list_screen/issue_actions/issue_action_dispatcher.h"
 #include "app/screens/issue_list_screen/issue_actions/share_sheet.h"
 #include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
 #include "tests/app/screens/issue_list_screen/issue_pages.h"
 #include "app/screens/issue_list_screen/bloc/issues_bloc.h"

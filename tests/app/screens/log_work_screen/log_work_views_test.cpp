@@ -2,14 +2,14 @@
 // offscreen window, through the app-wide blocs and the real REST calls to the
 // local fake Jira; each passed screen is saved as a picture.
 
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/repositories/request_pin_support.h"
 
 #include "app/app_util/delight_toast/delight_toast_bar.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/main/app_recovery_ui.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

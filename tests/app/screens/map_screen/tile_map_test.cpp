@@ -7,7 +7,7 @@
 #include "app/screens/map_screen/tile_map_controller.h"
 #include "app/screens/map_screen/tile_map_view.h"
 #include "app/screens/map_screen/web_mercator.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/fake_jira/fake_jira.h"
 
 #include <QBuffer>

@@ -5,7 +5,7 @@
 
 #include "app/screens/jira_product_discovery_screen/view/jpd_screen_controller.h"
 #include "app/bloc/app_bloc_values.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/project_screen/bloc/project_bloc.h"
 #include "tests/app/local_data/database_test_support.h"

@@ -4,7 +4,7 @@
 // buttons only where the camera offers them, and a close that
 // returns nothing.
 
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include <gtest/gtest.h>
 

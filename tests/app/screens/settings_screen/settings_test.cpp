@@ -7,7 +7,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/main/main_common.h"
 #include "app/screens/settings_screen/bloc/edit_profile_bloc.h"
 #include "app/screens/settings_screen/bloc/settings_actions.h"
@@ -15,7 +15,7 @@
 #include "app/screens/settings_screen/bloc/sign_out_watch.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/app/local_data/database_test_support.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/app_service/rest_test_support.h"
 
 #include <QDir>

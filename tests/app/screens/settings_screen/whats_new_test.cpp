@@ -3,11 +3,11 @@
 // second-pane back arrow.
 
 #include "app/core/json/json.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/screens/settings_screen/bloc/settings_bloc.h"
 #include "app/screens/settings_screen/view/whats_new_screen/whats_new_format.h"
 #include "app/update_manager/update_manager.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "app/app_util/common_functions.h"
 
 #include <QSignalSpy>

@@ -9,7 +9,7 @@
 #include "app/screens/shake_screen/shake_screen_controller.h"
 #include "plugins/share_plugin.h"
 #include "plugins/url_launcher_service.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include <ZXing/ReadBarcode.h>
 

@@ -4,14 +4,14 @@
 // fake Jira.
 
 #include "tests/app/local_data/database_test_support.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/repositories/request_pin_support.h"
 
 #include "app/app_util/delight_toast/delight_toast_bar.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/main/app_recovery_ui.h"
-#include "app/main/bloc_registry.h"
+#include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_api_calls.h"
 #include "app/screens/tempo_time_sheets_screen/tempo_field/log_time_field_controller.h"
 #include "plugins/url_launcher_service.h"

@@ -3,7 +3,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/issue_details/issue_details_api_calls.h"
 #include "app/network/extensions/jql/jql.h"

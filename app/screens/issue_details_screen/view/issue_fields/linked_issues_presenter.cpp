@@ -3,7 +3,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 
 #include <QLoggingCategory>

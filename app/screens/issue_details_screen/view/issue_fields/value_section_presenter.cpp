@@ -6,7 +6,7 @@
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
 #include "app/local_data/local_database/tables/user_table.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/asset/asset_api_calls.h"
 #include "app/network/extensions/jql/jql.h"

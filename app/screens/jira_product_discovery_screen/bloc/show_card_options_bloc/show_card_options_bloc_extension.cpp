@@ -2,7 +2,7 @@
 
 #include "app/analytics/analytics_manager.h"
 #include "app/app_util/common_functions.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 

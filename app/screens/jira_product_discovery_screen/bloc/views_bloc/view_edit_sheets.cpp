@@ -1,7 +1,7 @@
 #include "app/screens/jira_product_discovery_screen/bloc/views_bloc/view_edit_sheets.h"
 
 #include "app/app_util/common_functions.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 

@@ -5,7 +5,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/app_util/issue_actions/clipboard_writer.h"
 #include "app/core/coro.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/extensions/jql/jql.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/issue_list_screen/issue_actions/share_sheet.h"

@@ -4,7 +4,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/time_ago.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/extensions/asset/asset_api_calls.h"
 
 #include <QLoggingCategory>

@@ -7,7 +7,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/extensions/asset/asset_api_calls.h"
 
 #include <QLoggingCategory>

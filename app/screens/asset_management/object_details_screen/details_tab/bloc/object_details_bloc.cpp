@@ -9,7 +9,7 @@
 #include "app/app_util/labelled_alert_dialog.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/asset_responses/object_schema_model.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/main/escape_key_rule.h"
+#include "app/app_util/navigation/escape_key_rule.h"
 
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 
 #include <QCoreApplication>
 

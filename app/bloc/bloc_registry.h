@@ -92,6 +92,7 @@ class BlocRegistry : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(orvane::AppBloc *appBloc READ appBloc CONSTANT)
+    Q_MOC_INCLUDE("app/bloc/app_bloc.h")
     Q_PROPERTY(orvane::LanguageBloc *languageBloc READ languageBloc CONSTANT)
     Q_PROPERTY(orvane::ValidateUrlBloc *validateUrlBloc READ validateUrlBloc CONSTANT)
     Q_MOC_INCLUDE("app/screens/settings_screen/bloc/language_bloc.h")

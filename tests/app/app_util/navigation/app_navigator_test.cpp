@@ -4,7 +4,7 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/window_manager/desktop_window_manager.h"
-#include "tests/app/main/navigator_harness.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "app/main/app_navigator.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/qml_task_guard.h"
 
-#include "app/main/escape_key_rule.h"
+#include "app/app_util/navigation/escape_key_rule.h"
 
 #include <QCoro/QCoroQml>
 #include <QCoro/QCoroSignal>
