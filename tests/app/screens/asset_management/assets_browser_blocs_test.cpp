@@ -152,8 +152,9 @@ TEST_F(AssetsBrowserTest, aRefusedWorkspaceIsNotConfiguredAnEmptyReplyFailsAndTh
         serve({c.workspace, Route::json(u"GET"_s, kSchemas, 200, jsonBody(QJsonObject{{u"values"_s, QJsonArray{schema(u"6"_s, u"IT"_s, u"ITA"_s)}}}))});
         loadSchemas();
         EXPECT_EQ(schemasKind(), c.kind);
-        if (QString::fromUtf8(c.name).startsWith(u"no "_s))
+        if (QString::fromUtf8(c.name).startsWith(u"no "_s)) {
             EXPECT_EQ(schemas->stateMap().value(u"message"_s).toString(), u"The site's reply names no Assets workspace"_s);
+        }
     }
     EXPECT_EQ(schemas->stateMap().value(u"workspaceId"_s).toString(), u"ws-1"_s);
     EXPECT_EQ(jira.requests().last().path, kSchemas);

@@ -395,8 +395,9 @@ TEST_F(TempoPlanTimeTest, goldenBodiesOfCreatesAndEdits)
         EXPECT_EQ(sent.path.toStdString(), c.path);
         // The text compares key order too.
         EXPECT_EQ(sent.body.toStdString(), c.body);
-        if (c.cloud)
+        if (c.cloud) {
             EXPECT_EQ(sent.header(u"authorization"_s).value_or(QString()), u"Bearer tempo-token-1"_s);
+        }
         EXPECT_FALSE(form.isSaving());
     }
 }
