@@ -380,6 +380,18 @@ function(orvane_unity_build target)
   list(APPEND sources ${ordered})
   set_property(TARGET ${target} PROPERTY SOURCES "${sources}")
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # gcc warns of a class with a member whose type is file-local (declared in
+  # an anonymous namespace, or a lambda) when the class is defined, or a
+  # template holding it instantiated, outside the compiled source itself: in
+  # a header such a class would differ from one source including it to the
+  # next. A batch includes each of its sources once, yet gcc takes them for
+  # headers, so it warns of every coroutine frame that holds such a member:
+  # one that runs a logging macro (Qt keeps the macro's holder in an anonymous
+  # namespace) or keeps a lambda across a suspension. None of these classes
+  # leaves its source.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   # the sources scripts/unity_names.py checks (the test unity_names)
   list(JOIN paths "\n" listing)
   file(WRITE "${PROJECT_BINARY_DIR}/unity/${target}.txt" "${listing}\n")

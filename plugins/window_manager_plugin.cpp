@@ -21,7 +21,7 @@ QWindow *WindowManagerPlugin::window() const { return m_registrar->topLevelWindo
 
 void WindowManagerPlugin::waitUntilReadyToShow(const WindowOptions &options, std::function<void()> ready)
 {
-    if (QWindow *w = window()) {
+    if (window()) {
         if (options.minimumSize)
             setMinimumSize(*options.minimumSize);
         if (options.size)

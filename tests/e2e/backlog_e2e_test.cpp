@@ -126,8 +126,9 @@ TEST_P(BacklogTest, fromTheBoardListThroughTheBoardToTheBacklogAndItsSprintForm)
     ASSERT_TRUE(d.waitUntil([&] { return requested(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/rank"_s); }));
     ASSERT_TRUE(d.waitUntil([&] { return requested(u"GET"_s, u"/rest/greenhopper/1.0/xboard/plan/backlog/data.json"_s); }));
     for (const auto &r : own().jira().requests())
-        if (r.path == u"/rest/greenhopper/1.0/sprint/rank"_s)
+        if (r.path == u"/rest/greenhopper/1.0/sprint/rank"_s) {
             EXPECT_EQ(r.body, QByteArray(R"({"idOrKeys":[")" + key(3).toUtf8() + R"("],"addToBacklog":false,"sprintId":"2"})"));
+        }
     EXPECT_TRUE(d.waitGone(u"sprintDragTarget_2"_s));
 
     // Pulled down from the top of the backlog list: the backlog loads again.

@@ -204,8 +204,9 @@ TEST_F(ButtonsE2eTest, theCardsMoreButtonOpensItsMenuAndAssignShowsOnTheCard)
     d.waitGone(u"assigneeBottomSheet"_s);
     ASSERT_TRUE(d.waitUntil([&] { return requests(u"PUT"_s, u"/rest/api/2/issue/DEMO-1/assignee"_s) == 1; }));
     for (const auto &r : site.jira().requests())
-        if (r.method == u"PUT"_s)
+        if (r.method == u"PUT"_s) {
             EXPECT_EQ(QJsonDocument::fromJson(r.body).object().value(u"name"_s).toString(), u"lee.okafor"_s);
+        }
     ASSERT_TRUE(d.waitUntil([&] {
         QQuickItem *avatar = visibleChild(d.find(u"boardCard_DEMO-1"_s), u"cardAvatar"_s);
         return avatar && buttonsPictureUrl(avatar->property("source").toUrl()).contains(u"lee.okafor"_s) &&

@@ -137,8 +137,9 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
         ASSERT_NE(tabBar, nullptr);
         const QRectF tabsAt = rect(tabBar);
         for (const QString &action : {u"editButton"_s, u"aiChatButton"_s, u"refreshButton"_s})
-            if (QQuickItem *button = d.find(action))
+            if (QQuickItem *button = d.find(action)) {
                 EXPECT_FALSE(tabsAt.intersects(rect(button))) << action.toStdString() << " at " << size.width();
+            }
         QQuickItem *details = d.find(u"issueAppBar"_s);
         ASSERT_NE(details, nullptr);
         EXPECT_LE(tabsAt.right(), rect(details).right()) << size.width();

@@ -229,8 +229,9 @@ TEST_P(DemoSiteStateTest, watchesVotesAndLinksAreRemembered)
     const QString issue = api() + u"/issue/"_s + other();
     const QString me = cloud() ? site.signedInAccount().accountId : site.signedInAccount().username;
     const bool watching = send("GET", issue + u"/watchers"_s).json().value(u"isWatching"_s).toBool();
-    if (watching)
+    if (watching) {
         ASSERT_EQ(send("DELETE", issue + (cloud() ? u"/watchers?accountId="_s : u"/watchers?username="_s) + me).status, 204);
+    }
     EXPECT_FALSE(send("GET", issue + u"/watchers"_s).json().value(u"isWatching"_s).toBool());
     ASSERT_EQ(send("POST", issue + u"/watchers"_s, QJsonValue(me)).status, 204);
     EXPECT_TRUE(send("GET", issue + u"/watchers"_s).json().value(u"isWatching"_s).toBool());

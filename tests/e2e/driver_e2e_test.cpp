@@ -63,7 +63,7 @@ TEST(E2eDriverTest, typesClicksReadsAndWaitsOnVisibleItemsOnly)
     ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
     view.show();
     view.requestActivate();
-    QTest::qWaitForWindowActive(&view, 2000);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, 2000));
     E2eDriver d(&view, dir.filePath(u"renders"_s));
 
     EXPECT_NE(d.find(u"form.field"_s), nullptr);

@@ -231,8 +231,9 @@ TEST_F(FormsE2eTest, anEditOfTheSummaryAloneSendsTheDescriptionAsItWas)
     ASSERT_EQ(puts.size(), 1);
     const QJsonObject fields = puts.first().value(u"fields"_s).toObject();
     EXPECT_TRUE(fields.value(u"summary"_s).toString().contains(u"now"_s)) << fields.value(u"summary"_s).toString().toStdString();
-    if (fields.contains(u"description"_s))
+    if (fields.contains(u"description"_s)) {
         EXPECT_EQ(fields.value(u"description"_s).toString(), u"The board lists the issues of the active sprint."_s);
+    }
 }
 
 TEST_F(FormsE2eTest, theEditPagesLabelsKeepTheIssuesLabelAndAddASuggestedAndANewOne)

@@ -122,8 +122,9 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
     d.click(u"editFilterSubmit"_s);
     ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"PUT"_s, u"/rest/api/2/filter/10101"_s) == 1; }, 10000));
     for (const auto &r : site.jira().requests())
-        if (r.method == u"PUT"_s && r.path == u"/rest/api/2/filter/10101"_s)
+        if (r.method == u"PUT"_s && r.path == u"/rest/api/2/filter/10101"_s) {
             EXPECT_TRUE(r.body.contains("\"name\":\"Ops backlog (edited)\"")) << r.body.toStdString();
+        }
     ASSERT_TRUE(d.waitUntil([&] {
         auto *row = d.find(u"filterRow_10101"_s);
         return row && row->property("name").toString() == u"Ops backlog (edited)"_s;

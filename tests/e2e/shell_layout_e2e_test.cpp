@@ -173,8 +173,9 @@ TEST_F(ShellLayoutE2eTest, aSheetsTitleStaysWhileItsListScrollsAndTheWheelNeverR
         // The wheel over the sheet scrolls its rows; the title bar stays.
         EXPECT_EQ(scroller->property("interactive").toBool(), size.height() < 720) << name.toStdString();
         wheelDown(app.view(), sceneRect(scroller).center());
-        if (size.height() < 720)
+        if (size.height() < 720) {
             EXPECT_GT(scroller->property("contentY").toReal(), 0) << name.toStdString();
+        }
         ASSERT_NE(d.find(u"dialogTitle"_s), nullptr) << name.toStdString();
         EXPECT_EQ(sceneRect(d.find(u"dialogTitle"_s)), titleBefore) << name.toStdString();
         EXPECT_EQ(sceneRect(d.find(u"dialogClose"_s)), closeBefore) << name.toStdString();

@@ -177,8 +177,9 @@ TEST_P(TempoPlanTimeE2eTest, theIssueActionsOpenThePlanFormWhichPlansAnIssueAPro
     EXPECT_EQ(body.value("planItemId").toString(), u"10001"_s);
     EXPECT_EQ(body.value("planItemType").toString(), u"PROJECT"_s);
     EXPECT_EQ(body.value(isCloud() ? "endDate" : "end").toString(), u"2026-12-16"_s);
-    if (!isCloud())
+    if (!isCloud()) {
         EXPECT_EQ(body.value("allocationId").toInt(), 702);
+    }
     ASSERT_TRUE(d.waitUntil([&] { return !form(u"planTempoTimeScreen"_s)->property("isSaving").toBool(); }, 10000));
     d.saveScreenshot(u"tempo_plan_time_edit_saved"_s);
 }

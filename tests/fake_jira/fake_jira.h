@@ -204,7 +204,7 @@ struct FakeJiraOptions {
     bool askClientCertificate = false; // asks for one (and records it) but serves clients without
     // A demo site's settings ({"shape": "cloud" or "datacenter", "credentials": {...}}): when set, the site
     // remembers what the calls change, starting from its seed routes, and refuses other credentials.
-    QJsonObject demoState;
+    QJsonObject demoState{};
 };
 
 class FakeJira

@@ -36,3 +36,5 @@ ORVANE_REGISTER_DETAILS_MODEL("assets.AssetAttachments", asset_attachments_model
 ORVANE_REGISTER_DETAILS_MODEL("assets.asset_attachments.MediaClientConfig", asset_attachments_model::MediaClientConfig);
 ORVANE_REGISTER_DETAILS_MODEL("insight.InsightDetailsResponse", insight::InsightDetailsResponse);
 ORVANE_REGISTER_DETAILS_MODEL("insight.Attribute", insight::Attribute);
+
+#undef ORVANE_REGISTER_DETAILS_MODEL

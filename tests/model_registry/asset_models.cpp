@@ -43,3 +43,5 @@ ORVANE_REGISTER_ASSET_MODEL("assets.Activities", object_activity::Activities);
 ORVANE_REGISTER_ASSET_MODEL("assets.CommentActivity", object_activity::CommentActivity);
 ORVANE_REGISTER_ASSET_MODEL("assets.HistoryActivity", object_activity::HistoryActivity);
 ORVANE_REGISTER_ASSET_MODEL("assets.Body", object_activity::Body);
+
+#undef ORVANE_REGISTER_ASSET_MODEL

@@ -189,3 +189,5 @@ ORVANE_REGISTER_WRITABLE("board_data.CanRankPerProject", board_data::CanRankPerP
 ORVANE_REGISTER_WRITABLE("board_data.SprintsData", board_data::SprintsData);
 ORVANE_REGISTER_WRITABLE("board_data.EtagData", board_data::EtagData);
 ORVANE_REGISTER_WRITABLE("board_data.EpicData", board_data::EpicData);
+
+#undef ORVANE_REGISTER_WRITABLE

@@ -325,3 +325,5 @@ ORVANE_REGISTER_MODEL("GptResponseModel", ORVANE_WRITTEN(gpt_response_model::Gpt
 ORVANE_REGISTER_MODEL("GptResponse", ORVANE_WRITTEN(gpt_response_model::GptResponse));
 ORVANE_REGISTER_MODEL("Choice", ORVANE_WRITTEN(gpt_response_model::Choice));
 ORVANE_REGISTER_MODEL("Delta", ORVANE_WRITTEN(gpt_response_model::Delta));
+
+#undef ORVANE_WRITTEN

@@ -227,3 +227,5 @@ ORVANE_REGISTER_MODEL("IssueLinkTypeResponse", [](const Node &n) {
     return issueModelsListOf(issue_link_types::IssueLinkTypeResponse::directionsOf(types),
                   [](const auto &d) { return d.toJson(); });
 });
+
+#undef ORVANE_WRITTEN

@@ -176,3 +176,6 @@ ORVANE_REGISTER_MODEL("TempoPlanAllocation.cloud", [](const Node &n) { return te
 ORVANE_REGISTER_MODEL("TempoPlanAllocation.dc", [](const Node &n) { return tempo::TempoPlanAllocation::fromJson(n, false).toJson(); });
 ORVANE_REGISTER_TABLE("TimesheetReviewer", tempo::TimesheetReviewer);
 ORVANE_REGISTER_TABLE("TempoAccountField", tempo::TempoAccountField);
+
+#undef ORVANE_REGISTER_WRITABLE
+#undef ORVANE_REGISTER_TABLE

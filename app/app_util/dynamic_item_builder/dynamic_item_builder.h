@@ -43,8 +43,8 @@ enum class RowFallbackImage {
 
 // One row of a picker list, as the image-and-text row draws it.
 struct DynamicItemRow {
-    QString text;
-    QString iconUrl;           // empty: no image
+    QString text{};
+    QString iconUrl{};         // empty: no image
     RowFallbackImage fallbackImage = RowFallbackImage::None;
     int maxLines = 3;
     bool elide = false;        // cut the last line with an ellipsis

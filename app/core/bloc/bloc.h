@@ -192,7 +192,7 @@ private:
 template <class Event, class State>
 Bloc<Event, State>::Bloc(State initial, QObject *parent)
     : BlocBase(parent), m_state(std::move(initial)),
-      m_sink(std::make_shared<typename Emitter<State>::Sink>([this](State s) { setState(std::move(s)); }))
+      m_sink(std::make_shared<typename Emitter<State>::Sink>([this](State &&s) { setState(std::move(s)); }))
 {
     m_registrations.resize(std::variant_size_v<Event>);
 }

@@ -100,13 +100,13 @@ struct HttpClient {
 
 struct RequestOptions {
     QString method = QStringLiteral("GET");
-    QString url;                                      // absolute
-    RequestBody body;
+    QString url{};                                    // absolute
+    RequestBody body{};
     QString contentType = QStringLiteral("application/json");
-    HeaderMap headers;                                // laid over the client's base headers
+    HeaderMap headers{};                              // laid over the client's base headers
     bool sendAuthHeader = true;                       // false: no credential of the account at all
-    std::function<bool(int)> validateStatus;          // default: 200 to 299
-    QString shownUrl;                                 // what the interceptors print; empty: url
+    std::function<bool(int)> validateStatus{};        // default: 200 to 299
+    QString shownUrl{};                               // what the interceptors print; empty: url
 };
 
 using SendResult = std::variant<ApiResponse, ApiFailure>;

@@ -16,12 +16,12 @@
 namespace orvane::responses::dynamic_issue_field {
 
 struct DynamicIssueFieldOptions {
-    QString label;
-    std::optional<FieldTypeEnum> fieldType;
-    QString issueKey;
+    QString label{};
+    std::optional<FieldTypeEnum> fieldType{};
+    QString issueKey{};
     // What the row draws (its title and the chips, lozenge, text or linked
     // rows), for rows that carry a ready-made content; null for none.
-    json::JsonValue content;
+    json::JsonValue content{};
     bool isAsset = false;
     bool showLoader = false;
 };

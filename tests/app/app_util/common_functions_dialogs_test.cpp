@@ -181,10 +181,12 @@ TEST(CommonFunctionsDialogs, alertDialogButtonsAndPoppedValues)
         QQuickItem *submit = h.item(u"dialogSubmit"_s);
         EXPECT_EQ(cancel != nullptr, c.cancelShown);
         EXPECT_EQ(submit != nullptr, c.submitShown);
-        if (cancel)
+        if (cancel) {
             EXPECT_EQ(cancel->property("text").toString(), u"Cancel"_s);
-        if (submit)
+        }
+        if (submit) {
             EXPECT_EQ(submit->property("text").toString(), u"Ok"_s) << "\"ok\" and \"Ok\" both read the \"ok\" text";
+        }
         if (c.name == std::string("defaults, submit"))
             h.save(u"alert_dialog"_s);
 

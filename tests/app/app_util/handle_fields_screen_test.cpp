@@ -578,8 +578,9 @@ TEST_F(HandleFieldsScreenTest, assetsBuildersKnowTheFormTheyAreBuiltFor)
         EXPECT_EQ(context.newInsight, c.newInsight);
         EXPECT_EQ(context.fieldsSection != nullptr, c.seesTheForm);
         // The list being built: the fields before it are on it already.
-        if (c.seesTheForm)
+        if (c.seesTheForm) {
             EXPECT_TRUE(appFields->insightSaw.value(id).contains(u"summary"_s));
+        }
     }
 }
 

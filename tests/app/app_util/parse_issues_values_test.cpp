@@ -290,7 +290,7 @@ TEST_F(ParseIssueValuesTest, dateTimeShowsTheLocalesShortTime)
     EXPECT_EQ(ParseIssueValues::dateTimeDisplay(u"2024-12-31T23:59:00+0100"_s), u"2024-12-31  11:59 PM"_s);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(ParseIssueValues::dateTimeDisplay(u"2024-05-01T09:05:59.000-0700"_s), u"2024-05-01  09:05"_s);
-    for (const QString bad : {u"2024-05-01"_s, u"2024-05-01T9"_s, u"2024-05-01Tab:cd"_s, u"2024-05-01T25:00:00"_s})
+    for (const QString &bad : {u"2024-05-01"_s, u"2024-05-01T9"_s, u"2024-05-01Tab:cd"_s, u"2024-05-01T25:00:00"_s})
         EXPECT_THROW(ParseIssueValues::dateTimeDisplay(bad), json::JsonError) << bad.toStdString();
 }
 

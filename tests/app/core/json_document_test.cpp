@@ -87,8 +87,9 @@ TEST(JsonDocument, ReadsEveryBodyAsBefore)
         ASSERT_GE(QByteArray(roomy).data_ptr().freeSpaceAtEnd(), kParsePadding);
         const auto inPlace = JsonValue::parse(roomy);
         ASSERT_EQ(inPlace.isRight(), r.isRight()) << c.body.constData();
-        if (r.isRight())
+        if (r.isRight()) {
             EXPECT_EQ(inPlace.rightValue().serialize(), r.rightValue().serialize()) << c.body.constData();
+        }
         if (c.body == nested(512)) {
             EXPECT_TRUE(r.isRight());
             continue;
@@ -644,10 +645,12 @@ TEST(JsonDocument, LongListsAreReadInPartsAsInOrder)
             EXPECT_EQ(items[i].s, u"Done");
             readers.insert(items[i].reader);
         }
-        if (n == 1000 && QThread::idealThreadCount() > 1)
+        if (n == 1000 && QThread::idealThreadCount() > 1) {
             EXPECT_GT(readers.size(), 1);
-        if (n <= 127)
+        }
+        if (n <= 127) {
             EXPECT_LE(readers.size(), 1);
+        }
     }
 
     // The ways of reading texts open on the caller hold on every thread.

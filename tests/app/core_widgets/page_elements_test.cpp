@@ -60,8 +60,9 @@ TEST_F(PageElementsTest, AssetUrlStaysInsideTheAssetFolder)
         SCOPED_TRACE(c.path.toStdString());
         const QUrl url = PageElements::assetUrl(c.path);
         EXPECT_EQ(!url.isEmpty(), c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(url.toLocalFile(), kPageElementsAssets + u"/icons/svg/addSVG.svg"_s);
+        }
     }
 }
 
@@ -131,13 +132,15 @@ TEST_F(PageElementsTest, DebouncerRunsOnlyTheLastActionAfterTheQuietPeriod)
     EXPECT_TRUE(debouncer.isPending());
     test::spin(kPeriod * 3 / 5);
     // By now the first action's period is over; the second's is not.
-    if (bInTime && sinceB.elapsed() < kPeriod)
+    if (bInTime && sinceB.elapsed() < kPeriod) {
         EXPECT_TRUE(ran.isEmpty()) << "the quiet period restarts with every run";
+    }
     ASSERT_TRUE(test::waitUntil([&] { return ran.contains(u"b"_s); }));
     EXPECT_GE(sinceB.elapsed(), kPeriod * 9 / 10) << "nothing runs before the quiet period";
     test::spin(kPeriod + 50);
-    if (bInTime)
+    if (bInTime) {
         EXPECT_EQ(ran, QStringList{u"b"_s});
+    }
     ran = QStringList{u"b"_s};
 
     debouncer.run([&] { ran << u"c"_s; });

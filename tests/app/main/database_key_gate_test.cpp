@@ -176,8 +176,9 @@ TEST_F(DatabaseKeyGateTest, WhatTheStoreAnswersDecidesTheState)
             EXPECT_FALSE(QFileInfo::exists(path()));
         }
         // A kept key is never replaced by a new one.
-        if (c.keptBefore)
+        if (c.keptBefore) {
             EXPECT_EQ(fake.writes, 0);
+        }
         DatabaseKeyGate::setKeyStoreForTests(&store);
     }
 }

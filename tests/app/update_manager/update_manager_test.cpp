@@ -215,9 +215,10 @@ TEST(UpdateManager, DecisionTable)
             EXPECT_TRUE(request.isRequired);
             EXPECT_EQ(request.showAppUpdate, c.screenApp);
             EXPECT_EQ(request.showAddonUpdate, c.screenAddon);
-            if (c.screenAddon)
+            if (c.screenAddon) {
                 EXPECT_EQ(request.toVariantMap().value(QStringLiteral("addonVersionText")).toString(),
                           QString::fromUtf8(c.screenAddonVersion));
+            }
             EXPECT_EQ(h.updates, 0);
             break;
         }

@@ -77,8 +77,9 @@ TEST(Version, OrderingDiffersFromEquality)
         EXPECT_EQ(a < b, c.order < 0) << c.a << " < " << c.b;
         EXPECT_EQ(a > b, c.order > 0) << c.a << " > " << c.b;
         EXPECT_EQ(a == b, c.equal) << c.a << " == " << c.b;
-        if (c.equal)
+        if (c.equal) {
             EXPECT_EQ(a.hashCode(), b.hashCode());
+        }
     }
 }
 

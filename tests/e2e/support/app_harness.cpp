@@ -279,7 +279,10 @@ void AppHarness::start(int ms)
         throw std::runtime_error("the root view did not load: " + errors.toStdString());
     }
     m_view->requestActivate();
-    QTest::qWaitForWindowActive(m_view.get(), 2000);
+    // Told, not fatal: on a platform that never activates a window the
+    // journeys still run, and a key that then goes astray fails its own check.
+    if (!QTest::qWaitForWindowActive(m_view.get(), 2000))
+        qWarning("the root window did not become active");
 }
 
 QString AppHarness::appStateKind() const

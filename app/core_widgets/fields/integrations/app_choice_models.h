@@ -32,19 +32,19 @@ enum class ChoiceMember { ElementConnect, Insight, Vlinks, InsightReference };
 
 struct ChoiceRecipe {
     ChoiceMember member = ChoiceMember::ElementConnect;
-    std::optional<FieldApiTypeEnum> apiType;
-    std::optional<FieldValueTypeEnum> valueType;
-    QString url;
-    std::optional<QStringList> references;
-    ApiParam apiParam;
+    std::optional<FieldApiTypeEnum> apiType{};
+    std::optional<FieldValueTypeEnum> valueType{};
+    QString url{};
+    std::optional<QStringList> references{};
+    ApiParam apiParam{};
     // Elements Connect single choice: an autocomplete field (it then looks its
     // prefilled option up when the editor starts).
     bool autocomplete = false;
     bool isHtml = false;
-    QString fieldConfigId;
+    QString fieldConfigId{};
     // Assets multiple choice: the default objects the builder found.
-    std::optional<FieldItems> foundDefaults;
-    std::optional<FieldType> fieldType;
+    std::optional<FieldItems> foundDefaults{};
+    std::optional<FieldType> fieldType{};
 };
 
 // The metadata's "fieldId", else the schema's "system", else "customfield_"

@@ -20,9 +20,9 @@ enum class TransitionsEndpoints {
 QString toString(TransitionsEndpoints value);
 
 struct TransitionsArgs {
-    std::optional<QString> issueId;
-    std::optional<QString> issueKey;
-    std::optional<QString> transitionId;
+    std::optional<QString> issueId{};
+    std::optional<QString> issueKey{};
+    std::optional<QString> transitionId{};
 };
 
 // The base URL followed by the value's path; arguments percent-encoded, an

@@ -29,13 +29,13 @@ enum class UsersEndpoints {
 QString toString(UsersEndpoints value);
 
 struct UsersArgs {
-    std::optional<QString> accountId;
-    std::optional<QString> issueKey;
-    std::optional<qint64> maxResults;
-    std::optional<QString> projectId;
-    std::optional<QString> projectKey;
-    std::optional<QString> query;
-    std::optional<qint64> startAt;
+    std::optional<QString> accountId{};
+    std::optional<QString> issueKey{};
+    std::optional<qint64> maxResults{};
+    std::optional<QString> projectId{};
+    std::optional<QString> projectKey{};
+    std::optional<QString> query{};
+    std::optional<qint64> startAt{};
 };
 
 // The 30 permission keys the user's project permissions are asked for.

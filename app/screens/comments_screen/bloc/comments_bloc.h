@@ -53,14 +53,14 @@ struct AddComment {
     std::function<void()> onSuccess;
 };
 struct EditComment {
-    QString issueKey;
-    QString commentId;
-    QString body;
+    QString issueKey{};
+    QString commentId{};
+    QString body{};
     bool internal = false;
-    QString visibility;
+    QString visibility{};
     // Told whether the site took the edit; a refused edit reopens the
     // comment's edit mode.
-    std::function<void(bool saved)> onDone;
+    std::function<void(bool saved)> onDone{};
 };
 struct DeleteComment {
     QString issueKey;

@@ -126,9 +126,7 @@ void EditScreenController::save()
 {
     if (!m_bloc)
         return;
-    BuildEditJson e;
-    e.shouldPop = true;
-    m_bloc->add(std::move(e));
+    m_bloc->add(BuildEditJson{std::nullopt, std::nullopt, {}, true});
 }
 
 void EditScreenController::retry()

@@ -42,15 +42,15 @@ enum class JpdFlow {
 // What a flow is started with; each flow reads the members it needs.
 struct JpdFlowRequest {
     JpdFlow flow = JpdFlow::ViewPicker;
-    QString ideaKey;
-    std::optional<qint64> ideaId;
-    ProjectField field;
-    std::optional<json::JsonValue> value;
+    QString ideaKey{};
+    std::optional<qint64> ideaId{};
+    ProjectField field{};
+    std::optional<json::JsonValue> value{};
     bool openInsights = false;
-    QString currentName; // the rename sheet's starting text
+    QString currentName{}; // the rename sheet's starting text
     // What a sheet answered ({"name": ...} or {"emoji": ...}); left empty
     // when it was dismissed.
-    std::shared_ptr<QVariantMap> answer;
+    std::shared_ptr<QVariantMap> answer{};
 };
 
 class JpdFlows

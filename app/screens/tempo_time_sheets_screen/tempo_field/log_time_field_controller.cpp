@@ -35,8 +35,6 @@ QString entryText(const QVariant &entry)
     return entry.toMap().value(u"name"_s).toString();
 }
 
-bool isText(const QVariant &value) { return value.metaType().id() == QMetaType::QString; }
-
 } // namespace
 
 LogTimeFieldController::LogTimeFieldController(QObject *parent) : QObject(parent) {}

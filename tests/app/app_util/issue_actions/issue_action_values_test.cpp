@@ -81,8 +81,9 @@ TEST(ColorHelper, parseColorReadsHexCodesAsArgb)
         SCOPED_TRACE(c.code.toStdString());
         const auto parsed = ColorHelper::parseColor(c.code);
         ASSERT_EQ(parsed.has_value(), c.color.has_value());
-        if (parsed)
+        if (parsed) {
             EXPECT_EQ(argb(*parsed), *c.color);
+        }
     }
 }
 

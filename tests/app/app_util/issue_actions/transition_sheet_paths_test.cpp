@@ -104,8 +104,9 @@ TEST_F(TransitionSheetPaths, aRefusedTransitionOpensTheScreenAfterTheSheetCloses
         EXPECT_EQ(probe->property("issueKey").toString(), u"PROJ-1"_s);
         EXPECT_EQ(probe->property("transitionId").toLongLong(), 21);
         EXPECT_EQ(probe->property("targetStatusName").toString(), u"In Progress"_s);
-        if (!c.cloud)
+        if (!c.cloud) {
             EXPECT_EQ(count(u"GET"_s, u"/rest/jsu/1/workflow/fieldsrequired/transition/10001/21"_s), 1);
+        }
         h.save(u"transition_screen_opened"_s);
         if (!c.screenDone)
             probe->setProperty("answer", QVariant());

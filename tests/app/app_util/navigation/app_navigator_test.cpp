@@ -184,15 +184,18 @@ TEST(AppNavigator, escapeClosesTheTopOverlayElseThePageButNeverTheFirst)
         ASSERT_TRUE(h.waitIdle());
         if (overlay) {
             EXPECT_EQ(!overlayRoute || overlayRoute->isCompleted(), c.overlayLeft);
-            if (c.overlayLeft)
+            if (c.overlayLeft) {
                 EXPECT_FALSE(overlayValue.isValid()) << "closed as by its cancel";
+            }
         }
         EXPECT_EQ(page.done(), c.pageLeft);
-        if (c.pageLeft)
+        if (c.pageLeft) {
             EXPECT_FALSE(page.value().isValid());
-        if (pageItem)
+        }
+        if (pageItem) {
             EXPECT_EQ(pageItem->property("escapesTaken").toInt(), c.pageTakesEscape && c.top == Page ? 1 : 0)
                 << "a page under a dialog does not see the key";
+        }
         if (overlayRoute && !overlayRoute->isCompleted())
             h.navigator()->popRoute(overlayRoute);
     }
@@ -291,8 +294,9 @@ TEST(AppNavigator, everyWayOutAsksBeforeUnsavedInputIsDropped)
             h.click(h.item(u"editDiscardOk"_s));
             ASSERT_TRUE(waitUntil([&] { return closed->done(); }));
             EXPECT_EQ(closed->value(), QVariant(u"handed back"_s));
-            if (page)
+            if (page) {
                 EXPECT_EQ(page->property("discards").toInt(), 1);
+            }
             EXPECT_FALSE(h.navigator()->holdsChanges());
         }
     }

@@ -271,8 +271,9 @@ TEST_F(RichTextFixtures, TheEditorSavesAnUnchangedTextAsReadAndAnEditedWordAlone
             editor.setDocument(HtmlToDelta(f.context()).convert(f.section(u"html"_s)));
             QCoreApplication::processEvents();
             const QString saved = wiki.convert(editor.document());
-            if (flavour == Flavour::Comment)
+            if (flavour == Flavour::Comment) {
                 EXPECT_EQ(richTextFixturesStr(saved), richTextFixturesStr(f.section(u"resave"_s))) << where;
+            }
             const qsizetype written = f.has(u"wiki"_s) ? trailingLineFeeds(f.section(u"wiki"_s)) : 0;
             EXPECT_EQ(trailingLineFeeds(saved), written) << where << " saved as:\n" << richTextFixturesStr(saved);
 

@@ -152,8 +152,9 @@ TEST_F(AssetsBrowserTest, aRefusedWorkspaceIsNotConfiguredAnEmptyReplyFailsAndTh
         serve({c.workspace, Route::json(u"GET"_s, kSchemas, 200, jsonBody(QJsonObject{{u"values"_s, QJsonArray{schema(u"6"_s, u"IT"_s, u"ITA"_s)}}}))});
         loadSchemas();
         EXPECT_EQ(schemasKind(), c.kind);
-        if (QString::fromUtf8(c.name).startsWith(u"no "_s))
+        if (QString::fromUtf8(c.name).startsWith(u"no "_s)) {
             EXPECT_EQ(schemas->stateMap().value(u"message"_s).toString(), u"The site's reply names no Assets workspace"_s);
+        }
     }
     EXPECT_EQ(schemas->stateMap().value(u"workspaceId"_s).toString(), u"ws-1"_s);
     EXPECT_EQ(jira.requests().last().path, kSchemas);
@@ -173,8 +174,9 @@ TEST_F(AssetsBrowserTest, theSchemaSearchKeepsLetterCaseFallsBackToTheKeyAndClos
            Route::json(u"GET"_s, kRapidObjects, 200, kNoHits), Route::json(u"GET"_s, kRapidTypes, 200, kNoHits)});
     loadSchemas();
     EXPECT_EQ(schemaTitles(), (QStringList{u"IT Assets (ITA) "_s, u"Facilities (IT) "_s, u"2 (ITX) "_s, u"3 () "_s}));
-    EXPECT_EQ(object_schemas::schemaRowCount(object_schemas::ObjectSchema{.objectCount = 1}, u"Object"_s, u"Objects"_s),
-              u"1 Object"_s);
+    object_schemas::ObjectSchema one;
+    one.objectCount = 1;
+    EXPECT_EQ(object_schemas::schemaRowCount(one, u"Object"_s, u"Objects"_s), u"1 Object"_s);
     EXPECT_EQ(object_schemas::schemaRowCount(object_schemas::ObjectSchema{}, u"Object"_s, u"Objects"_s), u" Objects"_s);
 
     struct Case {

@@ -243,8 +243,9 @@ TEST_F(ObjectsListBlocTest, aStartAsksForTheQueryItsInputsName)
         ASSERT_EQ(jira.requests().size(), 1);
         const auto sent = jira.requests().first();
         EXPECT_EQ(sent.path, c.path);
-        if (c.path != kObjectsListAql)
+        if (c.path != kObjectsListAql) {
             EXPECT_EQ(body(sent).value(u"page"_s).toInt(), 1);
+        }
         EXPECT_EQ(bloc->objects().size(), 25);
 
         jira.clearRequests();

@@ -22,11 +22,11 @@ struct BacklogIssueSpec {
 
 struct BacklogSprintSpec {
     qint64 id = 0;
-    QString name;
+    QString name{};
     QString state = QStringLiteral("FUTURE");
-    std::optional<QString> startDate;
-    std::optional<QString> endDate;
-    QList<qint64> issuesIds;
+    std::optional<QString> startDate{};
+    std::optional<QString> endDate{};
+    QList<qint64> issuesIds{};
 };
 
 inline QByteArray backlogBody(const QList<BacklogIssueSpec> &issues, const QList<BacklogSprintSpec> &sprints,

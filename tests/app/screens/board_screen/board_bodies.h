@@ -20,16 +20,16 @@ struct BoardColumnSpec {
 
 struct BoardCardSpec {
     qint64 id = 0;
-    QString key;
-    QString statusId;
-    QString summary;
+    QString key{};
+    QString statusId{};
+    QString summary{};
     bool hidden = false;
-    QString parentKey;
-    QString epicKey;   // with epicId "9<id>" and, on Cloud, an epic field
+    QString parentKey{};
+    QString epicKey{}; // with epicId "9<id>" and, on Cloud, an epic field
     bool flagged = false;
     QString typeId = QStringLiteral("10001");
     QString priorityId = QStringLiteral("3");
-    QStringList extraHtml; // extra fields given as "html"
+    QStringList extraHtml{}; // extra fields given as "html"
 };
 
 inline QJsonObject boardCard(const BoardCardSpec &c, bool cloud)

@@ -296,8 +296,9 @@ TEST_F(CreateScreenBlocTest, preselectionFollowsStoredAndGivenChoices)
         // A stored project that is gone closes nothing and is forgotten, or
         // the form would close again at every opening.
         EXPECT_EQ(outcomes->has(u"toast:You don't have the needed permission"_s), c.closesForm);
-        if (QString(c.name) == u"stored project gone"_s)
+        if (QString(c.name) == u"stored project gone"_s) {
             EXPECT_EQ(local_data::SharedPreferenceWrapper::getRecentProject(), QString());
+        }
         bloc.reset();
     }
 }

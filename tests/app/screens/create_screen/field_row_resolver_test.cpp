@@ -78,8 +78,9 @@ TEST(FieldRowResolverTest, editorFollowsTheExactClassOfTheModel)
         EXPECT_EQ(editor->fresh, c.fresh);
         const QVariantMap props = FieldRowResolver::editorProperties(*editor, nullptr, 4, nullptr);
         EXPECT_TRUE(props.contains(u"model"_s));
-        if (!c.indexProperty.isEmpty())
+        if (!c.indexProperty.isEmpty()) {
             EXPECT_EQ(props.value(c.indexProperty).toInt(), 4);
+        }
     }
     const auto date = FieldRowResolver::editorFor(std::make_shared<fields::DateTimeFieldModel>(u"d"_s, true, false).get());
     EXPECT_FALSE(FieldRowResolver::freshOnBuild(*date, false));

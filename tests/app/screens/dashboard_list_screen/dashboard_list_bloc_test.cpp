@@ -140,9 +140,10 @@ TEST_F(DashboardListBlocTest, starringMovesTheDashboardInBothForms)
         ASSERT_TRUE(loaded());
         bloc->favorizeDashboard(u"10007"_s, true);
         ASSERT_TRUE(waitUntil([&] { return shown().value(0) == u"favorites:Board 10007"_s; }));
-        if (c.cloud)
+        if (c.cloud) {
             EXPECT_TRUE(sameJson(jira.requests().last().body,
                                  R"({"entity":{"id":"10007","type":"dashboards"},"beforeEntityPosition":null})"));
+        }
         EXPECT_EQ(shown().size(), 10) << "the search stays";
         bloc->favorizeDashboard(u"10003"_s, false);
         ASSERT_TRUE(waitUntil([&] { return shown().contains(u"allDashboards:Fav 10003"_s); }));

@@ -151,8 +151,9 @@ TEST_F(FilterBlocTest, starringMovesTheFilterInBothFormsAndKeepsTheSearch)
         const auto add = jira.requests().last();
         EXPECT_EQ(add.method, c.addMethod);
         EXPECT_EQ(add.path, c.addPath);
-        if (c.cloud)
+        if (c.cloud) {
             EXPECT_TRUE(sameJson(add.body, R"({"entity":{"id":"11","type":"filters"},"beforeEntityPosition":null})"));
+        }
         EXPECT_EQ(shown(), (QStringList{u"favorites:Beta"_s, u"favorites:Shared by Kai"_s, u"favorites:Gamma"_s,
                                         u"others:Alpha bugs"_s}))
             << "the search stays: no built-in section";

@@ -141,10 +141,12 @@ TEST_P(QuickActionsDynamic, opensThePageOfTheItemType)
     const QuickAction a = QuickActionsSheetModel::actionForRow(rowOf(rows, u"dynamic"_s, c.item.itemName.value()), true);
     EXPECT_TRUE(a.closeSheet);
     EXPECT_EQ(a.kind, c.kind);
-    if (!c.jql.isEmpty())
+    if (!c.jql.isEmpty()) {
         EXPECT_EQ(a.page.properties.value(u"jql"_s), c.jql);
-    if (!c.pushKey.isEmpty())
+    }
+    if (!c.pushKey.isEmpty()) {
         EXPECT_EQ(a.pushProperties.value(u"issue"_s).toMap().value(u"key"_s), c.pushKey);
+    }
 }
 
 local_data::RecentlyViewed discovery()

@@ -75,8 +75,9 @@ TEST(AttachmentsSection, atMostNineTilesTheNinthCountingTheRest)
         for (const QVariant &t : tiles)
             more += t.toMap().value(u"kind"_s) == u"more"_s ? 1 : 0;
         EXPECT_EQ(more, c.ninth.isEmpty() ? 0 : 1);
-        if (!c.ninth.isEmpty())
+        if (!c.ninth.isEmpty()) {
             EXPECT_EQ(tiles.at(8).toMap().value(u"text"_s), c.ninth);
+        }
     }
 }
 

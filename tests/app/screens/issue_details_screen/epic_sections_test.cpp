@@ -120,8 +120,9 @@ TEST_F(EpicSectionsTest, theEpicLinkEndsItsPlaceholderOnEveryFailure)
         ASSERT_TRUE(waitUntil([&] { return !p.loading(); }, std::chrono::seconds(10)));
         EXPECT_TRUE(p.shown()); // the header stays
         EXPECT_EQ(p.hasEpic(), c.hasEpic);
-        if (c.hasEpic)
+        if (c.hasEpic) {
             EXPECT_EQ(p.chipColor().rgba(), c.colour);
+        }
     }
 
     // Without a value nothing shows and nothing is asked.

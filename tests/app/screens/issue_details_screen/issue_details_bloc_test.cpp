@@ -281,8 +281,9 @@ TEST_F(IssueDetailsBlocTest, failedIssueCallShowsJirasErrorAndWritesNoRecentEntr
         ASSERT_TRUE(waitUntil([&] { return kind(bloc) == u"error"_s; }, std::chrono::seconds(20))) << kind(bloc).toStdString();
         const auto &error = std::get<IssueDetailsError>(bloc.state());
         EXPECT_EQ(error.statusCode, c.status);
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(error.message, c.message);
+        }
         EXPECT_EQ(bloc.sections()->rowCount(), 0);
     }
     EXPECT_TRUE(recents.isEmpty());
@@ -338,8 +339,9 @@ TEST_F(IssueDetailsBlocTest, updateIssueReplacesSectionsInPlaceAndKeepsTheDetail
     EXPECT_EQ(sectionField(bloc, u"reporter"_s)->value->node().text("displayName"), u"Una Reporter"_s);
     const auto &details = *bloc.issueDetailsResponse();
     for (const auto &f : details.instanceFields)
-        if (f.id == u"assignee"_s)
+        if (f.id == u"assignee"_s) {
             EXPECT_EQ(f.value->node().text("displayName"), u"Mia Krystof"_s);
+        }
     EXPECT_EQ(bloc.issue().fields->summary, u"Renamed"_s);
     EXPECT_EQ(loaded(bloc).commentsCount, 2); // the issue has no comment page: the count stays
 

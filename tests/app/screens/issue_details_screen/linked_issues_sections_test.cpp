@@ -212,8 +212,9 @@ TEST_F(LinkedIssuesBlocTest, aConfirmedDeleteRemovesTheLinkByItsIdNotTheIssueKey
         return false;
     }, std::chrono::seconds(10)));
     for (const auto &r : jira.requests())
-        if (r.method == u"DELETE"_s)
+        if (r.method == u"DELETE"_s) {
             EXPECT_EQ(r.path, u"/rest/api/2/issueLink/20002"_s);
+        }
     EXPECT_TRUE(waitUntil([&] {
         links.setField(section(u"issuelinks"_s));
         return titles(links.groups()) == QStringList{u"is blocked by:SHOP-2,SHOP-3"_s, u"relates to:SHOP-11"_s};

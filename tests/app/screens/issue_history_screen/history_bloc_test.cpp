@@ -168,10 +168,12 @@ TEST_F(HistoryBlocTest, aFailedRequestIsAnErrorAndAnEmptyChangeLogIsNot)
         load(bloc, u"DEMO-7"_s);
         EXPECT_EQ(bloc.stateMap().value(u"kind"_s).toString(), c.kind);
         EXPECT_EQ(bloc.entries()->rowCount(), 0);
-        if (c.kind == u"error"_s)
+        if (c.kind == u"error"_s) {
             EXPECT_FALSE(bloc.stateMap().value(u"message"_s).toString().isEmpty());
-        if (!c.message.isEmpty())
+        }
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(bloc.stateMap().value(u"message"_s).toString(), c.message);
+        }
     }
 }
 

@@ -283,8 +283,9 @@ TEST_F(IssueActionDispatcherTest, deleteInTheIssueViewDeletesThenLeavesTheViewOn
             deletes += r.method == u"DELETE"_s;
         EXPECT_EQ(deletes, 1);
         EXPECT_EQ(view.isNull() || view->isCompleted(), c.deleted) << "the view is left only after a delete";
-        if (c.fromList)
+        if (c.fromList) {
             EXPECT_EQ(list.issueList().size(), c.deleted ? 1 : 2);
+        }
         if (view && !view->isCompleted())
             h.navigator()->popRoute(view);
     }

@@ -105,8 +105,9 @@ TEST_F(LogWorkHistoryTest, editChoosesParametersAndKeepsTheOriginalStart)
         edit.setTimeSpentText(QString::fromUtf8(text));
         const auto b = edit.body();
         EXPECT_EQ(b.has_value(), seconds.has_value()) << text;
-        if (b && seconds)
+        if (b && seconds) {
             EXPECT_EQ(b->node().integer("timeSpentSeconds"), *seconds) << text;
+        }
     }
     // A new pick is written in the local zone's form.
     edit.setTimeSpentText(u"1h"_s);

@@ -104,8 +104,9 @@ TEST_F(LogWorkTest, outcomesFollowTheStatus)
         jira.setRoutes({Route::json("POST", "/rest/api/2/search", c.status, c.body)});
         const auto result = runTask(dataRepo()->getTimeTrackingData(u"ABC-1"_s));
         EXPECT_EQ(result.isRight(), c.right);
-        if (c.right)
+        if (c.right) {
             EXPECT_EQ(result.rightValue().timeSpentSeconds, 3600);
+        }
     }
     for (const int status : {201, 200, 204, 400, 500}) {
         SCOPED_TRACE(status);

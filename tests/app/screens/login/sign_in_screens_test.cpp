@@ -254,8 +254,9 @@ TEST_F(SignInScreensTest, aDataCenterSiteSignsInWithAPersonalAccessTokenThroughT
     for (const auto &r : site.requests()) {
         if (r.path.startsWith(u"/dc/rest/api/2/serverInfo"_s))
             EXPECT_FALSE(r.hasHeader(u"authorization"_s));
-        else if (r.path.startsWith(u"/dc/rest/gadget"_s) || r.path == u"/dc/rest/api/2/user"_s)
+        else if (r.path.startsWith(u"/dc/rest/gadget"_s) || r.path == u"/dc/rest/api/2/user"_s) {
             EXPECT_EQ(r.header(u"authorization"_s), std::optional<QString>(u"Bearer pat-secret"_s));
+        }
     }
     const auto current = runDb(database->getUser(*AppBlocValues::currentUserId()));
     EXPECT_EQ(current.authenticationType.value_or(QString()), u"PAT"_s);

@@ -99,8 +99,9 @@ TEST(TileMapController, MapTypePreferenceAndTileTable)
             EXPECT_FALSE(state.urlTemplate().isEmpty()) << "the type shown can be drawn";
         }
         // Falling back leaves the stored choice alone: it comes back with a key.
-        if (c.stored)
+        if (c.stored) {
             EXPECT_EQ(SharedPreferenceWrapper::getMapType(), *c.stored);
+        }
     }
 
     TileMapController::setSettingsForTests(keyed);

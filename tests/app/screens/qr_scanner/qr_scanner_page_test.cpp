@@ -58,8 +58,9 @@ TEST(QrScannerPage, theFrameFollowsTheWindowAndTheCameraAreaSaysWhatItHas)
         // offers a light or a second camera; nothing claims a camera is loading.
         const bool flash = page->property("hasFlash").toBool();
         const bool switchable = page->property("canSwitchCamera").toBool();
-        if (!page->property("hasCamera").toBool())
+        if (!page->property("hasCamera").toBool()) {
             EXPECT_FALSE(flash || switchable);
+        }
         EXPECT_EQ(h.item(u"qrCameraButtons"_s) != nullptr, flash || switchable);
         EXPECT_EQ(h.item(u"qrCameraButton"_s) != nullptr, switchable);
         EXPECT_EQ(h.item(u"qrFlashButton"_s) != nullptr, flash);

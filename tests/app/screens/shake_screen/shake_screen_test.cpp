@@ -125,8 +125,9 @@ TEST(QrCode, CaptureDecodesToTheTextInTheSmallestVersion)
         SCOPED_TRACE(c.text.left(60).toStdString());
         const std::optional<QrMatrix> code = encodeQr(c.text);
         ASSERT_TRUE(code);
-        if (c.version)
+        if (c.version) {
             EXPECT_EQ(code->version, c.version);
+        }
         const QImage capture = renderQrCapture(c.text, accent, overlay);
         ASSERT_EQ(capture.size(), QSize(360, 360));
         // The margin stays transparent; the code corner is in the accent colour.

@@ -302,7 +302,7 @@ TEST_F(TempoPlanTimeTest, theChecksOfTheActiveSetComeInOrderAndSendNothing)
         EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kChooseIssue});
         form.chooseIssue({{u"key"_s, u"DEMO-1"_s}, {u"id"_s, u"10001"_s}});
         EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kInvalid}) << "no planned time";
-        for (const QString typed : {u"0h"_s, u"0"_s, u"3x"_s, u"0m"_s}) {
+        for (const QString &typed : {u"0h"_s, u"0"_s, u"3x"_s, u"0m"_s}) {
             SCOPED_TRACE(typed.toStdString());
             form.editPlannedTime(PlanTempoTimeForm::IssueSet, typed);
             EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{kInvalid});
@@ -395,8 +395,9 @@ TEST_F(TempoPlanTimeTest, goldenBodiesOfCreatesAndEdits)
         EXPECT_EQ(sent.path.toStdString(), c.path);
         // The text compares key order too.
         EXPECT_EQ(sent.body.toStdString(), c.body);
-        if (c.cloud)
+        if (c.cloud) {
             EXPECT_EQ(sent.header(u"authorization"_s).value_or(QString()), u"Bearer tempo-token-1"_s);
+        }
         EXPECT_FALSE(form.isSaving());
     }
 }

@@ -85,8 +85,9 @@ TEST_F(AssetObjectPageCallsTest, inboundQueryTakesOnlyAssetsKeysAndNumericIds)
     for (const auto &c : cases) {
         const auto q = AssetApiCalls::inboundReferencesQuery(QString::fromUtf8(c.key), QString::fromUtf8(c.typeId));
         EXPECT_EQ(q.has_value(), c.query != nullptr) << c.key << " / " << c.typeId;
-        if (q && c.query)
+        if (q && c.query) {
             EXPECT_EQ(q->toStdString(), c.query);
+        }
     }
     // A refused pair sends nothing.
     serve({Route::json("POST", kAssetObjectPageCallsWs + u"/v1/object/aql"_s, 200, R"({"values": []})")});

@@ -18,13 +18,13 @@ using QueryItems = QList<QPair<QString, QString>>;
 
 // One request an area call must send, and what the fake site answers.
 struct RequestCase {
-    const char *name;
-    bool cloud;
+    const char *name = nullptr;
+    bool cloud{};
     std::function<void()> call; // runs the call to its end (its result is not looked at here)
-    QString method;
-    QString path;
-    QueryItems query;           // decoded, in order
-    QByteArray body;            // JSON text compared structurally; empty: no body at all
+    QString method{};
+    QString path{};
+    QueryItems query{};         // decoded, in order
+    QByteArray body{};          // JSON text compared structurally; empty: no body at all
     QByteArray answer = "{}";   // the fake site's 200 body
     int status = 200;
 };

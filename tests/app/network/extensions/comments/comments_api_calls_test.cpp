@@ -64,7 +64,7 @@ TEST_F(CommentsApiCallsTest, requestsArePinned)
 
 TEST_F(CommentsApiCallsTest, theTwoUnrestrictedValuesSendNoVisibility)
 {
-    for (const QString value : {QString(), QStringLiteral("All Users")}) {
+    for (const QString &value : {QString(), QStringLiteral("All Users")}) {
         const auto body = CommentsApiCalls::commentBody("x", std::nullopt, value);
         EXPECT_FALSE(body.node().has("visibility")) << value.toStdString();
     }

@@ -30,13 +30,13 @@ json::JsonValue fieldsBody()
 }
 
 struct RequestCase {
-    const char *name;
-    bool cloud;
+    const char *name = nullptr;
+    bool cloud{};
     std::function<QCoro::Task<>()> call;
-    const char *method;
-    const char *path;
-    QString query;     // raw, as sent
-    QByteArray body;   // JSON compared by value; empty: no body
+    const char *method = nullptr;
+    const char *path = nullptr;
+    QString query{};   // raw, as sent
+    QByteArray body{}; // JSON compared by value; empty: no body
 };
 
 class IssuesRequestTest : public FakeSiteTest, public ::testing::WithParamInterface<RequestCase>

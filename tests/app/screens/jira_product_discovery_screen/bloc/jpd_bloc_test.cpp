@@ -746,8 +746,9 @@ TEST_F(JpdBlocTest, viewEditsSendTheTargetsOwnUpdateChangeEveryCopyAndKeepTheVie
         const bool edits = !c.operation.isEmpty();
         if (edits)
             ASSERT_TRUE(waitUntil([&] { return !states.isEmpty() && states.last() == u"loaded:11:updated"_s; }));
-        else if (c.asks != JpdFlow::ViewPicker)
+        else if (c.asks != JpdFlow::ViewPicker) {
             ASSERT_TRUE(waitUntil([&] { return !flows->runs.isEmpty(); }));
+        }
         settle(200);
         const QStringList bracketed{u"loaded:11:updating"_s, u"loaded:11:updated"_s};
         const QStringList finalOnly{u"loaded:11:updated"_s};
@@ -758,8 +759,9 @@ TEST_F(JpdBlocTest, viewEditsSendTheTargetsOwnUpdateChangeEveryCopyAndKeepTheVie
         if (c.asks != JpdFlow::ViewPicker) {
             ASSERT_FALSE(flows->runs.isEmpty());
             EXPECT_EQ(flows->runs.first().flow, c.asks);
-            if (c.asks == JpdFlow::RenameView)
+            if (c.asks == JpdFlow::RenameView) {
                 EXPECT_EQ(flows->runs.first().currentName, c.askedName);
+            }
         }
         EXPECT_EQ(flows->flows().contains(JpdFlow::ViewPicker), edits) << "the picker's entries are rebuilt after an edit";
         QStringList sent;

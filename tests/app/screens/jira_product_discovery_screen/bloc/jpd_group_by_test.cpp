@@ -119,8 +119,9 @@ TEST(JpdGroupByTest, colourTextsAndLuminance)
     for (const auto &[text, colour, light] : cases) {
         SCOPED_TRACE(text);
         EXPECT_EQ(colourFromText(QString::fromUtf8(text)), colour);
-        if (colour)
+        if (colour) {
             EXPECT_EQ(isLightColour(*colour), light);
+        }
     }
 }
 

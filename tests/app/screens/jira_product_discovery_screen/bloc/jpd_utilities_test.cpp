@@ -162,8 +162,9 @@ TEST(JpdUtilitiesTest, iconsByClauseNameThenType)
         EXPECT_EQ(icon.name, QString::fromUtf8(c.name));
         EXPECT_EQ(icon.width, c.width);
         EXPECT_EQ(icon.height, c.height);
-        if (icon.kind == JpdFieldIcon::Kind::Svg)
+        if (icon.kind == JpdFieldIcon::Kind::Svg) {
             EXPECT_TRUE(QFile::exists((orvane::test::sourceDir() + QStringLiteral("/assets/")) + icon.name)) << "the file is shipped";
+        }
     }
     EXPECT_EQ(getIconOfField(*field(R"({"type": "status"})")).style, u"outlined"_qs);
 }

@@ -72,9 +72,10 @@ TEST_P(JpdDescriptionBlockTest, rendersTheNode)
     ASSERT_EQ(blocks.size(), 1);
     const QVariantMap block = blocks.first().toMap();
     EXPECT_EQ(block.value(u"type"_s).toString(), QString::fromUtf8(c.type));
-    if (c.key)
+    if (c.key) {
         EXPECT_EQ(block.value(QString::fromUtf8(c.key)), c.expected)
             << block.value(QString::fromUtf8(c.key)).toString().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
