@@ -35,6 +35,11 @@ USER_SEARCH_PATH = re.compile(r"^/rest/(?:api/(?:2|3|latest)/user/(?:search|assi
 # Pictures of users, projects, issue types and request types the seeds name without serving them.
 AVATAR_PATH = re.compile(r"^(?:/secure/(?:useravatar|viewavatar|projectavatar)|/servicedesk/customershim/secure/viewavatar|"
                          r"/rest/api/(?:2|3)/universal_avatar/view/.+)$")
+ATTACH_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)/attachments$")
+ATTACHMENT_PATH = re.compile(r"^/rest/api/(2|3|latest)/attachment/(?:(content|thumbnail)/)?([^/]*)$")
+ATTACHMENT_FILE_PATH = re.compile(r"^/secure/(?:attachment|thumbnail)/(\d+)/")
+EPIC_PATH = re.compile(r"^/rest/greenhopper/1\.0/epics/(?:([^/]+)/add|remove)$")
+INSIGHT_FIELDS_PATH = "/rest/graphql/1"
 LINK_TYPE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLinkType$")
 LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLink(?:/([^/]+))?$")
 KEY = re.compile(r"^([A-Z][A-Z0-9_]*)-(\d+)$")
@@ -132,6 +137,10 @@ class DemoState:
         self.counter = 30000
         self.routes = []
         self.marks = {}        # id(store) -> {key: the seed texts the store's entry was read from}
+        self.attachments = {}  # key -> [attachment body] put on the issue in this run
+        self.files = {}        # attachment id -> (content type, bytes) of those
+        self.removed_attachments = set()
+        self.profile = {}      # the signed-in user's name and e-mail address as changed in this run
 
     # ----- credentials
 
@@ -199,7 +208,8 @@ class DemoState:
         return False
 
     def me(self):
-        return self.seed_body("GET", "/rest/api/2/myself") or self.seed_body("GET", "/rest/api/3/myself") or {}
+        body = self.seed_body("GET", "/rest/api/2/myself") or self.seed_body("GET", "/rest/api/3/myself") or {}
+        return dict(body, **self.profile) if self.profile else body
 
     def search_seed_issues(self):
         for path in ("/rest/api/2/search", "/rest/api/3/search/jql", "/rest/api/3/search"):
@@ -392,6 +402,10 @@ class DemoState:
             votes = fields.get("votes") if isinstance(fields.get("votes"), dict) else {}
             fields["votes"] = dict(votes, votes=len(self.votes[key]),
                                    hasVoted=any(self.is_me(u) for u in self.votes[key]))
+        if "attachment" in fields or key in self.attachments:
+            kept = [a for a in fields.get("attachment") or [] if str(a.get("id")) not in self.removed_attachments]
+            kept += [a for a in self.attachments.get(key, []) if str(a.get("id")) not in self.removed_attachments]
+            fields["attachment"] = kept
         if "issuelinks" in fields or key in self.links:
             kept = [l for l in fields.get("issuelinks") or [] if str(l.get("id")) not in self.removed_links]
             kept += [l for l in self.links.get(key, []) if str(l.get("id")) not in self.removed_links]
@@ -620,6 +634,27 @@ class DemoState:
                 return self.view_fields(params.get("issueKey", ""), site)
             if matched is None and method == "POST" and path.endswith("/orn/notificationlist"):
                 return self.notifications(site)
+            m = ATTACH_PATH.match(path)
+            if m and method == "POST":
+                return self.attach(self.key_of(m.group(2)), body, headers, matched, route_body, site)
+            m = ATTACHMENT_PATH.match(path)
+            if m:
+                return self.attachment_call(method, m.group(2), m.group(3), matched)
+            m = ATTACHMENT_FILE_PATH.match(path)
+            if m and method == "GET" and m.group(1) in self.files:
+                kind, data = self.files[m.group(1)]
+                return 200, {"Content-Type": kind}, data
+            m = EPIC_PATH.match(path)
+            if m and method == "PUT":
+                return self.epic_children(m.group(1), sent)
+            if path == INSIGHT_FIELDS_PATH and method == "POST" and self.shape == "cloud":
+                return self.insight_fields(sent, site)
+            if path == "/rest/api/2/myself" and method == "PUT" and self.shape == "datacenter":
+                return self.update_profile(sent)
+            if path == "/rest/api/2/myself" and method == "GET" and self.profile and route_body is not None:
+                return json_answer(200, dict(route_body, **self.profile))
+            if path == "/rest/api/2/myself/password" and method == "PUT" and self.shape == "datacenter":
+                return self.change_password(sent)
             m = ISSUE_PATH.match(path)
             if not m:
                 return None
@@ -1046,6 +1081,144 @@ class DemoState:
         out["issues"] = issues
         return json_answer(200, out)
 
+    # ----- attachments
+
+    def attach(self, key, body, headers, matched, route_body, site):
+        """A file put on an issue (multipart form data): the issue lists it from then on."""
+        if matched is not None and not (200 <= int(matched.get("status", 200)) < 300):
+            return None
+        if not self.exists(key):
+            # An issue only a test's own route knows keeps the recorded answer.
+            return None if matched is not None else jira_error(404, NO_ISSUE)
+        if (headers.get("X-Atlassian-Token") or "").lower() != "no-check" and \
+                (headers.get("X-Atlassian-Token") or "").lower() != "nocheck":
+            return 403, {"Content-Type": "text/plain"}, b"XSRF check failed"
+        if isinstance(route_body, list):
+            # A recorded answer: those are the files the site now lists.
+            added = copy.deepcopy(route_body)
+        else:
+            added = []
+            for name, kind, data in multipart_files(headers.get("Content-Type", ""), body):
+                aid = self.next_id()
+                me = self.me()
+                added.append({"self": "%s/rest/api/2/attachment/%s" % (site, aid), "id": aid, "filename": name,
+                              "author": me, "created": now_text(), "size": len(data), "mimeType": kind,
+                              "content": "%s/secure/attachment/%s/%s" % (site, aid, name)})
+                self.files[aid] = (kind, data)
+            if not added:
+                return jira_error(400, "No file was sent.")
+        self.attachments.setdefault(key, []).extend(added)
+        self.touch(key)
+        return json_answer(200, added)
+
+    def attachment_call(self, method, part, aid, matched):
+        if str(aid) in self.removed_attachments:
+            return jira_error(404, "The attachment with id '%s' does not exist" % aid)
+        if method != "DELETE" or part:
+            found = self.find_attachment(aid)
+            if found is None and matched is None:
+                return jira_error(404, "The attachment with id '%s' does not exist" % aid)
+            if found is not None and method == "GET" and part is None and matched is None:
+                return json_answer(200, found)
+            if found is not None and method == "GET" and part and aid in self.files:
+                kind, data = self.files[aid]
+                return 200, {"Content-Type": kind}, data
+            return None
+        if matched is not None and not (200 <= int(matched.get("status", 200)) < 300):
+            return None
+        if self.find_attachment(aid) is None and matched is None:
+            return jira_error(404, "The attachment with id '%s' does not exist" % aid)
+        self.removed_attachments.add(str(aid))
+        return json_answer(204, None)
+
+    def find_attachment(self, aid):
+        if str(aid) in self.removed_attachments:
+            return None
+        for added in self.attachments.values():
+            for a in added:
+                if str(a.get("id")) == str(aid):
+                    return a
+        for key in self.seed_issue_keys() + [i.get("key") for i in self.search_seed_issues()]:
+            body = self.issue_body(key, "2") or {}
+            for a in body.get("fields", {}).get("attachment") or []:
+                if str(a.get("id")) == str(aid):
+                    return a
+        return None
+
+    # ----- epics
+
+    def epic_field(self):
+        for key in self.seed_issue_keys():
+            body = self.issue_body(key, "2") or {}
+            for name, title in (body.get("names") or {}).items():
+                if title == "Epic Link":
+                    return name
+        return "customfield_10014"
+
+    def epic_children(self, epic, sent):
+        """Issues moved into an epic (its key in their epic link) or out of their epic."""
+        keys = sent.get("issueKeys") if isinstance(sent, dict) else None
+        if not isinstance(keys, list) or not keys:
+            return jira_error(400, "No issues were given.")
+        if epic is not None and not self.exists(self.key_of(epic)):
+            return jira_error(400, "Could not find the epic " + epic)
+        missing = [k for k in keys if not self.exists(self.key_of(str(k)))]
+        if missing:
+            return jira_error(400, "Could not find the issues " + ", ".join(map(str, missing)))
+        field = self.epic_field()
+        for k in keys:
+            key = self.key_of(str(k))
+            self.fields.setdefault(key, {})[field] = self.key_of(epic) if epic is not None else None
+            self.touch(key)
+        return json_answer(204, None)
+
+    # ----- the Assets fields of a Cloud issue (Jira's GraphQL)
+
+    def insight_fields(self, sent, site):
+        variables = sent.get("variables") if isinstance(sent, dict) else None
+        ref = (variables or {}).get("issueKey", "")
+        key = self.key_of(str(ref))
+        if not self.exists(key):
+            return json_answer(200, {"data": {"issue": None},
+                                     "errors": [{"message": "Issue does not exist or you do not have permission "
+                                                            "to see it."}]})
+        body = self.issue_answer(key, "3", site) or {}
+        names = body.get("names") or {}
+        schema = body.get("schema") or {}
+        fields = []
+        for name, value in (body.get("fields") or {}).items():
+            if isinstance(value, list) and value and all(isinstance(v, dict) and "objectId" in v for v in value):
+                value = [self.asset_brief(v) for v in value]
+            fields.append({"key": name, "title": names.get(name, name), "content": value,
+                           "schema": schema.get(name), "editable": True, "required": False})
+        return json_answer(200, {"data": {"issue": {"fields": fields}}})
+
+    def asset_brief(self, ref):
+        path = "/gateway/api/jsm/assets/workspace/%s/v1/object/%s" % (ref.get("workspaceId"), ref.get("objectId"))
+        found = self.seed_body("GET", path) or {}
+        return {"label": found.get("label", ""), "objectKey": found.get("objectKey", ""),
+                "objectId": ref.get("objectId")}
+
+    # ----- the signed-in user's profile and password (Data Center)
+
+    def update_profile(self, sent):
+        if not isinstance(sent, dict):
+            return jira_error(400, "The request body is not readable.")
+        if sent.get("password") != self.credentials.get("password"):
+            return jira_error(400, errors={"password": "The password you entered is incorrect."})
+        for member in ("displayName", "emailAddress"):
+            if isinstance(sent.get(member), str) and sent[member].strip():
+                self.profile[member] = sent[member].strip()
+        return json_answer(200, self.me())
+
+    def change_password(self, sent):
+        if not isinstance(sent, dict) or sent.get("currentPassword") != self.credentials.get("password"):
+            return jira_error(400, errors={"currentPassword": "The current password you entered is incorrect."})
+        if not str(sent.get("password", "")).strip():
+            return jira_error(400, errors={"password": "The new password must not be empty."})
+        self.credentials = dict(self.credentials, password=sent["password"])
+        return json_answer(204, None)
+
     def seed_issue_keys(self):
         """The keys of the issues the seeds describe by key (not only for a query of their own)."""
         keys = []
@@ -1058,6 +1231,28 @@ class DemoState:
 
     def known_key(self, key):
         return self.exists(key)
+
+
+def multipart_files(content_type, body):
+    """(file name, content type, bytes) of each file part of a multipart/form-data body."""
+    m = re.search(r'boundary="?([^";]+)"?', content_type or "")
+    if not m:
+        return []
+    out = []
+    for part in body.split(b"--" + m.group(1).encode("latin-1")):
+        head, sep, data = part.partition(b"\r\n\r\n")
+        if not sep:
+            continue
+        text = head.decode("utf-8", errors="replace")
+        name = re.search(r'filename="([^"]*)"', text)
+        if not name:
+            continue
+        kind = re.search(r"(?im)^content-type:\s*([^\r\n]+)", text)
+        if data.endswith(b"\r\n"):
+            data = data[:-2]
+        out.append((name.group(1).split("/")[-1] or "file", kind.group(1).strip() if kind else
+                    "application/octet-stream", data))
+    return out
 
 
 def version_of(text):
