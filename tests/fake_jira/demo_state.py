@@ -34,7 +34,10 @@ USER_SEARCH_PATH = re.compile(r"^/rest/(?:api/(?:2|3|latest)/user/(?:search|assi
                               r"api/3/users/search|internal/2/user/mention/search|api/1\.0/users/picker)$")
 # Pictures of users, projects, issue types and request types the seeds name without serving them.
 AVATAR_PATH = re.compile(r"^(?:/secure/(?:useravatar|viewavatar|projectavatar)|/servicedesk/customershim/secure/viewavatar|"
-                         r"/rest/api/(?:2|3)/universal_avatar/view/.+)$")
+                         r"/rest/api/(?:2|3)/universal_avatar/view/.+|/secure/thumbnail/\d+/[^/]+)$")
+USER_PATH = re.compile(r"^/rest/api/(2|3|latest)/user$")
+ROLES_PATH = re.compile(r"^/rest/projectconfig/latest/roles/([^/]+)$")
+JSU_PATH = re.compile(r"^/rest/jsu/1/workflow/fieldsrequired/transition/([^/]+)/([^/]+)$")
 ATTACH_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)/attachments$")
 ATTACHMENT_PATH = re.compile(r"^/rest/api/(2|3|latest)/attachment/(?:(content|thumbnail)/)?([^/]*)$")
 ATTACHMENT_FILE_PATH = re.compile(r"^/secure/(?:attachment|thumbnail)/(\d+)/")
@@ -628,6 +631,18 @@ class DemoState:
             if matched is None and method == "GET" and AVATAR_PATH.match(path) and self.picture:
                 with open(self.picture, "rb") as f:
                     return 200, {"Content-Type": "image/png"}, f.read()
+            if matched is None and method == "GET" and USER_PATH.match(path):
+                return self.user_read(params)
+            m = ROLES_PATH.match(path)
+            if matched is None and method == "GET" and m:
+                return self.project_roles(m.group(1))
+            m = JSU_PATH.match(path)
+            if matched is None and method == "GET" and m:
+                # The required-fields check of the workflow add-on: no field is required on the demo's
+                # transitions beyond what their screens ask.
+                if not self.exists(self.key_of(m.group(1))):
+                    return jira_error(404, NO_ISSUE)
+                return json_answer(200, [])
             if matched is None and method == "GET" and path == "/secure/QuickEditIssue!default.jspa":
                 return self.quick_edit(params.get("issueId", ""), site)
             if matched is None and method == "POST" and path.endswith("/orn/viewissuefields"):
@@ -943,6 +958,27 @@ class DemoState:
                                                             for u in seen):
                 seen.append(user)
         return seen
+
+    def user_read(self, params):
+        """One user by name, key or account id: a user of the seeds, else the site's 404."""
+        ref = params.get("accountId") or params.get("username") or params.get("key") or ""
+        for user in self.users():
+            if user_is(user, ref):
+                return json_answer(200, user)
+        if self.shape == "cloud":
+            return jira_error(404, "Specified user does not exist or you do not have required permissions")
+        return jira_error(404, "The user named '%s' does not exist" % ref)
+
+    def project_roles(self, project):
+        """The roles a comment can be limited to, for a project the seeds describe."""
+        if not (self.seed_body("GET", "/rest/api/2/project/%s" % project) or
+                self.seed_body("GET", "/rest/api/3/project/%s" % project)):
+            return jira_error(404, "No project could be found with key '%s'." % project)
+        me = self.me()
+        roles = [{"id": 10002, "name": "Administrators", "total": 1, "users": [me], "groups": []},
+                 {"id": 10001, "name": "Developers", "total": 1, "users": [me], "groups": []},
+                 {"id": 10000, "name": "Users", "total": 0, "users": [], "groups": []}]
+        return json_answer(200, {"roles": roles})
 
     def user_search(self, path, params):
         wanted = (params.get("query") or params.get("username") or "").strip("'").lower()
