@@ -343,6 +343,35 @@ TEST_P(DemoSiteStateTest, onlyTheDemoCredentialsSignIn)
     }
 }
 
+TEST_P(DemoSiteStateTest, aBoardsSprintsAreCreatedFilledStartedAndDeleted)
+{
+    const QString agile = site.url() + u"/rest/greenhopper/1.0/"_s;
+    const auto sprints = [&] {
+        QMap<QString, QJsonObject> out;
+        for (const auto &v : send("GET", agile + u"xboard/plan/backlog/data.json?rapidViewId=1"_s).json()[u"sprints"_s].toArray())
+            out.insert(v.toObject().value(u"name"_s).toString(), v.toObject());
+        return out;
+    };
+    const StateAnswer created = send("POST", agile + u"sprint/1"_s, QJsonObject{{u"name"_s, u"Sprint 3"_s}, {u"goal"_s, u"More"_s}});
+    ASSERT_EQ(created.status, 200) << created.body.toStdString();
+    const QString id = QString::number(created.json().value(u"id"_s).toInt());
+    EXPECT_EQ(sprints().value(u"Sprint 3"_s).value(u"state"_s).toString(), u"FUTURE"_s);
+
+    // The issue moves from its sprint into the new one, then the new one starts.
+    const QJsonObject rank{{u"idOrKeys"_s, QJsonArray{other()}}, {u"addToBacklog"_s, false}, {u"sprintId"_s, id}};
+    EXPECT_EQ(send("PUT", agile + u"sprint/rank"_s, rank).status, 204);
+    EXPECT_EQ(sprints().value(u"Sprint 3"_s).value(u"issuesIds"_s).toArray(), QJsonArray{10101});
+    EXPECT_FALSE(sprints().value(u"Sprint 1"_s).value(u"issuesIds"_s).toArray().contains(10101));
+    EXPECT_EQ(send("PUT", agile + u"sprint/"_s + id, QJsonObject{{u"goal"_s, u"Ship it"_s}}).status, 200);
+    EXPECT_EQ(send("PUT", agile + u"sprint/"_s + id + u"/start"_s, QJsonObject{}).status, 200);
+    EXPECT_EQ(sprints().value(u"Sprint 3"_s).value(u"state"_s).toString(), u"ACTIVE"_s);
+    EXPECT_EQ(sprints().value(u"Sprint 3"_s).value(u"goal"_s).toString(), u"Ship it"_s);
+
+    EXPECT_EQ(send("DELETE", agile + u"sprint/"_s + id).status, 204);
+    EXPECT_FALSE(sprints().contains(u"Sprint 3"_s));
+    EXPECT_EQ(send("DELETE", agile + u"sprint/"_s + id).status, 404);
+}
+
 TEST_P(DemoSiteStateTest, attachmentsAndEpicChildrenAreRemembered)
 {
     const QString issue = api() + u"/issue/"_s + first();

@@ -41,6 +41,8 @@ JSU_PATH = re.compile(r"^/rest/jsu/1/workflow/fieldsrequired/transition/([^/]+)/
 ATTACH_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)/attachments$")
 ATTACHMENT_PATH = re.compile(r"^/rest/api/(2|3|latest)/attachment/(?:(content|thumbnail)/)?([^/]*)$")
 ATTACHMENT_FILE_PATH = re.compile(r"^/secure/(?:attachment|thumbnail)/(\d+)/")
+BACKLOG_PATH = "/rest/greenhopper/1.0/xboard/plan/backlog/data.json"
+SPRINT_PATH = re.compile(r"^/rest/greenhopper/1\.0/sprint/(?:(rank)|([^/]+)(/start)?)$")
 EPIC_PATH = re.compile(r"^/rest/greenhopper/1\.0/epics/(?:([^/]+)/add|remove)$")
 INSIGHT_FIELDS_PATH = "/rest/graphql/1"
 LINK_TYPE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLinkType$")
@@ -144,6 +146,7 @@ class DemoState:
         self.files = {}        # attachment id -> (content type, bytes) of those
         self.removed_attachments = set()
         self.profile = {}      # the signed-in user's name and e-mail address as changed in this run
+        self.sprints = None    # the backlog's sprints once a sprint was written
 
     # ----- credentials
 
@@ -659,6 +662,13 @@ class DemoState:
             if m and method == "GET" and m.group(1) in self.files:
                 kind, data = self.files[m.group(1)]
                 return 200, {"Content-Type": kind}, data
+            if path == BACKLOG_PATH and method == "GET" and isinstance(route_body, dict) and self.sprints is not None:
+                return json_answer(200, dict(route_body, sprints=copy.deepcopy(self.sprints)))
+            m = SPRINT_PATH.match(path)
+            if m and (matched is None or 200 <= int(matched.get("status", 200)) < 300):
+                answer = self.sprint_call(method, m.group(1), m.group(2), m.group(3), sent, matched)
+                if answer is not None:
+                    return answer
             m = EPIC_PATH.match(path)
             if m and method == "PUT":
                 return self.epic_children(m.group(1), sent)
@@ -1179,6 +1189,56 @@ class DemoState:
             for a in body.get("fields", {}).get("attachment") or []:
                 if str(a.get("id")) == str(aid):
                     return a
+        return None
+
+    # ----- the backlog's sprints
+
+    def backlog(self):
+        for r in self.routes:
+            if r.get("seed") and r.get("path") == BACKLOG_PATH:
+                return self.seed_body("GET", BACKLOG_PATH, {}, lambda x, w=r: x is w) or {}
+        return {}
+
+    def sprint_call(self, method, rank, sprint_id, start, sent, matched):
+        """Sprints created, changed, started and deleted, and issues ranked into them or the backlog."""
+        board = self.backlog()
+        if self.sprints is None:
+            if not board:
+                return None
+            self.sprints = copy.deepcopy(board.get("sprints", []))
+        sent = sent if isinstance(sent, dict) else {}
+        ids = {i.get("key"): i.get("id") for i in board.get("issues", [])}
+        if rank and method == "PUT":
+            moved = [ids.get(str(k), k) for k in sent.get("idOrKeys") or []]
+            target = None if sent.get("addToBacklog") else str(sent.get("sprintId"))
+            if target is not None and not any(str(x.get("id")) == target for x in self.sprints):
+                return jira_error(400, "The sprint %s does not exist." % target)
+            for sprint in self.sprints:
+                sprint["issuesIds"] = [i for i in sprint.get("issuesIds", []) if i not in moved]
+                if str(sprint.get("id")) == target:
+                    sprint["issuesIds"] += moved
+            return json_answer(204, None)
+        if method == "POST" and not start:
+            # The board's id: a new future sprint.
+            new_id = max([int(x.get("id", 0)) for x in self.sprints] + [0]) + 1
+            sprint = {"id": new_id, "name": sent.get("name") or "Sprint %d" % new_id, "state": "FUTURE",
+                      "startDate": sent.get("startDate") or "", "endDate": sent.get("endDate") or "",
+                      "goal": sent.get("goal") or "", "issuesIds": []}
+            self.sprints.append(sprint)
+            return json_answer(200, sprint)
+        sprint = next((x for x in self.sprints if str(x.get("id")) == str(sprint_id)), None)
+        if sprint is None:
+            return None if matched is not None else jira_error(404, "The sprint %s does not exist." % sprint_id)
+        if method == "DELETE":
+            self.sprints.remove(sprint)
+            return json_answer(204, None)
+        if method == "PUT":
+            for member in ("name", "goal", "startDate", "endDate"):
+                if member in sent and sent[member] is not None:
+                    sprint[member] = sent[member]
+            if start:
+                sprint["state"] = "ACTIVE"
+            return json_answer(200, sprint)
         return None
 
     # ----- epics
