@@ -1,5 +1,8 @@
 #include "app/app_util/common_functions.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 #include <cmath>
 
 #include "app/config_manager/sign_in_settings.h"
@@ -73,6 +76,10 @@ QString CommonFunctions::getImageUrl(const std::optional<QString> &url)
     QString u = *url;
     const bool svg = u.contains(u".svg"_s);
     const bool query = u.contains(u'?');
+    // An address this gave already (a list's URL handed on to a page that converts it again) stays
+    // as it is: the site serves "x.svg?format=png", not "x.png?format=png".
+    if (query && QUrlQuery(QUrl(u)).queryItemValue(u"format"_s) == u"png"_s)
+        return u;
     if (svg && !query)
         return u + u"?format=png"_s;
     if (svg)

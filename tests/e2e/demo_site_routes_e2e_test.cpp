@@ -1,29 +1,38 @@
-// Every call the client's endpoint enumerations build for the issues, their
-// parts, the projects, users, filters, dashboards, boards and service desks is
-// answered by both demo sites where the shape has it: a call the site does not
-// serve (404, a server error or no answer) fails the test by the endpoint's
-// name, so a screen behind it cannot meet a blank demo.
+// Every call the client's endpoint enumerations and API-call functions build for
+// the issues, their parts, the projects, users, filters, dashboards, boards,
+// sprints, epics, attachments, service desks, the profile, Tempo, Assets,
+// Product Discovery and the custom-field apps is answered by both demo sites
+// where the shape has it: a call the site does not serve (404, a server error
+// or no answer) fails the test by the endpoint's name, so a screen behind it
+// cannot meet a blank demo.
 
 #include "tests/e2e/support/demo_site.h"
 
 #include "app/network/data_models/environment_type.h"
 #include "app/network/extensions/advanced_search/advanced_search_endpoints.h"
+#include "app/network/extensions/asset/asset_endpoints.h"
+#include "app/network/extensions/attachments/attachments_endpoints.h"
 #include "app/network/extensions/authentication/authentication_endpoints.h"
 #include "app/network/extensions/autocomplete/autocomplete_endpoints.h"
 #include "app/network/extensions/boards/boards_endpoints.h"
 #include "app/network/extensions/comments/comments_endpoints.h"
 #include "app/network/extensions/dashboards/dashboards_endpoints.h"
 #include "app/network/extensions/edit/edit_endpoints.h"
+#include "app/network/extensions/element_connect/element_connect_endpoints.h"
+#include "app/network/extensions/epics/epics_endpoints.h"
 #include "app/network/extensions/fields/fields_endpoints.h"
 #include "app/network/extensions/filters/filters_endpoints.h"
 #include "app/network/extensions/issue_details/issue_details_endpoints.h"
 #include "app/network/extensions/issue_links/issue_links_endpoints.h"
 #include "app/network/extensions/issue_picker/issue_picker_endpoints.h"
 #include "app/network/extensions/issues/issues_endpoints.h"
+#include "app/network/extensions/jpd/jpd_endpoints.h"
+#include "app/network/extensions/profile/profile_endpoints.h"
 #include "app/network/extensions/projects/projects_endpoints.h"
 #include "app/network/extensions/remote_links/remote_links_endpoints.h"
 #include "app/network/extensions/server_info/server_info_endpoints.h"
 #include "app/network/extensions/service_desk/service_desk_endpoints.h"
+#include "app/network/extensions/sprints/sprints_endpoints.h"
 #include "app/network/extensions/status/status_endpoints.h"
 #include "app/network/extensions/transitions/transitions_endpoints.h"
 #include "app/network/extensions/users/users_endpoints.h"
@@ -32,6 +41,7 @@
 #include "app/network/extensions/worklogs/worklogs_endpoints.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -54,6 +64,9 @@ struct Call {
     QByteArray method;
     QString url;
     QByteArray body = {};
+    QByteArray type = "application/json";
+    // The status a real site answers when it is a refusal (an unset preference, say); 0: a success.
+    int refusal = 0;
 };
 
 class DemoSiteRoutesTest : public ::testing::TestWithParam<DemoShape>
@@ -64,7 +77,8 @@ protected:
     {
         QNetworkRequest request{QUrl(call.url)};
         request.setRawHeader("Authorization", site.authorization().toUtf8());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QString::fromLatin1(call.type));
+        request.setRawHeader("X-Atlassian-Token", "nocheck");
         QNetworkReply *reply = network.sendCustomRequest(request, call.method, call.body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -79,6 +93,9 @@ protected:
     }
 
     QList<Call> calls();
+    QList<Call> tempoCalls();
+    QList<Call> assetsCalls();
+    QList<Call> discoveryCalls();
 
     QNetworkAccessManager network;
     PictureOrigin pictures;
@@ -96,6 +113,7 @@ QList<Call> DemoSiteRoutesTest::calls()
     const QString project = cloud ? u"EX"_s : u"DEMO"_s;
     const QString me = cloud ? site.signedInAccount().accountId : site.signedInAccount().username;
     const QString comment = u"10300"_s;
+    const QString epic = cloud ? u"EX-8"_s : u"DEMO-8"_s;
     const QByteArray text = cloud ? R"({"body":{"type":"doc","version":1,"content":[]}})" : R"({"body":"words"})";
 
     // A worklog to change and remove.
@@ -191,6 +209,69 @@ QList<Call> DemoSiteRoutesTest::calls()
         {toString(CommentsEndpoints::deleteComment), "DELETE", getStringPresentation(CommentsEndpoints::deleteComment, b, key, comment)},
         {toString(IssuesEndpoints::deleteIssue), "DELETE", getStringPresentation(IssuesEndpoints::deleteIssue, b, cloud ? u"EX-3"_s : u"DEMO-3"_s)},
     };
+    // The agile writes: an epic's children, a board's sprints.
+    out += {
+        {toString(EpicsEndpoints::addEpic), "PUT", getStringPresentation(EpicsEndpoints::addEpic, b, epic),
+         R"({"issueKeys":[")" + other.toUtf8() + R"("],"ignoreEpics":true})"},
+        {toString(EpicsEndpoints::removeEpic), "PUT", getStringPresentation(EpicsEndpoints::removeEpic, b),
+         R"({"issueKeys":[")" + other.toUtf8() + R"("]})"},
+        {toString(SprintsEndpoints::setSprint), "POST", getStringPresentation(SprintsEndpoints::setSprint, b, u"1"_s),
+         R"({"name":"Sprint 3","goal":"More","startDate":"","endDate":""})"},
+        {toString(SprintsEndpoints::updateSprint), "PUT", getStringPresentation(SprintsEndpoints::updateSprint, b, u"2"_s),
+         R"({"name":"Sprint 2","goal":"Ship it"})"},
+        {toString(SprintsEndpoints::setSprintValue), "PUT", getStringPresentation(SprintsEndpoints::setSprintValue, b),
+         R"({"idOrKeys":[")" + other.toUtf8() + R"("],"addToBacklog":false,"sprintId":"2"})"},
+        {toString(SprintsEndpoints::removeSprint), "PUT", getStringPresentation(SprintsEndpoints::removeSprint, b),
+         R"({"idOrKeys":[")" + other.toUtf8() + R"("],"addToBacklog":true})"},
+        {toString(SprintsEndpoints::startSprint), "PUT",
+         getStringPresentation(SprintsEndpoints::startSprint, b, std::nullopt, u"2"_s),
+         R"({"name":"Sprint 2","startDate":"2026-12-01T09:00:00.000Z","endDate":"2026-12-15T09:00:00.000Z"})"},
+        {toString(SprintsEndpoints::deleteSprint), "DELETE", getStringPresentation(SprintsEndpoints::deleteSprint, b, u"2"_s)},
+    };
+    // Attachments: a file put on an issue, then removed.
+    const QByteArray boundary = "demo-boundary";
+    const QByteArray upload = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"notes.txt\"\r\n"
+                              "Content-Type: text/plain\r\n\r\nwords\r\n--" + boundary + "--\r\n";
+    const auto uploaded = send({u"setup"_s, "POST",
+                                getStringPresentation(AttachmentsEndpoints::uploadAttachment, b, std::nullopt, key), upload,
+                                "multipart/form-data; boundary=" + boundary});
+    const QString attachment = QJsonDocument::fromJson(uploaded.second).array().at(0).toObject().value(u"id"_s).toString();
+    out += {
+        {toString(AttachmentsEndpoints::uploadAttachment), "POST",
+         getStringPresentation(AttachmentsEndpoints::uploadAttachment, b, std::nullopt, key), upload,
+         "multipart/form-data; boundary=" + boundary},
+        {toString(AttachmentsEndpoints::deleteAttachment), "DELETE",
+         getStringPresentation(AttachmentsEndpoints::deleteAttachment, b, attachment)},
+    };
+    out += tempoCalls();
+    if (cloud) {
+        out += assetsCalls() + discoveryCalls();
+        out += {
+            {toString(ElementConnectEndpoints::getInsightFieldsData), "POST",
+             getStringPresentation(ElementConnectEndpoints::getInsightFieldsData, b),
+             R"({"query":"query fieldConfigurationQuery($issueKey: String) { issue(issueIdOrKey: $issueKey) { fields { key } } }","variables":{"issueKey":"EX-1"}})"},
+        };
+    } else {
+        out += {
+            {toString(ElementConnectEndpoints::getConfiguration), "GET",
+             getStringPresentation(ElementConnectEndpoints::getConfiguration, b,
+                                   ElementConnectArgs{.nFieldKey = u"&fieldId=customfield_10700"_s})},
+            {toString(ElementConnectEndpoints::getOptions), "POST", getStringPresentation(ElementConnectEndpoints::getOptions, b),
+             R"({"customFieldId":"customfield_10700","issueKey":"DEMO-1","query":""})"},
+            {toString(ElementConnectEndpoints::getInsight), "GET",
+             getStringPresentation(ElementConnectEndpoints::getInsight, b,
+                                   ElementConnectArgs{.environmentType = env, .insightKey = u"ITSM-5"_s})},
+            // The profile: the name and e-mail address, confirmed by the password; the password itself
+            // (set to what it is, so the calls after it still sign in).
+            {toString(ProfileEndpoints::updateUserProfile), "PUT", getStringPresentation(ProfileEndpoints::updateUserProfile, b),
+             R"({"displayName":"Demo Admin","emailAddress":"demo.admin@example.com","password":")" +
+                 demoCredentials().dataCenterPassword.toUtf8() + R"("})"},
+            {toString(ProfileEndpoints::updateUserPassword), "PUT",
+             getStringPresentation(ProfileEndpoints::updateUserPassword, b, env, me),
+             R"({"password":")" + demoCredentials().dataCenterPassword.toUtf8() + R"(","currentPassword":")" +
+                 demoCredentials().dataCenterPassword.toUtf8() + R"("})"},
+        };
+    }
     if (cloud) {
         out += {
             {toString(UsersEndpoints::getUsers), "GET", getStringPresentation(UsersEndpoints::getUsers, b, env)},
@@ -215,12 +296,166 @@ QList<Call> DemoSiteRoutesTest::calls()
     return out;
 }
 
+// Tempo: on Cloud its own API host (the demo serves it under "/tempo-api", the web application's under
+// "/tempo-app") and a few of the site's own paths; on Data Center the add-on's paths on the site.
+QList<Call> DemoSiteRoutesTest::tempoCalls()
+{
+    const QString b = site.url();
+    const QString week = u"from=2026-12-14&to=2026-12-20"_s;
+    QList<Call> out{
+        // Never set on the demo sites: Jira's 404, from which the picker shows its default groups.
+        {u"Tempo.issuePickerSections"_s, "GET", b + u"/rest/api/2/mypreferences?key=issuePickerSections"_s, {},
+         "application/json", 404},
+        {u"Tempo.logWorkForOthers"_s, "GET",
+         b + u"/rest/api/2/mypermissions/?issueKey=DEMO-1&permissions=PROJECT_LOG_WORK_FOR_OTHERS"_s},
+    };
+    if (GetParam() == DemoShape::Cloud) {
+        const QString api = b + u"/tempo-api/4"_s;
+        const QString me = site.signedInAccount().accountId;
+        out += {
+            {u"Tempo.worklogsOfUser"_s, "GET", api + u"/worklogs/user/"_s + me + u'?' + week},
+            {u"Tempo.userSchedule"_s, "GET", api + u"/user-schedule/"_s + me + u'?' + week},
+            {u"Tempo.plansOfUser"_s, "GET", api + u"/plans/user/"_s + me + u'?' + week},
+            {u"Tempo.globalConfiguration"_s, "GET", api + u"/globalconfiguration"_s},
+            {u"Tempo.reviewers"_s, "GET", api + u"/timesheet-approvals/user/"_s + me + u"/reviewers"_s},
+            {u"Tempo.workAttributes"_s, "GET", api + u"/work-attributes"_s},
+            {u"Tempo.favoriteIssues"_s, "GET", b + u"/tempo-app/rest/tempo-core/1/favorites/issue/"_s},
+            {u"Tempo.worklog"_s, "GET", api + u"/worklogs/9101"_s},
+            {u"Tempo.logTime"_s, "POST", api + u"/worklogs"_s,
+             R"({"issueId":10100,"timeSpentSeconds":3600,"startDate":"2026-12-14","authorAccountId":")" + me.toUtf8() + R"("})"},
+            {u"Tempo.updateWorklog"_s, "PUT", api + u"/worklogs/9101"_s,
+             R"({"issueId":10100,"timeSpentSeconds":7200,"startDate":"2026-12-14"})"},
+            {u"Tempo.planTime"_s, "POST", api + u"/plans"_s,
+             R"({"assigneeId":")" + me.toUtf8() + R"(","assigneeType":"USER","planItemId":"10100","planItemType":"ISSUE",)"
+             R"("startDate":"2026-12-14","endDate":"2026-12-14","plannedSecondsPerDay":3600})"},
+            {u"Tempo.updatePlan"_s, "PUT", api + u"/plans/802"_s, R"({"plannedSecondsPerDay":7200})"},
+            {u"Tempo.submitTimesheet"_s, "POST", api + u"/timesheet-approvals/user/"_s + me + u"/submit?"_s + week,
+             R"({"comment":"Done"})"},
+            {u"Tempo.deleteWorklog"_s, "DELETE", api + u"/worklogs/9103"_s},
+            {u"Tempo.deletePlan"_s, "DELETE", api + u"/plans/803"_s},
+        };
+    } else {
+        const QString me = site.signedInAccount().username;
+        out += {
+            {u"Tempo.worklogsOfUser"_s, "GET",
+             b + u"/rest/tempo-timesheets/3/worklogs?username="_s + me + u"&dateFrom=2026-12-14&dateTo=2026-12-20"_s},
+            {u"Tempo.days"_s, "POST", b + u"/rest/tempo-timesheets/4/private/days/search"_s,
+             R"({"from":"2026-12-14","to":"2026-12-20","userKeys":[")" + me.toUtf8() + R"("]})"},
+            {u"Tempo.plans"_s, "POST", b + u"/rest/tempo-planning/1/plan/search"_s,
+             R"({"from":"2026-12-14","to":"2026-12-20","assigneeKeys":[")" + me.toUtf8() + R"("]})"},
+            {u"Tempo.globalConfiguration"_s, "GET", b + u"/rest/tempo-core/1/globalconfiguration/"_s},
+            {u"Tempo.supervisors"_s, "GET",
+             b + u"/rest/tempo-rest/2.0/planning/supervisors?userKey="_s + me + u"&dateFrom=2026-12-14&dateTo=2026-12-20"_s},
+            {u"Tempo.workAttributes"_s, "GET", b + u"/rest/tempo-core/1/work-attribute"_s},
+            {u"Tempo.favoriteIssues"_s, "GET", b + u"/rest/tempo-core/1/favorites/issue/"_s},
+            {u"Tempo.markFavorite"_s, "PUT", b + u"/rest/tempo-core/1/favorites/issue/DEMO-1"_s},
+            {u"Tempo.unmarkFavorite"_s, "DELETE", b + u"/rest/tempo-core/1/favorites/issue/DEMO-1"_s},
+            {u"Tempo.issuePicker"_s, "GET", b + u"/rest/tempo-rest/2.0/issues/picker/internal?query=demo"_s},
+            {u"Tempo.worklog"_s, "GET", b + u"/rest/tempo-timesheets/4/worklogs/501"_s},
+            {u"Tempo.logTime"_s, "POST", b + u"/rest/tempo-timesheets/4/worklogs"_s,
+             R"({"originTaskId":"DEMO-1","timeSpentSeconds":3600,"started":"2026-12-14","worker":")" + me.toUtf8() + R"("})"},
+            {u"Tempo.updateWorklog"_s, "PUT", b + u"/rest/tempo-timesheets/4/worklogs/501/"_s,
+             R"({"originTaskId":"DEMO-1","timeSpentSeconds":7200,"started":"2026-12-14"})"},
+            {u"Tempo.moveWorklog"_s, "PUT", b + u"/rest/tempo-timesheets/4/worklogs/501/issue/10102"_s, R"({})"},
+            {u"Tempo.planTime"_s, "POST", b + u"/rest/tempo-planning/1/plan"_s,
+             R"({"assigneeKey":")" + me.toUtf8() + R"(","assigneeType":"user","planItemId":10100,"planItemType":"ISSUE",)"
+             R"("start":"2026-12-14","end":"2026-12-14","secondsPerDay":3600})"},
+            {u"Tempo.updatePlan"_s, "PUT", b + u"/rest/tempo-planning/1/plan"_s, R"({"id":701,"secondsPerDay":7200})"},
+            {u"Tempo.submitTimesheet"_s, "POST", b + u"/rest/tempo-timesheets/4/timesheet-approval"_s,
+             R"({"user":{"key":")" + me.toUtf8() + R"("},"period":{"dateFrom":"2026-12-14"},"action":{"name":"submit"}})"},
+            {u"Tempo.deleteWorklog"_s, "DELETE", b + u"/rest/tempo-timesheets/4/worklogs/503"_s},
+            {u"Tempo.deletePlan"_s, "DELETE", b + u"/rest/tempo-planning/1/plan/701"_s},
+        };
+    }
+    return out;
+}
+
+// Assets (Cloud, through the site's gateway with the browser session's sign-in).
+QList<Call> DemoSiteRoutesTest::assetsCalls()
+{
+    const QString b = site.url();
+    const auto url = [&](AssetEndpoints e, AssetEndpointArgs args = {}) {
+        args.workspaceId = u"demo-ws-1"_s;
+        args.authenticationType = u"Cookie"_s;
+        args.environmentType = EnvironmentType::cloud;
+        return getStringRepresentation(e, b, args);
+    };
+    const auto call = [&](AssetEndpoints e, const QByteArray &method, AssetEndpointArgs args = {}, QByteArray body = {}) {
+        return Call{toString(e), method, url(e, std::move(args)), std::move(body)};
+    };
+    const QByteArray aql = R"({"qlQuery":"objectTypeId = 23","page":1,"resultPerPage":25})";
+    return {
+        call(AssetEndpoints::getWorkspace, "GET"),
+        call(AssetEndpoints::getObjectSchema, "GET"),
+        call(AssetEndpoints::getObjectTypes, "GET", {.schemaId = u"6"_s}),
+        call(AssetEndpoints::getObjectTypesExecludesAbstracts, "GET", {.schemaId = u"6"_s}),
+        call(AssetEndpoints::getSchemaAttributes, "GET", {.schemaId = u"6"_s}),
+        call(AssetEndpoints::getOnlyEditableObjectTypeAttributes, "GET", {.objectTypeId = u"23"_s}),
+        call(AssetEndpoints::getAttributeEntries, "POST", {}, R"({"objectTypeAttributeId":"141"})"),
+        call(AssetEndpoints::getObjectsByNavlist, "POST", {},
+             R"({"objectTypeId":"23","objectSchemaId":"6","page":1,"resultsPerPage":25,"asc":1})"),
+        call(AssetEndpoints::getObjectsByAqlNavlist, "POST", {}, aql),
+        call(AssetEndpoints::getObjectsByAql, "POST", {}, aql),
+        call(AssetEndpoints::rapidSearchObjects, "GET", {.query = u"dock"_s}),
+        call(AssetEndpoints::rapidSearchObjectTypes, "GET", {.query = u"dock"_s}),
+        call(AssetEndpoints::getAssetDetails, "GET", {.objectId = u"101"_s}),
+        call(AssetEndpoints::getObjectReferenceInfo, "GET", {.objectId = u"101"_s}),
+        call(AssetEndpoints::getObjectConnectedTickets, "GET", {.objectId = u"101"_s}),
+        call(AssetEndpoints::getAssetActivity, "GET", {.objectId = u"101"_s, .startAt = 0}),
+        call(AssetEndpoints::getObjectAttachments, "GET", {.objectId = u"101"_s}),
+        call(AssetEndpoints::getObjectJWT, "GET", {.objectId = u"101"_s}),
+        call(AssetEndpoints::addCommentToObject, "POST", {}, R"({"objectId":"101","comment":"Checked","role":0})"),
+        call(AssetEndpoints::editObject, "PUT", {.objectId = u"101"_s},
+             R"({"objectTypeId":"23","attributes":[{"objectTypeAttributeId":"141","objectAttributeValues":[{"value":"Sydney"}]}]})"),
+        call(AssetEndpoints::createObject, "POST", {},
+             R"({"objectTypeId":"23","attributes":[{"objectTypeAttributeId":"140","objectAttributeValues":[{"value":"Dock 9"}]}]})"),
+    };
+}
+
+// Product Discovery (Cloud): the GraphQL operations the app sends, its REST paths and the ideas' issues.
+QList<Call> DemoSiteRoutesTest::discoveryCalls()
+{
+    const QString b = site.url();
+    const auto graphql = [&](JpdEndpoints e, const char *operation) {
+        return Call{toString(e), "POST", getStringPresentation(e, b),
+                    QByteArray(R"({"operationName":")") + operation + R"(","query":"","variables":{"projectId":10100}})"};
+    };
+    return {
+        {toString(JpdEndpoints::getTenantInfo), "GET", getStringPresentation(JpdEndpoints::getTenantInfo, b)},
+        graphql(JpdEndpoints::getPolarisProjectConfiguration, "jira_polaris_ProjectQuery_reduced"),
+        graphql(JpdEndpoints::getPolarisPlays, "jira_polaris_GetPlaysDataQuery"),
+        graphql(JpdEndpoints::getInsightData, "jira_polaris_GetProjectConfigInsightsQuery"),
+        graphql(JpdEndpoints::getIssueInsights, "jira_polaris_ReadInsights"),
+        graphql(JpdEndpoints::createView, "jira_polaris_CreateView"),
+        graphql(JpdEndpoints::updateView, "jira_polaris_UpdateView"),
+        graphql(JpdEndpoints::createViewSet, "jira_polaris_CreateViewSet"),
+        graphql(JpdEndpoints::updateViewSet, "jira_polaris_UpdateViewSet"),
+        graphql(JpdEndpoints::archiveIdea, "jira_polaris_ArchivePolarisInsights"),
+        graphql(JpdEndpoints::unArchiveIdea, "jira_polaris_UnarchivePolarisInsights"),
+        {toString(JpdEndpoints::getIssues), "POST", getStringPresentation(JpdEndpoints::getIssues, b),
+         R"({"projectId":10100})"},
+        {toString(JpdEndpoints::getProjectFields), "GET", getStringPresentation(JpdEndpoints::getProjectFields, b, std::nullopt, 10100)},
+        {toString(JpdEndpoints::getDeliveryData), "POST", getStringPresentation(JpdEndpoints::getDeliveryData, b),
+         R"({"projectId":10100})"},
+        {toString(JpdEndpoints::getIssueDetails), "POST", getStringPresentation(JpdEndpoints::getIssueDetails, b),
+         R"({"issueIdOrKey":"IDEA-7"})"},
+        {toString(JpdEndpoints::getIssueHistory), "POST", getStringPresentation(JpdEndpoints::getIssueHistory, b),
+         R"({"query":"","variables":{"issueKey":"IDEA-7"}})"},
+        {toString(JpdEndpoints::getJPDIssueDetails), "GET", getStringPresentation(JpdEndpoints::getJPDIssueDetails, b, u"IDEA-7"_s)},
+        {toString(JpdEndpoints::getIssue), "GET", getStringPresentation(JpdEndpoints::getIssue, b, u"IDEA-7"_s)},
+        {toString(JpdEndpoints::createIdea), "POST", getStringPresentation(JpdEndpoints::createIdea, b),
+         R"({"fields":{"project":{"id":"10100"},"issuetype":{"id":"10200"},"summary":"A new idea"}})"},
+    };
+}
+
 TEST_P(DemoSiteRoutesTest, everyCallTheEnumerationsBuildIsAnswered)
 {
     QStringList unanswered;
     for (const Call &call : calls()) {
         const auto [status, body] = send(call);
-        if (status == 0 || status == 404 || status >= 500 || status == 401)
+        const bool failed = call.refusal ? status != call.refusal
+                                         : status == 0 || status == 404 || status >= 500 || status == 401;
+        if (failed)
             unanswered << call.name + u' ' + QString::fromLatin1(call.method) + u' ' + QUrl(call.url).path() + u" -> "_s +
                               QString::number(status) + u' ' + QString::fromUtf8(body.left(120));
     }

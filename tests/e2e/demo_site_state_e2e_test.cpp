@@ -83,14 +83,21 @@ protected:
     StateAnswer send(const QByteArray &method, const QString &url, const QJsonValue &body = {},
                 const QString &authorization = {}, int waitMs = 10000)
     {
-        QNetworkRequest request{QUrl(url)};
-        request.setRawHeader("Authorization", (authorization.isEmpty() ? site.authorization() : authorization).toUtf8());
-        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
         QByteArray payload;
         if (body.isObject())
             payload = QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
         else if (body.isString())
             payload = QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+        return sendRaw(method, url, payload, "application/json", authorization, waitMs);
+    }
+
+    StateAnswer sendRaw(const QByteArray &method, const QString &url, const QByteArray &payload, const QByteArray &type,
+                        const QString &authorization = {}, int waitMs = 10000)
+    {
+        QNetworkRequest request{QUrl(url)};
+        request.setRawHeader("Authorization", (authorization.isEmpty() ? site.authorization() : authorization).toUtf8());
+        request.setRawHeader("X-Atlassian-Token", "no-check");
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QString::fromLatin1(type));
         QNetworkReply *reply = network.sendCustomRequest(request, method, payload);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -335,6 +342,116 @@ TEST_P(DemoSiteStateTest, onlyTheDemoCredentialsSignIn)
         EXPECT_EQ(a.status, 401) << authorization.toStdString();
         EXPECT_FALSE(a.json().value(u"errorMessages"_s).toArray().isEmpty());
     }
+}
+
+TEST_P(DemoSiteStateTest, aBoardsSprintsAreCreatedFilledStartedAndDeleted)
+{
+    const QString agile = site.url() + u"/rest/greenhopper/1.0/"_s;
+    const auto sprints = [&] {
+        QMap<QString, QJsonObject> out;
+        for (const auto &v : send("GET", agile + u"xboard/plan/backlog/data.json?rapidViewId=1"_s).json()[u"sprints"_s].toArray())
+            out.insert(v.toObject().value(u"name"_s).toString(), v.toObject());
+        return out;
+    };
+    const StateAnswer created = send("POST", agile + u"sprint/1"_s, QJsonObject{{u"name"_s, u"Sprint 3"_s}, {u"goal"_s, u"More"_s}});
+    ASSERT_EQ(created.status, 200) << created.body.toStdString();
+    const QString id = QString::number(created.json().value(u"id"_s).toInt());
+    EXPECT_EQ(sprints().value(u"Sprint 3"_s).value(u"state"_s).toString(), u"FUTURE"_s);
+
+    // The issue moves from its sprint into the new one, then the new one starts.
+    const QJsonObject rank{{u"idOrKeys"_s, QJsonArray{other()}}, {u"addToBacklog"_s, false}, {u"sprintId"_s, id}};
+    EXPECT_EQ(send("PUT", agile + u"sprint/rank"_s, rank).status, 204);
+    EXPECT_EQ(sprints().value(u"Sprint 3"_s).value(u"issuesIds"_s).toArray(), QJsonArray{10101});
+    EXPECT_FALSE(sprints().value(u"Sprint 1"_s).value(u"issuesIds"_s).toArray().contains(10101));
+    EXPECT_EQ(send("PUT", agile + u"sprint/"_s + id, QJsonObject{{u"goal"_s, u"Ship it"_s}}).status, 200);
+    EXPECT_EQ(send("PUT", agile + u"sprint/"_s + id + u"/start"_s, QJsonObject{}).status, 200);
+    EXPECT_EQ(sprints().value(u"Sprint 3"_s).value(u"state"_s).toString(), u"ACTIVE"_s);
+    EXPECT_EQ(sprints().value(u"Sprint 3"_s).value(u"goal"_s).toString(), u"Ship it"_s);
+
+    EXPECT_EQ(send("DELETE", agile + u"sprint/"_s + id).status, 204);
+    EXPECT_FALSE(sprints().contains(u"Sprint 3"_s));
+    EXPECT_EQ(send("DELETE", agile + u"sprint/"_s + id).status, 404);
+}
+
+TEST_P(DemoSiteStateTest, attachmentsAndEpicChildrenAreRemembered)
+{
+    const QString issue = api() + u"/issue/"_s + first();
+    const QByteArray form = "--b1\r\nContent-Disposition: form-data; name=\"file\"; filename=\"minutes.txt\"\r\n"
+                            "Content-Type: text/plain\r\n\r\nfirst line\r\n--b1--\r\n";
+    const StateAnswer put = sendRaw("POST", v2() + u"/issue/"_s + first() + u"/attachments"_s, form,
+                                    "multipart/form-data; boundary=b1");
+    ASSERT_EQ(put.status, 200) << put.body.toStdString();
+    const QJsonObject sent = QJsonDocument::fromJson(put.body).array().at(0).toObject();
+    EXPECT_EQ(sent.value(u"filename"_s).toString(), u"minutes.txt"_s);
+    EXPECT_EQ(sent.value(u"size"_s).toInt(), 10);
+    const auto listed = [&] {
+        QStringList names;
+        for (const auto &a : send("GET", issue).json()[u"fields"_s][u"attachment"_s].toArray())
+            names << a.toObject().value(u"filename"_s).toString();
+        return names;
+    };
+    EXPECT_TRUE(listed().contains(u"minutes.txt"_s));
+    EXPECT_EQ(send("GET", sent.value(u"content"_s).toString()).body, "first line");
+    const QString attachment = v2() + u"/attachment/"_s + sent.value(u"id"_s).toString();
+    EXPECT_EQ(send("DELETE", attachment).status, 204);
+    EXPECT_FALSE(listed().contains(u"minutes.txt"_s));
+    EXPECT_EQ(send("DELETE", attachment).status, 404);
+
+    // An issue moved into an epic carries the epic's key in its epic link until it is moved out.
+    const QString epic = cloud() ? u"EX-8"_s : u"DEMO-8"_s;
+    const QString epics = site.url() + u"/rest/greenhopper/1.0/epics/"_s;
+    const QJsonObject keys{{u"issueKeys"_s, QJsonArray{other()}}};
+    EXPECT_EQ(send("PUT", epics + epic + u"/add"_s, keys).status, 204);
+    const QString moved = api() + u"/issue/"_s + other();
+    EXPECT_EQ(send("GET", moved).json()[u"fields"_s][u"customfield_10014"_s].toString(), epic);
+    EXPECT_EQ(send("PUT", epics + u"remove"_s, keys).status, 204);
+    EXPECT_TRUE(send("GET", moved).json()[u"fields"_s][u"customfield_10014"_s].isNull());
+    EXPECT_EQ(send("PUT", epics + u"NOPE-1/add"_s, keys).status, 400);
+}
+
+// The profile page's calls on Data Center: the password confirms a change of name, and a changed
+// password is the one that signs in from then on.
+TEST(DemoSiteProfileTest, theNameChangesWithThePasswordAndTheNewPasswordSignsIn)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    QNetworkAccessManager network;
+    const DemoCredentials c = demoCredentials();
+    const auto basic = [](const QString &user, const QString &secret) {
+        return CommonFunctions::buildBasicWithEncodedString(user + u':' + secret);
+    };
+    const auto put = [&](const QString &path, const QJsonObject &body, const QString &authorization) {
+        QNetworkRequest request{QUrl(site.url() + path)};
+        request.setRawHeader("Authorization", authorization.toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        QNetworkReply *reply =
+            network.sendCustomRequest(request, path.isEmpty() ? "GET" : "PUT", QJsonDocument(body).toJson());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const std::pair<int, QJsonObject> out{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                                              QJsonDocument::fromJson(reply->readAll()).object()};
+        reply->deleteLater();
+        return out;
+    };
+    const QString signIn = basic(c.dataCenterUser, c.dataCenterPassword);
+    const auto refused = put(u"/rest/api/2/myself"_s, {{u"displayName"_s, u"Renamed"_s}, {u"password"_s, u"wrong"_s}}, signIn);
+    EXPECT_EQ(refused.first, 400);
+    EXPECT_FALSE(refused.second[u"errors"_s][u"password"_s].toString().isEmpty());
+    const auto renamed =
+        put(u"/rest/api/2/myself"_s, {{u"displayName"_s, u"Renamed"_s}, {u"password"_s, c.dataCenterPassword}}, signIn);
+    EXPECT_EQ(renamed.first, 200);
+    EXPECT_EQ(renamed.second[u"displayName"_s].toString(), u"Renamed"_s);
+
+    const QJsonObject change{{u"password"_s, u"new-secret"_s}, {u"currentPassword"_s, c.dataCenterPassword}};
+    EXPECT_EQ(put(u"/rest/api/2/myself/password"_s, QJsonObject{{u"password"_s, u"x"_s}, {u"currentPassword"_s, u"wrong"_s}},
+                  signIn).first,
+              400);
+    EXPECT_EQ(put(u"/rest/api/2/myself/password"_s, change, signIn).first, 204);
+    EXPECT_EQ(put(u"/rest/api/2/myself"_s, {{u"password"_s, u"new-secret"_s}}, signIn).first, 401);
+    EXPECT_EQ(put(u"/rest/api/2/myself"_s, {{u"password"_s, u"new-secret"_s}}, basic(c.dataCenterUser, u"new-secret"_s)).first,
+              200);
 }
 
 TEST_P(DemoSiteStateTest, errorSwitchesRefuseHangOrDropANamedCall)

@@ -96,36 +96,44 @@ TEST(SettingsE2e, WideSettingsWithAboutThenRightToLeft)
 
 TEST(SettingsE2e, EditProfileWaitsForTheSite)
 {
-    PictureOrigin pictures;
-    DemoSite site{DemoShape::DataCenter, pictures};
-    AppProfile profile;
-    profile.apply();
-    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
-    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    // The site confirms a change by the password: a wrong one is refused and the name stays, the
+    // account's own one changes the name.
+    const struct {
+        QString password;
+        bool accepted;
+    } cases[] = {{u"not-the-password"_s, false}, {demoCredentials().dataCenterPassword, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        PictureOrigin pictures;
+        DemoSite site{DemoShape::DataCenter, pictures};
+        AppProfile profile;
+        profile.apply();
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
 
-    AppHarness app;
-    app.start();
-    app.view()->resize(1280, 800);
-    E2eDriver &d = app.driver();
-    openSettings(d);
-    const QString name = AppBlocValues::currentUser()->displayName.value_or(QString());
+        AppHarness app;
+        app.start();
+        app.view()->resize(1280, 800);
+        E2eDriver &d = app.driver();
+        openSettings(d);
+        const QString name = AppBlocValues::currentUser()->displayName.value_or(QString());
 
-    d.click(u"editProfileButton"_s);
-    d.waitFor(u"profileNameField"_s);
-    d.waitForScreen(u"editProfile"_s);
-    // The demo site refuses the change: the name stays and the error shows at once.
-    d.typeText(u"profileNameField"_s, u" Jr."_s);
-    d.typeText(u"profilePasswordField"_s, u"demo-password"_s);
-    const qsizetype before = site.jira().requests().size();
-    d.click(u"pageAction"_s);
-    d.waitFor(u"alertDialog"_s, 10000);
-    d.saveScreenshot(u"edit_profile_refused"_s);
-    bool sent = false;
-    const auto requests = site.jira().requests();
-    for (qsizetype i = before; i < requests.size(); ++i)
-        sent = sent || (requests.at(i).method == u"PUT"_s && requests.at(i).path == u"/rest/api/2/myself"_s);
-    EXPECT_TRUE(sent);
-    EXPECT_EQ(AppBlocValues::currentUser()->displayName.value_or(QString()), name);
+        d.click(u"editProfileButton"_s);
+        d.waitFor(u"profileNameField"_s);
+        d.waitForScreen(u"editProfile"_s);
+        d.typeText(u"profileNameField"_s, u" Jr."_s);
+        d.typeText(u"profilePasswordField"_s, c.password);
+        const qsizetype before = site.jira().requests().size();
+        d.click(u"pageAction"_s);
+        d.waitFor(u"alertDialog"_s, 10000);
+        d.saveScreenshot(c.accepted ? u"edit_profile_accepted"_s : u"edit_profile_refused"_s);
+        bool sent = false;
+        const auto requests = site.jira().requests();
+        for (qsizetype i = before; i < requests.size(); ++i)
+            sent = sent || (requests.at(i).method == u"PUT"_s && requests.at(i).path == u"/rest/api/2/myself"_s);
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(AppBlocValues::currentUser()->displayName.value_or(QString()), c.accepted ? name + u" Jr."_s : name);
+    }
 }
 
 TEST(SettingsE2e, EditProfileAsksBeforeItsInputIsDropped)

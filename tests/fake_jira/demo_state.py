@@ -34,7 +34,17 @@ USER_SEARCH_PATH = re.compile(r"^/rest/(?:api/(?:2|3|latest)/user/(?:search|assi
                               r"api/3/users/search|internal/2/user/mention/search|api/1\.0/users/picker)$")
 # Pictures of users, projects, issue types and request types the seeds name without serving them.
 AVATAR_PATH = re.compile(r"^(?:/secure/(?:useravatar|viewavatar|projectavatar)|/servicedesk/customershim/secure/viewavatar|"
-                         r"/rest/api/(?:2|3)/universal_avatar/view/.+)$")
+                         r"/rest/api/(?:2|3)/universal_avatar/view/.+|/secure/thumbnail/\d+/[^/]+)$")
+USER_PATH = re.compile(r"^/rest/api/(2|3|latest)/user$")
+ROLES_PATH = re.compile(r"^/rest/projectconfig/latest/roles/([^/]+)$")
+JSU_PATH = re.compile(r"^/rest/jsu/1/workflow/fieldsrequired/transition/([^/]+)/([^/]+)$")
+ATTACH_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)/attachments$")
+ATTACHMENT_PATH = re.compile(r"^/rest/api/(2|3|latest)/attachment/(?:(content|thumbnail)/)?([^/]*)$")
+ATTACHMENT_FILE_PATH = re.compile(r"^/secure/(?:attachment|thumbnail)/(\d+)/")
+BACKLOG_PATH = "/rest/greenhopper/1.0/xboard/plan/backlog/data.json"
+SPRINT_PATH = re.compile(r"^/rest/greenhopper/1\.0/sprint/(?:(rank)|([^/]+)(/start)?)$")
+EPIC_PATH = re.compile(r"^/rest/greenhopper/1\.0/epics/(?:([^/]+)/add|remove)$")
+INSIGHT_FIELDS_PATH = "/rest/graphql/1"
 LINK_TYPE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLinkType$")
 LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLink(?:/([^/]+))?$")
 KEY = re.compile(r"^([A-Z][A-Z0-9_]*)-(\d+)$")
@@ -132,6 +142,11 @@ class DemoState:
         self.counter = 30000
         self.routes = []
         self.marks = {}        # id(store) -> {key: the seed texts the store's entry was read from}
+        self.attachments = {}  # key -> [attachment body] put on the issue in this run
+        self.files = {}        # attachment id -> (content type, bytes) of those
+        self.removed_attachments = set()
+        self.profile = {}      # the signed-in user's name and e-mail address as changed in this run
+        self.sprints = None    # the backlog's sprints once a sprint was written
 
     # ----- credentials
 
@@ -199,7 +214,8 @@ class DemoState:
         return False
 
     def me(self):
-        return self.seed_body("GET", "/rest/api/2/myself") or self.seed_body("GET", "/rest/api/3/myself") or {}
+        body = self.seed_body("GET", "/rest/api/2/myself") or self.seed_body("GET", "/rest/api/3/myself") or {}
+        return dict(body, **self.profile) if self.profile else body
 
     def search_seed_issues(self):
         for path in ("/rest/api/2/search", "/rest/api/3/search/jql", "/rest/api/3/search"):
@@ -392,6 +408,10 @@ class DemoState:
             votes = fields.get("votes") if isinstance(fields.get("votes"), dict) else {}
             fields["votes"] = dict(votes, votes=len(self.votes[key]),
                                    hasVoted=any(self.is_me(u) for u in self.votes[key]))
+        if "attachment" in fields or key in self.attachments:
+            kept = [a for a in fields.get("attachment") or [] if str(a.get("id")) not in self.removed_attachments]
+            kept += [a for a in self.attachments.get(key, []) if str(a.get("id")) not in self.removed_attachments]
+            fields["attachment"] = kept
         if "issuelinks" in fields or key in self.links:
             kept = [l for l in fields.get("issuelinks") or [] if str(l.get("id")) not in self.removed_links]
             kept += [l for l in self.links.get(key, []) if str(l.get("id")) not in self.removed_links]
@@ -614,12 +634,52 @@ class DemoState:
             if matched is None and method == "GET" and AVATAR_PATH.match(path) and self.picture:
                 with open(self.picture, "rb") as f:
                     return 200, {"Content-Type": "image/png"}, f.read()
+            if matched is None and method == "GET" and USER_PATH.match(path):
+                return self.user_read(params)
+            m = ROLES_PATH.match(path)
+            if matched is None and method == "GET" and m:
+                return self.project_roles(m.group(1))
+            m = JSU_PATH.match(path)
+            if matched is None and method == "GET" and m:
+                # The required-fields check of the workflow add-on: no field is required on the demo's
+                # transitions beyond what their screens ask.
+                if not self.exists(self.key_of(m.group(1))):
+                    return jira_error(404, NO_ISSUE)
+                return json_answer(200, [])
             if matched is None and method == "GET" and path == "/secure/QuickEditIssue!default.jspa":
                 return self.quick_edit(params.get("issueId", ""), site)
             if matched is None and method == "POST" and path.endswith("/orn/viewissuefields"):
                 return self.view_fields(params.get("issueKey", ""), site)
             if matched is None and method == "POST" and path.endswith("/orn/notificationlist"):
                 return self.notifications(site)
+            m = ATTACH_PATH.match(path)
+            if m and method == "POST":
+                return self.attach(self.key_of(m.group(2)), body, headers, matched, route_body, site)
+            m = ATTACHMENT_PATH.match(path)
+            if m:
+                return self.attachment_call(method, m.group(2), m.group(3), matched)
+            m = ATTACHMENT_FILE_PATH.match(path)
+            if m and method == "GET" and m.group(1) in self.files:
+                kind, data = self.files[m.group(1)]
+                return 200, {"Content-Type": kind}, data
+            if path == BACKLOG_PATH and method == "GET" and isinstance(route_body, dict) and self.sprints is not None:
+                return json_answer(200, dict(route_body, sprints=copy.deepcopy(self.sprints)))
+            m = SPRINT_PATH.match(path)
+            if m and (matched is None or 200 <= int(matched.get("status", 200)) < 300):
+                answer = self.sprint_call(method, m.group(1), m.group(2), m.group(3), sent, matched)
+                if answer is not None:
+                    return answer
+            m = EPIC_PATH.match(path)
+            if m and method == "PUT":
+                return self.epic_children(m.group(1), sent)
+            if path == INSIGHT_FIELDS_PATH and method == "POST" and self.shape == "cloud":
+                return self.insight_fields(sent, site)
+            if path == "/rest/api/2/myself" and method == "PUT" and self.shape == "datacenter":
+                return self.update_profile(sent)
+            if path == "/rest/api/2/myself" and method == "GET" and self.profile and route_body is not None:
+                return json_answer(200, dict(route_body, **self.profile))
+            if path == "/rest/api/2/myself/password" and method == "PUT" and self.shape == "datacenter":
+                return self.change_password(sent)
             m = ISSUE_PATH.match(path)
             if not m:
                 return None
@@ -909,6 +969,27 @@ class DemoState:
                 seen.append(user)
         return seen
 
+    def user_read(self, params):
+        """One user by name, key or account id: a user of the seeds, else the site's 404."""
+        ref = params.get("accountId") or params.get("username") or params.get("key") or ""
+        for user in self.users():
+            if user_is(user, ref):
+                return json_answer(200, user)
+        if self.shape == "cloud":
+            return jira_error(404, "Specified user does not exist or you do not have required permissions")
+        return jira_error(404, "The user named '%s' does not exist" % ref)
+
+    def project_roles(self, project):
+        """The roles a comment can be limited to, for a project the seeds describe."""
+        if not (self.seed_body("GET", "/rest/api/2/project/%s" % project) or
+                self.seed_body("GET", "/rest/api/3/project/%s" % project)):
+            return jira_error(404, "No project could be found with key '%s'." % project)
+        me = self.me()
+        roles = [{"id": 10002, "name": "Administrators", "total": 1, "users": [me], "groups": []},
+                 {"id": 10001, "name": "Developers", "total": 1, "users": [me], "groups": []},
+                 {"id": 10000, "name": "Users", "total": 0, "users": [], "groups": []}]
+        return json_answer(200, {"roles": roles})
+
     def user_search(self, path, params):
         wanted = (params.get("query") or params.get("username") or "").strip("'").lower()
         found = [u for u in self.users() if not wanted or any(
@@ -1046,6 +1127,194 @@ class DemoState:
         out["issues"] = issues
         return json_answer(200, out)
 
+    # ----- attachments
+
+    def attach(self, key, body, headers, matched, route_body, site):
+        """A file put on an issue (multipart form data): the issue lists it from then on."""
+        if matched is not None and not (200 <= int(matched.get("status", 200)) < 300):
+            return None
+        if not self.exists(key):
+            # An issue only a test's own route knows keeps the recorded answer.
+            return None if matched is not None else jira_error(404, NO_ISSUE)
+        if (headers.get("X-Atlassian-Token") or "").lower() != "no-check" and \
+                (headers.get("X-Atlassian-Token") or "").lower() != "nocheck":
+            return 403, {"Content-Type": "text/plain"}, b"XSRF check failed"
+        if isinstance(route_body, list):
+            # A recorded answer: those are the files the site now lists.
+            added = copy.deepcopy(route_body)
+        else:
+            added = []
+            for name, kind, data in multipart_files(headers.get("Content-Type", ""), body):
+                aid = self.next_id()
+                me = self.me()
+                added.append({"self": "%s/rest/api/2/attachment/%s" % (site, aid), "id": aid, "filename": name,
+                              "author": me, "created": now_text(), "size": len(data), "mimeType": kind,
+                              "content": "%s/secure/attachment/%s/%s" % (site, aid, name)})
+                self.files[aid] = (kind, data)
+            if not added:
+                return jira_error(400, "No file was sent.")
+        self.attachments.setdefault(key, []).extend(added)
+        self.touch(key)
+        return json_answer(200, added)
+
+    def attachment_call(self, method, part, aid, matched):
+        if str(aid) in self.removed_attachments:
+            return jira_error(404, "The attachment with id '%s' does not exist" % aid)
+        if method != "DELETE" or part:
+            found = self.find_attachment(aid)
+            if found is None and matched is None:
+                return jira_error(404, "The attachment with id '%s' does not exist" % aid)
+            if found is not None and method == "GET" and part is None and matched is None:
+                return json_answer(200, found)
+            if found is not None and method == "GET" and part and aid in self.files:
+                kind, data = self.files[aid]
+                return 200, {"Content-Type": kind}, data
+            return None
+        if matched is not None and not (200 <= int(matched.get("status", 200)) < 300):
+            return None
+        if self.find_attachment(aid) is None and matched is None:
+            return jira_error(404, "The attachment with id '%s' does not exist" % aid)
+        self.removed_attachments.add(str(aid))
+        return json_answer(204, None)
+
+    def find_attachment(self, aid):
+        if str(aid) in self.removed_attachments:
+            return None
+        for added in self.attachments.values():
+            for a in added:
+                if str(a.get("id")) == str(aid):
+                    return a
+        for key in self.seed_issue_keys() + [i.get("key") for i in self.search_seed_issues()]:
+            body = self.issue_body(key, "2") or {}
+            for a in body.get("fields", {}).get("attachment") or []:
+                if str(a.get("id")) == str(aid):
+                    return a
+        return None
+
+    # ----- the backlog's sprints
+
+    def backlog(self):
+        for r in self.routes:
+            if r.get("seed") and r.get("path") == BACKLOG_PATH:
+                return self.seed_body("GET", BACKLOG_PATH, {}, lambda x, w=r: x is w) or {}
+        return {}
+
+    def sprint_call(self, method, rank, sprint_id, start, sent, matched):
+        """Sprints created, changed, started and deleted, and issues ranked into them or the backlog."""
+        board = self.backlog()
+        if self.sprints is None:
+            if not board:
+                return None
+            self.sprints = copy.deepcopy(board.get("sprints", []))
+        sent = sent if isinstance(sent, dict) else {}
+        ids = {i.get("key"): i.get("id") for i in board.get("issues", [])}
+        if rank and method == "PUT":
+            moved = [ids.get(str(k), k) for k in sent.get("idOrKeys") or []]
+            target = None if sent.get("addToBacklog") else str(sent.get("sprintId"))
+            if target is not None and not any(str(x.get("id")) == target for x in self.sprints):
+                return jira_error(400, "The sprint %s does not exist." % target)
+            for sprint in self.sprints:
+                sprint["issuesIds"] = [i for i in sprint.get("issuesIds", []) if i not in moved]
+                if str(sprint.get("id")) == target:
+                    sprint["issuesIds"] += moved
+            return json_answer(204, None)
+        if method == "POST" and not start:
+            # The board's id: a new future sprint.
+            new_id = max([int(x.get("id", 0)) for x in self.sprints] + [0]) + 1
+            sprint = {"id": new_id, "name": sent.get("name") or "Sprint %d" % new_id, "state": "FUTURE",
+                      "startDate": sent.get("startDate") or "", "endDate": sent.get("endDate") or "",
+                      "goal": sent.get("goal") or "", "issuesIds": []}
+            self.sprints.append(sprint)
+            return json_answer(200, sprint)
+        sprint = next((x for x in self.sprints if str(x.get("id")) == str(sprint_id)), None)
+        if sprint is None:
+            return None if matched is not None else jira_error(404, "The sprint %s does not exist." % sprint_id)
+        if method == "DELETE":
+            self.sprints.remove(sprint)
+            return json_answer(204, None)
+        if method == "PUT":
+            for member in ("name", "goal", "startDate", "endDate"):
+                if member in sent and sent[member] is not None:
+                    sprint[member] = sent[member]
+            if start:
+                sprint["state"] = "ACTIVE"
+            return json_answer(200, sprint)
+        return None
+
+    # ----- epics
+
+    def epic_field(self):
+        for key in self.seed_issue_keys():
+            body = self.issue_body(key, "2") or {}
+            for name, title in (body.get("names") or {}).items():
+                if title == "Epic Link":
+                    return name
+        return "customfield_10014"
+
+    def epic_children(self, epic, sent):
+        """Issues moved into an epic (its key in their epic link) or out of their epic."""
+        keys = sent.get("issueKeys") if isinstance(sent, dict) else None
+        if not isinstance(keys, list) or not keys:
+            return jira_error(400, "No issues were given.")
+        if epic is not None and not self.exists(self.key_of(epic)):
+            return jira_error(400, "Could not find the epic " + epic)
+        missing = [k for k in keys if not self.exists(self.key_of(str(k)))]
+        if missing:
+            return jira_error(400, "Could not find the issues " + ", ".join(map(str, missing)))
+        field = self.epic_field()
+        for k in keys:
+            key = self.key_of(str(k))
+            self.fields.setdefault(key, {})[field] = self.key_of(epic) if epic is not None else None
+            self.touch(key)
+        return json_answer(204, None)
+
+    # ----- the Assets fields of a Cloud issue (Jira's GraphQL)
+
+    def insight_fields(self, sent, site):
+        variables = sent.get("variables") if isinstance(sent, dict) else None
+        ref = (variables or {}).get("issueKey", "")
+        key = self.key_of(str(ref))
+        if not self.exists(key):
+            return json_answer(200, {"data": {"issue": None},
+                                     "errors": [{"message": "Issue does not exist or you do not have permission "
+                                                            "to see it."}]})
+        body = self.issue_answer(key, "3", site) or {}
+        names = body.get("names") or {}
+        schema = body.get("schema") or {}
+        fields = []
+        for name, value in (body.get("fields") or {}).items():
+            if isinstance(value, list) and value and all(isinstance(v, dict) and "objectId" in v for v in value):
+                value = [self.asset_brief(v) for v in value]
+            fields.append({"key": name, "title": names.get(name, name), "content": value,
+                           "schema": schema.get(name), "editable": True, "required": False})
+        return json_answer(200, {"data": {"issue": {"fields": fields}}})
+
+    def asset_brief(self, ref):
+        path = "/gateway/api/jsm/assets/workspace/%s/v1/object/%s" % (ref.get("workspaceId"), ref.get("objectId"))
+        found = self.seed_body("GET", path) or {}
+        return {"label": found.get("label", ""), "objectKey": found.get("objectKey", ""),
+                "objectId": ref.get("objectId")}
+
+    # ----- the signed-in user's profile and password (Data Center)
+
+    def update_profile(self, sent):
+        if not isinstance(sent, dict):
+            return jira_error(400, "The request body is not readable.")
+        if sent.get("password") != self.credentials.get("password"):
+            return jira_error(400, errors={"password": "The password you entered is incorrect."})
+        for member in ("displayName", "emailAddress"):
+            if isinstance(sent.get(member), str) and sent[member].strip():
+                self.profile[member] = sent[member].strip()
+        return json_answer(200, self.me())
+
+    def change_password(self, sent):
+        if not isinstance(sent, dict) or sent.get("currentPassword") != self.credentials.get("password"):
+            return jira_error(400, errors={"currentPassword": "The current password you entered is incorrect."})
+        if not str(sent.get("password", "")).strip():
+            return jira_error(400, errors={"password": "The new password must not be empty."})
+        self.credentials = dict(self.credentials, password=sent["password"])
+        return json_answer(204, None)
+
     def seed_issue_keys(self):
         """The keys of the issues the seeds describe by key (not only for a query of their own)."""
         keys = []
@@ -1058,6 +1327,28 @@ class DemoState:
 
     def known_key(self, key):
         return self.exists(key)
+
+
+def multipart_files(content_type, body):
+    """(file name, content type, bytes) of each file part of a multipart/form-data body."""
+    m = re.search(r'boundary="?([^";]+)"?', content_type or "")
+    if not m:
+        return []
+    out = []
+    for part in body.split(b"--" + m.group(1).encode("latin-1")):
+        head, sep, data = part.partition(b"\r\n\r\n")
+        if not sep:
+            continue
+        text = head.decode("utf-8", errors="replace")
+        name = re.search(r'filename="([^"]*)"', text)
+        if not name:
+            continue
+        kind = re.search(r"(?im)^content-type:\s*([^\r\n]+)", text)
+        if data.endswith(b"\r\n"):
+            data = data[:-2]
+        out.append((name.group(1).split("/")[-1] or "file", kind.group(1).strip() if kind else
+                    "application/octet-stream", data))
+    return out
 
 
 def version_of(text):

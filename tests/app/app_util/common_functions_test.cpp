@@ -105,6 +105,9 @@ TEST_F(CommonFunctionsTest, getImageUrlTurnsSvgIconsIntoPng)
         {QStringLiteral("https://x/icon.png"), "https://x/icon.png"},
         {QStringLiteral("https://x/avatar?id=1"), "https://x/avatar?id=1&format=png"},
         {QStringLiteral("https://x/avatar"), "https://x/avatar?format=png"},
+        // Given again, each answer stays as it is.
+        {QStringLiteral("https://x/icon.svg?format=png"), "https://x/icon.svg?format=png"},
+        {QStringLiteral("https://x/avatar?id=1&format=png"), "https://x/avatar?id=1&format=png"},
         {QString(), "?format=png"},
     };
     for (const auto &c : cases) {

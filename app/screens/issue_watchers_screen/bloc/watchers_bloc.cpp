@@ -80,7 +80,7 @@ QVariant WatchersListModel::data(const QModelIndex &index, int role) const
         return w.emailAddress.value_or(QString());
     case AvatarRole: {
         const QString url = w.avatarUrls ? w.avatarUrls->avatar48.value_or(QString()) : QString();
-        return url.isEmpty() ? url : url + u"&format=png"_s;
+        return url.isEmpty() ? url : CommonFunctions::getImageUrl(url);
     }
     case WatchingRole:
         return w.isWatching;

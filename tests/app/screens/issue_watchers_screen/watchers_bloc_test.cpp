@@ -147,6 +147,26 @@ TEST_F(WatchersBlocTest, aFullFirstPageKeepsPagingAndWatchersComeFirst)
     EXPECT_TRUE(bloc.hasMore());
 }
 
+TEST_F(WatchersBlocTest, eachAvatarAddressAsksForAPictureTheSiteServes)
+{
+    // An avatar address without a query keeps its path (a "&" there would change the file name); one
+    // with a query asks for the PNG form after it.
+    useSite(false);
+    jira.setRoutes({search(u"2"_s, u"username"_s, u"''"_s, 0, 200, "[]"),
+                    Route::json(u"GET"_s, u"/rest/api/2/issue/DEMO-1/watchers"_s, 200, R"({"watchCount":3,"watchers":[
+                {"name":"anna","displayName":"Anna","avatarUrls":{"48x48":"http://s/images/anna.png"}},
+                {"name":"bo","displayName":"Bo","avatarUrls":{"48x48":"http://s/secure/useravatar?ownerId=bo"}},
+                {"name":"cy","displayName":"Cy","avatarUrls":{"48x48":"http://s/avatar/cy"}}]})")});
+    WatchersBloc bloc;
+    bloc.initialize(u"DEMO-1"_s, u""_s);
+    ASSERT_TRUE(settled(bloc));
+    ASSERT_EQ(bloc.rows()->rowCount(), 3);
+    const QStringList expected{u"http://s/images/anna.png"_s, u"http://s/secure/useravatar?ownerId=bo&format=png"_s,
+                               u"http://s/avatar/cy?format=png"_s};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(bloc.rows()->data(bloc.rows()->index(i), WatchersListModel::AvatarRole).toString(), expected.at(i));
+}
+
 TEST_F(WatchersBlocTest, aSearchDoesNotTestItsLengthAndFetchingMoreBringsAllWatchersUp)
 {
     useSite(true);
