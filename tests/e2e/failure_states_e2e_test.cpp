@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,16 @@ protected:
         const QString shown = d().text(name);
         EXPECT_EQ(shown.toStdString(), words.toStdString());
         EXPECT_FALSE(shown.contains(u'{') || shown.contains(u'<') || shown.contains(u"Bad response"_s)) << shown.toStdString();
+    }
+
+    // A press and release at the item's centre (an item that shares its name with other cards' items).
+    void clickItem(QQuickItem *item)
+    {
+        ASSERT_TRUE(item);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
+        d().waitUntil([] { return false; }, 50);
+        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
     }
 
     PictureOrigin pictures;
@@ -202,4 +213,71 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
     d().waitFor(u"editForm"_s, 30000);
     EXPECT_EQ(d().find(u"editFailure"_s), nullptr);
     EXPECT_GE(requestsTo(u"GET"_s, u"/rest/api/2/issue/DEMO-3/editmeta"_s), 2);
+}
+
+TEST_F(FailureStatesTest, theTransitionPageSaysWhyItsFormDidNotLoadAndRetries)
+{
+    QQuickItem *card = d().waitFor(u"issueCard_DEMO-3"_s, 20000);
+    d().waitUntil([] { return false; }, 800);
+    clickItem(card->findChild<QQuickItem *>(u"issueStatusChipTap"_s));
+    d().waitFor(u"transitionRowButton1"_s, 15000);
+    d().waitUntil([] { return false; }, 300);
+    // The issue the form is built from is refused.
+    refuse(u"GET"_s, u"/rest/api/2/issue/DEMO-3"_s, 404, R"({"errorMessages":["Issue Does Not Exist"],"errors":{}})");
+    d().click(u"transitionRowButton1"_s); // "Resolve": a transition with a screen
+    d().waitFor(u"transitionErrorMessage"_s, 20000);
+    d().waitForScreen(u"transitionErrorView"_s);
+    expectWords(u"transitionErrorMessage"_s, u"Issue Does Not Exist"_s);
+    EXPECT_EQ(d().find(u"transitionApplyButton"_s), nullptr) << "no action on a form that is not there";
+    EXPECT_NE(d().find(u"transitionErrorClose"_s), nullptr);
+    restore();
+    d().click(u"transitionErrorRetry"_s);
+    ASSERT_TRUE(d().waitUntil([&] { return d().find(u"transitionApplyButton"_s) != nullptr; }, 20000));
+    EXPECT_EQ(d().find(u"transitionErrorView"_s), nullptr);
+    EXPECT_GE(requestsTo(u"GET"_s, u"/rest/api/2/issue/DEMO-3"_s), 2);
+}
+
+TEST_F(FailureStatesTest, pagesSayWhyForEachKindOfFailureAndRetry)
+{
+    enum class Fail { Refuse, Drop };
+    struct Case {
+        const char *name;
+        QString page;
+        QVariantMap properties;
+        QString path; // the GET made to fail
+        Fail how;
+        QString failure; // the prefix of the error view's objectNames
+        QString words;
+        QString loaded; // shown once the site answers again
+    } cases[] = {
+        {"watchers, refused with Jira's message",
+         u"qrc:/Orvane/screens/issue_watchers_screen/view/WatchersScreen.qml"_s, {{u"issueKey"_s, u"DEMO-5"_s}},
+         u"/rest/api/2/issue/DEMO-5/watchers"_s, Fail::Refuse, u"watchersError"_s, u"Down for maintenance"_s,
+         u"watchersList"_s},
+        {"request types, the connection dropped",
+         u"qrc:/Orvane/screens/create_screen/customer_request_screen/view/CustomerRequestScreen.qml"_s,
+         {{u"issueId"_s, 10070}}, u"/rest/servicedesk/1/servicedesk/request/edit/10070/request-types"_s, Fail::Drop,
+         u"customerRequestError"_s, u"The site could not be reached. Check the network connection and try again."_s,
+         u"customerRequestList"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.how == Fail::Refuse)
+            site.refuse(u"GET"_s, c.path, 503, u"Down for maintenance"_s);
+        else
+            site.dropConnection(u"GET"_s, c.path);
+        NavigatorRoute *route = AppNavigator::instance()->pushRoute(QUrl(c.page), c.properties);
+        ASSERT_NE(route, nullptr);
+        d().waitFor(c.failure + u"Message"_s, 30000);
+        d().waitForScreen(c.failure);
+        expectWords(c.failure + u"Message"_s, c.words);
+        site.clearFailures();
+        const int before = requestsTo(u"GET"_s, c.path);
+        d().click(c.failure + u"Retry"_s);
+        d().waitFor(c.loaded, 20000);
+        EXPECT_EQ(d().find(c.failure), nullptr);
+        EXPECT_GT(requestsTo(u"GET"_s, c.path), before);
+        AppNavigator::instance()->popRoute(route);
+        d().waitGone(c.loaded, 10000);
+    }
 }
