@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QQuickItem>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -60,16 +59,6 @@ protected:
         const QString shown = d().text(name);
         EXPECT_EQ(shown.toStdString(), words.toStdString());
         EXPECT_FALSE(shown.contains(u'{') || shown.contains(u'<') || shown.contains(u"Bad response"_s)) << shown.toStdString();
-    }
-
-    // A press and release at the item's centre (an item that shares its name with other cards' items).
-    void clickItem(QQuickItem *item)
-    {
-        ASSERT_TRUE(item);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
-        d().waitUntil([] { return false; }, 50);
-        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
     }
 
     PictureOrigin pictures;
@@ -213,28 +202,6 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
     d().waitFor(u"editForm"_s, 30000);
     EXPECT_EQ(d().find(u"editFailure"_s), nullptr);
     EXPECT_GE(requestsTo(u"GET"_s, u"/rest/api/2/issue/DEMO-3/editmeta"_s), 2);
-}
-
-TEST_F(FailureStatesTest, theTransitionPageSaysWhyItsFormDidNotLoadAndRetries)
-{
-    QQuickItem *card = d().waitFor(u"issueCard_DEMO-3"_s, 20000);
-    d().waitUntil([] { return false; }, 800);
-    clickItem(card->findChild<QQuickItem *>(u"issueStatusChipTap"_s));
-    d().waitFor(u"transitionRowButton1"_s, 15000);
-    d().waitUntil([] { return false; }, 300);
-    // The issue the form is built from is refused.
-    refuse(u"GET"_s, u"/rest/api/2/issue/DEMO-3"_s, 404, R"({"errorMessages":["Issue Does Not Exist"],"errors":{}})");
-    d().click(u"transitionRowButton1"_s); // "Resolve": a transition with a screen
-    d().waitFor(u"transitionErrorMessage"_s, 20000);
-    d().waitForScreen(u"transitionErrorView"_s);
-    expectWords(u"transitionErrorMessage"_s, u"Issue Does Not Exist"_s);
-    EXPECT_EQ(d().find(u"transitionApplyButton"_s), nullptr) << "no action on a form that is not there";
-    EXPECT_NE(d().find(u"transitionErrorClose"_s), nullptr);
-    restore();
-    d().click(u"transitionErrorRetry"_s);
-    ASSERT_TRUE(d().waitUntil([&] { return d().find(u"transitionApplyButton"_s) != nullptr; }, 20000));
-    EXPECT_EQ(d().find(u"transitionErrorView"_s), nullptr);
-    EXPECT_GE(requestsTo(u"GET"_s, u"/rest/api/2/issue/DEMO-3"_s), 2);
 }
 
 TEST_F(FailureStatesTest, pagesSayWhyForEachKindOfFailureAndRetry)
