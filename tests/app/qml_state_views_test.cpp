@@ -62,3 +62,38 @@ TEST(QmlStateViewsTest, everyLoadingAndErrorStateOfABlocIsBoundToAView)
     }
     EXPECT_TRUE(unbound.isEmpty()) << "states no page draws: " << unbound.join(u", "_s).toStdString();
 }
+
+TEST(QmlStateViewsTest, everyPageDrawingAFailedLoadOffersRetry)
+{
+    // Failures whose way on is not a Retry of a read: a chat message is sent
+    // again from its input, and a mention search runs again as the user types.
+    static const QSet<QString> otherWayOn{u"ChatErrorState"_s, u"ErrorLoadingAllUsers"_s};
+    static const QRegularExpression published(uR"re(u"kind"_s\s*,\s*u"(\w+)"_s)re"_s);
+    static const QRegularExpression failure(u"Error|Failed|Failure"_s);
+    // The shared failure view, or a button labelled with the Retry text.
+    static const QRegularExpression retry(uR"re(FailureState\s*\{|"retry")re"_s);
+    QSet<QString> kinds;
+    for (const QString &text : sources(u"*.cpp"_s)) {
+        auto matches = published.globalMatch(text);
+        while (matches.hasNext()) {
+            const QString kind = matches.next().captured(1);
+            if (kind.front().isUpper() && failure.match(kind).hasMatch() && !otherWayOn.contains(kind))
+                kinds.insert(kind);
+        }
+    }
+    ASSERT_GT(kinds.size(), 10) << "the state maps were not found";
+
+    const auto qml = sources(u"*.qml"_s);
+    QStringList withoutRetry;
+    for (const QString &kind : std::as_const(kinds)) {
+        const QString quoted = u'"' + QRegularExpression::escape(kind) + u'"';
+        const QRegularExpression compared(u"(===|==|!==|!=|case)\\s*"_s + quoted + u"|"_s + quoted +
+                                          u"\\s*(===|==|!==|!=)"_s);
+        for (auto it = qml.cbegin(); it != qml.cend(); ++it) {
+            if (compared.match(it.value()).hasMatch() && !retry.match(it.value()).hasMatch())
+                withoutRetry << kind + u" (" + it.key().section(u'/', -1) + u')';
+        }
+    }
+    withoutRetry.sort();
+    EXPECT_TRUE(withoutRetry.isEmpty()) << "failures drawn without Retry: " << withoutRetry.join(u", "_s).toStdString();
+}

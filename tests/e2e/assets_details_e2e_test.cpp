@@ -1,6 +1,6 @@
 // The Insight object page on the Data Center demo site: an issue's Insight
 // chip opens the object with its attribute rows; an object the site refuses
-// shows the error view.
+// shows the error view with the site's reason, and Retry reads it again.
 
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
@@ -103,5 +103,19 @@ TEST_F(InsightDetailsE2eTest, anInsightChipOpensTheObjectAndARefusedObjectTheErr
     d.waitForScreen(u"insightDetailsScreen"_s);
     EXPECT_EQ(d.text(u"insightDetailsTitle"_s), u"ITSM-9"_s);
     EXPECT_EQ(d.text(u"messageEntry"_s), u"You have no access to the details of this object"_s);
+    EXPECT_EQ(d.text(u"insightDetailsErrorMessage"_s),
+              u"The object ITSM-9 does not exist or you have no permission to see it"_s)
+        << "Jira's reason under the message, never the reply";
     EXPECT_EQ(count(u"/rest/insight/1.0/object/ITSM-9"_s), 1);
+
+    // The site lets the object be read; Retry shows it.
+    dataCenter.jira().setRoutes(
+        QList{fake::Route::json("GET", "/rest/insight/1.0/object/ITSM-9", 200,
+                                R"({"id": 9, "objectKey": "ITSM-9", "name": "Laptop 9", "attributes": [
+          {"objectTypeAttribute": {"name": "Name", "defaultType": {"name": "Text"}},
+           "objectAttributeValues": [{"displayValue": "Laptop 9"}]}]})")} +
+        dataCenter.routes());
+    d.click(u"insightDetailsErrorRetry"_s);
+    d.waitFor(u"insightDetailsRows"_s, 20000);
+    EXPECT_EQ(count(u"/rest/insight/1.0/object/ITSM-9"_s), 2);
 }

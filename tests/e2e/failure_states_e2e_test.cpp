@@ -203,3 +203,48 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
     EXPECT_EQ(d().find(u"editFailure"_s), nullptr);
     EXPECT_GE(requestsTo(u"GET"_s, u"/rest/api/2/issue/DEMO-3/editmeta"_s), 2);
 }
+
+TEST_F(FailureStatesTest, pagesSayWhyForEachKindOfFailureAndRetry)
+{
+    enum class Fail { Refuse, Drop };
+    struct Case {
+        const char *name;
+        QString page;
+        QVariantMap properties;
+        QString path; // the GET made to fail
+        Fail how;
+        QString failure; // the prefix of the error view's objectNames
+        QString words;
+        QString loaded; // shown once the site answers again
+    } cases[] = {
+        {"watchers, refused with Jira's message",
+         u"qrc:/Orvane/screens/issue_watchers_screen/view/WatchersScreen.qml"_s, {{u"issueKey"_s, u"DEMO-5"_s}},
+         u"/rest/api/2/issue/DEMO-5/watchers"_s, Fail::Refuse, u"watchersError"_s, u"Down for maintenance"_s,
+         u"watchersList"_s},
+        {"request types, the connection dropped",
+         u"qrc:/Orvane/screens/create_screen/customer_request_screen/view/CustomerRequestScreen.qml"_s,
+         {{u"issueId"_s, 10070}}, u"/rest/servicedesk/1/servicedesk/request/edit/10070/request-types"_s, Fail::Drop,
+         u"customerRequestError"_s, u"The site could not be reached. Check the network connection and try again."_s,
+         u"customerRequestList"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.how == Fail::Refuse)
+            site.refuse(u"GET"_s, c.path, 503, u"Down for maintenance"_s);
+        else
+            site.dropConnection(u"GET"_s, c.path);
+        NavigatorRoute *route = AppNavigator::instance()->pushRoute(QUrl(c.page), c.properties);
+        ASSERT_NE(route, nullptr);
+        d().waitFor(c.failure + u"Message"_s, 30000);
+        d().waitForScreen(c.failure);
+        expectWords(c.failure + u"Message"_s, c.words);
+        site.clearFailures();
+        const int before = requestsTo(u"GET"_s, c.path);
+        d().click(c.failure + u"Retry"_s);
+        d().waitFor(c.loaded, 20000);
+        EXPECT_EQ(d().find(c.failure), nullptr);
+        EXPECT_GT(requestsTo(u"GET"_s, c.path), before);
+        AppNavigator::instance()->popRoute(route);
+        d().waitGone(c.loaded, 10000);
+    }
+}

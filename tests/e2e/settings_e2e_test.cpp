@@ -133,6 +133,25 @@ TEST(SettingsE2e, EditProfileWaitsForTheSite)
             sent = sent || (requests.at(i).method == u"PUT"_s && requests.at(i).path == u"/rest/api/2/myself"_s);
         EXPECT_TRUE(sent);
         EXPECT_EQ(AppBlocValues::currentUser()->displayName.value_or(QString()), c.accepted ? name + u" Jr."_s : name);
+        if (c.accepted)
+            continue;
+        // The refusal says why under the fixed text, and Retry sends the same input again.
+        const QStringList lines = d.text(u"dialogMessage"_s).split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << d.text(u"dialogMessage"_s).toStdString();
+        EXPECT_EQ(lines.first(), u"The profile could not be updated"_s);
+        EXPECT_FALSE(lines.last().isEmpty() || lines.last().contains(u'{')) << lines.last().toStdString();
+        EXPECT_EQ(d.text(u"dialogSubmit"_s), u"Retry"_s);
+        const qsizetype beforeRetry = site.jira().requests().size();
+        d.click(u"dialogSubmit"_s);
+        ASSERT_TRUE(d.waitUntil([&] {
+            const auto all = site.jira().requests();
+            for (qsizetype i = beforeRetry; i < all.size(); ++i)
+                if (all.at(i).method == u"PUT"_s && all.at(i).path == u"/rest/api/2/myself"_s)
+                    return true;
+            return false;
+        }, 10000));
+        d.waitFor(u"alertDialog"_s, 10000);
+        EXPECT_TRUE(d.text(u"profileNameField"_s).endsWith(u" Jr."_s)) << "the input stays";
     }
 }
 

@@ -1,6 +1,5 @@
 #include "app/core_widgets/attachments/attachments_screen_model.h"
 
-#include "app/app_localization/app_localization.h"
 #include "app/app_util/attachment_download/attachment_cache.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
@@ -9,6 +8,7 @@
 #include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/configs/attachment_field_controller.h"
 #include "app/core_widgets/fields/functions/field_form.h"
@@ -30,11 +30,6 @@ namespace orvane::attachments {
 namespace {
 
 const QUrl kPage(u"qrc:/Orvane/screens/attachments/view/AttachmentsScreen.qml"_s);
-
-QString text(const QString &key, const QString &fallback)
-{
-    return localization::AppLocalization::current()->text(key, fallback);
-}
 
 std::function<void(const QString &)> &toastSink()
 {
@@ -149,8 +144,7 @@ QCoro::Task<> AttachmentsScreenModel::removeAt(int index)
     m_deleting.remove(attachment.id);
     if (result.isLeft()) {
         // The site kept it: so do the tile and the list handed back.
-        const QString message = result.leftValue().message;
-        toast(message.isEmpty() ? text(u"somethingWentWrong"_s, u"Something went wrong"_s) : message);
+        toast(network::failureWords(result.leftValue().message));
         co_return;
     }
     m_handedBack.removeAll(attachment);

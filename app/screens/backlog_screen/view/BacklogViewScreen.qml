@@ -254,6 +254,16 @@ Rectangle {
                 height: errorView.height
                 interactive: false
                 message: screen.st.message
+                footer: Item {
+                    width: ListView.view ? ListView.view.width : 0
+                    height: 72
+                    Button {
+                        objectName: "backlogErrorRetry"
+                        anchors.centerIn: parent
+                        text: L.text("retry", "Retry")
+                        onClicked: screen.load(true)
+                    }
+                }
             }
         }
 

@@ -1,6 +1,7 @@
 #include "app/screens/comments_screen/bloc/visibility_bloc.h"
 
 #include "app/network/app_service/api_types.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/repositories/jira_repositories.h"
 #include "app/core_widgets/rich_text_editor/editor_rules.h"
 
@@ -39,10 +40,10 @@ QCoro::Task<> VisibilityBloc::onRequest(RequestVisibilty event, bloc::Emitter<Vi
         emitter(VisibilityLoaded{m_roles, ++m_revision});
     } catch (const network::CallbackError &e) {
         if (self)
-            emitter(ErrorLoadingVisibility{e.text(), ++m_revision});
+            emitter(ErrorLoadingVisibility{network::failureWords(e.text()), ++m_revision});
     } catch (const std::exception &e) {
         if (self)
-            emitter(ErrorLoadingVisibility{QString::fromStdString(e.what()), ++m_revision});
+            emitter(ErrorLoadingVisibility{network::failureWords(QString::fromStdString(e.what())), ++m_revision});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/screens/inisght_details_screen/bloc/insight_details_screen_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/element_connect/element_connect_api_calls.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,7 +59,7 @@ QVariantMap InsightDetailsScreenBloc::toMap(const InsightDetailsScreenState &sta
                         {u"objectKey"_s, s.response.objectKey.value_or(QString())},
                         {u"name"_s, s.response.name.value_or(QString())}};
             else
-                return {{u"kind"_s, u"InsightDetailsScreenError"_s}};
+                return {{u"kind"_s, u"InsightDetailsScreenError"_s}, {u"message"_s, s.message}};
         },
         state);
 }
@@ -73,7 +74,7 @@ QCoro::Task<> InsightDetailsScreenBloc::onLoadDetails(LoadDetailsRequest event, 
         co_return;
     if (result.isLeft()) {
         m_rows.reset({});
-        emitter(InsightDetailsScreenError{});
+        emitter(InsightDetailsScreenError{network::failureWords(result.leftValue().message)});
         co_return;
     }
     m_rows.reset(attributeRows(result.rightValue()));

@@ -20,7 +20,9 @@ struct InsightDetailsScreenLoaded {
     InsightDetailsResponse response;
     friend bool operator==(const InsightDetailsScreenLoaded &, const InsightDetailsScreenLoaded &) = default;
 };
+// The object could not be read; `message` says why in words.
 struct InsightDetailsScreenError {
+    QString message;
     friend bool operator==(const InsightDetailsScreenError &, const InsightDetailsScreenError &) = default;
 };
 

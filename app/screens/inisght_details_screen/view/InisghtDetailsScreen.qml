@@ -122,7 +122,7 @@ Rectangle {
             }
         }
 
-        // Error: the no-results view; a pull loads again.
+        // Error: the no-results view with the reason; Retry or a pull loads again.
         NoResults {
             id: errorView
             objectName: "insightDetailsError"
@@ -134,6 +134,31 @@ Rectangle {
             boundsBehavior: Flickable.DragOverBounds
             interactive: true
             onDragEnded: if (contentY < -64) page.load()
+            // The reason in words and Retry under the message.
+            footer: Column {
+                width: errorView.width
+                topPadding: 12
+                spacing: 14
+                Text {
+                    objectName: "insightDetailsErrorMessage"
+                    x: 20
+                    width: parent.width - 40
+                    visible: text.length > 0
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: errorView.visible ? (page.bloc.state.message || "") : ""
+                    color: Theme.color(ColorKey.GrayText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                }
+                Button {
+                    objectName: "insightDetailsErrorRetry"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: L.text("retry", "Retry")
+                    onClicked: page.load()
+                }
+            }
 
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -4,6 +4,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/extensions/remote_links/remote_links_api_calls.h"
 #include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
@@ -117,8 +118,7 @@ QCoro::Task<> RemoteLinkController::submit()
         if (result.isLeft()) {
             m_busy = false;
             Q_EMIT changed();
-            const QString message = result.leftValue().message;
-            setError(message.isEmpty() ? CommonFunctions::checkApiError(QString()) : message);
+            setError(network::failureWords(result.leftValue().message));
             co_return;
         }
         m_linkAdded = true;

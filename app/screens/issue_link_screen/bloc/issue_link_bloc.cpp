@@ -273,7 +273,8 @@ QCoro::Task<> IssueLinkBloc::onLink(LinkIssue event, Emitter emitter)
     QList<std::optional<QString>> failures; // per key: absent on success, else the reason
     for (auto &request : requests) {
         auto result = co_await std::move(request);
-        failures.push_back(result.isLeft() ? std::optional<QString>(result.leftValue().message) : std::nullopt);
+        failures.push_back(result.isLeft() ? std::optional<QString>(network::failureWords(result.leftValue().message))
+                                           : std::nullopt);
     }
     if (!self)
         co_return;
@@ -296,18 +297,23 @@ QCoro::Task<> IssueLinkBloc::onLink(LinkIssue event, Emitter emitter)
     }
 
     int failed = 0;
+    QStringList reasons;
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const bool ok = !failures.at(i).has_value();
         if (!ok) {
             ++failed;
             qCDebug(lcIssueLink) << "e :" << *failures.at(i);
+            if (!reasons.contains(*failures.at(i)))
+                reasons << *failures.at(i);
         }
         for (IssuePickerTicket &ticket : m_pickedIssues)
             if (ticket.key.value_or(QString()) == keys.at(i))
                 ticket.isUploadedSuccessfully = ok;
     }
     m_linking = false;
-    emitter(loaded(failed == 0 ? u"success"_s : u"linkFailed"_s, false, failed));
+    IssueLinkLoaded done = loaded(failed == 0 ? u"success"_s : u"linkFailed"_s, false, failed);
+    done.failure = reasons.join(u'\n');
+    emitter(std::move(done));
 }
 
 QVariantMap IssueLinkBloc::toMap(const IssueLinkState &state) const
@@ -336,6 +342,7 @@ QVariantMap IssueLinkBloc::toMap(const IssueLinkState &state) const
     }
     QVariantMap map{{u"kind"_s, u"IssueLinkLoaded"_s}, {u"linkTypes"_s, types},   {u"chosenText"_s, chosenText},
                     {u"pickedIssues"_s, picked},       {u"linking"_s, s.linking}, {u"failedCount"_s, s.failedCount},
+                    {u"failure"_s, s.failure},
                     {u"revision"_s, s.revision}};
     map.insert(u"status"_s, s.status ? QVariant(*s.status) : QVariant());
     return map;

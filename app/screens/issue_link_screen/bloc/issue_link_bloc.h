@@ -74,6 +74,8 @@ struct IssueLinkLoaded {
     // "fillTheMissing", "success", "linkFailed" (some links failed) or absent.
     std::optional<QString> status;
     int failedCount = 0;
+    // With "linkFailed": why the site refused them, in words (each reason once).
+    QString failure;
     bool linking = false;
     int revision = 0;
     // Every state is delivered: a change in place still brings a new revision.

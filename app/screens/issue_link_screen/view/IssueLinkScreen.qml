@@ -59,7 +59,8 @@ Rectangle {
             } else {
                 CommonFunctions.alertDialog(L.text("error", "Error"),
                                             L.text("someLinksFailed", "%1 of the links could not be made. Tap Link to try them again.")
-                                                .arg(s.failedCount), () => {}, "", "ok", "", "Ok")
+                                                .arg(s.failedCount) + (s.failure ? "\n" + s.failure : ""),
+                                            () => {}, "", "ok", "", "Ok")
             }
         }
     }

@@ -363,6 +363,16 @@ Rectangle {
             anchors.fill: parent
             interactive: false
             message: st.message || ""
+            footer: Item {
+                width: ListView.view ? ListView.view.width : 0
+                height: 72
+                Button {
+                    objectName: "issueListErrorRetry"
+                    anchors.centerIn: parent
+                    text: L.text("retry", "Retry")
+                    onClicked: listController.refresh()
+                }
+            }
         }
 
         // The floating counter (Data Center lists carry a total).

@@ -4,6 +4,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/users/users_api_calls.h"
 #include "app/network/extensions/watches/watches_api_calls.h"
 
@@ -270,7 +271,8 @@ QCoro::Task<> WatchersBloc::initializeWatchersEventHandler(InitializeWatchersEve
         co_return; // a newer initialisation or search took over
 
     if (usersResult.isLeft() || watchersResult.isLeft()) {
-        emitter(WatchersError{});
+        emitter(WatchersError{network::failureWords(usersResult.isLeft() ? usersResult.leftValue().message
+                                                                          : watchersResult.leftValue().message)});
         co_return;
     }
     const auto &page = usersResult.rightValue();
@@ -299,7 +301,7 @@ QCoro::Task<> WatchersBloc::seachForAUserEventHandler(SearchForAUserEvent event,
     if (!self || generation != m_generation)
         co_return;
     if (result.isLeft()) {
-        emitter(WatchersError{});
+        emitter(WatchersError{network::failureWords(result.leftValue().message)});
         co_return;
     }
     // A search does not test the page's length: the next end of list asks again.
@@ -405,7 +407,7 @@ QVariantMap WatchersBloc::toMap(const WatchersState &state) const
             else if constexpr (std::is_same_v<S, WatchersEmpty>)
                 return {{u"kind"_s, u"empty"_s}};
             else if constexpr (std::is_same_v<S, WatchersError>)
-                return {{u"kind"_s, u"error"_s}};
+                return {{u"kind"_s, u"error"_s}, {u"message"_s, s.message}};
             else if constexpr (std::is_same_v<S, WatcherLoading>)
                 return {{u"kind"_s, u"watcherLoading"_s}};
             else

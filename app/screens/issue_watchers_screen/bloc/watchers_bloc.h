@@ -65,7 +65,9 @@ struct WatchersLoaded {
 struct WatchersEmpty {
     friend bool operator==(const WatchersEmpty &, const WatchersEmpty &) = default;
 };
+// The list could not be read; `message` says why in words.
 struct WatchersError {
+    QString message;
     friend bool operator==(const WatchersError &, const WatchersError &) = default;
 };
 struct WatcherLoading {

@@ -134,13 +134,26 @@ Rectangle {
         text: "Initial State"
     }
 
-    NoResults {
-        objectName: page.kind === "error" ? "watchersError" : "watchersEmpty"
+    FailureState {
+        objectName: "watchersError"
+        namePrefix: "watchersError"
         anchors.top: bar.bottom
         width: parent.width
         height: 400
-        visible: page.kind === "error" || page.kind === "empty"
-        message: page.kind === "error" ? L.text("errorPleaseTryAgain", "An error has occured") : undefined
+        visible: page.kind === "error"
+        title: L.text("errorPleaseTryAgain", "An error has occured")
+        message: visible ? (page.bloc.state.message || "") : ""
+        // The same list again, with the query typed.
+        onRetry: page.bloc.initialize(undefined, undefined, true)
+    }
+
+    NoResults {
+        objectName: "watchersEmpty"
+        anchors.top: bar.bottom
+        width: parent.width
+        height: 400
+        visible: page.kind === "empty"
+        message: undefined
         MouseArea {
             // Pulling down (or a click) starts again with the empty query.
             anchors.fill: parent

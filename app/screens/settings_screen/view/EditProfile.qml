@@ -74,7 +74,12 @@ Rectangle {
                     page.showAlert("profileUpdated", "Profile updated")
             } else if (kind === "UpdatedEditProfileError") {
                 page.pending = false
-                page.showAlert("errorUpdatingProfile", "Error updating the profile")
+                // The reason under the fixed text; the input stays, and Retry sends it again.
+                const reason = page.bloc.state.error || ""
+                CommonFunctions.alertDialog(L.text("alert", "Alert"),
+                                            L.text("errorUpdatingProfile", "Error updating the profile")
+                                            + (reason.length ? "\n" + reason : ""),
+                                            () => page.update(), "cancel", "retry", "Cancel", "Retry")
             }
         }
     }

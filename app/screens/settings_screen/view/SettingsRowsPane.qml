@@ -15,15 +15,25 @@ Item {
 
     SettingsIcons { id: icons }
 
-    Text {
-        objectName: "settingsError"
+    Column {
         visible: pane.s.kind === "ErrorRefreshingSettings"
         anchors.centerIn: parent
-        text: L.text("requestTimeout", "The request timed out, try again")
-        textFormat: Text.PlainText
-        color: Theme.color(ColorKey.LightGrayText)
-        font.family: "Montserrat"
-        font.pixelSize: 14
+        spacing: 14
+        Text {
+            objectName: "settingsError"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: L.text("requestTimeout", "The request timed out, try again")
+            textFormat: Text.PlainText
+            color: Theme.color(ColorKey.LightGrayText)
+            font.family: "Montserrat"
+            font.pixelSize: 14
+        }
+        Button {
+            objectName: "settingsErrorRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: L.text("retry", "Retry")
+            onClicked: pane.page.bloc.refreshLocalDataBase()
+        }
     }
 
     Flickable {

@@ -58,7 +58,7 @@ Rectangle {
         running: visible
     }
 
-    // The empty-result view; pulled down it loads again.
+    // The empty-result view with the reason; Retry or a pull loads again.
     NoResults {
         id: errorView
         objectName: "tempoMoveWorklogError"
@@ -69,6 +69,30 @@ Rectangle {
         boundsBehavior: Flickable.DragOverBounds
         message: L.text("somethingWentWrong", "Something went wrong.")
         onDragEnded: if (contentY < -60) ownBloc.requestMoveWorkLog(screen.worklogId)
+        footer: Column {
+            width: errorView.width
+            topPadding: 12
+            spacing: 14
+            Text {
+                objectName: "tempoMoveWorklogErrorMessage"
+                x: 20
+                width: parent.width - 40
+                visible: text.length > 0
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: errorView.visible ? (ownBloc.state.message || "") : ""
+                color: Theme.color(ColorKey.GrayText)
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+            }
+            Button {
+                objectName: "tempoMoveWorklogErrorRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: L.text("retry", "Retry")
+                onClicked: ownBloc.requestMoveWorkLog(screen.worklogId)
+            }
+        }
     }
 
     Flickable {

@@ -12,6 +12,7 @@
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/network/app_service/api_types.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/extensions/edit/edit_api_calls.h"
 #include "app/network/extensions/issue_details/issue_details_api_calls.h"
@@ -243,6 +244,13 @@ void TransitionBloc::showError(const QString &message)
         m_services.outcomes->showAlert(text(u"error"_s, u"Error"_s), message);
 }
 
+TransitionLoadError TransitionBloc::loadError(const QString &message) const
+{
+    auto error = next<TransitionLoadError>();
+    error.message = message;
+    return error;
+}
+
 QCoro::Task<> TransitionBloc::onLoadDetails(LoadDetails e, Emit out)
 {
     auto self = guard(this);
@@ -276,7 +284,7 @@ QCoro::Task<> TransitionBloc::onLoadDetails(LoadDetails e, Emit out)
     if (!self || generation != m_generation)
         co_return;
     if (read.isLeft()) {
-        out(next<TransitionLoadError>());
+        out(loadError(network::failureWords(read.leftValue().message)));
         co_return;
     }
     IssuesDetailsResponse issue = read.rightValue();
@@ -327,7 +335,7 @@ QCoro::Task<> TransitionBloc::onLoadDetails(LoadDetails e, Emit out)
     m_load = load;
     const bool shown = co_await issue_forms::showFields(load, lcTransitionForm);
     if (!shown && self && generation == m_generation)
-        out(next<TransitionLoadError>());
+        out(loadError(network::failureWords(QString())));
 }
 
 QCoro::Task<> TransitionBloc::onBuildTransitionFields(BuildTransitionFields e, Emit out)
@@ -537,8 +545,10 @@ QVariantMap TransitionBloc::toMap(const TransitionState &state) const
             } else if constexpr (std::is_same_v<S, ApplyingTransition>) {
                 m.insert(u"kind"_s, u"ApplyingTransition"_s);
                 m.insert(u"fieldCount"_s, int(s.fieldsSection.size()));
-            } else
+            } else {
                 m.insert(u"kind"_s, u"TransitionLoadError"_s);
+                m.insert(u"message"_s, s.message);
+            }
             return m;
         },
         state);

@@ -83,7 +83,7 @@ struct ApplyingTransition : TransitionRevision {
     FieldModelList fieldsSection;
     ORVANE_TRANSITION_STATE_EQ(ApplyingTransition)
 };
-// The issue could not be read or its form not built.
+// The issue could not be read or its form not built; `message` says why in words.
 struct TransitionLoadError : TransitionRevision {
     QString message;
     ORVANE_TRANSITION_STATE_EQ(TransitionLoadError)
@@ -170,6 +170,7 @@ private:
         return s;
     }
     TransitionLoaded loaded() const;
+    TransitionLoadError loadError(const QString &message) const;
     void showError(const QString &text);
     QString text(const QString &key, const QString &fallback) const;
 

@@ -104,12 +104,18 @@ Item {
         palette.dark: Theme.color(ColorKey.PrimaryColor)
     }
 
-    NoResults {
+    FailureState {
         objectName: "transitionErrorView"
+        namePrefix: "transitionError"
         visible: page.stateKind === "TransitionLoadError"
         anchors.top: bar.bottom
+        anchors.bottom: parent.bottom
         width: parent.width
-        message: L.text("editErrorMessage", "An error has occured , please try again later.")
+        title: L.text("editErrorMessage", "An error has occured , please try again later.")
+        message: visible ? formController.loadFailure : ""
+        showClose: true
+        onRetry: formController.retry()
+        onClose: formController.close()
     }
 
     TransitionScreenBody {

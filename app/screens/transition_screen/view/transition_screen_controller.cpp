@@ -91,6 +91,12 @@ QString TransitionScreenController::stateKind() const
     return m_bloc ? m_bloc->stateMap().value(u"kind"_s).toString() : QString();
 }
 
+QString TransitionScreenController::loadFailure() const
+{
+    const auto *error = m_bloc ? std::get_if<TransitionLoadError>(&m_bloc->state()) : nullptr;
+    return error ? error->message : QString();
+}
+
 bool TransitionScreenController::holdsChanges() const { return m_changes.differs(formFields()); }
 
 fields::FieldModelList TransitionScreenController::formFields() const
@@ -108,6 +114,14 @@ void TransitionScreenController::apply()
 {
     if (m_bloc)
         m_bloc->add(BuildTransitionJson{});
+}
+
+void TransitionScreenController::retry()
+{
+    if (!m_bloc)
+        return;
+    m_changes.forget();
+    m_bloc->add(loadRequest());
 }
 
 void TransitionScreenController::close()

@@ -37,6 +37,8 @@ class TransitionScreenController : public QObject, public QQmlParserStatus, publ
     Q_PROPERTY(QString projectTypeKey MEMBER m_projectTypeKey NOTIFY argumentsChanged)
 
     Q_PROPERTY(QString stateKind READ stateKind NOTIFY built)
+    // Why the form could not be loaded, in words; empty otherwise.
+    Q_PROPERTY(QString loadFailure READ loadFailure NOTIFY built)
 
 public:
     explicit TransitionScreenController(QObject *parent = nullptr);
@@ -45,9 +47,12 @@ public:
     TransitionBloc *bloc() const { return m_bloc; }
     void setBloc(TransitionBloc *bloc);
     QString stateKind() const;
+    QString loadFailure() const;
 
     // The action button.
     Q_INVOKABLE void apply();
+    // Loads the form again with the page's arguments (Retry after a failed load).
+    Q_INVOKABLE void retry();
     // The page closes without a result.
     Q_INVOKABLE void close();
     // Whether the form holds input the user has not sent.

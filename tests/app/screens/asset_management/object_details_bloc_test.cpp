@@ -288,6 +288,7 @@ struct SectionCase {
     int inboundRows;
     bool attachments;
     bool linkedIssues;
+    QString told = {}; // what the user is told, when the attachments are missing
 };
 
 TEST_F(ObjectDetailsBlocTest, aFailedRequestDropsOnlyItsSection)
@@ -311,17 +312,22 @@ TEST_F(ObjectDetailsBlocTest, aFailedRequestDropsOnlyItsSection)
                       R"([{"objectType": {"id": "40"}},
                           {"referenceTypes": [{"name": "B"}], "objectType": {"id": "41"}}])")},
          {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, att, tick}, true, 1, true, true},
-        {"credentials refused", {Route::json("GET", kCredentials, 403, "{}")}, {u"/v1/object/aql 40"_s,
-         u"/v1/object/aql 41"_s, cred, tick}, true, 3, false, true},
+        {"credentials refused", {Route::json("GET", kCredentials, 403, R"({"errorMessages": ["No media access"]})")},
+         {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, tick}, true, 3, false, true,
+         u"The attachments of this object could not be loaded."_s},
         {"attachments fail", {Route::json("GET", kAttachments, 500, "{}")},
-         {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, att, tick}, true, 3, false, true},
+         {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, att, tick}, true, 3, false, true,
+         u"The attachments of this object could not be loaded. "_s},
         {"tickets fail", {Route::json("GET", kTickets, 500, "{}")},
          {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, att, tick}, true, 3, true, false},
         {"no tickets", {Route::json("GET", kTickets, 200, R"({"tickets": []})")},
          {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, att, tick}, true, 3, true, false},
     };
+    QStringList told;
+    QObject::connect(bloc.get(), &ObjectDetailsBloc::attachmentMessage, [&told](const QString &text) { told << text; });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        told.clear();
         serve(siteWith(c.routes));
         load();
         EXPECT_EQ(kind(), u"ObjectDetailsLoaded"_s);
@@ -333,6 +339,14 @@ TEST_F(ObjectDetailsBlocTest, aFailedRequestDropsOnlyItsSection)
         EXPECT_EQ(hasAttachmentRow(), c.attachments);
         EXPECT_EQ(rowTitled(u"Linked Issues"_s).has_value(), c.linkedIssues);
         EXPECT_EQ(rowTitled(u"Name"_s).has_value(), true);
+        // A missing attachments section says why; the words never hold the reply.
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u" | "_s).toStdString();
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.first().startsWith(c.told)) << told.first().toStdString();
+            EXPECT_FALSE(told.first().contains(u'{')) << told.first().toStdString();
+        }
     }
 }
 

@@ -111,7 +111,13 @@ TEST_F(ChooserAndPickerTest, aFailedChooserLoadShowsTheErrorState)
     bloc.load(1);
     const QVariantMap state = waitForKind(bloc, u"CustomerRequestLoadFailed"_s);
     EXPECT_EQ(state.value(u"kind"_s), u"CustomerRequestLoadFailed"_s);
+    EXPECT_EQ(state.value(u"message"_s).toString(), u"No access"_s) << "Jira's reason, not the reply";
     EXPECT_TRUE(bloc.requestTypeAt(0).isEmpty());
+
+    // Retry reads the same list again.
+    jira.setRoutes({Route::json("GET", "/rest/servicedeskapi/requesttype", 200, kCloudTypes)});
+    bloc.reload();
+    EXPECT_EQ(waitForKind(bloc, u"CustomerRequestTypesLoaded"_s).value(u"rows"_s).toList().size(), 2);
 }
 
 TEST_F(ChooserAndPickerTest, richTextKeepsMarkupAndDropsWhatLoadsFromElsewhere)
@@ -238,7 +244,18 @@ TEST_F(ChooserAndPickerTest, onlyTheReplyToTheLatestSearchIsShown)
 
     jira.setRoutes({Route::json("GET", "/rest/api/2/issue/picker", 500, "{}")});
     bloc.search(u"OPS-9"_s, u"x"_s);
-    EXPECT_EQ(waitForKind(bloc, u"IssuePickerLoadFailed"_s).value(u"kind"_s), u"IssuePickerLoadFailed"_s);
+    const QVariantMap failed = waitForKind(bloc, u"IssuePickerLoadFailed"_s);
+    EXPECT_EQ(failed.value(u"kind"_s), u"IssuePickerLoadFailed"_s);
+    const QString words = failed.value(u"message"_s).toString();
+    EXPECT_TRUE(words.contains(u"500"_s)) << words.toStdString();
+    EXPECT_FALSE(words.contains(u"{}"_s)) << "never the raw reply";
+
+    // Retry runs the same search again.
+    jira.clearRequests();
+    jira.setRoutes({pickerRoute(u"x"_s, pickerBody({u"a:Again:OPS-3"_s}))});
+    bloc.retry();
+    ASSERT_TRUE(waitForKind(bloc, u"IssuePickerLoaded"_s).value(u"kind"_s) == u"IssuePickerLoaded"_s);
+    EXPECT_EQ(bloc.issuePicker()->sections.first().label, u"Again"_s) << "the route answers only the same query";
 }
 
 } // namespace

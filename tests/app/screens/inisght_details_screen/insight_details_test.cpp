@@ -155,6 +155,7 @@ TEST_F(InsightDetailsBlocTest, loadsTheObjectAndFailsToTheErrorState)
     // A failure replaces the loaded object; so does a body of another shape.
     loadAndWait(u"ITSM-404"_s);
     EXPECT_EQ(kind(), u"InsightDetailsScreenError"_s);
+    EXPECT_EQ(bloc.stateMap().value(u"message"_s), u"No object"_s) << "Jira's reason, not the reply";
     EXPECT_EQ(bloc.rows()->rowCount(), 0);
     loadAndWait(u"ITSM-5"_s);
     loadAndWait(u"ITSM-6"_s);

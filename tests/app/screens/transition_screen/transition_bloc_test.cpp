@@ -382,8 +382,9 @@ TEST_F(TransitionBlocTest, anUnreadableIssueShowsTheErrorState)
 {
     jira.setRoutes({Route::json("GET", "/rest/api/2/issue/DEMO-7", 404, R"({"errorMessages":["gone"]})")});
     bloc->add(load(true));
-    EXPECT_TRUE(waitUntil([&] { return std::holds_alternative<TransitionLoadError>(bloc->state()); },
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<TransitionLoadError>(bloc->state()); },
                           std::chrono::seconds(10)));
+    EXPECT_EQ(bloc->stateMap().value(u"message"_s), u"gone"_s) << "Jira's reason, not the reply";
 }
 
 } // namespace transition_bloc_test

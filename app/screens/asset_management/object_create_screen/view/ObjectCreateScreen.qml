@@ -141,17 +141,28 @@ Rectangle {
             visible: screen.st.kind === "ObjectCreateLoading"
             running: visible
         }
-        Text {
-            objectName: "objectCreateError"
+        Column {
             visible: screen.st.kind === "ObjectCreateLoadingError"
             anchors.centerIn: parent
             width: parent.width - 32
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: "error, " + (screen.st.message || "")
-            color: "black"
-            font.family: Theme.fontFamily
-            font.pixelSize: 15
+            spacing: 14
+            Text {
+                objectName: "objectCreateError"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: "error, " + (screen.st.message || "")
+                color: "black"
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+            }
+            Button {
+                objectName: "objectCreateRetry"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: L.text("retry", "Retry")
+                onClicked: screen.start()
+            }
         }
 
         Flickable {

@@ -3,6 +3,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/service_desk/service_desk_api_calls.h"
 #include "app/screens/create_screen/widgets/safe_rich_text.h"
@@ -34,6 +35,9 @@ CustomerRequestBloc::CustomerRequestBloc(QObject *parent) : Bloc(CustomerRequest
 QCoro::Task<> CustomerRequestBloc::onLoad(LoadCustomerRequestTypes event, bloc::Emitter<CustomerRequestState> emitter)
 {
     auto self = guard(this);
+    m_issueId = event.issueId;
+    if (!std::holds_alternative<CustomerRequestInitial>(state()))
+        emitter(CustomerRequestInitial{++m_revision}); // the placeholders while it is read again
     std::optional<QList<RequestType>> types;
     QString failure;
     if (accountIsCloud()) {
@@ -58,7 +62,7 @@ QCoro::Task<> CustomerRequestBloc::onLoad(LoadCustomerRequestTypes event, bloc::
         co_return;
     }
     qCInfo(lcCustomerRequest) << "request types not read:" << failure;
-    emitter(CustomerRequestLoadFailed{failure, ++m_revision});
+    emitter(CustomerRequestLoadFailed{network::failureWords(failure), ++m_revision});
 }
 
 QString CustomerRequestBloc::iconUrl(const RequestType &type, bool isCloud, const QString &baseUrl)

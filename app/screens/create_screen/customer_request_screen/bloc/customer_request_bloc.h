@@ -36,7 +36,7 @@ struct CustomerRequestTypesLoaded {
         return a.revision == b.revision;
     }
 };
-// The list could not be read; the chooser shows the message instead of its placeholders.
+// The list could not be read; the chooser shows the reason in words and Retry.
 struct CustomerRequestLoadFailed {
     QString message;
     int revision = 0;
@@ -53,6 +53,8 @@ public:
     explicit CustomerRequestBloc(QObject *parent = nullptr);
 
     Q_INVOKABLE void load(qint64 issueId) { add(LoadCustomerRequestTypes{issueId}); }
+    // Reads the list of the last load again (Retry after a failure).
+    Q_INVOKABLE void reload() { add(LoadCustomerRequestTypes{m_issueId}); }
     // The request type of a shown row as a map (id, key, name,
     // descriptionHtml, icon, iconUrl); empty for a row not shown.
     Q_INVOKABLE QVariantMap requestTypeAt(int row) const;
@@ -70,6 +72,7 @@ private:
     QCoro::Task<> onLoad(LoadCustomerRequestTypes event, bloc::Emitter<CustomerRequestState> emitter);
 
     int m_revision = 0;
+    qint64 m_issueId = -1;
 };
 
 } // namespace orvane::create_screen

@@ -5,8 +5,8 @@ import Orvane
 // The service-desk request types an issue can be given. The list is read once
 // when the chooser starts; a tap on a row hands that request type (a map:
 // id, key, name, descriptionHtml, icon, iconUrl) to `selectionCallback` and
-// to `requestTypeSelected`. Placeholder rows show while the list loads, an
-// error line when it cannot be read.
+// to `requestTypeSelected`. Placeholder rows show while the list loads, the
+// reason and Retry when it cannot be read.
 Item {
     id: root
     objectName: "customerRequestScreen"
@@ -56,18 +56,14 @@ Item {
         }
     }
 
-    Text {
+    FailureState {
         objectName: "customerRequestError"
+        namePrefix: "customerRequestError"
         visible: root.blocState.kind === "CustomerRequestLoadFailed"
-        x: 16
-        y: 16
-        width: root.width - 32
-        wrapMode: Text.Wrap
-        textFormat: Text.PlainText
-        font.family: "Montserrat"
-        font.pixelSize: 14
-        color: Theme.color(ColorKey.RedColor)
-        text: L.text("requestTypesLoadError", "The request types could not be loaded.")
+        anchors.fill: parent
+        title: L.text("requestTypesLoadError", "The request types could not be loaded.")
+        message: visible ? (root.blocState.message || "") : ""
+        onRetry: requestBloc.reload()
     }
 
     ListView {

@@ -2,6 +2,7 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/issue_picker/issue_picker_api_calls.h"
 
@@ -50,7 +51,7 @@ QCoro::Task<> IssuePickerBloc::onLoad(LoadIssuePicker event, bloc::Emitter<Issue
         co_return; // a later search has started; its reply is the one shown
     if (result.isLeft()) {
         qCInfo(lcIssuePicker) << "picker failed:" << result.leftValue().statusCode;
-        emitter(IssuePickerLoadFailed{result.leftValue().message, ++m_revision});
+        emitter(IssuePickerLoadFailed{network::failureWords(result.leftValue().message), ++m_revision});
         co_return;
     }
     IssuePicker picker = result.rightValue();

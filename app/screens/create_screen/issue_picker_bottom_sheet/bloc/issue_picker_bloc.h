@@ -42,7 +42,7 @@ struct IssuePickerLoaded {
     int revision = 0;
     friend bool operator==(const IssuePickerLoaded &a, const IssuePickerLoaded &b) { return a.revision == b.revision; }
 };
-// The latest search failed; the sheet shows an error line.
+// The latest search failed; the sheet shows the reason in words and Retry.
 struct IssuePickerLoadFailed {
     QString message;
     int revision = 0;
@@ -60,8 +60,11 @@ public:
 
     Q_INVOKABLE void search(const QString &currentIssueKey, const QString &query, bool isRefresh = false)
     {
+        m_lastSearch = LoadIssuePicker{currentIssueKey, query, isRefresh};
         add(LoadIssuePicker{currentIssueKey, query, isRefresh});
     }
+    // Runs the latest search again (Retry after a failure).
+    Q_INVOKABLE void retry() { add(m_lastSearch); }
     // Ticks or unticks the ticket shown at that place.
     Q_INVOKABLE void toggle(int section, int row);
 
@@ -86,6 +89,7 @@ private:
     std::optional<IssuePicker> m_issuePicker;
     quint64 m_searchGeneration = 0;
     int m_revision = 0;
+    LoadIssuePicker m_lastSearch;
 };
 
 } // namespace orvane::create_screen

@@ -52,16 +52,15 @@ Item {
             }
         }
 
-        Text {
+        FailureState {
             objectName: "issuePickerError"
+            namePrefix: "issuePickerError"
             visible: root.blocState.kind === "IssuePickerLoadFailed"
             width: parent.width
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            font.family: "Montserrat"
-            font.pixelSize: 14
-            color: Theme.color(ColorKey.RedColor)
-            text: L.text("issuePickerLoadError", "The issues could not be loaded.")
+            height: visible ? implicitHeight : 0
+            title: L.text("issuePickerLoadError", "The issues could not be loaded.")
+            message: visible ? (root.blocState.message || "") : ""
+            onRetry: if (root.bloc) root.bloc.retry()
         }
 
         ListView {

@@ -2,6 +2,7 @@
 
 #include "app/core/json/json.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/tempo/tempo_api_calls.h"
 #include "app/screens/tempo_time_sheets_screen/issue_picker/bloc/issue_picker_groups.h"
 
@@ -27,6 +28,15 @@ std::optional<QVariant> okBody(const TempoApiCalls::Reply &reply)
     return parsed.rightValue().toVariant();
 }
 
+// Why a read gave no usable body: the site's refusal, the failure caught, or
+// a reply of another shape.
+QString failureOf(const TempoApiCalls::Reply &reply, const QString &caught)
+{
+    if (reply && reply->statusCode != 200)
+        return network::replyWords(reply->statusCode, reply->body);
+    return network::failureWords(reply ? QString() : caught);
+}
+
 } // namespace
 
 TempoMoveWorklogBloc::TempoMoveWorklogBloc(QObject *parent) : Bloc(TempoMoveWorklogInitial{}, parent)
@@ -39,8 +49,8 @@ QVariantMap TempoMoveWorklogBloc::toMap(const TempoMoveWorklogState &state) cons
 {
     if (const auto *loaded = std::get_if<TempoMoveWorklogLoaded>(&state))
         return {{u"kind"_s, u"loaded"_s}, {u"worklog"_s, loaded->worklog}, {u"favoriteIssues"_s, loaded->favoriteIssues}};
-    if (std::holds_alternative<TempoMoveWorklogError>(state))
-        return {{u"kind"_s, u"error"_s}};
+    if (const auto *error = std::get_if<TempoMoveWorklogError>(&state))
+        return {{u"kind"_s, u"error"_s}, {u"message"_s, error->message}};
     return {{u"kind"_s, u"initial"_s}};
 }
 
@@ -53,16 +63,18 @@ QCoro::Task<> TempoMoveWorklogBloc::onRequest(RequestMoveWorkLog event, Emit emi
     // 1. The worklog. A refused sign-in (401) ends the load too: the screen
     // would otherwise wait on its spinner.
     TempoApiCalls::Reply worklogReply;
+    QString caught;
     try {
         worklogReply = co_await TempoApiCalls::getTempoLogTime(event.worklogId);
     } catch (const std::exception &e) {
         qCDebug(lcTempoMove) << "the worklog request failed:" << e.what();
+        caught = QString::fromUtf8(e.what());
     }
     if (!self)
         co_return;
     const auto worklogBody = okBody(worklogReply);
     if (!worklogBody || worklogBody->typeId() != QMetaType::QVariantMap) {
-        emitter(TempoMoveWorklogError{});
+        emitter(TempoMoveWorklogError{failureOf(worklogReply, caught)});
         co_return;
     }
     const QVariantMap worklog = worklogBody->toMap();
@@ -73,6 +85,7 @@ QCoro::Task<> TempoMoveWorklogBloc::onRequest(RequestMoveWorkLog event, Emit emi
         attributesReply = co_await TempoApiCalls::getTempoTimeSheetsWorkAttribute();
     } catch (const std::exception &e) {
         qCDebug(lcTempoMove) << "the work-attribute request failed:" << e.what();
+        caught = QString::fromUtf8(e.what());
     }
     if (!self)
         co_return;
@@ -81,7 +94,7 @@ QCoro::Task<> TempoMoveWorklogBloc::onRequest(RequestMoveWorkLog event, Emit emi
         !attributesBody ? QVariant() : cloud ? attributesBody->toMap().value(u"results"_s) : *attributesBody;
     if (attributes.typeId() != QMetaType::QVariantList) {
         m_workAttributes.clear();
-        emitter(TempoMoveWorklogError{});
+        emitter(TempoMoveWorklogError{failureOf(attributesReply, caught)});
         co_return;
     }
     m_workAttributes = attributes.toList();
@@ -92,7 +105,7 @@ QCoro::Task<> TempoMoveWorklogBloc::onRequest(RequestMoveWorkLog event, Emit emi
         co_return;
     if (!outcome.stoppedBecause.isEmpty()) {
         qCDebug(lcTempoMove).noquote() << u"the picker groups did not load: "_s + outcome.stoppedBecause;
-        emitter(TempoMoveWorklogError{});
+        emitter(TempoMoveWorklogError{network::failureWords(outcome.stoppedBecause)});
         co_return;
     }
     // A failed default favourites group stands as an empty "FAVORITE" group;

@@ -41,7 +41,9 @@ struct TempoMoveWorklogLoaded {
         return true;
     }
 };
+// The worklog or what its form needs could not be read; `message` says why in words.
 struct TempoMoveWorklogError {
+    QString message;
     friend bool operator==(const TempoMoveWorklogError &, const TempoMoveWorklogError &) = default;
 };
 using TempoMoveWorklogState = std::variant<TempoMoveWorklogInitial, TempoMoveWorklogLoaded, TempoMoveWorklogError>;

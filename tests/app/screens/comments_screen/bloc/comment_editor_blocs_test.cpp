@@ -222,7 +222,8 @@ TEST_F(CommentEditorBlocsTest, visibilityRolesOfTheIssuesProject)
     jira->setRoutes({fake::Route::json("GET", "/rest/projectconfig/latest/roles/SD", 500, R"({"message": "down"})")});
     visibility.requestVisibility(u"SD"_s);
     waitForKind(visibility, u"ErrorLoadingVisibility"_s);
-    EXPECT_TRUE(visibility.stateMap().value(u"message"_s).toString().startsWith(u"Error "_s));
+    const QString words = visibility.stateMap().value(u"message"_s).toString();
+    EXPECT_FALSE(words.isEmpty() || words.contains(u'{') || words.startsWith(u"Error Error"_s)) << words.toStdString();
     EXPECT_EQ(visibility.roles().size(), 2) << "the kept roles survive a failure";
 }
 

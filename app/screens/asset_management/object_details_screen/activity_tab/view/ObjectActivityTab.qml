@@ -131,6 +131,15 @@ Item {
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
             }
+            Item { width: 1; height: 14; visible: retryButton.visible }
+            Button {
+                id: retryButton
+                objectName: "objectActivityRetry"
+                visible: tab.kind === "ObjectActivityLoadingError"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: L.text("retry", "Retry")
+                onClicked: tab.refresh()
+            }
         }
     }
 

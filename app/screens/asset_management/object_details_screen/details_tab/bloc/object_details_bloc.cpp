@@ -846,7 +846,8 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emitter)
         co_return;
     const QString attachmentsFailed =
         translated(u"attachmentsNotLoaded"_s, u"The attachments of this object could not be loaded."_s);
-    if (!credentials && !mediaFailure.isEmpty())
+    // A refused credentials read ends without a reason the call hands on: the fixed text alone says so.
+    if (!credentials)
         tell(network::failureWithReason(attachmentsFailed, mediaFailure));
     if (credentials) {
         m_mediaToken = credentials->mediaJwtToken;

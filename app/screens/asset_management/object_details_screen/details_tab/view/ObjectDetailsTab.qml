@@ -422,18 +422,28 @@ Item {
         }
     }
 
-    // ---- error: the message ----
-    Text {
-        objectName: "objectDetailsError"
+    // ---- error: the message and Retry ----
+    Column {
         anchors.centerIn: parent
         width: parent.width - 40
         visible: tab.kind === "ObjectDetailsLoadingError"
-        text: visible ? (tab.bloc.state.message || "") : ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignHCenter
-        color: Theme.color(ColorKey.LightGrayText)
-        font.family: "MontserratMedium"
-        font.pixelSize: 15
+        spacing: 14
+        Text {
+            objectName: "objectDetailsError"
+            width: parent.width
+            text: parent.visible ? (tab.bloc.state.message || "") : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            color: Theme.color(ColorKey.LightGrayText)
+            font.family: "MontserratMedium"
+            font.pixelSize: 15
+        }
+        Button {
+            objectName: "objectDetailsRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: L.text("retry", "Retry")
+            onClicked: tab.refresh()
+        }
     }
 }

@@ -53,18 +53,23 @@ Item {
         }
         Item {
             width: parent.width
-            height: Math.min(list.contentHeight + 40, (Window.window ? Window.window.height : 600) * 0.7)
+            height: dialog.blocState.kind === "ErrorLoadingCannedResponse" ? 220
+                    : Math.min(list.contentHeight + 40, (Window.window ? Window.window.height : 600) * 0.7)
             BusyIndicator {
                 anchors.centerIn: parent
                 visible: dialog.blocState.kind === "LoadingCannedResponse"
                 running: visible
             }
-            Text {
+            FailureState {
                 objectName: "cannedError"
-                anchors.centerIn: parent
+                namePrefix: "cannedError"
+                anchors.fill: parent
                 visible: dialog.blocState.kind === "ErrorLoadingCannedResponse"
-                text: dialog.isCloud ? "Canned responses not available" : (dialog.blocState.message || "")
-                color: "black"
+                title: L.text("cannedResponsesNotLoaded", "The canned responses could not be loaded.")
+                message: !visible ? ""
+                         : dialog.isCloud ? L.text("cannedResponsesNotAvailable", "Canned responses not available")
+                                          : (dialog.blocState.message || "")
+                onRetry: dialog.loadCanned(search.text)
             }
             ListView {
                 id: list

@@ -62,12 +62,14 @@ ToolButton {
                 visible: menu.blocState.kind === "VisibilityLoading"
                 running: visible
             }
-            Text {
+            FailureState {
                 objectName: "visibilityError"
-                anchors.centerIn: parent
+                namePrefix: "visibilityError"
+                anchors.fill: parent
                 visible: menu.blocState.kind === "ErrorLoadingVisibility"
-                text: L.text("errorLoadingData", "Error Loading Data")
-                color: "black"
+                title: L.text("errorLoadingData", "Error Loading Data")
+                message: visible ? (menu.blocState.message || "") : ""
+                onRetry: root.visibilityBloc.requestVisibility(root.issueKey)
             }
             ListView {
                 anchors.fill: parent
