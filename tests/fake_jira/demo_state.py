@@ -830,14 +830,60 @@ class DemoState:
         return json_answer(200, {"fields": meta})
 
     def quick_create(self):
-        """A quick-create form no seed gives for its query (no project named): the first project's form."""
-        for r in self.routes:
-            if r.get("seed") and r.get("path") == "/secure/QuickCreateIssue!default.jspa" and \
-                    r.get("method", "GET") == "GET":
-                body = self.seed_body("GET", r["path"], {}, lambda x, w=r: x is w)
-                if body:
-                    return json_answer(200, body)
-        return None
+        """The quick-create form for no project named: the project and issue type selectors first, as a site
+        gives them, then the fields of the first project's form."""
+        projects = self.seed_body("GET", "/rest/api/2/project") or []
+        forms = [r for r in self.routes if r.get("seed") and r.get("path") == "/secure/QuickCreateIssue!default.jspa"
+                 and r.get("method", "GET") == "GET"]
+        # The first project's own form (named by the project alone) before one for a type of it.
+        forms.sort(key=lambda r: (r.get("queryMatch") or {}) != {"pid": str((projects or [{}])[0].get("id"))})
+        form = None
+        for r in forms:
+            form = self.seed_body("GET", r["path"], {}, lambda x, w=r: x is w)
+            if form:
+                break
+        if not form:
+            return None
+        if not projects:
+            return json_answer(200, form)
+
+        def item(p):
+            return {"label": "%s (%s)" % (p.get("name", ""), p.get("key", "")), "value": str(p.get("id", "")),
+                    "icon": (p.get("avatarUrls") or {}).get("16x16", "")}
+
+        # Recent: the projects of the signed-in user's issues, in the order the search lists them.
+        recent = []
+        for issue in self.search_seed_issues():
+            ref = (issue.get("fields", {}).get("project") or {}).get("id")
+            found = next((p for p in projects if str(p.get("id")) == str(ref)), None)
+            if found and found not in recent:
+                recent.append(found)
+        groups = [{"label": "Recent Projects", "items": [item(p) for p in recent or projects[:1]]},
+                  {"label": "All Projects", "items": [item(p) for p in projects]}]
+        first = projects[0]
+        types = (self.seed_body("GET", "/rest/api/2/project/%s" % first.get("key")) or {}).get("issueTypes", [])
+        type_groups = [{"label": first.get("name", ""), "items": [
+            {"label": t.get("name", ""), "value": str(t.get("id", "")), "icon": t.get("iconUrl", "")}
+            for t in types if not t.get("subtask")]}]
+
+        def selector(name, title, options):
+            return ('<div class="field-group"><label for="%s">%s<span class="aui-icon icon-required">Required</span>'
+                    '</label><select class="select" id="%s" name="%s"></select><div id="%s-options" '
+                    'data-suggestions="%s"></div></div>') % (
+                name, title, name, name, name, html.escape(json.dumps(options), quote=True))
+
+        tab = (form.get("fields") or [{}])[0].get("tab", {"label": "Field Tab", "position": 0})
+        leading = [{"id": "project", "label": "Project", "required": True, "tab": tab,
+                    "editHtml": selector("project", "Project", groups)},
+                   {"id": "issuetype", "label": "Issue Type", "required": True, "tab": tab,
+                    "editHtml": selector("issuetype", "Issue Type", type_groups)}]
+        out = dict(form)
+        out["fields"] = leading + [f for f in form.get("fields", []) if f.get("id") not in ("project", "issuetype")]
+        if out.get("sortedTabs"):
+            tabs = copy.deepcopy(out["sortedTabs"])
+            tabs[0]["fields"] = [{"id": f["id"], "label": f["label"]} for f in leading] + tabs[0].get("fields", [])
+            out["sortedTabs"] = tabs
+        return json_answer(200, out)
 
     def quick_edit(self, issue_id, site):
         """A Data Center issue's edit screen: the fields of its edit metadata, on one tab."""
