@@ -38,6 +38,7 @@ AVATAR_PATH = re.compile(r"^(?:/secure/(?:useravatar|viewavatar|projectavatar)|/
 LINK_TYPE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLinkType$")
 LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLink(?:/([^/]+))?$")
 KEY = re.compile(r"^([A-Z][A-Z0-9_]*)-(\d+)$")
+SPRINT_ISSUES_PATH = re.compile(r"^/rest/agile/1\.0/(?:board/[^/]+/)?sprint/[^/]+/issue$")
 
 NO_ISSUE = "Issue does not exist or you do not have permission to see it."
 DOC_FIELDS = ("description", "environment")
@@ -97,8 +98,145 @@ def is_doc(value):
     return isinstance(value, dict) and value.get("type") == "doc"
 
 
-def rendered(text):
-    return "".join("<p>" + html.escape(block).replace("\n", "<br/>") + "</p>" for block in str(text).split("\n\n"))
+# Wiki markup -> the HTML a site renders it to (what a version 2 "renderedBody" or "renderedFields" holds):
+# the marks an editor writes; anything else is text, escaped.
+
+WIKI_PHRASES = [  # (mark, tag): {*}x{*} anywhere, *x* between words
+    ("*", "b"), ("_", "em"), ("+", "ins"), ("-", "del"), ("^", "sup"), ("~", "sub"), ("??", "cite")]
+WIKI_LINK = re.compile(r"\[(?:([^|\]]*)\|)?([^|\]]+)\]")
+SAFE_URL = re.compile(r"^(?:https?://|mailto:|/)", re.I)
+COLOUR = re.compile(r"^(?:#[0-9a-fA-F]{3,8}|[a-zA-Z]+)$")
+
+
+def wiki_inline(text, user_name=None):
+    """One line (or paragraph) of wiki markup as HTML."""
+    stash = []
+
+    def keep(fragment):
+        stash.append(fragment)
+        return "\x00%d\x00" % (len(stash) - 1)
+
+    text = re.sub(r"\{\{(.+?)\}\}", lambda m: keep("<tt>%s</tt>" % html.escape(m.group(1))), text)
+
+    def link(m):
+        label, target = m.group(1), m.group(2).strip()
+        if target.startswith("~"):
+            name = target[1:]
+            shown = (user_name(name) if user_name else None) or name
+            return keep('<a href="/secure/ViewProfile.jspa?name=%s" class="user-hover" rel="%s">%s</a>' % (
+                html.escape(name), html.escape(name), html.escape(shown)))
+        if not SAFE_URL.match(target):
+            return m.group(0)
+        return keep('<a href="%s" class="external-link" rel="nofollow">%s</a>' % (
+            html.escape(target), wiki_inline(label, user_name) if label else html.escape(target)))
+
+    text = WIKI_LINK.sub(link, text)
+    text = html.escape(text, quote=False)
+
+    def colour(m):
+        c = m.group(1).strip()
+        inner = m.group(2)
+        return '<font color="%s">%s</font>' % (c, inner) if COLOUR.match(c) else inner
+
+    previous = None
+    while previous != text:  # colours nest in marks and marks in colours
+        previous = text
+        text = re.sub(r"\{color:([^}]*)\}(.*?)\{color\}", colour, text, flags=re.S)
+        for mark, tag in WIKI_PHRASES:
+            m = re.escape(mark)
+            text = re.sub(r"\{%s\}(.+?)\{%s\}" % (m, m), r"<%s>\1</%s>" % (tag, tag), text, flags=re.S)
+            text = re.sub(r"(?<![\w%s])%s(?=[^\s%s])(.+?)(?<=[^\s%s])%s(?![\w%s])" % (m, m, m, m, m, m),
+                          r"<%s>\1</%s>" % (tag, tag), text)
+    text = text.replace("\\\\", "<br/>")
+    return re.sub(r"\x00(\d+)\x00", lambda m: stash[int(m.group(1))], text)
+
+
+def rendered(text, user_name=None):
+    """Wiki markup as a site renders it: paragraphs, headings, lists, quotes, code, and the inline marks."""
+    lines = str(text or "").replace("\r\n", "\n").split("\n")
+    out = []
+    paragraph = []
+    lists = []  # the open list tags, outermost first
+
+    def close_paragraph():
+        if paragraph:
+            out.append("<p>" + "<br/>\n".join(wiki_inline(l, user_name) for l in paragraph) + "</p>")
+            paragraph.clear()
+
+    def close_lists(depth=0):
+        while len(lists) > depth:
+            out.append("</li></%s>" % lists.pop())
+
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        block = re.match(r"^\s*\{(code|noformat|quote)(?::[^}]*)?\}(.*)$", line)
+        if block:
+            close_paragraph()
+            close_lists()
+            kind, rest = block.group(1), block.group(2)
+            body = []
+            end = re.compile(r"\{%s\}" % kind)
+            while True:
+                m = end.search(rest)
+                if m:
+                    body.append(rest[:m.start()])
+                    tail = rest[m.end():]
+                    break
+                body.append(rest)
+                i += 1
+                if i >= len(lines):
+                    tail = ""
+                    break
+                rest = lines[i]
+            content = "\n".join(body).strip("\n")
+            if kind == "quote":
+                out.append("<blockquote>" + rendered(content, user_name) + "</blockquote>")
+            else:
+                out.append('<div class="%s panel"><div class="%sContent panelContent"><pre>%s</pre></div></div>' % (
+                    "code" if kind == "code" else "preformatted", kind, html.escape(content)))
+            lines[i] = tail
+            if not tail.strip():
+                i += 1
+            continue
+        heading = re.match(r"^\s*h([1-6])\.\s*(.*)$", line)
+        item = re.match(r"^\s*([*#-]+)\s+(.*)$", line)
+        if heading:
+            close_paragraph()
+            close_lists()
+            out.append("<h%s>%s</h%s>" % (heading.group(1), wiki_inline(heading.group(2), user_name), heading.group(1)))
+        elif item and not (item.group(1).startswith("-") and len(item.group(1)) > 1):
+            close_paragraph()
+            marks = item.group(1)
+            tags = ["ol" if c == "#" else "ul" for c in marks]
+            same = 0
+            while same < min(len(lists), len(tags)) and lists[same] == tags[same]:
+                same += 1
+            if same == len(tags) == len(lists):
+                out.append("</li>")
+            else:
+                close_lists(same)
+                if len(lists) == len(tags):
+                    out.append("</li>")
+                while len(lists) < len(tags):
+                    tag = tags[len(lists)]
+                    out.append('<%s class="alternate" type="disc">' % tag if tag == "ul" else "<ol>")
+                    lists.append(tag)
+            out.append("<li>" + wiki_inline(item.group(2), user_name))
+        elif not line.strip():
+            close_paragraph()
+            close_lists()
+        elif re.match(r"^\s*----\s*$", line):
+            close_paragraph()
+            close_lists()
+            out.append("<hr/>")
+        else:
+            close_lists()
+            paragraph.append(line)
+        i += 1
+    close_paragraph()
+    close_lists()
+    return "\n".join(out)
 
 
 def in_version(value, version, field=None, seed_value=None):
@@ -262,6 +400,9 @@ class DemoState:
                         return self.seed_body("GET", r["path"], {}, lambda x, w=wanted: x.get("queryMatch") == w)
         return {"name": ref, "accountId": ref, "key": ref, "displayName": ref}
 
+    def shown_name(self, ref):
+        return (self.user(ref) or {}).get("displayName")
+
     # ----- the reads of an issue's parts, seeded on first use
 
     def comment_list(self, key):
@@ -301,7 +442,7 @@ class DemoState:
         else:
             raw["body"] = entry["text"]
             if "renderedBody" in expand or "renderedBody" in raw or entry.get("rendered"):
-                raw["renderedBody"] = entry.get("rendered") or rendered(entry["text"])
+                raw["renderedBody"] = entry.get("rendered") or rendered(entry["text"], self.shown_name)
         return raw
 
     def worklog_list(self, key):
@@ -364,9 +505,9 @@ class DemoState:
         for name, value in self.fields.get(key, {}).items():
             seed_value = fields.get(name)
             fields[name] = in_version(value, version, name, seed_value)
-            if isinstance(body.get("renderedFields"), dict) and name in body["renderedFields"]:
+            if isinstance(body.get("renderedFields"), dict) and (name in body["renderedFields"] or name in DOC_FIELDS):
                 text = in_version(value, "2", name)
-                body["renderedFields"][name] = rendered(text) if isinstance(text, str) else text
+                body["renderedFields"][name] = rendered(text, self.shown_name) if isinstance(text, str) else text
         if key in self.comments and "comment" in fields:
             listed = [self.comment_out(c, version) for c in self.comments[key]]
             fields["comment"] = dict(fields.get("comment") or {}, comments=listed, total=len(listed),
@@ -374,7 +515,8 @@ class DemoState:
             if isinstance(body.get("renderedFields"), dict) and "comment" in body["renderedFields"]:
                 body["renderedFields"]["comment"] = dict(
                     body["renderedFields"]["comment"] or {},
-                    comments=[dict(self.comment_out(c, "2"), body=rendered(c["text"])) for c in self.comments[key]])
+                    comments=[dict(self.comment_out(c, "2"), body=rendered(c["text"], self.shown_name))
+                              for c in self.comments[key]])
         if key in self.worklogs and "worklog" in fields:
             fields["worklog"] = dict(fields.get("worklog") or {},
                                      worklogs=[self.worklog_out(w, version) for w in self.worklogs[key]],
@@ -428,9 +570,33 @@ class DemoState:
                    and re.match(r"^/rest/api/(2|3)/issue/%s$" % re.escape(key), r.get("path", ""))
                    for r in self.routes)
 
+    def seed_texts(self):
+        """The paths and body texts of every seed route (the files read once)."""
+        cache = self.__dict__.setdefault("_seed_files", {})
+        for r in self.routes:
+            if not r.get("seed"):
+                continue
+            yield r.get("path", "")
+            if r.get("body") is not None:
+                yield r["body"] if isinstance(r["body"], str) else json.dumps(r["body"])
+            elif "bodyFile" in r:
+                if r["bodyFile"] not in cache:
+                    try:
+                        with open(r["bodyFile"], "r", encoding="utf-8", errors="replace") as f:
+                            cache[r["bodyFile"]] = f.read()
+                    except OSError:
+                        cache[r["bodyFile"]] = ""
+                yield cache[r["bodyFile"]]
+
     def next_key(self, project):
+        # Above every key of the project a seed names anywhere (a search, a board, a sprint, an issue's
+        # route), so that a created issue never takes the key of one the site already shows.
         highest = 0
-        for issue in self.search_seed_issues() + list(self.created.values()):
+        named = re.compile(r"(?<![A-Za-z0-9_])%s-(\d+)(?!\d)" % re.escape(project))
+        for text in self.seed_texts():
+            for number in named.findall(text):
+                highest = max(highest, int(number))
+        for issue in list(self.created.values()):
             m = KEY.match(issue.get("key", ""))
             if m and m.group(1) == project:
                 highest = max(highest, int(m.group(2)))
@@ -518,15 +684,89 @@ class DemoState:
                         return status
         return base.get("status") or {"name": "To Do", "statusCategory": {"key": "new", "name": "To Do"}}
 
+    def route_json(self, route):
+        body = route.get("body")
+        if body is None and "bodyFile" in route:
+            try:
+                with open(route["bodyFile"], "r", encoding="utf-8") as f:
+                    body = f.read()
+            except OSError:
+                return None
+        try:
+            return json.loads(body or "null")
+        except ValueError:
+            return None
+
+    def allowed_values(self, key):
+        """field -> the values the site offers for it on `key`: from the issue's edit metadata, then the create
+        metadata of its project, then any create metadata, the transition screens, then the edit metadata
+        every issue has."""
+        found = {}
+
+        def collect(node):
+            if isinstance(node, dict):
+                name = node.get("fieldId") or node.get("key")
+                if isinstance(node.get("schema"), dict) and isinstance(node.get("allowedValues"), list) and \
+                        isinstance(name, str) and name not in found:
+                    found[name] = node["allowedValues"]
+                for child in node.values():
+                    collect(child)
+            elif isinstance(node, list):
+                for child in node:
+                    collect(child)
+
+        fields = (self.issue_answer(key, "2", "") or {}).get("fields", {})
+        project = fields.get("project") or {}
+        refs = {str(project.get("key", "")), str(project.get("id", ""))} - {""}
+        metas = [r for r in self.routes if r.get("seed") and r.get("method", "GET") in ("GET", "*") and
+                 ("/createmeta" in r.get("path", "") or r.get("path", "").endswith(("/editmeta", "/transitions")))]
+        own = [r for r in metas if r["path"].endswith("/issue/%s/editmeta" % key)]
+        of_project = [r for r in metas if "/createmeta" in r["path"] and (
+            set(r["path"].split("/")) & refs or refs & set(str(v) for v in (r.get("queryMatch") or {}).values()))]
+        for r in own + of_project + [r for r in metas if "/createmeta" in r["path"]] + \
+                [r for r in metas if r["path"].endswith("/transitions")]:
+            collect(self.route_json(r))
+        generated = self.call_editmeta("GET", key, "2", None, {}, {}, None, "")
+        if generated:
+            collect(json.loads(generated[2]))
+        return found
+
+    @staticmethod
+    def resolved(value, allowed):
+        """`value` as the site stores it: the allowed value it names (by id, else name or value), or as sent."""
+        if isinstance(value, list):
+            return [DemoState.resolved(v, allowed) for v in value]
+        if not isinstance(value, dict):
+            return value
+        match = None
+        if value.get("id") is not None:
+            match = next((a for a in allowed if isinstance(a, dict) and str(a.get("id")) == str(value["id"])), None)
+        for member in ("name", "value"):
+            if match is None and value.get(member) is not None:
+                match = next((a for a in allowed if isinstance(a, dict) and a.get(member) == value[member]), None)
+        if match is None:
+            return value
+        out = {k: copy.deepcopy(v) for k, v in match.items() if k != "children"}
+        if isinstance(value.get("child"), dict):
+            out["child"] = DemoState.resolved(value["child"], match.get("children") or [])
+        return out
+
     def apply_fields(self, key, version, sent, initial=False):
         changes = self.fields.setdefault(key, {})
         current = (self.issue_answer(key, "2", "") or {}).get("fields", {})
+        written = set((sent.get("fields") or {}).keys()) | set((sent.get("update") or {}).keys())
+        allowed = self.allowed_values(key) if written - {"summary", "description", "labels", "comment",
+                                                          "assignee", "reporter", "environment", "duedate"} else {}
         for name, value in (sent.get("fields") or {}).items():
             if name in ("project", "issuetype") and initial:
                 continue
             if name in ("assignee", "reporter") and isinstance(value, dict):
                 value = self.user(value.get("accountId") or value.get("name") or value.get("key")) \
                     if any(value.get(m) for m in ("accountId", "name", "key")) else None
+            elif name in allowed:
+                value = self.resolved(value, allowed[name])
+            elif name == "issuetype" and isinstance(value, dict):
+                value = self.issue_type((current.get("project") or {}).get("key"), value)
             changes[name] = value
         for name, operations in (sent.get("update") or {}).items():
             value = copy.deepcopy(changes.get(name, current.get(name)))
@@ -542,7 +782,7 @@ class DemoState:
                             any(operand.get(m) and operand.get(m) == v.get(m) for m in ("id", "name", "key")))]
             if name == "comment":
                 continue
-            changes[name] = value
+            changes[name] = self.resolved(value, allowed[name]) if name in allowed else value
         if not initial:
             changes["updated"] = now_text()
         for op in (sent.get("update") or {}).get("comment", []):
@@ -620,6 +860,11 @@ class DemoState:
                 return self.view_fields(params.get("issueKey", ""), site)
             if matched is None and method == "POST" and path.endswith("/orn/notificationlist"):
                 return self.notifications(site)
+            if method == "GET" and isinstance(route_body, dict) and path.endswith(
+                    ("/xboard/work/allData.json", "/xboard/plan/backlog/data.json")):
+                return self.board_read(route_body, site)
+            if method == "GET" and isinstance(route_body, dict) and SPRINT_ISSUES_PATH.match(path):
+                return self.sprint_issues(route_body, site)
             m = ISSUE_PATH.match(path)
             if not m:
                 return None
@@ -1031,6 +1276,96 @@ class DemoState:
         f = issue.get("fields", {})
         return {"id": issue.get("id"), "key": key, "self": "%s/rest/api/2/issue/%s" % (site, issue.get("id")),
                 "fields": {n: f.get(n) for n in ("summary", "status", "priority", "issuetype") if n in f}}
+
+    # ----- boards: their cards, the backlog and the sprints' issues as the state has them
+
+    def board_card(self, key, card, site):
+        """A board or backlog card of `key` with what was written since: summary, status, type, priority,
+        assignee."""
+        changed = self.fields.get(key, {})
+        f = (self.issue_answer(key, "2", site) or {}).get("fields", {})
+        card = dict(card)
+        if "summary" in changed:
+            card["summary"] = f.get("summary")
+        if "status" in changed and isinstance(f.get("status"), dict):
+            card["statusId"] = str(f["status"].get("id", card.get("statusId")))
+            if "done" in card:
+                card["done"] = (f["status"].get("statusCategory") or {}).get("key") == "done"
+        for name, member in (("issuetype", "typeId"), ("priority", "priorityId")):
+            if name in changed and isinstance(f.get(name), dict) and f[name].get("id") is not None:
+                card[member] = str(f[name]["id"])
+        if "assignee" in changed:
+            avatars = (f.get("assignee") or {}).get("avatarUrls") or {}
+            if f.get("assignee") is None:
+                card.pop("avatarUrl", None)
+            elif avatars.get("16x16"):
+                card["avatarUrl"] = avatars["16x16"]
+        return card
+
+    def new_card(self, key, template, site):
+        issue = self.issue_answer(key, "2", site) or {}
+        f = issue.get("fields", {})
+        card = {k: v for k, v in template.items() if k not in ("epic", "epicId", "color", "parentKey", "extraFields")}
+        status = f.get("status") or {}
+        card.update(id=int(issue.get("id")) if str(issue.get("id", "")).isdigit() else issue.get("id"), key=key,
+                    summary=f.get("summary"), statusId=str(status.get("id", "")),
+                    typeId=str((f.get("issuetype") or {}).get("id", "")),
+                    priorityId=str((f.get("priority") or {}).get("id", "")), flagged=False, hidden=False)
+        if "done" in template:
+            card["done"] = (status.get("statusCategory") or {}).get("key") == "done"
+        project = f.get("project") or {}
+        if project.get("id") is not None:
+            card["projectId"] = int(project["id"]) if str(project["id"]).isdigit() else project["id"]
+        avatar = ((f.get("assignee") or {}).get("avatarUrls") or {}).get("16x16")
+        if avatar:
+            card["avatarUrl"] = avatar
+        else:
+            card.pop("avatarUrl", None)
+        return card
+
+    def board_read(self, route_body, site):
+        """A board's data (its cards under issuesData) or its backlog (cards under issues, sprints naming
+        theirs by id): deleted issues gone, edits shown, created issues of the board's projects added."""
+        body = copy.deepcopy(route_body)
+        holder = body.get("issuesData") if isinstance(body.get("issuesData"), dict) else body
+        cards = holder.get("issues")
+        if not isinstance(cards, list):
+            return None
+        projects = holder.get("projects") or [{"id": c.get("projectId")} for c in cards]
+        project_ids = {str(p.get("id")) for p in projects if isinstance(p, dict)}
+        kept = []
+        gone = set()
+        for card in cards:
+            key = card.get("key")
+            if key in self.deleted:
+                gone.add(str(card.get("id")))
+                continue
+            kept.append(self.board_card(key, card, site) if key in self.fields else card)
+        shown = {c.get("key") for c in kept}
+        template = cards[0] if cards else {}
+        for key in self.created:
+            if key in shown or key in self.deleted:
+                continue
+            project = (self.created[key].get("fields", {}).get("project") or {})
+            if str(project.get("id")) in project_ids:
+                kept.append(self.new_card(key, next((c for c in cards if str(c.get("projectId")) ==
+                                                     str(project.get("id"))), template), site))
+        holder["issues"] = kept
+        for sprint in body.get("sprints") or []:
+            if isinstance(sprint, dict) and isinstance(sprint.get("issuesIds"), list):
+                sprint["issuesIds"] = [i for i in sprint["issuesIds"] if str(i) not in gone]
+        return json_answer(200, body)
+
+    def sprint_issues(self, route_body, site):
+        """A sprint's issues (the agile API's search-like list) as the state has them."""
+        if not isinstance(route_body.get("issues"), list):
+            return None
+        body = dict(route_body)
+        body["issues"] = [self.patched(i.get("key"), i, "2", site) for i in route_body["issues"]
+                          if i.get("key") not in self.deleted]
+        if isinstance(body.get("total"), int):
+            body["total"] -= len(route_body["issues"]) - len(body["issues"])
+        return json_answer(200, body)
 
     # ----- search
 
