@@ -12,6 +12,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/form_steps.h"
 #include "tests/support/mjpeg_avi.h"
 
 #include <QCoreApplication>
@@ -113,8 +114,8 @@ protected:
     void pick(E2eDriver &d, const QString &selector, int row)
     {
         d.click(selector);
-        const QString name = u"searchSheetRow_"_s + QString::number(row);
-        d.waitFor(name, 15000);
+        const QString name = sheetRow(d, row);
+        ASSERT_FALSE(name.isEmpty()) << "row " << row << " of the sheet " << selector.toStdString();
         d.click(name);
         d.waitGone(u"baseSearchBottomSheet"_s);
     }

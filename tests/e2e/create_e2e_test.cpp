@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,12 @@ protected:
         d.click(u"railCreate"_s);
         d.waitFor(u"createScreenHome"_s);
         d.waitFor(u"selectField_project"_s, 20000);
+    }
+    // The number of the key of `project` the success dialog names, 0 for none.
+    static int createdNumber(E2eDriver &d, const QString &project)
+    {
+        const QString title = d.text(u"createSuccessTitle"_s);
+        return QRegularExpression(u"\\b"_s + project + u"-(\\d+)"_s).match(title).captured(1).toInt();
     }
     int count(DemoSite &site, const QString &path, const QString &pid = {}) const
     {
@@ -120,7 +127,7 @@ TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
     d.typeText(u"textInputField_summary"_s, u"Order new badges"_s);
     d.click(u"appBarCreate"_s);
     d.waitForScreen(u"createSuccessDialog"_s, 20000);
-    EXPECT_TRUE(d.text(u"createSuccessTitle"_s).contains(u"DEMO-4"_s));
+    EXPECT_GT(createdNumber(d, u"DEMO"_s), 4) << "above every key the site shows (DEMO-4 is a board's sub-task)";
     const auto bodies = postedBodies(dataCenter, u"/rest/api/2/issue"_s);
     ASSERT_EQ(bodies.size(), 1);
     const QJsonObject fields = bodies.first().value(u"fields"_s).toObject();

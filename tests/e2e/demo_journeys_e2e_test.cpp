@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -189,7 +190,22 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     d.click(u"railCreate"_s);
     d.waitFor(u"createScreenHome"_s);
     d.waitFor(u"selectField_project"_s, 20000);
-    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
+    if (cloud()) {
+        ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
+    } else {
+        // The site's form names the project selector and groups the projects.
+        QQuickItem *form = d.find(u"createScreenHome"_s);
+        ASSERT_TRUE(d.waitUntil([&] { return shows(form, u"Project"_s); }, 10000));
+        EXPECT_FALSE(shows(form, u"Summary"_s)) << "no field but the project's labels the project selector";
+        d.click(u"selectField_project"_s);
+        const QString row = sheetRow(d, 0);
+        ASSERT_FALSE(row.isEmpty());
+        EXPECT_TRUE(shows(d.find(u"baseSearchBottomSheet"_s), u"Recent Projects"_s));
+        EXPECT_TRUE(shows(d.find(u"baseSearchBottomSheet"_s), u"All Projects"_s));
+        d.saveScreenshot(u"project_sheet_groups"_s);
+        d.click(row);
+        d.waitGone(u"baseSearchBottomSheet"_s);
+    }
     d.waitFor(u"selectField_issueType"_s);
     d.waitUntil([] { return false; }, 800);
     ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
@@ -201,8 +217,10 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     const QList<QJsonObject> created = postedBodies(site, u"/rest/api/2/issue"_s) + postedBodies(site, u"/rest/api/3/issue"_s);
     ASSERT_EQ(created.size(), 1);
     EXPECT_EQ(created.first()[u"fields"_s][u"summary"_s].toString(), summary);
-    const QString key = project() + u"-4"_s; // the next key of the project
-    EXPECT_TRUE(d.text(u"createSuccessTitle"_s).contains(key)) << d.text(u"createSuccessTitle"_s).toStdString();
+    // The next key of the project, above every key the site already shows (DEMO-4 is a board's sub-task).
+    const QString key = QRegularExpression(u"\\b"_s + project() + u"-\\d+"_s).match(d.text(u"createSuccessTitle"_s)).captured();
+    ASSERT_FALSE(key.isEmpty()) << d.text(u"createSuccessTitle"_s).toStdString();
+    EXPECT_GT(key.section(u'-', 1).toInt(), 4);
 
     // The success dialog opens the issue, read back from the site.
     d.click(u"createSuccessOpenIssue"_s);

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -135,6 +136,34 @@ protected:
         return a.json().value(u"key"_s).toString();
     }
 
+    // The highest number of a key of the create's project the board, the backlog and the searches show.
+    int highestSeedNumber()
+    {
+        int highest = 0;
+        for (const QString &url : QStringList{boardUrl(), backlogUrl(), api() + u"/search/jql"_s, api() + u"/search"_s}) {
+            const QByteArray text = send(url.endsWith(u"/jql"_s) ? "POST" : "GET", url,
+                                         url.endsWith(u"/jql"_s) ? QJsonValue(QJsonObject{{u"jql"_s, QString()}}) : QJsonValue())
+                                        .body;
+            const QRegularExpression named(u"\\b"_s + project() + u"-(\\d+)"_s);
+            for (auto m = named.globalMatch(QString::fromUtf8(text)); m.hasNext();)
+                highest = qMax(highest, m.next().captured(1).toInt());
+        }
+        return highest;
+    }
+    QString boardUrl() const { return site.url() + u"/rest/greenhopper/1.0/xboard/work/allData.json?rapidViewId=1"_s; }
+    QString backlogUrl() const { return site.url() + u"/rest/greenhopper/1.0/xboard/plan/backlog/data.json?rapidViewId=1"_s; }
+    // The cards of a board read (under issuesData) or of a backlog read (under issues), by key.
+    QHash<QString, QJsonObject> cards(const QString &url)
+    {
+        const QJsonObject body = send("GET", url).json();
+        const QJsonArray list = body.contains(u"issuesData"_s) ? body[u"issuesData"_s][u"issues"_s].toArray()
+                                                               : body[u"issues"_s].toArray();
+        QHash<QString, QJsonObject> out;
+        for (const auto &card : list)
+            out.insert(card[u"key"_s].toString(), card.toObject());
+        return out;
+    }
+
     QNetworkAccessManager network;
     PictureOrigin pictures;
     DemoSite site{GetParam(), pictures};
@@ -142,8 +171,9 @@ protected:
 
 TEST_P(DemoSiteStateTest, aCreatedIssueIsFoundEditedAndDeletedThroughEveryRead)
 {
+    const int shown = highestSeedNumber();
     const QString key = create(u"Quarterly report"_s, u"First words"_s);
-    EXPECT_EQ(key, project() + (cloud() ? u"-2"_s : u"-4"_s)) << "the next key of the project";
+    EXPECT_GT(key.section(u'-', 1).toInt(), shown) << "above every key the site already shows";
 
     StateAnswer issue = send("GET", api() + u"/issue/"_s + key);
     ASSERT_EQ(issue.status, 200);
@@ -288,16 +318,25 @@ TEST_P(DemoSiteStateTest, searchesFilterSortAndRefuseAsASiteDoes)
     EXPECT_EQ(keysOf(search(u"key = "_s + first())), QStringList{first()});
     EXPECT_EQ(keysOf(search(u"issuekey in ("_s + first() + u", "_s + other() + u") ORDER BY key ASC"_s)),
               (QStringList{first(), other()}));
+    EXPECT_EQ(keysOf(search(u"assignee = currentUser()"_s)), all) << "the demo's own issues are the signed-in user's";
     const QString someone = cloud() ? u"5b10ac8d82e05b22cc7d4ef5"_s : u"lee.okafor"_s;
+    const QString third = first().section(u'-', 0, 0) + u"-3"_s;
+    ASSERT_EQ(send("PUT", api() + u"/issue/"_s + third + u"/assignee"_s,
+                   QJsonObject{{cloud() ? u"accountId"_s : u"name"_s, someone}})
+                  .status,
+              204);
+    const QString unassigned = create(u"Nobody's yet"_s, u"x"_s);
+    const QStringList mine = keysOf(search(u"assignee = currentUser()"_s));
+    EXPECT_FALSE(mine.contains(third)) << "given to someone else";
+    EXPECT_FALSE(mine.contains(unassigned)) << "created unassigned";
+    EXPECT_TRUE(mine.contains(first()));
     const QStringList theirs = keysOf(search(u"assignee = "_s + someone));
     const QStringList others = keysOf(search(u"assignee != "_s + someone + u" OR assignee is EMPTY"_s));
-    const QString third = first().section(u'-', 0, 0) + u"-3"_s;
     EXPECT_TRUE(theirs.contains(third));
     EXPECT_FALSE(theirs.contains(first()));
     EXPECT_TRUE(others.contains(first()));
     for (const QString &k : theirs)
         EXPECT_FALSE(others.contains(k)) << k.toStdString();
-    EXPECT_EQ(keysOf(search(u"assignee = currentUser()"_s)), all) << "the home list shows every issue of the demo";
     const QStringList done = keysOf(search(u"status = Done"_s));
     EXPECT_TRUE(done.contains(third));
     EXPECT_FALSE(done.contains(first()));
@@ -316,6 +355,166 @@ TEST_P(DemoSiteStateTest, searchesFilterSortAndRefuseAsASiteDoes)
               QStringList{request})
         << "a queue's query finds the service-desk request";
     EXPECT_EQ(keysOf(search(u"key = "_s + request)), QStringList{request});
+}
+
+TEST_P(DemoSiteStateTest, writtenChoicesAreStoredAsTheSiteOffersThem)
+{
+    const QString key = create(u"Priorities"_s, u"x"_s);
+    // What was sent for the priority, and what each version then reads: the offered value it names, or as sent.
+    struct Case {
+        QJsonObject sent;
+        QString id, name;
+        bool known;
+    };
+    const QList<Case> cases = {
+        {QJsonObject{{u"id"_s, u"3"_s}}, u"3"_s, u"Medium"_s, true},
+        {QJsonObject{{u"name"_s, u"High"_s}}, u"2"_s, u"High"_s, true},
+        {QJsonObject{{u"id"_s, u"999"_s}}, u"999"_s, QString(), false},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(send("PUT", api() + u"/issue/"_s + key, QJsonObject{{u"fields"_s, QJsonObject{{u"priority"_s, c.sent}}}})
+                      .status,
+                  204);
+        for (const QString &version : {api(), v2()}) {
+            const QJsonValue priority = send("GET", version + u"/issue/"_s + key).json()[u"fields"_s][u"priority"_s];
+            EXPECT_EQ(priority[u"id"_s].toString(), c.id) << version.toStdString();
+            EXPECT_EQ(priority[u"name"_s].toString(), c.name) << version.toStdString();
+            EXPECT_EQ(priority[u"iconUrl"_s].toString().isEmpty(), !c.known) << version.toStdString();
+        }
+    }
+    // A create names it so too.
+    const StateAnswer a = send("POST", api() + u"/issue"_s,
+                               QJsonObject{{u"fields"_s, QJsonObject{{u"project"_s, QJsonObject{{u"key"_s, project()}}},
+                                                                    {u"issuetype"_s, QJsonObject{{u"id"_s, u"10001"_s}}},
+                                                                    {u"summary"_s, u"Medium one"_s},
+                                                                    {u"priority"_s, QJsonObject{{u"id"_s, u"3"_s}}}}}});
+    ASSERT_EQ(a.status, 201);
+    const QJsonValue priority = send("GET", api() + u"/issue/"_s + a.json()[u"key"_s].toString()).json()[u"fields"_s][u"priority"_s];
+    EXPECT_EQ(priority[u"name"_s].toString(), u"Medium"_s);
+    EXPECT_FALSE(priority[u"iconUrl"_s].toString().isEmpty());
+}
+
+TEST_P(DemoSiteStateTest, wikiMarkupIsRenderedToHtmlForVersionTwo)
+{
+    const QString comments = v2() + u"/issue/"_s + first() + u"/comment?expand=renderedBody"_s;
+    const StateAnswer added =
+        send("POST", comments, QJsonObject{{u"body"_s, u"{*}{color:#172b4d}Bold note{color}{*} and <plain>"_s}});
+    ASSERT_EQ(added.status, 201);
+    // What the site's renderer gives for the marks an editor writes.
+    const QList<std::pair<QString, QString>> cases = {
+        {u"{*}{color:#172b4d}Bold note{color}{*} and <plain>"_s,
+         u"<p><b><font color=\"#172b4d\">Bold note</font></b> and &lt;plain&gt;</p>"_s},
+        {u"*b* _i_ +u+ -s- {{a<b}} well-known"_s,
+         u"<p><b>b</b> <em>i</em> <ins>u</ins> <del>s</del> <tt>a&lt;b</tt> well-known</p>"_s},
+        {u"h2. Plan\nfirst\nsecond\n\nnext"_s, u"<h2>Plan</h2>\n<p>first<br/>\nsecond</p>\n<p>next</p>"_s},
+        {u"* one\n** two\n# three"_s,
+         u"<ul class=\"alternate\" type=\"disc\">\n<li>one\n<ul class=\"alternate\" type=\"disc\">\n<li>two\n</li></ul>\n"
+         "</li></ul>\n<ol>\n<li>three\n</li></ol>"_s},
+        {u"{code}if (a < b){code}"_s,
+         u"<div class=\"code panel\"><div class=\"codeContent panelContent\"><pre>if (a &lt; b)</pre></div></div>"_s},
+        {u"{quote}said{quote}"_s, u"<blockquote><p>said</p></blockquote>"_s},
+        {u"[Site|https://example.com/?a=1&b=2] [x|javascript:alert(1)]"_s,
+         u"<p><a href=\"https://example.com/?a=1&amp;b=2\" class=\"external-link\" rel=\"nofollow\">Site</a> "
+         "[x|javascript:alert(1)]</p>"_s},
+    };
+    const QString id = added.json()[u"id"_s].toString();
+    EXPECT_EQ(added.json()[u"renderedBody"_s].toString(), cases.first().second);
+    for (const auto &[wiki, html] : cases) {
+        ASSERT_EQ(send("PUT", v2() + u"/issue/"_s + first() + u"/comment/"_s + id, QJsonObject{{u"body"_s, wiki}}).status, 200);
+        const QJsonArray thread = send("GET", comments).json()[u"comments"_s].toArray();
+        EXPECT_EQ(thread.last()[u"renderedBody"_s].toString(), html) << wiki.toStdString();
+    }
+    const StateAnswer mention = send("PUT", v2() + u"/issue/"_s + first() + u"/comment/"_s + id + u"?expand=renderedBody"_s,
+                                     QJsonObject{{u"body"_s, QString(u"[~"_s + demoCredentials().dataCenterUser + u"] look"_s)}});
+    if (!cloud())
+        EXPECT_TRUE(mention.json()[u"renderedBody"_s].toString().contains(u">Dana Mercer</a> look"_s)) << mention.body.toStdString();
+
+    // A description written through version 2 is rendered for the issue's page too.
+    ASSERT_EQ(send("PUT", v2() + u"/issue/"_s + first(),
+                   QJsonObject{{u"fields"_s, QJsonObject{{u"description"_s, u"h3. Aim\n*soon*"_s}}}})
+                  .status,
+              204);
+    const QString description = send("GET", v2() + u"/issue/"_s + first() + u"?expand=renderedFields"_s)
+                                    .json()[u"renderedFields"_s][u"description"_s]
+                                    .toString();
+    EXPECT_EQ(description, u"<h3>Aim</h3>\n<p><b>soon</b></p>"_s);
+}
+
+TEST_P(DemoSiteStateTest, theQuickCreateFormWithoutAProjectBeginsWithTheProjectField)
+{
+    if (cloud())
+        GTEST_SKIP() << "a Data Center form";
+    const StateAnswer a = send("GET", site.url() + u"/secure/QuickCreateIssue!default.jspa?decorator=none"_s);
+    ASSERT_EQ(a.status, 200);
+    const QJsonArray fields = a.json()[u"fields"_s].toArray();
+    ASSERT_GE(fields.size(), 3);
+    EXPECT_EQ(fields.at(0)[u"id"_s].toString(), u"project"_s);
+    EXPECT_EQ(fields.at(0)[u"label"_s].toString(), u"Project"_s);
+    EXPECT_EQ(fields.at(1)[u"id"_s].toString(), u"issuetype"_s);
+    EXPECT_EQ(fields.at(2)[u"id"_s].toString(), u"summary"_s);
+    const QString html = fields.at(0)[u"editHtml"_s].toString();
+    EXPECT_TRUE(html.startsWith(u"<div class=\"field-group\"><label for=\"project\">Project"
+                                "<span class=\"aui-icon icon-required\">Required</span></label>"_s))
+        << html.toStdString();
+    const QRegularExpressionMatch m = QRegularExpression(u"id=\"project-options\" data-suggestions=\"([^\"]*)\""_s).match(html);
+    ASSERT_TRUE(m.hasMatch()) << html.toStdString();
+    QString suggestions = m.captured(1);
+    suggestions.replace(u"&quot;"_s, u"\""_s).replace(u"&#x27;"_s, u"'"_s).replace(u"&lt;"_s, u"<"_s)
+        .replace(u"&gt;"_s, u">"_s).replace(u"&amp;"_s, u"&"_s);
+    const QJsonArray groups = QJsonDocument::fromJson(suggestions.toUtf8()).array();
+    ASSERT_EQ(groups.size(), 2) << suggestions.toStdString();
+    EXPECT_EQ(groups.at(0)[u"label"_s].toString(), u"Recent Projects"_s);
+    EXPECT_EQ(groups.at(1)[u"label"_s].toString(), u"All Projects"_s);
+    QStringList all;
+    for (const auto &item : groups.at(1)[u"items"_s].toArray())
+        all << item[u"label"_s].toString() + u'=' + item[u"value"_s].toString();
+    EXPECT_EQ(all, (QStringList{u"Demo Project (DEMO)=10000"_s, u"Operations (OPS)=10001"_s}));
+}
+
+TEST_P(DemoSiteStateTest, boardsBacklogsAndSprintsShowWhatWasChanged)
+{
+    const QString key = create(u"On the board"_s, u"x"_s);
+    ASSERT_FALSE(key.isEmpty());
+    QHash<QString, QJsonObject> board = cards(boardUrl());
+    ASSERT_TRUE(board.contains(key)) << "a created issue of the board's project";
+    EXPECT_EQ(board[key][u"summary"_s].toString(), u"On the board"_s);
+    EXPECT_TRUE(cards(backlogUrl()).contains(key));
+
+    // A transition moves the card to its new status; an edited summary is on the card.
+    const QJsonArray transitions =
+        send("GET", api() + u"/issue/"_s + first() + u"/transitions"_s).json()[u"transitions"_s].toArray();
+    ASSERT_FALSE(transitions.isEmpty());
+    const QJsonObject last = transitions.last().toObject();
+    ASSERT_EQ(send("POST", api() + u"/issue/"_s + first() + u"/transitions"_s,
+                   QJsonObject{{u"transition"_s, QJsonObject{{u"id"_s, last[u"id"_s]}}}})
+                  .status,
+              204);
+    ASSERT_EQ(send("PUT", api() + u"/issue/"_s + other(),
+                   QJsonObject{{u"fields"_s, QJsonObject{{u"summary"_s, u"Renamed"_s}}}})
+                  .status,
+              204);
+    for (const QString &url : {boardUrl(), backlogUrl()}) {
+        const QHash<QString, QJsonObject> read = cards(url);
+        EXPECT_EQ(read[first()][u"statusId"_s].toString(), last[u"to"_s][u"id"_s].toString()) << url.toStdString();
+        EXPECT_EQ(read[other()][u"summary"_s].toString(), u"Renamed"_s) << url.toStdString();
+    }
+    const QJsonArray sprint = send("GET", site.url() + u"/rest/agile/1.0/sprint/1/issue"_s).json()[u"issues"_s].toArray();
+    for (const auto &issue : sprint)
+        if (issue[u"key"_s].toString() == other())
+            EXPECT_EQ(issue[u"fields"_s][u"summary"_s].toString(), u"Renamed"_s);
+
+    // A deleted issue leaves the board, the backlog, its sprint's list and the sprint's issues.
+    const QString gone = board[other()][u"id"_s].toVariant().toString();
+    ASSERT_EQ(send("DELETE", api() + u"/issue/"_s + other()).status, 204);
+    ASSERT_EQ(send("DELETE", api() + u"/issue/"_s + key).status, 204);
+    EXPECT_FALSE(cards(boardUrl()).contains(other()));
+    EXPECT_FALSE(cards(boardUrl()).contains(key));
+    EXPECT_FALSE(cards(backlogUrl()).contains(other()));
+    for (const auto &s : send("GET", backlogUrl()).json()[u"sprints"_s].toArray())
+        for (const auto &id : s[u"issuesIds"_s].toArray())
+            EXPECT_NE(id.toVariant().toString(), gone);
+    for (const auto &issue : send("GET", site.url() + u"/rest/agile/1.0/sprint/1/issue"_s).json()[u"issues"_s].toArray())
+        EXPECT_NE(issue[u"key"_s].toString(), other());
 }
 
 TEST_P(DemoSiteStateTest, onlyTheDemoCredentialsSignIn)

@@ -11,6 +11,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/form_steps.h"
 #include "tests/fake_jira/fake_jira.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,18 @@ protected:
         order.queryMatch = {{u"pid"_s, u"10000"_s}};
         auto meta = fake::Route::json(u"GET"_s, u"/rest/api/2/issue/createmeta/DEMO/issuetypes/10001"_s, 200,
                                       demoBody(u"attachments_create_meta.json"_s));
-        site.jira().setRoutes(QList<fake::Route>{order, meta} + site.routes());
+        QList<fake::Route> routes = QList<fake::Route>{order, meta} + site.routes();
+        // The issue the form creates is DEMO-4, as the site recorded it with its attachment's answer (the
+        // site itself would give the create the next free key).
+        for (const fake::Route &r : site.routes()) {
+            if (r.method == u"POST"_s && r.path == u"/rest/api/2/issue"_s) {
+                fake::Route created = r;
+                created.seed = false;
+                routes.prepend(created);
+                break;
+            }
+        }
+        site.jira().setRoutes(routes);
         profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
         app.start();
         app.view()->resize(1100, 1000);
@@ -95,8 +107,9 @@ protected:
     static void pickRow(E2eDriver &d, const QString &selector)
     {
         d.click(selector);
-        d.waitFor(u"searchSheetRow_0"_s, 15000);
-        d.click(u"searchSheetRow_0"_s);
+        const QString row = sheetRow(d, 0);
+        ASSERT_FALSE(row.isEmpty()) << selector.toStdString();
+        d.click(row);
         d.waitGone(u"baseSearchBottomSheet"_s);
     }
 

@@ -5,8 +5,8 @@ Understood: project, key (issuekey, id), status, statusCategory, issuetype
 text and comment, with =, !=, ~, !~, in, not in, is (not) EMPTY/NULL, joined by
 AND, OR, NOT and parentheses, and ORDER BY created, updated,
 key, priority, status and summary. A clause on anything else holds for every
-issue, as does a function (currentUser(): the demo's lists of one's own issues
-hold all of them), and a query this does not read is answered unfiltered, so a query the
+issue, as does a function other than currentUser() (the signed-in user, on
+assignee, reporter and creator), and a query this does not read is answered unfiltered, so a query the
 client builds for a screen of its own still gets the seed's answer. What a real
 site refuses and this recognises is refused the same way: a key that is no key,
 or a key no issue has.
@@ -253,8 +253,9 @@ class Matcher:
 
     def wanted(self, value, field):
         if value[0] == "fn":
-            # The demo's lists of one's own issues (assignee = currentUser(), the home list's query) show
-            # every issue of the site, so that a person trying the app meets all of them.
+            # currentUser() is the signed-in user; another function is not read here.
+            if value[1] == "currentuser" and field in ("assignee", "reporter", "creator"):
+                return {str(self.me.get(m)).lower() for m in ("name", "key", "accountId") if self.me.get(m)}
             return None
         if value[0] == "empty":
             return set()
@@ -295,7 +296,7 @@ class Matcher:
         for v in values:
             w = self.wanted(v, field)
             if w is None:
-                return self.seeded(issue) or v[1] == "currentuser"
+                return self.seeded(issue)
             wanted |= w
         if op in ("=", "in"):
             return bool(have & wanted) or (not wanted and not have)

@@ -48,6 +48,7 @@ INSIGHT_FIELDS_PATH = "/rest/graphql/1"
 LINK_TYPE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLinkType$")
 LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLink(?:/([^/]+))?$")
 KEY = re.compile(r"^([A-Z][A-Z0-9_]*)-(\d+)$")
+SPRINT_ISSUES_PATH = re.compile(r"^/rest/agile/1\.0/(?:board/[^/]+/)?sprint/[^/]+/issue$")
 
 NO_ISSUE = "Issue does not exist or you do not have permission to see it."
 DOC_FIELDS = ("description", "environment")
@@ -107,8 +108,145 @@ def is_doc(value):
     return isinstance(value, dict) and value.get("type") == "doc"
 
 
-def rendered(text):
-    return "".join("<p>" + html.escape(block).replace("\n", "<br/>") + "</p>" for block in str(text).split("\n\n"))
+# Wiki markup -> the HTML a site renders it to (what a version 2 "renderedBody" or "renderedFields" holds):
+# the marks an editor writes; anything else is text, escaped.
+
+WIKI_PHRASES = [  # (mark, tag): {*}x{*} anywhere, *x* between words
+    ("*", "b"), ("_", "em"), ("+", "ins"), ("-", "del"), ("^", "sup"), ("~", "sub"), ("??", "cite")]
+WIKI_LINK = re.compile(r"\[(?:([^|\]]*)\|)?([^|\]]+)\]")
+SAFE_URL = re.compile(r"^(?:https?://|mailto:|/)", re.I)
+COLOUR = re.compile(r"^(?:#[0-9a-fA-F]{3,8}|[a-zA-Z]+)$")
+
+
+def wiki_inline(text, user_name=None):
+    """One line (or paragraph) of wiki markup as HTML."""
+    stash = []
+
+    def keep(fragment):
+        stash.append(fragment)
+        return "\x00%d\x00" % (len(stash) - 1)
+
+    text = re.sub(r"\{\{(.+?)\}\}", lambda m: keep("<tt>%s</tt>" % html.escape(m.group(1))), text)
+
+    def link(m):
+        label, target = m.group(1), m.group(2).strip()
+        if target.startswith("~"):
+            name = target[1:]
+            shown = (user_name(name) if user_name else None) or name
+            return keep('<a href="/secure/ViewProfile.jspa?name=%s" class="user-hover" rel="%s">%s</a>' % (
+                html.escape(name), html.escape(name), html.escape(shown)))
+        if not SAFE_URL.match(target):
+            return m.group(0)
+        return keep('<a href="%s" class="external-link" rel="nofollow">%s</a>' % (
+            html.escape(target), wiki_inline(label, user_name) if label else html.escape(target)))
+
+    text = WIKI_LINK.sub(link, text)
+    text = html.escape(text, quote=False)
+
+    def colour(m):
+        c = m.group(1).strip()
+        inner = m.group(2)
+        return '<font color="%s">%s</font>' % (c, inner) if COLOUR.match(c) else inner
+
+    previous = None
+    while previous != text:  # colours nest in marks and marks in colours
+        previous = text
+        text = re.sub(r"\{color:([^}]*)\}(.*?)\{color\}", colour, text, flags=re.S)
+        for mark, tag in WIKI_PHRASES:
+            m = re.escape(mark)
+            text = re.sub(r"\{%s\}(.+?)\{%s\}" % (m, m), r"<%s>\1</%s>" % (tag, tag), text, flags=re.S)
+            text = re.sub(r"(?<![\w%s])%s(?=[^\s%s])(.+?)(?<=[^\s%s])%s(?![\w%s])" % (m, m, m, m, m, m),
+                          r"<%s>\1</%s>" % (tag, tag), text)
+    text = text.replace("\\\\", "<br/>")
+    return re.sub(r"\x00(\d+)\x00", lambda m: stash[int(m.group(1))], text)
+
+
+def rendered(text, user_name=None):
+    """Wiki markup as a site renders it: paragraphs, headings, lists, quotes, code, and the inline marks."""
+    lines = str(text or "").replace("\r\n", "\n").split("\n")
+    out = []
+    paragraph = []
+    lists = []  # the open list tags, outermost first
+
+    def close_paragraph():
+        if paragraph:
+            out.append("<p>" + "<br/>\n".join(wiki_inline(l, user_name) for l in paragraph) + "</p>")
+            paragraph.clear()
+
+    def close_lists(depth=0):
+        while len(lists) > depth:
+            out.append("</li></%s>" % lists.pop())
+
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        block = re.match(r"^\s*\{(code|noformat|quote)(?::[^}]*)?\}(.*)$", line)
+        if block:
+            close_paragraph()
+            close_lists()
+            kind, rest = block.group(1), block.group(2)
+            body = []
+            end = re.compile(r"\{%s\}" % kind)
+            while True:
+                m = end.search(rest)
+                if m:
+                    body.append(rest[:m.start()])
+                    tail = rest[m.end():]
+                    break
+                body.append(rest)
+                i += 1
+                if i >= len(lines):
+                    tail = ""
+                    break
+                rest = lines[i]
+            content = "\n".join(body).strip("\n")
+            if kind == "quote":
+                out.append("<blockquote>" + rendered(content, user_name) + "</blockquote>")
+            else:
+                out.append('<div class="%s panel"><div class="%sContent panelContent"><pre>%s</pre></div></div>' % (
+                    "code" if kind == "code" else "preformatted", kind, html.escape(content)))
+            lines[i] = tail
+            if not tail.strip():
+                i += 1
+            continue
+        heading = re.match(r"^\s*h([1-6])\.\s*(.*)$", line)
+        item = re.match(r"^\s*([*#-]+)\s+(.*)$", line)
+        if heading:
+            close_paragraph()
+            close_lists()
+            out.append("<h%s>%s</h%s>" % (heading.group(1), wiki_inline(heading.group(2), user_name), heading.group(1)))
+        elif item and not (item.group(1).startswith("-") and len(item.group(1)) > 1):
+            close_paragraph()
+            marks = item.group(1)
+            tags = ["ol" if c == "#" else "ul" for c in marks]
+            same = 0
+            while same < min(len(lists), len(tags)) and lists[same] == tags[same]:
+                same += 1
+            if same == len(tags) == len(lists):
+                out.append("</li>")
+            else:
+                close_lists(same)
+                if len(lists) == len(tags):
+                    out.append("</li>")
+                while len(lists) < len(tags):
+                    tag = tags[len(lists)]
+                    out.append('<%s class="alternate" type="disc">' % tag if tag == "ul" else "<ol>")
+                    lists.append(tag)
+            out.append("<li>" + wiki_inline(item.group(2), user_name))
+        elif not line.strip():
+            close_paragraph()
+            close_lists()
+        elif re.match(r"^\s*----\s*$", line):
+            close_paragraph()
+            close_lists()
+            out.append("<hr/>")
+        else:
+            close_lists()
+            paragraph.append(line)
+        i += 1
+    close_paragraph()
+    close_lists()
+    return "\n".join(out)
 
 
 def in_version(value, version, field=None, seed_value=None):
@@ -278,6 +416,9 @@ class DemoState:
                         return self.seed_body("GET", r["path"], {}, lambda x, w=wanted: x.get("queryMatch") == w)
         return {"name": ref, "accountId": ref, "key": ref, "displayName": ref}
 
+    def shown_name(self, ref):
+        return (self.user(ref) or {}).get("displayName")
+
     # ----- the reads of an issue's parts, seeded on first use
 
     def comment_list(self, key):
@@ -317,7 +458,7 @@ class DemoState:
         else:
             raw["body"] = entry["text"]
             if "renderedBody" in expand or "renderedBody" in raw or entry.get("rendered"):
-                raw["renderedBody"] = entry.get("rendered") or rendered(entry["text"])
+                raw["renderedBody"] = entry.get("rendered") or rendered(entry["text"], self.shown_name)
         return raw
 
     def worklog_list(self, key):
@@ -380,9 +521,9 @@ class DemoState:
         for name, value in self.fields.get(key, {}).items():
             seed_value = fields.get(name)
             fields[name] = in_version(value, version, name, seed_value)
-            if isinstance(body.get("renderedFields"), dict) and name in body["renderedFields"]:
+            if isinstance(body.get("renderedFields"), dict) and (name in body["renderedFields"] or name in DOC_FIELDS):
                 text = in_version(value, "2", name)
-                body["renderedFields"][name] = rendered(text) if isinstance(text, str) else text
+                body["renderedFields"][name] = rendered(text, self.shown_name) if isinstance(text, str) else text
         if key in self.comments and "comment" in fields:
             listed = [self.comment_out(c, version) for c in self.comments[key]]
             fields["comment"] = dict(fields.get("comment") or {}, comments=listed, total=len(listed),
@@ -390,7 +531,8 @@ class DemoState:
             if isinstance(body.get("renderedFields"), dict) and "comment" in body["renderedFields"]:
                 body["renderedFields"]["comment"] = dict(
                     body["renderedFields"]["comment"] or {},
-                    comments=[dict(self.comment_out(c, "2"), body=rendered(c["text"])) for c in self.comments[key]])
+                    comments=[dict(self.comment_out(c, "2"), body=rendered(c["text"], self.shown_name))
+                              for c in self.comments[key]])
         if key in self.worklogs and "worklog" in fields:
             fields["worklog"] = dict(fields.get("worklog") or {},
                                      worklogs=[self.worklog_out(w, version) for w in self.worklogs[key]],
@@ -448,9 +590,33 @@ class DemoState:
                    and re.match(r"^/rest/api/(2|3)/issue/%s$" % re.escape(key), r.get("path", ""))
                    for r in self.routes)
 
+    def seed_texts(self):
+        """The paths and body texts of every seed route (the files read once)."""
+        cache = self.__dict__.setdefault("_seed_files", {})
+        for r in self.routes:
+            if not r.get("seed"):
+                continue
+            yield r.get("path", "")
+            if r.get("body") is not None:
+                yield r["body"] if isinstance(r["body"], str) else json.dumps(r["body"])
+            elif "bodyFile" in r:
+                if r["bodyFile"] not in cache:
+                    try:
+                        with open(r["bodyFile"], "r", encoding="utf-8", errors="replace") as f:
+                            cache[r["bodyFile"]] = f.read()
+                    except OSError:
+                        cache[r["bodyFile"]] = ""
+                yield cache[r["bodyFile"]]
+
     def next_key(self, project):
+        # Above every key of the project a seed names anywhere (a search, a board, a sprint, an issue's
+        # route), so that a created issue never takes the key of one the site already shows.
         highest = 0
-        for issue in self.search_seed_issues() + list(self.created.values()):
+        named = re.compile(r"(?<![A-Za-z0-9_])%s-(\d+)(?!\d)" % re.escape(project))
+        for text in self.seed_texts():
+            for number in named.findall(text):
+                highest = max(highest, int(number))
+        for issue in list(self.created.values()):
             m = KEY.match(issue.get("key", ""))
             if m and m.group(1) == project:
                 highest = max(highest, int(m.group(2)))
@@ -538,15 +704,89 @@ class DemoState:
                         return status
         return base.get("status") or {"name": "To Do", "statusCategory": {"key": "new", "name": "To Do"}}
 
+    def route_json(self, route):
+        body = route.get("body")
+        if body is None and "bodyFile" in route:
+            try:
+                with open(route["bodyFile"], "r", encoding="utf-8") as f:
+                    body = f.read()
+            except OSError:
+                return None
+        try:
+            return json.loads(body or "null")
+        except ValueError:
+            return None
+
+    def allowed_values(self, key):
+        """field -> the values the site offers for it on `key`: from the issue's edit metadata, then the create
+        metadata of its project, then any create metadata, the transition screens, then the edit metadata
+        every issue has."""
+        found = {}
+
+        def collect(node):
+            if isinstance(node, dict):
+                name = node.get("fieldId") or node.get("key")
+                if isinstance(node.get("schema"), dict) and isinstance(node.get("allowedValues"), list) and \
+                        isinstance(name, str) and name not in found:
+                    found[name] = node["allowedValues"]
+                for child in node.values():
+                    collect(child)
+            elif isinstance(node, list):
+                for child in node:
+                    collect(child)
+
+        fields = (self.issue_answer(key, "2", "") or {}).get("fields", {})
+        project = fields.get("project") or {}
+        refs = {str(project.get("key", "")), str(project.get("id", ""))} - {""}
+        metas = [r for r in self.routes if r.get("seed") and r.get("method", "GET") in ("GET", "*") and
+                 ("/createmeta" in r.get("path", "") or r.get("path", "").endswith(("/editmeta", "/transitions")))]
+        own = [r for r in metas if r["path"].endswith("/issue/%s/editmeta" % key)]
+        of_project = [r for r in metas if "/createmeta" in r["path"] and (
+            set(r["path"].split("/")) & refs or refs & set(str(v) for v in (r.get("queryMatch") or {}).values()))]
+        for r in own + of_project + [r for r in metas if "/createmeta" in r["path"]] + \
+                [r for r in metas if r["path"].endswith("/transitions")]:
+            collect(self.route_json(r))
+        generated = self.call_editmeta("GET", key, "2", None, {}, {}, None, "")
+        if generated:
+            collect(json.loads(generated[2]))
+        return found
+
+    @staticmethod
+    def resolved(value, allowed):
+        """`value` as the site stores it: the allowed value it names (by id, else name or value), or as sent."""
+        if isinstance(value, list):
+            return [DemoState.resolved(v, allowed) for v in value]
+        if not isinstance(value, dict):
+            return value
+        match = None
+        if value.get("id") is not None:
+            match = next((a for a in allowed if isinstance(a, dict) and str(a.get("id")) == str(value["id"])), None)
+        for member in ("name", "value"):
+            if match is None and value.get(member) is not None:
+                match = next((a for a in allowed if isinstance(a, dict) and a.get(member) == value[member]), None)
+        if match is None:
+            return value
+        out = {k: copy.deepcopy(v) for k, v in match.items() if k != "children"}
+        if isinstance(value.get("child"), dict):
+            out["child"] = DemoState.resolved(value["child"], match.get("children") or [])
+        return out
+
     def apply_fields(self, key, version, sent, initial=False):
         changes = self.fields.setdefault(key, {})
         current = (self.issue_answer(key, "2", "") or {}).get("fields", {})
+        written = set((sent.get("fields") or {}).keys()) | set((sent.get("update") or {}).keys())
+        allowed = self.allowed_values(key) if written - {"summary", "description", "labels", "comment",
+                                                          "assignee", "reporter", "environment", "duedate"} else {}
         for name, value in (sent.get("fields") or {}).items():
             if name in ("project", "issuetype") and initial:
                 continue
             if name in ("assignee", "reporter") and isinstance(value, dict):
                 value = self.user(value.get("accountId") or value.get("name") or value.get("key")) \
                     if any(value.get(m) for m in ("accountId", "name", "key")) else None
+            elif name in allowed:
+                value = self.resolved(value, allowed[name])
+            elif name == "issuetype" and isinstance(value, dict):
+                value = self.issue_type((current.get("project") or {}).get("key"), value)
             changes[name] = value
         for name, operations in (sent.get("update") or {}).items():
             value = copy.deepcopy(changes.get(name, current.get(name)))
@@ -562,7 +802,7 @@ class DemoState:
                             any(operand.get(m) and operand.get(m) == v.get(m) for m in ("id", "name", "key")))]
             if name == "comment":
                 continue
-            changes[name] = value
+            changes[name] = self.resolved(value, allowed[name]) if name in allowed else value
         if not initial:
             changes["updated"] = now_text()
         for op in (sent.get("update") or {}).get("comment", []):
@@ -662,8 +902,18 @@ class DemoState:
             if m and method == "GET" and m.group(1) in self.files:
                 kind, data = self.files[m.group(1)]
                 return 200, {"Content-Type": kind}, data
-            if path == BACKLOG_PATH and method == "GET" and isinstance(route_body, dict) and self.sprints is not None:
-                return json_answer(200, dict(route_body, sprints=copy.deepcopy(self.sprints)))
+            if method == "GET" and isinstance(route_body, dict) and path.endswith(
+                    ("/xboard/work/allData.json", "/xboard/plan/backlog/data.json")):
+                # The backlog's sprints as the run changed them, its cards and the board's as the issues are.
+                if path == BACKLOG_PATH and self.sprints is not None:
+                    route_body = dict(route_body, sprints=copy.deepcopy(self.sprints))
+                answer = self.board_read(route_body, site)
+                if answer is not None:
+                    return answer
+                if path == BACKLOG_PATH and self.sprints is not None:
+                    return json_answer(200, route_body)
+            if method == "GET" and isinstance(route_body, dict) and SPRINT_ISSUES_PATH.match(path):
+                return self.sprint_issues(route_body, site)
             m = SPRINT_PATH.match(path)
             if m and (matched is None or 200 <= int(matched.get("status", 200)) < 300):
                 answer = self.sprint_call(method, m.group(1), m.group(2), m.group(3), sent, matched)
@@ -890,14 +1140,60 @@ class DemoState:
         return json_answer(200, {"fields": meta})
 
     def quick_create(self):
-        """A quick-create form no seed gives for its query (no project named): the first project's form."""
-        for r in self.routes:
-            if r.get("seed") and r.get("path") == "/secure/QuickCreateIssue!default.jspa" and \
-                    r.get("method", "GET") == "GET":
-                body = self.seed_body("GET", r["path"], {}, lambda x, w=r: x is w)
-                if body:
-                    return json_answer(200, body)
-        return None
+        """The quick-create form for no project named: the project and issue type selectors first, as a site
+        gives them, then the fields of the first project's form."""
+        projects = self.seed_body("GET", "/rest/api/2/project") or []
+        forms = [r for r in self.routes if r.get("seed") and r.get("path") == "/secure/QuickCreateIssue!default.jspa"
+                 and r.get("method", "GET") == "GET"]
+        # The first project's own form (named by the project alone) before one for a type of it.
+        forms.sort(key=lambda r: (r.get("queryMatch") or {}) != {"pid": str((projects or [{}])[0].get("id"))})
+        form = None
+        for r in forms:
+            form = self.seed_body("GET", r["path"], {}, lambda x, w=r: x is w)
+            if form:
+                break
+        if not form:
+            return None
+        if not projects:
+            return json_answer(200, form)
+
+        def item(p):
+            return {"label": "%s (%s)" % (p.get("name", ""), p.get("key", "")), "value": str(p.get("id", "")),
+                    "icon": (p.get("avatarUrls") or {}).get("16x16", "")}
+
+        # Recent: the projects of the signed-in user's issues, in the order the search lists them.
+        recent = []
+        for issue in self.search_seed_issues():
+            ref = (issue.get("fields", {}).get("project") or {}).get("id")
+            found = next((p for p in projects if str(p.get("id")) == str(ref)), None)
+            if found and found not in recent:
+                recent.append(found)
+        groups = [{"label": "Recent Projects", "items": [item(p) for p in recent or projects[:1]]},
+                  {"label": "All Projects", "items": [item(p) for p in projects]}]
+        first = projects[0]
+        types = (self.seed_body("GET", "/rest/api/2/project/%s" % first.get("key")) or {}).get("issueTypes", [])
+        type_groups = [{"label": first.get("name", ""), "items": [
+            {"label": t.get("name", ""), "value": str(t.get("id", "")), "icon": t.get("iconUrl", "")}
+            for t in types if not t.get("subtask")]}]
+
+        def selector(name, title, options):
+            return ('<div class="field-group"><label for="%s">%s<span class="aui-icon icon-required">Required</span>'
+                    '</label><select class="select" id="%s" name="%s"></select><div id="%s-options" '
+                    'data-suggestions="%s"></div></div>') % (
+                name, title, name, name, name, html.escape(json.dumps(options), quote=True))
+
+        tab = (form.get("fields") or [{}])[0].get("tab", {"label": "Field Tab", "position": 0})
+        leading = [{"id": "project", "label": "Project", "required": True, "tab": tab,
+                    "editHtml": selector("project", "Project", groups)},
+                   {"id": "issuetype", "label": "Issue Type", "required": True, "tab": tab,
+                    "editHtml": selector("issuetype", "Issue Type", type_groups)}]
+        out = dict(form)
+        out["fields"] = leading + [f for f in form.get("fields", []) if f.get("id") not in ("project", "issuetype")]
+        if out.get("sortedTabs"):
+            tabs = copy.deepcopy(out["sortedTabs"])
+            tabs[0]["fields"] = [{"id": f["id"], "label": f["label"]} for f in leading] + tabs[0].get("fields", [])
+            out["sortedTabs"] = tabs
+        return json_answer(200, out)
 
     def quick_edit(self, issue_id, site):
         """A Data Center issue's edit screen: the fields of its edit metadata, on one tab."""
@@ -1066,6 +1362,96 @@ class DemoState:
         f = issue.get("fields", {})
         return {"id": issue.get("id"), "key": key, "self": "%s/rest/api/2/issue/%s" % (site, issue.get("id")),
                 "fields": {n: f.get(n) for n in ("summary", "status", "priority", "issuetype") if n in f}}
+
+    # ----- boards: their cards, the backlog and the sprints' issues as the state has them
+
+    def board_card(self, key, card, site):
+        """A board or backlog card of `key` with what was written since: summary, status, type, priority,
+        assignee."""
+        changed = self.fields.get(key, {})
+        f = (self.issue_answer(key, "2", site) or {}).get("fields", {})
+        card = dict(card)
+        if "summary" in changed:
+            card["summary"] = f.get("summary")
+        if "status" in changed and isinstance(f.get("status"), dict):
+            card["statusId"] = str(f["status"].get("id", card.get("statusId")))
+            if "done" in card:
+                card["done"] = (f["status"].get("statusCategory") or {}).get("key") == "done"
+        for name, member in (("issuetype", "typeId"), ("priority", "priorityId")):
+            if name in changed and isinstance(f.get(name), dict) and f[name].get("id") is not None:
+                card[member] = str(f[name]["id"])
+        if "assignee" in changed:
+            avatars = (f.get("assignee") or {}).get("avatarUrls") or {}
+            if f.get("assignee") is None:
+                card.pop("avatarUrl", None)
+            elif avatars.get("16x16"):
+                card["avatarUrl"] = avatars["16x16"]
+        return card
+
+    def new_card(self, key, template, site):
+        issue = self.issue_answer(key, "2", site) or {}
+        f = issue.get("fields", {})
+        card = {k: v for k, v in template.items() if k not in ("epic", "epicId", "color", "parentKey", "extraFields")}
+        status = f.get("status") or {}
+        card.update(id=int(issue.get("id")) if str(issue.get("id", "")).isdigit() else issue.get("id"), key=key,
+                    summary=f.get("summary"), statusId=str(status.get("id", "")),
+                    typeId=str((f.get("issuetype") or {}).get("id", "")),
+                    priorityId=str((f.get("priority") or {}).get("id", "")), flagged=False, hidden=False)
+        if "done" in template:
+            card["done"] = (status.get("statusCategory") or {}).get("key") == "done"
+        project = f.get("project") or {}
+        if project.get("id") is not None:
+            card["projectId"] = int(project["id"]) if str(project["id"]).isdigit() else project["id"]
+        avatar = ((f.get("assignee") or {}).get("avatarUrls") or {}).get("16x16")
+        if avatar:
+            card["avatarUrl"] = avatar
+        else:
+            card.pop("avatarUrl", None)
+        return card
+
+    def board_read(self, route_body, site):
+        """A board's data (its cards under issuesData) or its backlog (cards under issues, sprints naming
+        theirs by id): deleted issues gone, edits shown, created issues of the board's projects added."""
+        body = copy.deepcopy(route_body)
+        holder = body.get("issuesData") if isinstance(body.get("issuesData"), dict) else body
+        cards = holder.get("issues")
+        if not isinstance(cards, list):
+            return None
+        projects = holder.get("projects") or [{"id": c.get("projectId")} for c in cards]
+        project_ids = {str(p.get("id")) for p in projects if isinstance(p, dict)}
+        kept = []
+        gone = set()
+        for card in cards:
+            key = card.get("key")
+            if key in self.deleted:
+                gone.add(str(card.get("id")))
+                continue
+            kept.append(self.board_card(key, card, site) if key in self.fields else card)
+        shown = {c.get("key") for c in kept}
+        template = cards[0] if cards else {}
+        for key in self.created:
+            if key in shown or key in self.deleted:
+                continue
+            project = (self.created[key].get("fields", {}).get("project") or {})
+            if str(project.get("id")) in project_ids:
+                kept.append(self.new_card(key, next((c for c in cards if str(c.get("projectId")) ==
+                                                     str(project.get("id"))), template), site))
+        holder["issues"] = kept
+        for sprint in body.get("sprints") or []:
+            if isinstance(sprint, dict) and isinstance(sprint.get("issuesIds"), list):
+                sprint["issuesIds"] = [i for i in sprint["issuesIds"] if str(i) not in gone]
+        return json_answer(200, body)
+
+    def sprint_issues(self, route_body, site):
+        """A sprint's issues (the agile API's search-like list) as the state has them."""
+        if not isinstance(route_body.get("issues"), list):
+            return None
+        body = dict(route_body)
+        body["issues"] = [self.patched(i.get("key"), i, "2", site) for i in route_body["issues"]
+                          if i.get("key") not in self.deleted]
+        if isinstance(body.get("total"), int):
+            body["total"] -= len(route_body["issues"]) - len(body["issues"])
+        return json_answer(200, body)
 
     # ----- search
 

@@ -8,11 +8,29 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::e2e {
 
+QString sheetRow(E2eDriver &driver, int row, int timeoutMs)
+{
+    QString found;
+    driver.waitUntil([&] {
+        // The sheet names its entries by their place in the list, headers included.
+        int seen = 0;
+        for (int i = 0; i < 60; ++i) {
+            const QString name = u"searchSheetRow_"_s + QString::number(i);
+            if (driver.find(name) && seen++ == row) {
+                found = name;
+                return true;
+            }
+        }
+        return false;
+    }, timeoutMs);
+    return found;
+}
+
 bool pickSheetRow(E2eDriver &driver, const QString &opener, int row)
 {
     driver.click(opener);
-    const QString name = u"searchSheetRow_"_s + QString::number(row);
-    if (!driver.waitUntil([&] { return driver.find(name) != nullptr; }, 15000)) {
+    const QString name = sheetRow(driver, row);
+    if (name.isEmpty()) {
         driver.saveScreenshot(u"no_sheet_for_"_s + opener);
         return false;
     }

@@ -17,6 +17,9 @@ namespace orvane::e2e {
 // it, then waits for the sheet to close. False (with a PNG of the window
 // named after the opener) when the row never shows.
 bool pickSheetRow(E2eDriver &driver, const QString &opener, int row);
+// The name of the single-choice sheet's row `row`, its group headers not counted; empty when it never
+// shows in time.
+QString sheetRow(E2eDriver &driver, int row, int timeoutMs = 15000);
 
 // The name of the n-th candidate row the multi-choice sheet shows (headers
 // and the select-all row skipped); empty when none shows in time.
