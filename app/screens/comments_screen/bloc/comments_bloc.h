@@ -117,6 +117,10 @@ class CommentsBloc : public bloc::Bloc<CommentsEvent, CommentsState>
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("CommentsBloc comes from the bloc registry")
+    // The issue of the thread shown last (several thread views share this
+    // bloc): only that view reads its own thread again when a state of
+    // another issue arrives, so two views never take turns reloading.
+    Q_PROPERTY(QString frontIssueKey READ frontIssueKey WRITE setFrontIssueKey NOTIFY frontIssueKeyChanged)
 
 public:
     explicit CommentsBloc(CommentsServices services = {}, QObject *parent = nullptr);
@@ -148,7 +152,17 @@ public:
     // A comment as the list shows it (the fields CommentListDesign takes).
     static QVariantMap commentRow(const CommentList &comment, const std::optional<QString> &projectType);
 
+    QString frontIssueKey() const { return m_frontIssueKey; }
+    void setFrontIssueKey(const QString &key)
+    {
+        if (key == m_frontIssueKey)
+            return;
+        m_frontIssueKey = key;
+        Q_EMIT frontIssueKeyChanged();
+    }
+
 Q_SIGNALS:
+    void frontIssueKeyChanged();
     // A comment added through addComment was accepted (the composer clears itself).
     void added(const QString &issueKey);
     // A deletion succeeded (the view's "Comment deleted successfully").
@@ -172,6 +186,7 @@ private:
     std::optional<EditModeModel> m_lastEditMode;
     std::optional<bool> m_deleted;
     QString m_latestIssueKey;
+    QString m_frontIssueKey;
     int m_revision = 0;
 };
 

@@ -56,10 +56,30 @@ Item {
 
     Component.onCompleted: {
         AnalyticsManager.logEvent("commentPage")
+        if (visible)
+            bloc.frontIssueKey = issueKey
         loadComments()
     }
     onIssueKeyChanged: loadComments()
-    onVisibleChanged: if (visible && !ownsState) loadComments()
+    // The thread shown last is the one in front; it alone reads its own thread
+    // again when the state is another issue's (a view read late, or one seen
+    // again after a page over it closed).
+    readonly property bool inFront: bloc ? bloc.frontIssueKey === issueKey : false
+    onVisibleChanged: {
+        if (!visible)
+            return
+        bloc.frontIssueKey = issueKey
+        if (!ownsState)
+            ownThreadAgain.restart()
+    }
+    onOwnsStateChanged: if (!ownsState && visible && inFront) ownThreadAgain.restart()
+    // Shown for a moment only (a page sliding in over it shows it during the
+    // slide) is not shown again: only a thread still shown reads its own.
+    Timer {
+        id: ownThreadAgain
+        interval: 300
+        onTriggered: if (list.visible && list.inFront && !list.ownsState) list.loadComments()
+    }
     // Once loaded, the composer stays while later requests run.
     onKindChanged: if (kind === "CommentsLoaded") composerLoader.wanted = true
 

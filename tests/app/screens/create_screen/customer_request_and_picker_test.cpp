@@ -66,7 +66,7 @@ TEST_F(ChooserAndPickerTest, chooserReadsTheListOfTheSiteKindAndDrawsItsRows)
                      R"({"validRequestTypes":[{"id":3,"name":"Fix a laptop","icon":10504}]})"),
          "/rest/servicedesk/1/servicedesk/request/edit/-1/request-types",
          {"Fix a laptop"}, {false},
-         {"{site}/servicedesk/customershim/secure/viewavatar?avatarType=SD_REQTYPE&avatarId=10504&format=png&format=png"}},
+         {"{site}/servicedesk/customershim/secure/viewavatar?avatarType=SD_REQTYPE&avatarId=10504&format=png"}},
         {"an empty list: no rows at all", false, 7,
          Route::json("GET", "/rest/servicedesk/1/servicedesk/request/edit/7/request-types", 200, R"({})"),
          "/rest/servicedesk/1/servicedesk/request/edit/7/request-types", {}, {}, {}},
