@@ -426,8 +426,9 @@ TEST_P(DemoSiteStateTest, wikiMarkupIsRenderedToHtmlForVersionTwo)
     }
     const StateAnswer mention = send("PUT", v2() + u"/issue/"_s + first() + u"/comment/"_s + id + u"?expand=renderedBody"_s,
                                      QJsonObject{{u"body"_s, QString(u"[~"_s + demoCredentials().dataCenterUser + u"] look"_s)}});
-    if (!cloud())
+    if (!cloud()) {
         EXPECT_TRUE(mention.json()[u"renderedBody"_s].toString().contains(u">Dana Mercer</a> look"_s)) << mention.body.toStdString();
+    }
 
     // A description written through version 2 is rendered for the issue's page too.
     ASSERT_EQ(send("PUT", v2() + u"/issue/"_s + first(),
@@ -499,9 +500,11 @@ TEST_P(DemoSiteStateTest, boardsBacklogsAndSprintsShowWhatWasChanged)
         EXPECT_EQ(read[other()][u"summary"_s].toString(), u"Renamed"_s) << url.toStdString();
     }
     const QJsonArray sprint = send("GET", site.url() + u"/rest/agile/1.0/sprint/1/issue"_s).json()[u"issues"_s].toArray();
-    for (const auto &issue : sprint)
-        if (issue[u"key"_s].toString() == other())
+    for (const auto &issue : sprint) {
+        if (issue[u"key"_s].toString() == other()) {
             EXPECT_EQ(issue[u"fields"_s][u"summary"_s].toString(), u"Renamed"_s);
+        }
+    }
 
     // A deleted issue leaves the board, the backlog, its sprint's list and the sprint's issues.
     const QString gone = board[other()][u"id"_s].toVariant().toString();

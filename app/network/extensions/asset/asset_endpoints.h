@@ -49,20 +49,20 @@ enum class AssetEndpoints {
 QString toString(AssetEndpoints value);
 
 struct AssetEndpointArgs {
-    std::optional<QString> workspaceId;
-    std::optional<QString> schemaId;
-    std::optional<QString> objectId;
-    std::optional<QString> objectTypeId;
-    std::optional<QString> attributeId;
-    std::optional<QString> query;  // a search term or an option query
-    std::optional<qint64> startAt; // the first activity of a page
-    std::optional<QString> file;   // the local path of a file to upload; only its name is used
-    std::optional<QString> attachmentId; // the attachment deleteAssetAttachment removes
+    std::optional<QString> workspaceId = {};
+    std::optional<QString> schemaId = {};
+    std::optional<QString> objectId = {};
+    std::optional<QString> objectTypeId = {};
+    std::optional<QString> attributeId = {};
+    std::optional<QString> query = {};  // a search term or an option query
+    std::optional<qint64> startAt = {}; // the first activity of a page
+    std::optional<QString> file = {};   // the local path of a file to upload; only its name is used
+    std::optional<QString> attachmentId = {}; // the attachment deleteAssetAttachment removes
     // The media store that the object's credentials name (upload); absent:
     // Atlassian's media host.
-    std::optional<QString> mediaBaseUrl;
-    std::optional<QString> authenticationType;
-    std::optional<EnvironmentType> environmentType;
+    std::optional<QString> mediaBaseUrl = {};
+    std::optional<QString> authenticationType = {};
+    std::optional<EnvironmentType> environmentType = {};
 };
 
 // The Assets base the workspace id follows: the site's

@@ -17,11 +17,11 @@ enum class ElementConnectEndpoints { getInsight, getInsightFieldsData, getOption
 QString toString(ElementConnectEndpoints value);
 
 struct ElementConnectArgs {
-    std::optional<EnvironmentType> environmentType;
-    std::optional<QString> id;
-    std::optional<QString> insightKey;
-    std::optional<QString> nFieldKey; // "&fieldId=<id>" pairs, appended as they are
-    std::optional<QString> workspaceId;
+    std::optional<EnvironmentType> environmentType = {};
+    std::optional<QString> id = {};
+    std::optional<QString> insightKey = {};
+    std::optional<QString> nFieldKey = {}; // "&fieldId=<id>" pairs, appended as they are
+    std::optional<QString> workspaceId = {};
 };
 
 // The base URL followed by the value's path; ids and keys are
