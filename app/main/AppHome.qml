@@ -10,15 +10,8 @@ Item {
 
     // The input the screen shown holds (asked before signing out, switching
     // the account or closing the window drops it).
-    function holdsChanges() {
-        const shown = screen.item
-        return shown !== null && typeof shown.holdsChanges === "function" && shown.holdsChanges() === true
-    }
-    function discardChanges() {
-        const shown = screen.item
-        if (shown !== null && typeof shown.discardChanges === "function")
-            shown.discardChanges()
-    }
+    function holdsChanges() { return AppNavigator.holdsChangesOf(screen.item) }
+    function discardChanges() { AppNavigator.discardChangesOf(screen.item) }
 
     function build() {
         if (!appBloc)

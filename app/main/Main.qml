@@ -47,15 +47,8 @@ Item {
         Item {
             objectName: "homeRoute"
             // The input the screen shown holds (see AppHome).
-            function holdsChanges() {
-                const shown = homeScreen.item
-                return shown !== null && typeof shown.holdsChanges === "function" && shown.holdsChanges() === true
-            }
-            function discardChanges() {
-                const shown = homeScreen.item
-                if (shown !== null && typeof shown.discardChanges === "function")
-                    shown.discardChanges()
-            }
+            function holdsChanges() { return AppNavigator.holdsChangesOf(homeScreen.item) }
+            function discardChanges() { AppNavigator.discardChangesOf(homeScreen.item) }
             Loader {
                 id: homeScreen
                 anchors.fill: parent

@@ -234,17 +234,7 @@ NavigatorRoute *AppNavigator::placePage(const QUrl &page, const QVariantMap &pro
     auto *route = new NavigatorRoute(NavigatorRoute::Kind::Page, page, this);
     route->m_item = item;
     route->m_component = component;
-    // A page that leaves the stack some other way still completes its route.
-    connect(item, &QObject::destroyed, route, [this, route] {
-        if (m_routes.removeAll(route) > 0) {
-            restack();
-            Q_EMIT routesChanged();
-        }
-        route->complete(QVariant());
-    });
-    m_routes.append(route);
-    restack();
-    Q_EMIT routesChanged();
+    addRoute(route);
     return route;
 }
 
@@ -284,7 +274,13 @@ NavigatorRoute *AppNavigator::showOverlayRoute(const QUrl &overlay, const QVaria
     item->setParent(m_overlayLayer);
     route->m_item = item;
     route->m_component = component;
-    connect(item, &QObject::destroyed, route, [this, route] {
+    addRoute(route);
+    return route;
+}
+
+void AppNavigator::addRoute(NavigatorRoute *route)
+{
+    connect(route->m_item.data(), &QObject::destroyed, route, [this, route] {
         if (m_routes.removeAll(route) > 0) {
             restack();
             Q_EMIT routesChanged();
@@ -294,7 +290,6 @@ NavigatorRoute *AppNavigator::showOverlayRoute(const QUrl &overlay, const QVaria
     m_routes.append(route);
     restack();
     Q_EMIT routesChanged();
-    return route;
 }
 
 QCoro::Task<QVariant> AppNavigator::push(QUrl page, QVariantMap properties)
@@ -416,6 +411,12 @@ QQuickItem *AppNavigator::pageOf(const NavigatorRoute *route)
     return route->m_item;
 }
 
+void AppNavigator::discardPageChanges(QQuickItem *page)
+{
+    if (page && page->metaObject()->indexOfMethod("discardChanges()") >= 0)
+        QMetaObject::invokeMethod(page, "discardChanges", Qt::DirectConnection);
+}
+
 bool AppNavigator::pageHoldsChanges(QQuickItem *page)
 {
     if (!page)
@@ -513,8 +514,8 @@ QCoro::Task<bool> AppNavigator::askToDiscard(QPointer<QQuickItem> page)
         holders.append(startPage(now->m_stack, now->routes()));
     }
     for (const QPointer<QQuickItem> &holder : std::as_const(holders))
-        if (holder && pageHoldsChanges(holder) && holder->metaObject()->indexOfMethod("discardChanges()") >= 0)
-            QMetaObject::invokeMethod(holder, "discardChanges", Qt::DirectConnection);
+        if (holder && pageHoldsChanges(holder))
+            discardPageChanges(holder);
     co_return true;
 }
 
@@ -524,8 +525,7 @@ void AppNavigator::leave(NavigatorRoute *route)
     QVariant value;
     if (QQuickItem *page = pageOf(route)) {
         value = page->property("closeValue");
-        if (page->metaObject()->indexOfMethod("discardChanges()") >= 0)
-            QMetaObject::invokeMethod(page, "discardChanges", Qt::DirectConnection);
+        discardPageChanges(page);
     }
     // Dropping the input may have closed the page already.
     if (leaving && m_routes.contains(leaving))

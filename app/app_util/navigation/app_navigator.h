@@ -146,6 +146,12 @@ public:
     // The page a route shows: a dialog frame's content, else its item.
     static QQuickItem *pageOf(const NavigatorRoute *route);
     static bool pageHoldsChanges(QQuickItem *page);
+    // The page drops its input (its `discardChanges()`, when it has one).
+    static void discardPageChanges(QQuickItem *page);
+    // For views that hand the question on to the page they show (a shell, a
+    // pane): the same two, for an item that may be null.
+    Q_INVOKABLE bool holdsChangesOf(QQuickItem *page) const { return pageHoldsChanges(page); }
+    Q_INVOKABLE void discardChangesOf(QQuickItem *page) const { discardPageChanges(page); }
 
     // For views: askToDiscard for one page, as a QML task (`.then(ok => …)`).
     Q_INVOKABLE QCoro::QmlTask confirmDiscard(QQuickItem *page);
@@ -174,6 +180,9 @@ private:
     void removeRoute(NavigatorRoute *route, const QVariant &value);
     bool canLeave(NavigatorRoute *route) const;
     void leave(NavigatorRoute *route);
+    // Puts a made route on top; a route whose item goes some other way is
+    // dropped from the stack and completes with nothing.
+    void addRoute(NavigatorRoute *route);
     void restack();
 
     QPointer<QQuickItem> m_stack;

@@ -20,14 +20,10 @@ Rectangle {
     // the account or closing the window drops it).
     // The home tab and the settings tab (its profile form) each keep their page
     // while another tab is shown.
-    function holdsChanges() {
-        return [homePage.item, settingsTab.item].some(shown => shown !== null && typeof shown.holdsChanges === "function"
-                                                               && shown.holdsChanges() === true)
-    }
+    function holdsChanges() { return [homePage.item, settingsTab.item].some(shown => AppNavigator.holdsChangesOf(shown)) }
     function discardChanges() {
         for (const shown of [homePage.item, settingsTab.item])
-            if (shown !== null && typeof shown.discardChanges === "function")
-                shown.discardChanges()
+            AppNavigator.discardChangesOf(shown)
     }
     readonly property var homeBloc: BlocRegistry.homeScreenBloc
     readonly property var homeState: homeBloc.state

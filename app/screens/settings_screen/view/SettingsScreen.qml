@@ -27,15 +27,8 @@ Rectangle {
     function openInSecondPane(source, properties) {
         AppNavigator.confirmDiscard(secondPage).then(ok => { if (ok) bloc.setSecondPane(source, properties) })
     }
-    function holdsChanges() {
-        const shown = secondPage
-        return shown !== null && typeof shown.holdsChanges === "function" && shown.holdsChanges() === true
-    }
-    function discardChanges() {
-        const shown = secondPage
-        if (shown !== null && typeof shown.discardChanges === "function")
-            shown.discardChanges()
-    }
+    function holdsChanges() { return AppNavigator.holdsChangesOf(secondPage) }
+    function discardChanges() { AppNavigator.discardChangesOf(secondPage) }
     function replaceHome(source, properties) { AppNavigator.pushPageAndRemoveAll(source, properties) }
 
     // Bumped on every state that sets the pane; the end pane reloads its page.
