@@ -222,8 +222,21 @@ void E2eDriver::scrollIntoView(const QString &objectName)
         const QRectF window(QPointF(0, 0), QSizeF(m_view->size()));
         const QRectF seen = flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height())) & window;
         const QRectF at = now->mapRectToScene(QRectF(0, 0, now->width(), now->height()));
-        if (seen.contains(at))
-            return;
+        // In view only counts once the list has stopped and the page above has
+        // settled: a section that fills in late pushes the item on again.
+        if (seen.contains(at) && flickable->property("moving").toBool()) {
+            spinFor(50);
+            continue;
+        }
+        if (seen.contains(at)) {
+            spinFor(150);
+            QQuickItem *after = find(objectName);
+            if (after && flickable
+                && (flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height())) & window)
+                       .contains(after->mapRectToScene(QRectF(0, 0, after->width(), after->height()))))
+                return;
+            continue;
+        }
         // A notch down moves the content up, bringing what lies below into view.
         const int notch = at.center().y() > seen.center().y() ? -120 : 120;
         const QPointF over = seen.center();
