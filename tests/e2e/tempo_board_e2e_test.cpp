@@ -9,10 +9,8 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
-#include "app/bloc/bloc_registry.h"
+#include "tests/e2e/support/home_steps.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
-#include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/fake_jira/fake_jira.h"
 
@@ -42,6 +40,8 @@ protected:
     {
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
+        // The desktop flavour offers no Tempo; the branded flavours do.
+        app.setFlavor(u"vlm"_s);
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
     bool isCloud() const { return GetParam() == DemoShape::Cloud; }
@@ -161,8 +161,7 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     network::TempoHosts::setCloudAppHost(own().url() + u"/tempo-app"_s);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-        tempo::TempoHomePages::build(tempo::TempoHomePages::timesheetsKind()).toMap());
+    chooseQuickAction(d, u"quickActionsPage_tempoTimesheets"_s);
     d.waitFor(u"tempoBoardToggle"_s, 20000);
     d.click(u"tempoBoardToggle"_s);
     d.waitFor(u"tempoBoardView"_s, 20000);

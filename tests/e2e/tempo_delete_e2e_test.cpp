@@ -8,11 +8,9 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
-#include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
-#include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"
 #include "app/update_manager/update_manager.h"
 #include "plugins/url_launcher_service.h"
 #include "tests/fake_jira/fake_jira.h"
@@ -52,6 +50,8 @@ protected:
     {
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
+        // The desktop flavour offers no Tempo; the branded flavours do.
+        app.setFlavor(u"vlm"_s);
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
         webview::WebLinkLauncher::instance()->setLauncher(&launcher);
     }
@@ -66,8 +66,7 @@ protected:
         network::TempoHosts::setCloudApiHost(own().url() + u"/tempo-api"_s);
         network::TempoHosts::setCloudAppHost(own().url() + u"/tempo-app"_s);
         app.driver().waitForScreen(u"homeScreen"_s);
-        BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-            tempo::TempoHomePages::build(tempo::TempoHomePages::timesheetsKind()).toMap());
+        chooseQuickAction(app.driver(), u"quickActionsPage_tempoTimesheets"_s);
         app.driver().waitFor(u"tempoListView"_s, 20000);
     }
     QString worklogPath(const QString &id) const

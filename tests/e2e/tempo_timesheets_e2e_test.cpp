@@ -7,6 +7,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
@@ -35,6 +36,8 @@ protected:
     {
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
+        // The desktop flavour offers no Tempo; the branded flavours do.
+        app.setFlavor(u"vlm"_s);
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
     bool isCloud() const { return GetParam() == DemoShape::Cloud; }
@@ -60,9 +63,12 @@ protected:
         network::TempoHosts::setCloudAppHost(own().url() + u"/tempo-app"_s);
         app.driver().waitForScreen(u"homeScreen"_s);
     }
-    void showHome(const QString &kind)
+    // No tap leads to the Tempo menu: it becomes the home page when a tracker
+    // starts or the tracker page goes back, and both are reached from the menu.
+    void showMenu()
     {
-        BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(tempo::TempoHomePages::build(kind).toMap());
+        BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
+            tempo::TempoHomePages::build(home::HomePageBuilder::tempoMenuKind()).toMap());
     }
 
     PictureOrigin pictures;
@@ -80,7 +86,7 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
 {
     startSignedIn();
     E2eDriver &d = app.driver();
-    showHome(u"tempoMenu"_s);
+    showMenu();
     d.waitFor(u"tempoMenuMyWork"_s);
     d.waitForScreen(u"tempoScreen"_s);
 
@@ -168,7 +174,7 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
 {
     startSignedIn();
     E2eDriver &d = app.driver();
-    showHome(u"tempoMenu"_s);
+    showMenu();
     d.waitFor(u"tempoMenuTracker"_s);
     d.click(u"tempoMenuTracker"_s);
     d.waitFor(u"trackerTempoScreen"_s);
@@ -198,7 +204,7 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
                                                       : u"/rest/tempo-timesheets/4/private/days/search"_s,
                                             500, R"({"errors":["down"]})");
     own().jira().setRoutes(QList{refused} + own().routes());
-    showHome(u"tempoTimesheets"_s);
+    chooseQuickAction(d, u"quickActionsPage_tempoTimesheets"_s);
     d.waitFor(u"tempoUnavailableState"_s, 20000);
     d.waitUntil([] { return false; }, 300);
     d.waitForScreen(u"tempoTimeSheetsScreen"_s);
