@@ -7,9 +7,8 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 
-#include "app/bloc/bloc_registry.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/jira_product_discovery_screen/bloc/issue_details_bloc/issue_details_bloc.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 #include "app/screens/jira_product_discovery_screen/view/jpd_screen_controller.h"
@@ -26,8 +25,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr qint64 kProject = 10100;
 
 class JpdDetailsTest : public ::testing::Test
 {
@@ -46,8 +43,7 @@ protected:
         app.view()->resize(window);
         E2eDriver &d = app.driver();
         d.waitForScreen(u"homeScreen"_s);
-        BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-            jpd_screen::JpdScreenController::homePage(kProject, u"Discovery Roadmap"_s).toMap());
+        openProjectByTaps(d, u"IDEA"_s);
         d.waitFor(u"jiraProductDiscoveryScreen"_s, 20000);
         ASSERT_TRUE(d.waitUntil([&] { return controller() && controller()->loaded(); }, 20000));
     }

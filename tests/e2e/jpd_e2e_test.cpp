@@ -7,10 +7,9 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 
 #include "app/local_data/shared_preference_wrapper.h"
-#include "app/bloc/bloc_registry.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 #include "app/screens/jira_product_discovery_screen/view/jpd_screen_controller.h"
 #include "app/update_manager/update_manager.h"
@@ -38,8 +37,8 @@ protected:
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
 
-    // Signs in and opens the demo project on the home tab, as a tap on its
-    // row of the project list does.
+    // Signs in and opens the demo project from its row of the project list,
+    // which shows it on the home tab.
     void openBoard(QSize window)
     {
         profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
@@ -47,8 +46,7 @@ protected:
         app.view()->resize(window);
         E2eDriver &d = app.driver();
         d.waitForScreen(u"homeScreen"_s);
-        BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-            jpd_screen::JpdScreenController::homePage(kJpdProject, u"Discovery Roadmap"_s).toMap());
+        openProjectByTaps(d, u"IDEA"_s);
         d.waitFor(u"jiraProductDiscoveryScreen"_s, 20000);
         ASSERT_TRUE(d.waitUntil([&] { return controller() && controller()->loaded(); }, 20000));
     }

@@ -6,9 +6,8 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 
-#include "app/bloc/bloc_registry.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 #include "app/screens/jira_product_discovery_screen/view/jpd_screen_controller.h"
 #include "app/update_manager/update_manager.h"
@@ -31,8 +30,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr qint64 kJpdEditProject = 10100;
-
 class JpdEditE2eTest : public ::testing::Test
 {
 protected:
@@ -50,8 +47,7 @@ protected:
         app.view()->resize(window);
         E2eDriver &d = app.driver();
         d.waitForScreen(u"homeScreen"_s);
-        BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-            jpd_screen::JpdScreenController::homePage(kJpdEditProject, u"Discovery Roadmap"_s).toMap());
+        openProjectByTaps(d, u"IDEA"_s);
         d.waitFor(u"jiraProductDiscoveryScreen"_s, 20000);
         ASSERT_TRUE(d.waitUntil([&] { return controller() && controller()->loaded() && controller()->projectLoaded(); }, 20000));
     }
