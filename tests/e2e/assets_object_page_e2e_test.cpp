@@ -2,18 +2,15 @@
 // user walks the Assets browser: schemas, a schema's types, a type's objects,
 // an object. Its Details tab shows the attributes with the linked objects and
 // issues; its Activity tab the comments, a comment added from the panel, the
-// filter sheet; the edit form saves and the details load again.
-//
-// The quick-actions sheet has no Assets row on the demo site yet, so the walk
-// starts from the schemas list as the home page (the page that row opens).
+// filter sheet; the edit form saves and the details load again. The walk
+// starts at the quick-actions sheet's Assets row, which the branded flavours
+// offer (the desktop one offers no Assets).
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 
-#include "app/bloc/bloc_registry.h"
-#include "app/screens/asset_management/object_schemas_list_screen/view/assets_home_pages.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
@@ -39,6 +36,7 @@ protected:
     {
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
+        app.setFlavor(u"vlm"_s);
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
     QList<fake::RecordedRequest> requestsTo(const QString &method, const QString &path) const
@@ -68,8 +66,7 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     d.waitForScreen(u"homeScreen"_s);
 
     // The schemas list, then schema 6, its type 23, its object ITA-101.
-    BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-        object_schemas::AssetsHomePages::schemasPage().toMap());
+    chooseQuickAction(d, u"quickActionsPage_assets"_s);
     d.waitFor(u"objectSchemaListScreen"_s, 20000);
     d.waitFor(u"objectSchemaRow_0"_s, 20000);
     d.click(u"objectSchemaRow_0"_s);
@@ -173,8 +170,7 @@ TEST_F(AssetsObjectPageTest, aRefusedCommentSaysWhyAndKeepsTheText)
     app.view()->resize(QSize(1280, 800));
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-        object_schemas::AssetsHomePages::schemasPage().toMap());
+    chooseQuickAction(d, u"quickActionsPage_assets"_s);
     d.waitFor(u"objectSchemaRow_0"_s, 20000);
     d.click(u"objectSchemaRow_0"_s);
     d.waitFor(u"objecttypeRowTap_23"_s, 20000);

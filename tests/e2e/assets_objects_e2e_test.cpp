@@ -1,15 +1,15 @@
-// The Assets objects list on the Cloud demo site: stored as the home page and
-// restored by the home shell, paged while scrolled, narrowed by a filter chip
+// The Assets objects list on the Cloud demo site: opened from the Assets
+// browser (the quick-actions sheet's Assets row, which the branded flavours
+// offer), stored as the home page and restored by the home shell once the
+// home settings are left, paged while scrolled, narrowed by a filter chip
 // through the value sheet, and searched with the workspace's hits below.
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 
-#include "app/bloc/bloc_registry.h"
 #include "app/screens/asset_management/objects_list_screen/bloc/objects_list_bloc.h"
-#include "app/screens/asset_management/objects_list_screen/view/objects_list_pages.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
@@ -27,8 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kNavlist = u"/gateway/api/jsm/assets/workspace/demo-ws-1/v1/object/navlist"_s;
-const QString kSchema = uR"({"workspaceId":"demo-ws-1","id":"6","name":"IT Assets","objectSchemaKey":"ITA"})"_s;
-const QString kType = uR"({"workspaceId":"demo-ws-1","id":"23","name":"Laptops","objectSchemaId":"6"})"_s;
 
 class AssetsObjectsTest : public ::testing::Test
 {
@@ -37,6 +35,7 @@ protected:
     {
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
+        app.setFlavor(u"vlm"_s);
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
 
@@ -70,9 +69,17 @@ TEST_F(AssetsObjectsTest, theStoredListRestoresPagesFiltersAndSearches)
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    // The list of a type, stored as the home page, is what the home shell shows.
-    objects_list::ObjectsListPages::instance()->saveAsHomePage(kSchema, u"demo-ws-1"_s, kType, QString(), true);
-    BlocRegistry::instance()->homeScreenBloc()->getHomePageSelection();
+    // A type's objects, opened from the schemas and the type tree, store
+    // themselves as the home page: leaving the home settings builds the home
+    // page from what is stored, and that is the list again.
+    chooseQuickAction(d, u"quickActionsPage_assets"_s);
+    d.waitFor(u"objectSchemaRow_0"_s, 20000);
+    d.click(u"objectSchemaRow_0"_s);
+    d.waitFor(u"objecttypeRowTap_23"_s, 20000);
+    d.click(u"objecttypeRowTap_23"_s);
+    d.waitFor(u"objectsListScreen"_s, 20000);
+    d.waitFor(u"objectWidget_ITA-101"_s, 20000);
+    reopenStoredHomePageByTaps(d);
     d.waitFor(u"objectsListScreen"_s, 20000);
     d.waitFor(u"objectWidget_ITA-101"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return bloc() && bloc()->rows()->rowCount() == 25; }, 10000));
