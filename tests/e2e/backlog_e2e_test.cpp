@@ -11,6 +11,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -78,12 +79,8 @@ TEST_P(BacklogTest, fromTheBoardListThroughTheBoardToTheBacklogAndItsSprintForm)
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    // The board list, as the home quick-actions sheet's "Boards" opens it.
-    app.invokeBloc("homeScreenBloc", "setHomeScreen",
-                   {QVariant(QVariantMap{{u"kind"_s, u"boards"_s},
-                                         {u"source"_s, QUrl(u"qrc:/Orvane/screens/board_list_screen/view/BoardsScreen.qml"_s)},
-                                         {u"properties"_s, QVariantMap()},
-                                         {u"key"_s, u"boards"_s}})});
+    // The board list from the home quick-actions sheet's "Boards".
+    chooseQuickAction(d, u"quickActionsPage_boards"_s);
     d.waitFor(u"boardsScreen"_s);
     d.waitFor(u"recentBoardRow_1"_s, 20000);
     d.waitFor(u"boardRow_1"_s);

@@ -1,15 +1,15 @@
-// The demo site's scrum board opened as the home page: its columns with the
+// The demo site's scrum board opened from the board list as the home page: its columns with the
 // demo issues, the quick-filter chips and the cards' icons, a card dragged
 // over another column's status zones, the drop that moves the issue, and the
 // board loaded again by a pull from a column's top and by the refresh button.
 
 #include "app/analytics/analytics_manager.h"
 #include "app/analytics/analytics_types.h"
-#include "app/screens/board_screen/bloc/board_home_pages.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -95,7 +95,7 @@ TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
     d.waitForScreen(u"homeScreen"_s);
 
     const QString title = GetParam() == DemoShape::Cloud ? u"EX board"_s : u"DEMO board"_s;
-    app.invokeBloc("homeScreenBloc", "setHomeScreen", {QVariant(board::BoardHomePages::boardPage(1, title, true).toMap())});
+    openBoardByTaps(d, 1);
     d.waitFor(u"boardViewScreen"_s);
     d.waitFor(u"boardItem_"_s + key(u"main"_s, 3), 20000);
     d.waitFor(u"filterChip_11"_s);
@@ -193,8 +193,7 @@ TEST_P(BoardTest, aBoardThatFailedToLoadOffersNoHeaderActionUntilItLoads)
     app.view()->resize(1280, 720);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    const QString title = GetParam() == DemoShape::Cloud ? u"EX board"_s : u"DEMO board"_s;
-    app.invokeBloc("homeScreenBloc", "setHomeScreen", {QVariant(board::BoardHomePages::boardPage(1, title, true).toMap())});
+    openBoardByTaps(d, 1);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"boardError"_s) && d.find(u"boardError"_s)->isVisible(); }, 20000));
     // The menu (QR code, filter) and the search act on the board shown: neither while there is none.
     EXPECT_FALSE(d.find(u"boardMenu"_s)->isEnabled());

@@ -6,6 +6,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
@@ -139,11 +140,7 @@ TEST_P(HomeListTest, aProjectThatCannotBeReadIsNamedUnderTheProjectList)
     app.start();
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    app.invokeBloc("homeScreenBloc", "setHomeScreen",
-                   {QVariant(QVariantMap{{u"kind"_s, u"projects"_s},
-                                         {u"source"_s, QUrl(u"qrc:/Orvane/screens/project_screen/view/ProjectScreen.qml"_s)},
-                                         {u"properties"_s, QVariantMap()},
-                                         {u"key"_s, u"projects"_s}})});
+    chooseQuickAction(d, u"quickActionsPage_projects"_s);
     d.waitFor(u"projectScreen"_s);
     d.waitFor(u"projectRow_WEB"_s, 20000);
     EXPECT_NE(d.find(u"projectRow_DEMO"_s), nullptr);
