@@ -1,11 +1,13 @@
-// The Tempo "Log Time" form on the demo sites: a paused tracker shows the
-// form as the home page; it loads the configuration, the picker groups and
+// The Tempo "Log Time" form on the demo sites: a tracker started on the
+// tracker page and paused on the bottom bar's strip shows the form as the
+// home page; it loads the configuration, the picker groups and
 // the work attributes from the site, the picker sheet shows the groups and
 // the search, and a save posts the worklog.
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
 #include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
@@ -15,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickView>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The name of a visible item under `item` that starts with `prefix` and is not `other`, or "".
+QString otherRow(QQuickItem *item, const QString &prefix, const QString &other)
+{
+    if (!item->isVisible())
+        return {};
+    if (item->objectName().startsWith(prefix) && item->objectName() != other)
+        return item->objectName();
+    for (QQuickItem *child : item->childItems())
+        if (const QString found = otherRow(child, prefix, other); !found.isEmpty())
+            return found;
+    return {};
+}
+
 class TempoLogTimeE2eTest : public ::testing::TestWithParam<DemoShape>
 {
 protected:
@@ -31,6 +47,8 @@ protected:
     {
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
+        // The desktop flavour offers no Tempo; the branded flavours do.
+        app.setFlavor(u"vlm"_s);
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
     bool isCloud() const { return GetParam() == DemoShape::Cloud; }
@@ -65,9 +83,25 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
 
     const QString first = isCloud() ? u"EX-1"_s : u"DEMO-1"_s;
     const QString second = isCloud() ? u"EX-2"_s : u"DEMO-2"_s;
+    // The tracker page from the Tempo menu: an issue found by its search,
+    // Track Time, then the strip's pause.
     auto *home = BlocRegistry::instance()->homeScreenBloc();
-    home->startIssueTracking(first, QString());
-    home->pauseIssueTracking(first, QString());
+    showTempoMenu();
+    d.waitFor(u"tempoMenuTracker"_s, 20000);
+    d.click(u"tempoMenuTracker"_s);
+    d.waitFor(u"trackerTempoScreen"_s, 20000);
+    d.typeText(u"trackerIssueSearch"_s, u"demo"_s);
+    // Any issue but the one the form picks later.
+    QString tracked;
+    ASSERT_TRUE(d.waitUntil([&] {
+        tracked = otherRow(app.view()->contentItem(), u"trackerIssueRow_"_s, u"trackerIssueRow_"_s + second);
+        return !tracked.isEmpty();
+    }, 20000)) << "the tracker's search found no issue";
+    d.click(tracked);
+    d.click(u"trackerTrackTime"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return home->trackerCount() == 1; }, 10000));
+    d.waitFor(u"trackerPauseButton"_s, 10000);
+    d.click(u"trackerPauseButton"_s);
     d.waitFor(u"logTempoTimeScreen"_s, 20000);
     if (!d.waitUntil([&] { return d.find(u"logTempoTimeForm"_s) != nullptr; }, 30000)) {
         for (const auto &r : own().jira().requests())

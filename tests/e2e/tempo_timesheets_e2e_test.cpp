@@ -12,7 +12,6 @@
 #include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
-#include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
@@ -63,13 +62,6 @@ protected:
         network::TempoHosts::setCloudAppHost(own().url() + u"/tempo-app"_s);
         app.driver().waitForScreen(u"homeScreen"_s);
     }
-    // No tap leads to the Tempo menu: it becomes the home page when a tracker
-    // starts or the tracker page goes back, and both are reached from the menu.
-    void showMenu()
-    {
-        BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-            tempo::TempoHomePages::build(home::HomePageBuilder::tempoMenuKind()).toMap());
-    }
 
     PictureOrigin pictures;
     DemoSite dataCenter{DemoShape::DataCenter, pictures};
@@ -86,7 +78,7 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
 {
     startSignedIn();
     E2eDriver &d = app.driver();
-    showMenu();
+    showTempoMenu();
     d.waitFor(u"tempoMenuMyWork"_s);
     d.waitForScreen(u"tempoScreen"_s);
 
@@ -174,7 +166,7 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
 {
     startSignedIn();
     E2eDriver &d = app.driver();
-    showMenu();
+    showTempoMenu();
     d.waitFor(u"tempoMenuTracker"_s);
     d.click(u"tempoMenuTracker"_s);
     d.waitFor(u"trackerTempoScreen"_s);
