@@ -109,6 +109,15 @@ TEST_P(DemoSiteTest, whatOneAnswerNamesAnotherServes)
     ASSERT_TRUE(match.hasMatch()) << rendered.toStdString();
     const QUrl picture(match.captured(1));
     EXPECT_NE(picture.port(), QUrl(site.url()).port());
+    if (GetParam() == DemoShape::Cloud) {
+        // The document the page is rendered from holds the same picture.
+        QStringList media;
+        for (const auto &block : first[u"fields"_s][u"description"_s][u"content"_s].toArray())
+            for (const auto &node : block[u"content"_s].toArray())
+                if (node[u"type"_s].toString() == u"media"_s)
+                    media << node[u"attrs"_s][u"url"_s].toString();
+        EXPECT_EQ(media, QStringList{picture.toString()});
+    }
     const Answer image = get(picture.toString());
     EXPECT_EQ(image.status, 200);
     EXPECT_EQ(image.contentType, u"image/png"_s);

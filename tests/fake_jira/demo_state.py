@@ -102,9 +102,31 @@ def now_text():
 
 # Text in wiki markup / plain text <-> an Atlassian document.
 
+WIKI_IMAGE = re.compile(r"!([^\s!|]+)(?:\|([^!\n]*))?!")
+
+
+def image_attrs(spec):
+    """The name=value options of a wiki image (`!url|alt=Team, width=300!`)."""
+    out = {}
+    for part in (spec or "").split(","):
+        name, sep, value = part.partition("=")
+        if sep and name.strip():
+            out[name.strip()] = value.strip()
+    return out
+
+
 def to_doc(text):
     content = []
     for block in str(text).split("\n\n"):
+        image = WIKI_IMAGE.fullmatch(block.strip())
+        if image and SAFE_URL.match(image.group(1)):
+            # A picture on its own: a block of its own in a document.
+            attrs = {"type": "external", "url": image.group(1)}
+            if image_attrs(image.group(2)).get("alt"):
+                attrs["alt"] = image_attrs(image.group(2))["alt"]
+            content.append({"type": "mediaSingle", "attrs": {"layout": "center"},
+                            "content": [{"type": "media", "attrs": attrs}]})
+            continue
         nodes = []
         for i, line in enumerate(block.split("\n")):
             if i:
@@ -125,6 +147,11 @@ def to_text(node):
         return node.get("text", "")
     if kind == "hardBreak":
         return "\n"
+    if kind == "media":
+        attrs = node.get("attrs", {})
+        target = attrs.get("url") if attrs.get("type") == "external" else attrs.get("alt") or attrs.get("id")
+        return "!%s%s!" % (target, "|alt=" + attrs["alt"] if attrs.get("alt") and target != attrs["alt"] else "") \
+            if target else ""
     if kind in ("mention", "emoji", "status", "date", "inlineCard"):
         attrs = node.get("attrs", {})
         return attrs.get("text") or attrs.get("shortName") or attrs.get("url") or ""
@@ -173,6 +200,14 @@ def wiki_inline(text, user_name=None):
         return keep('<a href="%s" class="external-link" rel="nofollow">%s</a>' % (
             html.escape(target), wiki_inline(label, user_name) if label else html.escape(target)))
 
+    def image(m):
+        if not SAFE_URL.match(m.group(1)):
+            return m.group(0)
+        alt = image_attrs(m.group(2)).get("alt")
+        return keep('<span class="image-wrap" style=""><img src="%s"%s style="border: 0px solid black" /></span>' % (
+            html.escape(m.group(1)), ' alt="%s"' % html.escape(alt) if alt else ""))
+
+    text = WIKI_IMAGE.sub(image, text)
     text = WIKI_LINK.sub(link, text)
     text = html.escape(text, quote=False)
 
@@ -551,6 +586,11 @@ class DemoState:
     def patched(self, key, body, version, site):
         body = copy.deepcopy(body)
         fields = body.setdefault("fields", {})
+        if isinstance(body.get("renderedFields"), dict):
+            # A seed holding a text as a document renders that document: the two cannot differ.
+            for name in DOC_FIELDS:
+                if is_doc(fields.get(name)):
+                    body["renderedFields"][name] = rendered(to_text(fields[name]), self.shown_name)
         for name, value in self.fields.get(key, {}).items():
             seed_value = fields.get(name)
             fields[name] = in_version(value, version, name, seed_value)
