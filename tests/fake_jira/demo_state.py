@@ -615,6 +615,11 @@ class DemoState:
             spent = sum(int(w.get("timeSpentSeconds", 0)) for w in self.worklogs[key])
             fields["timetracking"]["timeSpentSeconds"] = spent
             fields["timetracking"]["timeSpent"] = duration_text(spent)
+        # Who watches and who voted is what the watcher and voter lists say, read or written.
+        if "watches" in fields and self.exists(key):
+            self.watcher_list(key)
+        if "votes" in fields and self.exists(key):
+            self.voter_list(key)
         if key in self.watchers:
             watches = fields.get("watches") if isinstance(fields.get("watches"), dict) else {}
             fields["watches"] = dict(watches, watchCount=len(self.watchers[key]),
