@@ -5,8 +5,9 @@ answer: its body is where the state of the resource it names begins. The state
 answers the calls on issues (read, create, edit, delete, transition, assign),
 their comments, worklogs, watchers and votes, issue links and the searches, in
 REST version 2 (texts in wiki markup) and version 3 (texts as documents) from
-one data set, for as long as the process runs. A route without "seed" (one a
-test puts in front) answers before the state, as before.
+one data set, for as long as the process runs; a search answers each issue with
+the fields it asks for, as the issue is. A route without "seed" (one a test
+puts in front) answers before the state, as before.
 
 The state is kept as changes over the seeds: an issue read back is its seed
 body (the route that matched the read, so a read with a query of its own keeps
