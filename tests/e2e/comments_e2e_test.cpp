@@ -8,7 +8,6 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
-#include "tests/e2e/support/list_counts.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -152,8 +151,7 @@ TEST(CommentsE2eTest, aThreadUnderAnotherIssuesCommentsPageShowsItsOwnCommentsWh
 {
     PictureOrigin pictures;
     DemoSite site{DemoShape::DataCenter, pictures};
-    // DEMO-2's card shows its comment count, the way to its comments page.
-    site.jira().setRoutes(withListCounts(site.routes(), u"/rest/api/2/search"_s, {{u"DEMO-2"_s, {0, 2}}}));
+    // DEMO-2's card shows its comment count (the site holds two), the way to its comments page.
     AppProfile profile;
     profile.apply();
     updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());

@@ -4,7 +4,8 @@
 // found by a JQL search of the advanced search, takes a comment that reads back
 // after the issue page reloads, and the comment's edit reads back after the
 // next reload; the description edited with the page's pencil is there after a
-// reload; work logged from the card menu is in the history; a link made from
+// reload; work logged from the card menu is in the history, and Log time opens its
+// form; a card counts the comments the site holds; a link made from
 // the card menu is on the reloaded issue page; a vote on another person's
 // issue is there after a reload; the card menu watches and deletes, and the
 // list read again shows each. Each step checks what was sent
@@ -562,6 +563,73 @@ TEST_P(DemoJourneysTest, theCardMenuWatchesAndDeletesAndTheReloadedListShowsIt)
     EXPECT_EQ(d.find(u"issueCard_"_s + key), nullptr) << "the reloaded list has no card for the deleted issue";
     EXPECT_NE(d.find(u"issueCard_"_s + project() + u"-1"_s), nullptr);
     d.saveScreenshot(u"list_after_delete_and_reload"_s);
+}
+
+// The list's cards count the comments the site holds: one added by taps on the issue page is counted once
+// the list is read again. The card menu's Log time opens its form on the issue's time tracking the search
+// gave, not its error.
+TEST_P(DemoJourneysTest, theCardCountsTheSitesCommentsAndLogTimeOpensItsForm)
+{
+    E2eDriver &d = start();
+    const QString key = project() + u"-2"_s;
+    const auto shownCount = [&](const QString &name) {
+        QQuickItem *card = d.find(u"issueCard_"_s + key);
+        QQuickItem *count = card ? firstNamed(card, name + u"Count"_s) : nullptr;
+        return count ? count->property("text").toString() : u"(none)"_s;
+    };
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    const QString seeded = cloud() ? u"0"_s : u"2"_s; // the comments the demo's seed gives the issue
+    ASSERT_TRUE(d.waitUntil([&] { return shownCount(u"issueComment"_s) == seeded; }, 10000)) << shownCount(u"issueComment"_s).toStdString();
+    EXPECT_EQ(shownCount(u"issueAttachment"_s), u"0"_s);
+
+    openCardMenu(d, key);
+    const QString log = menuEntry(d, u"Log time"_s);
+    ASSERT_FALSE(log.isEmpty());
+    d.click(log);
+    d.waitFor(u"logWorkScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"logWorkForm"_s) || d.find(u"logWorkError"_s); }, 20000));
+    d.waitUntil([] { return false; }, 800); // the sheet slides in
+    d.saveScreenshot(u"log_time_form"_s);
+    EXPECT_EQ(d.find(u"logWorkError"_s), nullptr) << "the time tracking was read";
+    ASSERT_NE(d.find(u"logWorkForm"_s), nullptr);
+    d.click(u"backButton"_s);
+    ASSERT_TRUE(d.waitGone(u"logWorkScreen"_s, 10000));
+
+    d.click(u"issueCardTap_"_s + key);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    d.click(u"tab1"_s);
+    QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    d.waitUntil([] { return false; }, 500);
+    typeInto(d, composer, u"Counted"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
+    press(firstNamed(composer, u"toolbarSend"_s));
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment"_s))
+                return true;
+        return false;
+    }, 20000)) << writes();
+    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"commentsPage"_s), u"Counted"_s); }, 20000));
+
+    const QString searchPath = cloud() ? u"/search/jql"_s : u"/search"_s;
+    const auto searches = [&] {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.path.endsWith(searchPath);
+        return n;
+    };
+    if (!d.find(u"issueListRefresh"_s)) {
+        d.click(u"backButton"_s);
+        d.waitFor(u"issueListRefresh"_s, 20000);
+    }
+    const int before = searches();
+    d.click(u"issueListRefresh"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return searches() > before; }, 20000)) << "the list was read again";
+    const QString now = QString::number(seeded.toInt() + 1);
+    EXPECT_TRUE(d.waitUntil([&] { return shownCount(u"issueComment"_s) == now; }, 20000))
+        << "the card counts the comment the site now holds: " << shownCount(u"issueComment"_s).toStdString();
+    d.saveScreenshot(u"card_counts_after_comment"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoJourneysTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

@@ -61,7 +61,7 @@ protected:
 TEST_P(DemoSiteTest, whatOneAnswerNamesAnotherServes)
 {
     const QString searchPath = GetParam() == DemoShape::Cloud ? u"/search/jql"_s : u"/search"_s;
-    const Answer search = get(api() + searchPath);
+    const Answer search = get(api() + searchPath + u"?fields=summary"_s);
     ASSERT_EQ(search.status, 200);
     const QJsonArray issues = search.json().value(u"issues"_s).toArray();
     ASSERT_GE(issues.size(), 3);
@@ -109,6 +109,15 @@ TEST_P(DemoSiteTest, whatOneAnswerNamesAnotherServes)
     ASSERT_TRUE(match.hasMatch()) << rendered.toStdString();
     const QUrl picture(match.captured(1));
     EXPECT_NE(picture.port(), QUrl(site.url()).port());
+    if (GetParam() == DemoShape::Cloud) {
+        // The document the page is rendered from holds the same picture.
+        QStringList media;
+        for (const auto &block : first[u"fields"_s][u"description"_s][u"content"_s].toArray())
+            for (const auto &node : block[u"content"_s].toArray())
+                if (node[u"type"_s].toString() == u"media"_s)
+                    media << node[u"attrs"_s][u"url"_s].toString();
+        EXPECT_EQ(media, QStringList{picture.toString()});
+    }
     const Answer image = get(picture.toString());
     EXPECT_EQ(image.status, 200);
     EXPECT_EQ(image.contentType, u"image/png"_s);
@@ -119,7 +128,10 @@ TEST_P(DemoSiteTest, whatOneAnswerNamesAnotherServes)
     EXPECT_EQ(sprints.json()[u"values"_s][0][u"state"_s].toString(), u"active"_s);
     const QJsonArray inSprint = get(site.url() + u"/rest/agile/1.0/board/1/sprint/1/issue"_s).json()[u"issues"_s].toArray();
     ASSERT_FALSE(inSprint.isEmpty());
-    EXPECT_TRUE(issues.contains(inSprint.first()));
+    QStringList keys;
+    for (const auto &entry : issues)
+        keys << entry[u"key"_s].toString();
+    EXPECT_TRUE(keys.contains(inSprint.first()[u"key"_s].toString()));
 }
 
 TEST_P(DemoSiteTest, theSignedInUserIsFoundAsTheSignInAsksAndHasAnAvatar)

@@ -115,12 +115,16 @@ protected:
         return a;
     }
 
-    StateAnswer search(const QString &jql)
+    // A search for the issues' keys and summaries (Cloud's JQL search gives only ids unless asked).
+    StateAnswer search(const QString &jql, const QStringList &fields = {u"summary"_s})
     {
-        if (cloud())
-            return send("POST", api() + u"/search/jql"_s, QJsonObject{{u"jql"_s, jql}});
+        if (cloud()) {
+            return send("POST", api() + u"/search/jql"_s,
+                        QJsonObject{{u"jql"_s, jql}, {u"fields"_s, QJsonArray::fromStringList(fields)}});
+        }
         QUrlQuery q;
         q.addQueryItem(u"jql"_s, QString::fromUtf8(QUrl::toPercentEncoding(jql)));
+        q.addQueryItem(u"fields"_s, fields.join(u','));
         return send("GET", api() + u"/search?"_s + q.toString(QUrl::FullyEncoded));
     }
 
@@ -141,9 +145,11 @@ protected:
     {
         int highest = 0;
         for (const QString &url : QStringList{boardUrl(), backlogUrl(), api() + u"/search/jql"_s, api() + u"/search"_s}) {
-            const QByteArray text = send(url.endsWith(u"/jql"_s) ? "POST" : "GET", url,
-                                         url.endsWith(u"/jql"_s) ? QJsonValue(QJsonObject{{u"jql"_s, QString()}}) : QJsonValue())
-                                        .body;
+            const QByteArray text =
+                send(url.endsWith(u"/jql"_s) ? "POST" : "GET", url,
+                     url.endsWith(u"/jql"_s) ? QJsonValue(QJsonObject{{u"jql"_s, QString()}, {u"fields"_s, QJsonArray{u"*all"_s}}})
+                                             : QJsonValue())
+                    .body;
             const QRegularExpression named(u"\\b"_s + project() + u"-(\\d+)"_s);
             for (auto m = named.globalMatch(QString::fromUtf8(text)); m.hasNext();)
                 highest = qMax(highest, m.next().captured(1).toInt());
@@ -355,6 +361,112 @@ TEST_P(DemoSiteStateTest, searchesFilterSortAndRefuseAsASiteDoes)
               QStringList{request})
         << "a queue's query finds the service-desk request";
     EXPECT_EQ(keysOf(search(u"key = "_s + request)), QStringList{request});
+}
+
+// A search answers the fields it asks for, GET (fields=) and POST (a fields list) alike, from the issues as
+// they are: the attachments and comments the issue lists, the time tracking; a field with no value comes as
+// a site sends it, an unknown one is left out; *all, *navigable and a minus as a site reads them.
+TEST_P(DemoSiteStateTest, aSearchAnswersTheFieldsItAsksFor)
+{
+    const QString added = send("POST", api() + u"/issue/"_s + first() + u"/comment"_s,
+                               QJsonObject{{u"body"_s, cloud() ? QJsonValue(doc(u"Counted"_s)) : QJsonValue(u"Counted"_s)}})
+                              .json()[u"id"_s].toString();
+    ASSERT_FALSE(added.isEmpty());
+    const QJsonObject whole = send("GET", api() + u"/issue/"_s + first()).json()[u"fields"_s].toObject();
+    const int comments = send("GET", api() + u"/issue/"_s + first() + u"/comment"_s).json()[u"total"_s].toInt();
+    ASSERT_EQ(comments, 3);
+    const QString path = api() + (cloud() ? u"/search/jql"_s : u"/search"_s);
+    const QString jql = u"key in ("_s + first() + u", "_s + other() + u")"_s;
+    struct Case {
+        QStringList fields; // none: the search's default
+        QStringList present, absent;
+    };
+    const QStringList counts{u"attachment"_s, u"comment"_s, u"timetracking"_s};
+    const QList<Case> cases = {
+        {counts + QStringList{u"nosuchfield"_s}, counts, {u"summary"_s, u"nosuchfield"_s}},
+        {{u"summary"_s, u"duedate"_s, u"fixVersions"_s}, {u"summary"_s, u"duedate"_s, u"fixVersions"_s}, {u"comment"_s}},
+        {{u"*all"_s, u"-comment"_s}, {u"summary"_s, u"description"_s, u"attachment"_s, u"worklog"_s}, {u"comment"_s}},
+        {{u"*navigable"_s}, {u"summary"_s, u"status"_s, u"attachment"_s}, {u"comment"_s, u"worklog"_s}},
+        {{}, cloud() ? QStringList{} : QStringList{u"summary"_s, u"attachment"_s}, cloud() ? counts : QStringList{u"comment"_s}},
+    };
+    for (const Case &c : cases) {
+        for (const QByteArray method : {"GET", "POST"}) {
+            SCOPED_TRACE(method.toStdString() + " fields=" + c.fields.join(u',').toStdString());
+            QJsonObject body{{u"jql"_s, jql}};
+            QUrlQuery q;
+            q.addQueryItem(u"jql"_s, QString::fromUtf8(QUrl::toPercentEncoding(jql)));
+            if (!c.fields.isEmpty()) {
+                body.insert(u"fields"_s, QJsonArray::fromStringList(c.fields));
+                q.addQueryItem(u"fields"_s, c.fields.join(u','));
+            }
+            const StateAnswer a = method == "GET" ? send("GET", path + u'?' + q.toString(QUrl::FullyEncoded))
+                                                  : send("POST", path, body);
+            ASSERT_EQ(a.status, 200) << a.body.toStdString();
+            const QJsonArray issues = a.json()[u"issues"_s].toArray();
+            ASSERT_EQ(issues.size(), 2) << a.body.toStdString();
+            for (const auto &entry : issues) {
+                const QJsonObject fields = entry[u"fields"_s].toObject();
+                for (const QString &f : c.present)
+                    EXPECT_TRUE(fields.contains(f)) << f.toStdString();
+                for (const QString &f : c.absent)
+                    EXPECT_FALSE(fields.contains(f)) << f.toStdString();
+                if (cloud() && c.fields.isEmpty()) {
+                    EXPECT_EQ(entry.toObject().keys(), QStringList{u"id"_s}) << "Cloud's JQL search gives ids by default";
+                }
+            }
+            QJsonObject mine;
+            for (const auto &entry : issues)
+                if (entry[u"key"_s].toString() == first())
+                    mine = entry[u"fields"_s].toObject();
+            if (c.fields.startsWith(u"attachment"_s)) {
+                EXPECT_EQ(mine[u"attachment"_s].toArray().size(), whole[u"attachment"_s].toArray().size());
+                EXPECT_GE(mine[u"attachment"_s].toArray().size(), 1);
+                EXPECT_EQ(mine[u"comment"_s][u"total"_s].toInt(), comments);
+                EXPECT_EQ(docText(mine[u"comment"_s][u"comments"_s].toArray().last()[u"body"_s]), u"Counted"_s);
+                EXPECT_TRUE(mine[u"timetracking"_s].isObject());
+            }
+            if (c.fields.contains(u"duedate"_s)) {
+                EXPECT_TRUE(mine[u"duedate"_s].isNull()) << "no value: null";
+                EXPECT_TRUE(mine[u"fixVersions"_s].isArray());
+            }
+        }
+    }
+}
+
+// A query naming a project the site does not hold, or an issue no project of it has, is refused with a
+// site's words, every fault named; the site's own projects are searched.
+TEST_P(DemoSiteStateTest, unknownProjectsAndKeysAreRefusedInTheSitesWords)
+{
+    const QString elsewhere = cloud() ? u"DEMO"_s : u"EX"_s; // the other demo's project
+    const QString own = first().section(u'-', 0, 0);
+    const auto noProject = [](const QString &p) { return u"The value '%1' does not exist for the field 'project'."_s.arg(p); };
+    struct Case {
+        QString jql;
+        QStringList messages; // none: answered
+    };
+    const QList<Case> cases = {
+        {u"project = "_s + elsewhere, {noProject(elsewhere)}},
+        {u"project in ("_s + own + u", NOPE) ORDER BY key"_s, {noProject(u"NOPE"_s)}},
+        {u"project != NOPE AND key = NOPE-1"_s, {noProject(u"NOPE"_s), u"An issue with key 'NOPE-1' does not exist for field 'key'."_s}},
+        {u"key = "_s + elsewhere + u"-1"_s, {u"An issue with key '%1-1' does not exist for field 'key'."_s.arg(elsewhere)}},
+        {u"project = "_s + own.toLower(), {}},
+        {u"project = "_s + project() + u" OR project = "_s + own, {}},
+        {u"project in projectsWhereUserHasPermission(\"Browse projects\")"_s, {}},
+    };
+    for (const Case &c : cases) {
+        const StateAnswer a = search(c.jql);
+        SCOPED_TRACE(c.jql.toStdString());
+        if (c.messages.isEmpty()) {
+            EXPECT_EQ(a.status, 200) << a.body.toStdString();
+            EXPECT_FALSE(keysOf(a).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(a.status, 400);
+        QStringList said;
+        for (const auto &m : a.json()[u"errorMessages"_s].toArray())
+            said << m.toString();
+        EXPECT_EQ(said, c.messages) << a.body.toStdString();
+    }
 }
 
 TEST_P(DemoSiteStateTest, writtenChoicesAreStoredAsTheSiteOffersThem)

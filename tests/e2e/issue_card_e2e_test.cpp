@@ -11,10 +11,12 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/item_search.h"
-#include "tests/e2e/support/list_counts.h"
 #include "tests/support/analytics_recorder.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -42,6 +44,12 @@ protected:
         for (const auto &r : site.jira().requests())
             n += r.method == method && r.path == path && r.body.contains(bodyPart);
         return n;
+    }
+    // The count a card draws for "issueAttachment" / "issueComment", "(none)" when it draws none.
+    static QString shownCount(QQuickItem *card, const QString &name)
+    {
+        QQuickItem *count = test::descendant(card, name + u"Count"_s);
+        return count && count->isVisible() ? count->property("text").toString() : u"(none)"_s;
     }
     // A press and a release apart, as a person's are (menus open on the press).
     void pressAndRelease(E2eDriver &d, const QString &name)
@@ -73,9 +81,9 @@ protected:
 
 TEST_F(IssueCardE2eTest, theCommentCountOpensTheCommentsAndTheCardIsReadAgainAfterwards)
 {
-    // The home list answers late, so its loading state can be seen. DEMO-1's
-    // entry says how many attachments (none) and comments it has; DEMO-2's does not.
-    QList<fake::Route> routes = withListCounts(site.routes(), u"/rest/api/2/search"_s, {{u"DEMO-1"_s, {0, 2}}});
+    // The home list answers late, so its loading state can be seen. The cards show the attachments and
+    // comments the site holds: DEMO-1 has two of each, DEMO-3 none.
+    QList<fake::Route> routes = site.routes();
     for (auto &r : routes)
         if (r.method == u"POST"_s && r.path == u"/rest/api/2/search"_s)
             r.delayMs = 3000;
@@ -87,16 +95,11 @@ TEST_F(IssueCardE2eTest, theCommentCountOpensTheCommentsAndTheCardIsReadAgainAft
     EXPECT_EQ(d.find(u"issueListMenuButton"_s), nullptr) << "no list menu before the list is loaded";
     QQuickItem *card = d.waitFor(u"issueCard_DEMO-1"_s, 20000);
     EXPECT_NE(d.find(u"issueListMenuButton"_s), nullptr);
-    // A count the reply gave is shown, 0 included; one it left out is not drawn at all.
-    const auto shown = [](QQuickItem *card, const QString &name) {
-        QQuickItem *count = test::descendant(card, name + u"Count"_s);
-        return count && count->isVisible() ? count->property("text").toString() : u"(none)"_s;
-    };
-    EXPECT_EQ(shown(card, u"issueAttachment"_s), u"0"_s);
-    EXPECT_EQ(shown(card, u"issueComment"_s), u"2"_s);
-    QQuickItem *unsaid = d.waitFor(u"issueCard_DEMO-2"_s, 5000);
-    EXPECT_EQ(shown(unsaid, u"issueAttachment"_s), u"(none)"_s);
-    EXPECT_EQ(shown(unsaid, u"issueComment"_s), u"(none)"_s);
+    EXPECT_EQ(shownCount(card, u"issueAttachment"_s), u"2"_s);
+    EXPECT_EQ(shownCount(card, u"issueComment"_s), u"2"_s);
+    QQuickItem *none = d.waitFor(u"issueCard_DEMO-3"_s, 5000);
+    EXPECT_EQ(shownCount(none, u"issueAttachment"_s), u"0"_s) << "a count the reply gave is shown, 0 included";
+    EXPECT_EQ(shownCount(none, u"issueComment"_s), u"0"_s);
     d.saveScreenshot(u"list_counts"_s);
     // The shell's start checked the Jira user's time zone (never checked in
     // this profile before).
@@ -117,6 +120,28 @@ TEST_F(IssueCardE2eTest, theCommentCountOpensTheCommentsAndTheCardIsReadAgainAft
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueChangeSpinner"_s) == nullptr; }, 20000));
     EXPECT_NE(d.find(u"issueCard_DEMO-1"_s), nullptr);
     d.saveScreenshot(u"list_after_comments"_s);
+}
+
+// A site that leaves an issue's attachments and comments out of its answer (fields it does not offer): the
+// card draws no counts for them rather than a 0.
+TEST_F(IssueCardE2eTest, aCountTheSiteLeavesOutIsNotDrawn)
+{
+    const QJsonObject fields{{u"summary"_s, u"Add the demo's issues"_s},
+                             {u"status"_s, QJsonObject{{u"name"_s, u"To Do"_s}, {u"id"_s, u"10000"_s}}},
+                             {u"issuetype"_s, QJsonObject{{u"name"_s, u"Task"_s}, {u"id"_s, u"10001"_s}}},
+                             {u"project"_s, QJsonObject{{u"key"_s, u"DEMO"_s}, {u"id"_s, u"10000"_s}}}};
+    const QJsonObject issue{{u"id"_s, u"10101"_s}, {u"key"_s, u"DEMO-2"_s}, {u"fields"_s, fields}};
+    const QJsonObject answer{{u"startAt"_s, 0}, {u"maxResults"_s, 20}, {u"total"_s, 1}, {u"issues"_s, QJsonArray{issue}}};
+    const auto own = fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200, QJsonDocument(answer).toJson());
+    site.jira().setRoutes(QList<fake::Route>{own} + site.routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    QQuickItem *card = d.waitFor(u"issueCard_DEMO-2"_s, 20000);
+    d.waitUntil([] { return false; }, 500);
+    EXPECT_EQ(shownCount(card, u"issueAttachment"_s), u"(none)"_s);
+    EXPECT_EQ(shownCount(card, u"issueComment"_s), u"(none)"_s);
+    d.saveScreenshot(u"list_counts_left_out"_s);
 }
 
 TEST_F(IssueCardE2eTest, deletingFromTheIssueViewLeavesItAndDropsTheCard)

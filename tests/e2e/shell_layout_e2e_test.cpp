@@ -11,7 +11,6 @@
 #include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
-#include "tests/e2e/support/list_counts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -110,7 +109,6 @@ TEST_F(ShellLayoutE2eTest, aToastStandsWhollyInsideTheWindow)
 
 TEST_F(ShellLayoutE2eTest, theListsCounterLeavesTheLastCardsCountsInSight)
 {
-    site.jira().setRoutes(withListCounts(site.routes(), u"/rest/api/2/search"_s, {{u"OPS-1"_s, {1, 3}}}));
     app.start();
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);

@@ -9,14 +9,18 @@ issue, as does a function other than currentUser() (the signed-in user, on
 assignee, reporter and creator), and a query this does not read is answered unfiltered, so a query the
 client builds for a screen of its own still gets the seed's answer. What a real
 site refuses and this recognises is refused the same way: a key that is no key,
-or a key no issue has.
+a key no issue has, a project the site does not hold.
 """
 
 import re
 
 
 class JqlError(Exception):
-    pass
+    """What a site says of a query it refuses: one message per fault, in its words."""
+
+    def __init__(self, *messages):
+        super().__init__(*messages)
+        self.messages = list(messages)
 
 
 class Unreadable(Exception):
@@ -214,9 +218,10 @@ def plain(value):
 
 
 class Matcher:
-    def __init__(self, me, known, full, seeded):
+    def __init__(self, me, known, full, seeded, project_known=lambda ref: True):
         self.me = me
         self.known = known
+        self.project_known = project_known
         self.full = full
         self.seeded = seeded
 
@@ -332,27 +337,46 @@ def normalised_time(text):
 
 
 def validate(expr, matcher):
-    """Refuses what a site refuses whatever the issues: a key clause naming no key."""
-    if expr is None:
-        return
-    if expr[0] in ("and", "or"):
-        validate(expr[1], matcher)
-        validate(expr[2], matcher)
-    elif expr[0] == "not":
-        validate(expr[1], matcher)
-    elif expr[1] == "key" and expr[2] not in ("~", "!~", "is", "is not"):
-        for value in expr[3]:
-            matcher.wanted(value, "key")
+    """Refuses what a site refuses whatever the issues: a key clause naming no key (or no issue), a project
+    clause naming a project the site does not hold. Every fault is named, in the order of the query."""
+    faults = []
+
+    def walk(e):
+        if e is None:
+            return
+        if e[0] in ("and", "or"):
+            walk(e[1])
+            walk(e[2])
+        elif e[0] == "not":
+            walk(e[1])
+        elif e[2] in ("~", "!~", "is", "is not"):
+            return
+        elif e[1] == "key":
+            for value in e[3]:
+                try:
+                    matcher.wanted(value, "key")
+                except JqlError as error:
+                    faults.extend(error.messages)
+        elif e[1] == "project":
+            for value in e[3]:
+                if value[0] == "v" and not matcher.project_known(value[1]):
+                    faults.append("The value '%s' does not exist for the field '%s'." % (value[1], e[4]))
+
+    walk(expr)
+    if faults:
+        raise JqlError(*faults)
 
 
-def filter_and_sort(jql, issues, me, known=lambda key: True, full=lambda issue: None, seeded=lambda issue: True):
+def filter_and_sort(jql, issues, me, known=lambda key: True, full=lambda issue: None, seeded=lambda issue: True,
+                    project_known=lambda ref: True):
     """The issues the query selects, in its order; raises JqlError for what a site refuses. `seeded`
-    tells the issues the query's own seed answered with: a clause not read here holds for those only."""
+    tells the issues the query's own seed answered with: a clause not read here holds for those only;
+    `project_known` whether the site holds a project (by key, id or name)."""
     try:
         expr, order = Parser(tokens(jql)).parse()
     except Unreadable:
         return [i for i in issues if seeded(i)]
-    matcher = Matcher(me, known, full, seeded)
+    matcher = Matcher(me, known, full, seeded, project_known)
     validate(expr, matcher)
     selected = [i for i in issues if matcher.check(expr, i)]
     for field, direction in reversed(order):

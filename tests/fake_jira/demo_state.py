@@ -5,8 +5,9 @@ answer: its body is where the state of the resource it names begins. The state
 answers the calls on issues (read, create, edit, delete, transition, assign),
 their comments, worklogs, watchers and votes, issue links and the searches, in
 REST version 2 (texts in wiki markup) and version 3 (texts as documents) from
-one data set, for as long as the process runs. A route without "seed" (one a
-test puts in front) answers before the state, as before.
+one data set, for as long as the process runs; a search answers each issue with
+the fields it asks for, as the issue is. A route without "seed" (one a test
+puts in front) answers before the state, as before.
 
 The state is kept as changes over the seeds: an issue read back is its seed
 body (the route that matched the read, so a read with a query of its own keeps
@@ -29,7 +30,7 @@ from demo_jql import JqlError, filter_and_sort, selects_by_more_than_project
 ISSUE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)(?:/(comment|worklog|watchers|votes|transitions|assignee|editmeta)"
                         r"(?:/([^/]+))?)?$")
 CREATE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue$")
-SEARCH_PATH = re.compile(r"^/rest/api/(2|3|latest)/search(?:/jql)?$")
+SEARCH_PATH = re.compile(r"^/rest/api/(2|3|latest)/search(/jql)?$")
 USER_SEARCH_PATH = re.compile(r"^/rest/(?:api/(?:2|3|latest)/user/(?:search|assignable/search|viewissue/search|picker)|"
                               r"api/3/users/search|internal/2/user/mention/search|api/1\.0/users/picker)$")
 # Pictures of users, projects, issue types and request types the seeds name without serving them.
@@ -53,6 +54,39 @@ SPRINT_ISSUES_PATH = re.compile(r"^/rest/agile/1\.0/(?:board/[^/]+/)?sprint/[^/]
 NO_ISSUE = "Issue does not exist or you do not have permission to see it."
 DOC_FIELDS = ("description", "environment")
 
+# The fields every issue of a site has, and how a search gives one the issue has no value for.
+NO_VALUE = {"attachment": [], "labels": [], "components": [], "fixVersions": [], "versions": [], "issuelinks": [],
+            "subtasks": [], "timetracking": {}, "progress": {"progress": 0, "total": 0},
+            "aggregateprogress": {"progress": 0, "total": 0}, "workratio": -1}
+SYSTEM_FIELDS = ("summary", "status", "issuetype", "project", "priority", "resolution", "resolutiondate",
+                 "assignee", "reporter", "creator", "created", "updated", "lastViewed", "duedate", "description",
+                 "environment", "labels", "components", "fixVersions", "versions", "attachment", "comment",
+                 "worklog", "timetracking", "timeestimate", "timeoriginalestimate", "timespent",
+                 "aggregatetimeestimate", "aggregatetimeoriginalestimate", "aggregatetimespent", "progress",
+                 "aggregateprogress", "workratio", "watches", "votes", "issuelinks", "subtasks", "security",
+                 "statuscategorychangedate")
+# Not in a search's answer unless named (a search's default is the navigable fields).
+NOT_NAVIGABLE = ("comment", "worklog")
+ALL, NAVIGABLE = "*all", "*navigable"
+
+
+def asked_fields(asked, enhanced):
+    """What a search asked for: (the field names in order, or ALL or NAVIGABLE; the fields excluded by
+    "-name"; whether the entries carry their keys). Without fields the old searches give the navigable
+    fields and Cloud's JQL search the issues' ids only."""
+    if isinstance(asked, str):
+        asked = asked.split(",")
+    items = [str(a).strip() for a in asked or [] if str(a).strip()]
+    left_out = {a[1:] for a in items if a.startswith("-")}
+    named = [a for a in items if not a.startswith("-")]
+    if "*all" in named:
+        names = ALL
+    elif "*navigable" in named or (not named and (left_out or not enhanced)):
+        names = NAVIGABLE
+    else:
+        names = tuple(a for a in named if a not in ("id", "key", "self", "expand"))
+    return names, left_out, not enhanced or names != () or "key" in named
+
 
 def json_answer(status, value):
     payload = b"" if value is None else json.dumps(value).encode("utf-8")
@@ -69,9 +103,31 @@ def now_text():
 
 # Text in wiki markup / plain text <-> an Atlassian document.
 
+WIKI_IMAGE = re.compile(r"!([^\s!|]+)(?:\|([^!\n]*))?!")
+
+
+def image_attrs(spec):
+    """The name=value options of a wiki image (`!url|alt=Team, width=300!`)."""
+    out = {}
+    for part in (spec or "").split(","):
+        name, sep, value = part.partition("=")
+        if sep and name.strip():
+            out[name.strip()] = value.strip()
+    return out
+
+
 def to_doc(text):
     content = []
     for block in str(text).split("\n\n"):
+        image = WIKI_IMAGE.fullmatch(block.strip())
+        if image and SAFE_URL.match(image.group(1)):
+            # A picture on its own: a block of its own in a document.
+            attrs = {"type": "external", "url": image.group(1)}
+            if image_attrs(image.group(2)).get("alt"):
+                attrs["alt"] = image_attrs(image.group(2))["alt"]
+            content.append({"type": "mediaSingle", "attrs": {"layout": "center"},
+                            "content": [{"type": "media", "attrs": attrs}]})
+            continue
         nodes = []
         for i, line in enumerate(block.split("\n")):
             if i:
@@ -92,6 +148,11 @@ def to_text(node):
         return node.get("text", "")
     if kind == "hardBreak":
         return "\n"
+    if kind == "media":
+        attrs = node.get("attrs", {})
+        target = attrs.get("url") if attrs.get("type") == "external" else attrs.get("alt") or attrs.get("id")
+        return "!%s%s!" % (target, "|alt=" + attrs["alt"] if attrs.get("alt") and target != attrs["alt"] else "") \
+            if target else ""
     if kind in ("mention", "emoji", "status", "date", "inlineCard"):
         attrs = node.get("attrs", {})
         return attrs.get("text") or attrs.get("shortName") or attrs.get("url") or ""
@@ -140,6 +201,14 @@ def wiki_inline(text, user_name=None):
         return keep('<a href="%s" class="external-link" rel="nofollow">%s</a>' % (
             html.escape(target), wiki_inline(label, user_name) if label else html.escape(target)))
 
+    def image(m):
+        if not SAFE_URL.match(m.group(1)):
+            return m.group(0)
+        alt = image_attrs(m.group(2)).get("alt")
+        return keep('<span class="image-wrap" style=""><img src="%s"%s style="border: 0px solid black" /></span>' % (
+            html.escape(m.group(1)), ' alt="%s"' % html.escape(alt) if alt else ""))
+
+    text = WIKI_IMAGE.sub(image, text)
     text = WIKI_LINK.sub(link, text)
     text = html.escape(text, quote=False)
 
@@ -518,6 +587,11 @@ class DemoState:
     def patched(self, key, body, version, site):
         body = copy.deepcopy(body)
         fields = body.setdefault("fields", {})
+        if isinstance(body.get("renderedFields"), dict):
+            # A seed holding a text as a document renders that document: the two cannot differ.
+            for name in DOC_FIELDS:
+                if is_doc(fields.get(name)):
+                    body["renderedFields"][name] = rendered(to_text(fields[name]), self.shown_name)
         for name, value in self.fields.get(key, {}).items():
             seed_value = fields.get(name)
             fields[name] = in_version(value, version, name, seed_value)
@@ -542,6 +616,11 @@ class DemoState:
             spent = sum(int(w.get("timeSpentSeconds", 0)) for w in self.worklogs[key])
             fields["timetracking"]["timeSpentSeconds"] = spent
             fields["timetracking"]["timeSpent"] = duration_text(spent)
+        # Who watches and who voted is what the issue's watcher and voter lists say, read or written.
+        if "watches" in fields and self.exists(key):
+            self.watcher_list(key)
+        if "votes" in fields and self.exists(key):
+            self.voter_list(key)
         if key in self.watchers:
             watches = fields.get("watches") if isinstance(fields.get("watches"), dict) else {}
             fields["watches"] = dict(watches, watchCount=len(self.watchers[key]),
@@ -861,7 +940,10 @@ class DemoState:
                 return self.create(version_of(m.group(1)), sent if isinstance(sent, dict) else {}, site, matched)
             m = SEARCH_PATH.match(path)
             if m:
-                return self.search(version_of(m.group(1)), method, params, sent, route_body, site)
+                asked = [v for part in parse_qs(query, keep_blank_values=True).get("fields", []) for v in part.split(",")] \
+                    if method == "GET" else sent.get("fields") if isinstance(sent, dict) else None
+                return self.search(version_of(m.group(1)), method, params, sent, route_body, site,
+                                   asked_fields(asked, bool(m.group(2))))
             m = LINK_PATH.match(path)
             if m:
                 return self.issue_link(method, m.group(2), sent, site)
@@ -1455,7 +1537,7 @@ class DemoState:
 
     # ----- search
 
-    def search(self, version, method, params, sent, route_body, site):
+    def search(self, version, method, params, sent, route_body, site, wanted):
         if not isinstance(route_body, dict) or "issues" not in route_body:
             return None
         jql = params.get("jql") if method == "GET" else (sent or {}).get("jql") if isinstance(sent, dict) else None
@@ -1489,29 +1571,84 @@ class DemoState:
         try:
             issues = filter_and_sort(jql or "", issues, self.me(), known=self.known_key,
                                      full=lambda i: self.issue_answer(i.get("key"), "2", site),
-                                     seeded=lambda i: i.get("key") not in created)
+                                     seeded=lambda i: i.get("key") not in created, project_known=self.project_known)
         except JqlError as e:
-            return jira_error(400, str(e))
-        # A search for a field or two of an issue (the log-work form reads the time tracking so) is given
-        # them from the issue as a whole; a list's search keeps the seed list's shape.
-        wanted = params.get("fields", "").split(",") if method == "GET" else \
-            (sent.get("fields") if isinstance(sent, dict) and isinstance(sent.get("fields"), list) else [])
-        wanted = [f.strip() for f in wanted if f.strip() and not f.strip().startswith(("*", "-"))]
-        if 0 < len(wanted) <= 3:
-            for issue in issues:
-                missing = [f for f in wanted if f not in issue.get("fields", {})]
-                if missing:
-                    whole = (self.issue_answer(issue.get("key"), version, site) or {}).get("fields", {})
-                    for f in missing:
-                        if f in whole:
-                            issue.setdefault("fields", {})[f] = whole[f]
-                        elif f == "timetracking":
-                            issue.setdefault("fields", {})[f] = {}
+            return jira_error(400, *e.messages)
+        issues = [self.listed(issue, version, site, wanted) for issue in issues]
         out = dict(route_body)
         if isinstance(out.get("total"), int):
             out["total"] = max(len(issues), out["total"] - len(seeded) + len(issues))
         out["issues"] = issues
         return json_answer(200, out)
+
+    def listed(self, entry, version, site, wanted):
+        """A search's entry of an issue with the fields the search asked for, as the issue is now: a field
+        the issue has no value for comes as a site sends it (null, an empty list, {} for the time
+        tracking), one the site does not know is left out. `wanted`: (the fields, or ALL / NAVIGABLE, the
+        fields left out, whether the entry carries its key)."""
+        names, left_out, keyed = wanted
+        key = entry.get("key")
+        if not keyed:
+            return {"id": entry.get("id")}
+        whole = (self.issue_answer(key, version, site) or {}).get("fields", {}) if self.exists(key) else {}
+        have = dict(whole)
+        have.update(entry.get("fields", {}))
+        if names in (ALL, NAVIGABLE):
+            chosen = [f for f in list(have) + [f for f in SYSTEM_FIELDS if f not in have]
+                      if names == ALL or f not in NOT_NAVIGABLE]
+        else:
+            chosen = [f for f in names if f in have or f in SYSTEM_FIELDS or f in self.site_custom_fields()]
+        fields = {}
+        for name in chosen:
+            if name in left_out or name in fields:
+                continue
+            fields[name] = self.listed_value(key, name, have, version)
+        # The names and schema of the fields belong to the search's answer, not to its entries.
+        out = {k: copy.deepcopy(v) for k, v in entry.items() if k not in ("fields", "names", "schema")}
+        out["fields"] = fields
+        return out
+
+    def listed_value(self, key, name, have, version):
+        """The value of one field of a search's entry."""
+        if not self.exists(key):
+            # An issue only a search's own seed lists: as listed there.
+            return copy.deepcopy(have[name] if name in have else NO_VALUE.get(name))
+        if name == "comment":
+            listed = [self.comment_out(c, version) for c in self.comment_list(key)]
+            return {"comments": listed, "maxResults": len(listed), "total": len(listed), "startAt": 0}
+        if name == "worklog":
+            logged = [self.worklog_out(w, version) for w in self.worklog_list(key)]
+            return {"startAt": 0, "maxResults": max(20, len(logged)), "total": len(logged), "worklogs": logged}
+        if name == "watches" and not isinstance(have.get(name), dict):
+            watchers = self.watcher_list(key)
+            return {"watchCount": len(watchers), "isWatching": any(self.is_me(u) for u in watchers)}
+        if name == "votes" and not isinstance(have.get(name), dict):
+            voters = self.voter_list(key)
+            return {"votes": len(voters), "hasVoted": any(self.is_me(u) for u in voters)}
+        if name == "timetracking" and not isinstance(have.get(name), dict):
+            spent = sum(int(w.get("timeSpentSeconds", 0)) for w in self.worklogs.get(key, []))
+            return {"timeSpent": duration_text(spent), "timeSpentSeconds": spent} if spent else {}
+        if name in have:
+            return copy.deepcopy(have[name])
+        return copy.deepcopy(NO_VALUE.get(name))
+
+    def seed_derived(self, name, compute):
+        """`compute()` (something read from the seeds as a whole) kept while the seed routes stay the same."""
+        mark = tuple((r.get("path"), r.get("method"), len(str(r.get("body") or r.get("bodyFile") or "")))
+                     for r in self.routes if r.get("seed"))
+        kept = self.__dict__.setdefault("_derived", {}).get(name)
+        if kept is None or kept[0] != mark:
+            kept = self._derived[name] = (mark, compute())
+        return kept[1]
+
+    def site_custom_fields(self):
+        """The custom fields the site has: every one a seed names."""
+        def compute():
+            found = set()
+            for text in self.seed_texts():
+                found.update(re.findall(r"customfield_\d+", text))
+            return found
+        return self.seed_derived("custom fields", compute)
 
     # ----- attachments
 
@@ -1713,6 +1850,26 @@ class DemoState:
 
     def known_key(self, key):
         return self.exists(key)
+
+    def project_known(self, ref):
+        """Whether the site holds a project of that key, id or name (as a query names it, in any case)."""
+        def compute():
+            found = set()
+
+            def add(project):
+                if isinstance(project, dict) and (project.get("projectTypeKey") or "/project/" in str(project.get("self"))):
+                    found.update(str(project[m]).lower() for m in ("key", "id", "name") if project.get(m))
+
+            for r in self.routes:
+                if r.get("seed") and r.get("method", "GET") in ("GET", "*") and \
+                        re.match(r"^/rest/api/(?:2|3|latest)/project(?:/search|/[^/]+)?$", r.get("path", "")):
+                    body = self.route_json(r)
+                    for project in body if isinstance(body, list) else (body or {}).get("values", [body]):
+                        add(project)
+            for issue in self.search_seed_issues():
+                add(issue.get("fields", {}).get("project"))
+            return found
+        return str(ref).lower() in self.seed_derived("projects", compute)
 
 
 def multipart_files(content_type, body):
