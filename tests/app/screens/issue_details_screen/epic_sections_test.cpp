@@ -213,6 +213,26 @@ TEST_F(EpicSectionsTest, aFailedSearchSaysWhyInWordsAndRetrySearchesAgain)
     EXPECT_TRUE(section.failure().isEmpty());
     ASSERT_EQ(searches().size(), 1);
     EXPECT_EQ(epicSectionsBodyOf(searches().at(0)).value(u"startAt"_s).toInt(), 0);
+
+    // A further page of "View all" that fails keeps the cards it has; Retry
+    // asks for that page again.
+    Route first = Route::json("POST", "/rest/api/2/search", 200, children(1, 20, u"\"startAt\":0,\"total\":23,"_s));
+    Route second = Route::json("POST", "/rest/api/2/search", 502, R"({"errorMessages":["Bad gateway"]})");
+    second.bodyMatch = QJsonObject{{u"startAt"_s, 20}};
+    jira.setRoutes({second, first});
+    IssuesInEpicPresenter paged;
+    paged.setEpicKey(u"DEMO-8"_s);
+    ASSERT_TRUE(waitUntil([&] { return paged.rows().size() == 20; }, std::chrono::seconds(10)));
+    paged.fetchMore();
+    ASSERT_TRUE(waitUntil([&] { return !paged.fetching() && !paged.failure().isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(paged.failure(), u"Bad gateway"_s);
+    EXPECT_EQ(paged.rows().size(), 20);
+    second = Route::json("POST", "/rest/api/2/search", 200, children(21, 3, u"\"startAt\":20,\"total\":23,"_s));
+    second.bodyMatch = QJsonObject{{u"startAt"_s, 20}};
+    jira.setRoutes({second, first});
+    paged.retry();
+    ASSERT_TRUE(waitUntil([&] { return !paged.fetching() && paged.rows().size() == 23; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(paged.failure().isEmpty());
 }
 
 TEST_F(EpicSectionsTest, viewAllPagesOnWithStartAtOnDataCenterAndTheTokenOnCloud)
