@@ -23,7 +23,7 @@ using namespace orvane;
 using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+namespace issue_section_failures {
 
 const QString kRefusal = u"The server is being upgraded; try again in a minute."_s;
 
@@ -128,7 +128,9 @@ class IssueSectionFailureCases : public IssueSectionFailuresE2eTest, public ::te
 {
 };
 
-} // namespace
+} // namespace issue_section_failures
+
+using namespace issue_section_failures;
 
 TEST_P(IssueSectionFailureCases, aRefusedSectionReadSaysWhyAndRetryShowsItsData)
 {
