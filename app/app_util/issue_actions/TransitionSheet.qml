@@ -3,7 +3,7 @@ import Orvane
 
 // The body of the transition chooser: placeholders while loading, then one
 // row per transition (name, arrow, target status lozenge); a failed load
-// leaves only the title bar.
+// says why and offers Retry and Close.
 Item {
     id: sheet
     objectName: "transitionSheet"
@@ -48,6 +48,19 @@ Item {
                     color: "#E6E6E6"
                 }
             }
+        }
+
+        FailureState {
+            objectName: "transitionSheetFailure"
+            namePrefix: "transitionSheetFailure"
+            visible: !!sheet.model && sheet.model.phase === "failed"
+            width: column.width
+            height: visible ? implicitHeight : 0
+            title: L.text("transitionsNotLoaded", "The transitions could not be loaded.")
+            message: sheet.model ? sheet.model.failure : ""
+            showClose: true
+            onRetry: sheet.model.retry()
+            onClose: sheet.model.dismiss()
         }
 
         Repeater {

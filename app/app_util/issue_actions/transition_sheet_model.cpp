@@ -6,6 +6,7 @@
 #include "app/core/json/json.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/transitions/transitions_api_calls.h"
 
 #include <QCoro/QCoroSignal>
@@ -154,19 +155,24 @@ void TransitionSheetModel::releaseWhenDone()
 QCoro::Task<> TransitionSheetModel::load()
 {
     std::optional<QList<Transitions>> loaded;
+    const auto failure = std::make_shared<QString>();
+    const qint64 issueId = m_issueId < 0 ? 0 : m_issueId;
     auto self = guard(this);
     try {
-        loaded = co_await network::TransitionsApiCalls::getTransitionsIssueDestinations(m_issueId < 0 ? 0 : m_issueId);
+        loaded = co_await network::TransitionsApiCalls::getTransitionsIssueDestinations(issueId, failure);
     } catch (const std::exception &e) {
         qCWarning(lcTransitionSheet) << "the transitions did not load:" << e.what();
+        *failure = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
     if (!loaded) {
+        m_failure = failure->isEmpty() ? network::failureWords(QString()) : *failure;
         m_phase = u"failed"_s;
         emit changed();
         co_return;
     }
+    m_failure.clear();
     if (loaded->isEmpty()) {
         close(QVariant());
         CommonFunctions::showToast(
@@ -188,6 +194,20 @@ QCoro::Task<> TransitionSheetModel::load()
     }
     m_phase = u"list"_s;
     emit changed();
+}
+
+void TransitionSheetModel::retry()
+{
+    if (m_phase != u"failed"_s || m_sheetClosed)
+        return;
+    m_phase = u"loading"_s;
+    emit changed();
+    start();
+}
+
+void TransitionSheetModel::dismiss()
+{
+    close(QVariant());
 }
 
 void TransitionSheetModel::choose(int index)

@@ -31,6 +31,8 @@ class TransitionSheetModel : public QObject
     Q_PROPERTY(QString phase READ phase NOTIFY changed)
     // {transitionName, statusName, background, foreground}, names with no-break spaces.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // Why the transitions could not be read, in words (phase "failed").
+    Q_PROPERTY(QString failure READ failure NOTIFY changed)
 public:
     using Transitions = responses::transition_destination_response::Transitions;
 
@@ -39,10 +41,15 @@ public:
 
     QString phase() const { return m_phase; }
     QVariantList rows() const { return m_rows; }
+    QString failure() const { return m_failure; }
 
     // The sheet's content item, which the model pops with its result.
     Q_INVOKABLE void attachView(QQuickItem *view);
     Q_INVOKABLE void choose(int index);
+    // Reads the transitions again after a failed read.
+    Q_INVOKABLE void retry();
+    // Closes the sheet without a choice.
+    Q_INVOKABLE void dismiss();
     // Handed to the transition screen: runs the caller's callback.
     Q_INVOKABLE void transitionDone();
 
@@ -87,6 +94,7 @@ private:
 
     QString m_phase = QStringLiteral("loading");
     QVariantList m_rows;
+    QString m_failure;
     QList<Transitions> m_transitions;
     QPointer<QQuickItem> m_view;
     std::optional<QVariant> m_pendingClose;

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -50,6 +51,19 @@ public:
     // A new run at 0; its stop.
     std::shared_ptr<DownloadCancel> start(const QString &id);
     void update(const QString &id, qint64 received, qint64 total);
+    // The progress callback of the run of `id`, for the object that holds
+    // these downloads: moves the run on and emits the holder's `changed`
+    // signal; nothing once the holder is gone or the run has ended.
+    template <class Holder>
+    FileDownload::Progress progressOf(Holder *holder, void (Holder::*changed)(), const QString &id)
+    {
+        return [alive = QPointer<Holder>(holder), this, changed, id](qint64 received, qint64 total) {
+            if (!alive || !running(id))
+                return;
+            update(id, received, total);
+            Q_EMIT(alive.data()->*changed)();
+        };
+    }
     void finish(const QString &id) { m_runs.remove(id); }
     // Stops the run of that id; false when none runs.
     bool cancel(const QString &id);

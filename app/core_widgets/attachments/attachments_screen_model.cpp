@@ -198,12 +198,7 @@ QCoro::Task<> AttachmentsScreenModel::openTask(Attachment attachment)
         co_return;
     const QString id = attachment.id;
     auto self = guard(this);
-    auto progress = [self, id](qint64 received, qint64 total) {
-        if (!self || !self->m_downloads.running(id))
-            return;
-        self->m_downloads.update(id, received, total);
-        emit self->downloadsChanged();
-    };
+    auto progress = m_downloads.progressOf(this, &AttachmentsScreenModel::downloadsChanged, id);
     auto stop = m_downloads.start(id);
     emit downloadsChanged();
     auto task = issue_details::AttachmentCache::open(attachment, progress, stop);

@@ -1,6 +1,7 @@
 #include "app/network/extensions/transitions/transitions_api_calls.h"
 
 #include "app/network/app_service/api_service.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
 #include "app/network/extensions/transitions/transitions_endpoints.h"
@@ -19,10 +20,15 @@ const QString kParseError = u"Error parsing TRANSITION RESPONSE"_s;
 } // namespace
 
 QCoro::Task<std::optional<QList<TransitionsApiCalls::Transitions>>>
-TransitionsApiCalls::getTransitionsIssueDestinations(qint64 issueId)
+TransitionsApiCalls::getTransitionsIssueDestinations(qint64 issueId, std::shared_ptr<QString> failure)
 {
     const QString url = getStringPresentation(TransitionsEndpoints::getTransitionsIssueDestinations, currentBaseUrl(),
                                               {QString::number(issueId), {}, {}});
+    const ResponseCallback onError = [failure](const QVariant &value) -> QVariant {
+        if (failure)
+            *failure = failureWords(value);
+        return QVariant();
+    };
     // The read's verdict: the list (or nothing), or the body did not parse.
     struct Read {
         std::optional<QList<Transitions>> transitions;
@@ -40,7 +46,7 @@ TransitionsApiCalls::getTransitionsIssueDestinations(qint64 issueId)
                 return Read{std::nullopt, false};
             }
         },
-        &mapping::nothing);
+        onError);
     if (!read)
         co_return std::nullopt;
     if (!read->parsed)

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace orvane::network {
@@ -22,9 +23,11 @@ class TransitionsApiCalls
 public:
     using Transitions = responses::transition_destination_response::Transitions;
 
-    // The transitions with their screen fields; nothing on an error status.
+    // The transitions with their screen fields; nothing on an error status,
+    // with the reason in words in `failure` when given.
     // A body that is no transitions body fails with "Error parsing TRANSITION RESPONSE".
-    static QCoro::Task<std::optional<QList<Transitions>>> getTransitionsIssueDestinations(qint64 issueId);
+    static QCoro::Task<std::optional<QList<Transitions>>>
+    getTransitionsIssueDestinations(qint64 issueId, std::shared_ptr<QString> failure = nullptr);
     // The "hasScreen" of the last listed transition whose id is transitionId;
     // false when none matches, it has none, or the request failed.
     static QCoro::Task<bool> transitionHasScreen(QString issueKey, qint64 transitionId);

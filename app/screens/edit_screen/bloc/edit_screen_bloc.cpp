@@ -350,9 +350,9 @@ QCoro::Task<> EditScreenBloc::buildForm(IssuesDetailsResponse issue, QString eve
     in.onAiEditDescription = onAi;
     load->engine = std::make_unique<app_util::HandleFieldsScreen>(std::move(in), m_services.fieldServices);
     m_load = load;
-    const bool shown = co_await issue_forms::showFields(load, lcEditForm);
-    if (!shown && self && generation == m_generation)
-        out(failed(network::failureWords(QString())));
+    const std::optional<QString> failure = co_await issue_forms::showFields(load, lcEditForm);
+    if (failure && self && generation == m_generation)
+        out(failed(*failure));
 }
 
 QCoro::Task<> EditScreenBloc::onBuildEditFields(BuildEditFields e, Emit out)

@@ -7,6 +7,7 @@
 
 #include "app/app_util/handle_fields_screen/handle_fields_screen.h"
 #include "app/core_widgets/fields/functions/field_form.h"
+#include "app/network/app_service/failure_words.h"
 
 #include <QCoro/QCoroTask>
 
@@ -52,17 +53,18 @@ protected:
     quint64 m_generation;
 };
 
-// Shows the fields of `load`'s engine; false when the form could not be
-// built (logged in `category`).
+// Shows the fields of `load`'s engine; nothing when they show, else why the
+// form could not be built, in words (the failure's text is logged in
+// `category`).
 template <class Load>
-QCoro::Task<bool> showFields(std::shared_ptr<Load> load, QMessageLogger::CategoryFunction category)
+QCoro::Task<std::optional<QString>> showFields(std::shared_ptr<Load> load, QMessageLogger::CategoryFunction category)
 {
     try {
         co_await load->engine->showScreenFields();
-        co_return true;
+        co_return std::nullopt;
     } catch (const std::exception &ex) {
         qCWarning(category) << "the form could not be built:" << ex.what();
-        co_return false;
+        co_return network::failureWords(QString::fromUtf8(ex.what()));
     }
 }
 

@@ -333,9 +333,9 @@ QCoro::Task<> TransitionBloc::onLoadDetails(LoadDetails e, Emit out)
     in.transitionFieldOrderResponse = order;
     load->engine = std::make_unique<app_util::HandleFieldsScreen>(std::move(in), m_services.fieldServices);
     m_load = load;
-    const bool shown = co_await issue_forms::showFields(load, lcTransitionForm);
-    if (!shown && self && generation == m_generation)
-        out(loadError(network::failureWords(QString())));
+    const std::optional<QString> failure = co_await issue_forms::showFields(load, lcTransitionForm);
+    if (failure && self && generation == m_generation)
+        out(loadError(*failure));
 }
 
 QCoro::Task<> TransitionBloc::onBuildTransitionFields(BuildTransitionFields e, Emit out)

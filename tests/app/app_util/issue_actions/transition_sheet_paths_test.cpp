@@ -157,20 +157,42 @@ TEST_F(TransitionSheetPaths, aTransitionAskingForInputPassesTheScreensAnswer)
     EXPECT_FALSE(idea.value()->contains(u"result"_s));
 }
 
-TEST_F(TransitionSheetPaths, aFailedLoadLeavesOnlyTheTitle)
+TEST_F(TransitionSheetPaths, aFailedLoadSaysWhyAndRetryReadsAgainOrCloseLeaves)
 {
-    jira.addRoute(fake::Route::json(u"GET"_s, u"/rest/api/2/issue/10001/transitions"_s, 500, "{}"));
+    const QString path = u"/rest/api/2/issue/10001/transitions"_s;
+    jira.addRoute(fake::Route::json(u"GET"_s, path, 403,
+                                    R"({"errorMessages":["You may not transition this issue."],"errors":{}})"));
     NavigatorHarness h;
-    Pending<std::optional<QVariantMap>> failed(
+    Pending<std::optional<QVariantMap>> retried(
         CommonFunctions::issueTransition(10001, u"PROJ-1"_s, [] {}, u"software"_s));
-    ASSERT_TRUE(h.waitForItem(u"transitionSheet"_s));
-    ASSERT_TRUE(h.waitForNoItem(u"transitionPlaceholder0"_s));
+    ASSERT_TRUE(h.waitForItem(u"transitionSheetFailureMessage"_s));
+    EXPECT_EQ(h.item(u"transitionSheetFailureMessage"_s)->property("text").toString(),
+              u"You may not transition this issue."_s);
     EXPECT_EQ(h.item(u"transitionRow0"_s), nullptr);
-    EXPECT_FALSE(failed.done());
+    EXPECT_FALSE(retried.done());
     h.save(u"transition_sheet_failed"_s);
+    // Retry, with the site answering again: the rows replace the reason.
+    jira.setRoutes({fake::Route::json(u"GET"_s, path, 200, transitions(false))});
+    h.click(h.item(u"transitionSheetFailureRetry"_s));
+    ASSERT_TRUE(h.waitForItem(u"transitionRow0"_s));
+    EXPECT_TRUE(h.waitForNoItem(u"transitionSheetFailureMessage"_s));
+    EXPECT_EQ(count(u"GET"_s, path), 2);
     h.clickAt(QPoint(5, 5));
-    ASSERT_TRUE(waitUntil([&] { return failed.done(); }));
-    EXPECT_FALSE(failed.value());
+    ASSERT_TRUE(waitUntil([&] { return retried.done(); }));
+    EXPECT_FALSE(retried.value());
+
+    // Close leaves without a choice; an error page's markup is never shown.
+    jira.setRoutes({fake::Route::json(u"GET"_s, path, 500, "<html><title>500 Internal Server Error</title></html>")});
+    Pending<std::optional<QVariantMap>> closed(
+        CommonFunctions::issueTransition(10001, u"PROJ-1"_s, [] {}, u"software"_s));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *message = h.item(u"transitionSheetFailureMessage"_s);
+        return message && !message->property("text").toString().isEmpty();
+    }));
+    EXPECT_FALSE(h.item(u"transitionSheetFailureMessage"_s)->property("text").toString().contains(u"<"_s));
+    h.click(h.item(u"transitionSheetFailureClose"_s));
+    ASSERT_TRUE(waitUntil([&] { return closed.done(); }));
+    EXPECT_FALSE(closed.value());
 }
 
 TEST_F(TransitionSheetPaths, anUnansweredTransitionClosesWithoutAResult)

@@ -103,14 +103,16 @@ TEST_F(EpicSectionsTest, theEpicLinkEndsItsPlaceholderOnEveryFailure)
         QList<Route> routes;
         bool hasEpic;
         quint32 colour;
+        QString failure; // the words shown under the header
     };
     const QList<Case> cases{
-        {"the search fails", {Route::json("POST", "/rest/api/2/search", 400, R"({"errorMessages":["bad"]})")}, false, 0},
-        {"no such epic", {Route::json("POST", "/rest/api/2/search", 200, R"({"issues":[]})")}, false, 0},
-        {"the epic's details fail",
+        {"the search fails", {Route::json("POST", "/rest/api/2/search", 400, R"({"errorMessages":["bad"]})")}, false, 0,
+         u"bad"_s},
+        {"no such epic", {Route::json("POST", "/rest/api/2/search", 200, R"({"issues":[]})")}, false, 0, {}},
+        {"the epic's details fail (the chip keeps the plain colour)",
          {Route::json("POST", "/rest/api/2/search", 200, R"({"issues":[{"id":"1","key":"DEMO-8","fields":{"summary":"E"}}]})"),
           Route::json("GET", "/rest/api/2/issue/DEMO-8", 500, "{}")},
-         true, 0xFF000001u},
+         true, 0xFF000001u, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,6 +122,7 @@ TEST_F(EpicSectionsTest, theEpicLinkEndsItsPlaceholderOnEveryFailure)
         ASSERT_TRUE(waitUntil([&] { return !p.loading(); }, std::chrono::seconds(10)));
         EXPECT_TRUE(p.shown()); // the header stays
         EXPECT_EQ(p.hasEpic(), c.hasEpic);
+        EXPECT_EQ(p.failure(), c.failure);
         if (c.hasEpic) {
             EXPECT_EQ(p.chipColor().rgba(), c.colour);
         }
@@ -155,12 +158,81 @@ TEST_F(EpicSectionsTest, theSectionShowsFiveCardsAndViewAllOnlyForMore)
         EXPECT_EQ(epicSectionsBodyOf(searches().at(0)).value(u"jql"_s).toString(), u"'Epic Link' = \"DEMO-8\""_s);
     }
 
-    // A failed search leaves the section out.
+    // A failed search shows the section with the reason instead of cards.
     jira.setRoutes({Route::json("POST", "/rest/api/2/search", 400, R"({"errorMessages":["no"]})")});
     IssuesInEpicPresenter failed;
     failed.setEpicKey(u"DEMO-8"_s);
     ASSERT_TRUE(waitUntil([&] { return !failed.fetching(); }, std::chrono::seconds(10)));
-    EXPECT_FALSE(failed.shown());
+    EXPECT_TRUE(failed.shown());
+    EXPECT_EQ(failed.failure(), u"no"_s);
+    EXPECT_TRUE(failed.sectionRows().isEmpty());
+}
+
+TEST_F(EpicSectionsTest, aFailedSearchSaysWhyInWordsAndRetrySearchesAgain)
+{
+    const Route down = Route::json("POST", "/rest/api/2/search", 503, "<html><title>Service Unavailable</title></html>");
+    const Route refused = Route::json("POST", "/rest/api/2/search", 403,
+                                      R"({"errorMessages":["You may not browse this project."],"errors":{}})");
+
+    // The epic link: the reason, then the placeholder while Retry reads, then the chip.
+    jira.setRoutes({refused});
+    EpicLinkPresenter link;
+    link.setField({{u"value"_s, u"DEMO-8"_s}});
+    ASSERT_TRUE(waitUntil([&] { return !link.loading(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(link.failure(), u"You may not browse this project."_s);
+    EXPECT_FALSE(link.hasEpic());
+    jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200,
+                                R"({"issues":[{"id":"1","key":"DEMO-8","fields":{"summary":"Offline mode"}}]})")});
+    jira.clearRequests();
+    link.retry();
+    EXPECT_TRUE(link.loading());
+    EXPECT_TRUE(link.failure().isEmpty());
+    link.retry(); // a second tap while it reads asks nothing more
+    ASSERT_TRUE(waitUntil([&] { return !link.loading(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(searches().size(), 1);
+    EXPECT_TRUE(link.hasEpic());
+    EXPECT_EQ(link.summary(), u"Offline mode"_s);
+    EXPECT_TRUE(link.failure().isEmpty());
+    link.retry(); // nothing failed: nothing is read
+    EXPECT_EQ(searches().size(), 1);
+
+    // The children: an error page gives its status in words, never its markup;
+    // Retry reads the first page again and the cards replace the reason.
+    jira.setRoutes({down});
+    IssuesInEpicPresenter section;
+    section.setEpicKey(u"DEMO-8"_s);
+    ASSERT_TRUE(waitUntil([&] { return !section.fetching(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(section.shown());
+    EXPECT_FALSE(section.failure().isEmpty());
+    EXPECT_FALSE(section.failure().contains(u"<"_s)) << section.failure().toStdString();
+    EXPECT_TRUE(section.failure().contains(u"503"_s)) << section.failure().toStdString();
+    jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200, children(1, 2, u"\"total\":2,"_s))});
+    jira.clearRequests();
+    section.retry();
+    ASSERT_TRUE(waitUntil([&] { return !section.fetching() && section.rows().size() == 2; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(section.failure().isEmpty());
+    ASSERT_EQ(searches().size(), 1);
+    EXPECT_EQ(epicSectionsBodyOf(searches().at(0)).value(u"startAt"_s).toInt(), 0);
+
+    // A further page of "View all" that fails keeps the cards it has; Retry
+    // asks for that page again.
+    Route first = Route::json("POST", "/rest/api/2/search", 200, children(1, 20, u"\"startAt\":0,\"total\":23,"_s));
+    Route second = Route::json("POST", "/rest/api/2/search", 502, R"({"errorMessages":["Bad gateway"]})");
+    second.bodyMatch = QJsonObject{{u"startAt"_s, 20}};
+    jira.setRoutes({second, first});
+    IssuesInEpicPresenter paged;
+    paged.setEpicKey(u"DEMO-8"_s);
+    ASSERT_TRUE(waitUntil([&] { return paged.rows().size() == 20; }, std::chrono::seconds(10)));
+    paged.fetchMore();
+    ASSERT_TRUE(waitUntil([&] { return !paged.fetching() && !paged.failure().isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(paged.failure(), u"Bad gateway"_s);
+    EXPECT_EQ(paged.rows().size(), 20);
+    second = Route::json("POST", "/rest/api/2/search", 200, children(21, 3, u"\"startAt\":20,\"total\":23,"_s));
+    second.bodyMatch = QJsonObject{{u"startAt"_s, 20}};
+    jira.setRoutes({second, first});
+    paged.retry();
+    ASSERT_TRUE(waitUntil([&] { return !paged.fetching() && paged.rows().size() == 23; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(paged.failure().isEmpty());
 }
 
 TEST_F(EpicSectionsTest, viewAllPagesOnWithStartAtOnDataCenterAndTheTokenOnCloud)

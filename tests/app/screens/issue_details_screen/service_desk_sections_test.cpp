@@ -191,12 +191,45 @@ TEST_F(ServiceDeskSectionsTest, slasAndArticlesFetchOnceAndStayHiddenWithoutData
     articles.setIssueKey(u"SD-4"_s);
     EXPECT_EQ(jira.requests().size(), 2);
 
-    jira.setRoutes({Route::json("GET", "/rest/servicedeskapi/request/SD-5/sla", 404, R"({"errorMessages":["no"]})")});
-    SlasPresenter failed;
-    failed.setIssueKey(u"SD-5"_s);
-    ASSERT_TRUE(waitUntil([&] { return jira.requests().size() == 3; }, std::chrono::seconds(10)));
-    waitUntil([] { return false; }, std::chrono::milliseconds(100));
-    EXPECT_FALSE(failed.shown());
+}
+
+TEST_F(ServiceDeskSectionsTest, aFailedReadSaysWhyInWordsAndRetryReadsAgain)
+{
+    const QString slaPath = u"/rest/servicedeskapi/request/SD-5/sla"_s;
+    const QString articlesPath = u"/rest/servicedesk/knowledgebase/latest/articles/SD-5"_s;
+    jira.setRoutes({Route::json("GET", slaPath, 404, R"({"errorMessages":["Issue does not exist."],"errors":{}})"),
+                    Route::json("GET", articlesPath, 500, R"({"stack":"java.lang.NullPointerException at ..."})")});
+    SlasPresenter slas;
+    RelatedArticlesPresenter articles;
+    slas.setIssueKey(u"SD-5"_s);
+    articles.setIssueKey(u"SD-5"_s);
+    ASSERT_TRUE(waitUntil([&] { return !slas.loading() && !articles.loading(); }, std::chrono::seconds(10)));
+    // The sections show, with the reason instead of their data.
+    EXPECT_TRUE(slas.shown());
+    EXPECT_EQ(slas.failure(), u"Issue does not exist."_s);
+    EXPECT_TRUE(slas.rows().isEmpty());
+    EXPECT_TRUE(articles.shown());
+    EXPECT_FALSE(articles.failure().isEmpty());
+    EXPECT_FALSE(articles.failure().contains(u"java"_s)) << articles.failure().toStdString();
+    EXPECT_TRUE(articles.failure().contains(u"500"_s)) << articles.failure().toStdString();
+
+    jira.setRoutes({Route::json("GET", slaPath, 200, R"({"values":[{"name":"First response","ongoingCycle":{}}]})"),
+                    Route::json("GET", articlesPath, 200, R"({"results":[{"title":"VPN","url":"https://wiki.example.test/1"}]})")});
+    jira.clearRequests();
+    slas.retry();
+    articles.retry();
+    EXPECT_TRUE(slas.loading());
+    slas.retry(); // a second tap while it reads asks nothing more
+    ASSERT_TRUE(waitUntil([&] { return !slas.loading() && !articles.loading(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(jira.requests().size(), 2);
+    EXPECT_TRUE(slas.failure().isEmpty());
+    EXPECT_EQ(slas.rows().size(), 1);
+    EXPECT_TRUE(articles.failure().isEmpty());
+    ASSERT_EQ(articles.articleMaps().size(), 1);
+    EXPECT_EQ(articles.articleMaps().at(0).toMap().value(u"title"_s).toString(), u"VPN"_s);
+    slas.retry(); // nothing failed: nothing is read
+    articles.retry();
+    EXPECT_EQ(jira.requests().size(), 2);
 }
 
 TEST_F(ServiceDeskSectionsTest, anArticleIsSharedAsOneWikiLinkAndItsLinkCopiedEvenWhenMissing)

@@ -3,8 +3,9 @@ import Orvane
 
 // The epic-link section: the issue's epic as one chip in the epic's colour,
 // labelled with its summary; the chip opens the epic. A placeholder chip
-// shimmers while the epic is looked up; when it cannot be found the header
-// shows alone. A field without a value takes no space.
+// shimmers while the epic is looked up; when it is not there the header
+// shows alone, and when the look-up fails the section says why and offers
+// Retry. A field without a value takes no space.
 Item {
     id: section
     objectName: "epicLinkFieldWidget"
@@ -72,6 +73,16 @@ Item {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: presenter.openEpic()
             }
+        }
+        FailureState {
+            objectName: "epicLinkFailure"
+            namePrefix: "epicLinkFailure"
+            visible: !presenter.loading && presenter.failure.length > 0
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            title: L.text("epicNotLoaded", "The epic could not be loaded.")
+            message: presenter.failure
+            onRetry: presenter.retry()
         }
         Item { width: 1; height: 8 }
     }

@@ -4,8 +4,8 @@ import Orvane
 // The issues-in-epic section: the epic's first five children as cards and,
 // when there are more, "View all", which opens a page with every child. A
 // card opens its issue; its status chip moves it through a transition. The
-// section takes no space until the children are in, or when they cannot be
-// found.
+// section takes no space until the children are in; when they cannot be
+// read it says why and offers Retry.
 Item {
     id: section
     objectName: "issuesInEpicFieldWidget"
@@ -58,6 +58,16 @@ Item {
             txtBtnWidget: presenter.showViewAll ? viewAllButton : null
         }
         Item { width: 1; height: 8 }
+        FailureState {
+            objectName: "epicChildrenFailure"
+            namePrefix: "epicChildrenFailure"
+            visible: presenter.failure.length > 0 && presenter.sectionRows.length === 0
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            title: L.text("epicChildrenNotLoaded", "The issues in this epic could not be loaded.")
+            message: presenter.failure
+            onRetry: presenter.retry()
+        }
         Repeater {
             model: presenter.sectionRows
             Item {

@@ -65,7 +65,19 @@ Rectangle {
         }
         footer: Item {
             width: list.width
-            height: page.presenter && page.presenter.fetching ? 40 : 0
+            height: page.presenter && page.presenter.fetching ? 40 : (pageFailure.visible ? pageFailure.implicitHeight : 0)
+            // A further page that could not be read: why, and Retry.
+            FailureState {
+                id: pageFailure
+                objectName: "issuesInEpicPageFailure"
+                namePrefix: "issuesInEpicPageFailure"
+                visible: !!page.presenter && !page.presenter.fetching && page.presenter.failure.length > 0
+                width: parent.width
+                height: implicitHeight
+                title: L.text("epicChildrenNotLoaded", "The issues in this epic could not be loaded.")
+                message: page.presenter ? page.presenter.failure : ""
+                onRetry: page.presenter.retry()
+            }
             BusyIndicator {
                 anchors.centerIn: parent
                 visible: page.presenter && page.presenter.fetching

@@ -4,7 +4,8 @@ import Orvane
 
 // The knowledge-base articles related to a service-desk request, one tile
 // each; a tile's menu shares the article as a comment or copies its link.
-// Without articles the section takes no space, header included.
+// Without articles the section takes no space, header included; when they
+// cannot be read the section says why and offers Retry.
 Item {
     id: section
     objectName: "relatedArticlesWidget"
@@ -49,8 +50,18 @@ Item {
             width: parent.width
             field: section.field
         }
+        FailureState {
+            objectName: "relatedArticlesFailure"
+            namePrefix: "relatedArticlesFailure"
+            visible: presenter.failure.length > 0
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            title: L.text("relatedArticlesNotLoaded", "The related articles could not be loaded.")
+            message: presenter.failure
+            onRetry: presenter.retry()
+        }
         Repeater {
-            model: presenter.articles
+            model: presenter.failure.length > 0 ? [] : presenter.articles
             Item {
                 required property var modelData
                 required property int index

@@ -3,7 +3,8 @@ import Orvane
 
 // The SLA section of a service-desk issue: one row per running SLA cycle, or
 // per completed cycle of an SLA that has none running. Nothing shows until
-// the SLAs are in, or when they cannot be read.
+// the SLAs are in; when they cannot be read the section says why and offers
+// Retry.
 Item {
     id: section
     objectName: "slasWidget"
@@ -31,6 +32,16 @@ Item {
         IssueFieldsWidgetHeader {
             width: parent.width
             field: section.field
+        }
+        FailureState {
+            objectName: "slasFailure"
+            namePrefix: "slasFailure"
+            visible: presenter.failure.length > 0
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            title: L.text("slasNotLoaded", "The SLAs could not be loaded.")
+            message: presenter.failure
+            onRetry: presenter.retry()
         }
         Repeater {
             model: presenter.rows

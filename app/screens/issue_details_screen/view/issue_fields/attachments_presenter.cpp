@@ -115,12 +115,7 @@ QCoro::Task<> AttachmentsPresenter::openTask(Attachment attachment)
 {
     const QString id = attachment.id;
     auto self = guard(this);
-    auto progress = [self, id](qint64 received, qint64 total) {
-        if (!self)
-            return;
-        self->m_downloads.update(id, received, total);
-        Q_EMIT self->downloadsChanged();
-    };
+    auto progress = m_downloads.progressOf(this, &AttachmentsPresenter::downloadsChanged, id);
     auto stop = m_downloads.start(id);
     Q_EMIT downloadsChanged();
     auto task = AttachmentCache::open(attachment, progress, stop);

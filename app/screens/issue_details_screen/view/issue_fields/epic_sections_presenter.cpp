@@ -5,6 +5,7 @@
 #include "app/core/coro.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/issue_details/issue_details_api_calls.h"
 #include "app/network/extensions/jql/jql.h"
 #include "app/screens/issue_list_screen/data/issue_list_screen_remote_service.h"
@@ -112,6 +113,7 @@ QCoro::Task<> EpicLinkPresenter::fetch(QString key)
         co_return;
     if (search.isLeft()) {
         qCInfo(lcEpicSections) << "the epic search failed:" << search.leftValue().message;
+        m_failure = network::failureWords(search.leftValue().message);
         m_loading = false;
         Q_EMIT changed();
         co_return;
@@ -138,8 +140,20 @@ QCoro::Task<> EpicLinkPresenter::fetch(QString key)
     }
     m_color = epicColor(colourText);
     m_epic = epic;
+    m_failure.clear();
     m_loading = false;
     Q_EMIT changed();
+}
+
+void EpicLinkPresenter::retry()
+{
+    const QString key = epicKey();
+    if (m_loading || m_failure.isEmpty() || key.isEmpty())
+        return;
+    m_failure.clear();
+    m_loading = true;
+    Q_EMIT changed();
+    fetch(key);
 }
 
 void EpicLinkPresenter::openEpic()
@@ -246,10 +260,12 @@ QCoro::Task<> IssuesInEpicPresenter::fetchPage()
     m_fetching = false;
     if (result.isLeft()) {
         qCInfo(lcEpicSections) << "the children search failed:" << result.leftValue().message;
+        m_failure = network::failureWords(result.leftValue().message);
         m_hasMore = false;
         Q_EMIT changed();
         co_return;
     }
+    m_failure.clear();
     const auto &page = result.rightValue();
     m_children.append(page.issues);
     if (cloud) {
@@ -263,6 +279,13 @@ QCoro::Task<> IssuesInEpicPresenter::fetchPage()
     }
     m_shown = true;
     Q_EMIT changed();
+}
+
+void IssuesInEpicPresenter::retry()
+{
+    if (m_fetching || m_failure.isEmpty() || m_epicKey.isEmpty())
+        return;
+    fetchPage();
 }
 
 void IssuesInEpicPresenter::openViewAll()

@@ -42,6 +42,8 @@ class EpicLinkPresenter : public QObject
     Q_PROPERTY(bool hasEpic READ hasEpic NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(QColor chipColor READ chipColor NOTIFY changed)
+    // Why the epic could not be looked up, in words; empty when it was.
+    Q_PROPERTY(QString failure READ failure NOTIFY changed)
 
 public:
     explicit EpicLinkPresenter(QObject *parent = nullptr);
@@ -56,7 +58,10 @@ public:
     QString summary() const;
     QColor chipColor() const { return QColor::fromRgba(m_color); }
     bool started() const { return m_started; }
+    QString failure() const { return m_failure; }
 
+    // Looks the epic up again after a failure.
+    Q_INVOKABLE void retry();
     // The epic opens in a page of its own with its own bloc.
     Q_INVOKABLE void openEpic();
 
@@ -72,6 +77,7 @@ private:
     QVariantMap m_field;
     bool m_started = false;
     bool m_loading = true;
+    QString m_failure;
     std::optional<responses::issue::Issue> m_epic;
     quint32 m_color = 0xFF000001;
 };
@@ -86,8 +92,10 @@ class IssuesInEpicPresenter : public QObject
     Q_PROPERTY(QString epicKey READ epicKey WRITE setEpicKey NOTIFY fieldChanged)
     Q_PROPERTY(orvane::issue_details::IssueDetailsScreenBloc *detailsBloc READ detailsBloc WRITE setDetailsBloc NOTIFY
                    detailsBlocChanged)
-    // True once the first page arrived.
+    // True once the first page arrived, or a page could not be read.
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    // Why the last page could not be read, in words; empty when it was.
+    Q_PROPERTY(QString failure READ failure NOTIFY changed)
     // The cards of the section (at most five) and of the "View all" page (every loaded child).
     Q_PROPERTY(QVariantList sectionRows READ sectionRows NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
@@ -107,7 +115,8 @@ public:
     IssueDetailsScreenBloc *detailsBloc() const { return m_detailsBloc; }
     void setDetailsBloc(IssueDetailsScreenBloc *bloc);
 
-    bool shown() const { return m_shown; }
+    bool shown() const { return m_shown || !m_failure.isEmpty(); }
+    QString failure() const { return m_failure; }
     QVariantList rows() const;
     QVariantList sectionRows() const;
     bool showViewAll() const { return m_children.size() > sectionCards; }
@@ -117,6 +126,8 @@ public:
 
     // The next page of children, for the "View all" page as it scrolls.
     Q_INVOKABLE void fetchMore();
+    // Reads the page that failed again.
+    Q_INVOKABLE void retry();
     // The "View all" page.
     Q_INVOKABLE void openViewAll();
     // A child opens in a page of its own with its own bloc.
@@ -153,6 +164,7 @@ private:
     bool m_shown = false;
     bool m_fetching = false;
     bool m_hasMore = false;
+    QString m_failure;
     std::optional<QString> m_nextPageToken;
     qint64 m_startAt = 0;
 };

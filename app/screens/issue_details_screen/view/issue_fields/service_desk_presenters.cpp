@@ -6,6 +6,7 @@
 #include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/extensions/service_desk/service_desk_api_calls.h"
 #include "app/screens/issue_details_screen/common_functions/sla_row.h"
@@ -64,12 +65,17 @@ void SlasPresenter::setIssueKey(const QString &key)
 
 QCoro::Task<> SlasPresenter::fetch(QString key)
 {
+    m_loading = true;
+    Q_EMIT changed();
     auto self = guard(this);
     auto result = co_await network::SlasApiCalls::getSla(key);
     if (!self)
         co_return;
+    m_loading = false;
     if (result.isLeft()) {
         qCInfo(lcServiceDeskSections) << "the SLAs did not load:" << result.leftValue().message;
+        m_failure = network::failureWords(result.leftValue().message);
+        Q_EMIT changed();
         co_return;
     }
     setPage(result.rightValue());
@@ -78,7 +84,15 @@ QCoro::Task<> SlasPresenter::fetch(QString key)
 void SlasPresenter::setPage(const sd::SlaResponse &page)
 {
     m_page = page;
+    m_failure.clear();
     Q_EMIT changed();
+}
+
+void SlasPresenter::retry()
+{
+    if (m_loading || m_failure.isEmpty() || m_issueKey.isEmpty())
+        return;
+    fetch(m_issueKey);
 }
 
 QVariantList SlasPresenter::rows() const
@@ -114,12 +128,17 @@ void RelatedArticlesPresenter::setIssueKey(const QString &key)
 
 QCoro::Task<> RelatedArticlesPresenter::fetch(QString key)
 {
+    m_loading = true;
+    Q_EMIT changed();
     auto self = guard(this);
     auto result = co_await network::RelatedArticlesApiCalls::getRelatedArticles(key);
     if (!self)
         co_return;
+    m_loading = false;
     if (result.isLeft()) {
         qCInfo(lcServiceDeskSections) << "the related articles did not load:" << result.leftValue().message;
+        m_failure = network::failureWords(result.leftValue().message);
+        Q_EMIT changed();
         co_return;
     }
     setArticles(result.rightValue().results);
@@ -128,7 +147,15 @@ QCoro::Task<> RelatedArticlesPresenter::fetch(QString key)
 void RelatedArticlesPresenter::setArticles(QList<sd::RelatedArticle> articles)
 {
     m_articles = std::move(articles);
+    m_failure.clear();
     Q_EMIT changed();
+}
+
+void RelatedArticlesPresenter::retry()
+{
+    if (m_loading || m_failure.isEmpty() || m_issueKey.isEmpty())
+        return;
+    fetch(m_issueKey);
 }
 
 QVariantList RelatedArticlesPresenter::articleMaps() const

@@ -32,18 +32,26 @@ class SlasPresenter : public QObject
     QML_ELEMENT
     // The issue's key; the fetch starts the first time it is set.
     Q_PROPERTY(QString issueKey READ issueKey WRITE setIssueKey NOTIFY changed)
+    // True once the SLAs are in, or they could not be read.
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // Why the SLAs could not be read, in words; empty when they were.
+    Q_PROPERTY(QString failure READ failure NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
 
 public:
     explicit SlasPresenter(QObject *parent = nullptr);
 
     QString issueKey() const { return m_issueKey; }
     void setIssueKey(const QString &key);
-    bool shown() const { return m_page.has_value(); }
+    bool shown() const { return m_page.has_value() || !m_failure.isEmpty(); }
     QVariantList rows() const;
+    QString failure() const { return m_failure; }
+    bool loading() const { return m_loading; }
 
     void setPage(const models::service_desk::SlaResponse &page);
+    // Reads the SLAs again after a failure.
+    Q_INVOKABLE void retry();
 
 Q_SIGNALS:
     void changed();
@@ -53,6 +61,8 @@ private:
 
     QString m_issueKey;
     bool m_started = false;
+    bool m_loading = false;
+    QString m_failure;
     std::optional<models::service_desk::SlaResponse> m_page;
 };
 
@@ -61,20 +71,28 @@ class RelatedArticlesPresenter : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString issueKey READ issueKey WRITE setIssueKey NOTIFY changed)
+    // True when there are articles, or they could not be read.
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // Each: {title, url}.
     Q_PROPERTY(QVariantList articles READ articleMaps NOTIFY changed)
     Q_PROPERTY(bool sharing READ sharing NOTIFY changed)
+    // Why the articles could not be read, in words; empty when they were.
+    Q_PROPERTY(QString failure READ failure NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
 
 public:
     explicit RelatedArticlesPresenter(QObject *parent = nullptr);
 
     QString issueKey() const { return m_issueKey; }
     void setIssueKey(const QString &key);
-    bool shown() const { return !m_articles.isEmpty(); }
+    bool shown() const { return !m_articles.isEmpty() || !m_failure.isEmpty(); }
     QVariantList articleMaps() const;
     bool sharing() const { return m_sharing; }
+    QString failure() const { return m_failure; }
+    bool loading() const { return m_loading; }
     void setArticles(QList<models::service_desk::RelatedArticle> articles);
+    // Reads the articles again after a failure.
+    Q_INVOKABLE void retry();
 
     // Adds "[title| url]" as a public comment; a toast says how it went.
     Q_INVOKABLE QCoro::QmlTask shareAsComment(int index);
@@ -100,6 +118,8 @@ private:
     QString m_issueKey;
     bool m_started = false;
     bool m_sharing = false;
+    bool m_loading = false;
+    QString m_failure;
     QList<models::service_desk::RelatedArticle> m_articles;
 };
 

@@ -359,12 +359,7 @@ QCoro::Task<> TextFieldController::fetchAndOpen(QUrl url)
     auto stop = m_downloads.start(key);
     Q_EMIT downloadingChanged();
     auto self = guard(this);
-    auto progress = [self, key](qint64 received, qint64 total) {
-        if (!self)
-            return;
-        self->m_downloads.update(key, received, total);
-        Q_EMIT self->downloadingChanged();
-    };
+    auto progress = m_downloads.progressOf(this, &TextFieldController::downloadingChanged, key);
     const QString folder = co_await AttachmentDownload::accountFolder();
     if (!self)
         co_return;

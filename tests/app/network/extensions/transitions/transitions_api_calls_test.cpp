@@ -76,6 +76,11 @@ TEST_F(TransitionsApiCallsTest, destinationsParseOrFailClearly)
     EXPECT_EQ(failureOf(TransitionsApiCalls::getTransitionsIssueDestinations(2)),
               QStringLiteral("Error parsing TRANSITION RESPONSE"));
     EXPECT_FALSE(runTask(TransitionsApiCalls::getTransitionsIssueDestinations(3)).has_value()) << "404: nothing";
+    // The reason, in words, for the caller that asks for it.
+    answer("GET", "/rest/api/2/issue/4/transitions", 403, R"({"errorMessages": ["No browse permission."]})");
+    const auto failure = std::make_shared<QString>();
+    EXPECT_FALSE(runTask(TransitionsApiCalls::getTransitionsIssueDestinations(4, failure)).has_value());
+    EXPECT_EQ(*failure, QStringLiteral("No browse permission."));
 }
 
 TEST_F(TransitionsApiCallsTest, transitionHandsBackTheResponseAndJsuFailsOnErrors)

@@ -679,12 +679,7 @@ QCoro::Task<> ObjectDetailsBloc::download(AssetAttachments attachment)
     const QString folder = root + u"/assets/"_s + *idPart;
     const QString path = folder + u'/' + name.value_or(u"attachment"_s);
     const QString id = attachment.id.value_or(QString());
-    auto progress = [self, id](qint64 received, qint64 total) {
-        if (!self)
-            return;
-        self->m_downloads.update(id, received, total);
-        Q_EMIT self->downloadsChanged();
-    };
+    auto progress = m_downloads.progressOf(this, &ObjectDetailsBloc::downloadsChanged, id);
     auto stop = m_downloads.start(id);
     Q_EMIT downloadsChanged();
     auto call = AssetApiCalls::downloadMediaFile(*attachment.mediaId, *access, path, progress, stop);
