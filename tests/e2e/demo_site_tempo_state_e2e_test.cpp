@@ -14,10 +14,16 @@
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -226,3 +232,158 @@ TEST_P(DemoSiteTempoStateE2eTest, aWorklogLoggedEditedAndDeletedReadsBackSoAfter
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoSiteTempoStateE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
                          shapeName);
+
+namespace {
+
+struct TempoAnswer {
+    int status = 0;
+    QByteArray body;
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+    QJsonArray array() const { return QJsonDocument::fromJson(body).array(); }
+};
+
+// What the Tempo state answers over REST, in weeks of their own (March 2027) so that the seeds stay out of the
+// way: plans and worklogs are listed by worker and dates, a plan moved to another week leaves the first, and on
+// Data Center a worklog over several days is one a working day and a move takes it to another issue.
+class DemoSiteTempoRestTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    static constexpr const char *kMe = "5b10a2844c20165700ede21g";
+
+    TempoAnswer send(const QByteArray &method, const QString &path, const QJsonValue &body = {})
+    {
+        QNetworkRequest request{QUrl(site.url() + path)};
+        request.setRawHeader("Authorization", site.authorization().toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        const QByteArray payload = body.isObject()  ? QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact)
+                                   : body.isArray() ? QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact)
+                                                    : QByteArray();
+        QNetworkReply *reply = network.sendCustomRequest(request, method, payload);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        TempoAnswer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+        reply->deleteLater();
+        return a;
+    }
+    static QStringList idsOf(const QJsonArray &items, const char *member)
+    {
+        QStringList out;
+        for (const auto &item : items)
+            out << QString::number(item[QLatin1String(member)].toInteger());
+        return out;
+    }
+    QStringList plans(const QString &from, const QString &to)
+    {
+        if (cloud())
+            return idsOf(send("GET", u"/tempo-api/4/plans/user/%1?from=%2&to=%3"_s.arg(QLatin1String(kMe), from, to))
+                             .json()[u"results"_s].toArray(), "id");
+        return idsOf(send("POST", u"/rest/tempo-planning/1/plan/search"_s,
+                          QJsonObject{{u"from"_s, from}, {u"to"_s, to}, {u"worker"_s, QJsonArray{u"JIRAUSER10000"_s}}})
+                         .array(), "id");
+    }
+    QJsonArray worklogs(const QString &from, const QString &to)
+    {
+        if (cloud())
+            return send("GET", u"/tempo-api/4/worklogs/user/%1?from=%2&to=%3"_s.arg(QLatin1String(kMe), from, to))
+                .json()[u"results"_s].toArray();
+        return send("GET", u"/rest/tempo-timesheets/3/worklogs?username=demo.admin&dateFrom=%1&dateTo=%2"_s.arg(from, to))
+            .array();
+    }
+    // A worklog of 1h on the first issue, by `worker` (the signed-in user when empty), from `day` to `last`.
+    TempoAnswer logWork(const QString &day, const QString &worker = {}, const QString &last = {})
+    {
+        if (cloud())
+            return send("POST", u"/tempo-api/4/worklogs"_s,
+                        QJsonObject{{u"issueId"_s, u"10100"_s}, {u"authorAccountId"_s, worker.isEmpty() ? QString::fromLatin1(kMe) : worker},
+                                    {u"startDate"_s, day}, {u"startTime"_s, u"09:00:00"_s}, {u"timeSpentSeconds"_s, 3600},
+                                    {u"description"_s, u"Release review"_s}});
+        QJsonObject body{{u"originTaskId"_s, u"10100"_s}, {u"originId"_s, -1},
+                         {u"worker"_s, worker.isEmpty() ? u"JIRAUSER10000"_s : worker},
+                         {u"started"_s, QString(day + u"T09:00:00.000"_s)}, {u"timeSpentSeconds"_s, 3600},
+                         {u"comment"_s, u"Release review"_s}};
+        if (!last.isEmpty())
+            body.insert(u"endDate"_s, QString(last + u"T00:00:00.000"_s));
+        return send("POST", u"/rest/tempo-timesheets/4/worklogs"_s, body);
+    }
+
+    QNetworkAccessManager network;
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+};
+
+} // namespace
+
+TEST_P(DemoSiteTempoRestTest, plansAndWorklogsAreListedByWorkerAndDatesAndFollowTheirEdits)
+{
+    const QString week1 = u"2027-03-01"_s, sunday1 = u"2027-03-07"_s, week2 = u"2027-03-08"_s, sunday2 = u"2027-03-14"_s;
+
+    // A plan: created, moved a week on, deleted (and unknown after).
+    const QString plansPath = cloud() ? u"/tempo-api/4/plans"_s : u"/rest/tempo-planning/1/plan"_s;
+    QJsonObject plan = cloud() ? QJsonObject{{u"assigneeId"_s, QString::fromLatin1(kMe)}, {u"assigneeType"_s, u"USER"_s},
+                                             {u"planItemId"_s, u"10100"_s}, {u"planItemType"_s, u"ISSUE"_s},
+                                             {u"plannedSecondsPerDay"_s, 7200}, {u"startDate"_s, u"2027-03-02"_s},
+                                             {u"endDate"_s, u"2027-03-03"_s}, {u"description"_s, u"Release"_s}}
+                               : QJsonObject{{u"assigneeKey"_s, u"JIRAUSER10000"_s}, {u"planItemId"_s, u"10100"_s},
+                                             {u"planItemType"_s, u"ISSUE"_s}, {u"secondsPerDay"_s, 7200},
+                                             {u"start"_s, u"2027-03-02"_s}, {u"end"_s, u"2027-03-03"_s},
+                                             {u"description"_s, u"Release"_s}};
+    const TempoAnswer made = send("POST", plansPath, plan);
+    ASSERT_EQ(made.status, 200) << made.body.toStdString();
+    const QString planId = QString::number(made.json()[u"id"_s].toInteger());
+    EXPECT_EQ(plans(week1, sunday1), QStringList{planId});
+    EXPECT_EQ(plans(u"2027-03-03"_s, u"2027-03-03"_s), QStringList{planId}) << "a day the plan spans";
+    EXPECT_TRUE(plans(week2, sunday2).isEmpty());
+
+    plan.insert(cloud() ? u"startDate"_s : u"start"_s, u"2027-03-09"_s);
+    plan.insert(cloud() ? u"endDate"_s : u"end"_s, u"2027-03-09"_s);
+    if (!cloud())
+        plan.insert(u"allocationId"_s, planId.toInt());
+    const QString onePlan = cloud() ? QString(plansPath + u"/"_s + planId) : plansPath;
+    ASSERT_EQ(send("PUT", onePlan, plan).status, 200);
+    EXPECT_TRUE(plans(week1, sunday1).isEmpty());
+    EXPECT_EQ(plans(week2, sunday2), QStringList{planId});
+    EXPECT_EQ(send("DELETE", plansPath + u"/"_s + planId).status, 204);
+    EXPECT_TRUE(plans(week2, sunday2).isEmpty());
+    EXPECT_EQ(send("PUT", onePlan, plan).status, 404) << "a deleted plan is no longer there";
+
+    // Worklogs: the signed-in user's in the dates asked for, not another user's.
+    const TempoAnswer mine = logWork(u"2027-03-02"_s);
+    ASSERT_EQ(mine.status, 200) << mine.body.toStdString();
+    ASSERT_EQ(logWork(u"2027-03-02"_s, cloud() ? u"5b10ac8d82e05b22cc7d4ef5"_s : u"JIRAUSER10001"_s).status, 200);
+    const QJsonObject written = cloud() ? mine.json() : mine.array().first().toObject();
+    const QString worklogId = QString::number(written[u"tempoWorklogId"_s].toInteger());
+    EXPECT_EQ(idsOf(worklogs(week1, sunday1), "tempoWorklogId"), QStringList{worklogId});
+    EXPECT_TRUE(worklogs(week2, sunday2).isEmpty());
+    EXPECT_EQ(send("POST", cloud() ? u"/tempo-api/4/worklogs"_s : u"/rest/tempo-timesheets/4/worklogs"_s,
+                   QJsonObject{{cloud() ? u"issueId"_s : u"originTaskId"_s, u"99999"_s}, {u"timeSpentSeconds"_s, 60},
+                               {cloud() ? u"startDate"_s : u"started"_s, u"2027-03-02"_s}})
+                  .status,
+              400)
+        << "no such issue";
+    if (cloud())
+        return;
+
+    // Data Center: Friday to Monday is a worklog on each working day.
+    const TempoAnswer span = logWork(u"2027-03-05"_s, {}, u"2027-03-08"_s);
+    ASSERT_EQ(span.status, 200) << span.body.toStdString();
+    EXPECT_EQ(span.array().size(), 2);
+    EXPECT_EQ(worklogs(u"2027-03-06"_s, u"2027-03-07"_s).size(), 0);
+    EXPECT_EQ(worklogs(week2, sunday2).size(), 1);
+
+    // The move to another issue: the list and the worklog's own read name DEMO-3.
+    const TempoAnswer moved = send("PUT", u"/rest/tempo-timesheets/4/worklogs/%1/issue/10102"_s.arg(worklogId),
+                                   QJsonObject{{u"originTaskId"_s, 10100}, {u"timeSpentSeconds"_s, 3600},
+                                               {u"started"_s, u"2027-03-02 09:00:00.000"_s}, {u"worker"_s, u"JIRAUSER10000"_s}});
+    ASSERT_EQ(moved.status, 200) << moved.body.toStdString();
+    EXPECT_EQ(moved.json()[u"issue"_s][u"key"_s].toString(), u"DEMO-3"_s);
+    const QJsonArray listed = worklogs(u"2027-03-02"_s, u"2027-03-02"_s);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first()[u"issue"_s][u"key"_s].toString(), u"DEMO-3"_s);
+    EXPECT_EQ(listed.first()[u"originTaskId"_s].toInteger(), 10102);
+    EXPECT_EQ(send("GET", u"/rest/tempo-timesheets/4/worklogs/"_s + worklogId).json()[u"issue"_s][u"id"_s].toInteger(), 10102);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DemoSiteTempoRestTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

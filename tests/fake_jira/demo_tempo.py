@@ -172,6 +172,11 @@ class DemoTempo:
             return answer_of(404, {"errors": [{"message": "%s not found: %s" % (what, ident)}]})
         return answer_of(404, {"errorMessages": ["%s with id %s does not exist" % (what, ident)], "errors": {}})
 
+    def remove(self, store, what, ident):
+        del store[ident]
+        self.deleted.add((what, ident))
+        return answer_of(204, None)
+
     def refused(self, message):
         if self.state.shape == "cloud":
             return answer_of(400, {"errors": [{"message": message}]})
@@ -243,9 +248,7 @@ class DemoTempo:
             worklog["updatedAt"] = stamp()
             return answer_of(200, copy.deepcopy(worklog))
         if method == "DELETE":
-            del self.worklogs[ident]
-            self.deleted.add(("Worklog", ident))
-            return answer_of(204, None)
+            return self.remove(self.worklogs, "Worklog", ident)
         return None
 
     def cloud_worklog_problem(self, sent, site, new):
@@ -315,9 +318,7 @@ class DemoTempo:
             self.cloud_plan_apply(plan, sent)
             return answer_of(200, copy.deepcopy(plan))
         if method == "DELETE":
-            del self.plans[ident]
-            self.deleted.add(("Plan", ident))
-            return answer_of(204, None)
+            return self.remove(self.plans, "Plan", ident)
         return None
 
     def plan_problem(self, sent, start, end, per_day, site, new):
@@ -448,9 +449,7 @@ class DemoTempo:
             self.dc_apply(worklog, sent)
             return answer_of(200, [self.dc_written(worklog)])
         if method == "DELETE":
-            del self.worklogs[ident]
-            self.deleted.add(("Worklog", ident))
-            return answer_of(204, None)
+            return self.remove(self.worklogs, "Worklog", ident)
         return None
 
     def dc_problem(self, sent, new):
@@ -534,8 +533,7 @@ class DemoTempo:
             if method == "GET":
                 return answer_of(200, copy.deepcopy(self.plans[ident]))
             if method == "DELETE":
-                del self.plans[ident]
-                return answer_of(204, None)
+                return self.remove(self.plans, "Plan", ident)
             return None
         if method == "POST":
             problem = self.plan_problem(sent, "start", "end", "secondsPerDay", site, True)
