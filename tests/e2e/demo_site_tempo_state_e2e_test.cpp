@@ -189,7 +189,8 @@ TEST_P(DemoSiteTempoStateE2eTest, aWorklogLoggedEditedAndDeletedReadsBackSoAfter
     // The week read again holds it, as written.
     reloadWeek();
     QString card;
-    ASSERT_TRUE(d.waitUntil([&] { return !(card = cardReading(written)).isEmpty(); }, 10000)) << "the logged worklog is not in the week";
+    ASSERT_TRUE(d.waitUntil([&] { return !(card = cardReading(written)).isEmpty(); }, 10000))
+        << "the logged worklog is not in the week";
     EXPECT_EQ(entryOf(card).value(u"key"_s).toString(), key);
     EXPECT_EQ(entryOf(card).value(u"duration"_s).toString(), u"2h"_s);
     const QString id = entryOf(card).value(u"id"_s).toString();
@@ -205,7 +206,8 @@ TEST_P(DemoSiteTempoStateE2eTest, aWorklogLoggedEditedAndDeletedReadsBackSoAfter
     d.pressKey(Qt::Key_Return);
     const QString worklogPath = worklogsPath() + u"/"_s + id + (isCloud() ? u""_s : u"/"_s);
     d.click(u"pageAction"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"PUT"_s, worklogPath) == 1; }, 20000)) << "no edit of worklog " << id.toStdString();
+    ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"PUT"_s, worklogPath) == 1; }, 20000))
+        << "no edit of worklog " << id.toStdString();
     const QJsonObject put = sentBodies(own(), u"PUT"_s, worklogPath).first();
     EXPECT_EQ(put.value(isCloud() ? "description" : "comment").toString(), edited);
     EXPECT_EQ(put.value("timeSpentSeconds").toInt(), 3 * 3600);
@@ -297,7 +299,8 @@ protected:
     {
         if (cloud())
             return send("POST", u"/tempo-api/4/worklogs"_s,
-                        QJsonObject{{u"issueId"_s, u"10100"_s}, {u"authorAccountId"_s, worker.isEmpty() ? QString::fromLatin1(kMe) : worker},
+                        QJsonObject{{u"issueId"_s, u"10100"_s},
+                                    {u"authorAccountId"_s, worker.isEmpty() ? QString::fromLatin1(kMe) : worker},
                                     {u"startDate"_s, day}, {u"startTime"_s, u"09:00:00"_s}, {u"timeSpentSeconds"_s, 3600},
                                     {u"description"_s, u"Release review"_s}});
         QJsonObject body{{u"originTaskId"_s, u"10100"_s}, {u"originId"_s, -1},
@@ -376,7 +379,8 @@ TEST_P(DemoSiteTempoRestTest, plansAndWorklogsAreListedByWorkerAndDatesAndFollow
     // The move to another issue: the list and the worklog's own read name DEMO-3.
     const TempoAnswer moved = send("PUT", u"/rest/tempo-timesheets/4/worklogs/%1/issue/10102"_s.arg(worklogId),
                                    QJsonObject{{u"originTaskId"_s, 10100}, {u"timeSpentSeconds"_s, 3600},
-                                               {u"started"_s, u"2027-03-02 09:00:00.000"_s}, {u"worker"_s, u"JIRAUSER10000"_s}});
+                                               {u"started"_s, u"2027-03-02 09:00:00.000"_s},
+                                               {u"worker"_s, u"JIRAUSER10000"_s}});
     ASSERT_EQ(moved.status, 200) << moved.body.toStdString();
     EXPECT_EQ(moved.json()[u"issue"_s][u"key"_s].toString(), u"DEMO-3"_s);
     const QJsonArray listed = worklogs(u"2027-03-02"_s, u"2027-03-02"_s);

@@ -131,8 +131,10 @@ class DemoTempo:
                 self.wrappers.setdefault(kind, {k: v for k, v in body.items() if k != "results"})
             store = self.worklogs if kind == "worklogs" else self.plans
             for item in items:
+                if not isinstance(item, dict):
+                    continue
                 ident = number(item.get("tempoWorklogId") if kind == "worklogs" else item.get("id"))
-                if isinstance(item, dict) and ident is not None and ident not in store:
+                if ident is not None and ident not in store:
                     store[ident] = copy.deepcopy(item)
 
     def next_id(self, store, floor):
