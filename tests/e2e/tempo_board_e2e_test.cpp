@@ -272,8 +272,9 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     EXPECT_TRUE(sentence.contains(u"You are moving "_s) && sentence.contains(u"1h 30m"_s) &&
                 sentence.contains(u"from issue DEMO-1 to the following issue:"_s))
         << sentence.toStdString();
+    // The site remembers the drag: the worklog is on the target day.
     EXPECT_EQ(d.property(u"tempoMoveWorklogDate"_s, "label").toString(),
-              QLocale(QLocale::English).toString(today, u"dd/MMM/yy"_s));
+              QLocale(QLocale::English).toString(today.addDays(target - todayColumn), u"dd/MMM/yy"_s));
     EXPECT_EQ(d.property(u"tempoMoveWorklogDescription"_s, "label").toString(), u"Reviewed the demo site set-up"_s);
     d.saveScreenshot(u"tempo_move_worklog"_s);
 
@@ -315,7 +316,7 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     EXPECT_EQ(move.value("timeSpentSeconds").toInt(), 5400);
     EXPECT_EQ(move.value("billableSeconds").toInt(), 5400);
     EXPECT_EQ(move.value("worker").toString(), u"JIRAUSER10000"_s);
-    EXPECT_EQ(move.value("started").toString(), today.toString(u"yyyy-MM-dd"_s) + u" 09:00:00.000"_s);
+    EXPECT_EQ(move.value("started").toString(), targetDay + u" 09:00:00.000"_s);
     EXPECT_EQ(move.value("attributes").toObject().value("_Billing_").toObject().value("value").toString(), u"INT"_s);
 
     // The screen closes with the toast and the board reloads its week.

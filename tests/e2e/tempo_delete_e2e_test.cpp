@@ -210,12 +210,15 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     d.saveScreenshot(u"tempo_list_delete_refused"_s);
     own().jira().setRoutes(own().routes());
 
-    // The board (loaded afresh): a card's Delete asks, then deletes.
+    // The board (loaded afresh): what was deleted stays gone; a card's Delete asks, then deletes.
     d.waitGone(u"loadingIndicator"_s);
     d.click(u"tempoBoardToggle"_s);
     d.waitFor(u"tempoBoardView"_s, 20000);
-    const QString boardWorklog = u"tempoBoardCard_"_s + worklog;
+    const QString boardWorklog = u"tempoBoardCard_"_s + refused;
+    const QString boardPlan = isCloud() ? u"803"_s : u"702"_s;
     ASSERT_TRUE(d.waitUntil([&] { return d.find(boardWorklog) != nullptr; }, 30000)) << "the board did not load";
+    EXPECT_FALSE(d.find(u"tempoBoardCard_"_s + worklog));
+    EXPECT_FALSE(d.find(u"tempoBoardCard_"_s + plan));
     const int todayColumn = QDate::currentDate().dayOfWeek() - 1;
     QQuickItem *board = d.waitFor(u"tempoBoard"_s);
     board->setProperty("contentX", d.waitFor(u"tempoBoardColumn_%1"_s.arg(todayColumn))->x());
@@ -223,29 +226,29 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     const QString dayTime = u"tempoBoardDayTime_%1"_s.arg(todayColumn);
     // The demo schedule asks 8h a weekday and nothing at the weekend.
     const QString required = todayColumn < 5 ? u" of 8h"_s : u" of 0h"_s;
-    EXPECT_EQ(d.text(dayTime), (monday ? u"4h 30m"_s : u"2h 30m"_s) + required);
+    EXPECT_EQ(d.text(dayTime), (monday ? u"3h"_s : u"1h"_s) + required);
     own().jira().clearRequests();
-    d.click(u"boardCardMore_"_s + worklog);
+    d.click(u"boardCardMore_"_s + refused);
     tapOnceSettled(u"tempoBoardActionDelete"_s);
     d.waitFor(u"dialogSubmit"_s);
     QTest::qWait(300);
     d.saveScreenshot(u"tempo_board_delete_question"_s);
     d.click(u"dialogSubmit"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return deletes(worklogPath(worklog)) == 1; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return deletes(worklogPath(refused)) == 1; }, 20000));
     ASSERT_TRUE(d.waitGone(boardWorklog, 10000));
-    EXPECT_EQ(d.text(dayTime), (monday ? u"3h"_s : u"1h"_s) + required);
-    EXPECT_TRUE(d.text(u"tempoBoardTotals"_s).startsWith(u"3h / 40h"_s)) << d.text(u"tempoBoardTotals"_s).toStdString();
+    EXPECT_EQ(d.text(dayTime), (monday ? u"2h"_s : u"0h"_s) + required);
+    EXPECT_TRUE(d.text(u"tempoBoardTotals"_s).startsWith(u"2h / 40h"_s)) << d.text(u"tempoBoardTotals"_s).toStdString();
 
     d.waitGone(u"loadingIndicator"_s);
     QTest::qWait(300);
-    d.click(u"boardCardMore_"_s + plan);
+    d.click(u"boardCardMore_"_s + boardPlan);
     tapOnceSettled(u"tempoBoardActionDelete"_s);
     // The question shows as the actions sheet slides away; it is answered
     // once the sheet has gone.
     d.waitGone(u"tempoBoardActions"_s, 5000);
     tapOnceSettled(u"dialogSubmit"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return deletes(planPath(plan)) == 1; }, 20000));
-    ASSERT_TRUE(d.waitGone(u"tempoBoardCard_"_s + plan, 10000));
+    ASSERT_TRUE(d.waitUntil([&] { return deletes(planPath(boardPlan)) == 1; }, 20000));
+    ASSERT_TRUE(d.waitGone(u"tempoBoardCard_"_s + boardPlan, 10000));
     d.waitGone(u"loadingIndicator"_s);
     QTest::qWait(300);
     d.saveScreenshot(u"tempo_board_deleted"_s);

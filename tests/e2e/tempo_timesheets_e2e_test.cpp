@@ -89,7 +89,7 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
         dumpRequests();
         FAIL() << "the week did not load";
     }
-    const int cards = isCloud() ? 4 : 3;
+    const int cards = 4; // two worklogs and two plans
     EXPECT_TRUE(d.find(u"tempoCard_%1"_s.arg(cards - 1)));
     EXPECT_FALSE(d.find(u"tempoCard_%1"_s.arg(cards)));
     d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
@@ -158,8 +158,8 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
     d.waitFor(u"dayWorklog_1"_s, 20000);
     d.waitUntil([] { return false; }, 500);
     d.waitForScreen(u"submitTempoTimesheetsWorklogs"_s);
-    // Data Center shows the day's two from the week; the Cloud demo answers its whole list for any range.
-    EXPECT_EQ(d.find(u"dayWorklog_2"_s) != nullptr, isCloud());
+    // The day's two worklogs (Monday also holds the week's first).
+    EXPECT_EQ(d.find(u"dayWorklog_2"_s) != nullptr, QDate::currentDate().dayOfWeek() == 1);
 }
 
 TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoShowsTheUnavailableFace)

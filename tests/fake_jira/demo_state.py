@@ -26,6 +26,7 @@ from base64 import b64decode
 from urllib.parse import parse_qs
 
 from demo_jql import JqlError, filter_and_sort, selects_by_more_than_project
+from demo_tempo import DemoTempo
 
 ISSUE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)(?:/(comment|worklog|watchers|votes|transitions|assignee|editmeta)"
                         r"(?:/([^/]+))?)?$")
@@ -354,6 +355,7 @@ class DemoState:
         self.removed_attachments = set()
         self.profile = {}      # the signed-in user's name and e-mail address as changed in this run
         self.sprints = None    # the backlog's sprints once a sprint was written
+        self.tempo = DemoTempo(self)  # the Tempo add-on's worklogs and plans
 
     # ----- credentials
 
@@ -935,6 +937,9 @@ class DemoState:
             except (UnicodeDecodeError, ValueError):
                 sent = {}
             params = {k: v[-1] for k, v in parse_qs(query, keep_blank_values=True).items()}
+            answer = self.tempo.answer(method, path, params, sent, matched, site)
+            if answer is not None:
+                return answer
             m = CREATE_PATH.match(path)
             if m and method == "POST":
                 return self.create(version_of(m.group(1)), sent if isinstance(sent, dict) else {}, site, matched)

@@ -490,7 +490,10 @@ TEST_F(TempoLogTimeTest, answersOfNewWorklogsAndEdits)
         else
             form.setUp({{u"key"_s, u"DEMO-1"_s}, {u"id"_s, u"10001"_s}}, {}, {}, {});
         form.commitWorked(u"1h"_s);
+        QSignalSpy saved(&form, &LogTempoTimeForm::saved);
         EXPECT_EQ(saveOnce(form), QStringList{QString::fromUtf8(c.message)});
+        // Only a worklog Tempo took leaves the form as the site holds it.
+        EXPECT_EQ(saved.count(), c.status == 200 ? 1 : 0);
         ASSERT_EQ(jira.requests().size(), 1);
         EXPECT_EQ(jira.requests().first().path, path);
         EXPECT_EQ(ui->events.count(u"tempoToken"_s), c.tokenScreens);

@@ -37,6 +37,8 @@ Rectangle {
     LogTempoTimeForm {
         id: form
         onMessage: text => screen.lastMessage = text
+        // Saved, the values are the site's: leaving no longer asks to discard them.
+        onSaved: snapshot.take()
     }
     property string lastMessage: ""
     property string requestKey: ""

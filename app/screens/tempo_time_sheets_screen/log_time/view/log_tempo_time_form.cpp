@@ -640,6 +640,7 @@ QCoro::Task<> LogTempoTimeForm::runSave()
             showMessage(u"logTimeEditedSuccessfully"_s, u"Log time edited successfully"_s);
         else
             showMessage(u"logTimeAddedSuccessfully"_s, u"Log time added successfully"_s);
+        Q_EMIT saved();
         co_return;
     }
     if (in.edit && status == 404) {

@@ -167,6 +167,8 @@ Q_SIGNALS:
     void userFieldChanged();
     // A message of the save (already translated).
     void message(const QString &text);
+    // Tempo took the worklog: what the form holds is what the site holds.
+    void saved();
 
 private:
     bool flag(QStringView key) const;
