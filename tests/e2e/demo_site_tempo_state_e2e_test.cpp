@@ -7,10 +7,8 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
-#include "app/bloc/bloc_registry.h"
+#include "tests/e2e/support/home_steps.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
-#include "app/screens/tempo_time_sheets_screen/timesheets/tempo_home_pages.h"
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
@@ -40,6 +38,8 @@ protected:
     {
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
+        // The desktop flavour offers no Tempo; the branded flavours do.
+        app.setFlavor(u"vlm"_s);
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
     bool isCloud() const { return GetParam() == DemoShape::Cloud; }
@@ -158,8 +158,7 @@ TEST_P(DemoSiteTempoStateE2eTest, aWorklogLoggedEditedAndDeletedReadsBackSoAfter
     network::TempoHosts::setCloudAppHost(own().url() + u"/tempo-app"_s);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(
-        tempo::TempoHomePages::build(tempo::TempoHomePages::timesheetsKind()).toMap());
+    chooseQuickAction(d, u"quickActionsPage_tempoTimesheets"_s);
     d.waitFor(u"tempoListView"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"tempoCard_0"_s) != nullptr; }, 30000)) << "the week did not load";
     d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
