@@ -594,6 +594,11 @@ class DemoState:
             for name in DOC_FIELDS:
                 if is_doc(fields.get(name)):
                     body["renderedFields"][name] = rendered(to_text(fields[name]), self.shown_name)
+        if version == "2":
+            # Version 2 gives a document field as its wiki text, whatever form the seed holds it in.
+            for name in DOC_FIELDS:
+                if is_doc(fields.get(name)):
+                    fields[name] = to_text(fields[name])
         for name, value in self.fields.get(key, {}).items():
             seed_value = fields.get(name)
             fields[name] = in_version(value, version, name, seed_value)
