@@ -4,6 +4,7 @@
 // comment is edited in place and saved; and a service-desk thread (pushed as
 // a page of its own) shows the service-desk composer with its send menu.
 
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -148,9 +149,13 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
         << edited.value(u"body"_s).toString().toStdString();
     EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
 
+    // The back arrow asks while an edit is on its way: once the site's answer is in, the view holds none.
+    EXPECT_TRUE(d.waitUntil([&] { return !AppNavigator::instance()->holdsChangesOf(d.find(u"issueDetailsScreen"_s)); },
+                            15000))
+        << "the saved edit is no unsaved input";
+
     // The service-desk composer: the thread of a service-desk request, found by its key.
-    d.click(u"backButton"_s);
-    ASSERT_TRUE(d.waitGone(u"issueDetailsScreen"_s));
+    closeIssue(d);
     openIssueByTaps(d, u"DEMO-7"_s);
     showIssueTab(d, 1);
     QQuickItem *desk = d.waitFor(u"commentsPage"_s, 15000);

@@ -125,6 +125,15 @@ void tapIssueAction(E2eDriver &d, const QString &title)
     d.waitGone(u"actionMenuEntry0"_s, 5000);
 }
 
+void closeIssue(E2eDriver &d, int ms)
+{
+    d.click(u"backButton"_s);
+    if (!d.waitGone(u"issueDetailsScreen"_s, ms)) {
+        d.saveScreenshot(u"issue_view_not_closed"_s);
+        throw std::runtime_error("the issue view stays after its back arrow");
+    }
+}
+
 void showIssueTab(E2eDriver &d, int tab)
 {
     const QString header = u"tab%1"_s.arg(tab);

@@ -22,6 +22,10 @@ void openIssueByTaps(E2eDriver &driver, const QString &key, int ms = 30000);
 // entry does not show.
 void tapIssueAction(E2eDriver &driver, const QString &title);
 
+// Leaves the issue view shown by its back arrow; throws (with a PNG of the
+// window) when it is still there after `ms`.
+void closeIssue(E2eDriver &driver, int ms = 15000);
+
 // Shows the issue view's tab (0 details, 1 comments) by a tap on its header.
 void showIssueTab(E2eDriver &driver, int tab);
 
