@@ -171,7 +171,7 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     d.waitFor(u"issueDetailsScreen"_s, 20000);
     d.waitUntil([] { return false; }, 600);
     d.saveScreenshot(u"key_opens_the_issue_pushed"_s);
-    navigator->pop();
+    d.click(u"backButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
 
     setContainText(d, u"site"_s);
@@ -181,7 +181,7 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     EXPECT_TRUE(navigator->canPop());
     d.waitUntil([] { return false; }, 600);
     d.saveScreenshot(u"form_search_pushed"_s);
-    navigator->pop();
+    d.pressKey(Qt::Key_Escape); // the pushed list's way back on a desktop
     ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
 
     d.click(u"advancedSearchTab1"_s);

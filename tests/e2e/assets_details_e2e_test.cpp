@@ -2,11 +2,11 @@
 // chip opens the object with its attribute rows; an object the site refuses
 // shows the error view with the site's reason, and Retry reads it again.
 
-#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -19,7 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 class InsightDetailsE2eTest : public ::testing::Test
 {
@@ -80,9 +79,7 @@ TEST_F(InsightDetailsE2eTest, anInsightChipOpensTheObjectAndARefusedObjectTheErr
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    ASSERT_NE(AppNavigator::instance()->pushRoute(kIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-5"_s}}}}),
-              nullptr);
-    d.waitFor(u"sectionList"_s, 15000);
+    openIssueByTaps(d, u"DEMO-5"_s);
     openObject(d, u"chip_customfield_10600_0"_s);
 
     // The object's page: titled with its key, one row per attribute with a value kind or a reference.

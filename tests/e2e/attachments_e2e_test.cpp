@@ -6,12 +6,12 @@
 
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
-#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 #include "tests/e2e/support/form_steps.h"
 #include "tests/support/mjpeg_avi.h"
 
@@ -36,7 +36,6 @@ namespace {
 
 using test::descendant;
 
-const QUrl kAttachmentsIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 QByteArray body(const QString &file)
 {
@@ -251,9 +250,7 @@ TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDele
     app.view()->resize(1100, 1000);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    ASSERT_NE(AppNavigator::instance()->pushRoute(kAttachmentsIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}}}}),
-              nullptr);
-    d.waitFor(u"sectionList"_s, 30000);
+    openIssueByTaps(d, u"DEMO-1"_s);
     d.waitFor(u"attachmentsMoreTile"_s, 15000);
     EXPECT_EQ(d.text(u"attachmentsMoreText"_s), u"2 +"_s);
     // The issue's sections are still being laid out for a moment, and a tap
@@ -349,9 +346,7 @@ TEST_F(AttachmentsE2eTest, aVideoAttachmentsTileShowsItsFirstFrame)
     app.view()->resize(1100, 1000);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    ASSERT_NE(AppNavigator::instance()->pushRoute(kAttachmentsIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}}}}),
-              nullptr);
-    d.waitFor(u"sectionList"_s, 30000);
+    openIssueByTaps(d, u"DEMO-1"_s);
     QQuickItem *tile = d.waitFor(u"attachmentTile_0"_s, 15000);
     // No tap: the video is fetched with the account's credential and its frame drawn.
     ASSERT_TRUE(d.waitUntil([&] {

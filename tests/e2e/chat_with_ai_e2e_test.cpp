@@ -7,12 +7,12 @@
 // holds the host.
 
 #include "app/app_util/common_functions.h"
-#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "app/web_socket_manager/ai_settings.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 #include "tests/fake_ai/fake_ai.h"
 #include "plugins/url_launcher_service.h"
 
@@ -33,7 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 QString plainText(QQuickItem *textEdit)
 {
@@ -113,9 +112,7 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
     // A desktop window, wide enough for the details and the chat side by side.
     app.view()->resize(1280, 720);
 
-    NavigatorRoute *route =
-        AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"EX-1"_s}}}});
-    ASSERT_NE(route, nullptr);
+    openIssueByTaps(d, u"EX-1"_s);
     tapTheAiButton(d);
     d.waitFor(u"chatWithAiScreen"_s);
     d.waitFor(u"chatEmptyView"_s);
@@ -217,9 +214,7 @@ TEST(ChatWithAiE2eTest, anUnreachableHostNamesItselfAndHowToFixShowsTheSettingsF
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
     app.view()->resize(1280, 720);
-    NavigatorRoute *route =
-        AppNavigator::instance()->pushRoute(kPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"EX-1"_s}}}});
-    ASSERT_NE(route, nullptr);
+    openIssueByTaps(d, u"EX-1"_s);
     tapTheAiButton(d);
     QQuickItem *errorView = d.waitFor(u"chatErrorView"_s, 15000);
     QQuickItem *message = errorView->findChild<QQuickItem *>(u"message"_s);

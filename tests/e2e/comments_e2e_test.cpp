@@ -3,11 +3,11 @@
 // at the bottom; the comment with a mention is drawn by the Markdown view
 // (its list, code block and table), the plain one as rich text.
 
-#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -19,8 +19,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QUrl kCommentsIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 QList<QQuickItem *> descendants(QQuickItem *root, const QString &name)
 {
@@ -49,11 +47,8 @@ TEST(CommentsE2eTest, theCommentsTabShowsTheThreadWithItsMarkdownBodies)
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    NavigatorRoute *route =
-        AppNavigator::instance()->pushRoute(kCommentsIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
-    ASSERT_NE(route, nullptr);
-    d.waitFor(u"issueDetailsScreen"_s);
-    route->item()->setProperty("currentTab", 1);
+    openIssueByTaps(d, u"DEMO-2"_s);
+    showIssueTab(d, 1);
 
     d.waitFor(u"comment_10401"_s, 15000);
     // The rows are made again once the issue tells its project type (the
@@ -131,11 +126,8 @@ TEST(CommentsE2eTest, aCommentThatCannotBeReadIsNamedUnderTheThread)
     app.start();
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    NavigatorRoute *route =
-        AppNavigator::instance()->pushRoute(kCommentsIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
-    ASSERT_NE(route, nullptr);
-    d.waitFor(u"issueDetailsScreen"_s);
-    route->item()->setProperty("currentTab", 1);
+    openIssueByTaps(d, u"DEMO-2"_s);
+    showIssueTab(d, 1);
 
     d.waitFor(u"comment_40003"_s, 15000);
     d.waitFor(u"comment_40001"_s, 15000);

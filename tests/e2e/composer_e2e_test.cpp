@@ -9,6 +9,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -31,8 +32,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kComposerIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
-const QUrl kCommentsPage(u"qrc:/Orvane/screens/comments_screen/view/CommentsList.qml"_s);
 
 QList<QQuickItem *> composerDescendants(QQuickItem *root, const QString &name)
 {
@@ -86,11 +85,8 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    NavigatorRoute *route =
-        AppNavigator::instance()->pushRoute(kComposerIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
-    ASSERT_NE(route, nullptr);
-    d.waitFor(u"issueDetailsScreen"_s);
-    route->item()->setProperty("currentTab", 1);
+    openIssueByTaps(d, u"DEMO-2"_s);
+    showIssueTab(d, 1);
     d.waitFor(u"comment_10401"_s, 15000);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 15000);
     // The software page once the issue has told its project type.
@@ -153,12 +149,18 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
         << edited.value(u"body"_s).toString().toStdString();
     EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
 
-    // The service-desk composer: the thread as a page of its own.
-    NavigatorRoute *desk = AppNavigator::instance()->pushRoute(
-        kCommentsPage, {{u"issueKey"_s, u"DEMO-2"_s}, {u"projectType"_s, u"service_desk"_s}});
-    ASSERT_NE(desk, nullptr);
-    ASSERT_TRUE(d.waitUntil([&] { return first(desk->item(), u"serviceDeskToolbarPage"_s) != nullptr; }, 15000));
-    QQuickItem *deskComposer = first(desk->item(), u"commentComposer"_s);
+    // The back arrow asks while an edit is on its way: once the site's answer is in, the view holds none.
+    EXPECT_TRUE(d.waitUntil([&] { return !AppNavigator::instance()->holdsChangesOf(d.find(u"issueDetailsScreen"_s)); },
+                            15000))
+        << "the saved edit is no unsaved input";
+
+    // The service-desk composer: the thread of a service-desk request, found by its key.
+    closeIssue(d);
+    openIssueByTaps(d, u"DEMO-7"_s);
+    showIssueTab(d, 1);
+    QQuickItem *desk = d.waitFor(u"commentsPage"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return first(desk, u"serviceDeskToolbarPage"_s) != nullptr; }, 15000));
+    QQuickItem *deskComposer = first(desk, u"commentComposer"_s);
     typeInto(d, app.view(), deskComposer, u"We are on it."_s);
     composerClickItem(first(deskComposer, u"toolbarSend"_s));
     d.waitFor(u"sendInternalNote"_s, 5000);
@@ -198,11 +200,8 @@ TEST(ComposerE2eTest, aPastedPictureBecomesAnAttachmentOfTheIssueThatTheCommentS
     app.start();
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    NavigatorRoute *route =
-        AppNavigator::instance()->pushRoute(kComposerIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
-    ASSERT_NE(route, nullptr);
-    d.waitFor(u"issueDetailsScreen"_s);
-    route->item()->setProperty("currentTab", 1);
+    openIssueByTaps(d, u"DEMO-2"_s);
+    showIssueTab(d, 1);
     d.waitFor(u"comment_10401"_s, 15000);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 15000);
     ASSERT_TRUE(d.waitUntil([&] { return first(composer, u"softwareToolbarPage"_s) != nullptr; }, 15000));
@@ -286,11 +285,9 @@ TEST(ComposerE2eTest, theVisibilityMenuOpensInsideTheWindowAndEscapeClosesIt)
 
     for (const QSize size : {QSize(1280, 720), QSize(500, 800)}) {
         app.view()->resize(size);
-        NavigatorRoute *route =
-            AppNavigator::instance()->pushRoute(kComposerIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
-        ASSERT_NE(route, nullptr);
-        d.waitFor(u"issueDetailsScreen"_s);
-        route->item()->setProperty("currentTab", 1);
+        // Wide, the issue shows beside the home list; narrow, it is pushed.
+        openIssueByTaps(d, u"DEMO-2"_s);
+        showIssueTab(d, 1);
         d.waitFor(u"commentComposer"_s, 15000);
         auto visibilityButton = [&]() -> QQuickItem * {
             QQuickItem *composer = d.find(u"commentComposer"_s);
@@ -322,7 +319,12 @@ TEST(ComposerE2eTest, theVisibilityMenuOpensInsideTheWindowAndEscapeClosesIt)
         d.waitUntil([] { return false; }, 300);
         EXPECT_NE(d.find(u"issueDetailsScreen"_s), nullptr) << name.toStdString();
 
-        QMetaObject::invokeMethod(route->item(), "close");
+        if (d.find(u"backButton"_s)) {
+            d.click(u"backButton"_s);
+            d.waitGone(u"issueDetailsScreen"_s, 5000);
+        } else {
+            showIssueTab(d, 0);
+        }
         d.waitForScreen(u"homeScreen"_s);
         d.waitGone(u"commentComposer"_s, 5000);
     }

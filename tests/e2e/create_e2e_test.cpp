@@ -5,16 +5,13 @@
 // request-type chooser and the issue picker are shown over the page as their
 // openers show them.
 
-#include "app/app_util/common_functions.h"
-#include "app/app_util/navigation/app_navigator.h"
-#include "app/core/coro.h"
-#include "app/screens/create_screen/issue_picker_bottom_sheet/show_issue_picker_bottom_sheet.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -193,49 +190,38 @@ TEST_F(CreateE2eTest, cloudServiceDeskSwitchesToRequestTypeFieldsAndRaisesTheReq
 TEST_F(CreateE2eTest, chooserAndPickerShowTheSitesLists)
 {
     E2eDriver &d = startOn(dataCenter);
-    AppNavigator *navigator = AppNavigator::instance();
 
-    // The request-type chooser of issue DEMO-1 (id 10100) on Data Center, in a sheet as the issue view opens it.
-    auto show = [](QVariantMap properties) -> QCoro::Task<> {
-        CommonFunctions::DialogOptions options;
-        const QVariant content(
-            QUrl(u"qrc:/Orvane/screens/create_screen/customer_request_screen/view/CustomerRequestScreen.qml"_s));
-        co_await CommonFunctions::showDialogOrBottomsheet(content, properties, QString(), options);
-    };
-    const QVariantMap chooserProperties{{u"issueId"_s, 10100}};
-    runDetached(show(chooserProperties), u"chooser"_s);
+    // The request-type chooser of the service-desk request DEMO-7 (id 10070), in a sheet from its request-type
+    // section.
+    openIssueByTaps(d, u"DEMO-7"_s);
+    d.scrollIntoView(u"requestTypeChip"_s);
+    d.click(u"requestTypeChip"_s);
     if (!d.waitUntil([&] { return d.find(u"customerRequestRow_1"_s) != nullptr; }, 8000)) {
         d.saveScreenshot(u"chooser_missing"_s);
         for (const auto &r : dataCenter.jira().requests())
             if (r.path.contains(u"servicedesk"_s))
                 ADD_FAILURE() << r.path.toStdString();
     }
-    EXPECT_EQ(count(dataCenter, u"/rest/servicedesk/1/servicedesk/request/edit/10100/request-types"_s), 1);
+    EXPECT_EQ(count(dataCenter, u"/rest/servicedesk/1/servicedesk/request/edit/10070/request-types"_s), 1);
     EXPECT_TRUE(d.find(u"customerRequestSubtitle"_s)) << "the described type has a subtitle";
     d.waitForScreen(u"customerRequestScreen"_s);
-    navigator->pop();
+    d.pressKey(Qt::Key_Escape);
     d.waitGone(u"customerRequestScreen"_s);
 
-    // The issue picker over the page, on its own bloc; a tick comes back.
-    create_screen::IssuePickerBloc picker;
-    picker.search(u"DEMO-1"_s, QString());
-    auto result = std::make_shared<QList<create_screen::IssuePickerTicket>>();
-    auto done = std::make_shared<bool>(false);
-    auto open = [](QPointer<create_screen::IssuePickerBloc> bloc, std::shared_ptr<QList<create_screen::IssuePickerTicket>> out,
-                   std::shared_ptr<bool> finished) -> QCoro::Task<> {
-        *out = co_await create_screen::showIssuePickerBottomSheet(bloc, u"DEMO-1"_s);
-        *finished = true;
-    };
-    runDetached(open(&picker, result, done), u"picker"_s);
+    // The issue picker of the issue's link form; a tick comes back to the form.
+    tapIssueAction(d, u"Link"_s);
+    d.waitFor(u"issueLinkScreen"_s, 15000);
+    d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 15000);
+    d.click(u"pickedIssuesCard"_s);
     d.waitFor(u"issuePickerCheck_DEMO-3"_s, 20000);
     d.click(u"issuePickerCheck_DEMO-3"_s);
     d.waitUntil([&] { return d.find(u"issuePickerCheck_DEMO-3"_s) && d.property(u"issuePickerCheck_DEMO-3"_s, "checked").toBool(); });
     d.waitForScreen(u"issuePickerBottomSheet"_s);
     EXPECT_TRUE(d.find(u"issuePickerNoIssues"_s)) << "a section without issues says so";
-    navigator->pop();
-    d.waitUntil([&] { return *done; });
-    ASSERT_EQ(result->size(), 1);
-    EXPECT_EQ(result->first().key, u"DEMO-3"_s);
+    d.click(u"dialogClose"_s);
+    d.waitGone(u"issuePickerBottomSheet"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return d.find(u"pickedIssue_DEMO-3"_s) != nullptr; }, 5000)) << "the tick came back";
+    EXPECT_EQ(d.find(u"pickedIssue_DEMO-1"_s), nullptr);
 }
 
 TEST_F(CreateE2eTest, theDescriptionMentionsTheProjectsUsersAndCreateAnotherEmptiesIt)

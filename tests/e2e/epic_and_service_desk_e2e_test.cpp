@@ -4,11 +4,11 @@
 // opens its history and the remote-link form from the actions menu; an epic
 // shows its children and pages them into "View all"; a story shows its epic.
 
-#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -24,8 +24,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QUrl kEpicAndServiceDeskPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 class EpicAndServiceDeskE2eTest : public ::testing::TestWithParam<DemoShape>
 {
@@ -56,11 +54,11 @@ protected:
         d.waitForScreen(u"homeScreen"_s);
         return d;
     }
-    NavigatorRoute *openIssue(E2eDriver &d, const QString &issueKey)
+    // Leaves the issue view by its back button.
+    void closeIssue(E2eDriver &d)
     {
-        NavigatorRoute *route = AppNavigator::instance()->pushRoute(kEpicAndServiceDeskPage, {{u"issue"_s, QVariantMap{{u"key"_s, issueKey}}}});
-        d.waitFor(u"sectionList"_s, 20000);
-        return route;
+        d.click(u"backButton"_s);
+        ASSERT_TRUE(d.waitGone(u"issueDetailsScreen"_s));
     }
     // Scrolls the section list so the item shows.
     void reveal(E2eDriver &d, const QString &name)
@@ -74,48 +72,6 @@ protected:
             d.waitUntil([] { return false; }, 300);
         }
     }
-    // Press and release apart, as a person's are: a menu that opens under the
-    // pointer must not take the release as a choice.
-    void slowClick(E2eDriver &d, const QString &name)
-    {
-        d.waitUntil([] { return false; }, 800);
-        QQuickItem *item = d.waitFor(name);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
-        d.waitUntil([] { return false; }, 50);
-        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
-    }
-    // Scrolls the list around the item until the whole item is in the window.
-    void scrollIntoView(E2eDriver &d, const QString &name)
-    {
-        QQuickItem *item = d.waitFor(name);
-        QQuickItem *flick = item->parentItem();
-        while (flick && !flick->inherits("QQuickFlickable"))
-            flick = flick->parentItem();
-        if (!flick)
-            return;
-        const QPointF at = item->mapToItem(flick, QPointF(0, 0));
-        if (at.y() < 0 || at.y() + item->height() > flick->height()) {
-            flick->setProperty("contentY", flick->property("contentY").toReal() + at.y() + item->height() - flick->height());
-            d.waitUntil([] { return false; }, 300);
-        }
-    }
-    // Chooses the entry with that title in the issue's actions menu.
-    bool chooseAction(E2eDriver &d, const QString &title)
-    {
-        slowClick(d, u"detailsSpeedDialTap"_s);
-        d.waitFor(u"actionMenuEntry0"_s);
-        d.waitUntil([] { return false; }, 300);
-        for (int i = 0; i < 40; ++i) {
-            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title) {
-                scrollIntoView(d, u"actionMenuEntry%1"_s.arg(i));
-                d.click(u"actionMenuEntry%1"_s.arg(i));
-                return true;
-            }
-        }
-        return false;
-    }
-
     PictureOrigin pictures;
     DemoSite dataCenter{DemoShape::DataCenter, pictures};
     DemoSite cloud{DemoShape::Cloud, pictures};
@@ -129,8 +85,7 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
 {
     E2eDriver &d = start();
     const QString sd = key(7);
-    NavigatorRoute *route = openIssue(d, sd);
-    ASSERT_NE(route, nullptr);
+    openIssueByTaps(d, sd);
 
     // SLAs: the running cycle of the first SLA, both completed cycles of the
     // second, the paused one of the third.
@@ -167,7 +122,7 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
     EXPECT_TRUE(sent(u"POST"_s, u"/rest/servicedesk/1/servicedesk/request/10070/request-types"_s).isEmpty());
 
     // The history page from the actions menu: newest change first.
-    ASSERT_TRUE(chooseAction(d, u"History"_s));
+    tapIssueAction(d, u"History"_s);
     d.waitFor(u"historyCard"_s, 15000);
     d.waitForScreen(u"historyScreen"_s);
     EXPECT_EQ(d.text(u"historyTitle"_s), sd);
@@ -181,7 +136,7 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
     ASSERT_TRUE(d.waitGone(u"historyScreen"_s));
 
     // The remote-link form: the untouched address is not sent; a real one is.
-    ASSERT_TRUE(chooseAction(d, u"Add remote link"_s));
+    tapIssueAction(d, u"Add remote link"_s);
     d.waitFor(u"remoteLinkUrl"_s, 15000);
     d.waitForScreen(u"remoteLinkScreen"_s);
     d.click(u"remoteLinkAdd"_s);
@@ -214,15 +169,14 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
     ASSERT_EQ(comments.size(), commentsBefore + 1);
     EXPECT_TRUE(comments.last().body.contains("Linked the guide"));
 
-    QMetaObject::invokeMethod(route->item(), "close");
+    closeIssue(d);
     d.waitForScreen(u"homeScreen"_s);
 }
 
 TEST_P(EpicAndServiceDeskE2eTest, anEpicShowsFiveChildrenAndPagesTheRestIntoViewAll)
 {
     E2eDriver &d = start();
-    NavigatorRoute *route = openIssue(d, key(8));
-    ASSERT_NE(route, nullptr);
+    openIssueByTaps(d, key(8));
     reveal(d, u"epicViewAll"_s);
     d.waitFor(u"epicChild_"_s + key(13));
     EXPECT_EQ(d.find(u"epicChild_"_s + key(14)), nullptr);
@@ -241,16 +195,15 @@ TEST_P(EpicAndServiceDeskE2eTest, anEpicShowsFiveChildrenAndPagesTheRestIntoView
     EXPECT_EQ(pages, 2);
     d.click(u"issuesInEpicBack"_s);
     ASSERT_TRUE(d.waitGone(u"issuesInEpicPage"_s));
-    QMetaObject::invokeMethod(route->item(), "close");
+    closeIssue(d);
 
     // A story of the epic shows the epic as a chip in the epic's colour.
-    route = openIssue(d, key(9));
-    ASSERT_NE(route, nullptr);
+    openIssueByTaps(d, key(9));
     reveal(d, u"epicChip"_s);
     ASSERT_TRUE(d.waitUntil([&] { return d.text(u"epicChipText"_s) == u"Offline mode"_s; }, 15000));
     EXPECT_EQ(d.property(u"epicChip"_s, "color").value<QColor>().rgba(), 0xFF7E0EC1u);
     d.waitForScreen(u"issueDetailsScreen"_s);
-    QMetaObject::invokeMethod(route->item(), "close");
+    closeIssue(d);
     d.waitForScreen(u"homeScreen"_s);
 }
 

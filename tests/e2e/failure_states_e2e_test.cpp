@@ -1,13 +1,15 @@
-// Pages whose request the Data Center demo site refuses: each says why in
-// plain words (Jira's own message, or a sentence with the status; never the
-// raw reply), offers Retry, and shows its data once the site answers again.
+// Pages whose request the Data Center demo site refuses, each reached as a
+// person reaches it (the issue from the home list or the shell's search, its
+// pages through the issue view's actions menu, pencil and sections): each says
+// why in plain words (Jira's own message, or a sentence with the status; never
+// the raw reply), offers Retry, and shows its data once the site answers again.
 // A page with nothing to show says so.
 
-#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -19,13 +21,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QUrl kFailuresIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
-const QUrl kFailuresHistoryPage(u"qrc:/Orvane/screens/issue_history_screen/view/HistoryScreen.qml"_s);
-const QUrl kFailuresWorkLogPage(u"qrc:/Orvane/screens/log_work_history_screen/view/LogWorkHistoryScreen.qml"_s);
-const QUrl kFailuresLogTimePage(u"qrc:/Orvane/screens/log_work_screen/view/LogWorkScreen.qml"_s);
-const QUrl kFailuresLinkPage(u"qrc:/Orvane/screens/issue_link_screen/view/IssueLinkScreen.qml"_s);
-const QUrl kFailuresEditPage(u"qrc:/Orvane/screens/edit_screen/view/EditScreen.qml"_s);
 
 class FailureStatesTest : public ::testing::Test
 {
@@ -105,11 +100,8 @@ TEST_F(FailureStatesTest, theCommentsTabSaysWhyAndRetries)
 {
     refuse(u"GET"_s, u"/rest/api/2/issue/DEMO-2/comment"_s, 502,
            "<html><head><title>502 Bad Gateway</title></head><body>nginx</body></html>");
-    NavigatorRoute *route =
-        AppNavigator::instance()->pushRoute(kFailuresIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-2"_s}}}});
-    ASSERT_NE(route, nullptr);
-    d().waitFor(u"issueDetailsScreen"_s);
-    route->item()->setProperty("currentTab", 1);
+    openIssueByTaps(d(), u"DEMO-2"_s);
+    showIssueTab(d(), 1);
     d().waitFor(u"commentsErrorMessage"_s, 20000);
     d().waitForScreen(u"commentsError"_s);
     expectWords(u"commentsErrorMessage"_s,
@@ -123,25 +115,24 @@ TEST_F(FailureStatesTest, theCommentsTabSaysWhyAndRetries)
 TEST_F(FailureStatesTest, historyAndWorkLogsSayWhyOrThatThereIsNothing)
 {
     // A history without entries says so.
+    openIssueByTaps(d(), u"DEMO-1"_s);
     site.jira().setRoutes(QList{fake::Route::json(u"GET"_s, u"/rest/api/2/issue/DEMO-1"_s, 200,
                                                   R"({"id":"10100","key":"DEMO-1","fields":{},"changelog":{"startAt":0,"maxResults":0,"total":0,"histories":[]}})")} +
                           site.routes());
-    NavigatorRoute *history =
-        AppNavigator::instance()->pushRoute(kFailuresHistoryPage, {{u"issueKey"_s, u"DEMO-1"_s}, {u"title"_s, u"DEMO-1"_s}});
-    ASSERT_NE(history, nullptr);
+    tapIssueAction(d(), u"History"_s);
     d().waitFor(u"historyEmpty"_s, 20000);
     d().waitForScreen(u"historyEmpty"_s);
     ASSERT_TRUE(d().waitUntil([&] { return d().find(u"messageEntry"_s) != nullptr; }, 5000));
     EXPECT_EQ(d().text(u"messageEntry"_s),
               u"This issue has no history yet: nothing has been changed since it was created."_s);
-    AppNavigator::instance()->popRoute(history);
+    restore();
+    d().click(u"historyBack"_s);
     d().waitGone(u"historyEmpty"_s, 10000);
 
     // The work-log list: Jira's message for a refused list, never its reply.
     refuse(u"GET"_s, u"/rest/api/2/issue/DEMO-1/worklog"_s, 404,
            R"({"errorMessages":["Issue Does Not Exist"],"errors":{}})");
-    NavigatorRoute *worklogs = AppNavigator::instance()->pushRoute(kFailuresWorkLogPage, {{u"issueKey"_s, u"DEMO-1"_s}});
-    ASSERT_NE(worklogs, nullptr);
+    tapIssueAction(d(), u"View work logs"_s);
     d().waitFor(u"worklogHistoryFailureMessage"_s, 20000);
     d().waitForScreen(u"worklogHistoryFailure"_s);
     expectWords(u"worklogHistoryFailureMessage"_s, u"Issue Does Not Exist"_s);
@@ -157,9 +148,9 @@ TEST_F(FailureStatesTest, historyAndWorkLogsSayWhyOrThatThereIsNothing)
 TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
 {
     // Log Time: the time tracking is refused.
+    openIssueByTaps(d(), u"DEMO-1"_s);
     refuse(u"POST"_s, u"/rest/api/2/search"_s, 401, {});
-    NavigatorRoute *logTime = AppNavigator::instance()->pushRoute(kFailuresLogTimePage, {{u"issueKey"_s, u"DEMO-1"_s}});
-    ASSERT_NE(logTime, nullptr);
+    tapIssueAction(d(), u"Log time"_s);
     d().waitFor(u"logWorkFailureMessage"_s, 20000);
     d().waitForScreen(u"logWorkFailure"_s);
     expectWords(u"logWorkFailureMessage"_s, u"You are signed out of this site (status 401). Sign in again and retry."_s);
@@ -170,14 +161,13 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
     d().click(u"logWorkFailureRetry"_s);
     d().waitFor(u"logWorkForm"_s, 20000);
     EXPECT_EQ(d().find(u"logWorkFailure"_s), nullptr);
-    AppNavigator::instance()->popRoute(logTime);
+    d().pressKey(Qt::Key_Escape); // nothing typed: the form closes unasked
     d().waitGone(u"logWorkForm"_s, 10000);
     restore();
 
     // The link types.
     refuse(u"GET"_s, u"/rest/api/2/issueLinkType"_s, 500, R"({"errorMessages":["Issue linking is disabled."]})");
-    NavigatorRoute *link = AppNavigator::instance()->pushRoute(kFailuresLinkPage, {{u"issueKey"_s, u"DEMO-1"_s}});
-    ASSERT_NE(link, nullptr);
+    tapIssueAction(d(), u"Link"_s);
     d().waitFor(u"issueLinkFailureMessage"_s, 20000);
     d().waitForScreen(u"issueLinkFailure"_s);
     expectWords(u"issueLinkFailureMessage"_s, u"Issue linking is disabled."_s);
@@ -189,10 +179,13 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
     d().waitGone(u"issueLinkScreen"_s, 10000);
 
     // Edit: the edit metadata is refused; Close leaves the page.
+    d().click(u"backButton"_s);
+    ASSERT_TRUE(d().waitGone(u"issueDetailsScreen"_s, 10000));
+    openIssueByTaps(d(), u"DEMO-3"_s);
     refuse(u"GET"_s, u"/rest/api/2/issue/DEMO-3/editmeta"_s, 403,
            R"({"errorMessages":["You do not have the permission to edit this issue."],"errors":{}})");
-    NavigatorRoute *edit = AppNavigator::instance()->pushRoute(kFailuresEditPage, {{u"issueKey"_s, u"DEMO-3"_s}});
-    ASSERT_NE(edit, nullptr);
+    d().waitFor(u"editButton"_s, 20000);
+    d().click(u"editButton"_s);
     d().waitFor(u"editFailureMessage"_s, 30000);
     d().waitForScreen(u"editFailure"_s);
     expectWords(u"editFailureMessage"_s, u"You do not have the permission to edit this issue."_s);
@@ -209,32 +202,33 @@ TEST_F(FailureStatesTest, pagesSayWhyForEachKindOfFailureAndRetry)
     enum class Fail { Refuse, Drop };
     struct Case {
         const char *name;
-        QString page;
-        QVariantMap properties;
-        QString path; // the GET made to fail
+        QString issue;  // the issue whose view leads to the page
+        QString opener; // the section's control that opens it
+        QString path;   // the GET made to fail
         Fail how;
         QString failure; // the prefix of the error view's objectNames
         QString words;
         QString loaded; // shown once the site answers again
+        QString back;   // the page's way back; Escape when empty
     } cases[] = {
-        {"watchers, refused with Jira's message",
-         u"qrc:/Orvane/screens/issue_watchers_screen/view/WatchersScreen.qml"_s, {{u"issueKey"_s, u"DEMO-5"_s}},
+        {"watchers, refused with Jira's message", u"DEMO-5"_s, u"sectionActionTap_watches"_s,
          u"/rest/api/2/issue/DEMO-5/watchers"_s, Fail::Refuse, u"watchersError"_s, u"Down for maintenance"_s,
-         u"watchersList"_s},
-        {"request types, the connection dropped",
-         u"qrc:/Orvane/screens/create_screen/customer_request_screen/view/CustomerRequestScreen.qml"_s,
-         {{u"issueId"_s, 10070}}, u"/rest/servicedesk/1/servicedesk/request/edit/10070/request-types"_s, Fail::Drop,
+         u"watchersList"_s, u"watchersBack"_s},
+        {"request types, the connection dropped", u"DEMO-7"_s, u"requestTypeChip"_s,
+         u"/rest/servicedesk/1/servicedesk/request/edit/10070/request-types"_s, Fail::Drop,
          u"customerRequestError"_s, u"The site could not be reached. Check the network connection and try again."_s,
-         u"customerRequestList"_s},
+         u"customerRequestList"_s, QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        openIssueByTaps(d(), c.issue);
+        d().waitFor(c.opener, 20000);
         if (c.how == Fail::Refuse)
             site.refuse(u"GET"_s, c.path, 503, u"Down for maintenance"_s);
         else
             site.dropConnection(u"GET"_s, c.path);
-        NavigatorRoute *route = AppNavigator::instance()->pushRoute(QUrl(c.page), c.properties);
-        ASSERT_NE(route, nullptr);
+        d().scrollIntoView(c.opener);
+        d().click(c.opener);
         d().waitFor(c.failure + u"Message"_s, 30000);
         d().waitForScreen(c.failure);
         expectWords(c.failure + u"Message"_s, c.words);
@@ -244,7 +238,12 @@ TEST_F(FailureStatesTest, pagesSayWhyForEachKindOfFailureAndRetry)
         d().waitFor(c.loaded, 20000);
         EXPECT_EQ(d().find(c.failure), nullptr);
         EXPECT_GT(requestsTo(u"GET"_s, c.path), before);
-        AppNavigator::instance()->popRoute(route);
+        if (c.back.isEmpty())
+            d().pressKey(Qt::Key_Escape);
+        else
+            d().click(c.back);
         d().waitGone(c.loaded, 10000);
+        d().click(u"backButton"_s);
+        ASSERT_TRUE(d().waitGone(u"issueDetailsScreen"_s, 10000));
     }
 }

@@ -1,13 +1,14 @@
 // The issue view after a signed-in start on each demo site: a recorded issue
 // of the site's shape (Data Center v2 with wiki markup and rendered HTML;
-// Cloud with ADF bodies and account ids) is opened directly through the
-// navigator, shown through the view's own bloc and REST calls, and closed.
+// Cloud with ADF bodies and account ids) is opened by its key in the shell's
+// search, shown through the view's own bloc and REST calls, and closed.
 
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,8 +22,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QUrl kIssueDetailsPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 QByteArray recorded(const QString &name, const QString &siteUrl)
 {
@@ -77,15 +76,17 @@ TEST_P(IssueDetailsE2eTest, anIssueOpenedByKeyShowsItsSectionsAndClosesWithIt)
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    NavigatorRoute *route = AppNavigator::instance()->pushRoute(kIssueDetailsPage, {{u"issue"_s, QVariantMap{{u"key"_s, key}}}});
+    // The site's lists do not hold it: the search finds it by its key.
+    openIssueByTaps(d, key);
+    NavigatorRoute *route = AppNavigator::instance()->topRoute();
     ASSERT_NE(route, nullptr);
+    ASSERT_EQ(AppNavigator::pageOf(route), d.find(u"issueDetailsScreen"_s)) << "the issue view is pushed";
     QVariant result;
     bool finished = false;
     QObject::connect(route, &NavigatorRoute::finished, route, [&](const QVariant &v) {
         result = v;
         finished = true;
     });
-    d.waitFor(u"sectionList"_s, 15000);
     d.waitForScreen(u"issueDetailsScreen"_s);
     EXPECT_EQ(d.text(u"issueTitle"_s), key);
     ASSERT_NE(d.find(u"section_description"_s), nullptr);
@@ -111,7 +112,7 @@ TEST_P(IssueDetailsE2eTest, anIssueOpenedByKeyShowsItsSectionsAndClosesWithIt)
     }
     EXPECT_TRUE(asked);
 
-    QMetaObject::invokeMethod(route->item(), "close");
+    d.click(u"backButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return finished; }, 5000));
     EXPECT_EQ(result.toMap().value(u"key"_s).toString(), key);
     d.waitForScreen(u"homeScreen"_s);

@@ -5,11 +5,11 @@
 // reload of the issue when the dialog closes; a picture pasted into the
 // dialog's comment goes to the issue and shows.
 
-#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -29,7 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QUrl kIssueRelativesPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 QByteArray issueRelativesRecorded(const QString &name, const QString &siteUrl)
 {
@@ -106,8 +105,7 @@ TEST_F(IssueRelativesE2eTest, aPicturePastedIntoTheLinkCommentIsUploadedAndShows
     app.start();
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    ASSERT_NE(AppNavigator::instance()->pushRoute(kIssueRelativesPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}}), nullptr);
-    d.waitFor(u"sectionList"_s, 15000);
+    openIssueByTaps(d, u"SHOP-7"_s);
     QQuickItem *list = d.find(u"sectionList"_s);
     ASSERT_NE(list, nullptr);
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
@@ -196,8 +194,7 @@ TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTh
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    ASSERT_NE(AppNavigator::instance()->pushRoute(kIssueRelativesPage, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}}), nullptr);
-    d.waitFor(u"sectionList"_s, 15000);
+    openIssueByTaps(d, u"SHOP-7"_s);
     d.waitFor(u"attachmentsFieldWidget"_s, 15000);
     // Eleven attachments: eight tiles and a ninth counting the other three.
     d.waitFor(u"attachmentsMoreText"_s, 5000);

@@ -3,11 +3,11 @@
 // the signed-in user, voted for, given a watcher through the watchers dialog
 // and moved to another status, all from the issue view.
 
-#include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -22,8 +22,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QUrl kIssueSectionsPage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
 
 class IssueSectionsE2eTest : public ::testing::TestWithParam<DemoShape>
 {
@@ -92,9 +90,7 @@ TEST_P(IssueSectionsE2eTest, assignVoteWatchAndChangeTheStatusFromTheIssueView)
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    NavigatorRoute *route = AppNavigator::instance()->pushRoute(kIssueSectionsPage, {{u"issue"_s, QVariantMap{{u"key"_s, key}}}});
-    ASSERT_NE(route, nullptr);
-    d.waitFor(u"sectionList"_s, 15000);
+    openIssueByTaps(d, key);
     d.waitFor(u"statusChip"_s);
     d.waitFor(u"detailsSpeedDialButton"_s);
     d.waitForScreen(u"issueDetailsScreen"_s);
@@ -152,7 +148,8 @@ TEST_P(IssueSectionsE2eTest, assignVoteWatchAndChangeTheStatusFromTheIssueView)
     ASSERT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == u"In Progress"_s; }));
     d.saveScreenshot(u"issueSectionsAfter"_s);
 
-    QMetaObject::invokeMethod(route->item(), "close");
+    d.click(u"backButton"_s);
+    ASSERT_TRUE(d.waitGone(u"issueDetailsScreen"_s));
     d.waitForScreen(u"homeScreen"_s);
 }
 
@@ -169,8 +166,7 @@ TEST_F(IssueSectionsDataCenterE2eTest, aTransitionThatNeedsItsPageShowsTheNewSta
     app.start();
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    NavigatorRoute *route = AppNavigator::instance()->pushRoute(kIssueSectionsPage, {{u"issue"_s, QVariantMap{{u"key"_s, key}}}});
-    ASSERT_NE(route, nullptr);
+    openIssueByTaps(d, key);
     d.waitFor(u"statusChip"_s, 15000);
     EXPECT_EQ(d.text(u"statusName"_s), u"To Do"_s);
 
@@ -210,7 +206,8 @@ TEST_F(IssueSectionsDataCenterE2eTest, aTransitionThatNeedsItsPageShowsTheNewSta
     ASSERT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == u"In Progress"_s; }, 10000));
     d.saveScreenshot(u"statusAfterTransitionPage"_s);
 
-    QMetaObject::invokeMethod(route->item(), "close");
+    d.click(u"backButton"_s);
+    ASSERT_TRUE(d.waitGone(u"issueDetailsScreen"_s));
     d.waitForScreen(u"homeScreen"_s);
 }
 

@@ -1,20 +1,23 @@
-// The QR share page in the running app after a signed-in start: opened with
-// an issue's browse link of the current account, as the issue's QR action
-// opens it, it shows the code and shares it as a PNG file.
+// The QR share page in the running app after a signed-in start: opened from
+// the "QR Code" entry of an issue card's menu on a board (the home list's
+// title, Boards, the board), with the issue's browse link of the current
+// account, it shows the code and shares it as a PNG file.
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/tables/user_table.h"
-#include "app/app_util/navigation/app_navigator.h"
 #include "app/screens/shake_screen/shake_screen_controller.h"
 #include "app/update_manager/update_manager.h"
 #include "plugins/share_service.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/item_search.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,14 +59,38 @@ TEST(ShakeScreenE2e, anIssueLinkIsShownAsQrCodeAndSharedAsPng)
 
     ASSERT_TRUE(AppBlocValues::currentUser());
     ASSERT_EQ(AppBlocValues::currentUser()->baseUrl, site.url());
-    const QString link = AppBlocValues::currentUser()->baseUrl.value_or(QString()) + u"/browse/DEMO-1"_s;
-    NavigatorRoute *route = AppNavigator::instance()->pushRoute(
-        QUrl(u"qrc:/Orvane/screens/shake_screen/view/ShakeScreen.qml"_s),
-        {{u"link"_s, link}, {u"title"_s, u"DEMO-1"_s}});
-    ASSERT_NE(route, nullptr);
+    const QString link = AppBlocValues::currentUser()->baseUrl.value_or(QString()) + u"/browse/DEMO-2"_s;
+
+    // The board, from the home list's title: Boards, then the board; DEMO-2 leads its first column.
+    d.click(u"issueListTitleTap"_s);
+    d.waitFor(u"quickActionsPage_boards"_s, 10000);
+    d.click(u"quickActionsPage_boards"_s);
+    d.waitFor(u"boardRow_1"_s, 20000);
+    d.click(u"boardRow_1"_s);
+    QQuickItem *card = d.waitFor(u"boardCard_DEMO-2"_s, 20000);
+    d.waitUntil([] { return false; }, 800); // the board settles
+    card = d.waitFor(u"boardCard_DEMO-2"_s);
+    QQuickItem *more = test::descendant(card, u"cardMoreButton"_s);
+    ASSERT_NE(more, nullptr);
+    // The menu opens under the pointer: the press and release come apart as a person's do.
+    const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+    QTest::mousePress(more->window(), Qt::LeftButton, {}, at);
+    d.waitUntil([] { return false; }, 50);
+    QTest::mouseRelease(more->window(), Qt::LeftButton, {}, at);
+    d.waitFor(u"actionMenuEntry0"_s);
+    d.waitUntil([] { return false; }, 300);
+    QString qr;
+    for (int i = 0; i < 40 && qr.isEmpty(); ++i)
+        if (d.find(u"actionMenuTitle%1"_s.arg(i))
+            && d.text(u"actionMenuTitle%1"_s.arg(i)).simplified() == u"Share Qr Code For DEMO-2"_s)
+            qr = u"actionMenuEntry%1"_s.arg(i);
+    ASSERT_FALSE(qr.isEmpty()) << "the card menu offers the QR code";
+    d.scrollIntoView(qr);
+    d.click(qr);
     d.waitForScreen(u"shakeScreen"_s);
+    EXPECT_EQ(d.property(u"shakeScreen"_s, "link").toString(), link);
     EXPECT_EQ(d.text(u"shakeScreenTitle"_s), u"QR Code"_s);
-    EXPECT_EQ(d.text(u"qrCaption"_s), u"Scan QR Code to view <b>DEMO-1</b>"_s);
+    EXPECT_EQ(d.text(u"qrCaption"_s), u"Scan QR Code to view <b>DEMO-2</b>"_s);
 
     d.click(u"shareQrCodeButton"_s);
     ASSERT_EQ(share.files.size(), 1);

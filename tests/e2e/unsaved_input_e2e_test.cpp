@@ -12,6 +12,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 #include "tests/e2e/support/form_steps.h"
 #include "tests/e2e/support/item_search.h"
 
@@ -161,8 +162,6 @@ TEST_F(UnsavedInputE2eTest, cloudCreateAsksBeforeDroppingTheTextAndSendsTheIssue
 
 namespace {
 
-const QUrl kUnsavedInputIssuePage(u"qrc:/Orvane/screens/issue_details_screen/view/IssueDetailsScreen.qml"_s);
-
 // The issue view of the issue with every section, on each demo site.
 class UnsavedInputIssueE2eTest : public ::testing::TestWithParam<DemoShape>
 {
@@ -189,8 +188,7 @@ protected:
         app.start();
         E2eDriver &d = app.driver();
         d.waitForScreen(u"homeScreen"_s);
-        AppNavigator::instance()->pushRoute(kUnsavedInputIssuePage, {{u"issue"_s, QVariantMap{{u"key"_s, key()}}}});
-        d.waitFor(u"sectionList"_s, 15000);
+        openIssueByTaps(d, key());
         d.waitFor(u"statusChip"_s);
         d.waitUntil([] { return false; }, 500);
         return d;
