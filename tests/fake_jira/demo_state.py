@@ -24,6 +24,7 @@ import time
 from base64 import b64decode
 from urllib.parse import parse_qs
 
+from demo_apps import DemoApps
 from demo_jql import JqlError, filter_and_sort, selects_by_more_than_project
 
 ISSUE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)(?:/(comment|worklog|watchers|votes|transitions|assignee|editmeta)"
@@ -285,6 +286,7 @@ class DemoState:
         self.removed_attachments = set()
         self.profile = {}      # the signed-in user's name and e-mail address as changed in this run
         self.sprints = None    # the backlog's sprints once a sprint was written
+        self.apps = DemoApps(self)  # the Assets objects and the Product Discovery ideas and views
 
     # ----- credentials
 
@@ -856,6 +858,9 @@ class DemoState:
             except (UnicodeDecodeError, ValueError):
                 sent = {}
             params = {k: v[-1] for k, v in parse_qs(query, keep_blank_values=True).items()}
+            answer = self.apps.answer(method, path, sent, params, body, headers, matched, route_body, site)
+            if answer is not None:
+                return answer
             m = CREATE_PATH.match(path)
             if m and method == "POST":
                 return self.create(version_of(m.group(1)), sent if isinstance(sent, dict) else {}, site, matched)

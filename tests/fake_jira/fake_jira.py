@@ -31,7 +31,8 @@ empty when none).
 With --state (a JSON file: {"shape": "cloud" or "datacenter", "credentials":
 {...}}) the routes marked "seed" are where a remembered state begins: the calls
 on issues, comments, worklogs, watchers, votes, links and searches are answered
-from it (demo_state.py), a route without "seed" still answers first, and a
+from it (demo_state.py), and those on Assets objects and Product Discovery ideas
+and views too (demo_apps.py), a route without "seed" still answers first, and a
 call to Jira's REST API (/rest/, but not an add-on's own /rest/tempo…) whose Authorization
 header names no demo credential gets the site's 401.
 
