@@ -747,7 +747,10 @@ class DemoApps:
 
     @staticmethod
     def field_ref(value):
-        return {"key": value, "__typename": FIELD_TYPE} if isinstance(value, str) else value
+        # An update names the key field "key"; the view gives it back as "issuekey".
+        if isinstance(value, str):
+            return {"key": "issuekey" if value == "key" else value, "__typename": FIELD_TYPE}
+        return value
 
     def node_form(self, name, value):
         """A member of a view's update as the view's node gives it."""
