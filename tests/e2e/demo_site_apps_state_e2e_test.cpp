@@ -2,8 +2,9 @@
 // runs: an Assets object created from a type's list and then edited opens
 // with the saved values and is listed under its new name when the list is
 // opened again; a Product Discovery idea created on the board and a view
-// renamed from the view picker are still there when the project is opened
-// again from the projects list.
+// renamed from the view picker (on the board as it loaded again after the
+// create) are still there when the project is opened again from the
+// projects list.
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -270,7 +271,18 @@ TEST_F(DemoSiteAppsStateTest, anIdeaCreatedAndAViewRenamedAreThereWhenTheProject
         return;
     ASSERT_EQ(controller()->viewName(), u"All ideas"_s);
 
-    // The view renamed from the picker's row menu.
+    // A new idea from the create chip.
+    d.click(chip(u"Create"_s));
+    d.waitFor(u"jpdCreateIdeaForm"_s, 5000);
+    d.typeText(u"jpdCreateIdeaSummary"_s, u"Offline drafts"_s);
+    d.click(u"jpdCreateIdeaCreate"_s);
+    ASSERT_TRUE(d.waitGone(u"jpdCreateIdeaForm"_s, 10000));
+    ASSERT_EQ(requestsTo(u"POST"_s, u"/rest/api/3/issue"_s).size(), 1);
+    ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && boardHolds(u"IDEA-13"_s, u"Offline drafts"_s); },
+                            10000))
+        << "the board loads again with the new idea";
+
+    // The view renamed from the picker's row menu, on the board as it loaded again.
     d.click(u"jpdViewPickerButton"_s);
     d.waitFor(u"jpdViewMenu_All ideas"_s, 10000);
     settle();
@@ -284,18 +296,8 @@ TEST_F(DemoSiteAppsStateTest, anIdeaCreatedAndAViewRenamedAreThereWhenTheProject
     d.click(u"jpdRenameViewUpdate"_s);
     ASSERT_TRUE(d.waitGone(u"jpdRenameViewSheet"_s, 5000));
     ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && controller()->viewName() == u"All ideas Q3"_s; },
-                            10000));
-
-    // A new idea from the create chip.
-    d.click(chip(u"Create"_s));
-    d.waitFor(u"jpdCreateIdeaForm"_s, 5000);
-    d.typeText(u"jpdCreateIdeaSummary"_s, u"Offline drafts"_s);
-    d.click(u"jpdCreateIdeaCreate"_s);
-    ASSERT_TRUE(d.waitGone(u"jpdCreateIdeaForm"_s, 10000));
-    ASSERT_EQ(requestsTo(u"POST"_s, u"/rest/api/3/issue"_s).size(), 1);
-    ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && boardHolds(u"IDEA-13"_s, u"Offline drafts"_s); },
                             10000))
-        << "the board loads again with the new idea";
+        << "the header names the view as renamed";
 
     // Opened again from the projects list: the site gives back the renamed view and the new idea.
     const qsizetype configurations = configurationReads();
