@@ -239,6 +239,8 @@ TEST_F(DemoSiteAppsStateTest, anAssetsObjectCreatedAndEditedOpensAndListsWithThe
     ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"GET"_s, objectPath).size() > reads; }, 20000));
     ASSERT_TRUE(d.waitUntil([&] { return shownAttributes().contains(u"Loaner X1 Carbon"_s); }, 20000))
         << shownAttributes().toStdString();
+    EXPECT_TRUE(d.waitUntil([&] { return d.text(u"objectDetailsTitle"_s) == u"Loaner X1 Carbon"_s; }, 5000))
+        << "the title names the object as saved: " << d.text(u"objectDetailsTitle"_s).toStdString();
 
     // The type's list, opened again from the types tree, holds the object under its new name,
     // and one more object than before.
