@@ -126,7 +126,7 @@ class DemoApps:
             return self.create_idea(sent, site)
         m = ISSUE_WRITE.match(path)
         if m and method in ("PUT", "GET"):
-            return self.idea_call(method, m.group(1), path, sent, route_body, site)
+            return self.idea_call(method, m.group(1), path, sent, matched, site)
         return None
 
     # ----- Assets: where the seeds hold objects
@@ -651,7 +651,7 @@ class DemoApps:
         return answer(201, {"id": str(idea_id), "key": idea["key"],
                             "self": "%s/rest/api/3/issue/%d" % (site, idea_id)})
 
-    def idea_call(self, method, ref, path, sent, route_body, site):
+    def idea_call(self, method, ref, path, sent, matched, site):
         created = next((i for i in self.ideas if ref in (i["key"], str(i["id"]))), None)
         if method == "GET":
             return self.created_idea_read(created, path, site) if created is not None else None
@@ -665,8 +665,10 @@ class DemoApps:
         for name, value in ((sent or {}).get("fields") or {}).items():
             changes[name] = self.searched_form(name, value, definitions)
         changes["updated"] = jira_stamp()
-        # An idea the issues' state holds takes the write there as well.
-        return answer(204, None) if created is not None or not self.state.exists(key) else None
+        # An idea the issues' state holds takes the write there as well; a recorded answer of its own answers.
+        if created is not None or (matched is None and not self.state.exists(key)):
+            return answer(204, None)
+        return None
 
     def created_idea_read(self, idea, path, site):
         """The platform read of an idea created in this run, in the shape another idea's seed has."""
