@@ -25,6 +25,7 @@ import time
 from base64 import b64decode
 from urllib.parse import parse_qs
 
+from demo_apps import DemoApps
 from demo_jql import JqlError, filter_and_sort, selects_by_more_than_project
 from demo_tempo import DemoTempo
 
@@ -356,6 +357,7 @@ class DemoState:
         self.profile = {}      # the signed-in user's name and e-mail address as changed in this run
         self.sprints = None    # the backlog's sprints once a sprint was written
         self.tempo = DemoTempo(self)  # the Tempo add-on's worklogs and plans
+        self.apps = DemoApps(self)  # the Assets objects and the Product Discovery ideas and views
 
     # ----- credentials
 
@@ -943,6 +945,8 @@ class DemoState:
                 sent = {}
             params = {k: v[-1] for k, v in parse_qs(query, keep_blank_values=True).items()}
             answer = self.tempo.answer(method, path, params, sent, matched, site)
+            if answer is None:
+                answer = self.apps.answer(method, path, sent, params, body, headers, matched, route_body, site)
             if answer is not None:
                 return answer
             m = CREATE_PATH.match(path)

@@ -73,7 +73,8 @@ int main(int argc, char **argv)
         say(u"      sign in with e-mail "_s + c.cloudEmail + u" and API token "_s + c.cloudApiToken);
         say(u"  Type the address with its http:// in front. Throwaway profile: "_s + profile.root());
         say(u"  Other credentials are refused as a real site refuses them. What you create, edit, comment,"_s);
-        say(u"  log, watch, vote, link or delete stays on the demo sites until this demo ends."_s);
+        say(u"  log, watch, vote, link or delete stays on the demo sites until this demo ends, and so do the"_s);
+        say(u"  Cloud site's Assets objects and Product Discovery ideas and views."_s);
         if (!failures.isEmpty())
             say(u"  Failing on purpose (ORVANE_DEMO_FAIL): "_s + failures);
         else

@@ -24,7 +24,9 @@ Rectangle {
     readonly property alias activityBloc: ownActivityBloc
     readonly property alias controller: screenController
     readonly property var object: objectJson ? JSON.parse(objectJson) : ({})
-    readonly property string title: object.name ? object.name : (object.label ? object.label : "null")
+    // The name the site gave the last load (an edit loads the details again), else the opened object's.
+    readonly property string title: ownDetailsBloc.loadedName ? ownDetailsBloc.loadedName
+                                    : (object.name ? object.name : (object.label ? object.label : "null"))
 
     property int currentTab: 0
     readonly property bool activityTabSelected: currentTab === 1

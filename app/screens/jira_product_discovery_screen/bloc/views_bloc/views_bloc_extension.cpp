@@ -216,6 +216,24 @@ void readConfiguration(JpdBoardState &state, const std::optional<network::ApiRes
         failWith(reply ? u"status "_qs + QString::number(reply->statusCode) : u"no answer"_qs);
     state.projectConfiguration = polaris::JiraPolarisProjectConfiguration::fromJson(body->node());
     QList<polaris::Viewsets> *sets = state.viewSets();
+    // A load again: the view on screen becomes this configuration's view of the same id, so an
+    // edit of it (a rename, a field switched on) changes the view the picker lists.
+    if (state.currentView && state.currentView->id && sets) {
+        std::shared_ptr<polaris::Views> same;
+        const auto look = [&](const std::optional<QList<std::shared_ptr<polaris::Views>>> &views) {
+            if (views)
+                for (const auto &view : *views)
+                    if (!same && view && view->id == state.currentView->id)
+                        same = view;
+        };
+        for (const auto &set : std::as_const(*sets)) {
+            look(set.views);
+            if (set.viewsets)
+                for (const auto &nested : *set.viewsets)
+                    look(nested.views);
+        }
+        state.currentView = same;
+    }
     if (!state.currentView) {
         if (!sets || sets->isEmpty())
             failWith(u"the project has no view set"_qs);

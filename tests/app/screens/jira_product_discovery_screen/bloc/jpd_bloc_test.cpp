@@ -281,7 +281,8 @@ TEST_F(JpdBlocTest, loadSendsTheWavesThenTheIdeaSearchAndBuildsTheBoard)
     EXPECT_EQ(flows->flows(), QList<JpdFlow>{JpdFlow::ViewPicker});
 }
 
-// A refresh adds the site's status categories after those of the first load;
+// A refresh keeps the view on screen (the new configuration's view of that id)
+// and adds the site's status categories after those of the first load;
 // look-ups by key still find the first of them.
 TEST_F(JpdBlocTest, aRefreshKeepsTheViewOnScreenAndAddsTheStatusCategoriesAgain)
 {
@@ -294,7 +295,10 @@ TEST_F(JpdBlocTest, aRefreshKeepsTheViewOnScreenAndAddsTheStatusCategoriesAgain)
     change.view = roadmap;
     bloc->add(change);
     loadProject();
-    EXPECT_EQ(bloc->board().currentView, roadmap);
+    // The same view, as the new configuration holds it: an edit of it changes what the picker lists.
+    ASSERT_TRUE(bloc->board().currentView);
+    EXPECT_EQ(bloc->board().currentView->id, roadmap->id);
+    EXPECT_EQ(bloc->board().currentView, (*bloc->board().viewSets()).first().views->at(1));
     EXPECT_EQ(bloc->board().viewTitle, u"Roadmap by platform"_s);
     ASSERT_EQ(bloc->board().statusCategories.size(), 2 * categories);
     for (qsizetype i = 0; i < categories; ++i)

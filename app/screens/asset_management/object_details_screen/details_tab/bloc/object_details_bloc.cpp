@@ -807,6 +807,9 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emitter)
         co_return;
     }
     // Only a reply with the object makes its values known.
+    m_loadedName = details ? details->name.value_or(QString()) : QString();
+    if (m_loadedName.isEmpty() && details)
+        m_loadedName = details->label.value_or(QString());
     setDetailsLoaded(details.has_value());
 
     try {

@@ -80,6 +80,8 @@ class ObjectDetailsBloc : public bloc::Bloc<ObjectDetailsEvent, ObjectDetailsSta
     // The details of the current load have arrived: the edit form can start
     // from the object's values. False while a load waits for them.
     Q_PROPERTY(bool detailsLoaded READ detailsLoaded NOTIFY detailsLoadedChanged)
+    // The object's name (its label without one) as the current load gave it; empty before.
+    Q_PROPERTY(QString loadedName READ loadedName NOTIFY detailsLoadedChanged)
     // attachment id -> "<received> of <total>" for the attachments downloading now.
     Q_PROPERTY(QVariantMap downloadTexts READ downloadTexts NOTIFY downloadsChanged)
 
@@ -115,6 +117,7 @@ public:
     Q_INVOKABLE void deleteAttachment(const QString &attachmentId);
 
     bool detailsLoaded() const { return m_detailsLoaded; }
+    QString loadedName() const { return m_loadedName; }
     // Where downloaded attachments go (tests); empty: the account's cached-files folder.
     static void setDownloadFolderForTests(const QString &folder);
 
@@ -173,6 +176,7 @@ private:
     std::optional<QString> m_mediaClientId;
     std::optional<QString> m_mediaBaseUrl;
     bool m_detailsLoaded = false;
+    QString m_loadedName;
     AssetObject m_object;
     QList<Attributes> m_referenceAttributes;
     QList<InboundReference> m_inboundReferences; // in insertion order
