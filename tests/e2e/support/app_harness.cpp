@@ -203,6 +203,10 @@ void E2eDriver::click(const QString &objectName)
     if (!item->isEnabled())
         throw std::runtime_error("\"" + objectName.toStdString() + "\" is disabled");
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // The pointer goes there first, as a hand moves it: what it hovered before
+    // (a rail entry's tip, say) is left, and its tip does not stay over the page
+    // the click opens.
+    QTest::mouseMove(m_view.data(), centre.toPoint());
     QTest::mouseClick(m_view.data(), Qt::LeftButton, {}, centre.toPoint());
 }
 
