@@ -563,8 +563,13 @@ QCoro::Task<> TimesheetWeekLoader::loadList(QString fromDate, QString toDate, bo
             if (start.isEmpty())
                 start = item.value(u"start"_s).toString();
             const auto at = byDay.constFind(TW::dayKey(TW::dayOfDateText(start)));
-            if (at == byDay.constEnd())
-                throw LoadFailed{u"a plan outside the schedule"_s};
+            if (at == byDay.constEnd()) {
+                // Tempo lists every plan that overlaps the week, so a plan begun in
+                // an earlier week comes too: it stands under its start day alone,
+                // which this week does not show, and the rest of the week still loads.
+                qCDebug(lcTempoUserKey).noquote() << u"a plan starting on "_s + start + u" is not in the shown week"_s;
+                continue;
+            }
             QVariantMap day = days.at(*at).toMap();
             QVariantList list = day.value(u"plans"_s).toList();
             list.append(item);

@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 
 #include <cstdlib>
 #include <ctime>
@@ -388,7 +389,9 @@ TEST_F(TempoPlanTimeTest, goldenBodiesOfCreatesAndEdits)
             form.setUp({{u"key"_s, u"DEMO-1"_s}, {u"id"_s, u"10001"_s}}, {}, u"2024-05-06"_s);
             form.editPlannedTime(PlanTempoTimeForm::IssueSet, u"2"_s); // "2h ", sent without the blank
         }
+        QSignalSpy saved(&form, &PlanTempoTimeForm::saved);
         EXPECT_EQ(tempoPlanTimeSaveOnce(form), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(saved.count(), 1) << "the page's values are the site's once Tempo took them";
         ASSERT_EQ(jira.requests().size(), 1);
         const auto sent = jira.requests().first();
         EXPECT_EQ(sent.method.toStdString(), c.method);

@@ -230,7 +230,11 @@ TEST_F(TimesheetLoaderTest, cloudSendsOnlyTheTempoTokenFilesTheWeekAndSearchesIt
                                                     {"planItem", QJsonObject{{"id", "10100"}, {"type", "ISSUE"}}}},
                                         QJsonObject{{"id", 8}, {"startDate", "2024-01-17"}, {"endDate", "2024-01-17"},
                                                     {"plannedSecondsPerDay", 3600},
-                                                    {"planItem", QJsonObject{{"id", "10000"}, {"type", "PROJECT"}}}}}));
+                                                    {"planItem", QJsonObject{{"id", "10000"}, {"type", "PROJECT"}}}},
+                                        // Begun the week before and still running: Tempo lists it too.
+                                        QJsonObject{{"id", 9}, {"startDate", "2024-01-10"}, {"endDate", "2024-01-18"},
+                                                    {"plannedSecondsPerDay", 1800},
+                                                    {"planItem", QJsonObject{{"id", "10100"}, {"type", "ISSUE"}}}}}));
     useAccount(true);
     TimesheetWeekLoader loader;
     loader.setToday(today);

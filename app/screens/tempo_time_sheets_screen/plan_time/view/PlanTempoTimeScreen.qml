@@ -36,6 +36,8 @@ Rectangle {
     PlanTempoTimeForm {
         id: form
         onMessage: text => screen.lastMessage = text
+        // Saved, the values are the site's: leaving no longer asks to discard them.
+        onSaved: snapshot.take()
     }
     property string lastMessage: ""
 

@@ -565,6 +565,7 @@ QCoro::Task<> PlanTempoTimeForm::runSave()
             showMessage(u"planEditedSuccessfully"_s, u"Plan edited successfully."_s);
         else
             showMessage(u"planAddedSuccessfully"_s, u"Plan added successfully."_s);
+        Q_EMIT saved();
         co_return;
     }
     const QString errors = m_editMode ? QString() : LogTempoTimeForm::errorsText(reply->body);

@@ -127,6 +127,8 @@ Q_SIGNALS:
     void loadedChanged();
     // A message of the save (already translated).
     void message(const QString &text);
+    // Tempo took the plan: what the form holds is what the site holds.
+    void saved();
 
 private:
     int activeIndex() const { return m_editMode ? int(EditSet) : (m_tab == 1 ? int(ProjectSet) : int(IssueSet)); }
