@@ -33,6 +33,12 @@ bool isHttpBasedUrl(const QString &text)
     return scheme == u"http"_s || scheme == u"https"_s;
 }
 
+bool isExternalPicture(const QString &source)
+{
+    return isHttpBasedUrl(source) && !source.contains(u"/attachment/"_s) && !source.contains(u"/thumbnail/"_s)
+        && !source.contains(u"/secure/"_s) && !source.contains(u"/images/icons/"_s) && !source.contains(u'!');
+}
+
 bool isBase64(const QString &text)
 {
     static const QRegularExpression pattern(

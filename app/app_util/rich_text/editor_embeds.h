@@ -22,6 +22,9 @@ QString embedPlainText(const Embed &embed, bool isCloud);
 
 // The trimmed text parses as a URI whose scheme is http or https (any case).
 bool isHttpBasedUrl(const QString &text);
+// An http(s) picture address that is none of the site's attachments or
+// thumbnails (a wiki "!https://…!" picture).
+bool isExternalPicture(const QString &source);
 // Groups of four Base64 letters, the last possibly padded; never empty.
 bool isBase64(const QString &text);
 // A source's Base64 payload: the part after the first "," when the source

@@ -214,6 +214,12 @@ private:
         }
         if (name.isEmpty() && src.contains(u"/attachment/"_s))
             name = img.attribute(u"alt").value_or(QString());
+        if (name.isEmpty() && isExternalPicture(src)) {
+            // A picture from another address (wiki "!https://…!"): kept as that
+            // address, so an edit of the text around it does not drop it.
+            insertEmbed(Embed{embed_type::kImage, src}, {{u"style"_s, kHtmlToDeltaImageStyle}});
+            return;
+        }
         if (name.isEmpty())
             return;
         insertEmbed(Embed{embed_type::kImage, src}, {{u"style"_s, kHtmlToDeltaImageStyle}, {u"name"_s, name}});

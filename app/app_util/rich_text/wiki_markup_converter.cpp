@@ -283,6 +283,10 @@ QString WikiMarkupConverter::embedMarkup(const Embed &embed, const QVariantMap &
             return image(withoutAttachmentId(name), true);
         if (!comment && name.contains(u"link_attachment_7.gif"_s))
             return QString();
+        // A picture from another address is written as that address: its file
+        // name alone would name an attachment the issue does not have.
+        if (isExternalPicture(source))
+            return comment ? u" !"_s + source + u"! "_s : u"\n\n!"_s + source + u"!\n\n"_s;
         return image(name, false);
     }
     if (embed.type == embed_type::kVideo)
@@ -375,7 +379,18 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
     for (qsizetype k = 0; k < ops.size(); ++k) {
         const DeltaOp &op = ops[k];
         if (op.isEmbed()) {
-            line += embedMarkup(op.embed(), op.attributes);
+            QString markup = embedMarkup(op.embed(), op.attributes);
+            // A field's picture that begins a line after another line already
+            // has that line's feed in front of it: one more makes the blank line
+            // that sets it apart, and a second would add an empty line.
+            const bool picture = op.embed().type == embed_type::kImage && !m_profile.commentEmbeds;
+            if (picture && line.isEmpty() && out.endsWith(u'\n') && !inNoformat && markup.startsWith(u"\n\n"_s))
+                markup.remove(0, 1);
+            // So does one that ends its line: the line's own feed follows.
+            if (picture && markup.endsWith(u"\n\n"_s) && k + 1 < ops.size() && ops[k + 1].isText()
+                && ops[k + 1].text().startsWith(u'\n'))
+                markup.chop(1);
+            line += markup;
             lineHasText = true;
             continue;
         }

@@ -145,4 +145,34 @@ TEST(RichTextRoundTrip, GeneratedDocumentsSurviveAnUnchangedEdit)
     }
 }
 
+// A picture from another address, as Jira renders "!https://…!", is kept
+// through an edit of the text around it, in both flavours and on both kinds
+// of site, and is written as its address, not as an attachment's name.
+TEST(RichTextRoundTrip, APictureFromAnotherAddressSurvivesAnEdit)
+{
+    const QString picture = u"https://pictures.example/team.png"_s;
+    for (const bool cloud : {false, true}) {
+        for (const auto flavour : {WikiMarkupConverter::Flavour::Field, WikiMarkupConverter::Flavour::Comment}) {
+            SCOPED_TRACE(std::string(cloud ? "Cloud " : "Data Center ") +
+                         (flavour == WikiMarkupConverter::Flavour::Field ? "field" : "comment"));
+            JiraSite site;
+            site.isCloud = cloud;
+            site.baseUrl = u"https://s.example"_s;
+            const ConvertContext context{cloud, site.baseUrl};
+            const WikiMarkupConverter wiki(context, flavour);
+            const HtmlToDelta reader(context);
+            Delta edited = reader.convert(renderJiraWiki(u"Serve the site.\n\n!"_s + picture + u"!"_s, site));
+            edited.insert(u"Now.\n"_s);
+            const QString saved = wiki.convert(edited);
+            EXPECT_TRUE(saved.contains(u"!"_s + picture + u"!"_s)) << richTextRoundTripStr(saved);
+            EXPECT_TRUE(saved.startsWith(u"Serve the site."_s)) << richTextRoundTripStr(saved);
+            EXPECT_FALSE(saved.contains(u"team.png|"_s)) << richTextRoundTripStr(saved);
+            EXPECT_FALSE(saved.contains(u"\n\n\n"_s)) << "no empty line is added: " << richTextRoundTripStr(saved);
+            // And it stays so through a second edit.
+            const QString again = wiki.convert(reader.convert(renderJiraWiki(saved, site)));
+            EXPECT_EQ(richTextRoundTripStr(again), richTextRoundTripStr(saved));
+        }
+    }
+}
+
 } // namespace rich_text_round_trip_test
