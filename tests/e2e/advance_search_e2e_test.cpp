@@ -2,7 +2,7 @@
 // shell's Search entry shows the form with the site's projects, types and
 // statuses; a form search and a JQL search show their list beside the form
 // on a wide window and as a pushed page on a narrow one; an issue key alone
-// opens the issue.
+// opens the issue. A pushed list is left by its back arrow or Escape.
 
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/update_manager/update_manager.h"
@@ -130,6 +130,7 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     EXPECT_NEAR(start->width() / screen->width(), 0.25, 0.01);
     d.waitUntil([] { return false; }, 600);
     d.saveScreenshot(u"form_search_beside_the_form"_s);
+    EXPECT_EQ(d.find(u"issueListBack"_s), nullptr) << "the list beside the form is no pushed page";
 
     // The JQL tab opens with the form's JQL; a JQL search replaces the list.
     d.click(u"advancedSearchTab1"_s);
@@ -181,8 +182,9 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     EXPECT_TRUE(navigator->canPop());
     d.waitUntil([] { return false; }, 600);
     d.saveScreenshot(u"form_search_pushed"_s);
-    d.pressKey(Qt::Key_Escape); // the pushed list's way back on a desktop
+    d.click(u"issueListBack"_s); // the pushed list's back arrow
     ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
+    d.waitFor(u"advancedSearchForm"_s);
 
     d.click(u"advancedSearchTab1"_s);
     d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = ABC"_s);
@@ -191,4 +193,8 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     d.waitFor(u"issueListScreen"_s, 20000);
     d.waitUntil([] { return false; }, 600);
     d.saveScreenshot(u"jql_search_pushed"_s);
+    EXPECT_NE(d.find(u"issueListBack"_s), nullptr);
+    d.pressKey(Qt::Key_Escape); // Escape leaves it as well
+    ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
+    d.waitFor(u"advancedSearchJqlInput"_s);
 }

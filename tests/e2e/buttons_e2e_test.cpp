@@ -392,6 +392,10 @@ TEST_F(ButtonsE2eTest, escapeOnTheHomePageTheBacklogAndATwoPaneListFollowsOneRul
         EXPECT_EQ(d.find(u"backlogViewScreen"_s) != nullptr, !inPane);
     }
     d.saveScreenshot(u"two_pane_after_escape_in_pane"_s);
+    // The list's back arrow leaves the page as well.
+    d.click(u"issueListBack"_s);
+    ASSERT_TRUE(d.waitGone(u"issueDetailsScreen"_s, 10000));
+    EXPECT_TRUE(d.waitFor(u"backlogViewScreen"_s, 10000));
 }
 
 TEST_F(ButtonsE2eTest, escapeOnAPageThatReplacedTheHomeFollowsTheSameRule)

@@ -56,6 +56,19 @@ protected:
         EXPECT_FALSE(shown.contains(u'{') || shown.contains(u'<') || shown.contains(u"Bad response"_s)) << shown.toStdString();
     }
 
+    // The item lies wholly inside the dialog box (nothing cut off on either side).
+    void expectInsideDialog(const QString &name)
+    {
+        QQuickItem *box = d().find(u"dialogBox"_s);
+        QQuickItem *item = d().find(name);
+        ASSERT_TRUE(box && item) << name.toStdString();
+        const QRectF boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        const QRectF itemRect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        EXPECT_TRUE(boxRect.contains(itemRect)) << name.toStdString() << " at x " << itemRect.x() << ".."
+                                                << itemRect.right() << ", the dialog " << boxRect.x() << ".."
+                                                << boxRect.right();
+    }
+
     PictureOrigin pictures;
     DemoSite site{DemoShape::DataCenter, pictures};
     AppProfile profile;
@@ -154,6 +167,18 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
     d().waitFor(u"logWorkFailureMessage"_s, 20000);
     d().waitForScreen(u"logWorkFailure"_s);
     expectWords(u"logWorkFailureMessage"_s, u"You are signed out of this site (status 401). Sign in again and retry."_s);
+    // On the narrow window the dialog keeps a margin and its texts wrap inside it.
+    {
+        QQuickItem *box = d().find(u"dialogBox"_s);
+        ASSERT_NE(box, nullptr);
+        const QRectF boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        EXPECT_GE(boxRect.left(), 16);
+        EXPECT_LE(boxRect.right(), app.view()->width() - 16);
+    }
+    for (const QString &name : {u"logWorkFailureTitle"_s, u"logWorkFailureMessage"_s, u"logWorkFailureClose"_s,
+                                u"logWorkFailureRetry"_s})
+        expectInsideDialog(name);
+    EXPECT_GT(d().find(u"logWorkFailureMessage"_s)->property("lineCount").toInt(), 1);
     site.jira().setRoutes(
         QList{fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200,
                                 R"({"issues":[{"id":"10100","key":"DEMO-1","fields":{"timetracking":{"originalEstimate":"1d","remainingEstimate":"6h","timeSpent":"2h","originalEstimateSeconds":28800,"remainingEstimateSeconds":21600,"timeSpentSeconds":7200}}}]})")} +
@@ -161,9 +186,29 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
     d().click(u"logWorkFailureRetry"_s);
     d().waitFor(u"logWorkForm"_s, 20000);
     EXPECT_EQ(d().find(u"logWorkFailure"_s), nullptr);
+    d().waitUntil([] { return false; }, 600); // the form has slid in
+    for (const QString &name : {u"logWorkLogged"_s, u"logWorkDate"_s, u"timeSpentInput"_s, u"remainingEstimateInput"_s,
+                                u"descriptionInput"_s, u"pageAction"_s})
+        expectInsideDialog(name);
+    d().saveScreenshot(u"logWorkForm_narrow"_s);
     d().pressKey(Qt::Key_Escape); // nothing typed: the form closes unasked
     d().waitGone(u"logWorkForm"_s, 10000);
     restore();
+
+    // On a wide window the form keeps its own width.
+    app.view()->resize(1280, 815);
+    d().waitUntil([] { return false; }, 500);
+    tapIssueAction(d(), u"Log time"_s);
+    d().waitFor(u"logWorkForm"_s, 20000);
+    d().waitUntil([] { return false; }, 600);
+    EXPECT_EQ(d().find(u"dialogBox"_s)->width(), 656);
+    for (const QString &name : {u"logWorkDate"_s, u"descriptionInput"_s, u"pageAction"_s})
+        expectInsideDialog(name);
+    d().saveScreenshot(u"logWorkForm_wide"_s);
+    d().pressKey(Qt::Key_Escape);
+    d().waitGone(u"logWorkForm"_s, 10000);
+    app.view()->resize(375, 815);
+    d().waitUntil([] { return false; }, 500);
 
     // The link types.
     refuse(u"GET"_s, u"/rest/api/2/issueLinkType"_s, 500, R"({"errorMessages":["Issue linking is disabled."]})");

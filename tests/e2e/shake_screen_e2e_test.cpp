@@ -79,13 +79,17 @@ TEST(ShakeScreenE2e, anIssueLinkIsShownAsQrCodeAndSharedAsPng)
     QTest::mouseRelease(more->window(), Qt::LeftButton, {}, at);
     d.waitFor(u"actionMenuEntry0"_s);
     d.waitUntil([] { return false; }, 300);
-    QString qr;
+    QString qr, qrTitle;
     for (int i = 0; i < 40 && qr.isEmpty(); ++i)
         if (d.find(u"actionMenuTitle%1"_s.arg(i))
-            && d.text(u"actionMenuTitle%1"_s.arg(i)).simplified() == u"Share Qr Code For DEMO-2"_s)
+            && d.text(u"actionMenuTitle%1"_s.arg(i)).simplified() == u"Share Qr Code For DEMO-2"_s) {
             qr = u"actionMenuEntry%1"_s.arg(i);
+            qrTitle = d.text(u"actionMenuTitle%1"_s.arg(i));
+        }
     ASSERT_FALSE(qr.isEmpty()) << "the card menu offers the QR code";
+    EXPECT_EQ(qrTitle, u"Share Qr Code For DEMO-2"_s) << "one blank before the key";
     d.scrollIntoView(qr);
+    d.saveScreenshot(u"card_menu"_s);
     d.click(qr);
     d.waitForScreen(u"shakeScreen"_s);
     EXPECT_EQ(d.property(u"shakeScreen"_s, "link").toString(), link);

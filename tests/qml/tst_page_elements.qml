@@ -160,9 +160,13 @@ Item {
             mouseRelease(b, 24, 24)
         }
 
-        function test_scaffoldPadsTheBodyAndEndsEditingOnTap() {
+        function test_scaffoldPadsTheBodyToThePageAndEndsEditingOnTap() {
             const page = createTemporaryObject(scaffold, top)
             compare(page.input.mapToItem(page, 0, 0).x, 18)
+            compare(page.input.parent.width, 375 - 36)
+            // In a dialog narrower than the window the body keeps to the page.
+            const inDialog = createTemporaryObject(scaffold, top, { width: 280 })
+            compare(inDialog.input.parent.width, 280 - 36)
             page.input.forceActiveFocus()
             verify(page.input.activeFocus)
             mouseClick(page, 300, 400)

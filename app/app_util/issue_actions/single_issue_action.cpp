@@ -58,8 +58,9 @@ QList<SingleIssueAction> IssueActionLists::boardCardActions(bool flagged, const 
     add(u"assign"_s, u"Assign"_s, personBadge, u"assign"_s);
     add(u"attach"_s, u"Attach"_s, paperClipPlus, u"attach"_s);
     out.append(action(tr(u"share"_s, u"share"_s) + u' ' + issueKey, svg(share), u"share"_s, isTablet));
-    SingleIssueAction qr = action(tr(u"shareQrCodeFor"_s, u"Share Qr Code For "_s) + u' ' + issueKey, QString(),
-                                  u"qrCode"_s, isTablet);
+    // Whatever blank a table's words end in, exactly one stands before the key.
+    SingleIssueAction qr = action(tr(u"shareQrCodeFor"_s, u"Share Qr Code For"_s).trimmed() + u' ' + issueKey,
+                                  QString(), u"qrCode"_s, isTablet);
     qr.stockIcon = svg(qrScanner);
     out.append(qr);
     if (tempoEnabled) {

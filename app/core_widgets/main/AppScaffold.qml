@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Orvane
 
 // The page every form and list screen is built on: the app bar, a white
-// background and the body padded 18 left and right, at least the window's
-// size. A tap on the body takes the focus away from any field (which ends
+// background and the body padded 18 left and right, as wide as the page
+// (narrower than the window in a dialog or a pane) and at least the window's
+// height. A tap on the body takes the focus away from any field (which ends
 // editing). With `refreshAction` the body is pull-to-refresh: a pull calls it
 // and, when it returns a promise, the indicator stays until it settles.
 Page {
@@ -72,7 +73,7 @@ Page {
         Item {
             id: bodyHolder
             x: 18
-            width: Math.max(ScreenUtil.sw(1), flick.width) - 36
+            width: flick.width - 36
             height: Math.max(ScreenUtil.sh(1), flick.height)
         }
 

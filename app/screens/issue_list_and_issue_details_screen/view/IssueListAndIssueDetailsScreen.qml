@@ -50,6 +50,7 @@ Rectangle {
             jql: screen.jql
             skipHomePageSave: screen.skipHomePageSave
             selectionHolder: screen
+            showBack: screen.StackView.index > 0
         }
     }
 

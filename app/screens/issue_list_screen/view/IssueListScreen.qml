@@ -15,6 +15,9 @@ Rectangle {
     property IssuesBloc issuesBloc: null
     // What shows the selected issue beside the list (see the controller).
     property Item selectionHolder: null
+    // A list pushed over the home shell offers the way back; the home shell's
+    // own list (not on the navigator's stack) does not.
+    property bool showBack: StackView.index > 0
 
     // The chips ask for their sheets; the list sheets connect here.
     signal queuesSheetRequested(var queues)
@@ -60,11 +63,25 @@ Rectangle {
         id: topBar
         width: parent.width
         height: 52
+        SVGButton {
+            id: backArrow
+            objectName: "issueListBack"
+            visible: screen.showBack
+            anchors.left: parent.left
+            anchors.leftMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            svgWidth: 20
+            rotation: AppBlocValues.isRightToLeft ? 180 : 0
+            svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#172b4d" d="M20 11H7.83l5.59-5.59L12 4l-8 8 8 8 1.41-1.41L7.83 13H20v-2z"/></svg>'
+            // The navigator's way out, as Escape: unsaved input on the page (the
+            // details beside a two-pane list) is asked about first.
+            onTap: () => AppNavigator.requestClose(screen)
+        }
         Item {
             id: titleRow
             objectName: "issueListTitle"
-            anchors.left: parent.left
-            anchors.leftMargin: 12
+            anchors.left: backArrow.visible ? backArrow.right : parent.left
+            anchors.leftMargin: backArrow.visible ? 0 : 12
             anchors.right: listMenuButton.left
             height: parent.height
             Row {

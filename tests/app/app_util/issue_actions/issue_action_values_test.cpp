@@ -153,12 +153,31 @@ TEST(IssueActionLists, boardCardMenuEntriesByFlagAndTempo)
     EXPECT_EQ(tempo[10].title, u"Start Tracker (coming soon)"_s);
 }
 
-TEST(IssueActionLists, qrTitleKeepsTheFallbacksTrailingBlankAndHeaderMenusHaveTheirKeys)
+TEST(IssueActionLists, qrTitleHasOneBlankBeforeTheKeyInEveryLanguageAndHeaderMenusHaveTheirKeys)
 {
+    using localization::AppLocalization;
+    // Every table, and the English fallback when no table can be read.
+    QTemporaryDir noTables;
+    ASSERT_TRUE(noTables.isValid());
+    QStringList codes = AppLocalization::supportedLanguageCodes();
+    codes.append(QString());
+    for (const QString &code : codes) {
+        SCOPED_TRACE(code.isEmpty() ? std::string("no table") : code.toStdString());
+        AssetBundle::setRoot(code.isEmpty() ? noTables.path() : orvane::test::sourceDir() + u"/assets"_s);
+        AppLocalization::setLanguageSource([code] { return localization::LanguageSource{code.isEmpty() ? u"en"_s : code, std::nullopt}; });
+        AppLocalization::reload(QLocale(QLocale::English));
+        const QString words = code.isEmpty() ? u"Share Qr Code For"_s
+                                             : AppLocalization::current()->translations().value(u"shareQrCodeFor"_s).trimmed();
+        ASSERT_FALSE(words.isEmpty());
+        const auto entries = IssueActionLists::boardCardActions(false, u"PROJ-7"_s, false);
+        EXPECT_EQ(entries[7].title, words + u" PROJ-7"_s);
+        EXPECT_TRUE(entries[6].title.endsWith(u" PROJ-7"_s));
+        EXPECT_FALSE(entries[6].title.contains(u"  "_s) || entries[7].title.contains(u"  "_s));
+    }
+    AppLocalization::setLanguageSource({});
     englishTables();
     const auto entries = IssueActionLists::boardCardActions(false, u"PROJ-7"_s, false);
-    EXPECT_EQ(entries[7].title, u"Share Qr Code For  PROJ-7"_s);
-    EXPECT_TRUE(entries[6].title.endsWith(u" PROJ-7"_s));
+    EXPECT_EQ(entries[7].title, u"Share Qr Code For PROJ-7"_s);
     EXPECT_EQ(resultKeys(IssueActionLists::boardHeaderActions()), (QStringList{u"qrCode"_s, u"filter"_s}));
     EXPECT_EQ(IssueActionLists::boardHeaderActions()[1].title, u"Filter"_s);
     EXPECT_EQ(IssueActionLists::boardHeaderActions()[1].glyph, 60347);
