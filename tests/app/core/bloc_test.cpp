@@ -3,6 +3,7 @@
 #include "tests/support/test_support.h"
 
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 
 #include <QSignalSpy>
 
@@ -91,6 +92,12 @@ TEST(Bloc, TransformersOrderAndDropEmits)
         Recorder rec(bloc);
         bloc.add(Work{QStringLiteral("a"), 60});
         bloc.add(Work{QStringLiteral("b"), 10});
+        // Until the expected steps are in (a loaded machine runs late), then a
+        // while longer for any step that should not come.
+        QElapsedTimer waited;
+        waited.start();
+        while (rec.states.size() < c.expected.size() && waited.elapsed() < 5000)
+            orvane::test::spin(10);
         orvane::test::spin(150);
         EXPECT_EQ(rec.states, c.expected) << int(c.transformer);
     }
