@@ -163,4 +163,21 @@ TEST_P(DemoSiteTest, theSignedInUserIsFoundAsTheSignInAsksAndHasAnAvatar)
     }
 }
 
+// Each issue the site lists answers, as a site does with expand=schema, with
+// the schema of every field it holds: the issue view finds its system fields
+// (the status it changes in place, say) by that schema.
+TEST_P(DemoSiteTest, everyIssueNamesTheSchemaOfEachOfItsFields)
+{
+    for (const QString &key : site.issueKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        const Answer a = get(site.url() + u"/rest/api/2/issue/"_s + key + u"?expand=renderedFields,names,schema"_s);
+        ASSERT_EQ(a.status, 200);
+        const QJsonObject issue = a.json();
+        const QJsonObject schema = issue.value(u"schema"_s).toObject();
+        const QJsonObject fields = issue.value(u"fields"_s).toObject();
+        for (auto f = fields.begin(); f != fields.end(); ++f)
+            EXPECT_TRUE(schema.contains(f.key())) << f.key().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoSiteTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
