@@ -66,8 +66,11 @@ int main(int argc, char **argv)
         say(u"Demo sites (they stop when orvane ends):"_s);
         say(u"  Data Center 9.12.2: "_s + dataCenter.url());
         say(holds(dataCenter));
+        // A 9.x site's sign-in form asks for a personal access token; the
+        // password is what the profile page asks before it saves a change.
         say(u"      sign in with user name "_s + c.dataCenterUser + u" and personal access token "_s +
-            c.dataCenterToken + u", or user name "_s + c.dataCenterUser + u" and password "_s + c.dataCenterPassword);
+            c.dataCenterToken + u"; the account's password (the profile page asks for it) is "_s +
+            c.dataCenterPassword);
         say(u"  Cloud:              "_s + cloud.url());
         say(holds(cloud));
         say(u"      sign in with e-mail "_s + c.cloudEmail + u" and API token "_s + c.cloudApiToken);
