@@ -506,6 +506,32 @@ TEST_P(DemoSiteStateTest, writtenChoicesAreStoredAsTheSiteOffersThem)
     EXPECT_FALSE(priority[u"iconUrl"_s].toString().isEmpty());
 }
 
+// A created issue names each field it was given and describes it (expand=names,schema), custom fields
+// included, and its estimates, written as "2h", come back with their seconds.
+TEST_P(DemoSiteStateTest, aCreatedIssueNamesItsFieldsAndCountsItsEstimates)
+{
+    const StateAnswer a = send("POST", api() + u"/issue"_s,
+                               QJsonObject{{u"fields"_s, QJsonObject{{u"project"_s, QJsonObject{{u"key"_s, project()}}},
+                                                                    {u"issuetype"_s, QJsonObject{{u"id"_s, u"10001"_s}}},
+                                                                    {u"summary"_s, u"Estimated"_s},
+                                                                    {u"customfield_10010"_s, 3.0},
+                                                                    {u"timetracking"_s, QJsonObject{{u"originalEstimate"_s, u"2h"_s}}}}}});
+    ASSERT_EQ(a.status, 201) << a.body.toStdString();
+    const QString key = a.json()[u"key"_s].toString();
+    for (const QString &version : {api(), v2()}) {
+        SCOPED_TRACE(version.toStdString());
+        const QJsonObject issue = send("GET", version + u"/issue/"_s + key + u"?expand=names,schema"_s).json();
+        EXPECT_EQ(issue[u"names"_s][u"customfield_10010"_s].toString(), u"Story points"_s);
+        EXPECT_EQ(issue[u"schema"_s][u"customfield_10010"_s][u"type"_s].toString(), u"number"_s);
+        EXPECT_EQ(issue[u"fields"_s][u"customfield_10010"_s].toDouble(), 3.0);
+        const QJsonValue tracking = issue[u"fields"_s][u"timetracking"_s];
+        EXPECT_EQ(tracking[u"originalEstimate"_s].toString(), u"2h"_s);
+        EXPECT_EQ(tracking[u"originalEstimateSeconds"_s].toInt(), 7200);
+        EXPECT_EQ(tracking[u"remainingEstimate"_s].toString(), u"2h"_s);
+        EXPECT_EQ(tracking[u"remainingEstimateSeconds"_s].toInt(), 7200);
+    }
+}
+
 TEST_P(DemoSiteStateTest, wikiMarkupIsRenderedToHtmlForVersionTwo)
 {
     const QString comments = v2() + u"/issue/"_s + first() + u"/comment?expand=renderedBody"_s;

@@ -625,6 +625,24 @@ class DemoState:
             spent = sum(int(w.get("timeSpentSeconds", 0)) for w in self.worklogs[key])
             fields["timetracking"]["timeSpentSeconds"] = spent
             fields["timetracking"]["timeSpent"] = duration_text(spent)
+        tracking = fields.get("timetracking")
+        if isinstance(tracking, dict) and key in self.fields and "timetracking" in self.fields[key]:
+            # Estimates as written ("2h") come back with their seconds, the remaining one the original until
+            # one is given, as a site keeps them.
+            if tracking.get("originalEstimate") and not tracking.get("remainingEstimate"):
+                tracking["remainingEstimate"] = tracking["originalEstimate"]
+            for text in ("originalEstimate", "remainingEstimate"):
+                if tracking.get(text):
+                    tracking[text + "Seconds"] = worklog_seconds({"timeSpent": tracking[text]}) or 0
+        # A field the run wrote is named and described as the site names it (expand=names,schema).
+        if self.fields.get(key) and (isinstance(body.get("names"), dict) or isinstance(body.get("schema"), dict)):
+            meta = self.field_meta(key)
+            for name in self.fields[key]:
+                if name in meta:
+                    if isinstance(body.get("names"), dict):
+                        body["names"].setdefault(name, meta[name][0])
+                    if isinstance(body.get("schema"), dict):
+                        body["schema"].setdefault(name, meta[name][1])
         # Who watches and who voted is what the issue's watcher and voter lists say, read or written.
         if "watches" in fields and self.exists(key):
             self.watcher_list(key)
@@ -837,6 +855,28 @@ class DemoState:
         generated = self.call_editmeta("GET", key, "2", None, {}, {}, None, "")
         if generated:
             collect(json.loads(generated[2]))
+        return found
+
+    def field_meta(self, key):
+        """field -> (name, schema) as the site's create, edit and transition metadata describe it."""
+        found = {}
+
+        def collect(node):
+            if isinstance(node, dict):
+                field = node.get("fieldId") or node.get("key")
+                if isinstance(node.get("schema"), dict) and isinstance(node.get("name"), str) and \
+                        isinstance(field, str) and field not in found:
+                    found[field] = (node["name"], node["schema"])
+                for child in node.values():
+                    collect(child)
+            elif isinstance(node, list):
+                for child in node:
+                    collect(child)
+
+        for r in self.routes:
+            if r.get("seed") and r.get("method", "GET") in ("GET", "*") and (
+                    "/createmeta" in r.get("path", "") or r.get("path", "").endswith(("/editmeta", "/transitions"))):
+                collect(self.route_json(r))
         return found
 
     @staticmethod
