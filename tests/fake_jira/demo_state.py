@@ -26,6 +26,7 @@ from base64 import b64decode
 from urllib.parse import parse_qs
 
 from demo_apps import DemoApps
+from demo_favourites import DemoFavourites
 from demo_jql import JqlError, filter_and_sort, selects_by_more_than_project
 from demo_tempo import DemoTempo
 
@@ -358,6 +359,7 @@ class DemoState:
         self.sprints = None    # the backlog's sprints once a sprint was written
         self.tempo = DemoTempo(self)  # the Tempo add-on's worklogs and plans
         self.apps = DemoApps(self)  # the Assets objects and the Product Discovery ideas and views
+        self.favourites = DemoFavourites(self)  # the favourite filters and dashboards
 
     # ----- credentials
 
@@ -987,6 +989,8 @@ class DemoState:
             answer = self.tempo.answer(method, path, params, sent, matched, site)
             if answer is None:
                 answer = self.apps.answer(method, path, sent, params, body, headers, matched, route_body, site)
+            if answer is None:
+                answer = self.favourites.answer(method, path, sent, matched, route_body, site)
             if answer is not None:
                 return answer
             m = CREATE_PATH.match(path)

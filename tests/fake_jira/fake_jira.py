@@ -32,8 +32,8 @@ With --state (a JSON file: {"shape": "cloud" or "datacenter", "credentials":
 {...}}) the routes marked "seed" are where a remembered state begins: the calls
 on issues, comments, worklogs, watchers, votes, links and searches are answered
 from it (demo_state.py), and so are the Tempo add-on's worklogs and plans
-(demo_tempo.py) and the Assets objects and Product Discovery ideas and views
-(demo_apps.py); a route without "seed" still answers first, and a
+(demo_tempo.py), the Assets objects and Product Discovery ideas and views
+(demo_apps.py) and the favourite filters and dashboards (demo_favourites.py); a route without "seed" still answers first, and a
 call to Jira's REST API (/rest/, but not an add-on's own /rest/tempo…) whose Authorization
 header names no demo credential gets the site's 401.
 
