@@ -532,6 +532,44 @@ TEST_P(DemoSiteStateTest, aCreatedIssueNamesItsFieldsAndCountsItsEstimates)
     }
 }
 
+// A filter saved in the run gets the next id and is listed among the favourites and all filters; an edit
+// changes it in every list; once deleted it is in none and reads as gone.
+TEST_P(DemoSiteStateTest, aSavedFilterIsListedEditedAndDeleted)
+{
+    const QString filters = site.url() + u"/rest/api/2/filter"_s;
+    const auto names = [](const QJsonArray &list) {
+        QStringList out;
+        for (const QJsonValue &f : list)
+            out << f[u"name"_s].toString();
+        return out;
+    };
+    const auto favourites = [&] { return names(send("GET", filters + u"/favourite"_s).array()); };
+    const auto everyFilter = [&] {
+        return names(send("GET", site.url() + u"/rest/gadget/1.0/pickers/filters"_s).json()[u"filters"_s].toArray());
+    };
+    const StateAnswer saved = send("POST", filters, QJsonObject{{u"name"_s, u"My open work"_s},
+                                                                {u"jql"_s, u"assignee = currentUser()"_s},
+                                                                {u"favourite"_s, true}});
+    ASSERT_EQ(saved.status, 200) << saved.body.toStdString();
+    const QString id = saved.json()[u"id"_s].toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_TRUE(favourites().contains(u"My open work"_s));
+    EXPECT_TRUE(everyFilter().contains(u"My open work"_s));
+    EXPECT_EQ(send("GET", filters + u"/"_s + id).json()[u"jql"_s].toString(), u"assignee = currentUser()"_s);
+
+    ASSERT_EQ(send("PUT", filters + u"/"_s + id, QJsonObject{{u"name"_s, u"My work"_s}}).status, 200);
+    EXPECT_TRUE(favourites().contains(u"My work"_s));
+    EXPECT_TRUE(everyFilter().contains(u"My work"_s));
+    EXPECT_FALSE(everyFilter().contains(u"My open work"_s));
+    EXPECT_EQ(send("GET", filters + u"/"_s + id).json()[u"name"_s].toString(), u"My work"_s);
+
+    ASSERT_EQ(send("DELETE", filters + u"/"_s + id).status, 204);
+    EXPECT_FALSE(favourites().contains(u"My work"_s));
+    EXPECT_FALSE(everyFilter().contains(u"My work"_s));
+    EXPECT_EQ(send("GET", filters + u"/"_s + id).status, 404);
+    EXPECT_EQ(send("POST", filters, QJsonObject{{u"name"_s, u""_s}, {u"jql"_s, u"x"_s}}).status, 400) << "a filter needs a name";
+}
+
 TEST_P(DemoSiteStateTest, wikiMarkupIsRenderedToHtmlForVersionTwo)
 {
     const QString comments = v2() + u"/issue/"_s + first() + u"/comment?expand=renderedBody"_s;
