@@ -96,9 +96,9 @@ class DemoFavourites:
             return json_answer(200, self.favourite_filters(route_body, site))
         if path == ALL_FILTERS and isinstance(route_body, dict):
             listed = self.current(route_body.get("filters"))
-            ids = {str(i.get("id")) for i in listed if isinstance(i, dict)}
+            ids = {str(i.get("id")) for i in listed if isinstance(i, dict)} | self.seeded_ids()
             listed += [{"id": i, "name": b["name"], "jql": b["jql"], "editable": True}
-                       for i, b in self.filters.items() if i not in ids and i not in self.seeded_ids()]
+                       for i, b in self.filters.items() if i not in ids]
             out = dict(route_body, filters=self.flagged("filters", listed))
             if isinstance(out.get("total"), int):
                 out["total"] = len(listed)
@@ -134,7 +134,7 @@ class DemoFavourites:
             name = str(sent.get("name") or "").strip()
             if not name:
                 return json_answer(400, {"errorMessages": [], "errors": {"filterName": "You must specify a name to save this filter as."}})
-            taken = {str(i.get("id")) for fav in (True, False) for i in self.seed_items("filters", fav)} | set(self.filters)
+            taken = self.seeded_ids() | set(self.filters)
             ident = str(max([10000] + [int(i) for i in taken if i.isdigit()]) + 1)
             me = self.state.me() or {}
             body = {"self": site + "/rest/api/2/filter/" + ident, "id": ident, "name": name,

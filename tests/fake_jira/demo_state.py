@@ -831,23 +831,15 @@ class DemoState:
         every issue has."""
         found = {}
 
-        def collect(node):
-            if isinstance(node, dict):
-                name = node.get("fieldId") or node.get("key")
-                if isinstance(node.get("schema"), dict) and isinstance(node.get("allowedValues"), list) and \
-                        isinstance(name, str) and name not in found:
-                    found[name] = node["allowedValues"]
-                for child in node.values():
-                    collect(child)
-            elif isinstance(node, list):
-                for child in node:
-                    collect(child)
+        def collect(body):
+            for field, node in field_nodes(body):
+                if isinstance(node.get("allowedValues"), list):
+                    found.setdefault(field, node["allowedValues"])
 
         fields = (self.issue_answer(key, "2", "") or {}).get("fields", {})
         project = fields.get("project") or {}
         refs = {str(project.get("key", "")), str(project.get("id", ""))} - {""}
-        metas = [r for r in self.routes if r.get("seed") and r.get("method", "GET") in ("GET", "*") and
-                 ("/createmeta" in r.get("path", "") or r.get("path", "").endswith(("/editmeta", "/transitions")))]
+        metas = self.metadata_routes()
         own = [r for r in metas if r["path"].endswith("/issue/%s/editmeta" % key)]
         of_project = [r for r in metas if "/createmeta" in r["path"] and (
             set(r["path"].split("/")) & refs or refs & set(str(v) for v in (r.get("queryMatch") or {}).values()))]
@@ -862,24 +854,16 @@ class DemoState:
     def field_meta(self, key):
         """field -> (name, schema) as the site's create, edit and transition metadata describe it."""
         found = {}
-
-        def collect(node):
-            if isinstance(node, dict):
-                field = node.get("fieldId") or node.get("key")
-                if isinstance(node.get("schema"), dict) and isinstance(node.get("name"), str) and \
-                        isinstance(field, str) and field not in found:
-                    found[field] = (node["name"], node["schema"])
-                for child in node.values():
-                    collect(child)
-            elif isinstance(node, list):
-                for child in node:
-                    collect(child)
-
-        for r in self.routes:
-            if r.get("seed") and r.get("method", "GET") in ("GET", "*") and (
-                    "/createmeta" in r.get("path", "") or r.get("path", "").endswith(("/editmeta", "/transitions"))):
-                collect(self.route_json(r))
+        for r in self.metadata_routes():
+            for field, node in field_nodes(self.route_json(r)):
+                if isinstance(node.get("name"), str):
+                    found.setdefault(field, (node["name"], node["schema"]))
         return found
+
+    def metadata_routes(self):
+        """The seeds of the site's create, edit and transition metadata."""
+        return [r for r in self.routes if r.get("seed") and r.get("method", "GET") in ("GET", "*") and
+                ("/createmeta" in r.get("path", "") or r.get("path", "").endswith(("/editmeta", "/transitions")))]
 
     @staticmethod
     def resolved(value, allowed):
@@ -1928,6 +1912,20 @@ class DemoState:
                 add(issue.get("fields", {}).get("project"))
             return found
         return str(ref).lower() in self.seed_derived("projects", compute)
+
+
+def field_nodes(node):
+    """Every field a metadata body describes (a member with a schema and an id or key): (its id, the member),
+    depth first."""
+    if isinstance(node, dict):
+        field = node.get("fieldId") or node.get("key")
+        if isinstance(node.get("schema"), dict) and isinstance(field, str):
+            yield field, node
+        for child in node.values():
+            yield from field_nodes(child)
+    elif isinstance(node, list):
+        for child in node:
+            yield from field_nodes(child)
 
 
 def multipart_files(content_type, body):

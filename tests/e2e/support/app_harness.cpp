@@ -219,25 +219,33 @@ void E2eDriver::scrollIntoView(const QString &objectName)
     if (!list)
         throw std::runtime_error("\"" + objectName.toStdString() + "\" lies in no list that scrolls");
     const QPointer<QQuickItem> flickable(list);
-    for (int turn = 0; turn < 60; ++turn) {
+    const auto sceneRect = [](QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    const QRectF window(QPointF(0, 0), QSizeF(m_view->size()));
+    // The item as it lies now, and whether the list shows all of it.
+    const auto shown = [&](QRectF *at = nullptr, QRectF *seen = nullptr) {
         QQuickItem *now = find(objectName);
         if (!now || !flickable)
             throw std::runtime_error("\"" + objectName.toStdString() + "\" went while scrolling to it");
-        const QRectF window(QPointF(0, 0), QSizeF(m_view->size()));
-        const QRectF seen = flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height())) & window;
-        const QRectF at = now->mapRectToScene(QRectF(0, 0, now->width(), now->height()));
+        const QRectF visible = sceneRect(flickable) & window;
+        const QRectF place = sceneRect(now);
+        if (at)
+            *at = place;
+        if (seen)
+            *seen = visible;
+        return visible.contains(place);
+    };
+    for (int turn = 0; turn < 60; ++turn) {
+        QRectF at;
+        QRectF seen;
         // In view only counts once the list has stopped and the page above has
         // settled: a section that fills in late pushes the item on again.
-        if (seen.contains(at) && flickable->property("moving").toBool()) {
-            spinFor(50);
-            continue;
-        }
-        if (seen.contains(at)) {
+        if (shown(&at, &seen)) {
+            if (flickable->property("moving").toBool()) {
+                spinFor(50);
+                continue;
+            }
             spinFor(150);
-            QQuickItem *after = find(objectName);
-            if (after && flickable
-                && (flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height())) & window)
-                       .contains(after->mapRectToScene(QRectF(0, 0, after->width(), after->height()))))
+            if (shown())
                 return;
             continue;
         }
