@@ -10,14 +10,10 @@
 #include "tests/e2e/support/demo_site.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QQuickItem>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -82,19 +78,7 @@ protected:
         ASSERT_TRUE(d.waitUntil([&] { return starSent(kind, id, on); }, 10000)) << star.toStdString();
         d.waitUntil([] { return false; }, 400);
     }
-    QJsonDocument read(const QString &path)
-    {
-        QNetworkRequest request{QUrl(site.url() + path)};
-        request.setRawHeader("Authorization", site.authorization().toUtf8());
-        QNetworkReply *reply = network.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QJsonDocument out = QJsonDocument::fromJson(reply->readAll());
-        reply->deleteLater();
-        return out;
-    }
+    QJsonDocument read(const QString &path) const { return site.read(path); }
     static QStringList ids(const QJsonArray &items)
     {
         QStringList out;
@@ -107,7 +91,6 @@ protected:
     DemoSite site{GetParam(), pictures};
     AppProfile profile;
     AppHarness app;
-    QNetworkAccessManager network;
 };
 
 TEST_P(DemoSiteFavouritesTest, starsSetOnTheDashboardsAndFilterPagesShowAsSetWhenThePagesAreOpenedAgain)

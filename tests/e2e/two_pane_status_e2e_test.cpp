@@ -10,14 +10,9 @@
 #include "tests/e2e/support/item_search.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,17 +35,8 @@ protected:
     // The status the site holds for the issue now.
     QString siteStatus(const QString &key)
     {
-        QNetworkRequest request{QUrl(site.url() + u"/rest/api/2/issue/"_s + key + u"?fields=status"_s)};
-        request.setRawHeader("Authorization", site.authorization().toUtf8());
-        QNetworkReply *reply = network.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        const QByteArray body = reply->readAll();
-        reply->deleteLater();
-        return QJsonDocument::fromJson(body).object().value(u"fields"_s).toObject().value(u"status"_s).toObject()
-            .value(u"name"_s).toString();
+        return site.read(u"/rest/api/2/issue/"_s + key + u"?fields=status"_s).object().value(u"fields"_s).toObject()
+            .value(u"status"_s).toObject().value(u"name"_s).toString();
     }
     // Taps the row of the open transition sheet that leads to `status`.
     static void chooseTransitionTo(E2eDriver &d, const QString &status)
@@ -70,7 +56,6 @@ protected:
         d.click(u"transitionRowButton%1"_s.arg(row));
     }
 
-    QNetworkAccessManager network;
     PictureOrigin pictures;
     DemoSite site{DemoShape::DataCenter, pictures};
     DemoSite cloud{DemoShape::Cloud, pictures};

@@ -8,6 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
 #include <QUrl>
 
 #include <stdexcept>
@@ -267,6 +271,21 @@ NewAccountValues DemoSite::signedInAccount() const
         values.isCloud = false;
     }
     return values;
+}
+
+QJsonDocument DemoSite::read(const QString &path) const
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(url() + path)};
+    request.setRawHeader("Authorization", authorization().toUtf8());
+    QNetworkReply *reply = network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonDocument out = QJsonDocument::fromJson(reply->readAll());
+    delete reply;
+    return out;
 }
 
 QString DemoSite::authorization() const

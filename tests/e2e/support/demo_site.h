@@ -15,6 +15,7 @@
 #include "app/bloc/app_bloc.h"
 #include "tests/fake_jira/fake_jira.h"
 
+#include <QJsonDocument>
 #include <QString>
 #include <QStringList>
 
@@ -98,6 +99,9 @@ public:
     NewAccountValues signedInAccount() const;
     // The Authorization header that account sends.
     QString authorization() const;
+    // What the site answers a GET of `path` signed with the demo credentials,
+    // as JSON (empty when no answer came within ten seconds).
+    QJsonDocument read(const QString &path) const;
 
     // The route set of a shape, bodies read and placeholders filled in.
     static QList<fake::Route> loadRoutes(DemoShape shape, const QString &siteUrl, const QString &picturesUrl);
