@@ -5,6 +5,9 @@
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/service_desk/service_desk_endpoints.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::network {
@@ -51,19 +54,61 @@ ApiResponse serviceDeskResponseOrFail(const QVariant &value)
     return value.value<ApiResponse>();
 }
 
-// The Cloud site's request types reply (an experimental API), absent when the
-// request failed.
-QCoro::Task<std::optional<ApiResponse>> serviceDeskCloudRequestTypesReply()
+// The service-desk API pages its lists ("start", "limit", "isLastPage");
+// this many pages at most are read, so a site that never says "last" cannot
+// keep a form waiting for ever.
+constexpr int kServiceDeskMaxPages = 200;
+
+// Every page's "values" of a Cloud service-desk list, read page by page
+// until the site says the last one came; absent when a request failed or a
+// page could not be read.
+QCoro::Task<std::optional<QList<json::JsonValue>>> serviceDeskCloudAllValues(QString firstPageUrl, HeaderMap headers)
 {
-    GetOptions options;
-    options.className = u"CreateScreenBloc"_s;
-    options.headers.insert(u"x-experimentalapi"_s, u"opt-in"_s);
-    options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
-    const QVariant result = co_await ApiService::get(
-        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), serviceDeskPassOn, options);
-    if (result.metaType() != QMetaType::fromType<ApiResponse>())
-        co_return std::nullopt;
-    co_return result.value<ApiResponse>();
+    QList<json::JsonValue> values;
+    QString target = firstPageUrl;
+    for (int page = 0; page < kServiceDeskMaxPages; ++page) {
+        GetOptions options;
+        options.className = u"CreateScreenBloc"_s;
+        options.headers = headers;
+        options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
+        const QVariant result = co_await ApiService::get(target, serviceDeskPassOn, options);
+        if (result.metaType() != QMetaType::fromType<ApiResponse>())
+            co_return std::nullopt;
+        qsizetype read = 0;
+        bool last = true;
+        qint64 start = 0;
+        try {
+            const auto body = serviceDeskParsedBody(result.value<ApiResponse>());
+            const json::Node node = body.node();
+            node.expect(json::Kind::Object);
+            const QList<json::JsonValue> items = node.optList("values", [](const json::Node &item) {
+                                                          item.expect(json::Kind::Object);
+                                                          return item.toValue();
+                                                      })
+                                                     .value_or(QList<json::JsonValue>{});
+            read = items.size();
+            values.append(items);
+            node.with("isLastPage", [&last](const json::Node &v) {
+                if (v.isFlag())
+                    last = v.toFlag();
+            });
+            node.with("start", [&start](const json::Node &v) {
+                if (v.isInteger())
+                    start = v.toInt();
+            });
+        } catch (const std::exception &) {
+            co_return std::nullopt;
+        }
+        if (last || read == 0)
+            break;
+        QUrl next(firstPageUrl);
+        QUrlQuery query(next);
+        query.removeAllQueryItems(u"start"_s);
+        query.addQueryItem(u"start"_s, QString::number(start + read));
+        next.setQuery(query);
+        target = next.toString();
+    }
+    co_return values;
 }
 
 } // namespace
@@ -142,40 +187,30 @@ ServiceDeskResult<QList<sd::RequestType>> RequestTypesApiCalls::getCloudRequestT
 
 QCoro::Task<std::optional<QList<sd::RequestType>>> RequestTypesApiCalls::getCloudRequestTypes()
 {
-    const std::optional<ApiResponse> reply = co_await serviceDeskCloudRequestTypesReply();
-    if (!reply)
+    const std::optional<QList<json::JsonValue>> values = co_await getCloudRequestTypeMaps();
+    if (!values)
         co_return std::nullopt;
-    const auto body = serviceDeskParsedBody(*reply);
-    co_return readRequestTypePage(body.node(), true);
+    QList<sd::RequestType> types;
+    try {
+        for (const json::JsonValue &value : *values)
+            types.append(sd::RequestType::fromJson(value.node(), true));
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+    co_return types;
 }
 
 QCoro::Task<std::optional<QList<json::JsonValue>>> RequestTypesApiCalls::getCloudRequestTypeMaps()
 {
-    const std::optional<ApiResponse> reply = co_await serviceDeskCloudRequestTypesReply();
-    if (!reply)
-        co_return std::nullopt;
-    try {
-        const auto body = serviceDeskParsedBody(*reply);
-        const json::Node page = body.node();
-        page.expect(json::Kind::Object);
-        co_return page.optList("values", [](const json::Node &item) {
-                          item.expect(json::Kind::Object);
-                          return item.toValue();
-                      })
-            .value_or(QList<json::JsonValue>{});
-    } catch (const std::exception &) {
-        co_return std::nullopt;
-    }
+    co_return co_await serviceDeskCloudAllValues(
+        getStringPresentation(RequestTypesEndpoints::getCloudRequestTypes, currentBaseUrl()), kExperimental);
 }
 
 QCoro::Task<std::optional<QList<RequestTypesApiCalls::ServiceDesk>>> RequestTypesApiCalls::getCloudServiceDesks()
 {
-    GetOptions options;
-    options.className = u"CreateScreenBloc"_s;
-    options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(); };
-    const QVariant result = co_await ApiService::get(
-        getStringPresentation(RequestTypesEndpoints::getServiceDesks, currentBaseUrl()), serviceDeskPassOn, options);
-    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+    const std::optional<QList<json::JsonValue>> values = co_await serviceDeskCloudAllValues(
+        getStringPresentation(RequestTypesEndpoints::getServiceDesks, currentBaseUrl()), HeaderMap{});
+    if (!values)
         co_return std::nullopt;
     // Ids arrive as texts; a number is taken as well.
     auto idText = [](const json::Node &n, std::string_view key) {
@@ -188,18 +223,12 @@ QCoro::Task<std::optional<QList<RequestTypesApiCalls::ServiceDesk>>> RequestType
         });
         return out;
     };
-    try {
-        const auto body = serviceDeskParsedBody(result.value<ApiResponse>());
-        const json::Node page = body.node();
-        page.expect(json::Kind::Object);
-        co_return page.optList("values", [&idText](const json::Node &item) {
-                          item.expect(json::Kind::Object);
-                          return ServiceDesk{idText(item, "id"), idText(item, "projectId")};
-                      })
-            .value_or(QList<ServiceDesk>{});
-    } catch (const std::exception &) {
-        co_return std::nullopt;
+    QList<ServiceDesk> desks;
+    for (const json::JsonValue &value : *values) {
+        const json::Node item = value.node();
+        desks.append(ServiceDesk{idText(item, "id"), idText(item, "projectId")});
     }
+    co_return desks;
 }
 
 QCoro::Task<responses::create_meta_response::ScreenMetaResponse>

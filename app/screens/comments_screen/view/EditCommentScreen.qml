@@ -44,6 +44,9 @@ Rectangle {
         anchors.margins: 1
         controller: editor
         issueKey: screen.issueKey
+        // An edit always saves: a project type whose field toolbar is the
+        // description one (no Save, no Cancel) takes the comment toolbar.
+        sends: true
         projectType: screen.projectType !== undefined && screen.projectType !== null ? screen.projectType : "description"
         visibilityValue: screen.visibilityValue
         isEdit: true

@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
+#include <stdexcept>
+
 Q_DECLARE_LOGGING_CATEGORY(lcDashboards)
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,8 +25,9 @@ namespace {
 bool accepted(int status) { return status == 200 || status == 201 || status == 204; }
 
 // Every page of one list (startAt until total), and the names of the
-// dashboards left out of them; a failed or unreadable page ends the list with
-// what was read before it. The page has no control that loads more, so a list
+// dashboards left out of them. A page that fails or cannot be read fails the
+// whole list with its reason (the page shows it with Retry): a list that ended
+// there without a word would look complete. The page has no control that loads more, so a list
 // cut at the site's default page size (20) would hide every later dashboard
 // from the user for good; the search box filters only what was read, so those
 // could not even be found by name.
@@ -39,8 +42,10 @@ QCoro::Task<AllPages> readAllPages(bool favourites)
     qint64 startAt = 0;
     for (int guardPages = 0; guardPages < 1000; ++guardPages) {
         const auto response = co_await network::DashboardsApiCalls::getDashboardsPage(favourites, startAt);
-        if (!response || !accepted(response->statusCode))
-            break;
+        if (!response)
+            throw std::runtime_error(network::failureWords(QString()).toStdString());
+        if (!accepted(response->statusCode))
+            throw std::runtime_error(network::replyWords(response->statusCode, response->body).toStdString());
         try {
             const auto page = models::DashboardResponse::fromJson(network::mapping::bodyJson(*response).node());
             const QList<DashboardsModel> dashboards = page.dashboards.value_or(QList<DashboardsModel>{});
@@ -53,7 +58,7 @@ QCoro::Task<AllPages> readAllPages(bool favourites)
                 break;
         } catch (const std::exception &e) {
             qCDebug(lcDashboards) << "a dashboard page could not be read:" << e.what();
-            break;
+            throw std::runtime_error(network::failureWords(QString()).toStdString());
         }
     }
     co_return out;

@@ -104,6 +104,26 @@ TEST_F(DashboardListBlocTest, aDashboardThatCannotBeReadIsNamedAndThePagesGoOn)
     EXPECT_EQ(bloc->unreadable(), QStringList{u"Board 10007"_s});
 }
 
+TEST_F(DashboardListBlocTest, aLaterPageThatFailsFailsTheListInWordsAndRetryReadsItWhole)
+{
+    // The second page of all dashboards is refused: the list does not end
+    // silently at the first twenty, it says why it could not be read.
+    QList<fake::Route> routes = site();
+    routes[1].status = 503;
+    routes[1].body = R"({"errorMessages":["Down for maintenance"]})";
+    jira.setRoutes(routes);
+    bloc->requestDashboardList();
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<DashboardListError>(bloc->state()); },
+                          std::chrono::seconds(10)));
+    EXPECT_EQ(std::get<DashboardListError>(bloc->state()).message, u"Down for maintenance"_s);
+    EXPECT_TRUE(shown().isEmpty()) << "no half list is shown as if it were whole";
+
+    jira.setRoutes(site());
+    bloc->requestDashboardList();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(shown().size(), 25);
+}
+
 TEST_F(DashboardListBlocTest, searchFiltersBothGroupsAndAnEmptyTextRestoresThem)
 {
     jira.setRoutes(site());

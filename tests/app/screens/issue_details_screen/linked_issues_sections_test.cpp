@@ -65,6 +65,30 @@ TEST(LinkedIssuesSections, linksGroupByWordingInFirstOccurrenceOrderAndDropLinks
     EXPECT_TRUE(LinkedIssuesPresenter::groupsFor(u"parent"_s, QVariant()).isEmpty());
 }
 
+TEST(LinkedIssuesSections, theLinksSectionAndItsAddButtonStandForAnyLinkTheListHolds)
+{
+    // Only an absent or empty list leaves the section out; a list whose links
+    // name no issue still shows its header and add button, with no rows.
+    const struct {
+        const char *name;
+        QVariant value;
+        bool shown;
+    } cases[] = {
+        {"absent", QVariant(), false},
+        {"empty", linksValue("[]"), false},
+        {"links without an issue", linksValue(R"([{"id": "3", "type": {"id": "10001", "inward": "relates to", "outward": "relates to"}}])"), true},
+        {"a link with an issue", linksValue(R"([{"id": "1", "type": {"id": "10000", "inward": "is blocked by", "outward": "blocks"},
+                                               "outwardIssue": {"key": "A-2", "fields": {}}}])"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedIssuesPresenter links;
+        links.setKind(u"links"_s);
+        links.setField(QVariantMap{{u"value"_s, c.value}});
+        EXPECT_EQ(links.shown(), c.shown);
+    }
+}
+
 TEST(LinkedIssuesSections, rowsCarryTheLinkIdAndStatusColoursAndSurviveMissingParts)
 {
     const QVariant value = linksValue(R"([

@@ -63,6 +63,13 @@ public:
         m_lastSearch = LoadIssuePicker{currentIssueKey, query, isRefresh};
         add(LoadIssuePicker{currentIssueKey, query, isRefresh});
     }
+    // The sheet's search field changed: a text searches at once; a cleared
+    // field sends nothing and keeps the suggestions shown.
+    Q_INVOKABLE void searchTyped(const QString &currentIssueKey, const QString &text)
+    {
+        if (!text.isEmpty())
+            search(currentIssueKey, text);
+    }
     // Runs the latest search again (Retry after a failure).
     Q_INVOKABLE void retry() { add(m_lastSearch); }
     // Ticks or unticks the ticket shown at that place.

@@ -4,7 +4,8 @@ import Orvane
 
 // The issue picker: a search input over the issues Jira suggests, in Jira's
 // sections, each with a tick box. Every edit that leaves text searches at
-// once; the ticks live in the bloc, which outlives the sheet.
+// once (clearing it sends nothing); the ticks live in the bloc, which
+// outlives the sheet.
 Item {
     id: root
     objectName: "issuePickerBottomSheet"
@@ -28,7 +29,7 @@ Item {
             width: parent.width
             maxLines: 1
             hintText: L.text("search", "Search")
-            onChanged: function(text) { if (root.bloc) root.bloc.search(root.issueKey, text) }
+            onChanged: function(text) { if (root.bloc) root.bloc.searchTyped(root.issueKey, text) }
         }
 
         Column {

@@ -94,7 +94,15 @@ void LinkedIssuesPresenter::setDetailsBloc(IssueDetailsScreenBloc *bloc)
 
 void LinkedIssuesPresenter::update()
 {
-    m_groups = groupsFor(m_kind, m_field.value(u"value"_s));
+    const QVariant value = m_field.value(u"value"_s);
+    m_groups = groupsFor(m_kind, value);
+    // The links section stands, with its add button, for any link the list
+    // holds, even one that names neither issue and so has no row; only an
+    // absent or empty list leaves it out.
+    m_shown = !m_groups.isEmpty() ||
+              (m_kind == u"links"_s && !linkedIssuesPresenterReadList<IssueLinks>(value, [](const json::Node &n) {
+                                             return IssueLinks::fromJson(n);
+                                         }).isEmpty());
     Q_EMIT changed();
 }
 

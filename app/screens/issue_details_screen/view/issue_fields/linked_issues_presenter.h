@@ -53,7 +53,7 @@ public:
     IssueDetailsScreenBloc *detailsBloc() const { return m_detailsBloc; }
     void setDetailsBloc(IssueDetailsScreenBloc *bloc);
     QVariantList groups() const { return m_groups; }
-    bool shown() const { return !m_groups.isEmpty(); }
+    bool shown() const { return m_shown; }
 
     // The row's issue opens in a page of its own with its own bloc.
     Q_INVOKABLE void openIssue(const QVariantMap &row);
@@ -93,6 +93,7 @@ private:
     QString m_kind;
     QVariantMap m_field;
     QVariantList m_groups;
+    bool m_shown = false;
     QPointer<IssueDetailsScreenBloc> m_detailsBloc;
 };
 

@@ -105,7 +105,10 @@ void SortSheetModel::add(int row)
     if (!b || row < 0 || row >= m_shown.size())
         return;
     m_searchText.clear();
-    const ProjectField f = m_shown.at(row);
+    // Each sort entry is a field of its own: an always-offered field chosen
+    // twice gives two entries whose orders flip apart, and the project's field
+    // list keeps its own copy untouched.
+    const ProjectField f = std::make_shared<JiraProductDiscoveryField>(*m_shown.at(row));
     f->isAscending = true;
     b->sortingFields.push_back(f);
     showAll();

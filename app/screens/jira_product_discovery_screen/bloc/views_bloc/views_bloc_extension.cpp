@@ -453,9 +453,11 @@ QList<ProjectField> getSortingJiraProductDiscoveryFields(JpdBoardState &state)
 {
     QList<ProjectField> out;
     for (const auto &entry : std::as_const(state.viewSorts)) {
-        const ProjectField f = projectFieldOf(state, entry.field ? entry.field->id : std::nullopt);
-        if (!f)
+        const ProjectField known = projectFieldOf(state, entry.field ? entry.field->id : std::nullopt);
+        if (!known)
             continue;
+        // A sort entry of its own (a view may sort by one field twice).
+        const ProjectField f = std::make_shared<JiraProductDiscoveryField>(*known);
         f->isAscending = entry.order == u"ASC"_qs;
         out.push_back(f);
     }

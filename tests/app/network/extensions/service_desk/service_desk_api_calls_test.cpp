@@ -77,6 +77,47 @@ TEST_F(ServiceDeskApiCallsTest, cloudRequestTypesAreReadFromThePageValues)
     EXPECT_FALSE(runTask(RequestTypesApiCalls::getCloudRequestTypes()).has_value());
 }
 
+TEST_F(ServiceDeskApiCallsTest, cloudRequestTypesAndServiceDesksAreReadFromEveryPage)
+{
+    useAccount(true);
+    auto paged = [](const char *path, const char *start, QByteArray body) {
+        Route r = Route::json("GET", path, 200, std::move(body));
+        if (start)
+            r.queryMatch.insert(u"start"_qs, QString::fromLatin1(start));
+        return r;
+    };
+    jira.setRoutes({
+        paged("/rest/servicedeskapi/requesttype", "2", R"({"size":1,"start":2,"isLastPage":true,"values":[
+            {"id":"13","name":"Order a phone"}]})"),
+        paged("/rest/servicedeskapi/requesttype", nullptr, R"({"size":2,"start":0,"limit":2,"isLastPage":false,"values":[
+            {"id":"11","name":"Get IT help"},{"id":"12","name":"Fix a laptop"}]})"),
+        paged("/rest/servicedeskapi/servicedesk", "1", R"({"size":1,"start":1,"isLastPage":true,"values":[
+            {"id":"5","projectId":"10005"}]})"),
+        paged("/rest/servicedeskapi/servicedesk", nullptr, R"({"size":1,"start":0,"limit":1,"isLastPage":false,"values":[
+            {"id":"4","projectId":10004}]})"),
+    });
+    const auto types = runTask(RequestTypesApiCalls::getCloudRequestTypes());
+    ASSERT_TRUE(types.has_value());
+    ASSERT_EQ(types->size(), 3);
+    EXPECT_EQ(types->at(2).name, u"Order a phone"_qs);
+    const auto maps = runTask(RequestTypesApiCalls::getCloudRequestTypeMaps());
+    ASSERT_TRUE(maps.has_value());
+    EXPECT_EQ(maps->size(), 3);
+    const auto desks = runTask(RequestTypesApiCalls::getCloudServiceDesks());
+    ASSERT_TRUE(desks.has_value());
+    ASSERT_EQ(desks->size(), 2);
+    EXPECT_EQ(desks->at(0).projectId, u"10004"_qs);
+    EXPECT_EQ(desks->at(1).id, u"5"_qs);
+
+    // A later page that fails fails the list: half a list would offer a
+    // selector that silently lacks the rest.
+    Route broken = Route::json("GET", "/rest/servicedeskapi/servicedesk", 500, R"({"errorMessages":["boom"]})");
+    broken.queryMatch.insert(u"start"_qs, u"1"_qs);
+    jira.setRoutes({broken, Route::json("GET", "/rest/servicedeskapi/servicedesk", 200,
+                                        R"({"size":1,"start":0,"isLastPage":false,"values":[{"id":"4","projectId":"10004"}]})")});
+    EXPECT_FALSE(runTask(RequestTypesApiCalls::getCloudServiceDesks()).has_value());
+}
+
 TEST_F(ServiceDeskApiCallsTest, requestFieldsAndCreateFollowTheReply)
 {
     useAccount(true);

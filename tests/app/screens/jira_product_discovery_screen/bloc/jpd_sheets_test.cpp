@@ -372,6 +372,32 @@ TEST_F(JpdSheetsTest, sortSheetAddsFlipsRemovesAndClearsAndTheViewCarriesEachCha
     EXPECT_TRUE(sent("sort", "[]"));
 }
 
+TEST_F(JpdSheetsTest, anAlwaysOfferedFieldChosenTwiceGivesTwoEntriesThatFlipApart)
+{
+    load();
+    board().sortingFields.clear();
+    SortSheetModel sheet(bloc.get());
+    attach(sheet.rows());
+    attach(sheet.sorters());
+    const auto insightsRow = [&] { return int(jpdSheetsNamesOf(sheet.shown()).indexOf(u"Insights"_s)); };
+    ASSERT_GE(insightsRow(), 0);
+    const QString key = sheet.shown().at(insightsRow())->key.value_or(QString());
+    ProjectField projectCopy;
+    for (const ProjectField &f : board().projectFields)
+        if (f && f->key == key)
+            projectCopy = f;
+    ASSERT_TRUE(projectCopy);
+    sheet.add(insightsRow());
+    sheet.add(insightsRow());
+    ASSERT_EQ(jpdSheetsKeysOf(board().sortingFields), (QStringList{key, key}));
+    sheet.flip(1);
+    EXPECT_TRUE(*board().sortingFields.at(0)->isAscending);
+    EXPECT_FALSE(*board().sortingFields.at(1)->isAscending);
+    EXPECT_TRUE(sheet.sorters()->get(0).value(u"ascending"_s).toBool());
+    EXPECT_FALSE(sheet.sorters()->get(1).value(u"ascending"_s).toBool());
+    EXPECT_FALSE(projectCopy->isAscending.value_or(false)) << "the project's field is not changed by a sort entry";
+}
+
 // ---- filter ----
 
 TEST_F(JpdSheetsTest, filterSheetListsTheFilterableFieldsByNameAndShowsRowsPerKind)
