@@ -1,0 +1,61 @@
+// The demo sites' seed bodies say what a site says: a priority's icon is the
+// icon of that priority, wherever a seed names one (create and edit forms,
+// issues, boards), so a choice of "High" never shows Medium's arrow.
+
+#include "tests/e2e/support/demo_site.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Every object that looks like a priority ("iconUrl" under
+// /images/icons/priorities/ and a "name"), with where it was found.
+void demoSeedPriorities(const QJsonValue &value, const QString &where, QStringList &faults, int &seen)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &v : value.toArray())
+            demoSeedPriorities(v, where, faults, seen);
+        return;
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject o = value.toObject();
+    const QString icon = o.value(u"iconUrl"_s).toString();
+    const QString name = o.value(u"name"_s).toString();
+    if (icon.contains(u"/images/icons/priorities/"_s) && !name.isEmpty()) {
+        ++seen;
+        const QString file = icon.section(u'/', -1).section(u'.', 0, 0);
+        if (file.compare(name, Qt::CaseInsensitive) != 0)
+            faults << where + u": "_s + name + u" shows "_s + icon;
+    }
+    for (const QJsonValue &v : o)
+        demoSeedPriorities(v, where, faults, seen);
+}
+
+} // namespace
+
+TEST(DemoSiteSeeds, everyPriorityCarriesItsOwnIcon)
+{
+    QStringList faults;
+    int seen = 0;
+    QDirIterator files(demoSiteFolder(), {u"*.json"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        demoSeedPriorities(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()),
+                           path.mid(demoSiteFolder().size() + 1), faults, seen);
+    }
+    EXPECT_GT(seen, 10) << "the seeds name priorities";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
