@@ -79,6 +79,16 @@ TEST_F(ChoiceFieldsE2eTest, componentsLabelsCascadeAndLinkReachTheCreatedIssue)
                 return true;
         return false;
     }, 15000));
+    // The suggestions follow what is typed: "rel" leaves "release" alone.
+    ASSERT_FALSE(multiSheetRowReading(d, u"backend"_s).isEmpty());
+    d.typeText(u"multiSheetInput"_s, u"rel"_s);
+    ASSERT_TRUE(d.waitUntil([&] {
+        const QString only = multiSheetCandidate(d, 0);
+        return !only.isEmpty() && d.text(only) == u"release"_s && !d.find(u"multiSheetRow_1"_s);
+    }, 15000)) << "the typed text filters the site's labels";
+    for (int i = 0; i < 3; ++i)
+        d.pressKey(Qt::Key_Backspace);
+    ASSERT_FALSE(multiSheetRowReading(d, u"backend"_s).isEmpty()) << "an empty text lists every label again";
     const QString suggested = multiSheetCandidate(d, 0);
     ASSERT_FALSE(suggested.isEmpty());
     d.click(suggested);

@@ -50,6 +50,7 @@ SPRINT_PATH = re.compile(r"^/rest/greenhopper/1\.0/sprint/(?:(rank)|([^/]+)(/sta
 EPIC_PATH = re.compile(r"^/rest/greenhopper/1\.0/epics/(?:([^/]+)/add|remove)$")
 INSIGHT_FIELDS_PATH = "/rest/graphql/1"
 LINK_TYPE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLinkType$")
+LABELS_SUGGEST_PATH = "/rest/api/1.0/labels/suggest"
 LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLink(?:/([^/]+))?$")
 KEY = re.compile(r"^([A-Z][A-Z0-9_]*)-(\d+)$")
 SPRINT_ISSUES_PATH = re.compile(r"^/rest/agile/1\.0/(?:board/[^/]+/)?sprint/[^/]+/issue$")
@@ -1000,6 +1001,8 @@ class DemoState:
                     return 200, {"Content-Type": "image/png"}, f.read()
             if matched is None and method == "GET" and USER_PATH.match(path):
                 return self.user_read(params)
+            if method == "GET" and path == LABELS_SUGGEST_PATH:
+                return self.labels_suggest(params.get("query", ""), route_body)
             m = ROLES_PATH.match(path)
             if matched is None and method == "GET" and m:
                 return self.project_roles(m.group(1))
@@ -1879,6 +1882,27 @@ class DemoState:
             return jira_error(400, errors={"password": "The new password must not be empty."})
         self.credentials = dict(self.credentials, password=sent["password"])
         return json_answer(204, None)
+
+    def labels_suggest(self, query, route_body):
+        """Jira's label suggestions: the labels the site knows (the seed's and every issue's as the run
+        left them) that begin with the typed text, any case, the typed part in bold."""
+        known = []
+        seed = route_body.get("suggestions", []) if isinstance(route_body, dict) else []
+        for entry in seed:
+            if isinstance(entry, dict) and entry.get("label") and entry["label"] not in known:
+                known.append(entry["label"])
+        keys = [i.get("key") for i in self.search_seed_issues()] + self.seed_issue_keys() + list(self.created)
+        for key in keys:
+            if not key or not self.exists(key):
+                continue
+            for label in ((self.issue_body(key, "2") or {}).get("fields") or {}).get("labels") or []:
+                if isinstance(label, str) and label not in known:
+                    known.append(label)
+        typed = query.strip()
+        found = [label for label in sorted(known, key=str.lower) if label.lower().startswith(typed.lower())]
+        return json_answer(200, {"token": typed, "suggestions": [
+            {"label": label, "html": "<b>%s</b>%s" % (html.escape(label[:len(typed)]), html.escape(label[len(typed):]))}
+            for label in found]})
 
     def seed_issue_keys(self):
         """The keys of the issues the seeds describe by key (not only for a query of their own)."""
