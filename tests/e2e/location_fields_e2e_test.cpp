@@ -239,6 +239,12 @@ TEST_F(LocationFieldsE2eTest, backFromTheChooserKeepsTheFields)
     QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
     clickAt(app.view(), map, QPointF(map->width() / 3, map->height() / 2));
     ASSERT_TRUE(d.waitUntil([&] { return map->property("markerLongitude").toDouble() < 13.405; }, 5000));
+    // Escape closes the map-type sheet first and keeps the map.
+    d.click(u"mapTypeButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"mapTypeSheet"_s) && d.find(u"mapTypeSheet"_s)->isVisible(); }, 5000));
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitUntil([&] { return !d.find(u"mapTypeSheet"_s) || !d.find(u"mapTypeSheet"_s)->isVisible(); }, 5000));
+    ASSERT_NE(d.find(u"tileMap"_s), nullptr) << "Escape on the sheet leaves the map open";
     d.click(u"tileMapBack"_s);
     ASSERT_TRUE(d.waitGone(u"tileMap"_s, 10000));
     d.waitUntil([] { return false; }, 300);

@@ -32,7 +32,8 @@ Rectangle {
             map.moveTo(chooser.currentLatitude, chooser.currentLongitude, chooser.zoom)
     }
 
-    Keys.onEscapePressed: AppNavigator.popRoute(page)
+    // Escape follows the navigator's rule (an open sheet first, then this
+    // page), as the back arrow does: both leave through requestClose.
 
     Component.onCompleted: {
         chooser.initialize(latitude, longitude, currentPosition)
@@ -55,7 +56,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            onTapDown: AppNavigator.popRoute(page)
+            onTapDown: AppNavigator.requestClose(page)
             SvgPicture {
                 anchors.fill: parent
                 rotation: AppBlocValues.isRightToLeft ? 180 : 0
@@ -184,6 +185,10 @@ Rectangle {
         anchors.fill: parent
         visible: false
         z: 3
+        // Open, the sheet holds the keys: Escape closes it and leaves the
+        // page where it was.
+        onVisibleChanged: visible ? forceActiveFocus() : page.forceActiveFocus()
+        Keys.onEscapePressed: event => { sheet.visible = false; event.accepted = true }
         readonly property var rows: [
             { name: "Normal", svg: "M20.5 3l-.16.03L15 5.1 9 3 3.36 4.9c-.21.07-.36.25-.36.48V20.5c0 .28.22.5.5.5l.16-.03L9 18.9l6 2.1 5.64-1.9c.21-.07.36-.25.36-.48V3.5c0-.28-.22-.5-.5-.5zM15 19l-6-2.11V5l6 2.11V19z" },
             { name: "Satellite", svg: "M19 3H5a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h14a2 2 0 0 0 2-2V5a2 2 0 0 0-2-2zM5 4.99h3A3 3 0 0 1 5 8V4.99zM5 12v-2a5 5 0 0 0 5-5.01h2C12 8.86 8.87 12 5 12zm0 6 3.5-4.5 2.5 3.01L14.5 12l4.5 6H5z" },
