@@ -89,13 +89,13 @@ Rectangle {
                         objectName: "worklogStartText"
                         anchors.verticalCenter: parent.verticalCenter
                         // The worklog's own start stays the value until a new one is picked.
-                        text: isNaN(controller.pickedStart.getTime())
+                        text: isNaN(controller.startValue.getTime())
                               ? L.text("selectADate", "Select a date")
-                              : Qt.formatDateTime(controller.pickedStart, "d MMM yyyy, hh:mm")
+                              : Qt.formatDateTime(controller.startValue, "d MMM yyyy, hh:mm")
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
-                        color: isNaN(controller.pickedStart.getTime()) ? Theme.color(ColorKey.LightGrayText)
-                                                                      : Theme.color(ColorKey.PrimaryText)
+                        color: isNaN(controller.startValue.getTime()) ? Theme.color(ColorKey.LightGrayText)
+                                                                     : Theme.color(ColorKey.PrimaryText)
                     }
                 }
                 MouseArea {

@@ -199,11 +199,12 @@ void DeleteWorkLogHistoryController::deleteWorklog()
 {
     if (m_deleting)
         return;
-    const auto chosen = params();
-    if (chosen.isEmpty()) {
-        Q_EMIT toast(textOf(u"fillAtLeastOneField"_s, u"fill at least one field"_s));
-        return;
-    }
+    // With no estimate choice the remaining estimate is adjusted
+    // automatically, as Jira does by default: refusing the delete until the
+    // user ticks a box only stood between them and a plain deletion.
+    auto chosen = params();
+    if (chosen.isEmpty())
+        chosen = {{u"adjustEstimate"_s, u"auto"_s}};
     m_deleting = true;
     Q_EMIT changed();
     runDetached(runDelete(chosen), u"worklog delete"_s);

@@ -84,6 +84,11 @@ TEST_F(LogWorkHistoryTest, editChoosesParametersAndKeepsTheOriginalStart)
     edit.setProperty("started", u"2026-05-03T10:15:30.250+0530"_s);
     edit.setProperty("comment", u"Wrote the report"_s);
 
+    // The worklog's own start is the shown value before any pick (Jira's
+    // offset without a colon included).
+    ASSERT_TRUE(edit.startValue().isValid());
+    EXPECT_EQ(edit.startValue().toUTC(), QDateTime(QDate(2026, 5, 3), QTime(4, 45, 30, 250), Qt::UTC));
+
     EXPECT_EQ(queryText(edit.params()), u""_s);
     edit.setProperty("newEstimate", u"3h & more"_s);
     EXPECT_EQ(queryText(edit.params()), u"adjustEstimate=new&newEstimate=3h & more"_s);
@@ -175,11 +180,14 @@ TEST_F(LogWorkHistoryTest, deleteParametersAndOutcomes)
     DeleteWorkLogHistoryController empty;
     empty.setProperty("worklogId", u"10001"_s);
     empty.setProperty("issueKey", u"ABC-1"_s);
-    QSignalSpy emptyToasts(&empty, &DeleteWorkLogHistoryController::toast);
+    QSignalSpy emptyClosed(&empty, &DeleteWorkLogHistoryController::closeRequested);
+    // Nothing chosen: the estimate is adjusted automatically, as Jira's default.
+    jira.setRoutes({Route::json("DELETE", "/rest/api/2/issue/ABC-1/worklog/10001", 204, "")});
     empty.deleteWorklog();
-    ASSERT_EQ(emptyToasts.size(), 1);
-    EXPECT_EQ(emptyToasts.first().first().toString(), u"fill at least one field"_s);
-    EXPECT_TRUE(jira.requests().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !emptyClosed.isEmpty(); }));
+    ASSERT_EQ(jira.requests().size(), 1);
+    EXPECT_EQ(decodedQuery(jira.requests().last().query), u"adjustEstimate=auto"_s);
+    jira.clearRequests();
 
     del.setProperty("worklogId", u"10001"_s);
     del.setProperty("issueKey", u"ABC-1"_s);

@@ -292,6 +292,9 @@ TEST_F(LogWorkViewsTest, historyGroupsByDayShowsTheTipOnceAndEditsAndDeletesWith
     spin(300);
     EXPECT_EQ(need(u"editTimeSpentInput"_s)->property("placeholderText").toString(), u"1h"_s);
     EXPECT_EQ(textOf(u"editDescriptionInput"_s), u"Review"_s);
+    // The start field shows the worklog's own start, not the empty-field hint.
+    EXPECT_NE(textOf(u"worklogStartText"_s), u"Select a date"_s);
+    EXPECT_TRUE(textOf(u"worklogStartText"_s).contains(u"2026"_s)) << textOf(u"worklogStartText"_s).toStdString();
     type(u"editTimeSpentInput"_s, u"1,5h"_s);
     click(u"pageAction"_s);
     EXPECT_EQ(alert().first, u"Warning"_s);
@@ -321,15 +324,21 @@ TEST_F(LogWorkViewsTest, historyGroupsByDayShowsTheTipOnceAndEditsAndDeletesWith
     need(u"worklogGroups"_s);
     EXPECT_EQ(item(u"worklogSpotlight"_s), nullptr) << "the tip shows once";
 
-    // Delete: nothing chosen sends nothing; a refusal keeps the action; 204 closes.
+    // Delete: nothing chosen adjusts the estimate automatically, as Jira's
+    // default; a refusal keeps the action; 204 closes.
     harness->click(findVisibleItem(need(u"worklogRow_101"_s), u"worklogMenuButton"_s));
     click(u"worklogDelete"_s);
     need(u"deleteWorkLogHistoryScreen"_s);
     harness->waitIdle();
     spin(300);
+    const qsizetype toastsAtOpen = toastTexts().size();
     click(u"pageAction"_s);
-    ASSERT_TRUE(waitUntil([&] { return toastTexts().contains(u"fill at least one field"_s); }));
-    EXPECT_TRUE(requestsTo(u"DELETE"_s, u"/rest/api/2/issue/ABC-1/worklog/101"_s).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(u"DELETE"_s, u"/rest/api/2/issue/ABC-1/worklog/101"_s).isEmpty(); }));
+    EXPECT_EQ(decodedQuery(requestsTo(u"DELETE"_s, u"/rest/api/2/issue/ABC-1/worklog/101"_s).first().query),
+              u"adjustEstimate=auto"_s);
+    ASSERT_TRUE(waitUntil([&] { return toastTexts().size() > toastsAtOpen; })) << "the refusal says so";
+    EXPECT_FALSE(toastTexts().contains(u"fill at least one field"_s));
+    need(u"pageAction"_s);
     type(u"deleteSetToInput"_s, u"3h"_s);
     click(u"deleteAdjustAutomatically"_s);
     harness->save(u"worklog_delete"_s);
@@ -346,7 +355,7 @@ TEST_F(LogWorkViewsTest, historyGroupsByDayShowsTheTipOnceAndEditsAndDeletesWith
     ASSERT_TRUE(harness->waitForNoItem(u"deleteWorkLogHistoryScreen"_s));
     EXPECT_TRUE(waitUntil([&] { return toastTexts().contains(u"Work log deleted successfully"_s); }));
     const auto deletes = requestsTo(u"DELETE"_s, u"/rest/api/2/issue/ABC-1/worklog/101"_s);
-    ASSERT_EQ(deletes.size(), 2);
+    ASSERT_EQ(deletes.size(), 3);
     EXPECT_EQ(decodedQuery(deletes.last().query), u"adjustEstimate=auto"_s) << "the set-to text is ignored";
 
     // Leaving the history hands back its flag.
