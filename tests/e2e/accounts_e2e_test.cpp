@@ -122,7 +122,14 @@ TEST_F(AccountsE2eTest, aSecondAccountIsAddedFromTheListAndTheListSwitchesBetwee
     EXPECT_EQ(cloud.jira().requests().size(), cloudAfter) << "nothing goes to the previous site any more";
     d.saveScreenshot(u"switched_home"_s);
 
-    // And back: now the Data Center account is listed first.
+    // And back: now the Data Center account is listed first, marked as the current one.
+    openMyAccounts(d);
+    EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), dataCenter.url());
+    EXPECT_TRUE(d.find(u"manageAccounts.current.0"_s)) << "the current account is marked";
+    EXPECT_FALSE(d.find(u"manageAccounts.current.1"_s));
+    // A tap on the current account goes back to its home page.
+    d.click(u"manageAccounts.row.0"_s);
+    d.waitForScreen(u"homeScreen"_s, 20000);
     openMyAccounts(d);
     EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), dataCenter.url());
     const qsizetype cloudBefore = cloud.jira().requests().size();

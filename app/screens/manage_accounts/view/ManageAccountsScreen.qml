@@ -155,6 +155,7 @@ Rectangle {
                 required property string site
                 required property string avatarUrl
                 required property bool isLoggedIn
+                required property bool isCurrent
                 objectName: "manageAccounts.row." + index
                 width: list.width
                 height: 72
@@ -195,7 +196,7 @@ Rectangle {
                 Column {
                     anchors.left: avatar.right
                     anchors.leftMargin: 16
-                    anchors.right: trailing.left
+                    anchors.right: currentMark.left
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
@@ -220,6 +221,25 @@ Rectangle {
                         font.pixelSize: 13
                         color: "#757575"
                     }
+                }
+
+                // The account the app works in now: an accent bar and a tick.
+                Rectangle {
+                    visible: row.isCurrent
+                    width: 4
+                    height: parent.height
+                    color: Theme.color(ColorKey.AccentColor)
+                }
+                SvgPicture {
+                    id: currentMark
+                    objectName: "manageAccounts.current." + row.index
+                    visible: row.isCurrent
+                    anchors.right: trailing.left
+                    anchors.rightMargin: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: visible ? 22 : 0
+                    height: 22
+                    svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="' + Theme.color(ColorKey.AccentColor) + '" d="M9 16.17 4.83 12l-1.42 1.41L9 19 21 7l-1.41-1.41z"/></svg>'
                 }
 
                 Item {
