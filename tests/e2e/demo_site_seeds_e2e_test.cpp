@@ -1,14 +1,21 @@
 // The demo sites' seed bodies say what a site says: a priority's icon is the
 // icon of that priority, wherever a seed names one (create and edit forms,
-// issues, boards), so a choice of "High" never shows Medium's arrow.
+// issues, boards), so a choice of "High" never shows Medium's arrow; and the
+// pictures the sites draw themselves (the avatars the seeds name without
+// serving them, the Product Discovery recordings' among them) arrive whole.
 
 #include "tests/e2e/support/demo_site.h"
 
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -58,4 +65,28 @@ TEST(DemoSiteSeeds, everyPriorityCarriesItsOwnIcon)
     }
     EXPECT_GT(seen, 10) << "the seeds name priorities";
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST(DemoSiteSeeds, thePicturesTheSitesDrawThemselvesArriveWhole)
+{
+    PictureOrigin pictures;
+    DemoSite site(DemoShape::Cloud, pictures);
+    QNetworkAccessManager network;
+    for (const QString &path : {u"/secure/useravatar?size=large&avatarId=10120"_s,
+                                u"/rest/api/3/universal_avatar/view/type/project/avatar/10420?size=large"_s}) {
+        SCOPED_TRACE(path.toStdString());
+        QNetworkRequest request{QUrl(site.url() + path)};
+        request.setRawHeader("Authorization", site.authorization().toUtf8());
+        QNetworkReply *reply = network.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_TRUE(reply->isFinished());
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        EXPECT_EQ(reply->header(QNetworkRequest::ContentTypeHeader).toString(), u"image/png"_s);
+        EXPECT_FALSE(QImage::fromData(reply->readAll()).isNull()) << "a picture, not an empty or cut body";
+        reply->deleteLater();
+    }
 }

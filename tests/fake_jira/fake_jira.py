@@ -171,7 +171,8 @@ def make_handler(routes_path, requests_path, listener, state=None):
                 if answer is not None:
                     status, headers, payload = answer
                     timing = {k: route[k] for k in ("delayMs", "drop", "paceMs") if route and k in route}
-                    route = dict(timing, status=status, headers=headers, body=payload.decode("utf-8"))
+                    # The state's payload as it is: a picture or a file is no text.
+                    route = dict(timing, status=status, headers=headers, payloadBytes=payload)
             if route is None:
                 unanswered = os.environ.get("FAKE_JIRA_UNANSWERED")
                 if unanswered:
@@ -191,7 +192,9 @@ def make_handler(routes_path, requests_path, listener, state=None):
                     pass
                 return
 
-            if "bodyFile" in route:
+            if "payloadBytes" in route:
+                payload = route["payloadBytes"] or b""
+            elif "bodyFile" in route:
                 with open(route["bodyFile"], "rb") as f:
                     payload = f.read()
             else:

@@ -68,6 +68,9 @@ PictureOrigin::PictureOrigin()
     m_jira.setRoutes(fake::Route::loadSet(demoSiteFolder() + u"/pictures/routes.json"_s));
 }
 
+// The Cloud site the Product Discovery recordings were made on.
+constexpr char kRecordedDiscoverySite[] = "https://orvane-demo.atlassian.net";
+
 QList<fake::Route> DemoSite::loadRoutes(DemoShape shape, const QString &siteUrl, const QString &picturesUrl)
 {
     // Each area's routes live in a file of their own, "routes_<area>.json", ahead of the shared
@@ -104,8 +107,20 @@ QList<fake::Route> DemoSite::loadRoutes(DemoShape shape, const QString &siteUrl,
     if (shape == DemoShape::Cloud) {
         QList<fake::Route> discovery =
             fake::Route::loadSet((orvane::test::sourceDir() + QStringLiteral("/tests/fixtures/jpd/routes.json")));
-        for (fake::Route &route : discovery)
+        for (fake::Route &route : discovery) {
             route.seed = true;
+            // The recordings name the site they were made on; the demo serves
+            // their pictures (avatars, icons) itself.
+            if (!route.bodyFile.isEmpty() && isText(route)) {
+                QFile f(route.bodyFile);
+                if (!f.open(QIODevice::ReadOnly))
+                    throw std::runtime_error("cannot read " + route.bodyFile.toStdString());
+                route.body = f.readAll().replace(kRecordedDiscoverySite, siteUrl.toUtf8());
+                route.bodyFile.clear();
+            } else {
+                route.body.replace(kRecordedDiscoverySite, siteUrl.toUtf8());
+            }
+        }
         routes += discovery;
     }
     return routes;
