@@ -489,7 +489,12 @@ QCoro::Task<> TransitionBloc::onApplyTransition(ApplyTransition e, Emit out)
         co_return;
     }
 
-    // After the transition: the uploads, the links and the change records.
+    // After the transition, and only after one the site took: the uploads,
+    // the links and the change records. A refused transition keeps the form
+    // and its input open for another try; uploading the files and making the
+    // links then anyway would attach each file and make each link a second
+    // time on that try, and leave the issue changed by a form that said it
+    // failed.
     if (e.attachmentField) {
         int index = -1;
         for (qsizetype i = 0; i < m_fields.size(); ++i)
