@@ -2,7 +2,8 @@
 // icon of that priority, wherever a seed names one (create and edit forms,
 // issues, boards), so a choice of "High" never shows Medium's arrow; and the
 // pictures the sites draw themselves (the avatars the seeds name without
-// serving them, the Product Discovery recordings' among them) arrive whole.
+// serving them, the Product Discovery recordings' among them) arrive whole;
+// a board rank moves the card where it was dropped, as a site's board does.
 
 #include "tests/e2e/support/demo_site.h"
 
@@ -16,6 +17,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+
+#include <QJsonValue>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,36 @@ void demoSeedPriorities(const QJsonValue &value, const QString &where, QStringLi
     }
     for (const QJsonValue &v : o)
         demoSeedPriorities(v, where, faults, seen);
+}
+
+struct DemoSeedAnswer {
+    int status = 0;
+    QByteArray body;
+};
+
+DemoSeedAnswer demoSeedSend(DemoSite &site, const QByteArray &method, const QString &path, const QByteArray &payload = {})
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(site.url() + path)};
+    request.setRawHeader("Authorization", site.authorization().toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    QNetworkReply *reply = network.sendCustomRequest(request, method, payload);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    DemoSeedAnswer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+    reply->deleteLater();
+    return a;
+}
+
+QStringList demoSeedBoardKeys(DemoSite &site)
+{
+    const DemoSeedAnswer a = demoSeedSend(site, "GET", u"/rest/greenhopper/1.0/xboard/work/allData.json?rapidViewId=1"_s);
+    QStringList keys;
+    for (const QJsonValue &card : QJsonDocument::fromJson(a.body)[u"issuesData"_s][u"issues"_s].toArray())
+        keys << card[u"key"_s].toString();
+    return keys;
 }
 
 } // namespace
@@ -89,4 +122,22 @@ TEST(DemoSiteSeeds, thePicturesTheSitesDrawThemselvesArriveWhole)
         EXPECT_FALSE(QImage::fromData(reply->readAll()).isNull()) << "a picture, not an empty or cut body";
         reply->deleteLater();
     }
+}
+
+TEST(DemoSiteSeeds, aRankMovesTheCardBeforeOrAfterTheOneNamed)
+{
+    PictureOrigin pictures;
+    DemoSite site(DemoShape::DataCenter, pictures);
+    ASSERT_EQ(demoSeedBoardKeys(site), (QStringList{u"DEMO-2"_s, u"OPS-1"_s, u"DEMO-1"_s, u"DEMO-4"_s, u"DEMO-3"_s}));
+    const auto rank = [&](const char *body) {
+        return demoSeedSend(site, "PUT", u"/rest/greenhopper/1.0/rank"_s, QByteArray(body)).status;
+    };
+    EXPECT_EQ(rank(R"({"issueKeys":["DEMO-3"],"customFieldId":10019,"rankBeforeKey":"DEMO-2"})"), 204);
+    EXPECT_EQ(demoSeedBoardKeys(site), (QStringList{u"DEMO-3"_s, u"DEMO-2"_s, u"OPS-1"_s, u"DEMO-1"_s, u"DEMO-4"_s}));
+    // Both keys given: before the one named wins, as the board's drop sends them.
+    EXPECT_EQ(rank(R"({"issueKeys":["DEMO-2"],"customFieldId":10019,"rankAfterKey":"DEMO-1","rankBeforeKey":"DEMO-4"})"), 204);
+    EXPECT_EQ(demoSeedBoardKeys(site), (QStringList{u"DEMO-3"_s, u"OPS-1"_s, u"DEMO-1"_s, u"DEMO-2"_s, u"DEMO-4"_s}));
+    EXPECT_EQ(rank(R"({"issueKeys":["DEMO-3"],"customFieldId":10019,"rankAfterKey":"DEMO-4"})"), 204);
+    EXPECT_EQ(demoSeedBoardKeys(site).last(), u"DEMO-3"_s);
+    EXPECT_EQ(rank(R"({"issueKeys":["DEMO-3"],"customFieldId":10019})"), 400) << "a rank names where";
 }

@@ -51,6 +51,7 @@ EPIC_PATH = re.compile(r"^/rest/greenhopper/1\.0/epics/(?:([^/]+)/add|remove)$")
 INSIGHT_FIELDS_PATH = "/rest/graphql/1"
 LINK_TYPE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLinkType$")
 LABELS_SUGGEST_PATH = "/rest/api/1.0/labels/suggest"
+RANK_PATH = "/rest/greenhopper/1.0/rank"
 LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLink(?:/([^/]+))?$")
 KEY = re.compile(r"^([A-Z][A-Z0-9_]*)-(\d+)$")
 SPRINT_ISSUES_PATH = re.compile(r"^/rest/agile/1\.0/(?:board/[^/]+/)?sprint/[^/]+/issue$")
@@ -340,6 +341,7 @@ class DemoState:
         self.credentials = config.get("credentials", {})
         self.picture = config.get("placeholderPicture")  # a PNG for the avatars no seed serves
         self.created = {}      # key -> issue body (version 2 form) made by a create
+        self.rank_moves = []   # (key, before key, after key) of each board rank, in order
         self.ids = {}          # id -> key, of created issues
         self.deleted = set()
         self.fields = {}       # key -> {field: value as written}
@@ -1001,6 +1003,8 @@ class DemoState:
                     return 200, {"Content-Type": "image/png"}, f.read()
             if matched is None and method == "GET" and USER_PATH.match(path):
                 return self.user_read(params)
+            if method == "PUT" and path == RANK_PATH:
+                return self.rank(sent if isinstance(sent, dict) else {})
             if method == "GET" and path == LABELS_SUGGEST_PATH:
                 return self.labels_suggest(params.get("query", ""), route_body)
             m = ROLES_PATH.match(path)
@@ -1563,7 +1567,7 @@ class DemoState:
             if str(project.get("id")) in project_ids:
                 kept.append(self.new_card(key, next((c for c in cards if str(c.get("projectId")) ==
                                                      str(project.get("id"))), template), site))
-        holder["issues"] = kept
+        holder["issues"] = self.ranked(kept)
         for sprint in body.get("sprints") or []:
             if isinstance(sprint, dict) and isinstance(sprint.get("issuesIds"), list):
                 sprint["issuesIds"] = [i for i in sprint["issuesIds"] if str(i) not in gone]
@@ -1882,6 +1886,33 @@ class DemoState:
             return jira_error(400, errors={"password": "The new password must not be empty."})
         self.credentials = dict(self.credentials, password=sent["password"])
         return json_answer(204, None)
+
+    def rank(self, sent):
+        """A board rank: the issues move before the one named "rankBeforeKey", else after "rankAfterKey",
+        and every board read shows them there."""
+        keys = [k for k in sent.get("issueKeys") or [] if isinstance(k, str)]
+        before, after = sent.get("rankBeforeKey") or "", sent.get("rankAfterKey") or ""
+        if not keys or not (before or after):
+            return jira_error(400, "Must specify rankBeforeKey or rankAfterKey.")
+        for key in keys:
+            self.rank_moves.append((key, before, after))
+        return json_answer(204, None)
+
+    def ranked(self, cards):
+        """The cards in the order the run's ranks left them."""
+        order = list(cards)
+        for key, before, after in self.rank_moves:
+            moved = next((c for c in order if c.get("key") == key), None)
+            if moved is None:
+                continue
+            rest = [c for c in order if c is not moved]
+            anchor = next((i for i, c in enumerate(rest) if c.get("key") == before), None) if before else None
+            if anchor is None and after:
+                found = next((i for i, c in enumerate(rest) if c.get("key") == after), None)
+                anchor = found + 1 if found is not None else None
+            if anchor is not None:
+                order = rest[:anchor] + [moved] + rest[anchor:]
+        return order
 
     def labels_suggest(self, query, route_body):
         """Jira's label suggestions: the labels the site knows (the seed's and every issue's as the run
