@@ -185,6 +185,9 @@ void QuorrelService::onTextMessage(const QString &message)
     const auto &first = response.choices.first();
     const bool finished = first.finishReason.has_value();
     if (finished) {
+        // The last chunk's own words are shown before the end: a model that
+        // sends its final words with the finish reason would otherwise lose
+        // them, and the answer would stop short of what was said.
         if (first.delta.content && !first.delta.content->isEmpty())
             post(Kind::Text, *first.delta.content);
         post(Kind::Done);
