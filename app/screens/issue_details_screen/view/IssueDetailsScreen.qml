@@ -29,7 +29,9 @@ Rectangle {
 
     readonly property real shortestSide: Window.window ? Math.min(Window.window.width, Window.window.height)
                                                         : Math.min(width, height)
-    readonly property bool showBack: shortestSide < 600 || (issue && issue.isCreateScreen === true)
+    // A page of its own always has a way back, whatever the window's size;
+    // only the details pane beside a list (embedded) has none.
+    readonly property bool showBack: !embeddedPane || shortestSide < 600 || (issue && issue.isCreateScreen === true)
     readonly property bool wideLayout: width > 600
     readonly property string issueKey: issue && issue.key !== undefined && issue.key !== null ? String(issue.key) : ""
 

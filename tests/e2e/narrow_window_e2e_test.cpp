@@ -1,0 +1,55 @@
+// Narrow windows, as a person narrows a desktop window down to 600 pixels:
+// an issue opened from the list stands as a page of its own with a back arrow
+// that leads back to the list (at 600 too, where the window is no longer
+// narrow enough for the arrow's old rule but too narrow for two panes).
+
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickView>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class NarrowWindowE2eTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override { profile.apply(); }
+
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_P(NarrowWindowE2eTest, anIssueOpenedFromTheListHasABackArrowToTheList)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(GetParam(), 900);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"issueCard_DEMO-1"_s, 20000);
+    d.click(u"issueCardTap_DEMO-1"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-1"_s; }, 20000));
+    // At 600 the issue is pushed over the list; once it stands alone, it shows its way back.
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueCard_DEMO-1"_s) == nullptr; }, 10000))
+        << "the issue stands as a page of its own";
+    d.saveScreenshot(u"issue_page_"_s + QString::number(GetParam()));
+    ASSERT_NE(d.find(u"backButton"_s), nullptr) << "a page of its own has a way back";
+    d.click(u"backButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueCard_DEMO-1"_s) != nullptr; }, 10000)) << "back on the list";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, NarrowWindowE2eTest, ::testing::Values(560, 600),
+                         [](const ::testing::TestParamInfo<int> &info) { return u"w%1"_s.arg(info.param).toStdString(); });
