@@ -87,10 +87,11 @@ TEST_F(IssueDetailsScreenTest, pushedWithAKeyShowsTheIssueAndClosesWithIt)
     spin(300);
     h.save(u"issue_details_wide"_s);
 
-    // Wide: the tabs sit in the title row, with the comment count as badge; no back arrow.
+    // Wide: the tabs sit in the title row, with the comment count as badge;
+    // a page of its own keeps its back arrow at any width.
     EXPECT_NE(h.item(u"wideTabs"_s), nullptr);
     EXPECT_EQ(h.item(u"narrowTabs"_s), nullptr);
-    EXPECT_EQ(h.item(u"backButton"_s), nullptr);
+    EXPECT_NE(h.item(u"backButton"_s), nullptr);
     EXPECT_NE(h.item(u"refreshButton"_s), nullptr);
     QQuickItem *badge = findVisibleItem(h.item(u"tab1"_s), u"badge"_s);
     ASSERT_NE(badge, nullptr);

@@ -88,9 +88,9 @@ TEST_F(ServiceDeskApiCallsTest, cloudRequestTypesAndServiceDesksAreReadFromEvery
     };
     jira.setRoutes({
         paged("/rest/servicedeskapi/requesttype", "2", R"({"size":1,"start":2,"isLastPage":true,"values":[
-            {"id":"13","name":"Order a phone"}]})"),
+            {"id":"13","name":"Order a phone","icon":{"_links":{"iconUrls":{}}}}]})"),
         paged("/rest/servicedeskapi/requesttype", nullptr, R"({"size":2,"start":0,"limit":2,"isLastPage":false,"values":[
-            {"id":"11","name":"Get IT help"},{"id":"12","name":"Fix a laptop"}]})"),
+            {"id":"11","name":"Get IT help","icon":{"_links":{"iconUrls":{}}}},{"id":"12","name":"Fix a laptop","icon":{"_links":{"iconUrls":{}}}}]})"),
         paged("/rest/servicedeskapi/servicedesk", "1", R"({"size":1,"start":1,"isLastPage":true,"values":[
             {"id":"5","projectId":"10005"}]})"),
         paged("/rest/servicedeskapi/servicedesk", nullptr, R"({"size":1,"start":0,"limit":1,"isLastPage":false,"values":[
