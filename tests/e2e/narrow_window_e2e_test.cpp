@@ -1,7 +1,9 @@
 // Narrow windows, as a person narrows a desktop window down to 600 pixels:
 // an issue opened from the list stands as a page of its own with a back arrow
 // that leads back to the list (at 600 too, where the window is no longer
-// narrow enough for the arrow's old rule but too narrow for two panes).
+// narrow enough for the arrow's old rule but too narrow for two panes); and a
+// dialog's rows, scrolled in a low window, pass under its title bar, never
+// over it.
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -18,6 +20,19 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+QRectF narrowSceneRect(QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+// The part of the item that is drawn: its scene rectangle cut by every
+// ancestor that clips.
+QRectF narrowDrawnPart(QQuickItem *item)
+{
+    QRectF drawn = narrowSceneRect(item);
+    for (QQuickItem *up = item->parentItem(); up; up = up->parentItem())
+        if (up->clip())
+            drawn &= narrowSceneRect(up);
+    return drawn;
+}
 
 class NarrowWindowE2eTest : public ::testing::TestWithParam<int>
 {
@@ -53,3 +68,36 @@ TEST_P(NarrowWindowE2eTest, anIssueOpenedFromTheListHasABackArrowToTheList)
 
 INSTANTIATE_TEST_SUITE_P(Widths, NarrowWindowE2eTest, ::testing::Values(560, 600),
                          [](const ::testing::TestParamInfo<int> &info) { return u"w%1"_s.arg(info.param).toStdString(); });
+
+TEST(NarrowWindowDialogE2eTest, quickActionRowsScrollUnderTheTitleBar)
+{
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    profile.apply();
+    AppHarness app;
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(560, 420);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"issueListTitleTap"_s, 20000);
+    d.click(u"issueListTitleTap"_s);
+    d.waitFor(u"quickActionsSheet"_s, 10000);
+    d.scrollIntoView(u"quickActionsPage_filters"_s);
+    d.saveScreenshot(u"quick_actions_scrolled"_s);
+    QQuickItem *title = d.waitFor(u"dialogTitle"_s, 5000);
+    QQuickItem *divider = title->parentItem();
+    ASSERT_NE(divider, nullptr);
+    const qreal titleBottom = narrowSceneRect(divider->parentItem()).bottom();
+    QQuickItem *sheet = d.find(u"quickActionsSheet"_s);
+    int rows = 0;
+    for (QQuickItem *row : sheet->childItems()) {
+        const QRectF drawn = narrowDrawnPart(row);
+        if (drawn.isEmpty())
+            continue;
+        ++rows;
+        EXPECT_GE(drawn.top(), titleBottom - 0.5) << "a row is drawn over the title bar";
+    }
+    EXPECT_GT(rows, 0);
+}

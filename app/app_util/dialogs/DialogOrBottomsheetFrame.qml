@@ -126,6 +126,8 @@ Item {
             objectName: "dialogScroller"
             anchors.fill: parent
             anchors.topMargin: header.height
+            // What scrolls stays under the title bar, never over it.
+            clip: true
             contentWidth: width
             contentHeight: frame.isScrollable ? height : body.height
             interactive: !frame.isScrollable && contentHeight > height
