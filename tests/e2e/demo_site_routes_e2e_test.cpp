@@ -206,6 +206,11 @@ QList<Call> DemoSiteRoutesTest::calls()
          getStringPresentation(RemoteLinksEndpoints::addRemoteLink, b, project + u"-7"_s, env),
          R"({"object":{"url":"https://example.com","title":"Example"}})"},
         {toString(QueuesEndpoints::getQueues), "GET", getStringPresentation(QueuesEndpoints::getQueues, b, env, project)},
+        // The comment composer's canned responses of a service-desk request, all and searched.
+        {toString(CommentsEndpoints::getCannedResponse), "GET",
+         getStringPresentation(CommentsEndpoints::getCannedResponse, b, project + u"-7"_s)},
+        {toString(CommentsEndpoints::getCannedResponse), "GET",
+         getStringPresentation(CommentsEndpoints::getCannedResponse, b, project + u"-7"_s, std::nullopt, u"vpn"_s)},
         {toString(CommentsEndpoints::deleteComment), "DELETE", getStringPresentation(CommentsEndpoints::deleteComment, b, key, comment)},
         {toString(IssuesEndpoints::deleteIssue), "DELETE", getStringPresentation(IssuesEndpoints::deleteIssue, b, cloud ? u"EX-3"_s : u"DEMO-3"_s)},
     };
@@ -280,6 +285,10 @@ QList<Call> DemoSiteRoutesTest::calls()
             {toString(IssuesEndpoints::getCloudInitialIssues), "POST", getStringPresentation(IssuesEndpoints::getCloudInitialIssues, b), R"({"jql":""})"},
             {toString(QueuesEndpoints::getCloudQueuesCount), "POST", getStringPresentation(QueuesEndpoints::getCloudQueuesCount, b, env, project),
              R"(["1","2"])"},
+            // The change log of an issue, paged.
+            {u"IssueChangelog.getChangelog"_s, "GET", b + u"/rest/api/3/issue/"_s + key + u"/changelog"_s},
+            {u"IssueChangelog.getChangelogsByIds"_s, "POST", b + u"/rest/api/3/issue/"_s + key + u"/changelog/list"_s,
+             R"({"changelogIds":[1]})"},
         };
     } else {
         out += {
