@@ -54,6 +54,8 @@ INSIGHT_FIELDS_PATH = "/rest/graphql/1"
 LINK_TYPE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLinkType$")
 LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLink(?:/([^/]+))?$")
 KEY = re.compile(r"^([A-Z][A-Z0-9_]*)-(\d+)$")
+QUEUE_COUNTS_PATH = re.compile(r"^/rest/servicedesk/1/(?:([^/]+)/webfragments/sections/.*queues.*|"
+                               r"servicedesk/([^/]+)/queues/issue-counts/refresh)$")
 CANNED_PATH = re.compile(r"^/rest/servicedesk/canned-responses/1/search/([^/]+)$")
 PICKER_PATH = re.compile(r"^/rest/api/(?:2|3|latest)/issue/picker$")
 CHANGELOG_PATH = re.compile(r"^/rest/api/(?:2|3|latest)/issue/([^/]+)/changelog(/list)?$")
@@ -1075,6 +1077,11 @@ class DemoState:
                 return json_answer(200, dict(route_body, **self.profile))
             if path == "/rest/api/2/myself/password" and method == "PUT" and self.shape == "datacenter":
                 return self.change_password(sent)
+            m = QUEUE_COUNTS_PATH.match(path)
+            if m and method == "POST" and route_body is not None:
+                answer = self.queue_counts(m.group(1) or m.group(2), route_body, site)
+                if answer is not None:
+                    return answer
             if CANNED_PATH.match(path) and method == "GET" and isinstance(route_body, dict):
                 return self.canned_responses(params, route_body)
             if PICKER_PATH.match(path) and method == "GET":
@@ -1948,6 +1955,45 @@ class DemoState:
                 add(issue.get("fields", {}).get("project"))
             return found
         return str(ref).lower() in self.seed_derived("projects", compute)
+
+    # ----- a service desk's queues: how many issues each one's query selects now
+
+    def queue_counts(self, project, route_body, site):
+        """The seed's counts with each queue's number as the site's issues now give it (Data Center: the
+        navigation's items by entityId, Cloud: issueCounts by queue id)."""
+        jql_of = {}
+        for tail in ("page", "categories"):
+            body = self.seed_body("GET", "/rest/servicedesk/1/servicedesk/%s/queues/%s" % (project, tail)) or {}
+            queues = body.get("queues") or [q for c in body.get("categories") or [] for q in c.get("queues") or []]
+            for q in queues:
+                if isinstance(q, dict) and q.get("completeJql"):
+                    jql_of[str(q.get("id"))] = q["completeJql"]
+        if not jql_of:
+            return None
+        issues = [i for i in (self.issue_answer(k, "2", site) for k in self.picker_keys()) if i]
+
+        def count(queue_id):
+            try:
+                return len(filter_and_sort(jql_of[queue_id], issues, self.me(), known=self.known_key,
+                                           full=lambda i: self.issue_answer(i.get("key"), "2", site),
+                                           seeded=lambda i: True, project_known=self.project_known))
+            except Exception:  # a query the site cannot read keeps the seed's number
+                return None
+
+        body = copy.deepcopy(route_body)
+        if isinstance(body, list):
+            for section in body:
+                for item in (section.get("items") or []) if isinstance(section, dict) else []:
+                    params = item.get("params") or {}
+                    n = count(str(params.get("entityId"))) if str(params.get("entityId")) in jql_of else None
+                    if n is not None:
+                        params["count"] = str(n)
+        elif isinstance(body, dict) and isinstance(body.get("issueCounts"), dict):
+            for queue_id, entry in body["issueCounts"].items():
+                n = count(str(queue_id)) if str(queue_id) in jql_of else None
+                if n is not None and isinstance(entry, dict):
+                    entry["issueCount"] = n
+        return json_answer(200, body)
 
     # ----- a service desk's canned responses
 
