@@ -1,7 +1,8 @@
 // Screens a person reaches by taps read what the demo sites hold: the Data Center service desk's queues
 // from its project's issue list, each counted by what its query selects on the site and listing those
-// issues when chosen; and the History page of an issue shows a change the site was sent, with the
-// values before and after, on both shapes.
+// issues when chosen; the History page of an issue shows a change the site was sent, with the values
+// before and after; and a service-desk request's comment composer offers the site's canned responses,
+// searched as typed, on both shapes.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -11,12 +12,17 @@
 #include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -115,6 +121,19 @@ protected:
         return {};
     }
 
+    // A click at the centre of an item that has no name of its own.
+    void tap(QQuickItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        // A press within the double-click interval of the last one would make a double click.
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        app.driver().waitUntil([&] { return !lastTap.isValid() || lastTap.elapsed() > interval; }, interval + 1000);
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
+        lastTap.start();
+    }
+
+    QElapsedTimer lastTap;
     QNetworkAccessManager network;
     PictureOrigin pictures;
     DemoSite site{GetParam(), pictures};
@@ -186,6 +205,51 @@ TEST_P(DemoSiteScreensTest, theHistoryPageShowsAChangeTheSiteHolds)
         return false;
     }, 15000)) << "the History page lists the summary's change";
     d.saveScreenshot(u"history_of_an_edit"_s);
+}
+
+// The comment composer of a service-desk request offers the project's canned responses from the site,
+// searched by what is typed; the one chosen goes into the comment.
+TEST_P(DemoSiteScreensTest, theComposersCannedResponsesComeFromTheSite)
+{
+    const QString key = cloud() ? u"EX-7"_s : u"DEMO-7"_s;
+    E2eDriver &d = start();
+    openIssueByTaps(d, key);
+    showIssueTab(d, 1);
+    lastTap.start();
+    QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return !named(composer, u"serviceDeskToolbarPage"_s).isEmpty(); }, 20000))
+        << "the request's composer has the service desk's toolbar";
+    QQuickItem *edit = nullptr;
+    ASSERT_TRUE(d.waitUntil([&] {
+        const auto edits = named(composer, u"quillTextEdit"_s);
+        edit = edits.isEmpty() ? nullptr : edits.first();
+        return edit != nullptr;
+    }, 10000));
+    tap(edit);
+    QQuickItem *canned = nullptr;
+    ASSERT_TRUE(d.waitUntil([&] {
+        const auto found = named(composer, u"cannedButton"_s);
+        canned = found.isEmpty() ? nullptr : found.first();
+        return canned != nullptr;
+    }, 10000)) << "the toolbar offers the canned responses";
+    tap(canned);
+    d.waitFor(u"selectCannedDialog"_s, 10000);
+    d.waitFor(u"cannedRow2"_s, 15000);
+    EXPECT_TRUE(d.find(u"cannedRow0"_s));
+    d.saveScreenshot(u"canned_responses"_s);
+    d.typeText(u"cannedSearch"_s, u"vpn"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"cannedRow0"_s) && !d.find(u"cannedRow1"_s); }, 15000))
+        << "the search keeps the one about the VPN";
+    bool searched = false;
+    for (const auto &r : site.jira().requests())
+        searched = searched || (r.path == u"/rest/servicedesk/canned-responses/1/search/"_s + key.section(u'-', 0, 0) &&
+                                r.queryValue(u"query"_s) == u"vpn"_s);
+    EXPECT_TRUE(searched);
+    d.click(u"cannedRow0"_s);
+    ASSERT_TRUE(d.waitGone(u"selectCannedDialog"_s, 10000));
+    ASSERT_TRUE(d.waitUntil([&] { return edit->property("text").toString().contains(u"VPN client"_s); }, 10000))
+        << "the chosen reply is in the comment: " << edit->property("text").toString().toStdString();
+    d.saveScreenshot(u"canned_response_chosen"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoSiteScreensTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
