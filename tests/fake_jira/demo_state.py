@@ -969,23 +969,23 @@ class DemoState:
 
     # ----- the dispatcher
 
-    def answer(self, method, path, query, body, headers, routes, matched, route_body, site):
-        """The state's answer (status, headers, payload) or None when the state does not hold that call.
-
-        A write to an issue adds the change it made to the issue's history. A fault of the state answers
-        as a site's own fault does (500 and Jira's error body), so no call loses its connection."""
+    def respond(self, method, path, query, body, headers, routes, matched, route_body, site):
+        """answer()'s answer, with what the server needs around it: a write to an issue adds the change it
+        made to the issue's history, and a fault of the state answers as a site's own fault does (500 and
+        Jira's error body), so no call loses its connection."""
         with self.lock:
             self.routes = routes
             try:
                 watched = self.history_before(method, path)
-                out = self.answer_call(method, path, query, body, headers, routes, matched, route_body, site)
+                out = self.answer(method, path, query, body, headers, routes, matched, route_body, site)
                 self.history_after(watched, out)
                 return out
             except Exception as e:  # a fault of the demo, answered rather than dropped
                 traceback.print_exc(file=sys.stderr)
                 return jira_error(500, "The demo site failed on %s %s: %s" % (method, path, e))
 
-    def answer_call(self, method, path, query, body, headers, routes, matched, route_body, site):
+    def answer(self, method, path, query, body, headers, routes, matched, route_body, site):
+        """The state's answer (status, headers, payload) or None when the state does not hold that call."""
         with self.lock:
             self.routes = routes
             try:

@@ -166,7 +166,7 @@ def make_handler(routes_path, requests_path, listener, state=None):
                          "body": json.dumps({"errorMessages": ["Client must be authenticated to access this resource."],
                                              "errors": {}})}
             elif state is not None and (route is None or route.get("seed")):
-                answer = state.answer(self.command, parts.path, parts.query, body, self.headers, routes, route,
+                answer = state.respond(self.command, parts.path, parts.query, body, self.headers, routes, route,
                                       parsed(route), site_of(self, listener))
                 if answer is not None:
                     status, headers, payload = answer
