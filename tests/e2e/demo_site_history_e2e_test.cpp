@@ -319,7 +319,8 @@ TEST_P(DemoSiteHistoryTest, theSwitchFileSetsAndClearsSwitchesWhileTheSiteRuns)
     EXPECT_EQ(send("GET", v2() + u"/myself"_s).status, 200);
 }
 
-// A call the site's state cannot serve gets an answer in Jira's words, never a dropped connection.
+// A call the site's state cannot serve gets an answer in Jira's words, and a binary one its bytes: never a
+// dropped connection.
 TEST_P(DemoSiteHistoryTest, aFaultOfTheSiteIsAnsweredNotDropped)
 {
     const QString comments = api() + u"/issue/"_s + first() + u"/comment"_s;
@@ -330,6 +331,11 @@ TEST_P(DemoSiteHistoryTest, aFaultOfTheSiteIsAnsweredNotDropped)
         if (a.status >= 400)
             EXPECT_FALSE(a.json()[u"errorMessages"_s].toArray().isEmpty()) << a.body.toStdString();
     }
+    // A picture the state serves (an avatar no seed names) is sent as the bytes it is.
+    const Answer picture = send("GET", site.url() + u"/rest/api/2/universal_avatar/view/type/project/avatar/1"_s);
+    ASSERT_TRUE(picture.finished);
+    EXPECT_EQ(picture.status, 200) << picture.error;
+    EXPECT_TRUE(picture.body.startsWith("\x89PNG")) << picture.body.left(16).toHex().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DemoSiteHistoryTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
