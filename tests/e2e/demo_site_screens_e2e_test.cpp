@@ -1,8 +1,8 @@
 // Screens a person reaches by taps read what the demo sites hold: the Data Center service desk's queues
 // from its project's issue list, each counted by what its query selects on the site and listing those
 // issues when chosen; the History page of an issue shows a change the site was sent, with the values
-// before and after; and a service-desk request's comment composer offers the site's canned responses,
-// searched as typed, on both shapes.
+// before and after, and a failure switch naming its query fails that page alone; and a service-desk
+// request's comment composer offers the site's canned responses, searched as typed, on both shapes.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -205,6 +205,30 @@ TEST_P(DemoSiteScreensTest, theHistoryPageShowsAChangeTheSiteHolds)
         return false;
     }, 15000)) << "the History page lists the summary's change";
     d.saveScreenshot(u"history_of_an_edit"_s);
+}
+
+// A failure switch naming the History page's query fails that page while the issue page, read from the
+// same path, still loads; cleared, the page's Retry shows the history.
+TEST_P(DemoSiteScreensTest, aSwitchNamingTheHistorysQueryFailsOnlyTheHistoryPage)
+{
+    const QString key = cloud() ? u"EX-1"_s : u"DEMO-1"_s;
+    site.addFailures(DemoSite::failuresFrom(u"GET /rest/api/2/issue/"_s + key + u"?expand=changelog=503:History is down"_s));
+    // Something to show once the history answers.
+    ASSERT_EQ(put((cloud() ? u"/rest/api/3/issue/"_s : u"/rest/api/2/issue/"_s) + key,
+                  QJsonObject{{u"fields"_s, QJsonObject{{u"summary"_s, u"Set up the demo sites"_s}}}}),
+              204);
+    E2eDriver &d = start();
+    openIssueByTaps(d, key);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000))
+        << "the issue page loads";
+    tapIssueAction(d, u"History"_s);
+    d.waitFor(u"historyError"_s, 20000);
+    d.waitForScreen(u"historyError"_s);
+    EXPECT_TRUE(d.text(u"historyErrorText"_s).contains(u"History is down"_s)) << d.text(u"historyErrorText"_s).toStdString();
+    site.clearFailures();
+    d.click(u"historyRetry"_s);
+    d.waitFor(u"historyCard"_s, 20000);
+    EXPECT_EQ(d.find(u"historyError"_s), nullptr);
 }
 
 // The comment composer of a service-desk request offers the project's canned responses from the site,
