@@ -404,7 +404,9 @@ TEST_P(DemoJourneysTest, loggedWorkIsInTheHistoryReadFromTheSite)
     d.saveScreenshot(u"work_log_history"_s);
 }
 
-// The card menu links an issue to another; the issue page, reloaded, lists the link.
+// The card menu links an issue to another as "blocks"; the site reads it with Jira's meaning (the issue
+// is the link's source: sent as inwardIssue, its issuelinks name the other as outwardIssue), and the
+// issue page, reloaded, lists the other issue under "blocks".
 TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
 {
     E2eDriver &d = start();
@@ -419,7 +421,15 @@ TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
     ASSERT_TRUE(d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 15000));
     d.click(u"linkTypeCard"_s);
     d.waitFor(u"linkTypeRow_0"_s, 5000);
-    d.click(u"linkTypeRow_0"_s); // a choice closes the list
+    // The "blocks" entry: this issue blocks the one picked.
+    QString blocks;
+    for (int i = 0; i < 20 && blocks.isEmpty(); ++i) {
+        const QString row = u"linkTypeRow_%1"_s.arg(i);
+        if (d.find(row) && shows(d.find(row), u"blocks"_s) && !shows(d.find(row), u"blocked"_s))
+            blocks = row;
+    }
+    ASSERT_FALSE(blocks.isEmpty()) << "the link types offer \"blocks\"";
+    d.click(blocks); // a choice closes the list
     ASSERT_TRUE(d.waitGone(u"issueLinkTypesBottomSheet"_s, 5000));
     d.click(u"pickedIssuesCard"_s);
     d.waitFor(u"issuePickerCheck_"_s + other, 15000);
@@ -435,9 +445,14 @@ TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
     const QList<QJsonObject> links = sentBodies(site, u"POST"_s, u"/rest/api/2/issueLink"_s);
     ASSERT_EQ(links.size(), 1) << writes();
     const QJsonObject sentLink = links.first();
-    EXPECT_TRUE((sentLink[u"inwardIssue"_s][u"key"_s].toString() == key && sentLink[u"outwardIssue"_s][u"key"_s].toString() == other) ||
-                (sentLink[u"inwardIssue"_s][u"key"_s].toString() == other && sentLink[u"outwardIssue"_s][u"key"_s].toString() == key))
-        << QJsonDocument(sentLink).toJson().toStdString();
+    EXPECT_EQ(sentLink[u"inwardIssue"_s][u"key"_s].toString(), key) << QJsonDocument(sentLink).toJson().toStdString();
+    EXPECT_EQ(sentLink[u"outwardIssue"_s][u"key"_s].toString(), other) << QJsonDocument(sentLink).toJson().toStdString();
+    const QString api = cloud() ? u"/rest/api/3/issue/"_s : u"/rest/api/2/issue/"_s;
+    const QJsonArray read = site.read(api + key).object()[u"fields"_s][u"issuelinks"_s].toArray();
+    ASSERT_EQ(read.size(), 1) << "the site holds the link on " << key.toStdString();
+    EXPECT_EQ(read.at(0)[u"outwardIssue"_s][u"key"_s].toString(), other) << key.toStdString() << " blocks " << other.toStdString();
+    EXPECT_EQ(site.read(api + other).object()[u"fields"_s][u"issuelinks"_s][0][u"inwardIssue"_s][u"key"_s].toString(),
+              key) << other.toStdString() << " is blocked by " << key.toStdString();
     // The issue page, read again, lists the other issue among its links.
     d.click(u"issueCardTap_"_s + key);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
@@ -448,6 +463,15 @@ TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         return d.find(u"linkedIssueRow_"_s + other) != nullptr;
     }, 20000)) << "the reloaded page lists the link";
+    // Under the type's outward text, as the site's entry reads.
+    QQuickItem *row = d.find(u"linkedIssueRow_"_s + other);
+    QQuickItem *group = row;
+    while (group && !group->objectName().startsWith(u"linkGroup_"_s))
+        group = group->parentItem();
+    ASSERT_NE(group, nullptr);
+    QQuickItem *title = firstNamed(group, u"linkGroupTitle"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), u"blocks"_s);
     d.saveScreenshot(u"link_on_the_issue_page"_s);
 }
 

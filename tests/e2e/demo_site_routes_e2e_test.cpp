@@ -4,7 +4,8 @@
 // Product Discovery and the custom-field apps is answered by both demo sites
 // where the shape has it: a call the site does not serve (404, a server error
 // or no answer) fails the test by the endpoint's name, so a screen behind it
-// cannot meet a blank demo.
+// cannot meet a blank demo; the reads of the screens (history, picker, queues, canned responses) must
+// also hold what their screen reads.
 
 #include "tests/e2e/support/demo_site.h"
 
@@ -67,6 +68,8 @@ struct Call {
     QByteArray type = "application/json";
     // The status a real site answers when it is a refusal (an unset preference, say); 0: a success.
     int refusal = 0;
+    // A member the answer's JSON object must hold for the screen that reads it (empty: any body).
+    QString holds = {};
 };
 
 class DemoSiteRoutesTest : public ::testing::TestWithParam<DemoShape>
@@ -150,17 +153,20 @@ QList<Call> DemoSiteRoutesTest::calls()
         {toString(ProjectsEndpoints::getProjectsTypes), "GET", getStringPresentation(ProjectsEndpoints::getProjectsTypes, b)},
         {toString(IssuesEndpoints::getIssuesUsingJQL), "POST", getStringPresentation(IssuesEndpoints::getIssuesUsingJQL, b, std::nullopt, std::nullopt, env),
          R"({"jql":"project = )" + project.toUtf8() + R"( ORDER BY updated DESC"})"},
-        {toString(IssuesEndpoints::getIssueHistory), "GET", getStringPresentation(IssuesEndpoints::getIssueHistory, b, key)},
+        {toString(IssuesEndpoints::getIssueHistory), "GET", getStringPresentation(IssuesEndpoints::getIssueHistory, b, key),
+         {}, "application/json", 0, u"changelog"_s},
         {toString(IssuesEndpoints::getIssueId), "GET", getStringPresentation(IssuesEndpoints::getIssueId, b, key)},
         {toString(IssuesEndpoints::updateIssue), "PUT", getStringPresentation(IssuesEndpoints::updateIssue, b, key),
          R"({"fields":{"summary":"Set up the demo site"}})"},
         {toString(IssuesEndpoints::getIssuePickerSearch), "GET",
-         getStringPresentation(IssuesEndpoints::getIssuePickerSearch, b, key, u"demo"_s, env)},
+         getStringPresentation(IssuesEndpoints::getIssuePickerSearch, b, key, u"demo"_s, env), {}, "application/json", 0,
+         u"sections"_s},
         {toString(IssuesEndpoints::getIssueTypeIcon), "GET", getStringPresentation(IssuesEndpoints::getIssueTypeIcon, b, key)},
         {toString(IssueDetailsEndpoints::getIssueDetails), "GET",
          getStringPresentation(IssueDetailsEndpoints::getIssueDetails, b, key, u"expand=renderedFields,names,schema"_s)},
         {toString(IssuePickerEndpoints::getIssuePicker), "GET",
-         getStringPresentation(IssuePickerEndpoints::getIssuePicker, b, key, u"demo"_s)},
+         getStringPresentation(IssuePickerEndpoints::getIssuePicker, b, key, u"demo"_s), {}, "application/json", 0,
+         u"sections"_s},
         {toString(CommentsEndpoints::getComments), "GET", getStringPresentation(CommentsEndpoints::getComments, b, key)},
         {toString(CommentsEndpoints::addComment), "POST", getStringPresentation(CommentsEndpoints::addComment, b, key), text},
         {toString(CommentsEndpoints::editComment), "PUT", getStringPresentation(CommentsEndpoints::editComment, b, key, comment), text},
@@ -205,7 +211,15 @@ QList<Call> DemoSiteRoutesTest::calls()
         {toString(RemoteLinksEndpoints::addRemoteLink), "POST",
          getStringPresentation(RemoteLinksEndpoints::addRemoteLink, b, project + u"-7"_s, env),
          R"({"object":{"url":"https://example.com","title":"Example"}})"},
-        {toString(QueuesEndpoints::getQueues), "GET", getStringPresentation(QueuesEndpoints::getQueues, b, env, project)},
+        {toString(QueuesEndpoints::getQueues), "GET", getStringPresentation(QueuesEndpoints::getQueues, b, env, project),
+         {}, "application/json", 0, cloud ? u"categories"_s : u"queues"_s},
+        // The comment composer's canned responses of a service-desk request, all and searched.
+        {toString(CommentsEndpoints::getCannedResponse), "GET",
+         getStringPresentation(CommentsEndpoints::getCannedResponse, b, project + u"-7"_s), {}, "application/json", 0,
+         u"cannedResponses"_s},
+        {toString(CommentsEndpoints::getCannedResponse), "GET",
+         getStringPresentation(CommentsEndpoints::getCannedResponse, b, project + u"-7"_s, std::nullopt, u"vpn"_s), {},
+         "application/json", 0, u"cannedResponses"_s},
         {toString(CommentsEndpoints::deleteComment), "DELETE", getStringPresentation(CommentsEndpoints::deleteComment, b, key, comment)},
         {toString(IssuesEndpoints::deleteIssue), "DELETE", getStringPresentation(IssuesEndpoints::deleteIssue, b, cloud ? u"EX-3"_s : u"DEMO-3"_s)},
     };
@@ -280,6 +294,10 @@ QList<Call> DemoSiteRoutesTest::calls()
             {toString(IssuesEndpoints::getCloudInitialIssues), "POST", getStringPresentation(IssuesEndpoints::getCloudInitialIssues, b), R"({"jql":""})"},
             {toString(QueuesEndpoints::getCloudQueuesCount), "POST", getStringPresentation(QueuesEndpoints::getCloudQueuesCount, b, env, project),
              R"(["1","2"])"},
+            // The change log of an issue, paged.
+            {u"IssueChangelog.getChangelog"_s, "GET", b + u"/rest/api/3/issue/"_s + key + u"/changelog"_s},
+            {u"IssueChangelog.getChangelogsByIds"_s, "POST", b + u"/rest/api/3/issue/"_s + key + u"/changelog/list"_s,
+             R"({"changelogIds":[1]})"},
         };
     } else {
         out += {
@@ -291,6 +309,16 @@ QList<Call> DemoSiteRoutesTest::calls()
             {toString(ProjectsEndpoints::getProjectEditHtml), "GET", getStringPresentation(ProjectsEndpoints::getProjectEditHtml, b)},
             {toString(QueuesEndpoints::getDCQueuesCount), "POST", getStringPresentation(QueuesEndpoints::getDCQueuesCount, b, env, project),
              R"({"projectKey":")" + project.toUtf8() + R"("})"},
+            // The service desk a person reaches by taps (Operations): its queues, their counts, its request's
+            // SLAs and articles.
+            {toString(QueuesEndpoints::getQueues), "GET", getStringPresentation(QueuesEndpoints::getQueues, b, env, u"OPS"_s),
+             {}, "application/json", 0, u"queues"_s},
+            {toString(QueuesEndpoints::getDCQueuesCount), "POST",
+             getStringPresentation(QueuesEndpoints::getDCQueuesCount, b, env, u"OPS"_s), R"({"projectKey":"OPS"})"},
+            {toString(SlasEndpoints::getSlas), "GET", getStringPresentation(SlasEndpoints::getSlas, b, u"OPS-1"_s), {},
+             "application/json", 0, u"values"_s},
+            {toString(RelatedArticlesEndpoints::getRelatedArticles), "GET",
+             getStringPresentation(RelatedArticlesEndpoints::getRelatedArticles, b, u"OPS-1"_s)},
         };
     }
     return out;
@@ -454,9 +482,12 @@ TEST_P(DemoSiteRoutesTest, everyCallTheEnumerationsBuildIsAnswered)
     for (const Call &call : calls()) {
         const auto [status, body] = send(call);
         const bool failed = call.refusal ? status != call.refusal
-                                         : status == 0 || status == 404 || status >= 500 || status == 401;
+                                         : status == 0 || status == 404 || status >= 500 || status == 401 ||
+                                               (!call.holds.isEmpty() &&
+                                                !QJsonDocument::fromJson(body).object().contains(call.holds));
         if (failed)
-            unanswered << call.name + u' ' + QString::fromLatin1(call.method) + u' ' + QUrl(call.url).path() + u" -> "_s +
+            unanswered << call.name + u' ' + QString::fromLatin1(call.method) + u' ' + QUrl(call.url).path() +
+                              (call.holds.isEmpty() ? QString() : u" (holding \""_s + call.holds + u"\")"_s) + u" -> "_s +
                               QString::number(status) + u' ' + QString::fromUtf8(body.left(120));
     }
     EXPECT_TRUE(unanswered.isEmpty()) << unanswered.join(u'\n').toStdString();

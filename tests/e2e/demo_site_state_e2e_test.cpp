@@ -297,10 +297,11 @@ TEST_P(DemoSiteStateTest, watchesVotesAndLinksAreRemembered)
                                {u"outwardIssue"_s, QJsonObject{{u"key"_s, other()}}}})
                   .status,
               201);
+    // The issue sent as inwardIssue is the link's source (see DemoSiteLinksTest for the meaning).
     const QJsonArray links = send("GET", issue).json()[u"fields"_s][u"issuelinks"_s].toArray();
     ASSERT_EQ(links.size(), 1);
-    EXPECT_EQ(links.at(0)[u"outwardIssue"_s][u"key"_s].toString(), first());
-    EXPECT_EQ(send("GET", api() + u"/issue/"_s + first()).json()[u"fields"_s][u"issuelinks"_s][0][u"inwardIssue"_s][u"key"_s]
+    EXPECT_EQ(links.at(0)[u"inwardIssue"_s][u"key"_s].toString(), first());
+    EXPECT_EQ(send("GET", api() + u"/issue/"_s + first()).json()[u"fields"_s][u"issuelinks"_s][0][u"outwardIssue"_s][u"key"_s]
                   .toString(),
               other());
     EXPECT_EQ(send("DELETE", v2() + u"/issueLink/"_s + links.at(0)[u"id"_s].toString()).status, 204);

@@ -133,8 +133,8 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
         EXPECT_FALSE(d.find(u"issuePickerStar_"_s + first));
     }
 
-    // Searching shows the two headed lists.
-    d.typeText(u"issuePickerSearch"_s, u"se"_s);
+    // Searching shows the two headed lists (the site's issues whose key or summary holds the text).
+    d.typeText(u"issuePickerSearch"_s, u"the"_s);
     d.waitFor(u"issuePickerHistoryHeader"_s);
     d.waitFor(u"issuePickerCurrentHeader"_s);
     d.waitFor(u"issuePickerRow_"_s + second);

@@ -175,7 +175,7 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
     d.waitUntil([] { return false; }, 300);
     EXPECT_EQ(home->trackerCount(), 0) << "nothing starts without an issue";
     const QString key = isCloud() ? u"EX-2"_s : u"DEMO-2"_s;
-    d.typeText(u"trackerIssueSearch"_s, u"demo"_s);
+    d.typeText(u"trackerIssueSearch"_s, u"logo"_s); // the summary of the issue picked below
     if (!d.waitUntil([&] { return d.find(u"trackerIssueRow_"_s + key) != nullptr; }, 20000)) {
         d.saveScreenshot(u"tracker_no_rows"_s);
         dumpRequests();

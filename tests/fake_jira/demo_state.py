@@ -20,10 +20,12 @@ import copy
 import html
 import json
 import re
+import sys
 import threading
 import time
+import traceback
 from base64 import b64decode
-from urllib.parse import parse_qs
+from urllib.parse import parse_qs, urlsplit
 
 from demo_apps import DemoApps
 from demo_favourites import DemoFavourites
@@ -54,6 +56,11 @@ LABELS_SUGGEST_PATH = "/rest/api/1.0/labels/suggest"
 RANK_PATH = "/rest/greenhopper/1.0/rank"
 LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issueLink(?:/([^/]+))?$")
 KEY = re.compile(r"^([A-Z][A-Z0-9_]*)-(\d+)$")
+QUEUE_COUNTS_PATH = re.compile(r"^/rest/servicedesk/1/(?:([^/]+)/webfragments/sections/.*queues.*|"
+                               r"servicedesk/([^/]+)/queues/issue-counts/refresh)$")
+CANNED_PATH = re.compile(r"^/rest/servicedesk/canned-responses/1/search/([^/]+)$")
+PICKER_PATH = re.compile(r"^/rest/api/(?:2|3|latest)/issue/picker$")
+CHANGELOG_PATH = re.compile(r"^/rest/api/(?:2|3|latest)/issue/([^/]+)/changelog(/list)?$")
 SPRINT_ISSUES_PATH = re.compile(r"^/rest/agile/1\.0/(?:board/[^/]+/)?sprint/[^/]+/issue$")
 
 NO_ISSUE = "Issue does not exist or you do not have permission to see it."
@@ -363,6 +370,7 @@ class DemoState:
         self.tempo = DemoTempo(self)  # the Tempo add-on's worklogs and plans
         self.apps = DemoApps(self)  # the Assets objects and the Product Discovery ideas and views
         self.favourites = DemoFavourites(self)  # the favourite filters and dashboards
+        self.histories = {}    # key -> [changelog entry] the run's writes made
 
     # ----- credentials
 
@@ -964,6 +972,21 @@ class DemoState:
 
     # ----- the dispatcher
 
+    def respond(self, method, path, query, body, headers, routes, matched, route_body, site):
+        """answer()'s answer, with what the server needs around it: a write to an issue adds the change it
+        made to the issue's history, and a fault of the state answers as a site's own fault does (500 and
+        Jira's error body), so no call loses its connection."""
+        with self.lock:
+            self.routes = routes
+            try:
+                watched = self.history_before(method, path)
+                out = self.answer(method, path, query, body, headers, routes, matched, route_body, site)
+                self.history_after(watched, out)
+                return out
+            except Exception as e:  # a fault of the demo, answered rather than dropped
+                traceback.print_exc(file=sys.stderr)
+                return jira_error(500, "The demo site failed on %s %s: %s" % (method, path, e))
+
     def answer(self, method, path, query, body, headers, routes, matched, route_body, site):
         """The state's answer (status, headers, payload) or None when the state does not hold that call."""
         with self.lock:
@@ -1061,6 +1084,18 @@ class DemoState:
                 return json_answer(200, dict(route_body, **self.profile))
             if path == "/rest/api/2/myself/password" and method == "PUT" and self.shape == "datacenter":
                 return self.change_password(sent)
+            m = QUEUE_COUNTS_PATH.match(path)
+            if m and method == "POST" and route_body is not None:
+                answer = self.queue_counts(m.group(1) or m.group(2), route_body, site)
+                if answer is not None:
+                    return answer
+            if CANNED_PATH.match(path) and method == "GET" and isinstance(route_body, dict):
+                return self.canned_responses(params, route_body)
+            if PICKER_PATH.match(path) and method == "GET":
+                return self.issue_picker(params, route_body, site)
+            m = CHANGELOG_PATH.match(path)
+            if m and self.shape == "cloud":
+                return self.changelog_call(method, m.group(1), m.group(2), params, sent, site)
             m = ISSUE_PATH.match(path)
             if not m:
                 return None
@@ -1074,7 +1109,8 @@ class DemoState:
                 # A seed only a query of its own reaches (a body for one screen) answers as written.
                 return None if matched is not None else jira_error(404, NO_ISSUE)
             if part is None:
-                return self.issue_call(method, key, version, sent, route_body, site)
+                return self.with_changelog(key, self.issue_call(method, key, version, sent, route_body, site),
+                                           method, params)
             handler = getattr(self, "call_" + part)
             return handler(method, key, version, part_id, sent, params, route_body, site)
 
@@ -1453,15 +1489,22 @@ class DemoState:
                 return jira_error(404, "No issue link type with name '%s' found." % ((sent.get("type") or {}).get("name")))
             lid = self.next_id()
             self.link_index[lid] = (outward, inward, link_type)
-            self.links.setdefault(outward, []).append(
-                {"id": lid, "type": link_type, "outwardIssue": self.link_brief(inward, site)})
+            # As on Jira, the issue sent as "inwardIssue" is the link's source: it reads with the type's
+            # outward text ("DEMO-1 blocks DEMO-2": an entry naming the other as its "outwardIssue"),
+            # and the one sent as "outwardIssue" with the inward text ("DEMO-2 is blocked by DEMO-1").
             self.links.setdefault(inward, []).append(
-                {"id": lid, "type": link_type, "inwardIssue": self.link_brief(outward, site)})
+                {"id": lid, "type": link_type, "outwardIssue": self.link_brief(outward, site)})
+            self.links.setdefault(outward, []).append(
+                {"id": lid, "type": link_type, "inwardIssue": self.link_brief(inward, site)})
             for comment in [(sent or {}).get("comment")]:
                 if isinstance(comment, dict) and comment.get("body"):
-                    self.add_comment(outward, "2", comment)
+                    self.add_comment(inward, "2", comment)
+            self.link_changed(inward, outward, link_type, lid)
             return json_answer(201, None)
         if link_id is not None and method == "DELETE":
+            if link_id in self.link_index and link_id not in self.removed_links:
+                outward, inward, link_type = self.link_index[link_id]
+                self.link_changed(inward, outward, link_type, link_id, removed=True)
             self.removed_links.add(link_id)
             return json_answer(204, None)
         if link_id is not None and method == "GET" and link_id in self.link_index:
@@ -1968,6 +2011,279 @@ class DemoState:
             return found
         return str(ref).lower() in self.seed_derived("projects", compute)
 
+    # ----- a service desk's queues: how many issues each one's query selects now
+
+    def queue_counts(self, project, route_body, site):
+        """The seed's counts with each queue's number as the site's issues now give it (Data Center: the
+        navigation's items by entityId, Cloud: issueCounts by queue id)."""
+        jql_of = {}
+        for tail in ("page", "categories"):
+            body = self.seed_body("GET", "/rest/servicedesk/1/servicedesk/%s/queues/%s" % (project, tail)) or {}
+            queues = body.get("queues") or [q for c in body.get("categories") or [] for q in c.get("queues") or []]
+            for q in queues:
+                if isinstance(q, dict) and q.get("completeJql"):
+                    jql_of[str(q.get("id"))] = q["completeJql"]
+        if not jql_of:
+            return None
+        issues = [i for i in (self.issue_answer(k, "2", site) for k in self.picker_keys()) if i]
+
+        def count(queue_id):
+            try:
+                return len(filter_and_sort(jql_of[queue_id], issues, self.me(), known=self.known_key,
+                                           full=lambda i: self.issue_answer(i.get("key"), "2", site),
+                                           seeded=lambda i: True, project_known=self.project_known))
+            except Exception:  # a query the site cannot read keeps the seed's number
+                return None
+
+        body = copy.deepcopy(route_body)
+        if isinstance(body, list):
+            for section in body:
+                for item in (section.get("items") or []) if isinstance(section, dict) else []:
+                    params = item.get("params") or {}
+                    n = count(str(params.get("entityId"))) if str(params.get("entityId")) in jql_of else None
+                    if n is not None:
+                        params["count"] = str(n)
+        elif isinstance(body, dict) and isinstance(body.get("issueCounts"), dict):
+            for queue_id, entry in body["issueCounts"].items():
+                n = count(str(queue_id)) if str(queue_id) in jql_of else None
+                if n is not None and isinstance(entry, dict):
+                    entry["issueCount"] = n
+        return json_answer(200, body)
+
+    # ----- a service desk's canned responses
+
+    @staticmethod
+    def canned_responses(params, route_body):
+        """The project's canned responses whose title or text holds the typed text (any case); "null", as the
+        composer sends an empty search, and no text: all of them."""
+        typed = (params.get("query") or "").strip().lower()
+        typed = "" if typed == "null" else typed
+        listed = [c for c in route_body.get("cannedResponses") or [] if isinstance(c, dict) and (
+            not typed or typed in str(c.get("title", "")).lower() or
+            typed in str((c.get("content") or {}).get("text", "")).lower())]
+        return json_answer(200, dict(route_body, cannedResponses=listed, total=len(listed)))
+
+    # ----- the issue picker: the site's issues as they are now
+
+    def picker_keys(self):
+        """Every issue the site holds, in the order its search lists them, then the others the seeds
+        describe, then the ones created in this run."""
+        keys = []
+        for key in [i.get("key") for i in self.search_seed_issues()] + self.seed_issue_keys() + list(self.created):
+            if key and key not in keys and key not in self.deleted and self.exists(key):
+                keys.append(key)
+        return keys
+
+    def issue_picker(self, params, route_body, site):
+        """The picker's sections: the history the seed names and the issues created in this run ("hs"), the
+        site's other issues ("cs", those of currentJQL when the site reads it), each matching the typed
+        text in its key or summary; a seed's further sections as written."""
+        typed = (params.get("query") or "").strip()
+        typed = "" if typed == "null" else typed
+        current = params.get("currentIssueKey") or ""
+        issues = [self.issue_answer(k, "2", site) for k in self.picker_keys() if k != current]
+        issues = [i for i in issues if i]
+
+        def matches(issue):
+            summary = str(issue.get("fields", {}).get("summary") or "")
+            return not typed or typed.lower() in issue.get("key", "").lower() or typed.lower() in summary.lower()
+
+        issues = [i for i in issues if matches(i)]
+        jql = params.get("currentJQL")
+        in_jql = {i.get("key") for i in issues}
+        if jql:
+            try:
+                in_jql = {i.get("key") for i in filter_and_sort(
+                    jql, issues, self.me(), known=self.known_key, full=lambda i: self.issue_answer(i.get("key"), "2", site),
+                    seeded=lambda i: True, project_known=self.project_known)}
+            except Exception:  # a query the site cannot read holds for every issue
+                pass
+        seeded = route_body.get("sections") if isinstance(route_body, dict) else None
+        seeded = [s for s in seeded or [] if isinstance(s, dict)]
+        history = [i.get("key") for s in seeded if s.get("id") == "hs" for i in s.get("issues", [])] + list(self.created)
+        shown_history = [i for i in issues if i.get("key") in history]
+        shown_current = [i for i in issues if i.get("key") not in history and i.get("key") in in_jql]
+
+        def entry(issue):
+            f = issue.get("fields", {})
+            summary = str(f.get("summary") or "")
+            icon = urlsplit(str((f.get("issuetype") or {}).get("iconUrl") or ""))
+            out = {"key": issue.get("key"), "keyHtml": marked(issue.get("key", ""), typed),
+                   "img": icon.path + ("?" + icon.query if icon.query else ""),
+                   "summary": marked(summary, typed), "summaryText": summary}
+            if str(issue.get("id", "")).isdigit():
+                out["id"] = int(issue["id"])
+            return out
+
+        def section(sid, label, listed):
+            return {"label": label, "sub": "Showing %d of %d matching issues" % (len(listed), len(listed)),
+                    "id": sid, "issues": [entry(i) for i in listed]}
+
+        sections = [section("hs", "History Search", shown_history), section("cs", "Current Search", shown_current)]
+        sections += [copy.deepcopy(s) for s in seeded if s.get("id") not in ("hs", "cs")]
+        return json_answer(200, {"sections": sections})
+
+    # ----- the change history: what the run's writes changed, as a site logs it
+
+    def history_before(self, method, path):
+        """The issue a write names and its fields before the write (None for a read or another call)."""
+        if method == "GET":
+            return None
+        m = ISSUE_PATH.match(path) or ATTACH_PATH.match(path)
+        if not m:
+            return None
+        ref = m.group(2)
+        part = m.group(3) if m.re is ISSUE_PATH else "attachments"
+        if ref in ("picker", "createmeta", "bulk", "properties") or part in ("comment", "watchers", "votes", "editmeta"):
+            return None
+        key = self.key_of(ref)
+        if not self.exists(key) or (part is None and method not in ("PUT", "POST")):
+            return None
+        return key, self.fields_now(key)
+
+    def history_after(self, watched, out):
+        if watched is None or out is None or not 200 <= out[0] < 300:
+            return
+        key, before = watched
+        if not self.exists(key):
+            return
+        self.add_history(key, self.history_items(key, before, self.fields_now(key)))
+
+    def fields_now(self, key):
+        return copy.deepcopy((self.issue_answer(key, "2", "") or {}).get("fields", {}))
+
+    def add_history(self, key, items):
+        if not items:
+            return
+        me = self.me()
+        author = {k: me[k] for k in ("self", "name", "key", "accountId", "emailAddress", "avatarUrls", "displayName",
+                                     "active", "timeZone", "accountType") if k in me}
+        self.histories.setdefault(key, []).append(
+            {"id": self.next_id(), "author": author, "created": now_text(), "items": items})
+
+    # Fields a site does not log as changes of their own (or logs under another name, below).
+    NOT_LOGGED = {"updated", "created", "creator", "lastViewed", "comment", "worklog", "watches", "votes", "attachment",
+                  "issuelinks", "subtasks", "timetracking", "progress", "aggregateprogress", "workratio", "timespent",
+                  "timeestimate", "timeoriginalestimate", "aggregatetimespent", "aggregatetimeestimate",
+                  "aggregatetimeoriginalestimate", "statuscategorychangedate", "resolutiondate", "project"}
+    # The names a site's change log gives the system fields that differ from their ids.
+    LOGGED_AS = {"fixVersions": "Fix Version", "versions": "Version", "components": "Component"}
+
+    def history_items(self, key, before, after):
+        """The items of one change: each field whose value differs, the time tracking in seconds, the files."""
+        items = []
+        meta = None
+        for name in list(before) + [n for n in after if n not in before]:
+            if name in self.NOT_LOGGED:
+                continue
+            old, new = self.logged_value(before.get(name)), self.logged_value(after.get(name))
+            if old == new:
+                continue
+            custom = name.startswith("customfield_")
+            if custom and meta is None:
+                meta = self.field_meta(key)
+            label = (meta or {}).get(name, (name,))[0] if custom else self.LOGGED_AS.get(name, name)
+            items.append(self.history_item(label, "custom" if custom else "jira", name, old, new))
+        spent = [(before.get("timetracking") or {}).get(m) for m in ("originalEstimateSeconds",
+                                                                     "remainingEstimateSeconds", "timeSpentSeconds")]
+        now = [(after.get("timetracking") or {}).get(m) for m in ("originalEstimateSeconds",
+                                                                  "remainingEstimateSeconds", "timeSpentSeconds")]
+        for label, old, new in zip(("timeoriginalestimate", "timeestimate", "timespent"), spent, now):
+            if (old or 0) != (new or 0):
+                old_text = None if old is None else str(old)
+                new_text = None if new is None else str(new)
+                items.append(self.history_item(label, "jira", label, (old_text, old_text), (new_text, new_text)))
+        had = {str(a.get("id")): a for a in before.get("attachment") or []}
+        has = {str(a.get("id")): a for a in after.get("attachment") or []}
+        for aid in [a for a in has if a not in had]:
+            items.append(self.history_item("Attachment", "jira", "attachment", (None, None),
+                                           (aid, has[aid].get("filename"))))
+        for aid in [a for a in had if a not in has]:
+            items.append(self.history_item("Attachment", "jira", "attachment", (aid, had[aid].get("filename")),
+                                           (None, None)))
+        return items
+
+    def history_item(self, label, kind, field_id, old, new):
+        item = {"field": label, "fieldtype": kind}
+        if self.shape == "cloud":
+            item["fieldId"] = field_id
+        item.update({"from": old[0], "fromString": old[1], "to": new[0], "toString": new[1]})
+        return item
+
+    def logged_value(self, value):
+        """(from/to, fromString/toString) of a field's value as a change log gives it: a user by its name or
+        account id and shown name, a value of a list by its id and name, texts as they are."""
+        if value is None or value == [] or value == "":
+            return None, None
+        if is_doc(value):
+            return None, to_text(value)
+        if isinstance(value, dict):
+            if any(value.get(m) for m in ("accountId", "emailAddress")) or "displayName" in value:
+                ref = value.get("accountId") if self.shape == "cloud" else value.get("name") or value.get("key")
+                return ref, value.get("displayName") or ref
+            shown = next((value[m] for m in ("name", "value", "key", "displayName") if value.get(m) is not None), None)
+            ref = value.get("id")
+            return None if ref is None else str(ref), None if shown is None else str(shown)
+        if isinstance(value, list):
+            if all(not isinstance(v, dict) for v in value):
+                return None, " ".join(str(v) for v in value)
+            pairs = [self.logged_value(v) for v in value]
+            refs = [p[0] for p in pairs if p[0]]
+            return (", ".join(refs) or None), ", ".join(p[1] or "" for p in pairs)
+        if isinstance(value, bool):
+            return None, "true" if value else "false"
+        return None, str(value)
+
+    def link_changed(self, source, target, link_type, link_id, removed=False):
+        """A link made or removed: each issue's history names the other with the text it reads the link by."""
+        for key, other, text in ((source, target, link_type.get("outward")), (target, source, link_type.get("inward"))):
+            said = "This issue %s %s" % (text or link_type.get("name", ""), other)
+            entry = ((other, said), (None, None)) if removed else ((None, None), (other, said))
+            self.add_history(key, [self.history_item("Link", "jira", "issuelinks", *entry)])
+
+    def changelog_of(self, key, seeded=None):
+        """The issue's change history: the seed's, then the run's, oldest first."""
+        histories = copy.deepcopy((seeded or {}).get("histories") or []) if isinstance(seeded, dict) else []
+        return histories + copy.deepcopy(self.histories.get(key, []))
+
+    def with_changelog(self, key, out, method, params):
+        """An issue read asked for its history (expand=changelog): the read with the history as it is now."""
+        expand = [e.strip() for e in params.get("expand", "").split(",")]
+        if method != "GET" or out is None or out[0] != 200 or "changelog" not in expand:
+            return out
+        try:
+            body = json.loads(out[2].decode("utf-8"))
+        except ValueError:
+            return out
+        histories = self.changelog_of(key, body.get("changelog"))
+        body["changelog"] = {"startAt": 0, "maxResults": len(histories), "total": len(histories),
+                             "histories": histories}
+        return json_answer(200, body)
+
+    def changelog_call(self, method, ref, listed, params, sent, site):
+        """Cloud's change-log reads: a page of an issue's history, or the entries named by id."""
+        key = self.key_of(ref)
+        if not self.exists(key):
+            return jira_error(404, NO_ISSUE)
+        seeded = (self.issue_body(key, "2") or {}).get("changelog")
+        histories = self.changelog_of(key, seeded)
+        if listed:
+            if method != "POST":
+                return None
+            wanted = {str(i) for i in (sent.get("changelogIds") if isinstance(sent, dict) else None) or []}
+            chosen = [h for h in histories if str(h.get("id")) in wanted]
+            return json_answer(200, {"startAt": 0, "maxResults": len(chosen), "total": len(chosen),
+                                     "histories": chosen})
+        if method != "GET":
+            return None
+        start = int(params.get("startAt", 0) or 0)
+        limit = int(params.get("maxResults", 100) or 100)
+        page = histories[start:start + limit]
+        return json_answer(200, {"self": "%s/rest/api/3/issue/%s/changelog?maxResults=%d&startAt=%d" % (
+                                     site, key, limit, start),
+                                 "maxResults": limit, "startAt": start, "total": len(histories),
+                                 "isLast": start + len(page) >= len(histories), "values": page})
+
 
 def field_nodes(node):
     """Every field a metadata body describes (a member with a schema and an id or key): (its id, the member),
@@ -2003,6 +2319,21 @@ def multipart_files(content_type, body):
         out.append((name.group(1).split("/")[-1] or "file", kind.group(1).strip() if kind else
                     "application/octet-stream", data))
     return out
+
+
+def marked(text, typed):
+    """`text` as HTML with each occurrence of `typed` (any case) in bold, as the issue picker marks it."""
+    if not typed:
+        return html.escape(text, quote=False)
+    out, at, low, want = [], 0, text.lower(), typed.lower()
+    while True:
+        found = low.find(want, at)
+        if found < 0:
+            out.append(html.escape(text[at:], quote=False))
+            return "".join(out)
+        out.append(html.escape(text[at:found], quote=False) + "<b>" +
+                   html.escape(text[found:found + len(want)], quote=False) + "</b>")
+        at = found + len(want)
 
 
 def version_of(text):

@@ -166,13 +166,13 @@ def make_handler(routes_path, requests_path, listener, state=None):
                          "body": json.dumps({"errorMessages": ["Client must be authenticated to access this resource."],
                                              "errors": {}})}
             elif state is not None and (route is None or route.get("seed")):
-                answer = state.answer(self.command, parts.path, parts.query, body, self.headers, routes, route,
+                answer = state.respond(self.command, parts.path, parts.query, body, self.headers, routes, route,
                                       parsed(route), site_of(self, listener))
                 if answer is not None:
                     status, headers, payload = answer
                     timing = {k: route[k] for k in ("delayMs", "drop", "paceMs") if route and k in route}
-                    # The state's payload as it is: a picture or a file is no text.
-                    route = dict(timing, status=status, headers=headers, payloadBytes=payload)
+                    # The payload as the state made it: a picture or a file is bytes, not text.
+                    route = dict(timing, status=status, headers=headers, payload=payload)
             if route is None:
                 unanswered = os.environ.get("FAKE_JIRA_UNANSWERED")
                 if unanswered:
@@ -192,8 +192,8 @@ def make_handler(routes_path, requests_path, listener, state=None):
                     pass
                 return
 
-            if "payloadBytes" in route:
-                payload = route["payloadBytes"] or b""
+            if "payload" in route:
+                payload = route["payload"]
             elif "bodyFile" in route:
                 with open(route["bodyFile"], "rb") as f:
                     payload = f.read()

@@ -4,6 +4,9 @@
 // without touching their own accounts. The sites stop when orvane ends.
 //
 //   orvane_demo [arguments for orvane]
+//
+// Failure switches: ORVANE_DEMO_FAIL at the start, and the switch file (ORVANE_DEMO_FAIL_FILE, else
+// demo-failures.txt in the throwaway profile) while it runs, read again whenever it is saved.
 
 #include "app/main/main_common.h"
 #include "tests/e2e/support/app_profile.h"
@@ -51,12 +54,36 @@ int main(int argc, char **argv)
         profile.setCloudDomainSuffix(cloud.host());
         const DemoCredentials c = demoCredentials();
 
-        // A person may make named calls fail, to see how the app reports it.
+        // A person may make named calls fail, to see how the app reports it: from the start
+        // (ORVANE_DEMO_FAIL), and while the demo runs by saving the switch file, which starts with those.
         const QString failures = qEnvironmentVariable("ORVANE_DEMO_FAIL");
         if (!failures.isEmpty()) {
             const QList<orvane::fake::Route> switches = DemoSite::failuresFrom(failures);
             dataCenter.addFailures(switches);
             cloud.addFailures(switches);
+        }
+        const QString switchPath = qEnvironmentVariable("ORVANE_DEMO_FAIL_FILE", profile.root() + u"/demo-failures.txt"_s);
+        FailureSwitchFile switchFile(switchPath);
+        switchFile.write(failures);
+        const auto readSwitches = [&] {
+            QList<orvane::fake::Route> switches;
+            QString now;
+            try {
+                if (!switchFile.changed(switches, now))
+                    return;
+            } catch (const std::exception &e) {
+                say(u"demo: the switch file was not read, the switches stay as they were: "_s + QString::fromUtf8(e.what()));
+                return;
+            }
+            dataCenter.setFailures(switches);
+            cloud.setFailures(switches);
+            say(now.isEmpty() ? u"demo: no call fails on purpose now."_s : u"demo: failing on purpose now: "_s + now);
+        };
+        {
+            // The file's first read is what the sites already hold.
+            QList<orvane::fake::Route> ignored;
+            QString ignoredText;
+            switchFile.changed(ignored, ignoredText);
         }
 
         const auto holds = [](const DemoSite &site) -> QString {
@@ -82,6 +109,10 @@ int main(int argc, char **argv)
             say(u"  Failing on purpose (ORVANE_DEMO_FAIL): "_s + failures);
         else
             say(u"  To make a call fail: ORVANE_DEMO_FAIL='GET /rest/api/2/myself=500:Down;POST /rest/api/2/issue=timeout'"_s);
+        say(u"  Failure switches while the demo runs: edit and save "_s + switchFile.path() +
+            u" (one switch per line, e.g."_s);
+        say(u"      GET /rest/api/2/issue/DEMO-1?expand=changelog=503:History is down"_s);
+        say(u"      a query names the calls with those parameters; delete a line to clear its switch)."_s);
 
         QProcess orvane;
         orvane.setProcessEnvironment(profile.environment());
@@ -93,6 +124,7 @@ int main(int argc, char **argv)
             return 1;
         }
         while (!orvane.waitForFinished(200)) {
+            readSwitches();
             if (g_stop) {
                 orvane.terminate();
                 if (!orvane.waitForFinished(5000)) {

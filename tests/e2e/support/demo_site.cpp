@@ -12,7 +12,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QRegularExpression>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <stdexcept>
 #include "tests/support/test_paths.h"
@@ -148,7 +150,13 @@ fake::Route DemoSite::failure(const QString &method, const QString &path)
 {
     fake::Route r;
     r.method = method.isEmpty() ? u"*"_s : method.toUpper();
-    r.path = path;
+    const qsizetype question = path.indexOf(u'?');
+    r.path = path.left(question);
+    if (question >= 0) {
+        const QUrlQuery query(path.mid(question + 1));
+        for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded))
+            r.queryMatch.insert(name, value);
+    }
     return r;
 }
 
@@ -187,15 +195,46 @@ void DemoSite::clearFailures()
     m_jira->setRoutes(m_routes);
 }
 
+void DemoSite::setFailures(const QList<fake::Route> &failures)
+{
+    m_failures = failures;
+    m_jira->setRoutes(m_failures + m_routes);
+}
+
+namespace {
+
+// Where a switch's call ends and what it does begins: the first "=" after the path that is followed by
+// a status, "timeout" or "drop" (a query's own "=" are followed by its values).
+qsizetype switchSeparator(const QString &entry)
+{
+    static const QRegularExpression outcome(u"^\\s*(\\d{3}(\\s*:.*)?|timeout|drop)\\s*$"_s,
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    for (qsizetype at = entry.indexOf(u'='); at >= 0; at = entry.indexOf(u'=', at + 1)) {
+        if (outcome.match(entry.mid(at + 1)).hasMatch())
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 QList<fake::Route> DemoSite::failuresFrom(const QString &text)
 {
     QList<fake::Route> out;
-    for (const QString &entry : text.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype equals = entry.indexOf(u'=');
+    QStringList entries;
+    for (const QString &line : text.split(u'\n')) {
+        const QString kept = line.section(u'#', 0, 0);
+        entries += kept.split(u';', Qt::SkipEmptyParts);
+    }
+    for (const QString &entry : std::as_const(entries)) {
+        if (entry.trimmed().isEmpty())
+            continue;
+        const qsizetype equals = switchSeparator(entry);
         const QStringList call = entry.left(equals).simplified().split(u' ');
         if (equals < 0 || call.size() != 2 || !call.at(1).startsWith(u'/'))
-            throw std::runtime_error("not a failure switch (METHOD /path=STATUS[:message], =timeout or =drop): " +
-                                     entry.toStdString());
+            throw std::runtime_error("not a failure switch (METHOD /path[?query]=STATUS[:message], =timeout or =drop): " +
+                                     entry.trimmed().toStdString());
         const QString what = entry.mid(equals + 1).trimmed();
         fake::Route r = failure(call.at(0), call.at(1));
         if (what.compare(u"timeout"_s, Qt::CaseInsensitive) == 0) {
@@ -301,6 +340,39 @@ QJsonDocument DemoSite::read(const QString &path) const
     const QJsonDocument out = QJsonDocument::fromJson(reply->readAll());
     delete reply;
     return out;
+}
+
+void FailureSwitchFile::write(const QString &text) const
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + m_path.toStdString());
+    QByteArray out = "# The demo's failure switches, read again each time this file is saved: one per line or \";\",\n"
+                     "#   METHOD /path[?query]=STATUS[:message]  (a refusal), =timeout (no answer) or =drop,\n"
+                     "# e.g. GET /rest/api/2/issue/DEMO-1?expand=changelog=503:History is down\n"
+                     "# Delete a line (or empty the file) to clear its switch.\n";
+    for (const QString &entry : text.split(u';', Qt::SkipEmptyParts))
+        out += entry.trimmed().toUtf8() + '\n';
+    f.write(out);
+}
+
+bool FailureSwitchFile::changed(QList<fake::Route> &switches, QString &text)
+{
+    QFile f(m_path);
+    const QByteArray now = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (m_last && *m_last == now)
+        return false;
+    m_last = now;
+    const QString all = QString::fromUtf8(now);
+    switches = DemoSite::failuresFrom(all);
+    QStringList shown;
+    for (const QString &line : all.split(u'\n')) {
+        for (const QString &entry : line.section(u'#', 0, 0).split(u';', Qt::SkipEmptyParts))
+            if (!entry.trimmed().isEmpty())
+                shown << entry.trimmed();
+    }
+    text = shown.join(u"; "_s);
+    return true;
 }
 
 QString DemoSite::authorization() const

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace orvane::e2e {
@@ -59,6 +60,24 @@ private:
     fake::FakeJira m_jira;
 };
 
+// The switch file of a running demo: a person writes switches into it (failuresFrom's form) and the demo
+// reads it again whenever its text changed, so switches are set and cleared without a restart.
+class FailureSwitchFile
+{
+public:
+    explicit FailureSwitchFile(QString path) : m_path(std::move(path)) {}
+    const QString &path() const { return m_path; }
+    // Writes `text` as the file's switches, under a comment that says how to use it.
+    void write(const QString &text) const;
+    // Whether the file's text differs from the last read; then `switches` holds what it names now and
+    // `text` its switches on one line. Throws on a malformed switch (the text counts as read).
+    bool changed(QList<fake::Route> &switches, QString &text);
+
+private:
+    QString m_path;
+    std::optional<QByteArray> m_last;
+};
+
 class DemoSite
 {
 public:
@@ -76,18 +95,23 @@ public:
     // may add its own in front with jira().setRoutes(...).
     const QList<fake::Route> &routes() const { return m_routes; }
 
-    // Error switches: from now on the named call (method, or "*" for any, and path without the query)
-    // refuses with `status` and Jira's error body naming `message`, never answers (the client's
-    // time-out ends it), or has its connection dropped. They answer ahead of the site's routes and
-    // its state, until clearFailures().
+    // Error switches: from now on the named call (method, or "*" for any, and path) refuses with
+    // `status` and Jira's error body naming `message`, never answers (the client's time-out ends it), or
+    // has its connection dropped. A path with a query ("/rest/api/2/issue/DEMO-1?expand=changelog")
+    // names the calls carrying each of those parameters with that value (others may be there too);
+    // without one, every query. They answer ahead of the site's routes and its state, until
+    // clearFailures().
     void refuse(const QString &method, const QString &path, int status, const QString &message);
     void neverAnswer(const QString &method, const QString &path);
     void dropConnection(const QString &method, const QString &path);
     void clearFailures();
-    // The switches a text names, one per ";": "METHOD PATH=STATUS[:message]", "METHOD PATH=timeout" or
-    // "METHOD PATH=drop" (scripts/demo reads it from ORVANE_DEMO_FAIL). Throws on a malformed entry.
+    // The switches a text names, one per ";" or line (from "#" on a line is a comment):
+    // "METHOD PATH[?QUERY]=STATUS[:message]", "...=timeout" or "...=drop" (scripts/demo reads it from
+    // ORVANE_DEMO_FAIL and its switch file). Throws on a malformed entry.
     static QList<fake::Route> failuresFrom(const QString &text);
     void addFailures(const QList<fake::Route> &failures);
+    // The switches in force from now on are exactly these.
+    void setFailures(const QList<fake::Route> &failures);
 
     // What the site holds at its start: its projects' keys and the keys of the issues its search lists.
     QStringList projectKeys() const;
