@@ -34,7 +34,7 @@ Item {
                         width: parent.width / 3; height: parent.height
                         radius: 4
                         color: "#F5F5F5"
-                        NumberAnimation on x { from: 0; to: parent.width - shine.width; duration: 900; loops: Animation.Infinite }
+                        NumberAnimation on x { from: 0; to: parent.width - shine.width; duration: 900; loops: Animation.Infinite; running: shine.visible }
                     }
                 }
                 Item {

@@ -7,17 +7,24 @@
 //
 // Failure switches: ORVANE_DEMO_FAIL at the start, and the switch file (ORVANE_DEMO_FAIL_FILE, else
 // demo-failures.txt in the throwaway profile) while it runs, read again whenever it is saved.
+//
+// ORVANE_DEMO_SIGN_IN=datacenter (or cloud) starts orvane signed in to that
+// site with the demo credentials, on its home list (as the idle measurement
+// of scripts/idle_cpu needs).
 
 #include "app/main/main_common.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProcess>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <stdexcept>
 
 using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
@@ -38,6 +45,12 @@ void say(const QString &line)
 
 int main(int argc, char **argv)
 {
+    // The run before orvane's start that stores the signed-in account.
+    if (argc > 1 && std::strcmp(argv[1], "--seed-account") == 0) {
+        QGuiApplication seeding(argc, argv);
+        orvane::setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
+        return runSeedAccount();
+    }
     QCoreApplication app(argc, argv);
     orvane::setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
     // Ctrl+C reaches orvane too; the demo waits for it to end, then stops the sites.
@@ -53,6 +66,13 @@ int main(int argc, char **argv)
         DemoSite cloud(DemoShape::Cloud, pictures);
         profile.setCloudDomainSuffix(cloud.host());
         const DemoCredentials c = demoCredentials();
+
+        const QString signIn = qEnvironmentVariable("ORVANE_DEMO_SIGN_IN");
+        if (signIn == u"datacenter"_s || signIn == u"cloud"_s)
+            profile.seedAccount(QCoreApplication::applicationFilePath(),
+                                (signIn == u"cloud"_s ? cloud : dataCenter).signedInAccount());
+        else if (!signIn.isEmpty())
+            throw std::runtime_error("ORVANE_DEMO_SIGN_IN names datacenter or cloud, not " + signIn.toStdString());
 
         // A person may make named calls fail, to see how the app reports it: from the start
         // (ORVANE_DEMO_FAIL), and while the demo runs by saving the switch file, which starts with those.

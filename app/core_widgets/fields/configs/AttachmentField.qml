@@ -77,7 +77,7 @@ Item {
         BusyIndicator {
             objectName: "attachmentFieldUploading"
             width: 20; height: 20
-            running: true
+            running: visible
         }
     }
 

@@ -65,7 +65,7 @@ Item {
             objectName: "selectFieldLoading"
             width: 15
             height: 15
-            running: true
+            running: visible
         }
     }
 

@@ -328,7 +328,7 @@ Rectangle {
             clip: true
             property color tone: "#EEEEEE"
             SequentialAnimation on tone {
-                loops: Animation.Infinite
+                loops: Animation.Infinite; running: visible
                 ColorAnimation { to: "#F5F5F5"; duration: 750 }
                 ColorAnimation { to: "#EEEEEE"; duration: 750 }
             }

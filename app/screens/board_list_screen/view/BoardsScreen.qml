@@ -193,7 +193,7 @@ Rectangle {
             spacing: 10
             property color tone: "#EFEFEF"
             SequentialAnimation on tone {
-                loops: Animation.Infinite
+                loops: Animation.Infinite; running: visible
                 ColorAnimation { to: "#E0DFDF"; duration: 750 }
                 ColorAnimation { to: "#EFEFEF"; duration: 750 }
             }

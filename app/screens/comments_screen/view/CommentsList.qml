@@ -187,7 +187,7 @@ Item {
                         spacing: 10
                         x: index === 0 ? 0 : parent.width - width
                         Rectangle { width: 40; height: 40; radius: 20; color: "#e8eaee"
-                            SequentialAnimation on opacity { loops: Animation.Infinite
+                            SequentialAnimation on opacity { loops: Animation.Infinite; running: visible
                                 NumberAnimation { from: 1; to: 0.4; duration: 700 }
                                 NumberAnimation { from: 0.4; to: 1; duration: 700 } } }
                         Column {

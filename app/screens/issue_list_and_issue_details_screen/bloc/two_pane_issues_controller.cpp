@@ -15,6 +15,32 @@ TwoPaneIssuesController::TwoPaneIssuesController(QObject *parent)
     QJSEngine::setObjectOwnership(m_details, QJSEngine::CppOwnership);
     connect(m_issues, &bloc::BlocBase::stateChanged, this, &TwoPaneIssuesController::listChanged);
     connect(m_details, &bloc::BlocBase::stateChanged, this, &TwoPaneIssuesController::detailsChanged);
+    m_frameFallback.setSingleShot(true);
+    m_frameFallback.setInterval(250);
+    connect(&m_frameFallback, &QTimer::timeout, this, &TwoPaneIssuesController::frameShown);
+}
+
+void TwoPaneIssuesController::afterNextFrame(QQuickWindow *window)
+{
+    if (m_frameWait || m_frameFallback.isActive())
+        return;
+    if (window) {
+        // The signal comes from the render thread; the answer is queued to this one.
+        m_frameWait = connect(window, &QQuickWindow::frameSwapped, this, &TwoPaneIssuesController::frameShown,
+                              Qt::QueuedConnection);
+        window->update();
+    }
+    m_frameFallback.start();
+}
+
+void TwoPaneIssuesController::frameShown()
+{
+    if (!m_frameWait && !m_frameFallback.isActive())
+        return; // the other of the two came first
+    disconnect(m_frameWait);
+    m_frameWait = {};
+    m_frameFallback.stop();
+    Q_EMIT frameDrawn();
 }
 
 TwoPaneIssuesController::~TwoPaneIssuesController()

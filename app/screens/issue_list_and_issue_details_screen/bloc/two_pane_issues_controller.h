@@ -11,6 +11,9 @@
 #include "app/screens/issue_list_screen/bloc/issues_bloc.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -50,13 +53,21 @@ public:
     // Registers this layout as the wide form of every issue list opener.
     static void registerWideOpener();
 
+    // Asks for `frameDrawn` once the window has shown its next frame, so that
+    // the details are built after the list's cards are on screen, never in
+    // the same pass. A window that draws nothing (hidden) answers after a
+    // short while instead.
+    Q_INVOKABLE void afterNextFrame(QQuickWindow *window);
+
 Q_SIGNALS:
     void endPaneChanged();
     void listShareChanged();
+    void frameDrawn();
 
 private:
     void listChanged();
     void detailsChanged();
+    void frameShown();
 
     IssuesBloc *m_issues;
     issue_details::IssueDetailsScreenBloc *m_details;
@@ -64,6 +75,8 @@ private:
     QVariantMap m_selectedMap;
     QString m_selectedKey;
     double m_share = initialShare;
+    QMetaObject::Connection m_frameWait;
+    QTimer m_frameFallback;
 };
 
 } // namespace orvane::issue_list

@@ -86,7 +86,12 @@ Rectangle {
                         sourceComponent = undefined
                         return
                     }
-                    if (builtKey === controller.selectedKey)
+                    // The list's cards are drawn first; the details follow its frame.
+                    if (builtKey !== controller.selectedKey)
+                        controller.afterNextFrame(screen.Window.window)
+                }
+                function build() {
+                    if (controller.endPane !== "details" || builtKey === controller.selectedKey)
                         return
                     builtKey = controller.selectedKey
                     sourceComponent = undefined
@@ -96,6 +101,7 @@ Rectangle {
                 Connections {
                     target: controller
                     function onEndPaneChanged() { detailsLoader.rebuild() }
+                    function onFrameDrawn() { detailsLoader.build() }
                 }
             }
             Component {

@@ -2,6 +2,9 @@
 
 #include "app/app_util/common_functions.h"
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::issue_list {
@@ -36,7 +39,11 @@ QVariant IssueListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Issue &issue = m_issues.at(index.row());
+    return valueOf(m_issues.at(index.row()), role);
+}
+
+QVariant IssueListModel::valueOf(const Issue &issue, int role) const
+{
     static const Fields noFields;
     const Fields &f = issue.fields ? *issue.fields : noFields;
     switch (role) {
@@ -63,7 +70,7 @@ QVariant IssueListModel::data(const QModelIndex &index, int role) const
                    : -1;
     case StatusBackgroundRole:
     case StatusForegroundRole: {
-        const int category = data(index, StatusCategoryIdRole).toInt();
+        const int category = valueOf(issue, StatusCategoryIdRole).toInt();
         return role == StatusBackgroundRole ? CommonFunctions::getStatusColorBackground(category)
                                             : CommonFunctions::getStatusColorForeground(category);
     }
@@ -88,6 +95,25 @@ QVariant IssueListModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+QList<int> IssueListModel::changedRoles(const Issue &old, bool wasSelected, bool wasChanged, const Issue &next,
+                                        bool selected, bool changed) const
+{
+    QList<int> roles;
+    if (!sameContent(old, next)) {
+        for (int role = IssueKeyRole; role < IsSelectedRole; ++role)
+            if (valueOf(old, role) != valueOf(next, role))
+                roles.push_back(role);
+        // The whole issue is what the details page is handed: any change is one.
+        roles.push_back(IssueRole);
+    }
+    if (wasSelected != selected)
+        roles.push_back(IsSelectedRole);
+    if (wasChanged != changed)
+        roles.push_back(IsChangedRole);
+    std::sort(roles.begin(), roles.end());
+    return roles;
 }
 
 QHash<int, QByteArray> IssueListModel::roleNames() const
@@ -124,51 +150,56 @@ void IssueListModel::fetchMore(const QModelIndex &parent)
         Q_EMIT fetchMoreRequested();
 }
 
-bool IssueListModel::rowLooksSame(int row, const Issue &next, bool selected, bool changed) const
-{
-    const Issue &old = m_issues.at(row);
-    const bool wasSelected = m_selected && *m_selected == old;
-    const bool wasChanged = m_changed && *m_changed == old;
-    return sameContent(old, next) && wasSelected == selected && wasChanged == changed;
-}
-
-void IssueListModel::setIssues(const QList<Issue> &issues, const std::optional<Issue> &selected,
+void IssueListModel::setIssues(const IssueRows &issues, const std::optional<Issue> &selected,
                                const std::optional<Issue> &changed)
 {
     const qsizetype oldSize = m_issues.size();
     const qsizetype newSize = issues.size();
     const int before = count();
 
-    // Rows that keep their issue, in order, and where the first difference lies.
+    // The rows kept (row `i` of the old list is row `i + shift` of the new one
+    // for i >= `from`) whose content or marks differ, with the roles that do.
+    struct Repaint {
+        int row;
+        QList<int> roles;
+    };
+    auto keptChanges = [&](qsizetype kept, qsizetype from, qsizetype shift) {
+        QList<Repaint> out;
+        for (qsizetype i = 0; i < kept; ++i) {
+            const qsizetype o = i < from ? i : i + shift;
+            const Issue &old = m_issues.at(o);
+            const Issue &next = issues.at(i);
+            const bool wasSel = m_selected && *m_selected == old;
+            const bool wasChg = m_changed && *m_changed == old;
+            const bool isSel = selected && *selected == next;
+            const bool isChg = changed && *changed == next;
+            QList<int> roles = changedRoles(old, wasSel, wasChg, next, isSel, isChg);
+            if (!roles.isEmpty())
+                out.push_back({int(i), std::move(roles)});
+        }
+        return out;
+    };
+    auto announce = [&](const QList<Repaint> &rows) {
+        for (const Repaint &r : rows)
+            Q_EMIT dataChanged(index(r.row), index(r.row), r.roles);
+    };
     auto samePrefix = [&](qsizetype n) {
         for (qsizetype i = 0; i < n; ++i)
             if (!(m_issues.at(i) == issues.at(i)))
                 return false;
         return true;
     };
-    auto repaintChanged = [&](const QList<Issue> &next) {
-        // m_issues already equals `next` by identity; flags and contents may differ.
-        QList<int> rows;
-        for (qsizetype i = 0; i < next.size(); ++i) {
-            const bool isSel = selected && *selected == next.at(i);
-            const bool isChg = changed && *changed == next.at(i);
-            if (!rowLooksSame(int(i), next.at(i), isSel, isChg))
-                rows.push_back(int(i));
-        }
-        m_issues = next;
-        m_selected = selected;
-        m_changed = changed;
-        for (int r : rows)
-            Q_EMIT dataChanged(index(r), index(r));
-    };
 
     if (oldSize > 0 && newSize >= oldSize && samePrefix(oldSize)) {
-        repaintChanged(issues.mid(0, oldSize)); // the kept rows first
-        if (newSize > oldSize) {
+        const QList<Repaint> rows = keptChanges(oldSize, oldSize, 0);
+        if (newSize > oldSize)
             beginInsertRows(QModelIndex(), int(oldSize), int(newSize - 1));
-            m_issues = issues;
+        m_issues = issues;
+        m_selected = selected;
+        m_changed = changed;
+        if (newSize > oldSize)
             endInsertRows();
-        }
+        announce(rows);
     } else if (newSize == oldSize - 1 && oldSize > 0) {
         qsizetype gone = 0;
         while (gone < newSize && m_issues.at(gone) == issues.at(gone))
@@ -177,10 +208,13 @@ void IssueListModel::setIssues(const QList<Issue> &issues, const std::optional<I
         for (qsizetype i = gone; i < newSize && rest; ++i)
             rest = m_issues.at(i + 1) == issues.at(i);
         if (rest) {
+            const QList<Repaint> rows = keptChanges(newSize, gone, 1);
             beginRemoveRows(QModelIndex(), int(gone), int(gone));
-            m_issues.removeAt(gone);
+            m_issues = issues;
+            m_selected = selected;
+            m_changed = changed;
             endRemoveRows();
-            repaintChanged(issues);
+            announce(rows);
         } else {
             beginResetModel();
             m_issues = issues;
@@ -206,6 +240,37 @@ void IssueListModel::setIssues(const QList<Issue> &issues, const std::optional<I
     }
     if (count() != before)
         Q_EMIT countChanged();
+}
+
+void IssueListModel::appendIssues(const QList<Issue> &page, const std::optional<Issue> &selected,
+                                  const std::optional<Issue> &changed)
+{
+    if (!page.isEmpty()) {
+        beginInsertRows(QModelIndex(), count(), count() + int(page.size()) - 1);
+        m_issues.append(page);
+        endInsertRows();
+        Q_EMIT countChanged();
+    }
+    moveMarks(selected, changed);
+}
+
+void IssueListModel::moveMarks(const std::optional<Issue> &selected, const std::optional<Issue> &changed)
+{
+    const std::optional<Issue> wasSelected = std::exchange(m_selected, selected);
+    const std::optional<Issue> wasChanged = std::exchange(m_changed, changed);
+    auto announce = [&](const std::optional<Issue> &issue, int role) {
+        const qsizetype row = issue ? m_issues.indexOf(*issue) : -1;
+        if (row >= 0)
+            Q_EMIT dataChanged(index(int(row)), index(int(row)), {role});
+    };
+    if (!(wasSelected == selected)) {
+        announce(wasSelected, IsSelectedRole);
+        announce(selected, IsSelectedRole);
+    }
+    if (!(wasChanged == changed)) {
+        announce(wasChanged, IsChangedRole);
+        announce(changed, IsChangedRole);
+    }
 }
 
 void IssueListModel::setPaging(bool hasMore, bool loading)

@@ -6,6 +6,7 @@
 // dataChanged of its row, a removed issue a removal, anything else a reset.
 
 #include "app/network/responses/issue.h"
+#include "app/screens/issue_list_screen/bloc/issue_rows.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
@@ -59,11 +60,16 @@ public:
     bool loading() const { return m_loading; }
     bool hasMore() const { return m_hasMore; }
     int count() const { return int(m_issues.size()); }
-    const QList<Issue> &issues() const { return m_issues; }
+    const IssueRows &issues() const { return m_issues; }
 
-    // Shows the list with its selected and in-flight issues.
-    void setIssues(const QList<Issue> &issues, const std::optional<Issue> &selected,
+    // Shows the list with its selected and in-flight issues. A row kept whose
+    // content changed is announced with the roles that changed.
+    void setIssues(const IssueRows &issues, const std::optional<Issue> &selected,
                    const std::optional<Issue> &changed);
+    // Adds a page under the rows shown: one insertion, and no look at the
+    // rows already there beyond those whose selected or in-flight mark moved.
+    void appendIssues(const QList<Issue> &page, const std::optional<Issue> &selected,
+                      const std::optional<Issue> &changed);
     // Whether a next page may exist, and whether one is being fetched.
     void setPaging(bool hasMore, bool loading);
 
@@ -81,9 +87,14 @@ Q_SIGNALS:
     void fetchMoreRequested();
 
 private:
-    bool rowLooksSame(int row, const Issue &next, bool selected, bool changed) const;
+    QVariant valueOf(const Issue &issue, int role) const;
+    // The roles whose values differ between a row's old and new issue and marks.
+    QList<int> changedRoles(const Issue &old, bool wasSelected, bool wasChanged, const Issue &next, bool selected,
+                            bool changed) const;
+    // Moves the selected and in-flight marks, announcing the rows they left and reached.
+    void moveMarks(const std::optional<Issue> &selected, const std::optional<Issue> &changed);
 
-    QList<Issue> m_issues;
+    IssueRows m_issues;
     std::optional<Issue> m_selected;
     std::optional<Issue> m_changed;
     bool m_hasMore = false;

@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcIssueList, "orvane.issuelist")
 
@@ -139,7 +140,10 @@ IssuesBloc::IssuesBloc(QObject *parent)
 void IssuesBloc::syncModel()
 {
     const auto *loaded = std::get_if<IssuesLoaded>(&state());
-    if (loaded)
+    const std::optional<QList<Issue>> appended = std::exchange(m_appendedPage, std::nullopt);
+    if (loaded && appended && loaded->issues.size() == m_model->count() + appended->size())
+        m_model->appendIssues(*appended, loaded->selectedIssue, loaded->changedIssue);
+    else if (loaded)
         m_model->setIssues(loaded->issues, loaded->selectedIssue, loaded->changedIssue);
     // Only a list on screen can grow by a page.
     m_model->setPaging(loaded && m_hasMore, m_pageInFlight);
@@ -162,7 +166,7 @@ IssuesLoaded IssuesBloc::snapshot() const
 responses::issue::Fields *IssuesBloc::listedFields(const Issue &issue)
 {
     const qsizetype at = m_issues.indexOf(issue);
-    return at >= 0 && m_issues[at].fields ? &*m_issues[at].fields : nullptr;
+    return at >= 0 && m_issues.at(at).fields ? &*m_issues.change(at).fields : nullptr;
 }
 
 IssuesLoaded IssuesBloc::busySnapshot(const Issue &issue) const
@@ -191,7 +195,7 @@ void IssuesBloc::applyFirstPage(const IssueList &page)
     const bool cloud = isCloud();
     m_total = cloud ? std::nullopt : page.total;
     m_nextPageToken = page.nextPageToken;
-    m_issues = page.issues;
+    m_issues = IssueRows(page.issues);
     m_unreadable = json::skippedNames(page.skipped);
     m_selectedIssue = m_issues.isEmpty() ? std::nullopt : std::optional<Issue>(m_issues.first());
     // An issue left out still took its place in the page.
@@ -206,7 +210,7 @@ void IssuesBloc::applyNextPage(const IssueList &page)
     m_nextPageToken = page.nextPageToken;
     if (page.issues.size() + page.skipped.size() < kPageSize || (cloud && !page.nextPageToken))
         m_hasMore = false;
-    m_issues = m_issues + page.issues;
+    m_issues.append(page.issues);
     m_unreadable += json::skippedNames(page.skipped);
 }
 
@@ -215,7 +219,7 @@ bool IssuesBloc::replaceEntry(const Issue &issue)
     const qsizetype at = m_issues.indexOf(issue);
     if (at < 0)
         return false;
-    m_issues[at] = issue;
+    m_issues.replace(at, issue);
     return true;
 }
 
@@ -422,6 +426,8 @@ QCoro::Task<> IssuesBloc::onGetMoreIssues(GetMoreIssues, Emit emitter)
     m_pageInFlight = false;
     if (page.isRight()) {
         applyNextPage(page.rightValue());
+        // The model takes the page as an insertion under the rows it shows.
+        m_appendedPage = page.rightValue().issues;
     } else {
         // The page was not loaded: the next attempt asks for it again.
         m_startAt -= kPageSize;
@@ -571,7 +577,7 @@ QCoro::Task<> IssuesBloc::onEditIssue(EditIssue event, Emit emitter)
         const Issue fresh = page.rightValue().issues.first();
         const qsizetype at = m_issues.indexOf(event.issue);
         if (at >= 0)
-            m_issues[at] = fresh;
+            m_issues.replace(at, fresh);
         if (m_selectedIssue == fresh)
             m_selectedIssue = fresh;
     }

@@ -91,7 +91,7 @@ struct IssuesInitial {
     friend bool operator==(const IssuesInitial &, const IssuesInitial &) = default;
 };
 struct IssuesLoaded {
-    QList<Issue> issues;
+    IssueRows issues;
     QList<InstanceField> sorters;
     std::optional<Issue> selectedIssue;
     std::optional<QString> message; // a translation key or Jira's text, shown once
@@ -150,7 +150,7 @@ public:
 
     // What the handlers share (for tests and the two-pane layout).
     const std::optional<QString> &jql() const { return m_jql; }
-    const QList<Issue> &issueList() const { return m_issues; }
+    const IssueRows &issueList() const { return m_issues; }
     const std::optional<Issue> &selectedIssue() const { return m_selectedIssue; }
     const QList<InstanceField> &sorters() const { return m_sorters; }
     const QList<Queue> &queues() const { return m_queues; }
@@ -222,7 +222,9 @@ private:
     std::optional<QString> m_jql;
     std::optional<QString> m_nextPageToken;
     QString m_searchClause;
-    QList<Issue> m_issues;
+    IssueRows m_issues;
+    // The page the state about to be delivered adds under the rows the model shows.
+    std::optional<QList<Issue>> m_appendedPage;
     std::optional<Issue> m_selectedIssue;
     bool m_hasMore = true;
     std::optional<qint64> m_total;

@@ -336,8 +336,9 @@ Rectangle {
                             height: 6
                             radius: 3
                             color: Theme.color(ColorKey.AccentColor)
+                            // Only while the next page loads and the dots are on screen.
                             SequentialAnimation on scale {
-                                running: list.visible
+                                running: parent.visible && list.model !== null && list.model.loading
                                 loops: Animation.Infinite
                                 PauseAnimation { duration: index * 200 }
                                 NumberAnimation { from: 0.4; to: 1; duration: 350 }

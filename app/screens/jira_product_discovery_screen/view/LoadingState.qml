@@ -8,7 +8,7 @@ Rectangle {
     color: "white"
     clip: true
     property real shimmer: 0
-    NumberAnimation on shimmer { from: 0; to: 1; duration: 1200; loops: Animation.Infinite }
+    NumberAnimation on shimmer { from: 0; to: 1; duration: 1200; loops: Animation.Infinite; running: loading.visible }
     Column {
         x: 5
         y: 10

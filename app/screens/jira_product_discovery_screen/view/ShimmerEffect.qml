@@ -9,7 +9,7 @@ Column {
     property real phase: 0
     readonly property var widths: [100, 500, 200, 300, 400]
     spacing: 15
-    NumberAnimation on phase { from: 0; to: 1; duration: 1200; loops: Animation.Infinite }
+    NumberAnimation on phase { from: 0; to: 1; duration: 1200; loops: Animation.Infinite; running: shimmer.visible }
     Repeater {
         model: 10
         Item {

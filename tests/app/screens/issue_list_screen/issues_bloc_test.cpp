@@ -349,6 +349,56 @@ TEST_F(IssuesBlocTest, aListIsStoredAsTheHomePageUnlessItSkipsTheSave)
     EXPECT_EQ(local_data::SharedPreferenceWrapper::getHomePageSelection().jql, u"project = DEMO"_s);
 }
 
+// A reload that answers the same keys, one of them with a new summary and
+// status: the model keeps its rows and announces exactly that row, with the
+// roles whose values changed; the others are left alone.
+TEST_F(IssuesBlocTest, aReloadWithTheSameKeysAnnouncesTheRowWhoseContentChanged)
+{
+    auto searchAnswering = [](const QByteArray &body) {
+        auto r = fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200, body);
+        r.bodyMatch = QJsonObject{{"jql", "project = DEMO"}, {"startAt", 0}};
+        return r;
+    };
+    serve({searchAnswering(issuePage(1, 3, 3))});
+    makeBloc();
+    load(u"project = DEMO"_s);
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(bloc->issues()->rowCount(), 3);
+
+    QJsonObject page = QJsonDocument::fromJson(issuePage(1, 3, 3)).object();
+    QJsonArray issues = page["issues"].toArray();
+    QJsonObject second = issues[1].toObject();
+    QJsonObject fields = second["fields"].toObject();
+    fields["summary"] = "Demo issue number 2, renamed";
+    fields["status"] = QJsonObject{{"name", "Done"}, {"id", "3"},
+                                   {"statusCategory", QJsonObject{{"id", 3}, {"key", "done"}}}};
+    second["fields"] = fields;
+    issues[1] = second;
+    page["issues"] = issues;
+    serve({searchAnswering(QJsonDocument(page).toJson(QJsonDocument::Compact))});
+
+    QSignalSpy changed(bloc->issues(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(bloc->issues(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(bloc->issues(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(bloc->issues(), &QAbstractItemModel::modelReset);
+    load(u"project = DEMO"_s);
+    ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty(); })) << "the changed row was not announced";
+    spin(100);
+
+    ASSERT_EQ(changed.size(), 1);
+    const auto from = changed.first().at(0).value<QModelIndex>();
+    const auto to = changed.first().at(1).value<QModelIndex>();
+    EXPECT_EQ(from.row(), 1);
+    EXPECT_EQ(to.row(), 1);
+    EXPECT_EQ(changed.first().at(2).value<QList<int>>(),
+              (QList<int>{IssueListModel::SummaryRole, IssueListModel::StatusNameRole,
+                          IssueListModel::StatusCategoryIdRole, IssueListModel::StatusBackgroundRole,
+                          IssueListModel::StatusForegroundRole, IssueListModel::IssueRole}));
+    EXPECT_EQ(inserted.size() + removed.size() + reset.size(), 0);
+    EXPECT_EQ(bloc->issues()->index(1).data(IssueListModel::SummaryRole).toString(), u"Demo issue number 2, renamed"_s);
+    EXPECT_EQ(bloc->issues()->index(1).data(IssueListModel::StatusNameRole).toString(), u"Done"_s);
+}
+
 // A card's counts: a number whenever the reply said one (0 included), and no
 // value when it did not, so no "0" is drawn for issues that may have some.
 TEST(IssueListModelCounts, aCountIsKnownOnlyWhenTheReplySaidIt)

@@ -48,7 +48,7 @@ Item {
                 radius: 6
                 color: "#EBECF0"
                 SequentialAnimation on opacity {
-                    loops: Animation.Infinite
+                    loops: Animation.Infinite; running: visible
                     NumberAnimation { from: 1; to: 0.45; duration: 700 }
                     NumberAnimation { from: 0.45; to: 1; duration: 700 }
                 }

@@ -45,7 +45,7 @@ Item {
                     radius: 4
                     color: "#EBECF0"
                     SequentialAnimation on opacity {
-                        loops: Animation.Infinite
+                        loops: Animation.Infinite; running: visible
                         NumberAnimation { from: 1; to: 0.45; duration: 700 }
                         NumberAnimation { from: 0.45; to: 1; duration: 700 }
                     }

@@ -1,0 +1,184 @@
+// From the search reply to the first card on screen: the whole application,
+// offscreen, on a wide window (the list beside the details of its first
+// issue), against the Data Center demo site. Each repetition opens a list of
+// 20 issues from the home page's quick actions and times, by the wall clock,
+// the span from the reply's body arriving to the first frame the window
+// swaps with one of the list's cards shown. The median of the repetitions is
+// the figure.
+
+#include "app/main/main_common.h"
+#include "app/network/app_service/api_service.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+
+Q_IMPORT_QML_PLUGIN(OrvanePlugin)
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kCards = 20;
+
+// A page of 20 issues under keys of their own (DEMO-<round>01 …), so that
+// the cards of one round are never taken for those of the one before.
+fake::Route searchAnswer(int round)
+{
+    QJsonArray issues;
+    for (int i = 1; i <= kCards; ++i) {
+        const int n = round * 100 + i;
+        QJsonObject status{{"id", "3"}, {"name", "In Progress"},
+                           {"statusCategory", QJsonObject{{"id", 4}, {"key", "indeterminate"}}}};
+        QJsonObject fields{{"summary", u"Issue %1 of the first-card benchmark"_s.arg(n)},
+                           {"status", status},
+                           {"issuetype", QJsonObject{{"id", "10001"}, {"name", "Task"}}},
+                           {"priority", QJsonObject{{"id", "3"}, {"name", "Medium"}}},
+                           {"project", QJsonObject{{"id", "10000"}, {"key", "DEMO"}, {"projectTypeKey", "software"}}},
+                           {"attachment", QJsonArray{}},
+                           {"comment", QJsonObject{{"comments", QJsonArray{}}}}};
+        issues.append(QJsonObject{{"id", QString::number(20000 + n)}, {"key", u"DEMO-%1"_s.arg(n)}, {"fields", fields}});
+    }
+    const QJsonObject page{{"startAt", 0}, {"maxResults", 20}, {"total", kCards}, {"issues", issues}};
+    return fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
+}
+
+bool showsCard(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return false;
+    if (item->objectName() == name)
+        return true;
+    for (QQuickItem *child : item->childItems())
+        if (showsCard(child, name))
+            return true;
+    return false;
+}
+
+// Notes when the body of a search reply arrives: the moment before the
+// application reads it.
+class ReplyWatch : public QObject
+{
+public:
+    std::optional<qint64> arrived;
+    QElapsedTimer *clock = nullptr;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            QPointer<QObject> child = static_cast<QChildEvent *>(event)->child();
+            // The reply is not fully made yet when it is added.
+            QTimer::singleShot(0, this, [this, child] {
+                auto *reply = qobject_cast<QNetworkReply *>(child.data());
+                if (!reply || !reply->url().path().endsWith(u"/search"_s))
+                    return;
+                connect(reply, &QNetworkReply::readyRead, this, [this] {
+                    if (!arrived)
+                        arrived = clock->elapsed();
+                });
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+struct Bench {
+    PictureOrigin pictures;
+    DemoSite site{DemoShape::DataCenter, pictures};
+    AppProfile profile;
+    AppHarness app;
+    ReplyWatch watch;
+    QElapsedTimer clock;
+    int round = 0;
+};
+Bench *bench = nullptr;
+
+void replyToFirstCard(benchmark::State &state)
+{
+    E2eDriver &d = bench->app.driver();
+    QQuickView *view = bench->app.view();
+    for (auto _ : state) {
+        ++bench->round;
+        bench->site.jira().setRoutes(QList{searchAnswer(bench->round)} + bench->site.routes());
+        const QString card = u"issueCard_DEMO-%1"_s.arg(bench->round * 100 + 1);
+        bench->watch.arrived.reset();
+        std::optional<qint64> drawn;
+        const auto frames = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] {
+            if (bench->watch.arrived && !drawn && showsCard(view->contentItem(), card))
+                drawn = bench->clock.elapsed();
+        });
+        chooseQuickAction(d, bench->round % 2 ? u"quickActionsList_reportedByMe"_s : u"quickActionsList_assignedToMe"_s);
+        const bool shown = d.waitUntil([&] { return drawn.has_value(); }, 30000);
+        QObject::disconnect(frames);
+        if (!shown) {
+            state.SkipWithError("the list's first card was not drawn");
+            break;
+        }
+        state.SetIterationTime(double(*drawn - *bench->watch.arrived) / 1000.0);
+        // The details beside the list load before the next round.
+        d.waitFor(u"twoPaneDetailsView"_s, 30000);
+        QElapsedTimer quiet;
+        quiet.start();
+        const auto settle = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] { quiet.restart(); });
+        d.waitUntil([&] { return quiet.elapsed() > 500; }, 10000);
+        QObject::disconnect(settle);
+    }
+}
+BENCHMARK(replyToFirstCard)->Iterations(1)->Repetitions(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::strcmp(argv[1], "--seed-account") == 0) {
+        QGuiApplication app(argc, argv);
+        setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
+        return runSeedAccount();
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
+
+    auto setUp = std::make_unique<Bench>();
+    bench = setUp.get();
+    bench->profile.apply();
+    bench->profile.setCloudDomainSuffix(bench->site.host());
+    bench->profile.seedAccount(QCoreApplication::applicationFilePath(), bench->site.signedInAccount());
+    bench->app.start();
+    bench->app.view()->resize(1280, 800);
+    bench->app.driver().waitForScreen(u"homeScreen"_s);
+    bench->clock.start();
+    bench->watch.clock = &bench->clock;
+    network::ApiService::networkManager()->installEventFilter(&bench->watch);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    setUp.reset();
+    return 0;
+}

@@ -1,0 +1,282 @@
+// A page at rest draws nothing. Each page the home shell leads to is opened by
+// taps on both demo sites, left until it settles (its calls answered, its
+// transitions over), and then watched for three seconds: any frame the window
+// swaps in that time fails the page, and the animations, busy indicators and
+// repeating timers still running are named with the file that declares them.
+
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
+#include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/item_search.h"
+#include "tests/fake_ai/fake_ai.h"
+
+#include "app/network/extensions/tempo/tempo_endpoints.h"
+#include "app/update_manager/update_manager.h"
+#include "app/web_socket_manager/ai_settings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSet>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Where an object sits: the file that declares it and the named items above it.
+QString placeOf(QObject *object)
+{
+    QString where;
+    if (QQmlContext *context = qmlContext(object))
+        where = context->baseUrl().fileName();
+    QObject *up = object;
+    while (up && !qobject_cast<QQuickItem *>(up))
+        up = up->parent();
+    QStringList names;
+    for (auto *item = qobject_cast<QQuickItem *>(up); item && names.size() < 4; item = item->parentItem())
+        if (!item->objectName().isEmpty())
+            names << item->objectName();
+    return QString::fromLatin1(object->metaObject()->className()) + u" ("_s + where + u") in "_s +
+           names.join(u" < "_s);
+}
+
+// What still moves under `object`: running animations (a group names its
+// members), running busy indicators, playing animated images and running
+// repeating timers. Items are walked both as children and as child items, so
+// that delegates a view made are seen too.
+void collectMoving(QObject *object, QStringList &out, QSet<QObject *> &seen)
+{
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    if (object->inherits("QQuickAbstractAnimation")) {
+        if (object->property("running").toBool() && !object->property("paused").toBool())
+            out << placeOf(object);
+        return;
+    }
+    if (object->inherits("QQuickBusyIndicator") && object->property("running").toBool())
+        out << placeOf(object);
+    if (object->inherits("QQuickAnimatedImage") && object->property("playing").toBool() &&
+        !object->property("paused").toBool())
+        out << placeOf(object);
+    if (object->inherits("QQmlTimer") && object->property("running").toBool() && object->property("repeat").toBool())
+        out << placeOf(object) + u" every %1 ms"_s.arg(object->property("interval").toInt());
+    for (QObject *child : object->children())
+        collectMoving(child, out, seen);
+    if (auto *item = qobject_cast<QQuickItem *>(object))
+        for (QQuickItem *child : item->childItems())
+            collectMoving(child, out, seen);
+}
+
+QStringList movingIn(QQuickView *view)
+{
+    QStringList out;
+    QSet<QObject *> seen;
+    collectMoving(view->contentItem(), out, seen);
+    return out;
+}
+
+class IdleFramesTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    bool isCloud() const { return GetParam() == DemoShape::Cloud; }
+
+    E2eDriver &start(const QString &flavor = u"desktop"_s)
+    {
+        app.setFlavor(flavor);
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        network::TempoHosts::setCloudApiHost(site.url() + u"/tempo-api"_s);
+        network::TempoHosts::setCloudAppHost(site.url() + u"/tempo-app"_s);
+        app.view()->resize(1280, 800);
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        return d;
+    }
+
+    // Lets the page settle (a second without a frame, a page still loading or
+    // moving in draws), then counts the frames of the next three seconds.
+    void expectAtRest(const QString &page)
+    {
+        SCOPED_TRACE(page.toStdString());
+        E2eDriver &d = app.driver();
+        QQuickView *view = app.view();
+        int frames = 0;
+        QElapsedTimer sinceFrame;
+        sinceFrame.start();
+        const auto counting = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] {
+            ++frames;
+            sinceFrame.restart();
+        });
+        const bool settled = d.waitUntil([&] { return sinceFrame.elapsed() >= 1000; }, 12000);
+        frames = 0;
+        QElapsedTimer watched;
+        watched.start();
+        d.waitUntil([&] { return watched.elapsed() >= 3000; }, 5000);
+        const QStringList moving = movingIn(view);
+        QObject::disconnect(counting);
+        // The picture is taken after the count: taking it draws a frame.
+        d.saveScreenshot(page);
+        EXPECT_EQ(frames, 0) << page.toStdString() << (settled ? "" : " never settled and")
+                             << " drew " << frames << " frames in 3 s at rest; still moving:\n  "
+                             << moving.join(u"\n  "_s).toStdString();
+        pagesChecked << page;
+    }
+
+    void quickAction(const QString &row, const QString &page)
+    {
+        chooseQuickAction(app.driver(), row);
+        app.driver().waitFor(page, 20000);
+        expectAtRest(row);
+    }
+
+    QStringList pagesChecked;
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace
+
+TEST_P(IdleFramesTest, theListsDrawNothingAtRest)
+{
+    E2eDriver &d = start();
+    d.waitFor(u"issueCard_"_s + (isCloud() ? u"EX-1"_s : u"DEMO-1"_s), 20000);
+    expectAtRest(u"homeList"_s);
+
+    for (const QString &row : {u"quickActionsList_reportedByMe"_s, u"quickActionsList_watchedByMe"_s,
+                               u"quickActionsList_recentlyViewed"_s, u"quickActionsList_assignedToMe"_s})
+        quickAction(row, u"homeScreen"_s);
+}
+
+TEST_P(IdleFramesTest, theIssueViewAndItsTabsDrawNothingAtRest)
+{
+    E2eDriver &d = start();
+    const QString key = isCloud() ? u"EX-1"_s : u"DEMO-1"_s;
+    openIssueByTaps(d, key);
+    expectAtRest(u"issueView"_s);
+    showIssueTab(d, 1);
+    expectAtRest(u"issueViewComments"_s);
+    showIssueTab(d, 0);
+    expectAtRest(u"issueViewDetails"_s);
+}
+
+TEST_P(IdleFramesTest, theFiltersProjectsDashboardsBoardsAndBacklogDrawNothingAtRest)
+{
+    E2eDriver &d = start();
+    quickAction(u"quickActionsPage_filters"_s, u"filterScreenList"_s);
+    quickAction(u"quickActionsPage_projects"_s, u"projectScreen"_s);
+    quickAction(u"quickActionsPage_dashboards"_s, u"dashboardListScreen"_s);
+    quickAction(u"quickActionsPage_boards"_s, u"boardRow_1"_s);
+    d.click(u"boardRow_1"_s);
+    d.waitFor(u"boardViewScreen"_s, 20000);
+    expectAtRest(u"board"_s);
+    d.click(u"boardBacklog"_s);
+    d.waitFor(u"backlogViewScreen"_s, 20000);
+    expectAtRest(u"backlog"_s);
+}
+
+TEST_P(IdleFramesTest, theTempoWeekAndBoardDrawNothingAtRest)
+{
+    E2eDriver &d = start(u"vlm"_s);
+    chooseQuickAction(d, u"quickActionsPage_tempoTimesheets"_s);
+    d.waitFor(u"tempoBoardToggle"_s, 20000);
+    expectAtRest(u"tempoWeek"_s);
+    d.click(u"tempoBoardToggle"_s);
+    d.waitFor(u"tempoBoardView"_s, 20000);
+    expectAtRest(u"tempoBoard"_s);
+}
+
+TEST_P(IdleFramesTest, theAssetsListsAndAnObjectDrawNothingAtRest)
+{
+    if (!isCloud())
+        GTEST_SKIP() << "the Assets schemas are on the Cloud demo only";
+    E2eDriver &d = start(u"vlm"_s);
+    chooseQuickAction(d, u"quickActionsPage_assets"_s);
+    d.waitFor(u"objectSchemaRow_0"_s, 20000);
+    expectAtRest(u"assetsSchemas"_s);
+    d.click(u"objectSchemaRow_0"_s);
+    d.waitFor(u"objecttypesListScreen"_s, 20000);
+    expectAtRest(u"assetsTypes"_s);
+    d.waitFor(u"objecttypeRowTap_23"_s, 20000);
+    d.click(u"objecttypeRowTap_23"_s);
+    d.waitFor(u"objectWidget_ITA-101"_s, 20000);
+    expectAtRest(u"assetsObjects"_s);
+    d.click(u"objectWidget_ITA-101"_s);
+    d.waitFor(u"objectDetailsTab_1"_s, 20000);
+    expectAtRest(u"assetsObject"_s);
+}
+
+TEST_P(IdleFramesTest, theProductDiscoveryBoardAndAnIdeaDrawNothingAtRest)
+{
+    if (!isCloud())
+        GTEST_SKIP() << "the Product Discovery project is on the Cloud demo only";
+    E2eDriver &d = start();
+    openProjectByTaps(d, u"IDEA"_s);
+    d.waitFor(u"jiraProductDiscoveryScreen"_s, 20000);
+    d.waitFor(u"jpdCell_IDEA-1_summary"_s, 20000);
+    expectAtRest(u"discoveryBoard"_s);
+    // The cell's own button opens the idea beside the board.
+    QQuickItem *open = test::descendant(d.waitFor(u"jpdCell_IDEA-1_summary"_s), u"jpdOpenDetailsButton"_s);
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(app.view(), Qt::LeftButton, {},
+                      open->mapToScene(QPointF(open->width() / 2, open->height() / 2)).toPoint());
+    d.waitFor(u"jpdIdeaDetailsPanel"_s, 10000);
+    d.waitFor(u"jpdIdeaDetailsTab_0"_s, 10000);
+    expectAtRest(u"discoveryIdea"_s);
+}
+
+TEST_P(IdleFramesTest, theSettingsAndAccountsDrawNothingAtRest)
+{
+    E2eDriver &d = start();
+    d.click(u"railSettings"_s);
+    d.waitFor(u"manageAccountButton"_s, 20000);
+    expectAtRest(u"settings"_s);
+    d.click(u"manageAccountButton"_s);
+    d.waitFor(u"manageAccountsScreen"_s, 20000);
+    expectAtRest(u"accounts"_s);
+}
+
+TEST_P(IdleFramesTest, theAiChatDrawsNothingAtRest)
+{
+    if (!isCloud())
+        GTEST_SKIP() << "the AI assistant is offered on Cloud sites only";
+    fake::TestCertificates certificates;
+    fake::TrustTestCa trust(certificates);
+    fake::FakeAi ai(certificates);
+    {
+        QSettings settings;
+        settings.setValue(ai::AiSettings::kHostKey, ai.host());
+        settings.sync();
+    }
+    E2eDriver &d = start();
+    openIssueByTaps(d, u"EX-1"_s);
+    d.waitFor(u"aiChatButton"_s, 15000);
+    if (d.waitUntil([&] { return d.find(u"chatOnboarding"_s) != nullptr; }, 3000)) {
+        d.click(u"chatOnboardingDismiss"_s);
+        d.waitGone(u"chatOnboarding"_s, 5000);
+    }
+    d.click(u"aiChatButton"_s);
+    d.waitFor(u"chatEmptyView"_s, 15000);
+    expectAtRest(u"aiChat"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IdleFramesTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
