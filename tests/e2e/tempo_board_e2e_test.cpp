@@ -6,6 +6,7 @@
 // Center, Move opens the move screen with the worklog from the site; the
 // chosen issue and estimate go out in the move, and the board reloads.
 
+#include "app/app_util/app_clock.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -181,7 +182,7 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     const QString second = isCloud() ? u"9102"_s : u"502"_s;
     const QString worklog = u"tempoBoardCard_"_s + first;
     ASSERT_TRUE(d.waitUntil([&] { return d.find(worklog) != nullptr; }, 30000)) << "the week did not load";
-    const QDate today = QDate::currentDate();
+    const QDate today = AppClock::today();
     const int todayColumn = today.dayOfWeek() - 1;
     EXPECT_EQ(columnOf(worklog), todayColumn);
     // Monday also holds the week's first worklog; the demo schedule asks 8h a

@@ -4,6 +4,7 @@
 // timesheet, a day row lists the day's worklogs, the tracker screen starts a
 // tracker, and a failing Tempo shows the unavailable face.
 
+#include "app/app_util/app_clock.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -70,7 +71,7 @@ protected:
     AppHarness app;
 };
 
-const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+const QString today = AppClock::today().toString(u"yyyy-MM-dd"_s);
 
 } // namespace
 

@@ -122,7 +122,7 @@ TEST(ObjectActivityTextTest, relativeAndAbsoluteTimes)
     EXPECT_EQ(calculateTimeAgo(now.addSecs(-59), now), u"Just now"_s);
     EXPECT_EQ(calculateTimeAgo(now.addSecs(-61 * 60), now), u"1 hour/s ago"_s);
     EXPECT_EQ(calculateTimeAgo(now.addSecs(-25 * 3600), now), u"1 day/s ago"_s);
-    EXPECT_EQ(calculateTimeAgo(now.addSecs(3600), now), u"Just now"_s);
+    EXPECT_EQ(calculateTimeAgo(now.addSecs(3600), now), u"in 1 hour/s"_s); // ahead of now
 
     // Jira's offset without a colon reads like the ISO one.
     EXPECT_EQ(parseCreated(u"2024-05-02T09:15:30.120+0000"_s), parseCreated(u"2024-05-02T09:15:30.120Z"_s));
