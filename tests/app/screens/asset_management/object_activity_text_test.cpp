@@ -128,7 +128,9 @@ TEST(ObjectActivityTextTest, relativeAndAbsoluteTimes)
     EXPECT_EQ(parseCreated(u"2024-05-02T09:15:30.120+0000"_s), parseCreated(u"2024-05-02T09:15:30.120Z"_s));
     EXPECT_TRUE(parseCreated(u"2024-05-02T09:15:30.120Z"_s).isValid());
     const QString local = createdOnText(u"2024-05-02T09:15:30.120Z"_s, u": "_s, u"en"_s);
-    EXPECT_TRUE(local.startsWith(u"Created on: 2/May/24 "_s)) << local.toStdString();
+    // In the zone of the run: 09:15 UTC is 1 May west of UTC-09:15.
+    const QDate localDay = QDateTime::fromString(u"2024-05-02T09:15:30.120Z"_s, Qt::ISODateWithMs).toLocalTime().date();
+    EXPECT_TRUE(local.startsWith(u"Created on: %1/May/24 "_s.arg(localDay.day()))) << local.toStdString();
     EXPECT_TRUE(local.endsWith(u"AM"_s) || local.endsWith(u"PM"_s)) << local.toStdString();
     EXPECT_EQ(createdOnText(u"yesterday"_s, u" : "_s), u"Created on"_s);
 }
