@@ -60,7 +60,8 @@ QCoro::Task<> HomeScreenBloc::onGetHomePageSelection(GetHomePageSelection event,
     m_currentHomePage = HomePage{};
     auto self = guard(this);
     co_await updateNotificationCount();
-    if (!self)
+    // A page set while the count loaded stays (it is not wiped by the initial state).
+    if (!self || generation != m_pageGeneration)
         co_return;
     emitter(HomeScreenInitial{});
 
