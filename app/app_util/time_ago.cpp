@@ -1,20 +1,11 @@
 #include "app/app_util/time_ago.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/app_clock.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane {
-
-namespace {
-
-std::function<QDateTime()> &clock()
-{
-    static std::function<QDateTime()> c;
-    return c;
-}
-
-} // namespace
 
 TimeAgoTexts TimeAgoTexts::localized()
 {
@@ -24,6 +15,9 @@ TimeAgoTexts TimeAgoTexts::localized()
         t.hoursAgo = l->text(u"hoursAgo"_s, t.hoursAgo);
         t.minutesAgo = l->text(u"minutesAgo"_s, t.minutesAgo);
         t.justNow = l->text(u"justNow"_s, t.justNow);
+        t.inDays = l->text(u"inDays"_s, t.inDays);
+        t.inHours = l->text(u"inHours"_s, t.inHours);
+        t.inMinutes = l->text(u"inMinutes"_s, t.inMinutes);
     }
     return t;
 }
@@ -40,15 +34,19 @@ QString calculateTimeAgo(const QDateTime &moment, const QDateTime &now, const Ti
         return QString::number(ms / hour) + u' ' + texts.hoursAgo;
     if (ms >= minute)
         return QString::number(ms / minute) + u' ' + texts.minutesAgo;
+    // The future: the same units ahead.
+    if (-ms >= day)
+        return texts.inDays.arg(-ms / day);
+    if (-ms >= hour)
+        return texts.inHours.arg(-ms / hour);
+    if (-ms >= minute)
+        return texts.inMinutes.arg(-ms / minute);
     return texts.justNow;
 }
 
 QString calculateTimeAgo(const QDateTime &moment)
 {
-    const QDateTime now = clock() ? clock()() : QDateTime::currentDateTime();
-    return calculateTimeAgo(moment, now, TimeAgoTexts::localized());
+    return calculateTimeAgo(moment, AppClock::now(), TimeAgoTexts::localized());
 }
-
-void setTimeAgoClock(std::function<QDateTime()> c) { clock() = std::move(c); }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 // reads (a number as a number, the day, the date-time with the offset of the
 // time shown, both estimates, the description as wiki markup).
 
+#include "app/app_util/app_clock.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_harness.h"
@@ -126,7 +127,7 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     d.saveScreenshot(u"text-number-refused"_s);
 
     // The due date: the 17th of the month shown.
-    const QDate today = QDate::currentDate();
+    const QDate today = AppClock::today();
     const QDate day(today.year(), today.month(), 17);
     d.click(u"createDateTimeField_duedate"_s);
     d.waitFor(u"datePickerGrid"_s);

@@ -3,6 +3,7 @@
 // the board after the save, a new idea through the create form, the card
 // options and the card configuration sheet, with what the site receives.
 
+#include "app/app_util/app_clock.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -402,7 +403,7 @@ TEST_F(JpdEditE2eTest, aQuarterThenAMonthArePickedInTheIntervalDialogAndTheMonth
     d.click(u"jpdIntervalOk"_s); // nothing chosen: the dialog stays
     settle(200);
     EXPECT_TRUE(d.find(u"jpdIntervalDialog"_s));
-    const QString year = QString::number(QDate::currentDate().year());
+    const QString year = QString::number(AppClock::today().year());
     d.click(u"jpdIntervalTab_2"_s);
     d.waitFor(u"jpdPeriodCell_3"_s, 5000);
     d.click(u"jpdPeriodNextYear"_s);

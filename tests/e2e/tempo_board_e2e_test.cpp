@@ -6,6 +6,7 @@
 // Center, Move opens the move screen with the worklog from the site; the
 // chosen issue and estimate go out in the move, and the board reloads.
 
+#include "app/app_util/app_clock.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -91,6 +92,17 @@ protected:
                 return item->objectName().mid(17).toInt();
         return -1;
     }
+    // Scrolls the board so that the day's column starts at its left edge (or
+    // the board ends there), and waits until the item lies wholly in the window.
+    void showColumn(int column, const QString &item)
+    {
+        QQuickItem *board = app.driver().waitFor(u"tempoBoard"_s);
+        const qreal end = board->property("contentWidth").toReal() - board->width();
+        const qreal x = app.driver().waitFor(u"tempoBoardColumn_%1"_s.arg(column))->x();
+        board->setProperty("contentX", std::max<qreal>(0, std::min(x, end)));
+        ASSERT_TRUE(app.driver().waitUntil([&] { return shownCentre(item) == centre(item); }, 5000))
+            << item.toStdString() << " is not wholly in the window";
+    }
     // Clicks the move screen's check (other pages have a bar action too).
     void clickMoveCheck()
     {
@@ -170,7 +182,7 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     const QString second = isCloud() ? u"9102"_s : u"502"_s;
     const QString worklog = u"tempoBoardCard_"_s + first;
     ASSERT_TRUE(d.waitUntil([&] { return d.find(worklog) != nullptr; }, 30000)) << "the week did not load";
-    const QDate today = QDate::currentDate();
+    const QDate today = AppClock::today();
     const int todayColumn = today.dayOfWeek() - 1;
     EXPECT_EQ(columnOf(worklog), todayColumn);
     // Monday also holds the week's first worklog; the demo schedule asks 8h a
@@ -234,7 +246,9 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     EXPECT_FALSE(d.property(u"tempoBoardView"_s, "board").value<QObject *>()->property("dragging").toBool());
 
     // The card's sheet: Move on Data Center, Delete on both; Delete asks
-    // first, and Cancel keeps the card without a request.
+    // first, and Cancel keeps the card without a request. On Sunday the board
+    // was scrolled to show Saturday too: today's column back in view first.
+    showColumn(todayColumn, u"boardCardMore_"_s + second);
     d.click(u"boardCardMore_"_s + second);
     d.waitFor(u"tempoBoardActionDelete"_s);
     QTest::qWait(500);
@@ -253,8 +267,7 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     // Move: the screen loads the worklog, the work attributes, the favourites
     // and the picker groups from the site, in that order.
     // The worklog was dragged onto the target day: that column in view.
-    board->setProperty("contentX", d.waitFor(u"tempoBoardColumn_%1"_s.arg(target))->x());
-    ASSERT_TRUE(d.waitUntil([&] { return shownCentre(u"boardCardMore_"_s + first) == centre(u"boardCardMore_"_s + first); }, 5000));
+    showColumn(target, u"boardCardMore_"_s + first);
     own().jira().clearRequests();
     d.click(u"boardCardMore_"_s + first);
     d.click(u"tempoBoardActionMove"_s);
@@ -333,8 +346,7 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
         << "the board did not reload after the move";
     EXPECT_FALSE(bodiesOf(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s).isEmpty());
     EXPECT_EQ(columnOf(worklog), todayColumn);
-    board->setProperty("contentX", d.waitFor(u"tempoBoardColumn_%1"_s.arg(todayColumn))->x());
-    ASSERT_TRUE(d.waitUntil([&] { return shownCentre(worklog) == centre(worklog); }, 5000));
+    showColumn(todayColumn, worklog);
     d.saveScreenshot(u"tempo_board_after_move"_s);
 }
 

@@ -5,6 +5,7 @@
 // the board a card's Delete does the same. The log-time form that Tempo
 // cannot serve offers Install Now, which opens Tempo's install page.
 
+#include "app/app_util/app_clock.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -162,7 +163,7 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     ASSERT_TRUE(d.waitUntil([&] { return !listCard(worklog).isEmpty() && !listCard(plan).isEmpty(); }, 30000))
         << "the week did not load";
     d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
-    const bool monday = QDate::currentDate().dayOfWeek() == 1;
+    const bool monday = AppClock::today().dayOfWeek() == 1;
     EXPECT_TRUE(dayProgress().startsWith(monday ? u"4h 30m"_s : u"2h 30m"_s)) << dayProgress().toStdString();
 
     // Swiped to the right: the question, and Cancel sends nothing.
@@ -219,7 +220,7 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     ASSERT_TRUE(d.waitUntil([&] { return d.find(boardWorklog) != nullptr; }, 30000)) << "the board did not load";
     EXPECT_FALSE(d.find(u"tempoBoardCard_"_s + worklog));
     EXPECT_FALSE(d.find(u"tempoBoardCard_"_s + plan));
-    const int todayColumn = QDate::currentDate().dayOfWeek() - 1;
+    const int todayColumn = AppClock::today().dayOfWeek() - 1;
     QQuickItem *board = d.waitFor(u"tempoBoard"_s);
     board->setProperty("contentX", d.waitFor(u"tempoBoardColumn_%1"_s.arg(todayColumn))->x());
     QTest::qWait(300);

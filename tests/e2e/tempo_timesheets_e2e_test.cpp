@@ -4,6 +4,7 @@
 // timesheet, a day row lists the day's worklogs, the tracker screen starts a
 // tracker, and a failing Tempo shows the unavailable face.
 
+#include "app/app_util/app_clock.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -70,7 +71,7 @@ protected:
     AppHarness app;
 };
 
-const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+const QString today = AppClock::today().toString(u"yyyy-MM-dd"_s);
 
 } // namespace
 
@@ -89,12 +90,15 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
         dumpRequests();
         FAIL() << "the week did not load";
     }
-    const int cards = 4; // two worklogs and two plans
+    // Today's two worklogs and two plans; Monday also holds the week's first worklog.
+    const bool monday = QDate::fromString(today, u"yyyy-MM-dd"_s).dayOfWeek() == 1;
+    const int cards = monday ? 5 : 4;
     EXPECT_TRUE(d.find(u"tempoCard_%1"_s.arg(cards - 1)));
     EXPECT_FALSE(d.find(u"tempoCard_%1"_s.arg(cards)));
     d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
     d.waitForScreen(u"tempoListView"_s);
-    EXPECT_EQ(d.text(u"tempoDayProgressText"_s).contains(u"2h 30m"_s), true) << d.text(u"tempoDayProgressText"_s).toStdString();
+    EXPECT_EQ(d.text(u"tempoDayProgressText"_s).contains(monday ? u"4h 30m"_s : u"2h 30m"_s), true)
+        << d.text(u"tempoDayProgressText"_s).toStdString();
     if (isCloud()) {
         int lookups = 0;
         for (const auto &r : own().jira().requests())
@@ -159,7 +163,7 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
     d.waitUntil([] { return false; }, 500);
     d.waitForScreen(u"submitTempoTimesheetsWorklogs"_s);
     // The day's two worklogs (Monday also holds the week's first).
-    EXPECT_EQ(d.find(u"dayWorklog_2"_s) != nullptr, QDate::currentDate().dayOfWeek() == 1);
+    EXPECT_EQ(d.find(u"dayWorklog_2"_s) != nullptr, monday);
 }
 
 TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoShowsTheUnavailableFace)

@@ -14,6 +14,7 @@ As with the issues, a seed is where the state begins: a read nothing has changed
 answer, and a seed that refuses (a status outside 2xx) answers as recorded.
 """
 
+import demo_clock
 import copy
 import json
 import re
@@ -42,11 +43,11 @@ def refusal(status, *messages, errors=None):
 
 
 def stamp():
-    return time.strftime("%Y-%m-%dT%H:%M:%S.000Z", time.gmtime())
+    return time.strftime("%Y-%m-%dT%H:%M:%S.000Z", demo_clock.gmtime())
 
 
 def jira_stamp():
-    return time.strftime("%Y-%m-%dT%H:%M:%S.000+0000", time.gmtime())
+    return time.strftime("%Y-%m-%dT%H:%M:%S.000+0000", demo_clock.gmtime())
 
 
 def accepted(route):
@@ -343,7 +344,7 @@ class DemoApps:
                "avatar": {"workspaceId": workspace, "url16": icon.get("url16", ""), "url48": icon.get("url48", ""),
                           "objectId": oid},
                "objectType": object_type, "created": at, "updated": at, "hasAvatar": False,
-               "timestamp": int(time.time() * 1000), "attributes": [],
+               "timestamp": int(demo_clock.now() * 1000), "attributes": [],
                "_links": {"self": "%s/jira/servicedesk/assets/object/%s" % (site, oid)}, "name": ""}
         self.write_attributes(base, workspace, obj, sent.get("attributes") or [], site)
         if not obj["label"]:

@@ -16,6 +16,7 @@ votes and links put in, or, for an issue created in this run, a body built
 from what the create sent.
 """
 
+import demo_clock
 import copy
 import html
 import json
@@ -110,7 +111,7 @@ def jira_error(status, *messages, errors=None):
 
 
 def now_text():
-    return time.strftime("%Y-%m-%dT%H:%M:%S.000+0000", time.gmtime())
+    return time.strftime("%Y-%m-%dT%H:%M:%S.000+0000", demo_clock.gmtime())
 
 
 # Text in wiki markup / plain text <-> an Atlassian document.

@@ -16,6 +16,7 @@ A seed route that refuses (a status other than 2xx) keeps answering as written; 
 hold answers as its seed route does when there is one, else Tempo's 404.
 """
 
+import demo_clock
 import copy
 import datetime
 import json
@@ -67,11 +68,11 @@ def is_amount(value):
 
 
 def stamp():
-    return time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())
+    return time.strftime("%Y-%m-%dT%H:%M:%SZ", demo_clock.gmtime())
 
 
 def dc_stamp():
-    return time.strftime("%Y-%m-%d %H:%M:%S.0", time.gmtime())
+    return time.strftime("%Y-%m-%d %H:%M:%S.0", demo_clock.gmtime())
 
 
 def overlaps(first, last, since, until):

@@ -73,7 +73,7 @@ Item {
         function test_dateTimeCancelledTimeIsMidnight() {
             const r = make({ dateTime: true, fieldId: "customfield_5" })
             openFor(r)
-            const today = new Date()
+            const today = AppClock.now()
             mouseClick(day(r.datePicker, today.getFullYear(), today.getMonth() + 1, 1))
             mouseClick(findChild(r.datePicker.contentItem, "datePickerOk"))
             tryVerify(function() { return r.timePicker.opened })

@@ -124,7 +124,7 @@ Item {
             verify(visibleChild(f, "logTimeFieldCalendar"))
             mouseClick(visibleChild(f, "logTimeFieldRowTap"))
             tryVerify(() => f.datePicker.opened)
-            const today = new Date()
+            const today = AppClock.now()
             compare(f.datePicker.markedYear, today.getFullYear())
             compare(f.datePicker.markedDay, today.getDate())
             mouseClick(findChild(f.datePicker.contentItem, "datePickerOk"))

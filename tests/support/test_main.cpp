@@ -1,4 +1,5 @@
 #include "tests/support/test_support.h"
+#include "tests/support/day_argument.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    orvane::test::applyDayArgument(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -1,4 +1,5 @@
 #include "tests/e2e/support/demo_site.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/app_util/common_functions.h"
 
@@ -93,8 +94,9 @@ QList<fake::Route> DemoSite::loadRoutes(DemoShape shape, const QString &siteUrl,
         QByteArray body = f.readAll();
         body.replace("{{site}}", siteUrl.toUtf8());
         body.replace("{{pictures}}", picturesUrl.toUtf8());
-        // Timesheet bodies name the days of the current week (Monday first) and today.
-        const QDate today = QDate::currentDate();
+        // Timesheet bodies name the days of the current week (Monday first) and
+        // today, by the app's clock (ORVANE_NOW sets both it and the site's).
+        const QDate today = AppClock::today();
         const QDate monday = today.addDays(1 - today.dayOfWeek());
         for (int day = 1; day <= 7; ++day)
             body.replace(QByteArray("{{weekday" + QByteArray::number(day) + "}}"),

@@ -4,6 +4,7 @@
 
 #include "app/main/main_common.h"
 #include "tests/e2e/support/app_profile.h"
+#include "tests/support/day_argument.h"
 
 #include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    orvane::test::applyDayArgument(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--seed-account") == 0) {
         QGuiApplication app(argc, argv);
         orvane::setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));

@@ -1,4 +1,5 @@
 #include "app/core_widgets/fields/configs/create_date_time_field_editor.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/core_widgets/fields/configs/date_time_formats.h"
 #include "app/core_widgets/fields/functions/field_functions.h"
@@ -53,7 +54,7 @@ bool CreateDateTimeFieldEditor::showClear() const
 
 QDate CreateDateTimeFieldEditor::initialDate() const
 {
-    return m_date.value_or(QDate::currentDate());
+    return m_date.value_or(AppClock::today());
 }
 
 void CreateDateTimeFieldEditor::pick(int year, int month, int day, int hour, int minute)

@@ -8,6 +8,7 @@
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QTime>
@@ -32,8 +33,10 @@ class CreateDateTimeFieldEditor : public QObject
     Q_PROPERTY(bool isDateAndTime READ isDateAndTime NOTIFY modelChanged)
     Q_PROPERTY(bool showClear READ showClear NOTIFY valueChanged)
     // The date picker's range and first day: the remembered date, else today.
-    Q_PROPERTY(QDate firstDate READ firstDate CONSTANT)
-    Q_PROPERTY(QDate lastDate READ lastDate CONSTANT)
+    // Local midnights: a QDate reaches JavaScript as UTC's midnight, which
+    // west of UTC reads as the day before.
+    Q_PROPERTY(QDateTime firstDate READ firstDateTime CONSTANT)
+    Q_PROPERTY(QDateTime lastDate READ lastDateTime CONSTANT)
     Q_PROPERTY(int initialYear READ initialYear NOTIFY valueChanged)
     Q_PROPERTY(int initialMonth READ initialMonth NOTIFY valueChanged)
     Q_PROPERTY(int initialDay READ initialDay NOTIFY valueChanged)
@@ -59,6 +62,8 @@ public:
     bool showClear() const;
     static QDate firstDate() { return QDate(2000, 1, 1); }
     static QDate lastDate() { return QDate(3000, 1, 1); }
+    static QDateTime firstDateTime() { return firstDate().startOfDay(); }
+    static QDateTime lastDateTime() { return lastDate().startOfDay(); }
     int initialYear() const { return initialDate().year(); }
     int initialMonth() const { return initialDate().month(); }
     int initialDay() const { return initialDate().day(); }

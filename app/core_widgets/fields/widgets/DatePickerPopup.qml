@@ -13,9 +13,9 @@ Popup {
 
     property date firstDate: new Date(2000, 0, 1)
     property date lastDate: new Date(3000, 0, 1)
-    property int initialYear: new Date().getFullYear()
-    property int initialMonth: new Date().getMonth() + 1
-    property int initialDay: new Date().getDate()
+    property int initialYear: AppClock.now().getFullYear()
+    property int initialMonth: AppClock.now().getMonth() + 1
+    property int initialDay: AppClock.now().getDate()
 
     signal picked(int year, int month, int day)
     signal cancelled()

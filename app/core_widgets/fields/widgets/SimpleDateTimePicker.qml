@@ -56,7 +56,7 @@ Rectangle {
         objectName: "simpleDateTap"
         anchors.fill: parent
         onClicked: {
-            const d = root.chosenDate || root.clamp(new Date())
+            const d = root.chosenDate || root.clamp(AppClock.now())
             picker.initialYear = d.getFullYear()
             picker.initialMonth = d.getMonth() + 1
             picker.initialDay = d.getDate()

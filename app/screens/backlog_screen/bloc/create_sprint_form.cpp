@@ -1,4 +1,5 @@
 #include "app/screens/backlog_screen/bloc/create_sprint_form.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
@@ -151,14 +152,14 @@ QVariantMap CreateSprintFormController::startPicker() const
 {
     QVariantMap out{{u"hour"_s, 0}, {u"minute"_s, 0}};
     putDate(out, u"first"_s, QDate(2000, 1, 1));
-    putDate(out, u"initial"_s, QDate::currentDate());
+    putDate(out, u"initial"_s, AppClock::today());
     putDate(out, u"last"_s, QDate(3000, 1, 1));
     return out;
 }
 
 QVariantMap CreateSprintFormController::endPicker() const
 {
-    const QTime now = QTime::currentTime();
+    const QTime now = AppClock::currentTime();
     QVariantMap out{{u"hour"_s, now.hour()}, {u"minute"_s, now.minute()}};
     putDate(out, u"last"_s, QDate(3000, 1, 1));
     if (const auto start = startDate()) {
@@ -166,7 +167,7 @@ QVariantMap CreateSprintFormController::endPicker() const
         putDate(out, u"initial"_s, start->addSecs(1).date());
     } else {
         putDate(out, u"first"_s, QDate(2000, 1, 1));
-        putDate(out, u"initial"_s, QDate::currentDate());
+        putDate(out, u"initial"_s, AppClock::today());
     }
     return out;
 }

@@ -1,4 +1,5 @@
 #include "app/screens/comments_screen/view/comment_list_design_controller.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/attachment_download/attachment_download.h"
@@ -92,7 +93,7 @@ QDateTime CommentListDesignController::parseCreated(const QString &created)
 QString CommentListDesignController::relativeDate() const
 {
     const QDateTime created = parseCreated(m_created);
-    return created.isValid() ? relativeTime(created, QDateTime::currentDateTimeUtc()) : QString();
+    return created.isValid() ? relativeTime(created, AppClock::nowUtc()) : QString();
 }
 
 QString CommentListDesignController::absoluteDate() const

@@ -1,4 +1,5 @@
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/app_service/active_account.h"
@@ -59,7 +60,8 @@ QCoro::Task<> HomeScreenBloc::onGetHomePageSelection(GetHomePageSelection event,
     m_currentHomePage = HomePage{};
     auto self = guard(this);
     co_await updateNotificationCount();
-    if (!self)
+    // A page set while the count loaded stays (it is not wiped by the initial state).
+    if (!self || generation != m_pageGeneration)
         co_return;
     emitter(HomeScreenInitial{});
 
@@ -209,13 +211,13 @@ void HomeScreenBloc::startIssueTracking(const QString &issueKey, const QVariant 
     e.issueKey = issueKey;
     if (description.isValid() && !description.isNull())
         e.description = description.toString();
-    e.startTime = QDateTime::currentDateTime();
+    e.startTime = AppClock::now();
     add(e);
 }
 
 void HomeScreenBloc::pauseIssueTracking(const QString &issueKey, const QString &description)
 {
-    add(PauseIssueTracking{issueKey, description, QDateTime::currentDateTime()});
+    add(PauseIssueTracking{issueKey, description, AppClock::now()});
 }
 
 QVariantMap HomeScreenBloc::toMap(const HomeScreenBlocState &state) const

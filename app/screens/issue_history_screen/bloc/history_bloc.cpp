@@ -1,4 +1,5 @@
 #include "app/screens/issue_history_screen/bloc/history_bloc.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/network/app_service/failure_words.h"
 
@@ -137,7 +138,7 @@ QCoro::Task<> HistoryBloc::onLoad(LoadHistory event, bloc::Emitter<HistoryState>
         co_return;
     }
     const QVariant changelog = result.rightValue().changelog.toVariant();
-    QList<HistoryEntry> entries = entriesOf(changelog.toMap(), QDateTime::currentDateTime());
+    QList<HistoryEntry> entries = entriesOf(changelog.toMap(), AppClock::now());
     const int count = int(entries.size());
     m_entries.setEntries(std::move(entries));
     emitter(HistoryLoaded{count, ++m_serial});

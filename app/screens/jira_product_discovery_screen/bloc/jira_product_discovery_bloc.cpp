@@ -1,4 +1,5 @@
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
@@ -60,7 +61,7 @@ JiraProductDiscoveryBloc::JiraProductDiscoveryBloc(JpdBlocServices services, QOb
     if (!m_services.flows)
         m_services.flows = std::make_shared<JpdFlowRegistry>();
     if (!m_services.now)
-        m_services.now = [] { return QDateTime::currentDateTime(); };
+        m_services.now = [] { return AppClock::now(); };
     if (!m_services.showToast)
         m_services.showToast = [](QString text) { CommonFunctions::showToast(text); };
     m_texts = m_services.texts ? *m_services.texts : JpdBlocTexts::localized();

@@ -1,4 +1,5 @@
 #include "app/screens/jira_product_discovery_screen/field_widget/jpd_interval.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
@@ -213,7 +214,7 @@ QCoro::Task<> openIntervalDialog(QPointer<JiraProductDiscoveryBloc> bloc, QStrin
     const ProjectField field = fieldWithKey(bloc->board().projectFields, fieldKey);
     if (!navigator || !field)
         co_return;
-    QPointer<JpdIntervalDialog> dialog = new JpdIntervalDialog(ideaKey, field, QDate::currentDate(), bloc);
+    QPointer<JpdIntervalDialog> dialog = new JpdIntervalDialog(ideaKey, field, AppClock::today(), bloc);
     const QVariantMap properties{{u"dialog"_s, QVariant::fromValue<QObject *>(dialog.data())}};
     QPointer<NavigatorRoute> route = navigator->showOverlayRoute(kIntervalDialog, properties);
     const QVariant result = co_await NavigatorRoute::awaitResult(route);

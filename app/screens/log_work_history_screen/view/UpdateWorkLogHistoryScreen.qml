@@ -104,7 +104,7 @@ Rectangle {
                     onClicked: {
                         const d = controller.startValue
                         const valid = !isNaN(d.getTime())
-                        const base = valid ? d : new Date()
+                        const base = valid ? d : AppClock.now()
                         datePicker.initialYear = base.getFullYear()
                         datePicker.initialMonth = base.getMonth() + 1
                         datePicker.initialDay = base.getDate()

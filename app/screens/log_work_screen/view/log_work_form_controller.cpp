@@ -1,4 +1,5 @@
 #include "app/screens/log_work_screen/view/log_work_form_controller.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/screens/log_work_screen/utils/date_formatter_handler.h"
 
@@ -29,7 +30,7 @@ std::optional<qint64> secondsOf(const QVariantMap &map, const QString &key)
 } // namespace
 
 LogWorkFormController::LogWorkFormController(QObject *parent)
-    : QObject(parent), m_date(QDateTime::currentDateTime()), m_startDate(m_date),
+    : QObject(parent), m_date(AppClock::now()), m_startDate(m_date),
       m_sink([](AddLogWorkEvent e) { addLogWorkEvent(e); })
 {
 }

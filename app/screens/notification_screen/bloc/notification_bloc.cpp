@@ -1,4 +1,5 @@
 #include "app/screens/notification_screen/bloc/notification_bloc.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/extensions/jql/jql.h"
@@ -70,7 +71,7 @@ QCoro::Task<> NotificationBloc::loadPage(qint64 offset, Emit emitter)
     if (!self)
         co_return;
     m_all += page;
-    const QDate today = m_todayForTests.value_or(QDate::currentDate());
+    const QDate today = m_todayForTests.value_or(AppClock::today());
 
     QStringList keys;
     for (const Notification &n : page) {

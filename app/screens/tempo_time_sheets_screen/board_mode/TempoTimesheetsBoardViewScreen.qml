@@ -119,7 +119,7 @@ Item {
                     objectName: "tempoBoardPickDate"
                     anchors.fill: parent
                     onClicked: {
-                        const now = new Date()
+                        const now = AppClock.now()
                         datePicker.initialYear = now.getFullYear()
                         datePicker.initialMonth = now.getMonth() + 1
                         datePicker.initialDay = now.getDate()

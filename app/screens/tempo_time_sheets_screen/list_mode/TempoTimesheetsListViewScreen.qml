@@ -76,7 +76,7 @@ Item {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        const now = new Date()
+                        const now = AppClock.now()
                         datePicker.initialYear = now.getFullYear()
                         datePicker.initialMonth = now.getMonth() + 1
                         datePicker.initialDay = now.getDate()

@@ -69,13 +69,13 @@ Item {
     function tapRow() {
         const what = controller.tap()
         if (what === "date") {
-            const now = new Date()
+            const now = AppClock.now()
             datePicker.initialYear = now.getFullYear()
             datePicker.initialMonth = now.getMonth() + 1
             datePicker.initialDay = now.getDate()
             datePicker.open()
         } else if (what === "time") {
-            const now = new Date()
+            const now = AppClock.now()
             timePicker.initialHour = now.getHours()
             timePicker.initialMinute = now.getMinutes()
             timePicker.open()

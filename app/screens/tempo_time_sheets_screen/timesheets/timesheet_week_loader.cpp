@@ -1,4 +1,5 @@
 #include "app/screens/tempo_time_sheets_screen/timesheets/timesheet_week_loader.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
@@ -754,7 +755,7 @@ QVariantList TimesheetWeekLoader::dayRows() const
 {
     QVariantList out;
     const QLocale locale = displayLocale();
-    const QDateTime now = m_todayOverride ? m_todayOverride->startOfDay().addSecs(12 * 3600) : QDateTime::currentDateTime();
+    const QDateTime now = m_todayOverride ? m_todayOverride->startOfDay().addSecs(12 * 3600) : AppClock::now();
     for (qsizetype i = 0; i < m_days.size(); ++i) {
         const QVariantMap day = m_days.at(i).toMap();
         const QDate d = TW::fromDayKey(day.value(u"dateFormatted"_s).toString());

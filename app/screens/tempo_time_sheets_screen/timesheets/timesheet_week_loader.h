@@ -10,6 +10,7 @@
 // Each load carries a generation: a load that a newer one superseded drops
 // its results, so overlapping loads never file the same worklog twice.
 
+#include "app/app_util/app_clock.h"
 #include <QDate>
 #include <QObject>
 #include <QVariantList>
@@ -109,7 +110,7 @@ public:
     // Tests: the day taken as today, and the display locale.
     void setToday(QDate day) { m_todayOverride = day; }
     void setDisplayLocale(const QString &code) { m_displayLocale = code; }
-    QDate todayDate() const { return m_todayOverride.value_or(QDate::currentDate()); }
+    QDate todayDate() const { return m_todayOverride.value_or(AppClock::today()); }
     // The running load, for tests to await.
     QCoro::Task<> loadList(QString fromDate, QString toDate, bool isInit, bool isTodayPressed);
     QCoro::Task<> loadSheet(bool isInit);

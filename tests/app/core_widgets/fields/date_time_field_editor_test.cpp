@@ -1,3 +1,4 @@
+#include "app/app_util/app_clock.h"
 #include "app/core_widgets/fields/configs/create_date_time_field_editor.h"
 #include "app/core_widgets/fields/configs/date_time_formats.h"
 #include "app/core_widgets/fields/functions/field_form.h"
@@ -145,7 +146,7 @@ TEST(DateTimeFieldEditorTest, PicksAndClearsArePosted)
     editor.setModel(&handle);
     editor.setFormScope(&scope);
     editor.setProperty("position", 4);
-    EXPECT_EQ(editor.initialYear(), QDate::currentDate().year()) << "today when nothing is remembered";
+    EXPECT_EQ(editor.initialYear(), AppClock::today().year()) << "today when nothing is remembered";
 
     editor.pick(2024, 5, 17, 14, 30);
     EXPECT_EQ(serverText(*model), u"2024-05-17T14:30:00.000+0200"_s);

@@ -122,13 +122,15 @@ TEST(ObjectActivityTextTest, relativeAndAbsoluteTimes)
     EXPECT_EQ(calculateTimeAgo(now.addSecs(-59), now), u"Just now"_s);
     EXPECT_EQ(calculateTimeAgo(now.addSecs(-61 * 60), now), u"1 hour/s ago"_s);
     EXPECT_EQ(calculateTimeAgo(now.addSecs(-25 * 3600), now), u"1 day/s ago"_s);
-    EXPECT_EQ(calculateTimeAgo(now.addSecs(3600), now), u"Just now"_s);
+    EXPECT_EQ(calculateTimeAgo(now.addSecs(3600), now), u"in 1 hour/s"_s); // ahead of now
 
     // Jira's offset without a colon reads like the ISO one.
     EXPECT_EQ(parseCreated(u"2024-05-02T09:15:30.120+0000"_s), parseCreated(u"2024-05-02T09:15:30.120Z"_s));
     EXPECT_TRUE(parseCreated(u"2024-05-02T09:15:30.120Z"_s).isValid());
     const QString local = createdOnText(u"2024-05-02T09:15:30.120Z"_s, u": "_s, u"en"_s);
-    EXPECT_TRUE(local.startsWith(u"Created on: 2/May/24 "_s)) << local.toStdString();
+    // In the zone of the run: 09:15 UTC is 1 May west of UTC-09:15.
+    const QDate localDay = QDateTime::fromString(u"2024-05-02T09:15:30.120Z"_s, Qt::ISODateWithMs).toLocalTime().date();
+    EXPECT_TRUE(local.startsWith(u"Created on: %1/May/24 "_s.arg(localDay.day()))) << local.toStdString();
     EXPECT_TRUE(local.endsWith(u"AM"_s) || local.endsWith(u"PM"_s)) << local.toStdString();
     EXPECT_EQ(createdOnText(u"yesterday"_s, u" : "_s), u"Created on"_s);
 }

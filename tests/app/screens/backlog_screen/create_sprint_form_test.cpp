@@ -4,6 +4,7 @@
 // order of the alerts per mode, the texts shown and sent on Cloud and Data
 // Center, and the round trip of the date texts.
 
+#include "app/app_util/app_clock.h"
 #include "app/network/extensions/sprints/sprints_api_calls.h"
 #include "app/screens/backlog_screen/bloc/create_sprint_form.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
@@ -117,7 +118,7 @@ TEST_F(CreateSprintFormTest, aCancelledTimeKeepsThePickedDayAtMidnightAndTheEndP
     edit.setStartText(u"None"_s);
     edit.setEndText(u"None"_s);
     EXPECT_EQ(edit.endPicker()[u"firstYear"_s], 2000);
-    EXPECT_EQ(edit.endPicker()[u"initialDay"_s], QDate::currentDate().day());
+    EXPECT_EQ(edit.endPicker()[u"initialDay"_s], AppClock::today().day());
     edit.chooseDuration(1);
     EXPECT_EQ(edit.endText(), u"None"_s);
 }

@@ -2,12 +2,16 @@
 // rendered HTML, Cloud documents, location fields), the date rule of the
 // section views, and a linked attachment's download.
 
+#include "app/app_localization/app_localization.h"
+#include "app/app_localization/asset_bundle.h"
+#include "app/app_util/app_clock.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/screens/issue_details_screen/view/issue_fields/common_ui.h"
 #include "app/screens/issue_details_screen/view/issue_fields/text_field_controller.h"
 #include "app/app_util/site_image_provider.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "tests/app/network/app_service/rest_test_support.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/test_support.h"
 
 #include <QJsonDocument>
@@ -193,7 +197,13 @@ TEST(CommonUiDates, formatDateShowsOffsetTimesInTheUsersZoneAndRecentOnesRelativ
         {"dd MMM yyyy", false, "2026-05-03T23:30:00.000-0200", "04 May 2026"},
         {"yyyy-MM-dd hh:mm a", true, "2026-05-09T06:00:00.000+0000", "a day ago"},      // 30 hours
         {"yyyy-MM-dd hh:mm a", true, "2026-05-10T11:20:00.000+0000", "40 minutes ago"},
-        {"yyyy-MM-dd hh:mm a", true, "2026-05-11T11:20:00.000+0000", "a moment ago"},   // in the future
+        // Ahead of now: a phrase of what is to come, up to two whole days, then the date.
+        {"yyyy-MM-dd hh:mm a", true, "2026-05-10T12:00:20.000+0000", "in a moment"},
+        {"yyyy-MM-dd hh:mm a", true, "2026-05-10T12:10:00.000+0000", "in 10 minutes"},
+        {"yyyy-MM-dd hh:mm a", true, "2026-05-11T11:20:00.000+0000", "in 23 hours"},
+        {"yyyy-MM-dd hh:mm a", true, "2026-05-11T18:00:00.000+0000", "in a day"},       // 30 hours
+        {"yyyy-MM-dd hh:mm a", true, "2026-05-12T13:00:00.000+0000", "2026-05-12 06:30 PM"}, // 49 hours
+        {"yyyy-MM-dd hh:mm a", true, "2026-05-10T12:00:00.000+0000", "a moment ago"},  // now
         {"yyyy-MM-dd hh:mm a", true, "2026-05-08T11:00:00.000+0000", "2026-05-08 04:30 PM"}, // 49 hours
         {"yyyy-MM-dd", false, "not a date", "not a date"},
     };
@@ -207,6 +217,23 @@ TEST(CommonUiDates, formatDateShowsOffsetTimesInTheUsersZoneAndRecentOnesRelativ
     else
         qputenv("TZ", oldTz);
     tzset();
+}
+
+// The view's own formatDate reads the application's clock, and a time ahead
+// reads in the user's language.
+TEST(CommonUiDates, formatDateReadsTheAppClockAndSaysWhatIsAheadInTheUsersLanguage)
+{
+    AssetBundle::setRoot(orvane::test::sourceDir() + u"/assets"_s);
+    localization::AppLocalization::setLanguageSource([] { return localization::LanguageSource{u"de"_s, std::nullopt}; });
+    localization::AppLocalization::reload();
+    AppClock::setNow(QDateTime(QDate(2026, 12, 31), QTime(22, 0), QTimeZone::utc()));
+    CommonUi *ui = CommonUi::create(nullptr, nullptr);
+    EXPECT_EQ(ui->formatDate(u"yyyy-MM-dd"_s, true, u"2027-01-01T01:00:00.000+0000"_s), u"in 3 Stunden"_s);
+    EXPECT_EQ(ui->formatDate(u"yyyy-MM-dd"_s, true, u"2026-12-31T21:00:00.000+0000"_s), u"about an hour ago"_s);
+    EXPECT_EQ(ui->formatDate(u"yyyy-MM-dd"_s, true, u"2027-01-02T12:00:00Z"_s), u"in einem Tag"_s);
+    AppClock::reset();
+    localization::AppLocalization::setLanguageSource({});
+    localization::AppLocalization::reload();
 }
 
 namespace {

@@ -1,9 +1,14 @@
 #include "app/screens/issue_details_screen/view/issue_fields/common_ui.h"
 
+#include "app/app_localization/app_localization.h"
+#include "app/app_util/app_clock.h"
+
 #include <QJSEngine>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
+
+#include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,9 +92,16 @@ QString CommonUi::qtPattern(const QString &pattern)
     return out;
 }
 
+QString CommonUi::formatDate(const QString &pattern, bool relative, const QString &text) const
+{
+    return formatDateAt(pattern, relative, text, AppClock::now());
+}
+
 QString CommonUi::relativePhrase(qint64 elapsedMs)
 {
-    const double seconds = std::max<qint64>(0, elapsedMs) / 1000.0;
+    if (elapsedMs < 0)
+        return futurePhrase(-elapsedMs);
+    const double seconds = elapsedMs / 1000.0;
     const double minutes = seconds / 60, hours = minutes / 60, days = hours / 24;
     QString phrase;
     if (seconds < 45)
@@ -109,6 +121,29 @@ QString CommonUi::relativePhrase(qint64 elapsedMs)
     return phrase + u" ago"_s;
 }
 
+QString CommonUi::futurePhrase(qint64 aheadMs)
+{
+    const auto localized = [](const QString &key, const QString &english) {
+        const auto l = localization::AppLocalization::current();
+        return l ? l->text(key, english) : english;
+    };
+    const double seconds = aheadMs / 1000.0;
+    const double minutes = seconds / 60, hours = minutes / 60, days = hours / 24;
+    if (seconds < 45)
+        return localized(u"inAMoment"_s, u"in a moment"_s);
+    if (seconds < 90)
+        return localized(u"inAMinute"_s, u"in a minute"_s);
+    if (minutes < 45)
+        return localized(u"inNMinutes"_s, u"in %1 minutes"_s).arg(qRound(minutes));
+    if (minutes < 90)
+        return localized(u"inAboutAnHour"_s, u"in about an hour"_s);
+    if (hours < 24)
+        return localized(u"inNHours"_s, u"in %1 hours"_s).arg(qRound(hours));
+    if (hours < 48)
+        return localized(u"inADay"_s, u"in a day"_s);
+    return localized(u"inNDays"_s, u"in %1 days"_s).arg(qRound(days));
+}
+
 QString CommonUi::formatDateAt(const QString &pattern, bool relative, const QString &text, const QDateTime &now)
 {
     QString cleaned = text;
@@ -117,7 +152,8 @@ QString CommonUi::formatDateAt(const QString &pattern, bool relative, const QStr
     if (!parsed)
         return text;
     const qint64 elapsed = parsed->value.msecsTo(now);
-    if (relative && elapsed / 86'400'000 < 2)
+    // Within two whole days either way: a phrase, past or ahead.
+    if (relative && std::abs(elapsed) / 86'400'000 < 2)
         return relativePhrase(elapsed);
     return QLocale::c().toString(parsed->value, qtPattern(pattern));
 }

@@ -25,16 +25,18 @@ public:
 
     // A Jira date or date-time in the date-format pattern language
     // ("yyyy-MM-dd hh:mm a"). With `relative`, a time less than two whole days
-    // old (or in the future) reads as an English phrase ending in "ago".
+    // old reads as an English phrase ending in "ago", and one less than two
+    // whole days ahead as a phrase of the user's language ("in 3 hours").
     // Times with an offset show in the user's zone. A text that is not a date
-    // comes back unchanged.
-    Q_INVOKABLE QString formatDate(const QString &pattern, bool relative, const QString &text) const
-    {
-        return formatDateAt(pattern, relative, text, QDateTime::currentDateTime());
-    }
+    // comes back unchanged. Now is the application's clock (AppClock).
+    Q_INVOKABLE QString formatDate(const QString &pattern, bool relative, const QString &text) const;
     static QString formatDateAt(const QString &pattern, bool relative, const QString &text, const QDateTime &now);
-    // "a moment ago", "5 minutes ago", "about an hour ago", "a day ago", …
+    // "a moment ago", "5 minutes ago", "about an hour ago", "a day ago", …;
+    // a negative time is ahead: futurePhrase.
     static QString relativePhrase(qint64 elapsedMs);
+    // "in a moment", "in 5 minutes", "in about an hour", "in a day", … in the
+    // current language.
+    static QString futurePhrase(qint64 aheadMs);
     // The pattern in Qt's format language (the day period "a" becomes "AP").
     static QString qtPattern(const QString &pattern);
 

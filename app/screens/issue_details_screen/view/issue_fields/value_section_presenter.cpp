@@ -1,4 +1,5 @@
 #include "app/screens/issue_details_screen/view/issue_fields/value_section_presenter.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
@@ -472,7 +473,7 @@ QVariantMap ValueSectionPresenter::present(const QString &view, const QVariantMa
         const bool dateTime = view == u"DateTimeFieldWidget"_s;
         QVariantMap out = baseModel(field, u"date"_s);
         out.insert(u"text"_s, CommonUi::formatDateAt(dateTime ? u"yyyy-MM-dd hh:mm a"_s : u"yyyy-MM-dd"_s, dateTime,
-                                                     value.toString(), QDateTime::currentDateTime()));
+                                                     value.toString(), AppClock::now()));
         out.insert(u"copyable"_s, !(dateTime && schemaText(field, u"type"_s) == u"DateTime"_s));
         return out;
     }

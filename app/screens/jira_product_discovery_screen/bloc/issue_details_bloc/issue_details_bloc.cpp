@@ -1,4 +1,5 @@
 #include "app/screens/jira_product_discovery_screen/bloc/issue_details_bloc/issue_details_bloc.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/analytics/analytics_manager.h"
 #include "app/app_util/common_functions.h"
@@ -88,7 +89,7 @@ JpdIssueDetails::JpdIssueDetails(JiraProductDiscoveryBloc *bloc, Services servic
 {
     setObjectName(u"jpdIssueDetails"_s);
     if (!m_services.now)
-        m_services.now = [] { return QDateTime::currentDateTime(); };
+        m_services.now = [] { return AppClock::now(); };
     if (!m_services.accountId)
         m_services.accountId = [] {
             const auto &user = AppBlocValues::currentUser();

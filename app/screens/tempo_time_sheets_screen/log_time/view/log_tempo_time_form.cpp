@@ -1,4 +1,5 @@
 #include "app/screens/tempo_time_sheets_screen/log_time/view/log_tempo_time_form.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
@@ -102,8 +103,8 @@ std::optional<QString> trimmedOne(const std::optional<QString> &value)
 
 LogTempoTimeForm::LogTempoTimeForm(QObject *parent) : QObject(parent)
 {
-    m_date = dayText(QDate::currentDate());
-    const QTime now = QTime::currentTime();
+    m_date = dayText(AppClock::today());
+    const QTime now = AppClock::currentTime();
     m_start = QTime(now.hour(), now.minute());
     m_end = m_start;
 }
@@ -164,11 +165,11 @@ QString LogTempoTimeForm::setUp(const QVariantMap &issue, const QVariantMap &all
         const QString startText = logTempoTimeFormText(allocation, {"startTime", "planStartTime"});
         QTime start = QTime::fromString(startText.isEmpty() ? u"00:00"_s : startText, u"HH:mm"_s);
         if (!start.isValid())
-            start = QTime::currentTime();
+            start = AppClock::currentTime();
         setStartFrom(start, perDay);
         const QString startDay = logTempoTimeFormText(allocation, {"startDate", "planStart", "start"});
-        const QDate d = startDay.isEmpty() ? QDate::currentDate() : isoDay(startDay);
-        m_date = dayText(d.isValid() ? d : QDate::currentDate());
+        const QDate d = startDay.isEmpty() ? AppClock::today() : isoDay(startDay);
+        m_date = dayText(d.isValid() ? d : AppClock::today());
         m_description = logTempoTimeFormText(allocation, {"description", "planDescription"});
         m_worked = convertToHoursAndMinutes(double(perDay) / 3600.0);
         m_billable = m_worked;
@@ -193,7 +194,7 @@ QString LogTempoTimeForm::setUp(const QVariantMap &issue, const QVariantMap &all
         QTime start = QTime::fromString(startText.isEmpty() ? u"00:00:00"_s : startText, u"HH:mm:ss"_s);
         if (!start.isValid()) {
             qCDebug(lcTempoForm) << "e 1 : the worklog's start time does not read:" << startText;
-            start = QTime::currentTime();
+            start = AppClock::currentTime();
         }
         setStartFrom(start, spent);
         const QDate d = isoDay(logTempoTimeFormText(workLog, {"startDate", "dateStarted", "started"}));
@@ -389,7 +390,7 @@ void LogTempoTimeForm::chooseTo(const QString &t)
 
 void LogTempoTimeForm::clearFrom()
 {
-    const QTime now = QTime::currentTime();
+    const QTime now = AppClock::currentTime();
     m_start = QTime(now.hour(), now.minute());
     m_fromText = timeText(m_start);
     Q_EMIT changed();
@@ -397,7 +398,7 @@ void LogTempoTimeForm::clearFrom()
 
 void LogTempoTimeForm::clearTo()
 {
-    const QTime now = QTime::currentTime();
+    const QTime now = AppClock::currentTime();
     m_end = QTime(now.hour(), now.minute());
     m_toText = timeText(m_end);
     Q_EMIT changed();

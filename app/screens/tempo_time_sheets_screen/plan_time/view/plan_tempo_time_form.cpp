@@ -1,4 +1,5 @@
 #include "app/screens/tempo_time_sheets_screen/plan_time/view/plan_tempo_time_form.h"
+#include "app/app_util/app_clock.h"
 
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
@@ -117,7 +118,7 @@ QVariantMap PlanTimeValues::toMap() const
 
 PlanTempoTimeForm::PlanTempoTimeForm(QObject *parent) : QObject(parent)
 {
-    const QString today = planTempoTimeFormDayText(QDate::currentDate());
+    const QString today = planTempoTimeFormDayText(AppClock::today());
     for (PlanTimeValues &set : m_sets)
         set.startDay = today;
 }

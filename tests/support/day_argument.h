@@ -1,0 +1,36 @@
+#pragma once
+
+// "--orvane-day=<moment>@<zone>" on a test program's command line: the run
+// takes place on that day. It sets ORVANE_NOW (the application's clock, and
+// the demo sites the program starts) and TZ (the zone local times are read
+// in) for this process and every process it starts, then leaves the
+// arguments. CTest's table of days (tests/date_table.cmake) passes it.
+
+#include <QByteArray>
+
+#include <cstring>
+#include <ctime>
+
+namespace orvane::test {
+
+inline void applyDayArgument(int &argc, char **argv)
+{
+    static constexpr char prefix[] = "--orvane-day=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix, sizeof prefix - 1) != 0)
+            continue;
+        const QByteArray value(argv[i] + sizeof prefix - 1);
+        const qsizetype at = value.indexOf('@');
+        qputenv("ORVANE_NOW", at < 0 ? value : value.left(at));
+        if (at >= 0) {
+            qputenv("TZ", value.mid(at + 1));
+            tzset();
+        }
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+}
+
+} // namespace orvane::test
