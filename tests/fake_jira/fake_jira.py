@@ -171,7 +171,8 @@ def make_handler(routes_path, requests_path, listener, state=None):
                 if answer is not None:
                     status, headers, payload = answer
                     timing = {k: route[k] for k in ("delayMs", "drop", "paceMs") if route and k in route}
-                    route = dict(timing, status=status, headers=headers, body=payload.decode("utf-8"))
+                    # The bytes as the state gave them: a file's content need not be text.
+                    route = dict(timing, status=status, headers=headers, bodyBytes=payload)
             if route is None:
                 unanswered = os.environ.get("FAKE_JIRA_UNANSWERED")
                 if unanswered:
@@ -191,7 +192,9 @@ def make_handler(routes_path, requests_path, listener, state=None):
                     pass
                 return
 
-            if "bodyFile" in route:
+            if "bodyBytes" in route:
+                payload = route["bodyBytes"]
+            elif "bodyFile" in route:
                 with open(route["bodyFile"], "rb") as f:
                     payload = f.read()
             else:
