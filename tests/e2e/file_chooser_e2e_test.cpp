@@ -32,6 +32,9 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -107,6 +110,28 @@ void clickItem(QQuickView *view, QQuickItem *item)
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mouseMove(view, at);
     QTest::mouseClick(view, Qt::LeftButton, {}, at);
+}
+
+// How well a row of the dialog reads: the contrast of its name's colour on its background.
+double rowContrast(QQuickItem *row)
+{
+    const QString name = row->property("fileName").toString();
+    QColor text;
+    QList<QQuickItem *> items{row};
+    while (!items.isEmpty()) {
+        QQuickItem *item = items.takeFirst();
+        if (item->inherits("QQuickText") && item->property("text").toString() == name)
+            text = item->property("color").value<QColor>();
+        items += item->childItems();
+    }
+    auto *background = row->property("background").value<QQuickItem *>();
+    const QColor under = background ? background->property("color").value<QColor>() : QColor();
+    if (!text.isValid() || !under.isValid()) {
+        ADD_FAILURE() << "row " << name.toStdString() << ": text colour " << text.isValid() << ", background "
+                      << (background != nullptr) << " " << under.isValid();
+        return 0;
+    }
+    return FileDialogSelection::contrast(text, under);
 }
 
 // The bytes a GET of `url` signed as the demo account answers, and their type.
@@ -257,6 +282,7 @@ TEST_P(FileChooserE2eTest, theFilesClickedInQtsDialogAreTheFilesTheSiteHolds)
     // The chosen row is drawn in the dialog's text colour, readable on its tint.
     QQuickItem *row = d.find(third);
     ASSERT_TRUE(row->property("highlighted").toBool());
+    EXPECT_GE(rowContrast(row), 4.5);
     for (const QString &other : {u"fileDialogDelegate0"_s, u"fileDialogDelegate1"_s, u"fileDialogDelegate3"_s})
         EXPECT_FALSE(d.property(other, "highlighted").toBool()) << other.toStdString();
     clickOpen(d);
@@ -403,6 +429,57 @@ TEST_P(FileChooserE2eTest, aCertificateChosenInQtsDialogIsRefusedWithAWrongPassw
     d.click(u"certificatesPicker.close"_s);
     EXPECT_TRUE(d.waitGone(u"certificatesPicker"_s));
     EXPECT_NE(d.find(u"settingsList"_s), nullptr) << "still in Settings";
+}
+
+TEST_P(FileChooserE2eTest, onADarkPaletteShiftTakesTheRangeAndTheChosenRowsStayReadable)
+{
+    // A dark desktop: light text on dark rows.
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Light, QColor(0x3c, 0x3c, 0x3c));
+    dark.setColor(QPalette::Midlight, QColor(0x34, 0x34, 0x34));
+    dark.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x7e, 0xff));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    const QPalette before = QGuiApplication::palette();
+    QGuiApplication::setPalette(dark);
+    const auto restore = qScopeGuard([&] { QGuiApplication::setPalette(before); });
+
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    openIssueByTaps(d, issueKey());
+    openSheet(d);
+    d.doubleClick(waitRowOf(d, u"Pictures"_s));
+    d.doubleClick(waitRowOf(d, u"trip"_s));
+    const QList<Chosen> files = tripFiles();
+    d.click(waitRowOf(d, files[0].name));
+    d.click(waitRowOf(d, files[2].name), Qt::ShiftModifier);
+    d.waitUntil([] { return false; }, 300);
+    d.saveScreenshot(u"dark-range-with-shift"_s);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(files[i].name.toStdString());
+        QQuickItem *row = d.find(rowOf(files[i].name));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->property("highlighted").toBool(), i < 3);
+        if (i < 3)
+            EXPECT_GE(rowContrast(row), 4.5);
+    }
+    clickOpen(d);
+    ASSERT_TRUE(d.waitGone(u"fileDialogListView"_s, 10000));
+    QStringList shown;
+    ASSERT_NE(d.waitFor(u"attachmentTile2"_s), nullptr);
+    for (int i = 0; i < 3; ++i)
+        shown << d.property(u"attachmentTile"_s + QString::number(i), "tile").toMap().value(u"name"_s).toString();
+    EXPECT_EQ(shown, (QStringList{files[0].name, files[1].name, files[2].name}));
+    EXPECT_EQ(d.find(u"attachmentTile3"_s), nullptr);
+    d.click(u"attachmentCancel"_s);
+    EXPECT_TRUE(d.waitGone(u"attachmentSheet"_s));
+    EXPECT_EQ(uploadsSent(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FileChooserE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
