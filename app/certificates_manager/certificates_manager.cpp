@@ -4,6 +4,7 @@
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
 #include "app/core/service_locator.h"
+#include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/core_widgets/web_view_utils/web_view_credentials.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
@@ -20,6 +21,9 @@
 #include <QSslKey>
 #include <QUrl>
 
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/pkcs12.h>
 #include <openssl/provider.h>
 
 Q_LOGGING_CATEGORY(lcCertificates, "orvane.certificates")
@@ -308,6 +312,42 @@ std::optional<network::SignInCertificate> CertificatesManager::getClientFromCert
         runDetached(linkDetached(manager, probed, chosen), u"linking the client certificate"_s);
     };
     return out;
+}
+
+std::optional<QString> CertificatesManager::pkcs12Problem(const QString &path, const QString &password)
+{
+    const auto texts = localization::AppLocalization::current();
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return texts->text(u"certificateUnreadable"_s, u"The certificate file cannot be read."_s);
+    QByteArray bytes = file.readAll();
+    loadLegacyPkcs12Support();
+    // The file's structure first, then its password (the MAC over its
+    // contents), so each refusal says which of the two is wrong.
+    BIO *bio = BIO_new_mem_buf(bytes.constData(), int(bytes.size()));
+    PKCS12 *p12 = bio ? d2i_PKCS12_bio(bio, nullptr) : nullptr;
+    bool passwordOpens = false;
+    if (p12) {
+        const QByteArray secret = password.toUtf8();
+        passwordOpens = PKCS12_verify_mac(p12, secret.constData(), int(secret.size())) == 1 ||
+                        (secret.isEmpty() && PKCS12_verify_mac(p12, nullptr, 0) == 1);
+        PKCS12_free(p12);
+    }
+    if (bio)
+        BIO_free(bio);
+    ERR_clear_error();
+    if (!p12)
+        return texts->text(u"certificateNotPkcs12"_s, u"This file is not a PKCS#12 certificate."_s);
+    if (!passwordOpens)
+        return texts->text(u"certificateWrongPassword"_s, u"The password does not open this certificate."_s);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QSslKey key;
+    QSslCertificate leaf;
+    QList<QSslCertificate> chain;
+    if (!QSslCertificate::importPkcs12(&buffer, &key, &leaf, &chain, password.toUtf8()) || leaf.isNull() || key.isNull())
+        return texts->text(u"certificateWithoutKey"_s, u"This file holds no certificate with its private key."_s);
+    return std::nullopt;
 }
 
 // ---- files ----

@@ -98,6 +98,11 @@ public:
     std::optional<network::SignInCertificate> getClientFromCertificate(const std::optional<ClientCertificate> &certificate,
                                                                        const QString &url);
 
+    // Why the PKCS#12 file at `path` cannot be used with `password` (not a
+    // PKCS#12 file, a wrong password, no certificate with its key in it, or
+    // unreadable), in words for the user; none when it opens.
+    static std::optional<QString> pkcs12Problem(const QString &path, const QString &password);
+
     // ---- files ----
     // Copies the bytes to "<cache>/client_certs/cert_<ms>.p12" (the folder
     // 0700, the file 0600) and gives the path.

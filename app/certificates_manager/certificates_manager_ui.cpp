@@ -17,6 +17,7 @@
 #include <QCoro/QCoroQml>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJSEngine>
 #include <QPointer>
@@ -37,11 +38,17 @@ QString fileNameOf(const QString &path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+// The name shown for the certificate's file: the one the user chose, or for
+// records kept before that name was, the copy's own.
+QString shownFileName(const ClientCertificate &c)
+{
+    const QString chosen = c.fileName.value_or(QString());
+    return chosen.isEmpty() ? fileNameOf(c.path.value_or(QString())) : chosen;
+}
+
 QVariantMap summary(const ClientCertificate &c)
 {
-    return {{u"id"_s, c.id.value_or(0)},
-            {u"tag"_s, c.tag.value_or(QString())},
-            {u"fileName"_s, fileNameOf(c.path.value_or(QString()))}};
+    return {{u"id"_s, c.id.value_or(0)}, {u"tag"_s, c.tag.value_or(QString())}, {u"fileName"_s, shownFileName(c)}};
 }
 
 QString certificatesManagerUiCurrentBaseUrl()
@@ -205,9 +212,9 @@ QCoro::QmlTask CertificatesManagerUI::toggleLink(qint64 id) { return qmlTaskFor(
 QCoro::QmlTask CertificatesManagerUI::deleteCertificate(qint64 id) { return qmlTaskFor(this, doDelete(id)); }
 QCoro::QmlTask CertificatesManagerUI::pickCertificate() { return qmlTaskFor(this, doPick()); }
 QCoro::QmlTask CertificatesManagerUI::confirm(qint64 editId, const QString &tag, const QString &path,
-                                              const QString &password)
+                                              const QString &password, const QString &fileName)
 {
-    return doConfirm(editId, tag, path, password);
+    return doConfirm(editId, tag, path, password, fileName);
 }
 
 QCoro::Task<QVariant> CertificatesManagerUI::doReload()
@@ -250,10 +257,8 @@ QCoro::Task<QVariant> CertificatesManagerUI::doToggle(qint64 id)
     }
     if (!self)
         co_return QVariant(false);
+    // Written: the shared connection was rebuilt with it; the picker shows the change.
     emit certificatesChanged();
-    // Written: the app starts over on the new connection.
-    const QVariantMap root{{u"appBloc"_s, QVariant::fromValue<QObject *>(BlocRegistry::instance()->appBloc())}};
-    AppNavigator::instance()->pushAndRemoveAllRoute(LoginCommonFunctions::appHome(), root);
     co_return QVariant(true);
 }
 
@@ -298,14 +303,15 @@ QCoro::Task<QVariant> CertificatesManagerUI::doPick()
         if (!manager)
             co_return QVariantMap();
         const QString path = co_await manager->importCertificate(file.readAll());
-        co_return QVariantMap{{u"path"_s, path}, {u"fileName"_s, fileNameOf(path)}};
+        co_return QVariantMap{{u"path"_s, path}, {u"fileName"_s, fileNameOf(QDir::fromNativeSeparators(chosen))}};
     } catch (const std::exception &e) {
         CommonFunctions::showToast(QString::fromUtf8(e.what()));
         co_return QVariantMap();
     }
 }
 
-QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString tag, QString path, QString password)
+QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString tag, QString path, QString password,
+                                                       QString fileName)
 {
     auto self = guard(this);
     if (path.isEmpty() || tag.isEmpty() || password.isEmpty()) {
@@ -315,6 +321,10 @@ QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString ta
     const auto manager = store();
     if (!manager)
         co_return QVariantMap();
+    // A file the typed password does not open is refused here, in words on
+    // the form, rather than stored and failing every later connection.
+    if (const std::optional<QString> problem = CertificatesManager::pkcs12Problem(path, password))
+        co_return QVariantMap{{u"error"_s, *problem}};
     try {
         if (editId != 0) {
             const auto old = find(editId);
@@ -326,6 +336,9 @@ QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString ta
             changes.tag = tag;
             changes.path = path;
             changes.password = password;
+            // A new file brings its name; the same file keeps the one it had.
+            if (path != old->path.value_or(QString()))
+                changes.fileName = fileName;
             const ClientCertificate edited = old->copyWith(changes);
             co_await manager->editCertificate(edited);
             if (self)
@@ -338,6 +351,8 @@ QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString ta
         fresh.path = path;
         fresh.password = password;
         fresh.baseUrlsEncoded = QString();
+        if (!fileName.isEmpty())
+            fresh.fileName = fileName;
         const ClientCertificate stored = co_await manager->addCertificate(fresh);
         if (self)
             emit certificatesChanged();

@@ -2,8 +2,8 @@
 
 // CertificatesManagerUI: what the certificate picker and the add-and-edit
 // dialog ask of the store. In login mode the picker only picks; in the
-// default mode a toggle links or unlinks the current account's site and then
-// restarts the root view once the change is written.
+// default mode a toggle links or unlinks the current account's site, and the
+// shared connection takes the change in place: the user stays where they are.
 
 #include "app/certificates_manager/certificates_manager.h"
 
@@ -48,15 +48,19 @@ public:
     // Re-reads the stored list.
     Q_INVOKABLE QCoro::QmlTask reload();
     // Default mode: links the current account's site to the certificate (or
-    // unlinks it when it is linked), then restarts the root view.
+    // unlinks it when it is linked); the connection changes in place.
     Q_INVOKABLE QCoro::QmlTask toggleLink(qint64 id);
     Q_INVOKABLE QCoro::QmlTask deleteCertificate(qint64 id);
-    // Opens the file dialog; resolves to {path, fileName} of the imported
-    // copy, or an empty map (cancelled, or a name without ".p12": toast).
+    // Opens the file dialog; resolves to {path, fileName}: the imported
+    // copy's path and the chosen file's name, or an empty map (cancelled, or
+    // a name without ".p12": toast).
     Q_INVOKABLE QCoro::QmlTask pickCertificate();
-    // Confirm of the dialog: resolves to the stored {id, tag, …}, or to an
-    // empty map when a field is missing (toast).
-    Q_INVOKABLE QCoro::QmlTask confirm(qint64 editId, const QString &tag, const QString &path, const QString &password);
+    // Confirm of the dialog: opens the file with the password first, then
+    // resolves to the stored {id, tag, …}; to {error} with the reason when
+    // the file is not PKCS#12 or the password does not open it (nothing is
+    // stored); to an empty map when a field is missing (toast).
+    Q_INVOKABLE QCoro::QmlTask confirm(qint64 editId, const QString &tag, const QString &path, const QString &password,
+                                       const QString &fileName = QString());
     // Opens the picker (the add dialog at once when nothing is stored) and
     // resolves to what it closed with: {id, tag, fileName} of a certificate,
     // {id: 0} for "no certificate" (login mode), nothing when just closed.
@@ -85,7 +89,7 @@ private:
     QCoro::Task<QVariant> doToggle(qint64 id);
     QCoro::Task<QVariant> doDelete(qint64 id);
     QCoro::Task<QVariant> doPick();
-    QCoro::Task<QVariant> doConfirm(qint64 editId, QString tag, QString path, QString password);
+    QCoro::Task<QVariant> doConfirm(qint64 editId, QString tag, QString path, QString password, QString fileName);
     std::optional<ClientCertificate> find(qint64 id) const;
 };
 

@@ -347,6 +347,16 @@ void SharedPreferenceWrapper::setShowCredentialsOnboardingTips()
     store().setBool(kShowCredentialsTips, false);
 }
 
+QString SharedPreferenceWrapper::getLastFileDialogFolder()
+{
+    return store().textValue(u"lastFileDialogFolder"_s).value_or(QString());
+}
+
+void SharedPreferenceWrapper::setLastFileDialogFolder(const QString &folder)
+{
+    store().setText(u"lastFileDialogFolder"_s, folder);
+}
+
 // --- per-account settings ---
 
 bool SharedPreferenceWrapper::getAccountForShowResolvedIsses()

@@ -131,6 +131,9 @@ public:
     static void setShowWorkLogOnboardingTips();
     static void setShowTokenLoginOnboardingTips();
     static void setShowCredentialsOnboardingTips();
+    // The folder the file dialog last picked from; empty when none was.
+    static QString getLastFileDialogFolder();
+    static void setLastFileDialogFolder(const QString &folder);
 
     // --- per-account settings ---
     static bool getAccountForShowResolvedIsses();

@@ -205,10 +205,8 @@ TEST_F(FileDialogE2eTest, aPkcs12FileTypedIntoTheCertificatePickerIsImported)
     d.waitFor(u"addCertificateDialog"_s);
     d.click(u"addCertificate.file"_s);
     typePathIntoTheDialog(d, p12);
-    ASSERT_TRUE(d.waitUntil([&] {
-        const QString shown = d.text(u"addCertificate.fileName"_s);
-        return shown.startsWith(u"cert_"_s) && shown.endsWith(u".p12"_s);
-    }, 10000)) << d.text(u"addCertificate.fileName"_s).toStdString();
+    ASSERT_TRUE(d.waitUntil([&] { return d.text(u"addCertificate.fileName"_s) == u"office-client.p12"_s; }, 10000))
+        << d.text(u"addCertificate.fileName"_s).toStdString();
     EXPECT_NE(d.find(u"addCertificate.fileChosen"_s), nullptr) << "the field shows its check mark";
     d.typeText(u"addCertificate.tag"_s, u"Office"_s);
     d.typeText(u"addCertificate.password"_s, u"s3cret"_s);
@@ -226,6 +224,8 @@ TEST_F(FileDialogE2eTest, aPkcs12FileTypedIntoTheCertificatePickerIsImported)
     QFile copy(stored.path.value_or(QString()));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << stored.path.value_or(QString()).toStdString();
     EXPECT_EQ(copy.readAll(), p12Bytes);
+    EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(u"cert_"_s)) << "the store's own copy";
+    EXPECT_EQ(stored.fileName.value_or(QString()), u"office-client.p12"_s);
     // The picker lists it now.
     d.click(u"clientCertificateRow"_s);
     EXPECT_NE(d.waitFor(u"certificateTile.Office"_s), nullptr);

@@ -32,6 +32,7 @@ from demo_apps import DemoApps
 from demo_favourites import DemoFavourites
 from demo_jql import JqlError, filter_and_sort, selects_by_more_than_project
 from demo_tempo import DemoTempo
+from demo_thumbnails import thumbnail
 
 ISSUE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)(?:/(comment|worklog|watchers|votes|transitions|assignee|editmeta)"
                         r"(?:/([^/]+))?)?$")
@@ -365,6 +366,7 @@ class DemoState:
         self.marks = {}        # id(store) -> {key: the seed texts the store's entry was read from}
         self.attachments = {}  # key -> [attachment body] put on the issue in this run
         self.files = {}        # attachment id -> (content type, bytes) of those
+        self.thumbnails = {}   # attachment id -> (content type, bytes) of a picture's thumbnail
         self.removed_attachments = set()
         self.profile = {}      # the signed-in user's name and e-mail address as changed in this run
         self.sprints = None    # the backlog's sprints once a sprint was written
@@ -1022,6 +1024,9 @@ class DemoState:
                 return json_answer(200, {"issueLinkTypes": self.link_types()})
             if matched is None and method == "GET" and path == "/secure/QuickCreateIssue!default.jspa":
                 return self.quick_create()
+            uploaded = self.uploaded_answer(method, path)
+            if uploaded is not None:
+                return uploaded
             if matched is None and method == "GET" and AVATAR_PATH.match(path) and self.picture:
                 with open(self.picture, "rb") as f:
                     return 200, {"Content-Type": "image/png"}, f.read()
@@ -1053,10 +1058,6 @@ class DemoState:
             m = ATTACHMENT_PATH.match(path)
             if m:
                 return self.attachment_call(method, m.group(2), m.group(3), matched)
-            m = ATTACHMENT_FILE_PATH.match(path)
-            if m and method == "GET" and m.group(1) in self.files:
-                kind, data = self.files[m.group(1)]
-                return 200, {"Content-Type": kind}, data
             if method == "GET" and isinstance(route_body, dict) and path.endswith(
                     ("/xboard/work/allData.json", "/xboard/plan/backlog/data.json")):
                 # The backlog's sprints as the run changed them, its cards and the board's as the issues are.
@@ -1767,11 +1768,33 @@ class DemoState:
                               "author": me, "created": now_text(), "size": len(data), "mimeType": kind,
                               "content": "%s/secure/attachment/%s/%s" % (site, aid, name)})
                 self.files[aid] = (kind, data)
+                self.add_thumbnail(added[-1], aid, kind, data, site)
             if not added:
                 return jira_error(400, "No file was sent.")
         self.attachments.setdefault(key, []).extend(added)
         self.touch(key)
         return json_answer(200, added)
+
+    def add_thumbnail(self, attachment, aid, kind, data, site):
+        """A picture uploaded in the run gets a thumbnail, listed and served as a site does."""
+        if not kind.startswith("image/"):
+            return
+        self.thumbnails[aid] = thumbnail(kind, data)
+        attachment["thumbnail"] = "%s/secure/thumbnail/%s/_thumb_%s.png" % (site, aid, aid)
+
+    def uploaded_answer(self, method, path):
+        """A GET of a file uploaded in the run (or its thumbnail) under /secure/, with its bytes and type."""
+        m = ATTACHMENT_FILE_PATH.match(path)
+        if not m or method != "GET" or m.group(1) not in self.files:
+            return None
+        kind, data = self.uploaded_file(path, m.group(1))
+        return 200, {"Content-Type": kind}, data
+
+    def uploaded_file(self, path, aid):
+        """(content type, bytes) of a file uploaded in the run, or of its thumbnail."""
+        if path.startswith("/secure/thumbnail/") and aid in self.thumbnails:
+            return self.thumbnails[aid]
+        return self.files[aid]
 
     def attachment_call(self, method, part, aid, matched):
         if str(aid) in self.removed_attachments:
@@ -1783,7 +1806,7 @@ class DemoState:
             if found is not None and method == "GET" and part is None and matched is None:
                 return json_answer(200, found)
             if found is not None and method == "GET" and part and aid in self.files:
-                kind, data = self.files[aid]
+                kind, data = self.uploaded_file("/secure/%s/" % part, aid)
                 return 200, {"Content-Type": kind}, data
             return None
         if matched is not None and not (200 <= int(matched.get("status", 200)) < 300):

@@ -114,6 +114,9 @@ QString DownloadFailure::text() const
     case Kind::Connection:
         why = texts->text(u"downloadNoConnection"_s, u"no connection to the site. Check the network and try again."_s);
         break;
+    case Kind::Closed:
+        why = texts->text(u"downloadClosedBySite"_s, u"the site closed the connection without sending it. Try again."_s);
+        break;
     case Kind::CutShort:
         why = texts->text(u"downloadCutShort"_s, u"the connection broke before the whole file arrived. Try again."_s);
         break;
@@ -315,7 +318,10 @@ QCoro::Task<Either<DownloadFailure, QString>> FileDownload::run(Request request)
         }
         if (!state->accepted) {
             qCInfo(lcFileDownload) << "no answer:" << error;
-            co_return fail(DownloadFailure::Kind::Connection);
+            // A site that was reached but hung up is not a network that is down.
+            const bool hungUp = status == 0 && (error == QNetworkReply::RemoteHostClosedError ||
+                                                error == QNetworkReply::ProtocolFailure);
+            co_return fail(hungUp ? DownloadFailure::Kind::Closed : DownloadFailure::Kind::Connection);
         }
         // What the reply still holds; then the body must be whole.
         const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();

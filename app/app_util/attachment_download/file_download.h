@@ -36,7 +36,8 @@ struct DownloadFailure {
         Refused,    // an address or redirect that is not followed
         Status,     // the site answered with another status than 200
         Stalled,    // no byte arrived for the stall limit
-        Connection, // no connection, or it broke before the answer
+        Connection, // no connection to the site could be made
+        Closed,     // the site closed the connection without answering
         CutShort,   // the body ended before its declared length, or broke off
         Disk,       // the file could not be written on this machine
         Cancelled,  // the user stopped it

@@ -3,8 +3,11 @@ import QtQuick.Controls
 import Orvane
 
 // Adds a client certificate (tag, a .p12 file copied into the store, its
-// password) or edits a stored one. Confirm closes with the stored
-// certificate; Reset goes back to the stored values (edit) or to empty fields.
+// password) or edits a stored one. Confirm opens the file with the password
+// first: a file that is not PKCS#12, or a password that does not open it, is
+// refused in words under the fields, which keep what was typed; else it
+// closes with the stored certificate. Reset goes back to the stored values
+// (edit) or to empty fields.
 Item {
     id: dialog
     objectName: "addCertificateDialog"
@@ -15,6 +18,8 @@ Item {
     property string path: ""
     property string fileName: ""
     property bool saving: false
+    // Why the last Confirm was refused; cleared by any change of the fields.
+    property string error: ""
 
     implicitWidth: 520
     implicitHeight: column.implicitHeight
@@ -25,12 +30,14 @@ Item {
         passwordField.text = stored.password || ""
         path = stored.path || ""
         fileName = stored.fileName || ""
+        error = ""
     }
     function choose() {
         CertificatesManagerUI.pickCertificate().then(function(picked) {
             if (picked && picked.path) {
                 dialog.path = picked.path
                 dialog.fileName = picked.fileName
+                dialog.error = ""
             }
         })
     }
@@ -38,9 +45,12 @@ Item {
         if (saving)
             return
         saving = true
-        CertificatesManagerUI.confirm(Number(certificateId || 0), tagField.text, path, passwordField.text).then(function(stored) {
+        CertificatesManagerUI.confirm(Number(certificateId || 0), tagField.text, path, passwordField.text,
+                                      fileName).then(function(stored) {
             dialog.saving = false
-            if (stored && stored.id)
+            if (stored && stored.error)
+                dialog.error = stored.error
+            else if (stored && stored.id)
                 AppNavigator.popRoute(dialog, stored)
         })
     }
@@ -58,6 +68,7 @@ Item {
             objectName: "addCertificate.tag"
             width: parent.width
             placeholderText: L.text("enterTag", "Enter tag (name it as you want..)")
+            onTextChanged: dialog.error = ""
         }
 
         Text { text: L.text("certificate", "Certificate"); font.pixelSize: 14; color: Theme.color(ColorKey.PrimaryText) }
@@ -99,6 +110,18 @@ Item {
             width: parent.width
             echoMode: TextInput.Password
             placeholderText: L.text("enterPassword", "Enter password")
+            onTextChanged: dialog.error = ""
+        }
+
+        Text {
+            objectName: "addCertificate.error"
+            width: parent.width
+            visible: dialog.error !== ""
+            text: dialog.error
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            color: Theme.color(ColorKey.RedColor)
         }
 
         Row {

@@ -4,8 +4,8 @@ import Orvane
 
 // The certificate picker. In login mode a switch picks a certificate for the
 // site-URL screen (or none) and closes; in the default mode it links or
-// unlinks the current account's site and the app starts over. A tile opens
-// the edit dialog; its right-click menu edits or deletes.
+// unlinks the current account's site in place and the picker shows the
+// change. A tile opens the edit dialog; its right-click menu edits or deletes.
 Rectangle {
     id: picker
     objectName: "certificatesPicker"
@@ -13,7 +13,11 @@ Rectangle {
     property var selectedId: 0
 
     readonly property var all: CertificatesManagerUI.certificates
-    readonly property var selectedIdNow: isLogin ? Number(selectedId || 0) : CertificatesManagerUI.linkedToCurrentAccount()
+    // Read again whenever the stored list changes (a link made in place).
+    readonly property var selectedIdNow: {
+        all
+        return isLogin ? Number(selectedId || 0) : CertificatesManagerUI.linkedToCurrentAccount()
+    }
     readonly property var selected: all.filter(c => c.id === selectedIdNow)
     readonly property var others: all.filter(c => c.id !== selectedIdNow)
     property bool busy: false
@@ -51,7 +55,6 @@ Rectangle {
             return
         }
         busy = true
-        // The root view restarts once the link is written.
         CertificatesManagerUI.toggleLink(c.id).then(function() { picker.busy = false })
     }
 
@@ -112,6 +115,16 @@ Rectangle {
                     font.pixelSize: 16
                     font.weight: Font.Medium
                     color: Theme.color(ColorKey.PrimaryText)
+                }
+                Text {
+                    objectName: "certificateFile." + tile.certificate.tag
+                    width: parent.width
+                    visible: text !== ""
+                    text: tile.certificate.fileName || ""
+                    elide: Text.ElideMiddle
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                    color: "#5E6C84"
                 }
                 Row {
                     spacing: 6

@@ -4,8 +4,10 @@ import Orvane
 
 // The platform's file dialog for files of any type (several, or one when
 // `multiple` is false): the desktop's own where the platform theme offers
-// one, Qt's own dialog in this window otherwise. Pops with the chosen file
-// URLs, or without a value when cancelled.
+// one, Qt's own dialog in this window otherwise. It opens at the folder last
+// picked from (else the home folder) and pops with the chosen file URLs,
+// exactly the rows chosen or the path typed, or without a value when
+// cancelled.
 Item {
     id: frame
     objectName: "filePickerDialog"
@@ -18,8 +20,17 @@ Item {
         id: dialog
         objectName: "filePickerFileDialog"
         fileMode: frame.multiple ? FileDialog.OpenFiles : FileDialog.OpenFile
-        onAccepted: AppNavigator.popRoute(frame, dialog.selectedFiles)
+        onAccepted: {
+            const files = selection.chosen(dialog.selectedFiles)
+            selection.rememberFolderOf(files)
+            AppNavigator.popRoute(frame, files)
+        }
         onRejected: AppNavigator.popRoute(frame)
+    }
+
+    FileDialogSelection {
+        id: selection
+        multiple: frame.multiple
     }
 
     // Opened once the frame is in the window, so that a dialog drawn in the
@@ -29,7 +40,9 @@ Item {
             return
         opened = true
         dialog.parentWindow = frame.Window.window
+        dialog.currentFolder = selection.startFolder()
         dialog.open()
+        selection.follow(dialog, frame.Window.window)
     }
     Window.onWindowChanged: openInWindow()
     Component.onCompleted: Qt.callLater(openInWindow)

@@ -76,6 +76,8 @@ const UpgradeStep kUpgradeSteps[] = {
          rekeyTable(db, AppDatabase::recentProjectsTable());
          rekeyTable(db, AppDatabase::recentlyViewedTable());
      }},
+    // A certificate keeps the name of the file the user chose beside its copy.
+    {7, [](SqliteConnection &db) { ensureTable(db, AppDatabase::certificatesTable(), {u"file_name"_s}); }},
 };
 
 } // namespace

@@ -13,6 +13,6 @@ void openSchema(SqliteConnection &connection, const QString &key);
 // The "pragma key" statement for a passphrase (every "'" doubled).
 QString keyPragma(const QString &key);
 
-inline constexpr int kSchemaVersion = 6;
+inline constexpr int kSchemaVersion = 7;
 
 } // namespace orvane::local_data

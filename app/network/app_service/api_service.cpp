@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -169,7 +170,10 @@ QHttpMultiPart *filePart(const QString &path, QString *error)
     quoted.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
                    QString(u"form-data; name=\"file\"; filename=\""_s + quoted + u"\""_s).toUtf8());
-    part.setHeader(QNetworkRequest::ContentTypeHeader, "application/octet-stream");
+    // The file's own type, from its content and its name, so the site shows a
+    // picture as a picture (with its thumbnail) and not as a bare document.
+    static const QMimeDatabase mimeTypes;
+    part.setHeader(QNetworkRequest::ContentTypeHeader, mimeTypes.mimeTypeForFile(path).name().toUtf8());
     part.setBodyDevice(file);
     file->setParent(multi);
     multi->append(part);

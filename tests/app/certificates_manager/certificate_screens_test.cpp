@@ -25,9 +25,11 @@
 #include "app/theme_manager/controls_style.h"
 #include "app/theme_manager/theme_manager.h"
 #include "tests/app/local_data/database_test_support.h"
+#include "tests/fake_jira/fake_jira.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -49,6 +51,16 @@ public:
     QStringList files;
     QCoro::Task<std::optional<QStringList>> pickFiles() override { co_return files; }
 };
+
+// A real PKCS#12 file of a client certificate and its key, under `password`.
+void writePkcs12(const QString &path, const QString &password)
+{
+    static fake::TestCertificates certificates;
+    QProcess openssl;
+    openssl.start(u"openssl"_s, {u"pkcs12"_s, u"-export"_s, u"-in"_s, certificates.path(u"client.pem"_s), u"-inkey"_s,
+                                 certificates.path(u"client.key"_s), u"-out"_s, path, u"-passout"_s, u"pass:"_s + password});
+    ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0) << openssl.readAllStandardError().toStdString();
+}
 
 QQuickItem *findItem(QQuickItem *item, const QString &name)
 {
@@ -193,15 +205,48 @@ TEST_F(CertificateScreensTest, anEmptyStoreOpensTheAddDialogWhichChecksItsInput)
     picker.files = {picked(u"a.p12.bak"_s)};
     click(u"addCertificate.file"_s);
     ASSERT_TRUE(waitFor(u"addCertificate.fileChosen"_s));
-    EXPECT_TRUE(text(u"addCertificate.fileName"_s).startsWith(u"cert_"_s)) << "the store's own copy";
+    EXPECT_EQ(text(u"addCertificate.fileName"_s), u"a.p12.bak"_s) << "the chosen file's name, not its copy's";
     capture(u"add_certificate_dialog"_s);
 
-    // Without a tag it is still refused; with all three it is stored and chosen.
+    // Without a tag it is still refused.
     setText(u"addCertificate.tag"_s, QString());
     DelightToastBar::removeAll();
     click(u"addCertificate.confirm"_s);
     EXPECT_TRUE(waitUntil([] { return toastText() == u"Please fill the required fields!"_s; }));
     setText(u"addCertificate.tag"_s, u"Office"_s);
+
+    // The file is opened with the password before anything is stored: bytes
+    // that are not PKCS#12, then a real file with a wrong password, are
+    // refused in words on the form, which keeps what was typed.
+    struct Refusal {
+        const char *file;
+        const char *password;
+        QString said;
+    };
+    writePkcs12(picked(u"office.p12"_s), u"s3cret"_s);
+    const Refusal refusals[] = {
+        {"a.p12.bak", "s3cret", u"This file is not a PKCS#12 certificate."_s},
+        {"office.p12", "wrong", u"The password does not open this certificate."_s},
+    };
+    for (const Refusal &r : refusals) {
+        SCOPED_TRACE(r.file);
+        picker.files = {picked(QString::fromLatin1(r.file))};
+        click(u"addCertificate.file"_s);
+        ASSERT_TRUE(waitUntil([&] { return text(u"addCertificate.fileName"_s) == QString::fromLatin1(r.file); }));
+        setText(u"addCertificate.password"_s, QString::fromLatin1(r.password));
+        click(u"addCertificate.confirm"_s);
+        ASSERT_TRUE(waitUntil([&] { return text(u"addCertificate.error"_s) == r.said; })) << text(u"addCertificate.error"_s).toStdString();
+        EXPECT_TRUE(item(u"addCertificateDialog"_s)) << "the dialog stays";
+        EXPECT_EQ(text(u"addCertificate.tag"_s), u"Office"_s);
+        EXPECT_EQ(text(u"addCertificate.password"_s), QString::fromLatin1(r.password));
+        EXPECT_EQ(text(u"addCertificate.fileName"_s), QString::fromLatin1(r.file));
+        EXPECT_TRUE(runTask(database->getAllCertificates(), 20s).isEmpty()) << "nothing is stored";
+    }
+    capture(u"add_certificate_refused"_s);
+
+    // The password that opens it: stored, and chosen.
+    setText(u"addCertificate.password"_s, u"s3cret"_s);
+    EXPECT_EQ(item(u"addCertificate.error"_s), nullptr) << "a change of the fields clears the refusal";
     click(u"addCertificate.confirm"_s);
     ASSERT_TRUE(waitGone(u"addCertificateDialog"_s));
     const auto stored = runTask(database->getAllCertificates(), 20s);
@@ -209,6 +254,8 @@ TEST_F(CertificateScreensTest, anEmptyStoreOpensTheAddDialogWhichChecksItsInput)
     EXPECT_EQ(stored[0].tag, u"Office"_s);
     EXPECT_EQ(stored[0].password, u"s3cret"_s);
     EXPECT_EQ(stored[0].baseUrlsEncoded, QString()) << "linked to nothing yet";
+    EXPECT_EQ(stored[0].fileName, u"office.p12"_s);
+    EXPECT_TRUE(QFileInfo(stored[0].path.value_or(QString())).fileName().startsWith(u"cert_"_s)) << "the store's own copy";
     EXPECT_EQ(chosen().toMap().value(u"tag"_s).toString(), u"Office"_s) << "the added certificate is the screen's choice";
     EXPECT_TRUE(text(u"validateUrl.certificateButton"_s).contains(u"Office"_s));
     capture(u"url_screen_with_certificate"_s);

@@ -85,7 +85,7 @@ TEST(AppDatabaseOpen, MissingFileIsCreatedEncryptedWithEveryTableAndVersion5)
     EXPECT_EQ(runDb(db->getUsersCount()), 0);
     db.reset();
 
-    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"6"_s);
+    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"7"_s);
     // Creation order and columns of every table.
     const QList<std::pair<QString, QStringList>> expected = {
         {u"boards_table"_s, {u"id"_s, u"user_id"_s, u"board_name"_s, u"board_id"_s}},
@@ -116,7 +116,8 @@ TEST(AppDatabaseOpen, MissingFileIsCreatedEncryptedWithEveryTableAndVersion5)
           u"project_image_url"_s, u"priority_key"_s, u"leader_name"_s, u"project_key"_s, u"user_i_d"_s,
           u"project_i_d"_s}},
         {u"home_page_table"_s, {u"user_id"_s, u"home_page_id"_s, u"home_page_key"_s, u"home_page_title"_s}},
-        {u"certificates_table"_s, {u"id"_s, u"tag"_s, u"path"_s, u"password"_s, u"base_urls_encoded"_s}},
+        {u"certificates_table"_s,
+         {u"id"_s, u"tag"_s, u"path"_s, u"password"_s, u"base_urls_encoded"_s, u"file_name"_s}},
     };
     QStringList names;
     for (const auto &[table, columns] : expected) {
@@ -188,7 +189,7 @@ class AppDatabaseUpgrade : public ::testing::TestWithParam<UpgradeCase>
 {
 };
 
-TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion6KeepingItsRows)
+TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion7KeepingItsRows)
 {
     const UpgradeCase &c = GetParam();
     makeFile(c.schema + u"PRAGMA user_version = "_s + QString::number(c.version) + u';');
@@ -220,8 +221,16 @@ TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion6KeepingItsRows)
         runDb(db->insertRecentItems(visit));
         EXPECT_EQ(runDb(db->getAllRecentIssues(1)->first()).value(0).itemName, u"Old issue"_s);
         EXPECT_EQ(runDb(db->getAllRecentIssues(2)->first()).value(0).itemName, u"Second account"_s);
+        // A certificate stored before the chosen file's name was kept reads as it was, without one.
+        const QList<ClientCertificate> certificates = runDb(db->getAllCertificates());
+        EXPECT_EQ(certificates.size(), std::string(c.name) == "v4" ? 1 : 0);
+        for (const ClientCertificate &certificate : certificates) {
+            EXPECT_EQ(certificate.tag, u"Office"_s);
+            EXPECT_EQ(certificate.path, u"/cache/client_certs/cert_1.p12"_s);
+            EXPECT_EQ(certificate.fileName, std::nullopt);
+        }
     }
-    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"6"_s);
+    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"7"_s);
     EXPECT_EQ(cliValue(u"SELECT COUNT(*) FROM recently_viewed_table;"_s), u"2"_s);
     QStringList tables = tableNames();
     tables.sort();
@@ -235,6 +244,9 @@ TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion6KeepingItsRows)
               u"Old issue|NULL"_s);
     EXPECT_TRUE(columnsOf(u"recent_projects_table"_s).contains(u"project_i_d"_s));
     EXPECT_EQ(columnsOf(u"user_table"_s).size(), 18);
+    // A stored certificate keeps its row and reads without the chosen file's name.
+    if (tables.contains(u"certificates_table"_s))
+        EXPECT_TRUE(columnsOf(u"certificates_table"_s).contains(u"file_name"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,7 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                         + kRecentlyViewedV1 + u"ALTER TABLE recently_viewed_table ADD COLUMN project_i_d INTEGER;"_s
                         + kRecentProjectsV3 + kUserRowV1 + kRecentRowV1
                         + u"CREATE TABLE certificates_table (id INTEGER PRIMARY KEY AUTOINCREMENT, tag TEXT, "
-                          "path TEXT, password TEXT, base_urls_encoded TEXT);"_s,
+                          "path TEXT, password TEXT, base_urls_encoded TEXT);"_s
+                        + u"INSERT INTO certificates_table (tag, path, password, base_urls_encoded) "
+                          "VALUES ('Office', '/cache/client_certs/cert_1.p12', 'pw', '[]');"_s,
                     {u"user_table"_s, u"recently_viewed_table"_s, u"recent_projects_table"_s,
                      u"certificates_table"_s},
                     u"NULL"_s},
@@ -269,18 +283,20 @@ INSTANTIATE_TEST_SUITE_P(
                         + u"ALTER TABLE user_table ADD COLUMN \"cloud_custom_domain_url\" TEXT NULL;"_s
                         + kRecentlyViewedV1 + u"ALTER TABLE recently_viewed_table ADD COLUMN project_i_d INTEGER;"_s
                         + kRecentProjectsV3 + kUserRowV1 + kRecentRowV1,
-                    {u"user_table"_s, u"recently_viewed_table"_s, u"recent_projects_table"_s},
+                    // The certificates' step of version 7 makes their table, which this file lacks.
+                    {u"user_table"_s, u"recently_viewed_table"_s, u"recent_projects_table"_s,
+                     u"certificates_table"_s},
                     u"NULL"_s}),
     [](const ::testing::TestParamInfo<UpgradeCase> &info) { return std::string(info.param.name); });
 
-TEST(AppDatabaseOpen, FileAboveCurrentVersionRunsNoStepAndIsStamped6)
+TEST(AppDatabaseOpen, FileAboveCurrentVersionRunsNoStepAndIsStamped7)
 {
-    makeFile(kUserTableV1 + kUserRowV1 + u"PRAGMA user_version = 7;"_s);
+    makeFile(kUserTableV1 + kUserRowV1 + u"PRAGMA user_version = 8;"_s);
     {
         auto db = openTestDatabase();
         EXPECT_EQ(runDb(db->getUsersCount()), 1);
     }
-    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"6"_s);
+    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"7"_s);
     EXPECT_EQ(tableNames(), QStringList{u"user_table"_s});
     EXPECT_EQ(columnsOf(u"user_table"_s).size(), 15);
 }
@@ -308,7 +324,7 @@ TEST(AppDatabaseOpen, FailingUpgradeStepFailsTheOpenAndKeepsTheVersion)
     auto db = openTestDatabase();
     EXPECT_EQ(runDb(db->getUsersCount()), 1);
     db.reset();
-    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"6"_s);
+    EXPECT_EQ(cliValue(u"PRAGMA user_version;"_s), u"7"_s);
     EXPECT_EQ(columnsOf(u"user_table"_s).size(), 18);
 }
 

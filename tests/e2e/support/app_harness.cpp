@@ -180,6 +180,28 @@ void E2eDriver::pressKey(Qt::Key key) { QTest::keyClick(m_view.data(), key); }
 
 void E2eDriver::click(const QString &objectName)
 {
+    click(objectName, Qt::NoModifier);
+}
+
+void E2eDriver::doubleClick(const QString &objectName)
+{
+    const QPoint centre = settledCentre(objectName);
+    QTest::mouseMove(m_view.data(), centre);
+    QTest::mouseDClick(m_view.data(), Qt::LeftButton, {}, centre);
+}
+
+void E2eDriver::click(const QString &objectName, Qt::KeyboardModifiers modifiers)
+{
+    const QPoint centre = settledCentre(objectName);
+    // The pointer goes there first, as a hand moves it: what it hovered before
+    // (a rail entry's tip, say) is left, and its tip does not stay over the page
+    // the click opens.
+    QTest::mouseMove(m_view.data(), centre);
+    QTest::mouseClick(m_view.data(), Qt::LeftButton, modifiers, centre);
+}
+
+QPoint E2eDriver::settledCentre(const QString &objectName)
+{
     // A page or a form being laid out anew shows its items a moment later.
     QQuickItem *item = waitFor(objectName, 5000);
     // A sheet sliding in or a list settling moves the item (or makes it
@@ -202,12 +224,7 @@ void E2eDriver::click(const QString &objectName)
     item = current ? current.data() : require(objectName);
     if (!item->isEnabled())
         throw std::runtime_error("\"" + objectName.toStdString() + "\" is disabled");
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    // The pointer goes there first, as a hand moves it: what it hovered before
-    // (a rail entry's tip, say) is left, and its tip does not stay over the page
-    // the click opens.
-    QTest::mouseMove(m_view.data(), centre.toPoint());
-    QTest::mouseClick(m_view.data(), Qt::LeftButton, {}, centre.toPoint());
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 void E2eDriver::scrollIntoView(const QString &objectName)

@@ -48,6 +48,11 @@ public:
     // A left-button click at the item's centre; throws when it is not visible
     // and enabled.
     void click(const QString &objectName);
+    // The same click with keys held (Ctrl, Shift), as a person picks several
+    // rows of a list.
+    void click(const QString &objectName, Qt::KeyboardModifiers modifiers);
+    // Two left-button clicks at the item's centre, as a person opens a row.
+    void doubleClick(const QString &objectName);
     // Turns the mouse wheel over the list (flickable) the item lies in, as a
     // person does, until the whole item is inside the list's visible part and
     // the window; throws when it does not get there.
@@ -60,6 +65,8 @@ public:
 
 private:
     QQuickItem *require(const QString &objectName) const;
+    // The centre of the item, in the window, once it has stopped moving.
+    QPoint settledCentre(const QString &objectName);
 
     QPointer<QQuickView> m_view;
     QString m_renderFolder;

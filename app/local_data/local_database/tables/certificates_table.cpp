@@ -17,6 +17,7 @@ const TableSchema &AppDatabase::certificatesTable()
             textColumn(u"path"_s),
             textColumn(u"password"_s),
             textColumn(u"base_urls_encoded"_s),
+            textColumn(u"file_name"_s),
         },
         {},
     };
@@ -30,6 +31,7 @@ ClientCertificate ClientCertificate::copyWith(const Changes &changes) const
     copy.path = changes.path.valueOr(path);
     copy.password = changes.password.valueOr(password);
     copy.baseUrlsEncoded = changes.baseUrlsEncoded.valueOr(baseUrlsEncoded);
+    copy.fileName = changes.fileName.valueOr(fileName);
     return copy;
 }
 
@@ -61,36 +63,41 @@ json::JsonValue ClientCertificate::toJson() const
     out.add("path", path);
     out.add("password", password ? std::optional(kSecretMask) : std::nullopt);
     out.add("baseUrlsEncoded", baseUrlsEncoded);
+    if (fileName)
+        out.add("fileName", fileName);
     return std::move(out).build();
 }
 
 QString ClientCertificate::toString() const
 {
-    return RowText("ClientCertificate")
-        .add("id", id)
-        .add("tag", tag)
-        .add("path", path)
-        .addSecret("password", password)
-        .add("baseUrlsEncoded", baseUrlsEncoded)
-        .text();
+    RowText text("ClientCertificate");
+    text.add("id", id).add("tag", tag).add("path", path).addSecret("password", password).add("baseUrlsEncoded", baseUrlsEncoded);
+    if (fileName)
+        text.add("fileName", fileName);
+    return text.text();
 }
 
 ClientCertificate ClientCertificate::fromRow(const SqlRow &row)
 {
     return {row.integer("id"), row.text("tag"), row.text("path"), row.text("password"),
-            row.text("base_urls_encoded")};
+            row.text("base_urls_encoded"), row.text("file_name")};
 }
 
 SqlAssignments ClientCertificate::columns(bool withAbsent) const
 {
     AssignmentList out;
     if (withAbsent) {
-        out.add("tag", tag).add("path", path).add("password", password).add("base_urls_encoded", baseUrlsEncoded);
+        out.add("tag", tag)
+            .add("path", path)
+            .add("password", password)
+            .add("base_urls_encoded", baseUrlsEncoded)
+            .add("file_name", fileName);
     } else {
         out.addIfPresent("tag", tag)
             .addIfPresent("path", path)
             .addIfPresent("password", password)
-            .addIfPresent("base_urls_encoded", baseUrlsEncoded);
+            .addIfPresent("base_urls_encoded", baseUrlsEncoded)
+            .addIfPresent("file_name", fileName);
     }
     return out.take();
 }
@@ -98,7 +105,7 @@ SqlAssignments ClientCertificate::columns(bool withAbsent) const
 size_t qHash(const ClientCertificate &c, size_t seed)
 {
     return qHashMulti(seed, hashOptional(c.id), hashOptional(c.tag), hashOptional(c.path), hashOptional(c.password),
-                      hashOptional(c.baseUrlsEncoded));
+                      hashOptional(c.baseUrlsEncoded), hashOptional(c.fileName));
 }
 
 namespace {

@@ -22,12 +22,16 @@ struct ClientCertificate {
     std::optional<QString> password;
     // The linked sites' base URLs as a JSON array of texts; "" when never linked.
     std::optional<QString> baseUrlsEncoded;
+    // The name of the file the user chose (the copy at `path` has a name of
+    // its own); none for records written before it was kept.
+    std::optional<QString> fileName;
 
     struct Changes {
         ColumnValue<QString> tag = {};
         ColumnValue<QString> path = {};
         ColumnValue<QString> password = {};
         ColumnValue<QString> baseUrlsEncoded = {};
+        ColumnValue<QString> fileName = {};
     };
     ClientCertificate copyWith(const Changes &changes) const;
 

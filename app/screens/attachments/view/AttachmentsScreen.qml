@@ -11,6 +11,8 @@ AppScaffold {
 
     property AttachmentsScreenModel screenModel: null
     property int pendingDelete: -1
+    // The file the confirmation names.
+    property string pendingDeleteName: ""
 
     appBar: Rectangle {
         width: root.width
@@ -51,7 +53,7 @@ AppScaffold {
         id: confirm
         objectName: "attachmentsScreenDeleteDialog"
         title: L.text("alert", "Alert")
-        message: L.text("attachmentDeleteConfirmation", "Delete Attachment")
+        message: L.text("attachmentDeleteNamed", "Delete the attachment \"%1\"?").arg(root.pendingDeleteName)
         onConfirmed: if (root.screenModel) root.screenModel.remove(root.pendingDelete)
     }
 
@@ -101,6 +103,7 @@ AppScaffold {
             onCancelTapped: root.screenModel.cancel(tileData.index)
             onDeleteTapped: {
                 root.pendingDelete = tileData.index
+                root.pendingDeleteName = tileData.filename || ""
                 confirm.open()
             }
         }

@@ -900,8 +900,11 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAttachment(UpdateAttachment, Emitt
     }
     const auto &answer = result.rightValue().instanceFields;
     const auto old = detailsField(u"attachment"_s);
-    if (old && !answer.isEmpty()) {
-        const json::JsonValue value = answer.first().value.value_or(json::JsonValue());
+    // The attachments by their field's id: a site may answer with more fields than were asked for.
+    const auto attachments = std::find_if(answer.cbegin(), answer.cend(),
+                                          [](const auto &f) { return f.id == u"attachment"_s; });
+    if (old && attachments != answer.cend()) {
+        const json::JsonValue value = attachments->value.value_or(json::JsonValue());
         const auto copy = replaceDetailsValue(detailsIndex(u"attachment"_s), value);
         replaceSectionOf(*old, *copy);
         m_issue.fields->attachment = readList<Attachment>(value).value_or(QList<Attachment>());

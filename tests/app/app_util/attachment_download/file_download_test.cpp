@@ -38,6 +38,7 @@ public:
         Chunked,      // chunked parts with no last chunk, then closes
         ChunkedWhole, // chunked parts and the last chunk
         Refusal,      // 404 with a large page as its body
+        HangUp,       // reads the request, then closes without an answer
     };
 
     explicit ShapedSite(QByteArray body) : m_body(std::move(body))
@@ -73,6 +74,10 @@ private:
     void answer(QTcpSocket *socket)
     {
         const Shape now = shape;
+        if (now == Shape::HangUp) {
+            socket->disconnectFromHost();
+            return;
+        }
         const qsizetype half = m_body.size() / 2;
         QByteArray head = now == Shape::Refusal ? "HTTP/1.1 404 Not Found\r\nContent-Type: text/html\r\nConnection: close\r\n"
                                                 : "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
@@ -83,6 +88,7 @@ private:
                     QByteArray::number(now == Shape::LongerLength ? m_body.size() + 4096 : m_body.size()) + "\r\n";
         socket->write(head + "\r\n");
         switch (now) {
+        case Shape::HangUp: // answered above
         case Shape::Whole:
         case Shape::Refusal:
             socket->write(m_body);
@@ -216,6 +222,7 @@ TEST_F(FileDownloadTest, aSlowBodyIsSavedWholeAndAMisbehavingOneIsNotKept)
         {ShapedSite::Shape::ChunkedWhole, std::nullopt, "chunked, no length declared"},
         {ShapedSite::Shape::Chunked, Kind::CutShort, "chunked body without its last chunk"},
         {ShapedSite::Shape::Refusal, Kind::Status, "refused with a large page"},
+        {ShapedSite::Shape::HangUp, Kind::Closed, "hangs up without an answer"},
     };
     for (const Case &c : cases) {
         QDir(folder()).removeRecursively();
@@ -237,6 +244,29 @@ TEST_F(FileDownloadTest, aSlowBodyIsSavedWholeAndAMisbehavingOneIsNotKept)
         }
         expectNoShortFile();
     }
+}
+
+TEST_F(FileDownloadTest, theWordsOfAFailureNameItsCause)
+{
+    // A site that hangs up is told apart from one that cannot be reached.
+    site.shape = ShapedSite::Shape::HangUp;
+    const auto hungUp = tileDownload();
+    ASSERT_TRUE(hungUp.isLeft());
+    EXPECT_EQ(hungUp.leftValue().text(),
+              u"Failed to download file: the site closed the connection without sending it. Try again."_s);
+
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    FileDownload::Request request;
+    request.url = QUrl(u"http://127.0.0.1:%1/secure/attachment/1/a.txt"_s.arg(port));
+    request.folder = folder();
+    request.place = [](const FileDownload::Arrived &a) { return std::optional<QString>(a.partPath); };
+    const auto unreachable = runTask(FileDownload::run(request), std::chrono::seconds(20));
+    ASSERT_TRUE(unreachable.isLeft());
+    EXPECT_EQ(unreachable.leftValue().kind, Kind::Connection);
+    EXPECT_TRUE(unreachable.leftValue().text().contains(u"no connection to the site"_s));
 }
 
 TEST_F(FileDownloadTest, aDownloadThatFailedIsFetchedAgainOnTheNextTap)

@@ -53,9 +53,42 @@ TEST_F(UploadTest, aMultipartUploadSendsTheFileAndReportsTheStatus)
     EXPECT_EQ(r[0].header("authorization"), QStringLiteral("Basic dXNlcjpzM2NyZXQ="));
     EXPECT_TRUE(r[0].header("content-type").value_or("").startsWith("multipart/form-data; boundary="));
     EXPECT_TRUE(r[0].body.contains("Content-Disposition: form-data; name=\"file\"; filename=\"screen shot.txt\""));
-    EXPECT_TRUE(r[0].body.contains("Content-Type: application/octet-stream"));
+    EXPECT_TRUE(r[0].body.contains("Content-Type: text/plain"));
     EXPECT_TRUE(r[0].body.contains("\r\n\r\nattachment content\n\r\n"));
     EXPECT_TRUE(logRecords().isEmpty()); // no router, no log
+}
+
+TEST_F(UploadTest, eachFileIsSentWithItsOwnTypeFromItsContentAndName)
+{
+    jira.setRoutes({Route::json("POST", "/rest/api/2/issue/A-1/attachments", 200, "[]")});
+    // The smallest PNG there is: its signature and header.
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010806000000");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *type;
+    };
+    const Case cases[] = {
+        {"photo.png", png, "image/png"},
+        {"photo", png, "image/png"}, // no extension: the content tells
+        {"report.pdf", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n", "application/pdf"},
+        {"notes.txt", "plain words\n", "text/plain"},
+        {"blob.unknownkind", QByteArray("\x00\x01\x02\x03", 4), "application/octet-stream"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = testRoot() + u'/' + QString::fromLatin1(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        jira.clearRequests();
+        EXPECT_EQ(upload(path).toInt(), 200);
+        const auto r = jira.requests();
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_TRUE(r[0].body.contains(QByteArray("\r\nContent-Type: " + QByteArray(c.type) + "\r\n")))
+            << r[0].body.left(300).toStdString();
+    }
 }
 
 TEST_F(UploadTest, resultsByStatusAndTransport)

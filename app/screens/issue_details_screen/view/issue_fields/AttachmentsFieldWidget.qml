@@ -17,6 +17,8 @@ Item {
 
     readonly property alias presenter: presenter
     property int pendingDelete: -1
+    // The file the confirmation names.
+    property string pendingDeleteName: ""
 
     readonly property real windowWidth: Window.window ? Window.window.width : width
     readonly property real windowHeight: Window.window ? Window.window.height : height
@@ -34,7 +36,7 @@ Item {
     SectionConfirmDialog {
         id: confirm
         objectName: "deleteAttachmentDialog"
-        message: L.text("attachmentDeleteConfirmation", "Delete Attachment")
+        message: L.text("attachmentDeleteNamed", "Delete the attachment \"%1\"?").arg(section.pendingDeleteName)
         onConfirmed: presenter.remove(section.pendingDelete)
     }
 
@@ -150,6 +152,7 @@ Item {
             onCancelTapped: presenter.cancel(tileData.index)
             onDeleteTapped: {
                 section.pendingDelete = tileData.index
+                section.pendingDeleteName = tileData.filename || ""
                 confirm.open()
             }
         }

@@ -37,6 +37,7 @@ Popup {
             font.weight: Font.DemiBold
         }
         Text {
+            objectName: "confirmMessage"
             visible: dialog.message.length > 0
             width: dialog.availableWidth
             text: dialog.message
