@@ -87,7 +87,7 @@ JiraUser readUser(const ApiResponse &response)
         // account id); any other object is not Jira's answer.
         const auto named = [](const std::optional<QString> &v) { return v && !v->trimmed().isEmpty(); };
         if (!named(user.name) && !named(user.key) && !named(user.accountId))
-            throw CallbackError(u"not a Jira user: the reply names no user"_s);
+            throw CallbackError(u"The site answered, but not as Jira does: its reply names no user."_s);
         return user;
     } catch (const json::JsonError &e) {
         throw CallbackError(e.toString());
@@ -356,12 +356,15 @@ QCoro::Task<CurrentUserInfo> AuthenticateUser::getUserViaAccountId(QString baseU
     struct State {
         std::optional<CurrentUserInfo> value;
         bool notOk = false;
+        std::optional<ApiResponse> failed;
     };
     auto state = std::make_shared<State>();
     GetOptions o = signInGet(client(), headers);
     o.onErrorCallbackFunction = [state](const QVariant &value) -> QVariant {
         if (state->notOk)
             throw CallbackError(QString());
+        if (value.metaType() == QMetaType::fromType<ApiResponse>() && !state->failed)
+            state->failed = value.value<ApiResponse>();
         throw CallbackError(CommonFunctions::checkApiError(value));
     };
     auto onSuccess = [state](const QVariant &value) -> QVariant {
@@ -387,7 +390,7 @@ QCoro::Task<CurrentUserInfo> AuthenticateUser::getUserViaAccountId(QString baseU
     try {
         co_await ApiService::get(target, onSuccess, o);
     } catch (const CallbackError &e) {
-        throw SignInFailure(e.text());
+        throw SignInFailure(e.text(), state->failed);
     }
     if (!state->value)
         throw SignInFailure(u"Error, Try Again"_s);
