@@ -11,6 +11,7 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvane::runner {
@@ -49,6 +50,11 @@ void armScreenshot(EngineViewWindow &window)
 
 int RunMain(int argc, char **argv)
 {
+    // Every file and folder the process makes under the user's folders (the
+    // database, settings, certificates, caches, logs, the web view's profile)
+    // is the user's alone: 0600 files, 0700 folders.
+    umask(077);
+
     // The arguments are taken before Qt removes the options it understands.
     std::vector<std::string> arguments = CollectCommandLineArguments(argc, argv);
 

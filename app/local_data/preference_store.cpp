@@ -1,5 +1,9 @@
 #include "app/local_data/preference_store.h"
 
+#include "app/core/private_files.h"
+
+#include <QFileInfo>
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QSettings>
@@ -80,6 +84,7 @@ PreferenceStore::PreferenceStore(const QString &filePath)
 PreferenceStore::~PreferenceStore()
 {
     m_settings->sync();
+    private_files::restrictFile(m_settings->fileName());
 }
 
 QString PreferenceStore::filePath() const
@@ -215,11 +220,15 @@ void PreferenceStore::remove(const QString &key)
 
 void PreferenceStore::flush()
 {
+    // The folder first: the file is made inside it, the user's alone.
+    private_files::ensureFolder(QFileInfo(m_settings->fileName()).absolutePath());
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError) {
         qCWarning(lcPreferences) << "could not write the preference file" << m_settings->fileName();
         throw PreferenceError(u"could not write the preference file"_s);
     }
+    // Later writes keep the mode of the file they replace.
+    private_files::restrictFile(m_settings->fileName());
 }
 
 } // namespace orvane::local_data

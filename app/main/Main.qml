@@ -53,6 +53,7 @@ Item {
                 id: homeScreen
                 anchors.fill: parent
                 sourceComponent: DatabaseKeyGate.state === "unavailable" ? keyStoreUnavailable
+                                 : DatabaseKeyGate.waiting ? keyStoreWaiting
                                  : mainApp.appStateKind === "AppStateInitial" ? splash : appHome
             }
         }
@@ -61,6 +62,11 @@ Item {
     Component {
         id: keyStoreUnavailable
         KeyStoreUnavailableScreen {}
+    }
+
+    Component {
+        id: keyStoreWaiting
+        KeyStoreWaitingScreen {}
     }
 
     Component {

@@ -4,6 +4,7 @@
 #include "app/core/coro.h"
 #include "app/core/exception_text.h"
 #include "app/core/host_engine.h"
+#include "app/core/private_files.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/local_database/database_error.h"
 #include "app/local_data/local_database/database_key.h"
@@ -25,6 +26,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -176,12 +179,64 @@ QString DatabaseKeyGate::stateName() const
         return u"unprepared"_s;
     case State::KeyStore:
         return u"keyStore"_s;
-    case State::Setting:
-        return u"setting"_s;
+    case State::KeyFile:
+        return u"keyFile"_s;
     case State::Unavailable:
         return u"unavailable"_s;
     }
     return {};
+}
+
+QString DatabaseKeyGate::keyFilePath(const QString &filePath) { return QFileInfo(filePath).absoluteFilePath() + u".key"_s; }
+
+namespace {
+
+// The key file's key: absent when there is no file; throws when the file is
+// there but holds no key.
+std::optional<QByteArray> readKeyFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    private_files::restrictFile(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the key file cannot be read");
+    const QByteArray secret = QByteArray::fromHex(file.read(4 * kKeyBytes).trimmed());
+    if (secret.size() != kKeyBytes)
+        throw std::runtime_error("the key file holds no database key");
+    return secret;
+}
+
+// Writes a new key file, readable and writable by the user only from its
+// first byte on; never replaces one.
+bool writeKeyFile(const QString &path, const QByteArray &secret)
+{
+    if (!private_files::ensureFolder(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    const QByteArray text = secret.toHex() + '\n';
+    const bool written = file.write(text) == text.size() && file.flush();
+    file.close();
+    if (!written)
+        QFile::remove(path);
+    return written;
+}
+
+} // namespace
+
+QCoro::Task<KeyStoreService::Result> DatabaseKeyGate::callKeyStore(std::function<void(KeyStoreService::Done)> start)
+{
+    QPointer self(this);
+    // An answer given at once clears this before anything is drawn; one that
+    // waits (an unlock prompt) leaves the waiting screen up meanwhile.
+    setWaiting(true);
+    KeyStoreCall call(std::move(start));
+    KeyStoreService::Result result = co_await call;
+    if (self)
+        setWaiting(false);
+    co_return result;
 }
 
 QCoro::Task<> DatabaseKeyGate::prepare()
@@ -191,6 +246,8 @@ QCoro::Task<> DatabaseKeyGate::prepare()
     setBusy(true);
     QPointer self(this);
     try {
+        // What earlier versions left readable by others becomes the user's alone.
+        private_files::restrictProfile();
         const QString path = local_data::AppDatabase::defaultFilePath();
         const QString service = keyStoreService();
         const QString entry = keyStoreEntry(path);
@@ -199,10 +256,9 @@ QCoro::Task<> DatabaseKeyGate::prepare()
 
         KeyStoreService::Result read;
         if (store) {
-            KeyStoreCall call([store, service, entry](KeyStoreService::Done done) {
+            read = co_await callKeyStore([store, service, entry](KeyStoreService::Done done) {
                 store->readSecret(service, entry, std::move(done));
             });
-            read = co_await call;
             if (!self)
                 co_return;
         } else {
@@ -214,10 +270,10 @@ QCoro::Task<> DatabaseKeyGate::prepare()
             // The first start with a key store: a new key, kept there before
             // any file is keyed with it.
             const QByteArray secret = newSecret();
-            KeyStoreCall call([store, service, entry, secret](KeyStoreService::Done done) {
-                store->writeSecret(service, entry, secret, std::move(done));
-            });
-            KeyStoreService::Result written = co_await call;
+            KeyStoreService::Result written =
+                co_await callKeyStore([store, service, entry, secret](KeyStoreService::Done done) {
+                    store->writeSecret(service, entry, secret, std::move(done));
+                });
             if (!self)
                 co_return;
             if (written.status == Status::Ok) {
@@ -235,13 +291,15 @@ QCoro::Task<> DatabaseKeyGate::prepare()
         }
 
         if (read.status == Status::Ok) {
-            co_await openWithStoreKey(read.secret);
+            co_await openWith(read.secret, State::KeyStore);
             if (!self)
                 co_return;
         } else if (kept) {
             becomeUnavailable(problemOf(read.status), read.reason);
         } else {
-            useSetting(read.reason);
+            co_await useKeyFile(read.reason);
+            if (!self)
+                co_return;
         }
     } catch (...) {
         if (!self)
@@ -250,44 +308,84 @@ QCoro::Task<> DatabaseKeyGate::prepare()
         qCWarning(lcDatabaseKey).noquote() << "the database key could not be prepared:"
                                            << exceptionText(std::current_exception());
         if (m_state == State::Unprepared)
-            useSetting(u"the key could not be prepared"_s);
+            becomeUnavailable(u"failed"_s, u"the key could not be prepared"_s);
     }
+    setWaiting(false);
     setBusy(false);
 }
 
-QCoro::Task<bool> DatabaseKeyGate::openWithStoreKey(QByteArray secret)
+QCoro::Task<> DatabaseKeyGate::useKeyFile(QString why)
 {
     QPointer self(this);
+    qCWarning(lcDatabaseKey).noquote() << "sign-ins are stored without the desktop's key store, under a key file:"
+                                       << why;
+    const QString keyFile = keyFilePath(local_data::AppDatabase::defaultFilePath());
+    std::optional<QByteArray> secret;
+    try {
+        secret = readKeyFile(keyFile);
+    } catch (const std::exception &e) {
+        becomeUnavailable(u"keyFileUnreadable"_s, QString::fromUtf8(e.what()));
+        co_return;
+    }
+    if (!secret) {
+        secret = newSecret();
+        if (!writeKeyFile(keyFile, *secret)) {
+            becomeUnavailable(u"failed"_s, u"the key file could not be written"_s);
+            co_return;
+        }
+        qCInfo(lcDatabaseKey) << "a new database key was kept in a key file readable by the user only";
+    }
+    co_await openWith(*secret, State::KeyFile);
+}
+
+QCoro::Task<bool> DatabaseKeyGate::openWith(QByteArray secret, State target)
+{
+    QPointer self(this);
+    const QString path = local_data::AppDatabase::defaultFilePath();
+    const QString keyFile = keyFilePath(path);
     // A database made before (with another key) goes, so the next one is keyed anew.
     AppBlocValues::closeAppDatabase();
     local_data::setDatabaseKey(QString::fromLatin1(secret.toHex()));
-    // A file written before the key store kept the key is still under the setting.
-    local_data::setPreviousDatabaseKey(local_data::settingDatabaseKey());
+    // A file may still be under an earlier key: the key file's (before the
+    // key store could be used) or the deployment's old passphrase.
+    QStringList previous;
+    if (target == State::KeyStore) {
+        try {
+            if (const auto fileSecret = readKeyFile(keyFile))
+                previous << QString::fromLatin1(fileSecret->toHex());
+        } catch (const std::exception &e) {
+            qCWarning(lcDatabaseKey).noquote() << "the old key file is not used:" << e.what();
+        }
+    }
+    if (const QString old = local_data::settingDatabaseKey(); !old.isEmpty())
+        previous << old;
+    local_data::setPreviousDatabaseKeys(previous);
     try {
         co_await AppBlocValues::appDatabase().run<int>([](local_data::SqliteConnection &) { return 0; });
     } catch (const local_data::DatabaseError &e) {
         if (!self)
             co_return false;
         AppBlocValues::closeAppDatabase();
-        becomeUnavailable(u"unreadable"_s, u"the database does not open with the key from the key store: "_s + e.message());
+        const bool store = target == State::KeyStore;
+        becomeUnavailable(store ? u"unreadable"_s : u"keyFileUnreadable"_s,
+                          (store ? u"the database does not open with the key from the key store: "_s
+                                 : u"the database does not open with the key file's key: "_s)
+                              + e.message());
         co_return false;
     }
     if (!self)
         co_return false;
-    setKeptInKeyStore(true);
-    qCInfo(lcDatabaseKey) << "the database is keyed with the key in the desktop's key store";
-    setState(State::KeyStore);
+    if (target == State::KeyStore) {
+        setKeptInKeyStore(true);
+        // The file is under the key store's key now: the key file has no use left.
+        if (QFileInfo::exists(keyFile) && QFile::remove(keyFile))
+            qCInfo(lcDatabaseKey) << "the key file was removed: the key store keeps the key";
+        qCInfo(lcDatabaseKey) << "the database is keyed with the key in the desktop's key store";
+    } else {
+        qCInfo(lcDatabaseKey) << "the database is keyed with the key in the user's key file";
+    }
+    setState(target);
     co_return true;
-}
-
-void DatabaseKeyGate::useSetting(const QString &why)
-{
-    AppBlocValues::closeAppDatabase();
-    local_data::setDatabaseKey({});
-    local_data::setPreviousDatabaseKey({});
-    qCWarning(lcDatabaseKey).noquote()
-        << "sign-ins are stored without the desktop's key store, under the deployment's passphrase:" << why;
-    setState(State::Setting);
 }
 
 void DatabaseKeyGate::becomeUnavailable(const QString &problem, const QString &why)
@@ -341,6 +439,14 @@ void DatabaseKeyGate::setState(State state, const QString &problem)
     Q_EMIT stateChanged();
 }
 
+void DatabaseKeyGate::setWaiting(bool waiting)
+{
+    if (m_waiting == waiting)
+        return;
+    m_waiting = waiting;
+    Q_EMIT waitingChanged();
+}
+
 void DatabaseKeyGate::setBusy(bool busy)
 {
     if (m_busy == busy)
@@ -363,11 +469,12 @@ void DatabaseKeyGate::setKeyStoreTimeoutForTests(std::chrono::milliseconds timeo
 void DatabaseKeyGate::resetForTests()
 {
     local_data::setDatabaseKey({});
-    local_data::setPreviousDatabaseKey({});
+    local_data::setPreviousDatabaseKeys({});
     g_keyStoreOverride = nullptr;
     g_keyStoreOverridden = false;
     instance()->setState(State::Unprepared);
     instance()->setBusy(false);
+    instance()->setWaiting(false);
 }
 
 } // namespace orvane

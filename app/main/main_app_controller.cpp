@@ -64,15 +64,20 @@ void MainAppController::componentComplete()
 {
     // Without the database's key nothing reads the accounts: the key-store
     // screen shows until the key comes or the user starts with a new store.
+    // While the key is being taken (the key store may be waiting for the
+    // user to unlock it) nothing reads the accounts either.
     auto *gate = DatabaseKeyGate::instance();
-    if (gate->state() != DatabaseKeyGate::State::Unavailable) {
+    const auto ready = [gate] { return gate->state() != DatabaseKeyGate::State::Unavailable && !gate->busy(); };
+    if (ready()) {
         start();
         return;
     }
-    connect(gate, &DatabaseKeyGate::stateChanged, this, [this, gate] {
-        if (gate->state() != DatabaseKeyGate::State::Unavailable)
+    const auto startWhenReady = [this, ready] {
+        if (ready())
             start();
-    });
+    };
+    connect(gate, &DatabaseKeyGate::stateChanged, this, startWhenReady);
+    connect(gate, &DatabaseKeyGate::busyChanged, this, startWhenReady);
 }
 
 void MainAppController::setUpdateCheck(UpdateCheck check)

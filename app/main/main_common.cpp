@@ -7,6 +7,7 @@
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/certificates_manager/certificates_manager.h"
+#include "app/core/coro.h"
 #include "app/core/exception_text.h"
 #include "app/core/host_engine.h"
 #include "app/core_widgets/icons/icon_image_providers.h"
@@ -189,8 +190,11 @@ QCoro::Task<> mainCommon(FlavorConfig config, StartupSteps steps)
         co_await steps.setUpInjections();
         if (PlatformFlags::isDesktop())
             co_await steps.initWindowManager();
+        // The key store may wait for the user to unlock it: the window comes
+        // up meanwhile and says so (Main.qml), and nothing reads the database
+        // before the key is settled (MainAppController).
         if (steps.prepareDatabaseKey)
-            co_await steps.prepareDatabaseKey();
+            runDetached(steps.prepareDatabaseKey(), u"preparing the database key"_s);
     } catch (...) {
         qCCritical(lcStartup).noquote() << "start-up failed:" << exceptionText(std::current_exception());
         co_return;

@@ -1,5 +1,7 @@
 #include "app/update_manager/update_config.h"
 
+#include <QSettings>
+
 namespace orvane::updates {
 
 namespace {
@@ -11,12 +13,20 @@ QUrl withPath(const QUrl &base, const char *path)
 }
 } // namespace
 
+QUrl storageBaseFromSetting(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    QUrl url = QUrl::fromUserInput(t.contains(QStringLiteral("://")) ? t : QStringLiteral("https://") + t);
+    if (!url.isValid() || url.host().isEmpty())
+        return {};
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+}
+
 QUrl defaultUpdateStorageBase()
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(QString::fromLatin1(kUpdateStorageHost));
-    return url;
+    return storageBaseFromSetting(QSettings().value(QString::fromLatin1(kUpdateHostKey)).toString());
 }
 
 QUrl appcastUrl(const QUrl &storageBase) { return withPath(storageBase, kAppcastPath); }

@@ -107,6 +107,10 @@ QCoro::Task<> DesktopUpdaterType::triggerUpdate()
 
 QCoro::Task<> configurePlatformUpdater(QUrl storageBase)
 {
+    if (storageBase.isEmpty()) {
+        qCInfo(lcUpdates) << "no update host is configured: update checks are off";
+        co_return;
+    }
     auto *updater = hostPlugin<plugins::AutoUpdaterService>();
     if (!updater) {
         qCWarning(lcUpdates) << "no auto-updater in this host: feed checks are off";
@@ -224,6 +228,13 @@ qint64 UpdateManager::now() const { return m_env.nowMs(); }
 QCoro::Task<> UpdateManager::checkForUpdate(bool forceCheckForUpdate, bool settingsButton)
 {
     auto self = guard(this);
+    // No update host for this installation: nothing is asked of the network.
+    if (m_env.storageBase.isEmpty()) {
+        if (settingsButton)
+            showUpdateToast(u"updateChecksOff"_s, u"This installation has no update host set, so it does not check for updates."_s, {},
+                            false);
+        co_return;
+    }
     bool due = true;
     try {
         due = isCheckForUpdateMoreThan24Hours(m_env.preferences->lastUpdateCheck(), now());
@@ -338,7 +349,7 @@ void UpdateManager::showCheckFailed()
 QCoro::Task<std::optional<UpdateInfo>> UpdateManager::fetchUpdateInfo()
 {
     qCDebug(lcUpdates) << "Fetching update info...";
-    if (!m_updater)
+    if (!m_updater || m_env.storageBase.isEmpty())
         co_return std::nullopt;
     const QUrl url = updateInfoUrl(m_env.storageBase);
     auto self = guard(this);

@@ -301,14 +301,22 @@ TEST_F(ButtonsE2eTest, eachInputPageOfTheCardMenuAsksBeforeEscapeDropsWhatWasTyp
 
 TEST_F(ButtonsE2eTest, theInvalidUrlDialogsButtonsSayOkAndHelpAndDoSo)
 {
+    // The picture server answers, with a web page: an address that is not a Jira site.
+    fake::Route page = fake::Route::json(u"GET"_s, u"/rest/api/2/serverInfo"_s, 200, "<html><body>Pictures</body></html>");
+    page.headers[u"Content-Type"_s] = u"text/html"_s;
+    pictures.jira().addRoute(page);
     app.start();
     E2eDriver &d = app.driver();
     d.waitForScreen(u"validateUrlScreen"_s);
     for (const bool help : {false, true}) {
+        // The address typed stays after a failure: it is typed anew over it.
+        d.typeText(u"validateUrl.urlField"_s, QString());
+        for (int i = 0; i < 200 && !d.text(u"validateUrl.urlField"_s).isEmpty(); ++i)
+            d.pressKey(Qt::Key_Backspace);
         d.typeText(u"validateUrl.urlField"_s, pictures.url());
         d.click(u"validateUrl.continueButton"_s);
         d.waitFor(u"alertDialog"_s, 20000);
-        EXPECT_EQ(d.text(u"dialogTitle"_s), u"Invalid URL"_s);
+        EXPECT_EQ(d.text(u"dialogTitle"_s), u"Invalid URL"_s) << d.text(u"dialogMessage"_s).toStdString();
         EXPECT_EQ(d.text(u"dialogCancel"_s), u"Ok"_s);
         EXPECT_EQ(d.text(u"dialogSubmit"_s), u"Help"_s);
         if (!help) {

@@ -239,10 +239,12 @@ TEST(KeyStoreWithoutBus, FallsBackToTheSettingsKey)
     DatabaseKeyGate::setKeyStoreForTests(&plugin);
     auto *gate = DatabaseKeyGate::instance();
     runDb(gate->prepare());
-    EXPECT_EQ(gate->stateName(), u"setting"_s);
+    EXPECT_EQ(gate->stateName(), u"keyFile"_s);
     EXPECT_TRUE(gate->withoutKeyStore());
     EXPECT_EQ(runDb(AppBlocValues::appDatabase().getUsersCount()), 0);
-    EXPECT_TRUE(fileOpensWith(AppDatabase::defaultFilePath(), settingDatabaseKey()));
+    // Keyed with the user's own key file, never with the deployment's passphrase.
+    EXPECT_FALSE(fileOpensWith(AppDatabase::defaultFilePath(), settingDatabaseKey()));
+    EXPECT_TRUE(QFileInfo::exists(DatabaseKeyGate::keyFilePath(AppDatabase::defaultFilePath())));
     AppBlocValues::closeAppDatabase();
     DatabaseKeyGate::resetForTests();
 }

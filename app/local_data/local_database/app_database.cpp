@@ -76,7 +76,7 @@ void AppDatabase::post(std::function<void(DatabaseWorker &)> job)
             setTemporaryDirectory(m_options.temporaryDirectory);
         m_thread = new QThread();
         m_thread->setObjectName(u"database"_s);
-        m_worker = new DatabaseWorker(m_options.filePath, m_options.key, m_options.previousKey);
+        m_worker = new DatabaseWorker(m_options.filePath, m_options.key, m_options.previousKeys);
         m_worker->moveToThread(m_thread);
         m_thread->start();
     }

@@ -48,11 +48,12 @@ public:
     struct Options {
         // The database file; see defaultFilePath().
         QString filePath;
-        // The passphrase; the `databaseKey` setting unless given.
+        // The passphrase; databaseKey() unless given.
         QString key = databaseKey();
-        // A passphrase the file may still be keyed with; such a file is
-        // re-keyed to `key` at opening (previousDatabaseKey() unless given).
-        QString previousKey = previousDatabaseKey();
+        // Passphrases the file may still be keyed with, tried in order; such
+        // a file is re-keyed to `key` at opening (previousDatabaseKeys()
+        // unless given).
+        QStringList previousKeys = previousDatabaseKeys();
         // When given, SQLite's process-wide folder for temporary files.
         QString temporaryDirectory;
     };

@@ -1,11 +1,12 @@
 #include "app/local_data/local_database/database_key.h"
 
+#include "app/app_localization/asset_bundle.h"
+
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 
-#ifndef ORVANE_DATABASE_KEY
-#error "ORVANE_DATABASE_KEY (the deployment's database passphrase) is set by the build"
-#endif
+using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::local_data {
 
@@ -14,7 +15,7 @@ namespace {
 struct Keys {
     QMutex mutex;
     QString configured;
-    QString previous;
+    QStringList previous;
 };
 
 Keys &keys()
@@ -23,15 +24,37 @@ Keys &keys()
     return k;
 }
 
+const QString kSettingsFile = u"config/database.ini"_s;
+
 } // namespace
 
-QString settingDatabaseKey() { return QStringLiteral(ORVANE_DATABASE_KEY); }
+QString databaseSettingsFile() { return AssetBundle::root() + u'/' + kSettingsFile; }
+
+QString settingDatabaseKey()
+{
+    // Lines of "name=value"; the value is taken as it stands (a passphrase
+    // may hold any printable character), lines starting with "#" are notes.
+    QFile file(databaseSettingsFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'#'))
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq > 0 && QStringView(line).left(eq).trimmed() == u"databaseKey")
+            return line.mid(eq + 1).trimmed();
+    }
+    return {};
+}
 
 QString databaseKey()
 {
-    QMutexLocker lock(&keys().mutex);
-    if (!keys().configured.isEmpty())
-        return keys().configured;
+    {
+        QMutexLocker lock(&keys().mutex);
+        if (!keys().configured.isEmpty())
+            return keys().configured;
+    }
     return settingDatabaseKey();
 }
 
@@ -41,16 +64,16 @@ void setDatabaseKey(const QString &key)
     keys().configured = key;
 }
 
-QString previousDatabaseKey()
+QStringList previousDatabaseKeys()
 {
     QMutexLocker lock(&keys().mutex);
     return keys().previous;
 }
 
-void setPreviousDatabaseKey(const QString &key)
+void setPreviousDatabaseKeys(const QStringList &list)
 {
     QMutexLocker lock(&keys().mutex);
-    keys().previous = key;
+    keys().previous = list;
 }
 
 } // namespace orvane::local_data

@@ -1,28 +1,32 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace orvane::local_data {
 
-// The deployment setting `databaseKey`: the passphrase the database file is
-// keyed with where the desktop offers no key store, and the one files written
-// before the key store kept the key were keyed with. A build sets it with
-// ORVANE_DATABASE_KEY; its default opens the files of earlier installations.
-// Like every key here it is used only to key the connection; it is never
-// logged or shown.
+// The deployment setting `databaseKey`: the passphrase files written by
+// earlier installations were keyed with. It is only ever used to read such a
+// file once, to re-key it; new files never get it. It is kept in the data
+// folder's settings ("config/database.ini", key "databaseKey"), not in the
+// code; the empty text when the folder has none. Like every key here it is
+// used only to key a connection; it is never logged or shown.
 QString settingDatabaseKey();
+// The settings file that holds it (inside the data folder's assets).
+QString databaseSettingsFile();
 
 // The passphrase the database is opened with in this process: the key the
-// start-up took from the desktop's key store, else the setting.
+// start-up took (from the desktop's key store, else from the user's key
+// file). Before that (tools and tests that open a file themselves) the setting.
 QString databaseKey();
 
 // Configures the passphrase for this process; an empty text restores the setting.
 void setDatabaseKey(const QString &key);
 
-// A passphrase the file may still be keyed with: a file that does not open
-// with databaseKey() but does with this one is re-keyed to databaseKey() when
-// it is opened. Empty (the default): none.
-QString previousDatabaseKey();
-void setPreviousDatabaseKey(const QString &key);
+// Passphrases the file may still be keyed with, tried in order: a file that
+// does not open with databaseKey() but does with one of these is re-keyed to
+// databaseKey() when it is opened. Empty (the default): none.
+QStringList previousDatabaseKeys();
+void setPreviousDatabaseKeys(const QStringList &keys);
 
 } // namespace orvane::local_data

@@ -1,5 +1,6 @@
 #include "app/local_data/local_database/database_rekey.h"
 
+#include "app/core/private_files.h"
 #include "app/local_data/local_database/database_error.h"
 #include "app/local_data/local_database/schema_versions.h"
 
@@ -84,6 +85,8 @@ void rekeyFile(const QString &path, const QString &oldKey, const QString &newKey
         QFile::remove(next);
         throw;
     }
+    // The copy is the user's alone before it takes the file's place.
+    private_files::restrictFile(next);
     // rename() replaces the old file in one step: at every moment the path
     // holds a whole file, under one key or the other.
     if (std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) != 0) {

@@ -1,5 +1,6 @@
 #include "app/local_data/local_database/database_worker.h"
 
+#include "app/core/private_files.h"
 #include "app/local_data/local_database/database_error.h"
 #include "app/local_data/local_database/database_rekey.h"
 #include "app/local_data/local_database/schema_versions.h"
@@ -9,8 +10,8 @@
 
 namespace orvane::local_data {
 
-DatabaseWorker::DatabaseWorker(QString filePath, QString key, QString previousKey)
-    : m_filePath(std::move(filePath)), m_key(std::move(key)), m_previousKey(std::move(previousKey))
+DatabaseWorker::DatabaseWorker(QString filePath, QString key, QStringList previousKeys)
+    : m_filePath(std::move(filePath)), m_key(std::move(key)), m_previousKeys(std::move(previousKeys))
 {
 }
 
@@ -18,14 +19,24 @@ SqliteConnection &DatabaseWorker::connection()
 {
     if (m_connection.isOpen())
         return m_connection;
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    private_files::ensureFolder(QFileInfo(m_filePath).absolutePath());
     try {
-        if (!m_previousKey.isEmpty() && m_previousKey != m_key && !fileOpensWith(m_filePath, m_key)
-            && fileOpensWith(m_filePath, m_previousKey)) {
-            rekeyFile(m_filePath, m_previousKey, m_key);
+        QStringList others;
+        for (const QString &previous : std::as_const(m_previousKeys)) {
+            if (!previous.isEmpty() && previous != m_key)
+                others << previous;
+        }
+        if (!others.isEmpty() && !fileOpensWith(m_filePath, m_key)) {
+            for (const QString &previous : std::as_const(others)) {
+                if (fileOpensWith(m_filePath, previous)) {
+                    rekeyFile(m_filePath, previous, m_key);
+                    break;
+                }
+            }
         }
         m_connection.open(m_filePath);
         openSchema(m_connection, m_key);
+        private_files::restrictFile(m_filePath);
     } catch (...) {
         m_connection.close();
         throw;

@@ -231,10 +231,13 @@ QCoro::Task<SendResult> perform(Transfer t)
             // after the handshake (TLS 1.3); OpenSSL names it in the message.
             const bool tlsAlert = failure.message.contains(u"SSL routines"_s);
             const bool handshake = reply->error() == QNetworkReply::SslHandshakeFailedError;
+            failure.networkError = int(reply->error());
             if (!sslErrors.isEmpty()) {
                 QStringList texts;
-                for (const auto &e : std::as_const(sslErrors))
+                for (const auto &e : std::as_const(sslErrors)) {
                     texts << e.errorString();
+                    failure.sslErrors << int(e.error());
+                }
                 failure.message += u" ("_s + texts.join(u"; "_s) + u")"_s;
             }
             if (handshake || tlsAlert || !sslErrors.isEmpty())

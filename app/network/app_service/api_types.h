@@ -69,6 +69,11 @@ struct ApiFailure {
     // The peer's certificate could not be verified, or the handshake was refused
     // for want of a client certificate.
     bool certificateFailure = false;
+    // Why the peer's certificate was not trusted (QSslError::SslError values,
+    // as the TLS layer reported them); empty when it was, or for another failure.
+    QList<int> sslErrors = {};
+    // The transport's own error (QNetworkReply::NetworkError); 0 for none.
+    int networkError = 0;
 
     // The text form: for a bad response its status and body, otherwise the kind
     // and the message. Connection and TLS failures name "SocketException" and

@@ -47,7 +47,7 @@ std::unique_ptr<AppDatabase> openUpgrading()
     AppDatabase::Options options;
     options.filePath = testDatabasePath();
     options.key = kNewKey;
-    options.previousKey = settingDatabaseKey();
+    options.previousKeys = {settingDatabaseKey()};
     return std::make_unique<AppDatabase>(options);
 }
 

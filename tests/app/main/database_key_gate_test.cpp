@@ -1,5 +1,7 @@
 #include "app/main/database_key_gate.h"
 
+#include "app/core/private_files.h"
+
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/local_database/database_key.h"
@@ -8,6 +10,8 @@
 #include "tests/app/local_data/database_test_support.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QSettings>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QTimer>
@@ -78,6 +82,7 @@ protected:
     void SetUp() override
     {
         PreferenceStore::reload();
+        QFile::remove(keyFile());
         DatabaseKeyGate::resetForTests();
         DatabaseKeyGate::setKeyStoreForTests(&store);
     }
@@ -91,6 +96,12 @@ protected:
     void prepare() { runDb(gate().prepare()); }
     bool kept() { return PreferenceStore::instance().boolValue(DatabaseKeyGate::keptInKeyStorePreference()).value_or(false); }
     static QString path() { return AppDatabase::defaultFilePath(); }
+    static QString keyFile() { return DatabaseKeyGate::keyFilePath(path()); }
+    static QByteArray keyFileText()
+    {
+        QFile f(keyFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    }
     static void writeOldFile()
     {
         AppDatabase::Options options;
@@ -144,9 +155,9 @@ TEST_F(DatabaseKeyGateTest, WhatTheStoreAnswersDecidesTheState)
         const char *problem;
     };
     const Case cases[] = {
-        {"no key store, never kept", false, Status::Unavailable, Status::Ok, "setting", ""},
-        {"locked, never kept", false, Status::Locked, Status::Ok, "setting", ""},
-        {"store refuses the new key", false, Status::NotFound, Status::Failed, "setting", ""},
+        {"no key store, never kept", false, Status::Unavailable, Status::Ok, "keyFile", ""},
+        {"locked, never kept", false, Status::Locked, Status::Ok, "keyFile", ""},
+        {"store refuses the new key", false, Status::NotFound, Status::Failed, "keyFile", ""},
         {"kept, store gone", true, Status::Unavailable, Status::Ok, "unavailable", "failed"},
         {"kept, store locked", true, Status::Locked, Status::Ok, "unavailable", "locked"},
         {"kept, entry removed", true, Status::NotFound, Status::Ok, "unavailable", "missing"},
@@ -155,6 +166,7 @@ TEST_F(DatabaseKeyGateTest, WhatTheStoreAnswersDecidesTheState)
         SCOPED_TRACE(c.name);
         AppBlocValues::closeAppDatabase();
         QFile::remove(path());
+        QFile::remove(keyFile());
         DatabaseKeyGate::resetForTests();
         FakeKeyStore fake;
         fake.missingStatus = c.read == Status::NotFound ? Status::NotFound : c.read;
@@ -165,10 +177,11 @@ TEST_F(DatabaseKeyGateTest, WhatTheStoreAnswersDecidesTheState)
         prepare();
         EXPECT_EQ(gate().stateName(), QString::fromLatin1(c.state));
         EXPECT_EQ(gate().problem(), QString::fromLatin1(c.problem));
-        EXPECT_EQ(gate().withoutKeyStore(), std::string_view(c.state) == "setting");
+        EXPECT_EQ(gate().withoutKeyStore(), std::string_view(c.state) == "keyFile");
         if (gate().withoutKeyStore()) {
-            // The app works on with the setting's key.
-            EXPECT_EQ(databaseKey(), settingDatabaseKey());
+            // The app works on with the key file's key, never the old passphrase.
+            EXPECT_NE(databaseKey(), settingDatabaseKey());
+            EXPECT_EQ(databaseKey().toLatin1(), keyFileText());
             EXPECT_EQ(accounts(), 0);
         } else {
             // Nothing opened or made the file.
@@ -189,7 +202,7 @@ TEST_F(DatabaseKeyGateTest, AKeyStoreThatNeverAnswersCountsAsFailed)
     DatabaseKeyGate::setKeyStoreTimeoutForTests(50ms);
     store.silent = true;
     prepare();
-    EXPECT_EQ(gate().stateName(), u"setting"_s) << "a first start goes on without the key store";
+    EXPECT_EQ(gate().stateName(), u"keyFile"_s) << "a first start goes on without the key store";
 
     AppBlocValues::closeAppDatabase();
     DatabaseKeyGate::resetForTests();
@@ -250,6 +263,125 @@ TEST_F(DatabaseKeyGateTest, StartingWithANewStoreKeepsTheUnreadableFileAside)
     QFile kept(QFileInfo(path()).absolutePath() + u'/' + aside[0]);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), before);
+}
+
+namespace {
+
+// Every file and folder under the application's folders with a mode that
+// lets anyone but the user in.
+QStringList readableByOthers()
+{
+    QStringList found;
+    for (const QString &folder : private_files::applicationFolders()) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        auto check = [&found](const QFileInfo &info) {
+            const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+            if (info.permissions() & others)
+                found << info.filePath();
+        };
+        check(QFileInfo(folder));
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            check(QFileInfo(it.next()));
+    }
+    return found;
+}
+
+void makeReadableByAll(const QString &path)
+{
+    QFile::setPermissions(path, QFileInfo(path).permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+} // namespace
+
+TEST_F(DatabaseKeyGateTest, WithoutAKeyStoreTheOldFileMovesUnderAKeyFileOfTheUsersOwn)
+{
+    // An earlier version's profile: the database under the old passphrase,
+    // a settings file, all readable by everyone.
+    writeOldFile();
+    PreferenceStore::instance().setText(u"locale"_s, u"en"_s);
+    PreferenceStore::instance().flush();
+    QSettings().setValue(u"signIn/loginStepsUrl"_s, u"https://help.example/sign-in"_s);
+    QSettings().sync();
+    for (const QString &folder : private_files::applicationFolders()) {
+        makeReadableByAll(folder);
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            makeReadableByAll(it.next());
+    }
+    ASSERT_FALSE(readableByOthers().isEmpty());
+
+    FakeKeyStore none;
+    none.readStatus = Status::Unavailable;
+    DatabaseKeyGate::setKeyStoreForTests(&none);
+    prepare();
+    ASSERT_EQ(gate().stateName(), u"keyFile"_s);
+    EXPECT_TRUE(gate().withoutKeyStore());
+    EXPECT_EQ(accounts(), 1);
+    const QByteArray key = keyFileText();
+    ASSERT_EQ(key.size(), 64) << "a random 256-bit key, in hex";
+    // Re-keyed once: the old passphrase opens nothing any more.
+    EXPECT_FALSE(fileOpensWith(path(), settingDatabaseKey()));
+    EXPECT_TRUE(fileOpensWith(path(), QString::fromLatin1(key)));
+    EXPECT_EQ(QFile::permissions(keyFile()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readableByOthers(), QStringList()) << "after the re-key";
+
+    // The next start takes the same key from the file.
+    AppBlocValues::closeAppDatabase();
+    DatabaseKeyGate::resetForTests();
+    DatabaseKeyGate::setKeyStoreForTests(&none);
+    prepare();
+    ASSERT_EQ(gate().stateName(), u"keyFile"_s);
+    EXPECT_EQ(keyFileText(), key);
+    EXPECT_EQ(accounts(), 1);
+
+    // A key store that comes later takes the key over; the file goes.
+    AppBlocValues::closeAppDatabase();
+    DatabaseKeyGate::resetForTests();
+    DatabaseKeyGate::setKeyStoreForTests(&store);
+    prepare();
+    ASSERT_EQ(gate().stateName(), u"keyStore"_s);
+    EXPECT_EQ(accounts(), 1);
+    EXPECT_TRUE(fileOpensWith(path(), QString::fromLatin1(store.entry().toHex())));
+    EXPECT_FALSE(QFileInfo::exists(keyFile()));
+    EXPECT_EQ(readableByOthers(), QStringList());
+}
+
+TEST_F(DatabaseKeyGateTest, AFreshProfileIsTheUsersAlone)
+{
+    for (const QString &folder : private_files::applicationFolders())
+        QDir(folder).removeRecursively();
+    FakeKeyStore none;
+    none.readStatus = Status::Unavailable;
+    DatabaseKeyGate::setKeyStoreForTests(&none);
+    prepare();
+    ASSERT_EQ(gate().stateName(), u"keyFile"_s);
+    User u;
+    u.baseUrl = u"https://new.example"_s;
+    u.username = u"nina"_s;
+    u.authentication = u"Bearer a-token"_s;
+    runDb(AppBlocValues::appDatabase().insertUser(u));
+    PreferenceStore::instance().setText(u"locale"_s, u"en"_s);
+    PreferenceStore::instance().flush();
+    ASSERT_TRUE(QFileInfo::exists(path()));
+    ASSERT_TRUE(QFileInfo::exists(keyFile()));
+    EXPECT_EQ(readableByOthers(), QStringList());
+    // A damaged key file is not replaced: the file it keys would be lost.
+    AppBlocValues::closeAppDatabase();
+    DatabaseKeyGate::resetForTests();
+    DatabaseKeyGate::setKeyStoreForTests(&none);
+    {
+        QFile f(keyFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a key\n");
+    }
+    prepare();
+    EXPECT_EQ(gate().stateName(), u"unavailable"_s);
+    EXPECT_EQ(gate().problem(), u"keyFileUnreadable"_s);
+    EXPECT_EQ(keyFileText(), QByteArray("not a key"));
 }
 
 } // namespace database_key_gate_test

@@ -16,6 +16,8 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/bloc/bloc_registry.h"
 #include "app/main/main_app_controller.h"
+#include "app/main/database_key_gate.h"
+#include "app/core/coro.h"
 #include "app/main/main_common.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_service.h"
@@ -56,6 +58,25 @@ public:
 };
 
 int g_updateChecks = 0;
+
+// A key store that holds its answer, as one asking the user to unlock it does.
+class UnlockPromptKeyStore final : public plugins::KeyStoreService
+{
+public:
+    Done pending;
+    void readSecret(const QString &, const QString &, Done done) override { pending = std::move(done); }
+    void writeSecret(const QString &, const QString &, const QByteArray &, Done done) override
+    {
+        pending = std::move(done);
+    }
+    void answer(Status status)
+    {
+        Result r;
+        r.status = status;
+        r.reason = u"the user dismissed the unlock prompt"_s;
+        std::exchange(pending, {})(r);
+    }
+};
 
 QQuickItem *rootViewFindItem(QQuickItem *item, const QString &name)
 {
@@ -188,6 +209,33 @@ TEST_F(RootViewTest, splashUntilTheFirstStateThenTheFirstScreenOfThatState)
         EXPECT_EQ(g_updateChecks, c.updateChecks * 2);
         view.reset();
     }
+}
+
+TEST_F(RootViewTest, aKeyStoreWaitingForItsUnlockIsToldAtOnceAndNothingStartsMeanwhile)
+{
+    UnlockPromptKeyStore store;
+    DatabaseKeyGate::resetForTests();
+    DatabaseKeyGate::setKeyStoreForTests(&store);
+    certificates->open = true;
+    // The start-up asks the key store and goes on to the window meanwhile.
+    runDetached(DatabaseKeyGate::instance()->prepare(), u"preparing the key"_s);
+    ASSERT_TRUE(store.pending);
+    load();
+    ASSERT_TRUE(waitUntil([&] { return item(u"keyStoreWaitingScreen"_s) != nullptr; }));
+    EXPECT_EQ(item(u"keyStoreWaiting.title"_s)->property("text").toString(),
+              u"Waiting for the key store to be unlocked"_s);
+    EXPECT_TRUE(item(u"keyStoreWaiting.reason"_s)->property("text").toString().contains(u"key store"_s));
+    EXPECT_EQ(item(u"splashScreen"_s), nullptr);
+    EXPECT_EQ(item(u"validateUrlScreen"_s), nullptr);
+    EXPECT_EQ(controller()->appBloc(), nullptr) << "nothing reads the accounts yet";
+
+    // The prompt dismissed on a first start: the app goes on with its key file.
+    store.answer(plugins::KeyStoreService::Status::Locked);
+    ASSERT_TRUE(waitFor([&] { return item(u"validateUrlScreen"_s) != nullptr; }));
+    EXPECT_EQ(item(u"keyStoreWaitingScreen"_s), nullptr);
+    EXPECT_EQ(DatabaseKeyGate::instance()->stateName(), u"keyFile"_s);
+    view.reset();
+    DatabaseKeyGate::resetForTests();
 }
 
 TEST_F(RootViewTest, aFirstSignInTurnsTheValidationScreenIntoHome)

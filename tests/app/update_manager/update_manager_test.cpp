@@ -124,6 +124,8 @@ struct Harness {
     {
         UpdateManagerEnvironment env;
         auto r = remote;
+        // A configured update host (the fake fetch answers for it).
+        env.storageBase = QUrl(QStringLiteral("https://updates.orvane.test"));
         env.fetch = [r](QUrl url) { return updateManagerFakeFetch(std::move(url), r); };
         env.serverAddonVersion = [r] { return fakeAddonVersion(r); };
         env.currentAccount = [account]() -> std::optional<AccountInfo> {
@@ -470,10 +472,47 @@ TEST(PlatformUpdater, ConfiguredAtStartAndNeverInTheWay)
     EXPECT_EQ(updater->scheduledCheckInterval(), 3600);
     EXPECT_TRUE(test::waitUntil([&] { return !updater->lastResult().error.isEmpty(); }, 10s));
     EXPECT_EQ(updater->lastResult().outcome, plugins::UpdateCheckResult::Outcome::Failed);
-    // The default feed lives on the storage host's https address.
-    EXPECT_EQ(appcastUrl(), QUrl(QStringLiteral("https://") + QString::fromLatin1(kUpdateStorageHost) +
-                                 QStringLiteral("/public/home/orvane/desktopApp/appcast.xml")));
+    // The feed lives on the configured storage host's https address.
+    EXPECT_EQ(appcastUrl(storageBaseFromSetting(QStringLiteral("updates.orvane.test"))),
+              QUrl(QStringLiteral("https://updates.orvane.test/public/home/orvane/desktopApp/appcast.xml")));
     setHostEngine(nullptr);
+}
+
+TEST(PlatformUpdater, WithoutAnUpdateHostNothingIsCheckedOrLookedUp)
+{
+    // The shipped settings name no update host.
+    QSettings().remove(QString::fromLatin1(kUpdateHostKey));
+    EXPECT_TRUE(defaultUpdateStorageBase().isEmpty());
+    for (const char *text : {"", "   ", "https://"})
+        EXPECT_TRUE(storageBaseFromSetting(QString::fromLatin1(text)).isEmpty()) << text;
+    EXPECT_EQ(storageBaseFromSetting(QStringLiteral(" updates.orvane.test:8443 ")),
+              QUrl(QStringLiteral("https://updates.orvane.test:8443")));
+
+    auto project = engine::EngineProject::fromDataFolder(QStringLiteral("data"));
+    project.aotLibraryPath = orvane::test::testAppModule();
+    runner::EngineViewWindow window(project);
+    ASSERT_TRUE(window.CreateNativeWindow(QStringLiteral("Orvane"), {10, 10}, {640, 480}));
+    setHostEngine(window.controller()->engine());
+    auto *updater = window.controller()->engine()->pluginAs<plugins::AutoUpdaterService>();
+    ASSERT_NE(updater, nullptr);
+    test::runTask(configurePlatformUpdater());
+    EXPECT_TRUE(updater->feedUrl().isEmpty()) << "no feed, so no check and no look-up";
+    EXPECT_EQ(updater->scheduledCheckInterval(), 0);
+    setHostEngine(nullptr);
+
+    // The manager asks nothing of the network either, and a check from the
+    // settings says why there is none.
+    Harness h;
+    UpdateManagerEnvironment none;
+    none.fetch = [r = h.remote](QUrl url) { return updateManagerFakeFetch(std::move(url), r); };
+    none.preferences = h.prefs;
+    none.nowMs = [] { return kUpdateManagerNow; };
+    none.presenter = &h.presenter;
+    EXPECT_TRUE(none.storageBase.isEmpty());
+    UpdateManager manager(std::move(none));
+    test::runTask(manager.checkForUpdate(true, true));
+    EXPECT_TRUE(h.remote->fetched.isEmpty());
+    EXPECT_EQ(h.presenter.toastKeys(), QStringList{QStringLiteral("updateChecksOff")});
 }
 
 TEST(UpdatePreferencesStore, KeepsBothValuesInTheSettingsStore)

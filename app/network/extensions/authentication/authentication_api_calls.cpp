@@ -3,6 +3,9 @@
 #include "app/app_util/common_functions.h"
 #include "app/network/extensions/authentication/authentication_endpoints.h"
 
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSslError>
 #include <QUrl>
 
 #include <memory>
@@ -79,7 +82,13 @@ JiraUser readUser(const ApiResponse &response)
     const json::JsonValue body = parseBody(response);
     try {
         body.node().expect(json::Kind::Object);
-        return JiraUser::fromJson(body.node());
+        JiraUser user = JiraUser::fromJson(body.node());
+        // Jira's user names the user (Data Center by name or key, Cloud by
+        // account id); any other object is not Jira's answer.
+        const auto named = [](const std::optional<QString> &v) { return v && !v->trimmed().isEmpty(); };
+        if (!named(user.name) && !named(user.key) && !named(user.accountId))
+            throw CallbackError(u"The site answered, but not as Jira does: its reply names no user."_s);
+        return user;
     } catch (const json::JsonError &e) {
         throw CallbackError(e.toString());
     }
@@ -151,6 +160,130 @@ bool AuthenticateUser::isCloudSite(const QString &url)
     return host == suffix || host.endsWith(u'.' + suffix);
 }
 
+QString AuthenticateUser::certificateReason(const QList<int> &sslErrors)
+{
+    // The first error that names a cause the user can act on wins.
+    const std::pair<QSslError::SslError, const char *> order[] = {
+        {QSslError::SelfSignedCertificate, "selfSigned"},
+        {QSslError::SelfSignedCertificateInChain, "selfSigned"},
+        {QSslError::CertificateExpired, "expired"},
+        {QSslError::CertificateNotYetValid, "notYetValid"},
+        {QSslError::HostNameMismatch, "wrongName"},
+        {QSslError::CertificateRevoked, "revoked"},
+        {QSslError::UnableToGetLocalIssuerCertificate, "untrustedIssuer"},
+        {QSslError::UnableToGetIssuerCertificate, "untrustedIssuer"},
+        {QSslError::UnableToVerifyFirstCertificate, "untrustedIssuer"},
+        {QSslError::CertificateUntrusted, "untrustedIssuer"},
+    };
+    for (const auto &[error, reason] : order) {
+        if (sslErrors.contains(int(error)))
+            return QString::fromLatin1(reason);
+    }
+    return u"other"_s;
+}
+
+bool AuthenticateUser::isJiraVersion(const QString &version)
+{
+    static const QRegularExpression pattern(u"^\\d+\\.\\d+"_s);
+    return pattern.match(version.trimmed()).hasMatch();
+}
+
+namespace {
+
+using Problem = SiteProbeFailure::Problem;
+
+const QString kServerInfoPath = u"/rest/api/2/serverInfo"_s;
+
+// The site a reply came from: its address without the resource's path.
+QString siteOf(const QUrl &url)
+{
+    QUrl site = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    QString path = site.path();
+    if (path.endsWith(kServerInfoPath))
+        path.chop(kServerInfoPath.size());
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    site.setPath(path);
+    return site.toString();
+}
+
+[[noreturn]] void failWithoutAnswer(const ApiFailure &failure)
+{
+    if (failure.kind == ApiFailure::Kind::Tls || failure.certificateFailure) {
+        // Untrusted server certificates come with the TLS layer's errors; a
+        // handshake refused without them is the site asking for a client
+        // certificate (a TLS alert after the handshake, or the handshake itself).
+        if (!failure.sslErrors.isEmpty()) {
+            SiteProbeFailure f(Problem::ServerCertificate, AuthenticateUser::certificateReason(failure.sslErrors), 0,
+                               u"HandshakeException: "_s + failure.message);
+            f.detail = failure.message;
+            throw f;
+        }
+        SiteProbeFailure f(Problem::ClientCertificate, QString(), 0, u"No required SSL certificate was sent"_s);
+        f.detail = failure.message;
+        throw f;
+    }
+    QString reason = u"other"_s;
+    switch (QNetworkReply::NetworkError(failure.networkError)) {
+    case QNetworkReply::ConnectionRefusedError:
+        reason = u"refused"_s;
+        break;
+    case QNetworkReply::HostNotFoundError:
+        reason = u"unknownHost"_s;
+        break;
+    default:
+        if (failure.kind == ApiFailure::Kind::Timeout)
+            reason = u"timedOut"_s;
+        break;
+    }
+    SiteProbeFailure f(Problem::NoAnswer, reason, 0, u"SocketException: "_s + failure.message);
+    f.detail = failure.message;
+    throw f;
+}
+
+ServerInfoValidation readServerInfo(const ApiResponse &response)
+{
+    const int status = response.statusCode;
+    const auto notJira = [&](const QString &why) {
+        return SiteProbeFailure(Problem::NotJira, why, status, u"not a Jira site: "_s + why, response);
+    };
+    if (status >= 300 && status < 400) {
+        // A redirect that was not followed (to plain http, or too many hops).
+        SiteProbeFailure f(Problem::NotJira, u"redirect"_s, status, u"not a Jira site: a redirect"_s, response);
+        f.detail = QString::fromUtf8(response.headerValues("location").value(0));
+        throw f;
+    }
+    if (status == 400 && response.body.contains("No required SSL certificate was sent"))
+        throw SiteProbeFailure(Problem::ClientCertificate, QString(), status, u"No required SSL certificate was sent"_s,
+                               response);
+    if (status < 200 || status > 299)
+        throw notJira(u"status"_s);
+    // No data: the site signs in through its own login page.
+    if (response.body.trimmed().isEmpty())
+        throw SiteProbeFailure(Problem::WebSignInOnly, QString(), status, u"loginThroughSSO"_s, response);
+    auto parsed = json::JsonValue::parse(response.body);
+    if (parsed.isLeft() || !parsed.rightValue().node().isObject())
+        throw notJira(u"notJson"_s);
+    const json::Node node = parsed.rightValue().node();
+    std::optional<QString> version;
+    try {
+        version = node.optText("version");
+    } catch (const json::JsonError &) {
+    }
+    if (!version || !AuthenticateUser::isJiraVersion(*version))
+        throw notJira(u"noVersion"_s);
+    // Jira's answer without a base URL: sign in through the site's page.
+    if (!node.present("baseUrl"))
+        throw SiteProbeFailure(Problem::WebSignInOnly, QString(), status, u"loginThroughSSO"_s, response);
+    ServerInfoValidation info;
+    info.response = std::move(parsed).rightValue();
+    info.redirectedURL = redirectOrigin(response);
+    info.answeredSite = siteOf(response.finalUrl);
+    return info;
+}
+
+} // namespace
+
 QCoro::Task<ServerInfoValidation> AuthenticateUser::validateURLServerInfo(QString url, QString cookie,
                                                                          std::optional<SignInCertificate> certificate)
 {
@@ -159,31 +292,24 @@ QCoro::Task<ServerInfoValidation> AuthenticateUser::validateURLServerInfo(QStrin
         fresh.adapter = certificate->connection;
     signInClient() = fresh;
 
-    auto outcome = std::make_shared<Outcome<ServerInfoValidation>>();
-    GetOptions o = signInGet(fresh, {});
+    RequestOptions request;
+    request.method = u"GET"_s;
+    request.url = getStringPresentation(AuthenticationEndpoints::serverInfo, url);
+    request.sendAuthHeader = false;
     if (!cookie.isEmpty())
-        o.headers.insert(u"Cookie"_s, cookie);
-    o.onErrorCallbackFunction = throwingErrorCallback(outcome);
-    const auto link = certificate ? certificate->link : std::function<void(const QString &)>();
-    auto onSuccess = [outcome, url, link](const QVariant &value) -> QVariant {
-        const ApiResponse response = asResponse(value);
-        // No data, or Jira's JSON without a base URL: the site signs in through
-        // its own login page. Anything that is not a JSON object (an HTML page)
-        // is not Jira's answer at all.
-        if (response.body.trimmed().isEmpty())
-            throw CallbackError(u"loginThroughSSO"_s);
-        auto parsed = json::JsonValue::parse(response.body);
-        if (parsed.isLeft() || !parsed.rightValue().node().isObject())
-            throw CallbackError(u"not a server information reply"_s);
-        if (!parsed.rightValue().node().present("baseUrl"))
-            throw CallbackError(u"loginThroughSSO"_s);
-        if (link)
-            link(url);
-        outcome->value = ServerInfoValidation{std::move(parsed).rightValue(), redirectOrigin(response)};
-        return QVariant(true);
-    };
-    const QString target = getStringPresentation(AuthenticationEndpoints::serverInfo, url);
-    co_return co_await finish(ApiService::get(target, onSuccess, o), outcome, target);
+        request.headers.insert(u"Cookie"_s, cookie);
+    // Every status is read here: what answered decides the words.
+    request.validateStatus = [](int) { return true; };
+    const SendResult result = co_await ApiService::send(fresh, std::move(request));
+    if (const auto *failure = std::get_if<ApiFailure>(&result)) {
+        if (failure->response)
+            readServerInfo(*failure->response);
+        failWithoutAnswer(*failure);
+    }
+    ServerInfoValidation info = readServerInfo(std::get<ApiResponse>(result));
+    if (certificate && certificate->link)
+        certificate->link(url);
+    co_return info;
 }
 
 QCoro::Task<std::variant<bool, JiraUser>> AuthenticateUser::checkUserValidity(QString baseUrl, QString user,
@@ -230,12 +356,15 @@ QCoro::Task<CurrentUserInfo> AuthenticateUser::getUserViaAccountId(QString baseU
     struct State {
         std::optional<CurrentUserInfo> value;
         bool notOk = false;
+        std::optional<ApiResponse> failed;
     };
     auto state = std::make_shared<State>();
     GetOptions o = signInGet(client(), headers);
     o.onErrorCallbackFunction = [state](const QVariant &value) -> QVariant {
         if (state->notOk)
             throw CallbackError(QString());
+        if (value.metaType() == QMetaType::fromType<ApiResponse>() && !state->failed)
+            state->failed = value.value<ApiResponse>();
         throw CallbackError(CommonFunctions::checkApiError(value));
     };
     auto onSuccess = [state](const QVariant &value) -> QVariant {
@@ -261,7 +390,7 @@ QCoro::Task<CurrentUserInfo> AuthenticateUser::getUserViaAccountId(QString baseU
     try {
         co_await ApiService::get(target, onSuccess, o);
     } catch (const CallbackError &e) {
-        throw SignInFailure(e.text());
+        throw SignInFailure(e.text(), state->failed);
     }
     if (!state->value)
         throw SignInFailure(u"Error, Try Again"_s);

@@ -43,6 +43,37 @@ private:
     std::optional<ApiResponse> m_response;
 };
 
+// Why a site probe found no Jira to sign in to. The base text keeps the
+// markers the callers look for ("loginThroughSSO", "No required SSL
+// certificate was sent").
+class SiteProbeFailure : public SignInFailure
+{
+public:
+    enum class Problem {
+        NoAnswer,          // nothing answered: reason "refused", "unknownHost", "timedOut" or "other"
+        ServerCertificate, // the site's certificate is not trusted: reason "selfSigned", "expired",
+                           // "notYetValid", "wrongName", "untrustedIssuer", "revoked" or "other"
+        ClientCertificate, // the site asks for a client certificate
+        NotJira,           // something answered (status, 0 for a redirect not followed), not Jira
+        WebSignInOnly,     // Jira without its server information: sign in through its web page
+    };
+    SiteProbeFailure(Problem problem, QString reason, int status, const QString &text,
+                     std::optional<ApiResponse> response = std::nullopt)
+        : SignInFailure(text, std::move(response)), m_problem(problem), m_reason(std::move(reason)), m_status(status)
+    {
+    }
+    Problem problem() const { return m_problem; }
+    const QString &reason() const { return m_reason; }
+    int status() const { return m_status; }
+    // The transport's words for what happened (for the log); may be empty.
+    QString detail;
+
+private:
+    Problem m_problem;
+    QString m_reason;
+    int m_status = 0;
+};
+
 // The client certificate chosen for a site probe: the connection presenting it
 // and what links it to the site once the probe succeeded.
 struct SignInCertificate {
@@ -54,6 +85,9 @@ struct SignInCertificate {
 struct ServerInfoValidation {
     json::JsonValue response; // the server-information body
     QString redirectedURL;    // origin of the redirect target; empty without a redirect
+    // Where the reply came from after redirects, without the resource's path
+    // (scheme, host, port and any context path): the site that answered.
+    QString answeredSite;
 };
 
 // The reply of the current-user resource.
@@ -72,9 +106,14 @@ public:
 
     // GET url + "/rest/api/2/serverInfo" without any account credential, with
     // "Cookie" when `cookie` is not empty. Replaces the sign-in client by one
-    // presenting `certificate` (a plain one without). A success without data,
-    // or a JSON object without "baseUrl", fails with "loginThroughSSO"; a body
-    // that is not a JSON object (an HTML page) fails with another text.
+    // presenting `certificate` (a plain one without). Only Jira's answer
+    // resolves: a JSON object that names a Jira version and carries
+    // "baseUrl". Otherwise it fails with a SiteProbeFailure: a success without
+    // data, or Jira's version without "baseUrl", is WebSignInOnly
+    // ("loginThroughSSO"); any other reply (an HTML page, any other JSON, an
+    // error status, a redirect that is not followed) is NotJira with its
+    // status; no answer, a refused server certificate and a demanded client
+    // certificate say so.
     static QCoro::Task<ServerInfoValidation> validateURLServerInfo(QString url, QString cookie,
                                                                   std::optional<SignInCertificate> certificate = {});
 
@@ -96,6 +135,12 @@ public:
     // with "Authorization": Basic user:password.
     static QCoro::Task<models::service_desk::CustomerCheck> checkCustomer(QString baseUrl, QString user,
                                                                           QString password);
+
+    // The words-free reason a server certificate was refused, from the TLS
+    // layer's errors (QSslError::SslError values): see SiteProbeFailure.
+    static QString certificateReason(const QList<int> &sslErrors);
+    // A Jira version as server information gives it ("9.12.2", "1001.0.0-SNAPSHOT").
+    static bool isJiraVersion(const QString &version);
 
     // Jira Cloud: the URL's host (lower-cased) is the Cloud domain or one of its
     // sub-domains.

@@ -21,6 +21,8 @@ Rectangle {
             return L.text("keyStoreKeyMissing", "The key store no longer holds the key to your stored sign-ins.")
         case "unreadable":
             return L.text("keyStoreKeyUnreadable", "The key from the key store does not open your stored sign-ins.")
+        case "keyFileUnreadable":
+            return L.text("keyFileUnreadable", "The key file beside your stored sign-ins does not open them.")
         case "moveFailed":
             return L.text("keyStoreMoveFailed", "The stored sign-ins could not be moved aside. Check that the app's data folder can be written to, then try again.")
         default:

@@ -6,6 +6,7 @@
 #include "app/bloc/app_bloc.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/bloc/bloc_registry.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/authentication/authentication_api_calls.h"
 #include "app/network/extensions/notifications/notifications_api_calls.h"
 #include "app/network/responses/jira_user.h"
@@ -31,6 +32,19 @@ int failureStatus(const std::exception &error)
 {
     const auto *failure = dynamic_cast<const SignInFailure *>(&error);
     return failure && failure->response() ? failure->response()->statusCode : 0;
+}
+
+// The error state of a failed check: the status, and the words for anything
+// but a refusal of the credentials (401) or a captcha (403).
+CredentialsError credentialsError(const std::exception &error)
+{
+    const int status = failureStatus(error);
+    if (status == 401 || status == 403)
+        return CredentialsError{status};
+    const auto *failure = dynamic_cast<const SignInFailure *>(&error);
+    if (failure && failure->response())
+        return CredentialsError{status, network::replyWords(status, failure->response()->body)};
+    return CredentialsError{status, network::failureWords(failure ? failure->text() : QString::fromUtf8(error.what()))};
 }
 
 // Deletes the stored accounts of this site that carry the reply's account id.
@@ -99,7 +113,7 @@ QCoro::Task<> CredentialsBloc::onLogin(credentials::LoginOnPressed event, bloc::
             co_return;
     } catch (const std::exception &e) {
         qCDebug(lcCredentials) << "the site refused the password sign-in";
-        emitter(CredentialsError{failureStatus(e)});
+        emitter(credentialsError(e));
         co_return;
     }
 
@@ -122,7 +136,7 @@ QCoro::Task<> CredentialsBloc::onLogin(credentials::LoginOnPressed event, bloc::
             else
                 emitter(CredentialsError{0});
         } catch (const std::exception &e) {
-            emitter(CredentialsError{failureStatus(e)});
+            emitter(credentialsError(e));
         }
         co_return;
     }
@@ -189,7 +203,7 @@ QVariantMap CredentialsBloc::toMap(const CredentialsState &state) const
             else if constexpr (std::is_same_v<S, CredentialsEmpty>)
                 return {{u"kind"_s, u"empty"_s}, {u"message"_s, s.message}};
             else if constexpr (std::is_same_v<S, CredentialsError>)
-                return {{u"kind"_s, u"error"_s}, {u"statusCode"_s, s.statusCode}};
+                return {{u"kind"_s, u"error"_s}, {u"statusCode"_s, s.statusCode}, {u"reason"_s, s.reason}};
             else if constexpr (std::is_same_v<S, CredentialCheckUser>)
                 return {{u"kind"_s, u"checkUser"_s},
                         {u"url"_s, s.url},

@@ -46,6 +46,9 @@ struct CredentialsEmpty {
 // The HTTP status of the failing reply, else 0.
 struct CredentialsError {
     int statusCode = 0;
+    // What happened, in words, when it was not a refusal the screen names
+    // itself (401: wrong credentials, 403: a captcha); empty otherwise.
+    QString reason = {};
     friend bool operator==(const CredentialsError &, const CredentialsError &) = default;
 };
 // The person is a portal-only service-desk customer.

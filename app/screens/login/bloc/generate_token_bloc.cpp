@@ -1,5 +1,7 @@
 #include "app/screens/login/bloc/generate_token_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/bloc_registry.h"
@@ -85,9 +87,16 @@ QCoro::Task<> GenerateTokenBloc::onLogin(LoginOnPressed event, bloc::Emitter<Gen
         co_await network::NotificationsApiCalls::unregisterFromNotification(QString());
         if (!self)
             co_return;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         qCDebug(lcGenerateToken) << "the site refused the token sign-in";
-        emitter(GenerateTokenError{});
+        const auto *failure = dynamic_cast<const network::SignInFailure *>(&e);
+        const int status = failure && failure->response() ? failure->response()->statusCode : 0;
+        if (status == 401 || status == 403 || status == 404)
+            emitter(GenerateTokenError{});
+        else if (status > 0)
+            emitter(GenerateTokenError{network::replyWords(status, failure->response()->body)});
+        else
+            emitter(GenerateTokenError{network::failureWords(failure ? failure->text() : QString::fromUtf8(e.what()))});
         co_return;
     }
 
@@ -134,7 +143,7 @@ QVariantMap GenerateTokenBloc::toMap(const GenerateTokenState &state) const
             else if constexpr (std::is_same_v<S, GenerateTokenInvalidData>)
                 return {{u"kind"_s, u"invalidData"_s}, {u"message"_s, s.message}};
             else if constexpr (std::is_same_v<S, GenerateTokenError>)
-                return {{u"kind"_s, u"error"_s}};
+                return {{u"kind"_s, u"error"_s}, {u"reason"_s, s.reason}};
             else if constexpr (std::is_same_v<S, GenerateTokenSuccess>)
                 return {{u"kind"_s, u"success"_s}, {u"displayName"_s, s.displayName}};
             else

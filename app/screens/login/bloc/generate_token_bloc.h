@@ -44,7 +44,11 @@ struct GenerateTokenInvalidData {
     QString message;
     friend bool operator==(const GenerateTokenInvalidData &, const GenerateTokenInvalidData &) = default;
 };
+// `reason`: what happened, in words, when it was not the site refusing the
+// token or the user (401, 403, 404); empty then, and the screen says the
+// token or the user is not correct.
 struct GenerateTokenError {
+    QString reason = {};
     friend bool operator==(const GenerateTokenError &, const GenerateTokenError &) = default;
 };
 struct GenerateTokenSuccess {

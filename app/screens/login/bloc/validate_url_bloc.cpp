@@ -3,7 +3,9 @@
 #include "app/certificates_manager/certificates_manager.h"
 
 #include "app/analytics/analytics_manager.h"
+#include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/bloc/app_bloc_values.h"
 
 #include <QHostAddress>
 #include <QLoggingCategory>
@@ -108,6 +110,20 @@ bool ValidateUrlBloc::isBareIpAddress(const QString &text)
     return text.contains(u':') && QHostAddress(text).protocol() == QAbstractSocket::IPv6Protocol;
 }
 
+bool ValidateUrlBloc::sameSiteOrUpgrade(const QString &probed, const QString &answered)
+{
+    const QUrl from(probed);
+    const QUrl to(answered);
+    if (from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString fromScheme = from.scheme().toLower();
+    const QString toScheme = to.scheme().toLower();
+    if (fromScheme == toScheme)
+        return from.port(fromScheme == u"https"_s ? 443 : 80) == to.port(toScheme == u"https"_s ? 443 : 80);
+    // Plain http sent on to https on the same host: the same site, made safe.
+    return fromScheme == u"http"_s && toScheme == u"https"_s;
+}
+
 QCoro::Task<ValidateUrlBloc::ProbeResult> ValidateUrlBloc::probe(QString url,
                                                                  std::optional<network::SignInCertificate> certificate)
 {
@@ -118,16 +134,25 @@ QCoro::Task<ValidateUrlBloc::ProbeResult> ValidateUrlBloc::probe(QString url,
 
     ProbeResult result;
     result.url = url;
+    bool moved = false;
+    if (!info.redirectedURL.isEmpty() && !info.answeredSite.isEmpty()) {
+        if (!sameSiteOrUpgrade(target, info.answeredSite)) {
+            // Another site answered: nothing goes there unless the user says so.
+            result.otherSite = info.answeredSite;
+            co_return result;
+        }
+        // The same site under another path, or over https: the address it gave.
+        result.url = info.answeredSite;
+        moved = true;
+    }
     const json::Node node = info.response.node();
     const QString displayUrl = node.optText("displayUrl").value_or(QString());
-    if (!info.redirectedURL.isEmpty()) {
-        result.url = info.redirectedURL;
-    } else if (!displayUrl.isEmpty()) {
+    if (!moved && !displayUrl.isEmpty()) {
         result.url = node.optText("baseUrl").value_or(QString());
         result.customDomain = result.url.isEmpty() ? QString() : displayUrl;
     }
     // A text typed without a scheme goes on over https as typed.
-    if (!schemeTyped)
+    if (!schemeTyped && !moved)
         result.url = QString(u"https://"_s + url).trimmed().toLower();
     if (const auto version = node.optText("version"))
         result.version = updates::Version::tryFromString(*version);
@@ -192,30 +217,141 @@ QString ValidateUrlBloc::ssoLoginButtonPressedWith(const QString &url, const QVa
 
 QString ValidateUrlBloc::failureMessage(const std::exception &error)
 {
-    const auto *failure = dynamic_cast<const SignInFailure *>(&error);
-    const QString text = failure ? failure->text() : QString::fromUtf8(error.what());
-    if (text == u"loginThroughSSO"_s)
-        return text;
-    if (text.contains(u"No required SSL certificate was sent"_s))
-        return u"sslCertError"_s;
-    return generalMessage();
+    if (const auto *probe = dynamic_cast<const network::SiteProbeFailure *>(&error)) {
+        switch (probe->problem()) {
+        case network::SiteProbeFailure::Problem::NoAnswer:
+            return u"noAnswer"_s;
+        case network::SiteProbeFailure::Problem::ServerCertificate:
+            return u"serverCertificate"_s;
+        case network::SiteProbeFailure::Problem::ClientCertificate:
+            return u"sslCertError"_s;
+        case network::SiteProbeFailure::Problem::NotJira:
+            return u"notJira"_s;
+        case network::SiteProbeFailure::Problem::WebSignInOnly:
+            return u"loginThroughSSO"_s;
+        }
+    }
+    return u"noAnswer"_s;
+}
+
+namespace {
+
+QString words(const QString &key, const QString &fallback)
+{
+    const auto l = localization::AppLocalization::current();
+    return l ? l->text(key, fallback) : fallback;
+}
+
+} // namespace
+
+ValidateUrlError ValidateUrlBloc::errorWords(const network::SiteProbeFailure &failure, const QString &site)
+{
+    using Problem = network::SiteProbeFailure::Problem;
+    ValidateUrlError e;
+    e.message = failureMessage(failure);
+    const QString reason = failure.reason();
+    switch (failure.problem()) {
+    case Problem::NoAnswer:
+        e.title = words(u"siteNoAnswerTitle"_s, u"The site did not answer"_s);
+        if (reason == u"refused"_s)
+            e.text = words(u"siteRefused"_s, u"Nothing answers at %1: the connection was refused. Check the address and its port."_s);
+        else if (reason == u"unknownHost"_s)
+            e.text = words(u"siteUnknownHost"_s, u"The name in %1 is not known. Check the address for typing errors."_s);
+        else if (reason == u"timedOut"_s)
+            e.text = words(u"siteTimedOut"_s, u"%1 did not answer in time. Check your connection and try again."_s);
+        else
+            e.text = words(u"siteUnreachable"_s, u"%1 could not be reached. Check the address and your connection."_s);
+        e.text = e.text.arg(site);
+        break;
+    case Problem::ServerCertificate:
+        e.title = words(u"siteCertificateTitle"_s, u"The site's certificate is not trusted"_s);
+        if (reason == u"selfSigned"_s)
+            e.text = words(u"certificateSelfSigned"_s, u"%1 presents a self-signed certificate, which this computer does not trust."_s);
+        else if (reason == u"expired"_s)
+            e.text = words(u"certificateExpired"_s, u"The certificate of %1 has expired."_s);
+        else if (reason == u"notYetValid"_s)
+            e.text = words(u"certificateNotYetValid"_s, u"The certificate of %1 is not valid yet. Check this computer's date and time."_s);
+        else if (reason == u"wrongName"_s)
+            e.text = words(u"certificateWrongName"_s, u"The certificate of %1 was issued for another name."_s);
+        else if (reason == u"untrustedIssuer"_s)
+            e.text = words(u"certificateUntrustedIssuer"_s, u"The certificate of %1 was issued by an authority this computer does not trust."_s);
+        else if (reason == u"revoked"_s)
+            e.text = words(u"certificateRevoked"_s, u"The certificate of %1 has been revoked."_s);
+        else
+            e.text = words(u"certificateNotVerified"_s, u"The certificate of %1 could not be verified."_s);
+        e.text = e.text.arg(site) + u' '
+                 + words(u"certificateNotTrustedHint"_s,
+                         u"Nothing was sent. Ask the site's administrator, or install the site's certificate authority on this computer."_s);
+        break;
+    case Problem::ClientCertificate:
+        e.title = words(u"clientCertificateAskedTitle"_s, u"The site asks for a client certificate"_s);
+        e.text = words(u"clientCertificateAsked"_s,
+                       u"%1 accepts only connections that present a client certificate. Choose one with Configure client certificate, then sign in again."_s)
+                     .arg(site);
+        break;
+    case Problem::NotJira: {
+        e.title = words(u"invalidURL"_s, u"Invalid URL"_s);
+        const QString status = reason == u"redirect"_s
+                                   ? words(u"siteAnsweredRedirect"_s, u"status %1, a redirect that is not followed"_s)
+                                   : words(u"siteAnsweredStatus"_s, u"status %1"_s);
+        e.text = words(u"siteNotJira"_s,
+                       u"%1 answered (%2), but it is not a Jira site. Check that the address is the one you see in your browser when you open Jira."_s)
+                     .arg(site, status.arg(failure.status()));
+        break;
+    }
+    case Problem::WebSignInOnly:
+        e.title = words(u"webSignInOnlyTitle"_s, u"Web sign-in only"_s);
+        // Whether this flavour offers the site's own page to sign in on.
+        if (AppBlocValues::activeConfig() && AppBlocValues::activeConfig()->loginType != LoginType::BASIC)
+            e.text = words(u"siteWebSignInOnly"_s,
+                           u"%1 lets you sign in only through its own web page. Choose Sign in using the web."_s)
+                         .arg(site);
+        else
+            e.text = words(u"trySSOSolution"_s,
+                           u"This site allows sign-in only through its own web page, which this app does not offer."_s);
+        break;
+    }
+    return e;
+}
+
+ValidateUrlError ValidateUrlBloc::errorFor(const std::exception &error, const QString &site)
+{
+    if (const auto *probe = dynamic_cast<const network::SiteProbeFailure *>(&error))
+        return errorWords(*probe, site);
+    // Not the probe's own failure (nothing answered in a way it could read).
+    network::SiteProbeFailure unknown(network::SiteProbeFailure::Problem::NoAnswer, u"other"_s, 0,
+                                      QString::fromUtf8(error.what()));
+    return errorWords(unknown, site);
+}
+
+ValidateUrlRedirected ValidateUrlBloc::redirectedTo(const QString &typed, const QString &target)
+{
+    return ValidateUrlRedirected{
+        typed, target,
+        words(u"siteRedirects"_s, u"This address sends you to %1. Sign in there instead?"_s).arg(target)};
 }
 
 QCoro::Task<> ValidateUrlBloc::onValidateGivenUrl(ValidateGivenUrl event, bloc::Emitter<ValidateUrlState> emitter)
 {
     emitter(ValidateUrlBasicLoading{});
+    event.url = event.url.trimmed();
     std::optional<network::ServerInfoValidation> info;
     try {
         auto self = guard(this);
         info = co_await AuthenticateUser::validateURLServerInfo(event.url, QString(), withoutLink(event.certificate));
         if (!self)
             co_return;
-    } catch (const std::exception &) {
-        emitter(ValidateUrlError{QString()});
+    } catch (const std::exception &e) {
+        ValidateUrlError error = errorFor(e, event.url);
+        error.message.clear();
+        emitter(error);
         co_return;
     }
-    if (!info->redirectedURL.isEmpty())
-        event.url = info->redirectedURL;
+    // Only a move to https on the same host is taken without asking; the
+    // preset address stays otherwise.
+    if (!info->redirectedURL.isEmpty() && !info->answeredSite.isEmpty()
+        && sameSiteOrUpgrade(event.url, info->answeredSite))
+        event.url = info->answeredSite;
     link(event.certificate, event.url);
     emitter(ValidateBrandUrl{event.url, AuthenticateUser::isCloudSite(event.url)});
 }
@@ -224,11 +360,12 @@ QCoro::Task<> ValidateUrlBloc::onBasicLogin(BasicLoginButtonPressed event, bloc:
 {
     AnalyticsManager::instance()->logEvent(AnalyticsEventKey::basicLoginButton, QVariantMap{{u"url"_s, event.url}});
     emitter(ValidateUrlBasicLoading{});
-    if (event.url.isEmpty()) {
+    const QString typed = event.url.trimmed();
+    if (typed.isEmpty()) {
         emitter(ValidateUrlEmpty{});
         co_return;
     }
-    event.url = cleanUrl(event.url);
+    event.url = cleanUrl(typed);
     if (isBareIpAddress(event.url)) {
         emitter(ValidateUrlGoToCredentials{event.url});
         co_return;
@@ -242,7 +379,11 @@ QCoro::Task<> ValidateUrlBloc::onBasicLogin(BasicLoginButtonPressed event, bloc:
     } catch (const std::exception &e) {
         const auto *failure = dynamic_cast<const SignInFailure *>(&e);
         qCDebug(lcValidateUrl).noquote() << "ERROR IN VURL: " << (failure ? failure->text() : QString::fromUtf8(e.what()));
-        emitter(ValidateUrlError{failureMessage(e)});
+        emitter(errorFor(e, hasScheme(event.url) ? event.url : u"https://"_s + event.url));
+        co_return;
+    }
+    if (!result.otherSite.isEmpty()) {
+        emitter(redirectedTo(typed, result.otherSite));
         co_return;
     }
     link(event.certificate, result.url);
@@ -259,6 +400,7 @@ QCoro::Task<> ValidateUrlBloc::onSsoLogin(SsoLoginButtonPressed event, bloc::Emi
 {
     AnalyticsManager::instance()->logEvent(AnalyticsEventKey::ssoLoginButton, QVariantMap{{u"url"_s, event.url}});
     emitter(ValidateUrlSSOLoading{});
+    event.url = event.url.trimmed();
     if (event.url.isEmpty()) {
         emitter(ValidateUrlEmpty{});
         co_return;
@@ -278,7 +420,7 @@ QCoro::Task<> ValidateUrlBloc::onSsoLogin(SsoLoginButtonPressed event, bloc::Emi
         if (!self)
             co_return;
     } catch (const std::exception &e) {
-        emitter(ValidateUrlError{failureMessage(e)});
+        emitter(errorFor(e, u"https://"_s + event.url));
         co_return;
     }
     m_redirectedURL = QString(u"https://"_s + event.url).trimmed().toLower();
@@ -300,7 +442,9 @@ QVariantMap ValidateUrlBloc::toMap(const ValidateUrlState &state) const
             else if constexpr (std::is_same_v<S, ValidateUrlEmpty>)
                 return {{u"kind"_s, u"empty"_s}};
             else if constexpr (std::is_same_v<S, ValidateUrlError>)
-                return {{u"kind"_s, u"error"_s}, {u"message"_s, s.message}};
+                return {{u"kind"_s, u"error"_s}, {u"message"_s, s.message}, {u"title"_s, s.title}, {u"text"_s, s.text}};
+            else if constexpr (std::is_same_v<S, ValidateUrlRedirected>)
+                return {{u"kind"_s, u"redirected"_s}, {u"url"_s, s.url}, {u"target"_s, s.target}, {u"text"_s, s.text}};
             else if constexpr (std::is_same_v<S, ValidateUrlGoToWebView>)
                 return {{u"kind"_s, u"goToWebView"_s}, {u"url"_s, s.url}};
             else if constexpr (std::is_same_v<S, ValidateUrlGoToCredentials>)

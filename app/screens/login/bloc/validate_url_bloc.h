@@ -51,11 +51,24 @@ struct ValidateUrlSSOLoading {
 struct ValidateUrlEmpty {
     friend bool operator==(const ValidateUrlEmpty &, const ValidateUrlEmpty &) = default;
 };
-// `message`: "sslCertError", "loginThroughSSO", the empty text (a preset URL
-// failed) or ValidateUrlBloc::generalMessage().
+// `message` says what happened: "noAnswer" (nothing answered), "serverCertificate"
+// (the site's certificate is not trusted), "sslCertError" (the site asks for a
+// client certificate), "notJira" (an answer that is not Jira's),
+// "loginThroughSSO" (the site allows web sign-in only), or the empty text (a
+// preset URL failed). `title` and `text` are the words the screen shows.
 struct ValidateUrlError {
     QString message;
+    QString title = {};
+    QString text = {};
     friend bool operator==(const ValidateUrlError &, const ValidateUrlError &) = default;
+};
+// The probe was sent on to another site (`target`) than the one typed
+// (`url`): the sign-in goes on there only when the user accepts.
+struct ValidateUrlRedirected {
+    QString url;
+    QString target;
+    QString text;
+    friend bool operator==(const ValidateUrlRedirected &, const ValidateUrlRedirected &) = default;
 };
 struct ValidateUrlGoToWebView {
     QString url;
@@ -81,7 +94,7 @@ struct ValidateBrandUrl {
 using ValidateUrlState =
     std::variant<ValidateUrlInitial, ValidateUrlBasicLoading, ValidateUrlSSOLoading, ValidateUrlEmpty,
                  ValidateUrlError, ValidateUrlGoToWebView, ValidateUrlGoToCredentials, ValidateUrlGoToGenerateToken,
-                 ValidateBrandUrl>;
+                 ValidateBrandUrl, ValidateUrlRedirected>;
 
 class ValidateUrlBloc : public bloc::Bloc<ValidateUrlEvent, ValidateUrlState>
 {
@@ -94,6 +107,8 @@ public:
     explicit ValidateUrlBloc(QObject *parent = nullptr);
 
     static QString generalMessage();
+    // The words for a failed probe of `site` (see ValidateUrlError).
+    static ValidateUrlError errorWords(const network::SiteProbeFailure &failure, const QString &site);
 
     // The URL the single-sign-on path hands to the web view.
     QString redirectedURL() const { return m_redirectedURL; }
@@ -127,6 +142,9 @@ private:
         QString url;
         std::optional<updates::Version> version;
         QString customDomain;
+        // Set when the reply came from another site than the one probed (and
+        // not just the same host over https): the sign-in stops and asks.
+        QString otherSite;
     };
 
     QCoro::Task<> onValidateGivenUrl(ValidateGivenUrl event, bloc::Emitter<ValidateUrlState> emitter);
@@ -137,6 +155,12 @@ private:
     // address the sign-in goes on with.
     static QCoro::Task<ProbeResult> probe(QString url, std::optional<network::SignInCertificate> certificate);
     static QString failureMessage(const std::exception &error);
+    // The error state (code and words) for a failed probe of `site`.
+    static ValidateUrlError errorFor(const std::exception &error, const QString &site);
+    static ValidateUrlRedirected redirectedTo(const QString &typed, const QString &target);
+    // The probed address (as sent) and the site that answered are one, or the
+    // second is the first's host over https.
+    static bool sameSiteOrUpgrade(const QString &probed, const QString &answered);
     // The probe's certificate for a stored id; throws when it does not load.
     static std::optional<network::SignInCertificate> certificateFor(const QString &url, const QVariant &id);
     // The probe itself does not link: the handler links the URL the account goes on with.

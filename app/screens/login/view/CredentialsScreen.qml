@@ -45,7 +45,8 @@ Rectangle {
                     L.text("loginError", "Your user name or password is not correct."), null, "", "ok", "", "Ok")
             else
                 CommonFunctions.alertDialog(L.text("alert", "Alert"),
-                    "An error has occurred , please try again later.", null, "", "ok", "", "Ok")
+                    state.reason || L.text("signInFailed", "The sign-in did not go through. Please try again later."),
+                    null, "", "ok", "", "Ok")
             break
         case "empty":
             CommonFunctions.showToast(state.message)

@@ -45,6 +45,11 @@ Rectangle {
             LoginCommonFunctions.handleMainNavigation(state.displayName, false, false)
             break
         case "error":
+            // Anything but a refused token says what happened instead.
+            if (state.reason) {
+                CommonFunctions.alertDialog(L.text("alert", "Alert"), state.reason, null, "", "ok", "", "Ok")
+                break
+            }
             CommonFunctions.alertDialog(L.text("alert", "Alert"),
                 screen.isPAT
                     ? L.text("yourUsernameOrPersonalAccessTokenIsNotCorrect", "Your user name or personal access token is not correct.")

@@ -40,6 +40,14 @@ Rectangle {
             CommonFunctions.showToast(L.text("certificatesNotLoaded", "The client certificates could not be loaded"))
     }
 
+    // The site answered at its https address for the http one typed: the
+    // field shows the address the sign-in goes on with.
+    function showAddressTaken(url) {
+        const typed = urlField.text.trim().toLowerCase()
+        if (typed.startsWith("http://") && url.toLowerCase().startsWith("https://"))
+            urlField.text = url
+    }
+
     function detectCertificate(text) {
         const found = CertificatesManagerUI.certificateForUrl(text)
         if (found.id === undefined || found.id === chosenId)
@@ -80,12 +88,22 @@ Rectangle {
                 AppNavigator.pushPageAndRemoveAll(pageUrl("CredentialsScreen.qml"), { url: state.url, user: screen.user })
             break
         case "goToCredentials":
+            screen.showAddressTaken(state.url)
             AppNavigator.pushPage(pageUrl("CredentialsScreen.qml"), { url: state.url, user: screen.user })
             break
         case "goToGenerateToken":
+            screen.showAddressTaken(state.url)
             AppNavigator.pushPage(pageUrl("GenerateTokenScreen.qml"),
                 { url: state.url, user: screen.user, isPAT: state.isPAT, fromUrlScreen: true,
                   customDomain: state.customDomain })
+            break
+        case "redirected":
+            // Another site answered: the sign-in goes there only when the user says so.
+            CommonFunctions.alertDialog(L.text("siteRedirectsTitle", "This address sends you elsewhere"), state.text,
+                function() {
+                    urlField.text = state.target
+                    screen.signIn()
+                }, "cancel", "continue", "Cancel", "Continue")
             break
         case "goToWebView":
             AppNavigator.pushPage(pageUrl("LoginWebViewScreen.qml"),
@@ -96,16 +114,21 @@ Rectangle {
             CommonFunctions.showToast(L.text("pleaseEnterUrl", "Please enter a URL"))
             break
         case "error":
+            // The words say what happened; the address typed stays in the field.
             if (state.message === "sslCertError") {
-                CertificatesManagerUI.showCertificateErrorToast()
-            } else {
-                const text = state.message === "loginThroughSSO"
-                    ? L.text("trySSOSolution", "This site allows sign-in only through its own web page, which this app does not offer.")
-                    : L.text("wrongURL", "The URL you entered is not correct, please double check and make sure it is exactly the same URL you see in your browser.")
-                CommonFunctions.alertDialog(L.text("invalidURL", "Invalid URL"), text, function() {
+                CommonFunctions.alertDialog(state.title, state.text, function() { screen.openCertificatePicker() },
+                    "ok", "configureClientCertificate", "Ok", "Configure client certificate")
+            } else if (state.message === "loginThroughSSO" && screen.config.loginType !== LoginType.BASIC) {
+                CommonFunctions.alertDialog(state.title, state.text, function() {
+                    screen.certificateFailure(screen.bloc.ssoLoginButtonPressedWith(urlField.text, screen.chosenId))
+                }, "ok", "ssoLoginUsingWeb", "Ok", "Sign in using the web")
+            } else if (state.message === "notJira") {
+                CommonFunctions.alertDialog(state.title, state.text, function() {
                     AnalyticsManager.logEvent("howToLogin")
                     LoginCommonFunctions.showLoginStepsWebView()
                 }, "ok", "help", "Ok", "Help")
+            } else {
+                CommonFunctions.alertDialog(state.title, state.text, function() {}, "", "ok", "", "Ok")
             }
             break
         }

@@ -97,7 +97,7 @@ Rectangle {
     }
 
     // Where the desktop offers no key store, the stored sign-ins are keyed
-    // with the deployment's passphrase: said once, above the list.
+    // with a key in a file only the user can read: said once, above the list.
     Text {
         id: keyStoreNotice
         objectName: "manageAccounts.keyStoreNotice"

@@ -187,14 +187,26 @@ TEST_F(CredentialsBlocTest, refusalsAndHtmlAnswersEndInTheirStateAndStoreNothing
         CredentialsState expected = c.outcome;
         if (auto *check = std::get_if<CredentialCheckUser>(&expected))
             check->url.replace("{base}", jira.httpUrl());
-        EXPECT_EQ(signIn(LoginOnPressed{QStringLiteral("ann"), QStringLiteral("pw"), jira.httpUrl() + c.site}),
-                  expected);
+        CredentialsState outcome = signIn(LoginOnPressed{QStringLiteral("ann"), QStringLiteral("pw"), jira.httpUrl() + c.site});
+        // A refusal other than wrong credentials (401) or a captcha (403) is
+        // said in words; those two the screen names itself.
+        if (auto *error = std::get_if<CredentialsError>(&outcome)) {
+            if (error->statusCode == 401 || error->statusCode == 403)
+                EXPECT_TRUE(error->reason.isEmpty()) << error->reason.toStdString();
+            else if (error->statusCode != 0)
+                EXPECT_FALSE(error->reason.isEmpty());
+            error->reason.clear();
+        }
+        EXPECT_EQ(outcome, expected);
         EXPECT_FALSE(jira.requests().isEmpty());
         expectOnly(credential);
     }
-    // No site at all.
-    EXPECT_EQ(signIn(LoginOnPressed{QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("http://127.0.0.1:1")}),
-              CredentialsState(CredentialsError{0}));
+    // No site at all: the words say nothing answered.
+    const CredentialsState none =
+        signIn(LoginOnPressed{QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("http://127.0.0.1:1")});
+    ASSERT_TRUE(std::holds_alternative<CredentialsError>(none));
+    EXPECT_EQ(std::get<CredentialsError>(none).statusCode, 0);
+    EXPECT_FALSE(std::get<CredentialsError>(none).reason.isEmpty());
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_FALSE(AppBlocValues::currentUserId().has_value());
 }

@@ -179,6 +179,19 @@ TEST_F(GenerateTokenBlocTest, aRefusedOrUnreadableSignInStoresNothing)
     EXPECT_FALSE(AppBlocValues::currentUserId().has_value());
 }
 
+TEST_F(GenerateTokenBlocTest, aReplyThatIsNotJirasUserStoresNothingAndSaysSo)
+{
+    // Any JSON object at the sign-in calls: no user is named, so no account.
+    jira.setRoutes({
+        fake::Route::json("GET", "/rest/gadget/1.0/currentUser", 200, R"({"ok":true})"),
+        fake::Route::json("GET", "/rest/api/2/user", 200, R"({"ok":true,"displayName":""})"),
+    });
+    EXPECT_EQ(signIn(LoginOnPressed{jira.httpUrl(), "mia", "pat-1", true, ""}),
+              GenerateTokenState(GenerateTokenError{"The site answered, but not as Jira does: its reply names no user."}));
+    EXPECT_EQ(runDb(database->getUsersCount()), 0);
+    EXPECT_FALSE(AppBlocValues::currentUserId().has_value());
+}
+
 TEST_F(GenerateTokenBlocTest, rejectedInputSendsNothingAndLogsNoToken)
 {
     struct Case {

@@ -274,8 +274,63 @@ TEST_F(SignInScreensTest, aSiteThatSignsInOnlyThroughTheWebSaysThisAppDoesNotOff
     ASSERT_TRUE(waitFor(u"alertDialog"_s));
     EXPECT_EQ(text(u"dialogMessage"_s),
               u"This site allows sign-in only through its own web page, which this app does not offer."_s);
+    // The address is right: this is no "Invalid URL".
+    EXPECT_EQ(text(u"dialogTitle"_s), u"Web sign-in only"_s);
     EXPECT_EQ(item(u"generateTokenScreen"_s), nullptr);
     capture(u"web_sign_in_only"_s);
+}
+
+TEST_F(SignInScreensTest, aServerThatIsNotJiraIsAnInvalidUrlAndNothingIsStored)
+{
+    // Any JSON object at the sign-in calls: it answers, but it is not Jira.
+    site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, R"({"baseUrl":"x","ok":true})"),
+                    fake::Route::json("GET", "/rest/gadget/1.0/currentUser", 200, R"({"ok":true})"),
+                    fake::Route::json("GET", "/rest/api/2/user", 200, R"({"ok":true})")});
+    load();
+    const QString typed = u"  "_s + site.httpUrl() + u" "_s;
+    type(u"validateUrl.urlField"_s, typed);
+    click(u"validateUrl.continueButton"_s);
+    ASSERT_TRUE(waitFor(u"alertDialog"_s));
+    EXPECT_EQ(text(u"dialogTitle"_s), u"Invalid URL"_s);
+    EXPECT_EQ(text(u"dialogMessage"_s),
+              site.httpUrl() + u" answered (status 200), but it is not a Jira site. Check that the address is the one "
+                               u"you see in your browser when you open Jira."_s);
+    capture(u"not_jira"_s);
+    click(u"dialogCancel"_s);
+    ASSERT_TRUE(waitUntil([&] { return item(u"alertDialog"_s) == nullptr; }));
+    EXPECT_EQ(item(u"validateUrl.urlField"_s)->property("text").toString(), typed) << "what was typed stays";
+    EXPECT_EQ(item(u"generateTokenScreen"_s), nullptr);
+    EXPECT_EQ(item(u"credentialsScreen"_s), nullptr);
+    EXPECT_EQ(runDb(database->getUsersCount()), 0);
+    // Only the probe went out: no credential was ever asked for.
+    for (const auto &r : site.requests())
+        EXPECT_EQ(r.path, u"/rest/api/2/serverInfo"_s);
+}
+
+TEST_F(SignInScreensTest, aProbeSentToAnotherSiteAsksAndGoesThereOnlyWhenAccepted)
+{
+    fake::FakeJira other;
+    const QString target = other.httpUrl();
+    other.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, serverInfo(target, u"9.12.2"_s))});
+    fake::Route away = fake::Route::json("GET", "/rest/api/2/serverInfo", 302, "");
+    away.headers.insert(u"Location"_s, target + u"/rest/api/2/serverInfo"_s);
+    site.setRoutes({away});
+    load();
+    type(u"validateUrl.urlField"_s, site.httpUrl());
+    click(u"validateUrl.continueButton"_s);
+    ASSERT_TRUE(waitFor(u"alertDialog"_s));
+    EXPECT_EQ(text(u"dialogMessage"_s), u"This address sends you to "_s + target + u". Sign in there instead?"_s);
+    capture(u"redirected"_s);
+    // Not accepted: the address typed stays and nothing goes on.
+    click(u"dialogCancel"_s);
+    ASSERT_TRUE(waitUntil([&] { return item(u"alertDialog"_s) == nullptr; }));
+    EXPECT_EQ(item(u"validateUrl.urlField"_s)->property("text").toString(), site.httpUrl());
+    EXPECT_EQ(item(u"generateTokenScreen"_s), nullptr);
+    click(u"validateUrl.continueButton"_s);
+    ASSERT_TRUE(waitFor(u"alertDialog"_s));
+    click(u"dialogSubmit"_s);
+    ASSERT_TRUE(waitFor(u"generateTokenScreen"_s));
+    EXPECT_EQ(item(u"validateUrl.urlField"_s)->property("text").toString(), target);
 }
 
 TEST_F(SignInScreensTest, anOlderDataCenterSiteSignsInWithAPassword)

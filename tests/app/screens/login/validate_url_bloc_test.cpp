@@ -8,6 +8,10 @@
 
 #include "app/screens/login/bloc/validate_url_bloc.h"
 
+#include <QProcess>
+#include <QSslError>
+#include <QTcpServer>
+
 using namespace orvane;
 using namespace orvane::test;
 using network::AuthenticateUser;
@@ -35,6 +39,8 @@ std::string describe(const ValidateUrlState &s)
             using S = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<S, ValidateUrlError>)
                 return "Error(" + v.message.toStdString() + ")";
+            else if constexpr (std::is_same_v<S, ValidateUrlRedirected>)
+                return "Redirected(" + v.url.toStdString() + " -> " + v.target.toStdString() + ")";
             else if constexpr (std::is_same_v<S, ValidateUrlGoToGenerateToken>)
                 return "GenerateToken(" + v.url.toStdString() + ", " + (v.isPAT ? "PAT" : "Cloud") + ", " +
                        v.customDomain.toStdString() + ")";
@@ -76,7 +82,8 @@ protected:
             fake::Route::json("GET", "/v10/rest/api/2/serverInfo", 200, validateUrlServerInfo(base, "10.3.1")),
             fake::Route::json("GET", "/cloud/rest/api/2/serverInfo", 200,
                               validateUrlServerInfo("https://acme.atlassian.net", "1001.0.0-SNAPSHOT", "https://jira.acme.com")),
-            fake::Route::json("GET", "/noinfo/rest/api/2/serverInfo", 200, R"({"serverTitle":"Jira"})"),
+            fake::Route::json("GET", "/noinfo/rest/api/2/serverInfo", 200, R"({"serverTitle":"Jira","version":"9.12.2"})"),
+            fake::Route::json("GET", "/anyjson/rest/api/2/serverInfo", 200, R"({"baseUrl":"x","ok":true})"),
             fake::Route::json("GET", "/nodata/rest/api/2/serverInfo", 200, ""),
             fake::Route::json("GET", "/denied/rest/api/2/serverInfo", 401, R"({"errorMessages":["no"]})"),
             fake::Route::json("GET", "/gone/rest/api/2/serverInfo", 404, R"({"errorMessages":["no"]})"),
@@ -135,6 +142,8 @@ ValidateUrlState fill(ValidateUrlState s, const QString &base, const QString &po
         [&](auto &v) {
             if constexpr (requires { v.url; })
                 v.url = fill(v.url, base, port);
+            if constexpr (requires { v.target; })
+                v.target = fill(v.target, base, port);
         },
         s);
     return s;
@@ -144,9 +153,10 @@ const QString kServerInfoPath = u"/rest/api/2/serverInfo"_qs;
 
 TEST_F(ValidateUrlBlocTest, basicSignInCleansProbesAndChoosesTheNextStep)
 {
-    const QString general = ValidateUrlBloc::generalMessage();
+    const ValidateUrlError notJira{"notJira"};
     const BasicCase cases[] = {
         {"empty", "", "", ValidateUrlEmpty{}},
+        {"onlySpacesAreEmpty", "   ", "", ValidateUrlEmpty{}},
         {"issueAddressIsCutBeforeBrowse", " HTTP://127.0.0.1:{port}/browse/ABC-12", kServerInfoPath,
          ValidateUrlGoToGenerateToken{"{base}", true, ""}},
         {"boardAddressIsCutBeforeSecure", "{base}/secure/RapidBoard.jspa?rapidView=3", kServerInfoPath,
@@ -155,7 +165,9 @@ TEST_F(ValidateUrlBlocTest, basicSignInCleansProbesAndChoosesTheNextStep)
          ValidateUrlGoToGenerateToken{"{base}/v8140", true, ""}},
         {"plainTextIsProbedAsTyped", "{base}/Upper", "/Upper" + kServerInfoPath,
          ValidateUrlGoToCredentials{"{base}/Upper"}},
-        {"onlyAFragmentStaysAndFails", "/browse", "", ValidateUrlError{general}},
+        {"spacesAroundAPastedAddressGo", "  {base}/Upper \t", "/Upper" + kServerInfoPath,
+         ValidateUrlGoToCredentials{"{base}/Upper"}},
+        {"onlyAFragmentStaysAndFails", "/browse", "", ValidateUrlError{"noAnswer"}},
         {"bareIpv4NeedsNoRequest", "10.0.0.7", "", ValidateUrlGoToCredentials{"10.0.0.7"}},
         {"bareIpv6NeedsNoRequest", "fe80::1", "", ValidateUrlGoToCredentials{"fe80::1"}},
         {"ipWithSchemeIsProbed", "{base}", kServerInfoPath, ValidateUrlGoToGenerateToken{"{base}", true, ""}},
@@ -169,20 +181,22 @@ TEST_F(ValidateUrlBlocTest, basicSignInCleansProbesAndChoosesTheNextStep)
          ValidateUrlGoToCredentials{"{base}/twoparts"}},
         {"cloudGoesOnAtItsBaseUrlWithTheDisplayUrl", "{base}/cloud", "/cloud" + kServerInfoPath,
          ValidateUrlGoToGenerateToken{"https://acme.atlassian.net", false, "https://jira.acme.com"}},
-        {"redirectOriginWins", "{base}/old", "/old" + kServerInfoPath,
-         ValidateUrlGoToGenerateToken{"http://localhost:{port}", true, ""}},
-        // An HTML page is not Jira's answer: the address is wrong. A reply
-        // without data, or Jira's JSON without a base URL, points to single sign-on.
-        {"htmlPageIsNotJira", "{base}/sso", "/sso" + kServerInfoPath, ValidateUrlError{general}},
+        // Another host answered: the sign-in asks before it goes there.
+        {"aRedirectToAnotherSiteAsks", "{base}/old", "/old" + kServerInfoPath,
+         ValidateUrlRedirected{"{base}/old", "http://localhost:{port}", {}}},
+        // Only Jira's answer counts: an HTML page, any other JSON and error
+        // statuses are an address that answered but is not a Jira site.
+        {"htmlPageIsNotJira", "{base}/sso", "/sso" + kServerInfoPath, notJira},
+        {"jsonWithoutAJiraVersionIsNotJira", "{base}/anyjson", "/anyjson" + kServerInfoPath, notJira},
         {"replyWithoutDataMeansSso", "{base}/nodata", "/nodata" + kServerInfoPath,
          ValidateUrlError{"loginThroughSSO"}},
-        {"replyWithoutBaseUrlMeansSso", "{base}/noinfo", "/noinfo" + kServerInfoPath,
+        {"jiraWithoutBaseUrlMeansSso", "{base}/noinfo", "/noinfo" + kServerInfoPath,
          ValidateUrlError{"loginThroughSSO"}},
-        {"unauthorized", "{base}/denied", "/denied" + kServerInfoPath, ValidateUrlError{general}},
-        {"notFound", "{base}/gone", "/gone" + kServerInfoPath, ValidateUrlError{general}},
-        {"serverError", "{base}/broken", "/broken" + kServerInfoPath, ValidateUrlError{general}},
+        {"unauthorized", "{base}/denied", "/denied" + kServerInfoPath, notJira},
+        {"notFound", "{base}/gone", "/gone" + kServerInfoPath, notJira},
+        {"serverError", "{base}/broken", "/broken" + kServerInfoPath, notJira},
         {"missingClientCertificate", "{base}/cert", "/cert" + kServerInfoPath, ValidateUrlError{"sslCertError"}},
-        {"otherBadRequest", "{base}/bad", "/bad" + kServerInfoPath, ValidateUrlError{general}},
+        {"otherBadRequest", "{base}/bad", "/bad" + kServerInfoPath, notJira},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,12 +279,15 @@ TEST_F(ValidateUrlBlocTest, presetAddressIsProbedUnchanged)
     EXPECT_EQ(describe(run(bloc, ValidateGivenUrl{jira.httpUrl(), std::nullopt})),
               describe(ValidateBrandUrl{jira.httpUrl(), false}));
     EXPECT_EQ(kinds.value(0), "basicLoading");
+    // A preset address that sends the probe to another host stays the preset one.
     EXPECT_EQ(describe(run(bloc, ValidateGivenUrl{jira.httpUrl() + "/old", std::nullopt})),
-              describe(ValidateBrandUrl{"http://localhost:" + port, false}));
-    for (const char *failing : {"/gone", "/noinfo", "/secure/Dashboard.jspa"})
-        EXPECT_EQ(describe(run(bloc, ValidateGivenUrl{jira.httpUrl() + failing, std::nullopt})),
-                  describe(ValidateUrlError{""}))
-            << failing;
+              describe(ValidateBrandUrl{jira.httpUrl() + "/old", false}));
+    for (const char *failing : {"/gone", "/noinfo", "/secure/Dashboard.jspa"}) {
+        const auto outcome = run(bloc, ValidateGivenUrl{jira.httpUrl() + failing, std::nullopt});
+        EXPECT_EQ(describe(outcome), describe(ValidateUrlError{""})) << failing;
+        // The words still say what happened.
+        EXPECT_FALSE(std::get<ValidateUrlError>(outcome).text.isEmpty()) << failing;
+    }
     expectNoCredentialSent();
     bloc.reset();
     EXPECT_TRUE(std::holds_alternative<ValidateUrlInitial>(bloc.state()));
@@ -310,14 +327,200 @@ TEST_F(ValidateUrlOverHttpsTest, schemeLessTextGoesOnOverHttps)
     EXPECT_EQ(bloc.redirectedURL(), QString());
 }
 
-TEST_F(ValidateUrlOverHttpsTest, anUntrustedSiteCertificateIsACertificateError)
+TEST_F(ValidateUrlOverHttpsTest, aSiteCertificateFromAnUnknownAuthorityIsTheServersCertificate)
 {
     site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, validateUrlServerInfo(site.httpsUrl(), "9.12.2"))});
     ValidateUrlBloc bloc;
     bloc.add(BasicLoginButtonPressed{hostPort(), std::nullopt});
     ASSERT_TRUE(waitUntil([&] { return !isLoading(bloc.state()); }, std::chrono::seconds(20)));
-    EXPECT_EQ(describe(bloc.state()), describe(ValidateUrlError{"sslCertError"}));
+    EXPECT_EQ(describe(bloc.state()), describe(ValidateUrlError{"serverCertificate"}));
+    EXPECT_EQ(std::get<ValidateUrlError>(bloc.state()).text,
+              "The certificate of https://" + hostPort() + " was issued by an authority this computer does not trust. "
+              "Nothing was sent. Ask the site's administrator, or install the site's certificate authority on this computer.");
     EXPECT_TRUE(site.requests().isEmpty());
+}
+
+TEST_F(ValidateUrlBlocTest, aRedirectedProbeGoesOnOnlyToTheAddressTheUserAccepts)
+{
+    ValidateUrlBloc bloc;
+    const auto asked = run(bloc, BasicLoginButtonPressed{jira.httpUrl() + "/old", std::nullopt});
+    ASSERT_TRUE(std::holds_alternative<ValidateUrlRedirected>(asked)) << describe(asked);
+    const QString target = "http://localhost:" + port;
+    EXPECT_EQ(std::get<ValidateUrlRedirected>(asked).text,
+              "This address sends you to " + target + ". Sign in there instead?");
+    EXPECT_EQ(bloc.stateMap().value("kind"), "redirected");
+    EXPECT_EQ(bloc.stateMap().value("target"), target);
+    // Accepted: the sign-in goes on at the address shown, and only there.
+    const auto accepted = run(bloc, BasicLoginButtonPressed{target, std::nullopt});
+    EXPECT_EQ(describe(accepted), describe(ValidateUrlGoToGenerateToken{target, true, ""}));
+    expectNoCredentialSent();
+}
+
+TEST_F(ValidateUrlBlocTest, nothingListeningIsNoAnswerAndTheWordsSaySo)
+{
+    // A port that was just free on this machine: nothing listens there.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const QString closed = "http://127.0.0.1:" + QString::number(probe.serverPort());
+    probe.close();
+    ValidateUrlBloc bloc;
+    const auto outcome = run(bloc, BasicLoginButtonPressed{"  " + closed + " ", std::nullopt});
+    ASSERT_TRUE(std::holds_alternative<ValidateUrlError>(outcome)) << describe(outcome);
+    const auto &error = std::get<ValidateUrlError>(outcome);
+    EXPECT_EQ(error.message, "noAnswer");
+    EXPECT_EQ(error.title, "The site did not answer");
+    EXPECT_EQ(error.text, "Nothing answers at " + closed + ": the connection was refused. Check the address and its port.");
+}
+
+TEST(ValidateUrlWordsTest, eachFailureSaysWhatHappened)
+{
+    using Problem = network::SiteProbeFailure::Problem;
+    const QString site = "https://jira.example.com";
+    struct Case {
+        Problem problem;
+        const char *reason;
+        int status;
+        const char *message;
+        const char *title;
+        QString text;
+    } cases[] = {
+        {Problem::NoAnswer, "refused", 0, "noAnswer", "The site did not answer",
+         "Nothing answers at https://jira.example.com: the connection was refused. Check the address and its port."},
+        {Problem::NoAnswer, "unknownHost", 0, "noAnswer", "The site did not answer",
+         "The name in https://jira.example.com is not known. Check the address for typing errors."},
+        {Problem::NoAnswer, "timedOut", 0, "noAnswer", "The site did not answer",
+         "https://jira.example.com did not answer in time. Check your connection and try again."},
+        {Problem::ServerCertificate, "selfSigned", 0, "serverCertificate", "The site's certificate is not trusted",
+         "https://jira.example.com presents a self-signed certificate, which this computer does not trust. Nothing was "
+         "sent. Ask the site's administrator, or install the site's certificate authority on this computer."},
+        {Problem::ServerCertificate, "expired", 0, "serverCertificate", "The site's certificate is not trusted",
+         "The certificate of https://jira.example.com has expired. Nothing was sent. Ask the site's administrator, or "
+         "install the site's certificate authority on this computer."},
+        {Problem::ServerCertificate, "wrongName", 0, "serverCertificate", "The site's certificate is not trusted",
+         "The certificate of https://jira.example.com was issued for another name. Nothing was sent. Ask the site's "
+         "administrator, or install the site's certificate authority on this computer."},
+        {Problem::ClientCertificate, "", 0, "sslCertError", "The site asks for a client certificate",
+         "https://jira.example.com accepts only connections that present a client certificate. Choose one with "
+         "Configure client certificate, then sign in again."},
+        {Problem::NotJira, "status", 404, "notJira", "Invalid URL",
+         "https://jira.example.com answered (status 404), but it is not a Jira site. Check that the address is the "
+         "one you see in your browser when you open Jira."},
+        {Problem::WebSignInOnly, "", 200, "loginThroughSSO", "Web sign-in only",
+         "This site allows sign-in only through its own web page, which this app does not offer."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const network::SiteProbeFailure failure(c.problem, QString::fromLatin1(c.reason), c.status, "x");
+        const ValidateUrlError e = ValidateUrlBloc::errorWords(failure, site);
+        EXPECT_EQ(e.message, c.message);
+        EXPECT_EQ(e.title, c.title);
+        EXPECT_EQ(e.text, c.text);
+    }
+    // Only an address that answered and is not Jira is an "Invalid URL".
+    for (const auto &c : cases) {
+        if (c.problem != Problem::NotJira)
+            EXPECT_NE(QString::fromLatin1(c.title), "Invalid URL");
+    }
+    // The TLS layer's errors, read as the cause the user can act on.
+    EXPECT_EQ(AuthenticateUser::certificateReason({int(QSslError::SelfSignedCertificate)}), "selfSigned");
+    EXPECT_EQ(AuthenticateUser::certificateReason({int(QSslError::HostNameMismatch), int(QSslError::CertificateExpired)}),
+              "expired");
+    EXPECT_EQ(AuthenticateUser::certificateReason({int(QSslError::UnableToGetLocalIssuerCertificate)}), "untrustedIssuer");
+    EXPECT_EQ(AuthenticateUser::certificateReason({int(QSslError::HostNameMismatch)}), "wrongName");
+    EXPECT_EQ(AuthenticateUser::certificateReason({}), "other");
+}
+
+// The site over https: its certificate, a demanded client certificate and a
+// move from http. A probe never links a certificate when it fails.
+class ValidateUrlTlsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { AuthenticateUser::resetClient(); }
+    ValidateUrlState run(ValidateUrlEvent event)
+    {
+        ValidateUrlBloc bloc;
+        bloc.add(std::move(event));
+        EXPECT_TRUE(waitUntil([&] { return !isLoading(bloc.state()); }, std::chrono::seconds(20)));
+        return bloc.state();
+    }
+    network::SignInCertificate trusting(const fake::TestCertificates &c)
+    {
+        return network::SignInCertificate{network::HttpClientAdapter::trusting({c.ca()}),
+                                          [this](const QString &url) { linked << url; }};
+    }
+    static void makeSelfSigned(const fake::TestCertificates &c)
+    {
+        QProcess p;
+        p.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", c.path("server.key"), "-out",
+                            c.path("server.pem"), "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                            "subjectAltName=IP:127.0.0.1"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    }
+    QStringList linked;
+};
+
+TEST_F(ValidateUrlTlsTest, aSelfSignedSiteIsToldAsSuchAndNothingIsSent)
+{
+    fake::TestCertificates certificates;
+    makeSelfSigned(certificates);
+    fake::FakeJira site{fake::FakeJira::Options{.https = true, .certificates = &certificates}};
+    site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, validateUrlServerInfo(site.httpsUrl(), "9.12.2"))});
+    const auto outcome = run(BasicLoginButtonPressed{site.httpsUrl(), std::nullopt});
+    ASSERT_TRUE(std::holds_alternative<ValidateUrlError>(outcome)) << describe(outcome);
+    const auto &e = std::get<ValidateUrlError>(outcome);
+    EXPECT_EQ(e.message, "serverCertificate");
+    EXPECT_EQ(e.title, "The site's certificate is not trusted");
+    EXPECT_TRUE(e.text.startsWith(site.httpsUrl() + " presents a self-signed certificate")) << e.text.toStdString();
+    EXPECT_FALSE(e.text.contains("client certificate"));
+    EXPECT_TRUE(site.requests().isEmpty());
+}
+
+TEST_F(ValidateUrlTlsTest, aSiteAskingForAClientCertificateSaysSoAndLinksNothing)
+{
+    fake::TestCertificates certificates;
+    for (const bool tls12 : {false, true}) {
+        SCOPED_TRACE(tls12 ? "TLS 1.2" : "TLS 1.3");
+        fake::FakeJira site{fake::FakeJira::Options{
+            .https = true, .demandClientCertificate = true, .certificates = &certificates, .tls12Only = tls12}};
+        site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, validateUrlServerInfo(site.httpsUrl(), "9.12.2"))});
+        const auto outcome = run(BasicLoginButtonPressed{site.httpsUrl(), trusting(certificates)});
+        ASSERT_TRUE(std::holds_alternative<ValidateUrlError>(outcome)) << describe(outcome);
+        const auto &e = std::get<ValidateUrlError>(outcome);
+        EXPECT_EQ(e.message, "sslCertError");
+        EXPECT_EQ(e.title, "The site asks for a client certificate");
+        EXPECT_TRUE(linked.isEmpty());
+    }
+}
+
+TEST_F(ValidateUrlTlsTest, aNonJiraSiteOverHttpsIsNotJiraAndLinksNothing)
+{
+    fake::TestCertificates certificates;
+    fake::FakeJira site{fake::FakeJira::Options{.https = true, .certificates = &certificates}};
+    site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, R"({"hello":"world"})")});
+    const auto outcome = run(BasicLoginButtonPressed{site.httpsUrl(), trusting(certificates)});
+    ASSERT_TRUE(std::holds_alternative<ValidateUrlError>(outcome)) << describe(outcome);
+    const auto &e = std::get<ValidateUrlError>(outcome);
+    EXPECT_EQ(e.title, "Invalid URL");
+    EXPECT_EQ(e.text, site.httpsUrl() + " answered (status 200), but it is not a Jira site. Check that the address is "
+                                        "the one you see in your browser when you open Jira.");
+    EXPECT_TRUE(linked.isEmpty());
+}
+
+TEST_F(ValidateUrlTlsTest, httpSentOnToHttpsOnTheSameHostIsFollowed)
+{
+    fake::TestCertificates certificates;
+    fake::FakeJira site{fake::FakeJira::Options{.https = true, .certificates = &certificates}};
+    fake::Route upgrade = fake::Route::json("GET", "/rest/api/2/serverInfo", 301, "");
+    upgrade.headers.insert("Location", site.httpsUrl() + "/rest/api/2/serverInfo");
+    // The same routes answer on both listeners: only plain http redirects.
+    site.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, validateUrlServerInfo(site.httpsUrl(), "9.12.2"))});
+    fake::FakeJira plain;
+    plain.setRoutes({upgrade});
+    const QString typed = "http://127.0.0.1:" + QString::number(QUrl(plain.httpUrl()).port());
+    const auto outcome = run(BasicLoginButtonPressed{typed, trusting(certificates)});
+    EXPECT_EQ(describe(outcome), describe(ValidateUrlGoToGenerateToken{site.httpsUrl(), true, ""}));
+    EXPECT_EQ(linked, QStringList{site.httpsUrl()});
 }
 
 } // namespace

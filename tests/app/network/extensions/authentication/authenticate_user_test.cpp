@@ -190,7 +190,9 @@ TEST_F(AuthenticateUserTest, userCheckSessionAndCurrentUserReadTheirReplies)
     jira.setRoutes({html, current, anonymous, fake::Route::json("GET", "/rest/api/2/user", 200, kUser),
                     fake::Route::json("GET", "/created/rest/api/2/user", 201, kUser),
                     fake::Route::json("GET", "/rest/auth/1/session", 200, kUser),
-                    fake::Route::json("GET", "/created/rest/gadget/1.0/currentUser", 201, "{}")});
+                    fake::Route::json("GET", "/created/rest/gadget/1.0/currentUser", 201, "{}"),
+                    fake::Route::json("GET", "/nameless/rest/api/2/user", 200, R"({"displayName":"Anyone"})"),
+                    fake::Route::json("GET", "/nameless/rest/auth/1/session", 200, R"({"ok":true})")});
 
     const auto user = runTask(AuthenticateUser::checkUserValidity(jira.httpUrl(), "mia", tested));
     ASSERT_TRUE(std::holds_alternative<responses::jira_user::JiraUser>(user));
@@ -204,6 +206,9 @@ TEST_F(AuthenticateUserTest, userCheckSessionAndCurrentUserReadTheirReplies)
         EXPECT_EQ(e.text(), QStringLiteral("Error, Try Again"));
     }
     EXPECT_EQ(runTask(AuthenticateUser::authenticateUserSession(jira.httpUrl(), tested)).name, QStringLiteral("mia"));
+    // A reply that names no user (no name, key or account id) is not Jira's user.
+    EXPECT_THROW(runTask(AuthenticateUser::checkUserValidity(jira.httpUrl() + "/nameless", "mia", tested)), SignInFailure);
+    EXPECT_THROW(runTask(AuthenticateUser::authenticateUserSession(jira.httpUrl() + "/nameless", tested)), SignInFailure);
 
     EXPECT_EQ(runTask(AuthenticateUser::getUserViaAccountId(jira.httpUrl(), tested)).accountId, QStringLiteral("5b10ac8d"));
     EXPECT_EQ(runTask(AuthenticateUser::getUserViaAccountId(jira.httpUrl() + "/anon", tested)).accountId, QString());
