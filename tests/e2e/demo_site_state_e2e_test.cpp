@@ -584,10 +584,14 @@ TEST_P(DemoSiteStateTest, wikiMarkupIsRenderedToHtmlForVersionTwo)
          u"<p><b>b</b> <em>i</em> <ins>u</ins> <del>s</del> <tt>a&lt;b</tt> well-known</p>"_s},
         {u"h2. Plan\nfirst\nsecond\n\nnext"_s, u"<h2>Plan</h2>\n<p>first<br/>\nsecond</p>\n<p>next</p>"_s},
         {u"* one\n** two\n# three"_s,
-         u"<ul class=\"alternate\" type=\"disc\">\n<li>one\n<ul class=\"alternate\" type=\"disc\">\n<li>two\n</li></ul>\n"
-         "</li></ul>\n<ol>\n<li>three\n</li></ol>"_s},
+         u"<ul>\n<li>one\n<ul>\n<li>two\n</li></ul>\n</li></ul>\n<ol>\n<li>three\n</li></ol>"_s},
+        {u"- dash\n----"_s, u"<ul class=\"alternate\" type=\"square\">\n<li>dash\n</li></ul>\n<hr />"_s},
         {u"{code}if (a < b){code}"_s,
-         u"<div class=\"code panel\"><div class=\"codeContent panelContent\"><pre>if (a &lt; b)</pre></div></div>"_s},
+         u"<div class=\"code panel\" style=\"border-width: 1px;\"><div class=\"codeContent panelContent\">"
+         "<pre class=\"code-java\">if (a &lt; b)</pre></div></div>"_s},
+        {u"Run {code:java}make\n{code} today"_s,
+         u"<p>Run </p>\n<div class=\"code panel\" style=\"border-width: 1px;\"><div class=\"codeContent panelContent\">"
+         "<pre class=\"code-java\">make</pre></div></div>\n<p> today</p>"_s},
         {u"{quote}said{quote}"_s, u"<blockquote><p>said</p></blockquote>"_s},
         {u"[Site|https://example.com/?a=1&b=2] [x|javascript:alert(1)]"_s,
          u"<p><a href=\"https://example.com/?a=1&amp;b=2\" class=\"external-link\" rel=\"nofollow\">Site</a> "
