@@ -449,6 +449,11 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
             const bool picture = op.embed().type == embed_type::kImage && !m_profile.commentEmbeds;
             if (picture && line.isEmpty() && out.endsWith(u'\n') && !inNoformat && markup.startsWith(u"\n\n"_s))
                 markup.remove(0, 1);
+            // A picture in a paragraph of its own ends the text before it: the
+            // blanks there would end a paragraph and are not kept by a reader.
+            if (picture && markup.startsWith(u'\n'))
+                while (line.endsWith(u' '))
+                    line.chop(1);
             // An embed that sets itself apart with line feeds needs none where
             // the markup already has an empty line.
             if (line.isEmpty() && out.endsWith(u"\n\n"_s) && !inNoformat)

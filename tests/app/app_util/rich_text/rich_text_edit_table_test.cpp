@@ -236,10 +236,11 @@ struct Edited {
 
 // Reads the rendered text into the editor, saves it unchanged, then types
 // "Zebra" over the word and saves again.
-Edited throughTheEditor(const QString &html, bool cloud, const QString &word)
+Edited throughTheEditor(const QString &html, bool cloud, const QString &word,
+                        WikiMarkupConverter::Flavour flavour = WikiMarkupConverter::Flavour::Comment)
 {
     const ConvertContext context{cloud, u"https://s.example"_s};
-    const WikiMarkupConverter wiki(context);
+    const WikiMarkupConverter wiki(context, flavour);
     orvane::rich_text::editor::RichTextController editor;
     editor.setIsCloud(cloud);
     editor.setDocument(HtmlToDelta(context).convert(html));
@@ -307,6 +308,26 @@ TEST(RichTextEditTable, AStoredTextReadIntoTheEditorIsSavedAsItWasAndAnEditedWor
                 EXPECT_EQ(str(edited.saved), str(markup)) << where;
                 EXPECT_EQ(str(edited.afterEdit), str(withWord(markup, row.word))) << where;
             }
+        }
+    }
+}
+
+// A rich-text field (a description) writes lists and pictures its own way;
+// what it writes comes back through an edit the same.
+TEST(RichTextEditTable, AFieldsTextIsSavedAsItWasAndAnEditedWordAlone)
+{
+    for (const bool cloud : {false, true}) {
+        const WikiMarkupConverter field(ConvertContext{cloud, u"https://s.example"_s}, WikiMarkupConverter::Flavour::Field);
+        for (const Row &row : rows()) {
+            if (!row.document)
+                continue;
+            const QString markup = field.convert(row.document(cloud));
+            const std::string where = std::string(row.name) + (cloud ? " (Cloud)\n" : " (Data Center)\n") + str(markup);
+            const Edited edited = throughTheEditor(renderJiraWiki(markup, site(cloud)), cloud, row.word,
+                                                   WikiMarkupConverter::Flavour::Field);
+            EXPECT_EQ(str(edited.saved), str(markup)) << where;
+            if (markup.count(QRegularExpression(u"\\b"_s + row.word + u"\\b"_s)) == 1)
+                EXPECT_EQ(str(edited.afterEdit), str(withWord(markup, row.word))) << where;
         }
     }
 }
