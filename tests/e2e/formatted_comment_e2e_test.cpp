@@ -10,6 +10,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/issue_steps.h"
+#include "tests/fake_jira/fake_jira.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -186,6 +187,69 @@ TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChang
     }, 20000)) << "the edit reached the site";
     EXPECT_EQ(again.toStdString(), expected.toStdString()) << "only the word typed over changed";
     d.saveScreenshot(u"formatted_comment_after_edit"_s);
+}
+
+// What the editor cannot show passes through an edit of the words around it:
+// a stored comment with a rule and a panel, edited by one word, keeps both as
+// they were written.
+TEST_P(FormattedCommentTest, aRuleAndAPanelPassThroughAnEditOfAnotherWord)
+{
+    const QString stored = u"Intro line\n----\n{panel:title=Note|borderStyle=dashed}\ninside it\n{panel}\nlast word"_s;
+    // The issue's first comment holds that text.
+    QString commentId;
+    QList<fake::Route> routes = site.routes();
+    for (fake::Route &r : routes) {
+        if (r.method != u"GET"_s || !r.path.endsWith(u"/issue/"_s + issue() + u"/comment"_s))
+            continue;
+        QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        QJsonArray comments = body.value(u"comments"_s).toArray();
+        ASSERT_FALSE(comments.isEmpty());
+        QJsonObject first = comments.first().toObject();
+        first.insert(u"body"_s, stored);
+        first.remove(u"renderedBody"_s);
+        commentId = first.value(u"id"_s).toString();
+        comments.replace(0, first);
+        body.insert(u"comments"_s, comments);
+        r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        r.bodyFile.clear();
+    }
+    ASSERT_FALSE(commentId.isEmpty());
+    site.jira().setRoutes(routes);
+
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 820);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    openIssueByTaps(d, issue());
+    showIssueTab(d, 1);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    d.waitUntil([] { return false; }, 500);
+    QQuickItem *comment = d.waitFor(u"comment_"_s + commentId, 15000);
+    clickItem(firstNamed(comment, u"commentMenuButton"_s));
+    d.click(u"commentMenuEdit"_s);
+    QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return named(editScreen, u"markupEmbed"_s).size() == 2; }, 10000))
+        << "the rule and the panel show as their markup";
+    QQuickItem *editEdit = firstNamed(editScreen, u"quillTextEdit"_s);
+    clickItem(editEdit);
+    ASSERT_TRUE(d.waitUntil([&] { return editEdit->hasActiveFocus(); }, 3000));
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Home);
+    for (int i = 0; i < 4; ++i) // "last"
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    type(u"final"_s);
+    d.saveScreenshot(u"opaque_blocks_edited"_s);
+    clickItem(firstNamed(editScreen, u"toolbarSave"_s));
+    EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+
+    QString again;
+    ASSERT_TRUE(d.waitUntil([&] {
+        const QStringList now = storedBodies();
+        again = now.isEmpty() ? QString() : now.first();
+        return again != stored;
+    }, 20000)) << "the edit reached the site";
+    EXPECT_EQ(again.toStdString(), QString(stored).replace(u"last word"_s, u"final word"_s).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FormattedCommentTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

@@ -1053,7 +1053,7 @@ QSizeF RichTextController::embedSize(const QTextFormat &format) const
         mono.setPixelSize(13);
         const QFontMetricsF lines(mono);
         const qsizetype count = std::clamp<qsizetype>(data.toString().count(u'\n') + 1, 1, 40);
-        return {area, lines.lineSpacing() * qreal(count) + 8};
+        return {area, lines.lineSpacing() * qreal(count) + 14};
     }
     if (type == embed_type::kVoice)
         return {area, 70};

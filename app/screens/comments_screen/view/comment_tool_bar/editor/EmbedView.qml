@@ -41,7 +41,7 @@ Loader {
                 font.family: "monospace"
                 font.pixelSize: 13
                 color: "#505f79"
-                elide: Text.ElideRight
+                clip: true
                 textFormat: Text.PlainText
             }
         }
