@@ -273,9 +273,10 @@ TEST(RichTextEditTable, TheEditorWritesEachRowAsTheTableSays)
     for (const bool cloud : {false, true}) {
         const WikiMarkupConverter wiki(ConvertContext{cloud, u"https://s.example"_s});
         for (const Row &row : rows()) {
-            if (row.document)
+            if (row.document) {
                 EXPECT_EQ(str(wiki.convert(row.document(cloud))), str(row.markup(cloud)))
                     << row.name << (cloud ? " (Cloud)" : " (Data Center)");
+            }
         }
     }
 }
@@ -326,8 +327,9 @@ TEST(RichTextEditTable, AFieldsTextIsSavedAsItWasAndAnEditedWordAlone)
             const Edited edited = throughTheEditor(renderJiraWiki(markup, site(cloud)), cloud, row.word,
                                                    WikiMarkupConverter::Flavour::Field);
             EXPECT_EQ(str(edited.saved), str(markup)) << where;
-            if (markup.count(QRegularExpression(u"\\b"_s + row.word + u"\\b"_s)) == 1)
+            if (markup.count(QRegularExpression(u"\\b"_s + row.word + u"\\b"_s)) == 1) {
                 EXPECT_EQ(str(edited.afterEdit), str(withWord(markup, row.word))) << where;
+            }
         }
     }
 }
