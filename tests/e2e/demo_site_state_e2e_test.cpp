@@ -13,6 +13,7 @@
 
 #include <QEventLoop>
 #include <QJsonArray>
+#include <functional>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -571,6 +572,43 @@ TEST_P(DemoSiteStateTest, aSavedFilterIsListedEditedAndDeleted)
     EXPECT_EQ(send("POST", filters, QJsonObject{{u"name"_s, u""_s}, {u"jql"_s, u"x"_s}}).status, 400) << "a filter needs a name";
 }
 
+// A comment written in wiki markup reads through version 3 as a document with
+// the nodes and marks of what the editor writes.
+TEST_P(DemoSiteStateTest, wikiMarkupReadsAsADocumentWithItsMarksForVersionThree)
+{
+    const QString wiki = u"Fix {*}{color:#172b4d}this{color}{*} now\n* first item\n** nested\n\n"
+                         u"Run {{make}} [docs|https://example.org/d] {-}old{-} {+}u{+} {_}i{_}\n"
+                         u"h2.Plan\n{quote}said{quote}\n{code:python}print(1)\n{code}\n----\n||a||b||\n|1|2|"_s;
+    const StateAnswer added = send("POST", v2() + u"/issue/"_s + first() + u"/comment"_s, QJsonObject{{u"body"_s, wiki}});
+    ASSERT_EQ(added.status, 201);
+    const QString id = added.json()[u"id"_s].toString();
+    const QJsonObject doc =
+        send("GET", site.url() + u"/rest/api/3/issue/"_s + first() + u"/comment/"_s + id).json()[u"body"_s].toObject();
+    ASSERT_EQ(doc[u"type"_s].toString(), u"doc"_s) << QJsonDocument(doc).toJson().toStdString();
+    // Each node type with the marks of its texts, in document order.
+    QStringList seen;
+    std::function<void(const QJsonObject &)> walk = [&](const QJsonObject &node) {
+        QString entry = node[u"type"_s].toString();
+        QStringList marks;
+        for (const auto &m : node[u"marks"_s].toArray())
+            marks << m[u"type"_s].toString();
+        if (!marks.isEmpty())
+            entry += u'[' + marks.join(u',') + u']';
+        if (entry != u"text"_s)
+            seen << entry;
+        for (const auto &child : node[u"content"_s].toArray())
+            walk(child.toObject());
+    };
+    walk(doc);
+    const QStringList expected = {
+        u"doc"_s, u"paragraph"_s, u"text[strong,textColor]"_s, u"bulletList"_s, u"listItem"_s, u"paragraph"_s,
+        u"bulletList"_s, u"listItem"_s, u"paragraph"_s, u"paragraph"_s, u"text[code]"_s, u"text[link]"_s,
+        u"text[strike]"_s, u"text[underline]"_s, u"text[em]"_s, u"heading"_s, u"blockquote"_s, u"paragraph"_s,
+        u"codeBlock"_s, u"rule"_s, u"table"_s, u"tableRow"_s, u"tableHeader"_s, u"paragraph"_s, u"tableHeader"_s,
+        u"paragraph"_s, u"tableRow"_s, u"tableCell"_s, u"paragraph"_s, u"tableCell"_s, u"paragraph"_s};
+    EXPECT_EQ(seen.join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
 TEST_P(DemoSiteStateTest, wikiMarkupIsRenderedToHtmlForVersionTwo)
 {
     const QString comments = v2() + u"/issue/"_s + first() + u"/comment?expand=renderedBody"_s;
@@ -585,10 +623,14 @@ TEST_P(DemoSiteStateTest, wikiMarkupIsRenderedToHtmlForVersionTwo)
          u"<p><b>b</b> <em>i</em> <ins>u</ins> <del>s</del> <tt>a&lt;b</tt> well-known</p>"_s},
         {u"h2. Plan\nfirst\nsecond\n\nnext"_s, u"<h2>Plan</h2>\n<p>first<br/>\nsecond</p>\n<p>next</p>"_s},
         {u"* one\n** two\n# three"_s,
-         u"<ul class=\"alternate\" type=\"disc\">\n<li>one\n<ul class=\"alternate\" type=\"disc\">\n<li>two\n</li></ul>\n"
-         "</li></ul>\n<ol>\n<li>three\n</li></ol>"_s},
+         u"<ul>\n<li>one\n<ul>\n<li>two\n</li></ul>\n</li></ul>\n<ol>\n<li>three\n</li></ol>"_s},
+        {u"- dash\n----"_s, u"<ul class=\"alternate\" type=\"square\">\n<li>dash\n</li></ul>\n<hr />"_s},
         {u"{code}if (a < b){code}"_s,
-         u"<div class=\"code panel\"><div class=\"codeContent panelContent\"><pre>if (a &lt; b)</pre></div></div>"_s},
+         u"<div class=\"code panel\" style=\"border-width: 1px;\"><div class=\"codeContent panelContent\">"
+         "<pre class=\"code-java\">if (a &lt; b)</pre></div></div>"_s},
+        {u"Run {code:java}make\n{code} today"_s,
+         u"<p>Run </p>\n<div class=\"code panel\" style=\"border-width: 1px;\"><div class=\"codeContent panelContent\">"
+         "<pre class=\"code-java\">make</pre></div></div>\n<p> today</p>"_s},
         {u"{quote}said{quote}"_s, u"<blockquote><p>said</p></blockquote>"_s},
         {u"[Site|https://example.com/?a=1&b=2] [x|javascript:alert(1)]"_s,
          u"<p><a href=\"https://example.com/?a=1&amp;b=2\" class=\"external-link\" rel=\"nofollow\">Site</a> "

@@ -26,6 +26,7 @@ import threading
 import time
 import traceback
 from base64 import b64decode
+from html.parser import HTMLParser
 from urllib.parse import parse_qs, urlsplit
 
 from demo_apps import DemoApps
@@ -130,28 +131,6 @@ def image_attrs(spec):
     return out
 
 
-def to_doc(text):
-    content = []
-    for block in str(text).split("\n\n"):
-        image = WIKI_IMAGE.fullmatch(block.strip())
-        if image and SAFE_URL.match(image.group(1)):
-            # A picture on its own: a block of its own in a document.
-            attrs = {"type": "external", "url": image.group(1)}
-            if image_attrs(image.group(2)).get("alt"):
-                attrs["alt"] = image_attrs(image.group(2))["alt"]
-            content.append({"type": "mediaSingle", "attrs": {"layout": "center"},
-                            "content": [{"type": "media", "attrs": attrs}]})
-            continue
-        nodes = []
-        for i, line in enumerate(block.split("\n")):
-            if i:
-                nodes.append({"type": "hardBreak"})
-            if line:
-                nodes.append({"type": "text", "text": line})
-        content.append({"type": "paragraph", "content": nodes} if nodes else {"type": "paragraph"})
-    return {"type": "doc", "version": 1, "content": content}
-
-
 def to_text(node):
     if isinstance(node, str):
         return node
@@ -184,13 +163,17 @@ def is_doc(value):
 
 
 # Wiki markup -> the HTML a site renders it to (what a version 2 "renderedBody" or "renderedFields" holds):
-# the marks an editor writes; anything else is text, escaped.
+# the marks and blocks an editor writes, in the forms a site gives them; anything else is text, escaped.
 
 WIKI_PHRASES = [  # (mark, tag): {*}x{*} anywhere, *x* between words
     ("*", "b"), ("_", "em"), ("+", "ins"), ("-", "del"), ("^", "sup"), ("~", "sub"), ("??", "cite")]
 WIKI_LINK = re.compile(r"\[(?:([^|\]]*)\|)?([^|\]]+)\]")
 SAFE_URL = re.compile(r"^(?:https?://|mailto:|/)", re.I)
 COLOUR = re.compile(r"^(?:#[0-9a-fA-F]{3,8}|[a-zA-Z]+)$")
+WIKI_ENTITY = re.compile(r"&(?:#[0-9]+|#[xX][0-9a-fA-F]+|[A-Za-z][A-Za-z0-9]*);")
+# The macros a site knows; a line holding only another one is shown as unknown.
+WIKI_MACROS = ("code", "noformat", "quote", "panel", "color", "anchor")
+WIKI_BLOCK_MID_LINE = re.compile(r"(?<![\\{])\{(?:code(?::[^}\n]*)?|noformat)\}")
 
 
 def wiki_inline(text, user_name=None):
@@ -201,52 +184,126 @@ def wiki_inline(text, user_name=None):
         stash.append(fragment)
         return "\x00%d\x00" % (len(stash) - 1)
 
-    text = re.sub(r"\{\{(.+?)\}\}", lambda m: keep("<tt>%s</tt>" % html.escape(m.group(1))), text)
+    def inline(text):
+        text = text.replace("\\\\", keep("<br/>"))
+        # A backslash makes the character after it text; a character reference stands as written.
+        text = re.sub(r"\\([^\w\s])", lambda m: keep(html.escape(m.group(1))), text)
+        text = WIKI_ENTITY.sub(lambda m: keep(m.group(0)), text)
+        text = re.sub(r"\{\{(.+?)\}\}", lambda m: keep("<tt>%s</tt>" % inline(m.group(1))), text)
 
-    def link(m):
-        label, target = m.group(1), m.group(2).strip()
-        if target.startswith("~"):
-            name = target[1:]
-            shown = (user_name(name) if user_name else None) or name
-            return keep('<a href="/secure/ViewProfile.jspa?name=%s" class="user-hover" rel="%s">%s</a>' % (
-                html.escape(name), html.escape(name), html.escape(shown)))
-        if not SAFE_URL.match(target):
-            return m.group(0)
-        return keep('<a href="%s" class="external-link" rel="nofollow">%s</a>' % (
-            html.escape(target), wiki_inline(label, user_name) if label else html.escape(target)))
+        def link(m):
+            label, target = m.group(1), m.group(2).strip()
+            if target.startswith("~"):
+                name = target[1:]
+                account = name[len("accountId:"):] if name.startswith("accountId:") else None
+                ref = account if account is not None else name
+                shown = (user_name(ref) if user_name else None) or ref
+                query = "accountId=" + html.escape(account) if account is not None else "name=" + html.escape(name)
+                return keep('<a href="/secure/ViewProfile.jspa?%s" class="user-hover" rel="%s">%s</a>' % (
+                    query, html.escape(ref), html.escape(shown)))
+            if not SAFE_URL.match(target):
+                return m.group(0)
+            return keep('<a href="%s" class="external-link" rel="nofollow">%s</a>' % (
+                html.escape(target), inline(label) if label else html.escape(target)))
 
-    def image(m):
-        if not SAFE_URL.match(m.group(1)):
-            return m.group(0)
-        alt = image_attrs(m.group(2)).get("alt")
-        return keep('<span class="image-wrap" style=""><img src="%s"%s style="border: 0px solid black" /></span>' % (
-            html.escape(m.group(1)), ' alt="%s"' % html.escape(alt) if alt else ""))
+        def image(m):
+            if not SAFE_URL.match(m.group(1)):
+                return m.group(0)
+            alt = image_attrs(m.group(2)).get("alt")
+            return keep('<span class="image-wrap" style=""><img src="%s"%s style="border: 0px solid black" /></span>' % (
+                html.escape(m.group(1)), ' alt="%s"' % html.escape(alt) if alt else ""))
 
-    text = WIKI_IMAGE.sub(image, text)
-    text = WIKI_LINK.sub(link, text)
-    text = html.escape(text, quote=False)
+        text = WIKI_IMAGE.sub(image, text)
+        text = WIKI_LINK.sub(link, text)
+        text = html.escape(text, quote=False)
 
-    def colour(m):
-        c = m.group(1).strip()
-        inner = m.group(2)
-        return '<font color="%s">%s</font>' % (c, inner) if COLOUR.match(c) else inner
+        def colour(m):
+            c = m.group(1).strip()
+            inner = m.group(2)
+            return '<font color="%s">%s</font>' % (c, inner) if COLOUR.match(c) else inner
 
-    previous = None
-    while previous != text:  # colours nest in marks and marks in colours
-        previous = text
-        text = re.sub(r"\{color:([^}]*)\}(.*?)\{color\}", colour, text, flags=re.S)
-        for mark, tag in WIKI_PHRASES:
-            m = re.escape(mark)
-            text = re.sub(r"\{%s\}(.+?)\{%s\}" % (m, m), r"<%s>\1</%s>" % (tag, tag), text, flags=re.S)
-            text = re.sub(r"(?<![\w%s])%s(?=[^\s%s])(.+?)(?<=[^\s%s])%s(?![\w%s])" % (m, m, m, m, m, m),
-                          r"<%s>\1</%s>" % (tag, tag), text)
-    text = text.replace("\\\\", "<br/>")
-    return re.sub(r"\x00(\d+)\x00", lambda m: stash[int(m.group(1))], text)
+        previous = None
+        while previous != text:  # colours nest in marks and marks in colours
+            previous = text
+            text = re.sub(r"\{color:([^}]*)\}(.*?)\{color\}", colour, text, flags=re.S)
+            for mark, tag in WIKI_PHRASES:
+                m = re.escape(mark)
+                text = re.sub(r"\{%s\}(.+?)\{%s\}" % (m, m), r"<%s>\1</%s>" % (tag, tag), text, flags=re.S)
+                text = re.sub(r"(?<![\w%s])%s(?=[^\s%s])(.+?)(?<=[^\s%s])%s(?![\w%s])" % (m, m, m, m, m, m),
+                              r"<%s>\1</%s>" % (tag, tag), text)
+        return text
+
+    text = inline(text)
+    for _ in range(len(stash) + 1):  # fragments hold fragments
+        if "\x00" not in text:
+            break
+        text = re.sub(r"\x00(\d+)\x00", lambda m: stash[int(m.group(1))], text)
+    return text
+
+
+def wiki_table_row(line, user_name):
+    """One row of a wiki table (`||head||head||` or `|cell|cell|`) as HTML."""
+    cells, i, n = [], 0, len(line)
+    while i < n:
+        header = line.startswith("||", i)
+        i += 2 if header else 1
+        if i >= n:
+            break
+        start, brackets = i, 0
+        while i < n:
+            c = line[i]
+            if c == "\\" and i + 1 < n:
+                i += 2
+                continue
+            if c == "[":
+                brackets += 1
+            elif c == "]" and brackets:
+                brackets -= 1
+            elif c == "|" and not brackets:
+                break
+            i += 1
+        cell = wiki_inline(line[start:i], user_name)
+        cells.append("<th class='confluenceTh'>%s</th>" % cell if header else "<td class='confluenceTd'>%s</td>" % cell)
+        if line[i:] in ("|", "||"):
+            break
+    return "<tr>\n" + "\n".join(cells) + "\n</tr>"
+
+
+def wiki_panel(params, body):
+    """A {panel} with its options (title, borderStyle, borderColor, bgColor, titleBGColor) as HTML."""
+    options = {}
+    for part in (params or "").split("|"):
+        name, sep, value = part.partition("=")
+        if sep:
+            options[name.strip()] = html.escape(value.strip())
+    style = "border-width: %spx;" % (options.get("borderWidth") or "1")
+    if options.get("borderStyle"):
+        style = "border-style: %s;" % options["borderStyle"] + style
+    if options.get("borderColor"):
+        style = "border-color: %s;" % options["borderColor"] + style
+    out = '<div class="panel" style="%s">' % style
+    if options.get("title"):
+        header = "border-bottom-width: 1px;"
+        if options.get("titleBGColor"):
+            header += "background-color: %s;" % options["titleBGColor"]
+        out += '<div class="panelHeader" style="%s"><b>%s</b></div>' % (header, options["title"])
+    content = ' style="background-color: %s;"' % options["bgColor"] if options.get("bgColor") else ""
+    return out + '<div class="panelContent"%s>\n%s\n</div></div>' % (content, body)
 
 
 def rendered(text, user_name=None):
-    """Wiki markup as a site renders it: paragraphs, headings, lists, quotes, code, and the inline marks."""
-    lines = str(text or "").replace("\r\n", "\n").split("\n")
+    """Wiki markup as a site renders it: paragraphs, headings, lists (nested, "-"), quotes, code and
+    preformatted blocks, panels, tables, rules, and the inline marks. Reads any text without failing."""
+    lines = []
+    for line in str(text or "").replace("\r\n", "\n").split("\n"):
+        # A code block opened within a line of text starts a block of its own there.
+        while True:
+            m = WIKI_BLOCK_MID_LINE.search(line, 1)
+            if not m or not line[:m.start()].strip() or "{{" in line[:m.start()]:
+                break
+            lines.append(line[:m.start()])
+            line = line[m.start():]
+        lines.append(line)
     out = []
     paragraph = []
     lists = []  # the open list tags, outermost first
@@ -258,17 +315,18 @@ def rendered(text, user_name=None):
 
     def close_lists(depth=0):
         while len(lists) > depth:
-            out.append("</li></%s>" % lists.pop())
+            out.append("</li></%s>" % lists.pop().split(" ")[0])
 
     i = 0
     while i < len(lines):
         line = lines[i]
-        block = re.match(r"^\s*\{(code|noformat|quote)(?::[^}]*)?\}(.*)$", line)
+        block = re.match(r"^\s*\{(code|noformat|quote|panel)(?::([^}]*))?\}(.*)$", line)
         if block:
             close_paragraph()
             close_lists()
-            kind, rest = block.group(1), block.group(2)
+            kind, params, rest = block.group(1), block.group(2), block.group(3)
             body = []
+            tail = ""
             end = re.compile(r"\{%s\}" % kind)
             while True:
                 m = end.search(rest)
@@ -279,29 +337,42 @@ def rendered(text, user_name=None):
                 body.append(rest)
                 i += 1
                 if i >= len(lines):
-                    tail = ""
                     break
                 rest = lines[i]
             content = "\n".join(body).strip("\n")
             if kind == "quote":
                 out.append("<blockquote>" + rendered(content, user_name) + "</blockquote>")
+            elif kind == "panel":
+                out.append(wiki_panel(params, rendered(content, user_name)))
+            elif kind == "code":
+                language = (params or "java").strip().split("|")[0] or "java"
+                out.append('<div class="code panel" style="border-width: 1px;"><div class="codeContent panelContent">'
+                           '<pre class="code-%s">%s</pre></div></div>' % (html.escape(language), html.escape(content)))
             else:
-                out.append('<div class="%s panel"><div class="%sContent panelContent"><pre>%s</pre></div></div>' % (
-                    "code" if kind == "code" else "preformatted", kind, html.escape(content)))
-            lines[i] = tail
-            if not tail.strip():
+                out.append('<div class="preformatted panel" style="border-width: 1px;">'
+                           '<div class="preformattedContent panelContent"><pre>%s</pre></div></div>'
+                           % html.escape(content))
+            if i < len(lines) and tail.strip():
+                lines[i] = tail
+            else:
                 i += 1
             continue
         heading = re.match(r"^\s*h([1-6])\.\s*(.*)$", line)
+        quote_line = re.match(r"^\s*bq\.\s+(.*)$", line)
         item = re.match(r"^\s*([*#-]+)\s+(.*)$", line)
+        unknown = re.match(r"^\s*\{(\w+)(?::[^}]*)?\}\s*$", line)
         if heading:
             close_paragraph()
             close_lists()
             out.append("<h%s>%s</h%s>" % (heading.group(1), wiki_inline(heading.group(2), user_name), heading.group(1)))
+        elif quote_line:
+            close_paragraph()
+            close_lists()
+            out.append("<blockquote><p>%s</p></blockquote>" % wiki_inline(quote_line.group(1), user_name))
         elif item and not (item.group(1).startswith("-") and len(item.group(1)) > 1):
             close_paragraph()
             marks = item.group(1)
-            tags = ["ol" if c == "#" else "ul" for c in marks]
+            tags = ["ol" if c == "#" else 'ul class="alternate" type="square"' if c == "-" else "ul" for c in marks]
             same = 0
             while same < min(len(lists), len(tags)) and lists[same] == tags[same]:
                 same += 1
@@ -313,7 +384,7 @@ def rendered(text, user_name=None):
                     out.append("</li>")
                 while len(lists) < len(tags):
                     tag = tags[len(lists)]
-                    out.append('<%s class="alternate" type="disc">' % tag if tag == "ul" else "<ol>")
+                    out.append("<%s>" % tag)
                     lists.append(tag)
             out.append("<li>" + wiki_inline(item.group(2), user_name))
         elif not line.strip():
@@ -322,7 +393,22 @@ def rendered(text, user_name=None):
         elif re.match(r"^\s*----\s*$", line):
             close_paragraph()
             close_lists()
-            out.append("<hr/>")
+            out.append("<hr />")
+        elif line.lstrip().startswith("|"):
+            close_paragraph()
+            close_lists()
+            rows = []
+            while i < len(lines) and lines[i].lstrip().startswith("|"):
+                rows.append(wiki_table_row(lines[i].strip(), user_name))
+                i += 1
+            out.append("<div class='table-wrap'>\n<table class='confluenceTable'><tbody>\n%s\n</tbody></table>\n</div>"
+                       % "\n".join(rows))
+            continue
+        elif unknown and unknown.group(1) not in WIKI_MACROS:
+            close_paragraph()
+            close_lists()
+            out.append('<div class="error"><span class="error">Unknown macro: {%s}</span> </div>'
+                       % html.escape(unknown.group(1)))
         else:
             close_lists()
             paragraph.append(line)
@@ -330,6 +416,159 @@ def rendered(text, user_name=None):
     close_paragraph()
     close_lists()
     return "\n".join(out)
+
+
+def to_doc(text):
+    """Wiki markup as an Atlassian document: the site's rendering of it, read into the document's nodes
+    (paragraphs with hard breaks, headings, lists, quotes, code blocks, panels, rules, tables, mentions,
+    and the marks strong, em, underline, strike, code, textColor, link, subsup). A picture alone in its
+    block stands as a block of its own."""
+    content = DocBuilder.read(rendered(text))
+    return {"type": "doc", "version": 1, "content": content or [{"type": "paragraph"}]}
+
+
+class DocBuilder(HTMLParser):
+    """The HTML of rendered() as document nodes."""
+    MARKS = {"b": "strong", "strong": "strong", "em": "em", "i": "em", "cite": "em", "ins": "underline",
+             "u": "underline", "del": "strike", "s": "strike", "tt": "code", "code": "code"}
+    BLOCKS = {"ul": "bulletList", "ol": "orderedList", "li": "listItem", "blockquote": "blockquote",
+              "table": "table", "tr": "tableRow", "th": "tableHeader", "td": "tableCell"}
+
+    @classmethod
+    def read(cls, markup):
+        builder = cls()
+        builder.feed(markup)
+        builder.close()
+        return builder.root["content"]
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.root = {"type": "doc", "content": []}
+        self.stack = [self.root]     # open block nodes
+        self.tags = []               # (tag, what it opened: "block", "mark", "skip" or None)
+        self.marks = []
+        self.pre = False
+
+    def inline_parent(self):
+        top = self.stack[-1]
+        if top["type"] in ("paragraph", "heading", "codeBlock"):
+            return top
+        para = {"type": "paragraph", "content": []}
+        top.setdefault("content", []).append(para)
+        self.stack.append(para)
+        self.tags.append((None, "implicit"))
+        return para
+
+    def end_inline(self):
+        while self.tags and self.tags[-1][1] == "implicit":
+            self.tags.pop()
+            self.stack.pop()
+
+    def open_block(self, tag, node):
+        self.end_inline()
+        self.stack[-1].setdefault("content", []).append(node)
+        self.stack.append(node)
+        self.tags.append((tag, "block"))
+
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        classes = (a.get("class") or "").split()
+        if tag == "br":
+            self.inline_parent()["content"].append({"type": "hardBreak"})
+            return
+        if tag == "hr":
+            self.end_inline()
+            self.stack[-1].setdefault("content", []).append({"type": "rule"})
+            return
+        if tag == "img":
+            if a.get("src"):
+                attrs = {"type": "external", "url": a["src"]}
+                if a.get("alt"):
+                    attrs["alt"] = a["alt"]
+                self.inline_parent()["content"].append({"type": "media", "attrs": attrs})
+            return
+        if tag == "p":
+            self.open_block(tag, {"type": "paragraph", "content": []})
+        elif re.fullmatch(r"h[1-6]", tag):
+            self.open_block(tag, {"type": "heading", "attrs": {"level": int(tag[1])}, "content": []})
+        elif tag == "pre":
+            language = next((c[5:] for c in classes if c.startswith("code-")), None)
+            self.open_block(tag, {"type": "codeBlock", "attrs": {"language": language} if language else {},
+                                  "content": []})
+            self.pre = True
+        elif tag == "div" and "panel" in classes and not {"code", "preformatted"} & set(classes):
+            self.open_block(tag, {"type": "panel", "attrs": {"panelType": "info"}, "content": []})
+        elif tag == "div" and "panelHeader" in classes:
+            self.tags.append((tag, "skip"))
+            return
+        elif tag in self.BLOCKS:
+            self.open_block(tag, {"type": self.BLOCKS[tag], "content": []})
+        elif tag in self.MARKS:
+            self.marks.append({"type": self.MARKS[tag]})
+            self.tags.append((tag, "mark"))
+        elif tag == "font" and a.get("color"):
+            self.marks.append({"type": "textColor", "attrs": {"color": a["color"]}})
+            self.tags.append((tag, "mark"))
+        elif tag in ("sup", "sub"):
+            self.marks.append({"type": "subsup", "attrs": {"type": tag}})
+            self.tags.append((tag, "mark"))
+        elif tag == "a" and "user-hover" in classes:
+            self.inline_parent()["content"].append({"type": "mention", "attrs": {"id": a.get("rel") or "",
+                                                                                 "text": ""}})
+            self.tags.append((tag, "mention"))
+        elif tag == "a" and a.get("href"):
+            self.marks.append({"type": "link", "attrs": {"href": a["href"]}})
+            self.tags.append((tag, "mark"))
+        else:
+            self.tags.append((tag, None))
+
+    def handle_endtag(self, tag):
+        if tag in ("br", "hr", "img"):
+            return
+        # Close up to the matching open tag; tags rendered() does not close are closed with their parent.
+        if not any(t == tag for t, _ in self.tags):
+            return
+        while self.tags:
+            t, what = self.tags.pop()
+            if what in ("block", "implicit"):
+                node = self.stack.pop()
+                pictures = [n for n in node.get("content", []) if n.get("type") == "media"]
+                if pictures and node["type"] == "paragraph" and len(node["content"]) == 1:
+                    # A picture alone in its paragraph: a block of its own.
+                    node.clear()
+                    node.update({"type": "mediaSingle", "attrs": {"layout": "center"}, "content": pictures})
+                elif pictures:
+                    node["content"] = [{"type": "text", "text": "!%s%s!" % (
+                        n["attrs"]["url"], "|alt=" + n["attrs"]["alt"] if n["attrs"].get("alt") else "")}
+                        if n.get("type") == "media" else n for n in node["content"]]
+                if node["type"] == "codeBlock":
+                    self.pre = False
+                if node["type"] in ("listItem", "tableHeader", "tableCell", "blockquote", "panel") \
+                        and not node["content"]:
+                    node["content"].append({"type": "paragraph", "content": []})
+            elif what == "mark":
+                self.marks.pop()
+            if t == tag:
+                break
+
+    def handle_data(self, data):
+        if self.tags and self.tags[-1][1] == "skip":
+            return
+        if not self.pre:
+            data = data.replace("\n", "")
+        if not data:
+            return
+        if self.tags and self.tags[-1][1] == "mention":
+            mention = self.stack[-1]["content"][-1] if self.stack[-1]["type"] in ("paragraph", "heading") else None
+            if mention and mention.get("type") == "mention":
+                mention["attrs"]["text"] = "@" + data
+            return
+        if not self.pre and not data.strip() and self.stack[-1]["type"] not in ("paragraph", "heading"):
+            return  # blanks between blocks
+        node = {"type": "text", "text": data}
+        if self.marks and not self.pre:
+            node["marks"] = [dict(m) for m in self.marks]
+        self.inline_parent()["content"].append(node)
 
 
 def in_version(value, version, field=None, seed_value=None):

@@ -71,6 +71,8 @@ public:
         static const QRegularExpression oneLineQuote(u"^\\{quote\\}(.*)\\{quote\\}$"_s);
         static const QRegularExpression listLine(u"^([*#-]+) (.*)$"_s);
         static const QRegularExpression code(u"^\\{code(?::([A-Za-z]+))?\\}"_s);
+        static const QRegularExpression unknownMacro(u"^\\{(\\w+)(?::[^}]*)?\\}\\s*$"_s);
+        static const QStringList knownMacros = {u"code"_s, u"noformat"_s, u"quote"_s, u"panel"_s, u"color"_s};
         qsizetype i = 0;
         while (i < lines.size()) {
             const QString &line = lines[i];
@@ -92,9 +94,10 @@ public:
                 flush();
                 out.append(u"<blockquote>\n<p>"_s + inlineText(m.captured(1)) + u"</p></blockquote>"_s);
                 ++i;
-            } else if (line == u"{quote}"_s || line == u"{panel}"_s) {
+            } else if (line == u"{quote}"_s || line == u"{panel}"_s || line.startsWith(u"{panel:"_s)) {
                 flush();
-                const QString closing = line;
+                const QString closing = line.startsWith(u"{panel"_s) ? u"{panel}"_s : line;
+                const QString params = line.startsWith(u"{panel:"_s) ? line.mid(7).chopped(1) : QString();
                 QStringList inner;
                 ++i;
                 while (i < lines.size() && lines[i] != closing)
@@ -104,8 +107,7 @@ public:
                 if (closing == u"{quote}"_s)
                     out.append(u"<blockquote>\n"_s + body + u"</blockquote>"_s);
                 else
-                    out.append(u"<div class=\"panel\" style=\"border-width: 1px;\"><div class=\"panelContent\">\n"_s
-                               + body + u"\n</div></div>"_s);
+                    out.append(panel(params, body));
             } else if (line.startsWith(u"{noformat}"_s) || code.match(line).hasMatch()) {
                 flush();
                 const bool isCode = !line.startsWith(u"{noformat}"_s);
@@ -146,6 +148,11 @@ public:
                     ++i;
                 }
                 out.append(lists(items));
+            } else if ((m = unknownMacro.match(line)).hasMatch() && !knownMacros.contains(m.captured(1))) {
+                flush();
+                out.append(u"<div class=\"error\"><span class=\"error\">Unknown macro: {"_s + esc(m.captured(1))
+                           + u"}</span> </div>"_s);
+                ++i;
             } else if (line.trimmed() == u"----"_s) {
                 flush();
                 out.append(u"<hr />"_s);
@@ -160,6 +167,34 @@ public:
     }
 
 private:
+    // A panel with its options (title, borderStyle, borderColor, bgColor, titleBGColor).
+    static QString panel(const QString &params, const QString &body)
+    {
+        QMap<QString, QString> options;
+        for (const QString &part : params.split(u'|')) {
+            const qsizetype eq = part.indexOf(u'=');
+            if (eq > 0)
+                options.insert(part.left(eq).trimmed(), esc(part.mid(eq + 1).trimmed()));
+        }
+        QString style = u"border-width: 1px;"_s;
+        if (options.contains(u"borderStyle"_s))
+            style = u"border-style: "_s + options.value(u"borderStyle"_s) + u';' + style;
+        if (options.contains(u"borderColor"_s))
+            style = u"border-color: "_s + options.value(u"borderColor"_s) + u';' + style;
+        QString out = u"<div class=\"panel\" style=\""_s + style + u"\">"_s;
+        if (options.contains(u"title"_s)) {
+            QString header = u"border-bottom-width: 1px;"_s;
+            if (options.contains(u"titleBGColor"_s))
+                header += u"background-color: "_s + options.value(u"titleBGColor"_s) + u';';
+            out += u"<div class=\"panelHeader\" style=\""_s + header + u"\"><b>"_s + options.value(u"title"_s)
+                + u"</b></div>"_s;
+        }
+        const QString content = options.contains(u"bgColor"_s)
+            ? u" style=\"background-color: "_s + options.value(u"bgColor"_s) + u";\""_s
+            : QString();
+        return out + u"<div class=\"panelContent\""_s + content + u">\n"_s + body + u"\n</div></div>"_s;
+    }
+
     struct Item {
         QString text;
         QList<Item> children;

@@ -28,6 +28,9 @@ inline const QString kDocument = QStringLiteral("docx");
 inline const QString kVoice = QStringLiteral("voice");
 inline const QString kImage = QStringLiteral("image");
 inline const QString kVideo = QStringLiteral("video");
+// What the editor cannot show (a rule, a panel, a macro it does not know, a
+// table it cannot edit), kept as its wiki markup and written back as it was.
+inline const QString kMarkup = QStringLiteral("markup");
 } // namespace embed_type
 
 // One embed: its type key and its data (a text, or for a mention the user's

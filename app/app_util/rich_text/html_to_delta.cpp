@@ -1,6 +1,7 @@
 #include "app/app_util/rich_text/html_to_delta.h"
 
 #include "app/app_util/html/html_document.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 
 #include <QColor>
 #include <QRegularExpression>
@@ -88,6 +89,7 @@ public:
         bool inItem = false;
         bool inCell = false;
         int depth = 0;
+        int listDepth = 0;   // the lists this content stands in
     };
 
     void topLevel(const HtmlNode &node)
@@ -96,10 +98,20 @@ public:
             return;
         const QString tag = node.tagName();
         Scope scope;
-        if (tag == u"p"_s || tag == u"div"_s || tag == u"blockquote"_s) {
+        const bool paragraph = tag == u"p"_s;
+        const bool afterParagraph = std::exchange(m_lastTopWasParagraph, paragraph);
+        if (opaque(node))
+            return;
+        if (paragraph || tag == u"div"_s || tag == u"blockquote"_s) {
+            // Two paragraphs in a row were written with an empty line between
+            // them: it is kept, so the text keeps its paragraphs.
+            if (paragraph && afterParagraph && endsWithText() && startsWithText(node))
+                newline({});
             const qsizetype before = m_out.length();
             addElementStyles(node, scope.styles, scope.line);
+            m_keepLeadingBlank = paragraph;
             children(node, scope);
+            m_keepLeadingBlank = false;
             const bool emitted = m_out.length() != before;
             if (!emitted || m_lineHasText)
                 newline(scope.line);
@@ -126,8 +138,15 @@ private:
             static const QRegularExpression blanks(u"[ \\t\\f]+"_s);
             value.remove(u'\n').remove(u'\r');
             value.replace(blanks, u" "_s);
+            // A paragraph that was written beginning with one blank keeps it.
+            // It is given back before the text that follows it, not before a
+            // picture or an attachment, whose markup brings its own spacing.
+            const bool keep = m_keepLeadingBlank && !m_lineHasText && value.startsWith(u' ');
             if (value.startsWith(u' ') && (!m_lineHasText || m_lastWasBlank))
                 value.remove(0, 1);
+            m_keepLeadingBlank = false;
+            if (keep)
+                m_pendingBlank = true;
         }
         if (value.isEmpty())
             return;
@@ -148,7 +167,10 @@ private:
     {
         if (t.isEmpty())
             return;
+        if (std::exchange(m_pendingBlank, false))
+            m_out.insert(u" "_s);
         m_out.insert(t, styles);
+        m_keepLeadingBlank = false;
         m_lineHasText = !t.endsWith(u'\n');
         m_lastWasBlank = t.endsWith(u' ');
     }
@@ -156,6 +178,8 @@ private:
     void insertEmbed(const Embed &embed, const QVariantMap &attributes)
     {
         m_out.insert(embed, attributes);
+        m_keepLeadingBlank = false;
+        m_pendingBlank = false;
         m_lineHasText = true;
         m_lastWasBlank = false;
     }
@@ -165,6 +189,7 @@ private:
         if (!m_inPre)
             m_out.trimTrailingBlanks();
         m_out.insert(u"\n"_s, line);
+        m_pendingBlank = false;
         m_lineHasText = false;
         m_lastWasBlank = false;
     }
@@ -222,7 +247,11 @@ private:
         }
         if (name.isEmpty())
             return;
-        insertEmbed(Embed{embed_type::kImage, src}, {{u"style"_s, kHtmlToDeltaImageStyle}, {u"name"_s, name}});
+        QVariantMap attributes{{u"style"_s, kHtmlToDeltaImageStyle}, {u"name"_s, name}};
+        // An attachment shown at full size (not through its thumbnail) stays so.
+        if (src.contains(u"/attachment/"_s) && !src.contains(u"/thumbnail/"_s))
+            attributes.insert(u"thumbnail"_s, false);
+        insertEmbed(Embed{embed_type::kImage, src}, attributes);
     }
 
     void link(const HtmlNode &a, const Scope &scope)
@@ -331,9 +360,13 @@ private:
     void list(const HtmlNode &listEl, const Scope &scope)
     {
         endLine(scope);
-        const QString kind = listEl.is(u"ol") ? u"ordered"_s : u"bullet"_s;
+        // Jira draws a "-" list with square marks.
+        const QString kind = listEl.is(u"ol")                                                   ? u"ordered"_s
+            : listEl.hasClass(u"alternate") && listEl.attribute(u"type") == QStringLiteral("square") ? u"dash"_s
+                                                                                                   : u"bullet"_s;
         Scope inner = scope;
         inner.depth = scope.depth + 1;
+        inner.listDepth = scope.listDepth + 1;
         addElementStyles(listEl, inner.styles, inner.line);
         for (const HtmlNode &child : listEl.children()) {
             if (child.is(u"li")) {
@@ -341,6 +374,10 @@ private:
                 item.depth = inner.depth + 1;
                 item.inItem = true;
                 item.line.insert(u"list"_s, kind);
+                if (scope.listDepth > 0)
+                    item.line.insert(u"indent"_s, scope.listDepth);
+                else
+                    item.line.remove(u"indent"_s);
                 if (const HtmlNode box = child.selectFirst(u"input[type=\"checkbox\"]"))
                     item.line.insert(u"checked"_s, box.hasAttribute(u"checked"));
                 addElementStyles(child, item.styles, item.line);
@@ -404,6 +441,16 @@ private:
         }
         if (tag == u"script"_s || tag == u"style"_s || tag == u"template"_s)
             return;
+        if (!scope.inCell && !scope.inItem && opaque(el, scope))
+            return;
+        if (tag == u"tt"_s || tag == u"code"_s) {
+            // Inline monospace: the editor's code mark, kept inline when written back.
+            inner.styles.insert(u"code"_s, true);
+            inner.styles.insert(u"code-inline"_s, true);
+            addElementStyles(el, inner.styles, inner.line);
+            children(el, inner);
+            return;
+        }
         if (scope.inCell && (tag == u"ul"_s || tag == u"ol"_s || tag == u"pre"_s || isHeading(tag))) {
             // A table cell holds one line: blocks inside it run on.
             addElementStyles(el, inner.styles, inner.line);
@@ -433,9 +480,14 @@ private:
             const QStringList classes = el.classList();
             // A code panel's text is one code run; any other preformatted
             // text keeps its lines as preformatted lines.
-            if (std::any_of(classes.cbegin(), classes.cend(), [](const QString &c) { return c.startsWith(u"code-"_s); }))
+            const auto language = std::find_if(classes.cbegin(), classes.cend(),
+                                               [](const QString &c) { return c.startsWith(u"code-"_s); });
+            if (language != classes.cend()) {
                 inner.styles.insert(u"code"_s, true);
-            else
+                // Java is what a code block without a language is written as.
+                if (*language != u"code-java"_s)
+                    inner.styles.insert(u"code-language"_s, language->mid(5));
+            } else
                 inner.line.insert(u"code-block"_s, true);
             addElementStyles(el, inner.styles, inner.line);
             m_inPre = true;
@@ -456,8 +508,124 @@ private:
         }
     }
 
+    // Whether the line just ended (the document's last line) ends with text
+    // that is no attachment's name: the writer set such a paragraph apart
+    // with an empty line, where an attachment brings its own spacing.
+    bool endsWithText() const
+    {
+        const QList<DeltaOp> &ops = m_out.ops();
+        if (ops.isEmpty() || !ops.last().isText() || !ops.last().text().endsWith(u'\n'))
+            return false;
+        auto plainText = [](const DeltaOp &op) {
+            return op.isText() && !op.attributes.contains(u"file"_s) && !op.attributes.contains(u"videoData"_s);
+        };
+        const QString &last = ops.last().text();
+        if (last.size() > 1)
+            return plainText(ops.last()) && last[last.size() - 2] != u'\n';
+        if (ops.size() < 2)
+            return false;
+        const DeltaOp &before = ops[ops.size() - 2];
+        return plainText(before) && !before.text().endsWith(u'\n');
+    }
+
+    // Whether a paragraph begins with text (not a picture or an attachment).
+    static bool startsWithText(const HtmlNode &node, int depth = 0)
+    {
+        if (depth > 32)
+            return false;
+        for (const HtmlNode &child : node.children()) {
+            if (child.isText()) {
+                if (!child.text().trimmed().isEmpty())
+                    return true;
+                continue;
+            }
+            if (!child.isElement())
+                continue;
+            if (child.is(u"img") || child.is(u"br") || child.hasClass(u"nobr") || child.hasClass(u"image-wrap")
+                || child.attribute(u"title").value_or(QString()).contains(u"attached"_s))
+                return false;
+            return startsWithText(child, depth + 1);
+        }
+        return false;
+    }
+
+    // What the editor cannot show, as one line holding its wiki markup: a
+    // horizontal rule, a panel, a macro the site did not know. False for any
+    // other node.
+    bool opaque(const HtmlNode &el) { return opaque(el, Scope{}); }
+    bool opaque(const HtmlNode &el, const Scope &scope)
+    {
+        QString markup;
+        if (el.is(u"hr")) {
+            markup = u"----"_s;
+        } else if (el.is(u"div") && el.hasClass(u"panel") && !el.hasClass(u"code") && !el.hasClass(u"preformatted")
+                   && s_panelDepth < 8) {
+            markup = panelMarkup(el);
+        } else if (el.is(u"div") && el.hasClass(u"error")) {
+            // "Unknown macro: {name}" is what a site shows of a macro it does not have.
+            static const QRegularExpression unknown(u"^\\s*Unknown macro: (\\{[^{}\n]*\\})"_s);
+            if (const auto m = unknown.match(el.textContent()); m.hasMatch())
+                markup = m.captured(1);
+        }
+        if (markup.isEmpty())
+            return false;
+        endLine(scope);
+        insertEmbed(Embed{embed_type::kMarkup, markup}, {});
+        newline({});
+        return true;
+    }
+
+    // A panel's wiki markup: its options from the look the site gave it, its
+    // content read and written as any other text.
+    QString panelMarkup(const HtmlNode &panel)
+    {
+        auto styleValue = [](const HtmlNode &node, const QString &property) {
+            const QString style = node ? node.attribute(u"style").value_or(QString()) : QString();
+            const QRegularExpression pattern(u"(?:^|;)\\s*"_s + QRegularExpression::escape(property)
+                                             + u"\\s*:\\s*([^;]+)"_s);
+            return pattern.match(style).captured(1).trimmed();
+        };
+        HtmlNode header;
+        HtmlNode content;
+        for (const HtmlNode &child : panel.children()) {
+            if (child.is(u"div") && child.hasClass(u"panelHeader"))
+                header = child;
+            else if (child.is(u"div") && child.hasClass(u"panelContent"))
+                content = child;
+        }
+        static const QRegularExpression blanks(u"\\s+"_s);
+        QStringList options;
+        auto option = [&](const QString &name, QString value) {
+            value.remove(u'|').remove(u'}').remove(u'=');
+            if (!value.isEmpty())
+                options.append(name + u'=' + value);
+        };
+        if (header)
+            option(u"title"_s, header.textContent().replace(blanks, u" "_s).trimmed());
+        option(u"borderStyle"_s, styleValue(panel, u"border-style"_s));
+        option(u"borderColor"_s, styleValue(panel, u"border-color"_s));
+        if (const QString width = styleValue(panel, u"border-width"_s); width != u"1px"_s)
+            option(u"borderWidth"_s, QString(width).remove(u"px"_s));
+        option(u"titleBGColor"_s, styleValue(header, u"background-color"_s));
+        option(u"bgColor"_s, styleValue(content, u"background-color"_s));
+        ++s_panelDepth;
+        QString inner;
+        if (content) {
+            const Delta body = HtmlToDelta(m_context).convert(QString(content.innerHtml()).remove(u'\n'));
+            inner = WikiMarkupConverter(m_context).convert(body);
+        }
+        --s_panelDepth;
+        return u"{panel"_s + (options.isEmpty() ? QString() : u':' + options.join(u'|')) + u"}\n"_s + inner
+            + u"\n{panel}"_s;
+    }
+
+    static inline thread_local int s_panelDepth = 0;
+
     const ConvertContext &m_context;
     Delta &m_out;
+    bool m_lastTopWasParagraph = false;
+    bool m_keepLeadingBlank = false;
+    bool m_pendingBlank = false;
     bool m_lineHasText = false;
     bool m_lastWasBlank = false;
     bool m_inPre = false;

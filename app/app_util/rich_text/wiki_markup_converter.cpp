@@ -125,6 +125,35 @@ bool wrapsCore(const QVariantMap &a)
         || wikiMarkupConverterFlag(a, u"underline"_s) || wikiMarkupConverterFlag(a, u"strike"_s);
 }
 
+// The language a code block is written with: the one it was read with, else Java.
+QString codeLanguage(const QVariantMap &a)
+{
+    static const QRegularExpression word(u"^[A-Za-z0-9+#_-]+$"_s);
+    const QString language = a.value(u"code-language"_s).toString();
+    return word.match(language).hasMatch() ? language : u"java"_s;
+}
+
+// A code run that stands in a line with other text: written as the inline
+// monospace phrase, its text escaped like any other.
+QString inlineCode(const QString &escaped)
+{
+    // "}}" would end the phrase early; the escaping already guards braces.
+    return u"{{"_s + escaped + u"}}"_s;
+}
+
+int listIndent(const QVariantMap &a)
+{
+    bool ok = false;
+    const int indent = a.value(u"indent"_s).toInt(&ok);
+    return ok ? std::clamp(indent, 0, 8) : 0;
+}
+
+QChar listMark(const QVariantMap &a)
+{
+    const QString kind = a.value(u"list"_s).toString();
+    return kind == u"ordered"_s ? u'#' : kind == u"dash"_s ? u'-' : u'*';
+}
+
 } // namespace
 
 WikiMarkupConverter::Profile WikiMarkupConverter::profileOf(Flavour flavour)
@@ -162,7 +191,7 @@ QString WikiMarkupConverter::applyAttributes(const QVariantMap &a, const QString
     if (a.isEmpty())
         return text;
     if (wikiMarkupConverterFlag(a, u"code"_s))
-        return u"{code:java}"_s + text + u"\n{code}"_s;
+        return u"{code:"_s + codeLanguage(a) + u'}' + text + u"\n{code}"_s;
     QString s = text;
     if (const QString colour = markColour(a); !colour.isEmpty())
         s = wrapCore(s, u"{color:"_s + colour + u'}', u"{color}"_s, false);
@@ -268,17 +297,23 @@ QString WikiMarkupConverter::embedMarkup(const Embed &embed, const QVariantMap &
             return u"[~accountId:"_s + accountId + u']';
         return escapeText(user.value(u"displayName"_s).toString(), false, false);
     }
+    // What the editor cannot show is kept as the markup it was read from.
+    if (embed.type == embed_type::kMarkup)
+        return embed.dataText();
     const QString source = embed.dataText();
     const QString name = fileName(source);
     if (embed.type == embed_type::kImage) {
+        // A picture read as shown at full size stays so; others are thumbnails.
+        const bool fullSize = a.value(u"thumbnail"_s).typeId() == QMetaType::Bool && !a.value(u"thumbnail"_s).toBool();
+        const QString size = fullSize ? u"!"_s : u"|thumbnail!"_s;
         auto image = [&](const QString &file, bool attachment) -> QString {
             if (comment)
-                return attachment ? u"\n!"_s + file + u"|thumbnail!\n"_s : u" !"_s + file + u"|thumbnail! "_s;
-            return u"\n\n!"_s + file + u"|thumbnail!\n\n"_s;
+                return attachment ? u"\n!"_s + file + size + u'\n' : u" !"_s + file + size + u' ';
+            return u"\n\n!"_s + file + size + u"\n\n"_s;
         };
         const QString attachmentName = a.value(u"name"_s).toString().trimmed();
         if (!attachmentName.isEmpty())
-            return comment ? u"  !"_s + attachmentName + u"|thumbnail!  "_s : image(attachmentName, true);
+            return comment ? u"  !"_s + attachmentName + size + u"  "_s : image(attachmentName, true);
         if (source.contains(u"/secure/attachment/"_s))
             return image(withoutAttachmentId(name), true);
         if (!comment && name.contains(u"link_attachment_7.gif"_s))
@@ -308,6 +343,8 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
     bool lineHasText = false;
     bool previousWasList = false;
     bool inNoformat = false;
+    // The marks of the list items the current item stands in, outermost first.
+    QString listMarks;
     // The empty lines since the last line that holds something.
     qsizetype trailingEmpty = 0;
 
@@ -347,13 +384,22 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
         QString rendered;
         if (isList) {
             if (lineHasText) {
-                const QString kind = a.value(u"list"_s).toString();
-                rendered = (kind == u"ordered"_s ? u"# "_s : u"* "_s) + line + u'\n';
+                // A nested item repeats the marks of the items it stands in.
+                const int indent = listIndent(a);
+                const QChar mark = listMark(a);
+                while (listMarks.size() < indent)
+                    listMarks.append(listMarks.isEmpty() ? mark : listMarks.back());
+                listMarks.resize(indent);
+                listMarks.append(mark);
+                rendered = listMarks + u' ' + line + u'\n';
             }
         } else {
+            listMarks.clear();
             if (previousWasList && lineHasText && m_profile.listSeparator)
                 rendered += u'\n';
-            if (!lineHasText)
+            // An empty line where the markup already has one (after an
+            // attachment's own spacing) would add nothing a reader sees.
+            if (!lineHasText && !out.endsWith(u"\n\n"_s))
                 rendered += u'\n';
             else if (wikiMarkupConverterFlag(a, u"table"_s))
                 rendered += line + u'\n';
@@ -376,6 +422,23 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
 
     const QList<DeltaOp> &ops = delta.ops();
     static const QVariantMap kNoAttributes;
+    // Whether anything but blanks follows op k up to the end of its line (when
+    // op k's own text does not end there already).
+    auto restOfLineHasContent = [&ops](qsizetype k, bool opReachesItsEnd) {
+        if (!opReachesItsEnd)
+            return false;
+        for (qsizetype j = k + 1; j < ops.size(); ++j) {
+            if (ops[j].isEmbed())
+                return true;
+            const QString &t = ops[j].text();
+            const qsizetype nl = t.indexOf(u'\n');
+            if (!QStringView(t).left(nl < 0 ? t.size() : nl).trimmed().isEmpty())
+                return true;
+            if (nl >= 0)
+                return false;
+        }
+        return false;
+    };
     for (qsizetype k = 0; k < ops.size(); ++k) {
         const DeltaOp &op = ops[k];
         if (op.isEmbed()) {
@@ -386,6 +449,16 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
             const bool picture = op.embed().type == embed_type::kImage && !m_profile.commentEmbeds;
             if (picture && line.isEmpty() && out.endsWith(u'\n') && !inNoformat && markup.startsWith(u"\n\n"_s))
                 markup.remove(0, 1);
+            // A picture in a paragraph of its own ends the text before it: the
+            // blanks there would end a paragraph and are not kept by a reader.
+            if (picture && markup.startsWith(u'\n'))
+                while (line.endsWith(u' '))
+                    line.chop(1);
+            // An embed that sets itself apart with line feeds needs none where
+            // the markup already has an empty line.
+            if (line.isEmpty() && out.endsWith(u"\n\n"_s) && !inNoformat)
+                while (markup.startsWith(u'\n'))
+                    markup.remove(0, 1);
             // So does one that ends its line: the line's own feed follows.
             if (picture && markup.endsWith(u"\n\n"_s) && k + 1 < ops.size() && ops[k + 1].isText()
                 && ops[k + 1].text().startsWith(u'\n'))
@@ -415,13 +488,23 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
         const bool code = wikiMarkupConverterFlag(op.attributes, u"code"_s)
             && !isPreformatted(firstNl ? op.attributes : lineAfter());
         if (code) {
-            // A code run stays one block, line feeds included; line feeds
-            // after its last character end lines.
             qsizetype end = text.size();
             while (end > 0 && text[end - 1] == u'\n')
                 --end;
-            if (end > 0) {
-                line += applyAttributes(op.attributes, text.left(end));
+            const QString body = text.left(end);
+            // A code run within a line of other text is an inline monospace
+            // phrase; a line of code alone is a code block.
+            if (!body.contains(u'\n') && (lineHasText || restOfLineHasContent(k, end == text.size())
+                                          || wikiMarkupConverterFlag(op.attributes, u"code-inline"_s))) {
+                if (!body.isEmpty()) {
+                    const bool endsLine = end < text.size() || !restOfLineHasContent(k, true);
+                    line += inlineCode(escapeText(body, false, endsLine));
+                    lineHasText = true;
+                }
+            } else if (end > 0) {
+                // The block stays one, line feeds included; line feeds after
+                // its last character end lines.
+                line += applyAttributes(op.attributes, body);
                 lineHasText = true;
             }
             for (qsizetype i = end; i < text.size(); ++i)

@@ -59,7 +59,23 @@ int headerLevel(const QVariantMap &line)
 
 QTextListFormat::Style listStyle(const QString &value)
 {
-    return value == u"ordered"_s ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc;
+    if (value == u"ordered"_s)
+        return QTextListFormat::ListDecimal;
+    return value == u"dash"_s ? QTextListFormat::ListSquare : QTextListFormat::ListDisc;
+}
+
+// A nested item's depth below the first level (0 there).
+int listIndentOf(const QVariantMap &line)
+{
+    bool ok = false;
+    const int indent = line.value(u"indent"_s).toInt(&ok);
+    return ok ? std::clamp(indent, 0, 8) : 0;
+}
+
+// Whether a list drawn with this style at this depth is the one the item belongs to.
+bool sameList(const QTextList *list, QTextListFormat::Style style, int indent)
+{
+    return list && list->format().style() == style && list->format().indent() == indent + 1;
 }
 
 QTextBlockFormat blockFormatFor(const QVariantMap &line)
@@ -380,9 +396,16 @@ void RichTextController::flushPending()
         }
     }
     cursor.endEditBlock();
+    // The toggled marks are used up by text typed with them; a line break
+    // alone (Enter) carries them to the new line, so a mark switched off
+    // before Enter stays off there.
     bool toggledApplied = false;
-    for (const PendingRestyle &pending : ranges)
-        toggledApplied = toggledApplied || !pending.overrides.isEmpty();
+    for (const PendingRestyle &pending : ranges) {
+        if (pending.overrides.isEmpty())
+            continue;
+        for (int p = std::clamp(pending.from, 0, length - 1); p < std::clamp(pending.to, 0, length - 1); ++p)
+            toggledApplied = toggledApplied || m_doc->characterAt(p) != QChar::ParagraphSeparator;
+    }
     if (toggledApplied)
         m_toggled.clear();
     emit selectionStyleChanged();
@@ -492,21 +515,34 @@ void RichTextController::relist(int fromBlock, int toBlock)
                 current->remove(block);
             continue;
         }
-        const QTextBlock previous = block.previous();
-        QTextList *before = previous.isValid() ? previous.textList() : nullptr;
+        const int indent = listIndentOf(line);
+        // The list the item joins: the one of the item before it at the same
+        // depth, as long as only deeper items stand between them.
+        QTextList *before = nullptr;
+        for (QTextBlock previous = block.previous(); previous.isValid(); previous = previous.previous()) {
+            QTextList *list = previous.textList();
+            if (!list)
+                break;
+            const int depth = list->format().indent() - 1;
+            if (depth == indent) {
+                before = list;
+                break;
+            }
+            if (depth < indent)
+                break;
+        }
         const auto style = listStyle(kind);
-        if (current && current->format().style() == style && (current == before || !before
-                                                                || before->format().style() != style))
+        if (sameList(current, style, indent) && (current == before || !before || !sameList(before, style, indent)))
             continue;
         if (current)
             current->remove(block);
-        if (before && before->format().style() == style) {
+        if (sameList(before, style, indent)) {
             before->add(block);
         } else {
             QTextCursor c(block);
             QTextListFormat format;
             format.setStyle(style);
-            format.setIndent(1);
+            format.setIndent(indent + 1);
             c.createList(format);
         }
     }
@@ -1012,6 +1048,13 @@ QSizeF RichTextController::embedSize(const QTextFormat &format) const
         return {metrics.horizontalAdvance(mentionChipLabel(data.toMap(), isCloud())) + 10, metrics.height() + 8};
     if (type == embed_type::kDocument)
         return {160, 160};
+    if (type == embed_type::kMarkup) {
+        QFont mono = font;
+        mono.setPixelSize(13);
+        const QFontMetricsF lines(mono);
+        const qsizetype count = std::clamp<qsizetype>(data.toString().count(u'\n') + 1, 1, 40);
+        return {area, lines.lineSpacing() * qreal(count) + 14};
+    }
     if (type == embed_type::kVoice)
         return {area, 70};
     if (type == embed_type::kImage) {

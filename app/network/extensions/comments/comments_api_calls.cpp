@@ -60,6 +60,9 @@ void CommentsApiCalls::setSignatureProvider(std::function<QString()> provider)
 
 QString CommentsApiCalls::withSignature(const QString &text, const QString &signature)
 {
+    // Without a signature there is no signature block.
+    if (signature.trimmed().isEmpty())
+        return text;
     return text + u"\n\n {color:#172b4d}"_s + signature + u"{color}"_s;
 }
 

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <functional>
+#include <vector>
 
 namespace rich_text_fixtures_test {
 
@@ -33,40 +34,17 @@ std::string lines(const QStringList &l) { return l.join(u'\n').toStdString(); }
 using Flavour = WikiMarkupConverter::Flavour;
 const std::pair<Flavour, const char *> kFlavours[] = {{Flavour::Comment, "comment"}, {Flavour::Field, "field"}};
 
-QStringList rewritten(QStringList view, const QRegularExpression &pattern, const QString &with)
-{
-    for (QString &line : view)
-        line.replace(pattern, with);
-    return view;
-}
-
-// What the editor's document cannot hold: a reader sees these change when a
-// text is edited. Each is applied to the reader's view of the source before
-// the comparison, and each must still show in some fixture.
+// What the editor's document cannot hold: a reader would see these change when
+// a text is edited. Each is applied to the reader's view of the source before
+// the comparison, and each must still show in some fixture. Nested and "-"
+// lists, rules, panels, full-size pictures and monospaced phrases all pass
+// through an edit now, so the list is empty; a loss found later goes here
+// with its reason.
 struct Loss {
     const char *name;
     std::function<QStringList(const QStringList &)> apply;
 };
-const Loss kLosses[] = {
-    {"nested list levels: every item is written at the first level",
-     [](const QStringList &v) { return rewritten(v, QRegularExpression(u"^((?:\\w+>)*li)[*#-]+([*#-])"_s), u"\\1\\2"_s); }},
-    {"dash lists become bullet lists",
-     [](const QStringList &v) { return rewritten(v, QRegularExpression(u"^((?:\\w+>)*li)-"_s), u"\\1*"_s); }},
-    {"horizontal rules are left out",
-     [](const QStringList &v) {
-         QStringList out = v;
-         out.removeAll(u"hr"_s);
-         return out;
-     }},
-    {"panels lose their frame", [](const QStringList &v) { return rewritten(v, QRegularExpression(u"panel>"_s), QString()); }},
-    {"a picture shown at full size comes back as a thumbnail",
-     [](const QStringList &v) { return rewritten(v, QRegularExpression(u"^(img .*) \\(full size\\)$"_s), u"\\1"_s); }},
-    {"monospaced phrases become plain text",
-     [](const QStringList &v) {
-         QStringList out = rewritten(v, QRegularExpression(u"\\[tt\\]"_s), u"[]"_s);
-         return rewritten(out, QRegularExpression(u"(\\[|,)tt,|,tt(?=\\])"_s), u"\\1"_s);
-     }},
-};
+const std::vector<Loss> kLosses = {};
 
 QStringList withoutLosses(QStringList view, QSet<QString> *seen)
 {

@@ -13,6 +13,7 @@
 #include "app/app_util/rich_text/html_to_delta.h"
 #include "tests/support/rich_text_fixture.h"
 
+#include <QRegularExpression>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -150,7 +151,8 @@ TEST(MarkdownFieldEditorTest, aPrefilledTextLoadedUnchangedKeepsItsServerValue)
         p.text().replaceTextAt(0, 0, u"New "_s);
         ASSERT_TRUE(p.clock->pending);
         p.clock->elapse();
-        EXPECT_TRUE(p.server().contains(u"New "_s)) << p.server().toStdString();
+        // (before a picture of its own paragraph the blank typed after it is not written)
+        EXPECT_TRUE(p.server().contains(QRegularExpression(u"New[ \n]"_s))) << p.server().toStdString();
     }
 }
 

@@ -184,6 +184,81 @@ TEST(RichTextController, toggledAttributesApplyToTheNextInsert)
     EXPECT_FALSE(controller.takeToggled(u"underline"_s).isValid());
 }
 
+// Typing as the view types: a mark switched on or off at the caret holds for
+// what is typed next, also across Enter, and the toolbar's style follows the
+// caret wherever it goes.
+TEST(RichTextController, aMarkSwitchedOffStaysOffAcrossEnterAndTheStyleFollowsTheCaret)
+{
+    RichTextController controller;
+    controller.setDocument(richTextParse(R"([{"insert":"\n"}])"));
+    QTextCursor view(controller.qtDocument());
+    auto type = [&](const QString &text) {
+        for (const QChar c : text) {
+            view.insertText(QString(c));
+            controller.viewSelectionChanged(view.position(), view.position(), view.position());
+            settle();
+        }
+    };
+    auto enter = [&] {
+        view.insertBlock();
+        controller.viewSelectionChanged(view.position(), view.position(), view.position());
+        settle();
+    };
+    controller.toggleInline(u"bold"_s);
+    type(u"bold line"_s);
+    controller.toggleInline(u"bold"_s);   // Ctrl+B: off before Return
+    EXPECT_FALSE(controller.selectionStyleMap().value(u"bold"_s).toBool());
+    enter();
+    EXPECT_FALSE(controller.selectionStyleMap().value(u"bold"_s).toBool()) << "still off on the new line";
+    controller.toggleInline(u"italic"_s);
+    type(u"italic line"_s);
+    EXPECT_EQ(controller.document(),
+              richTextParse(R"([{"insert":"bold line","attributes":{"bold":true}},{"insert":"\n"},)"
+                            R"({"insert":"italic line","attributes":{"italic":true}},{"insert":"\n"}])"))
+        << show(controller.document());
+    // Italic off before the next Enter: the next line is plain.
+    controller.toggleInline(u"italic"_s);
+    enter();
+    type(u"plain"_s);
+    EXPECT_EQ(controller.document().ops().last(), (DeltaOp{u"\nplain\n"_s, {}})) << show(controller.document());
+
+    // The style the toolbar shows follows the caret.
+    controller.updateSelection(3, 3);
+    EXPECT_TRUE(controller.selectionStyleMap().value(u"bold"_s).toBool());
+    EXPECT_FALSE(controller.selectionStyleMap().value(u"italic"_s).toBool());
+    controller.updateSelection(14, 14);
+    EXPECT_FALSE(controller.selectionStyleMap().value(u"bold"_s).toBool());
+    EXPECT_TRUE(controller.selectionStyleMap().value(u"italic"_s).toBool());
+}
+
+// Nested and "-" list items are drawn at their depth and with their marks,
+// and keep both through an edit of their text.
+TEST(RichTextController, nestedAndDashListsKeepTheirDepthAndMarks)
+{
+    RichTextController controller;
+    const Delta lists = richTextParse(
+        R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"ordered"}},)"
+        R"({"insert":"inner"},{"insert":"\n","attributes":{"indent":1,"list":"bullet"}},)"
+        R"({"insert":"two"},{"insert":"\n","attributes":{"list":"ordered"}},)"
+        R"({"insert":"dash"},{"insert":"\n","attributes":{"list":"dash"}}])");
+    controller.setDocument(lists);
+    const QTextDocument *doc = controller.qtDocument();
+    ASSERT_NE(doc->findBlockByNumber(0).textList(), nullptr);
+    EXPECT_EQ(doc->findBlockByNumber(0).textList(), doc->findBlockByNumber(2).textList()) << "one list around the nested item";
+    EXPECT_EQ(doc->findBlockByNumber(1).textList()->format().indent(), 2);
+    EXPECT_EQ(doc->findBlockByNumber(3).textList()->format().style(), QTextListFormat::ListSquare);
+    QTextCursor cursor(controller.qtDocument());
+    cursor.setPosition(4);
+    cursor.insertText(u"x"_s);
+    settle();
+    Delta expected = richTextParse(
+        R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"ordered"}},)"
+        R"({"insert":"xinner"},{"insert":"\n","attributes":{"indent":1,"list":"bullet"}},)"
+        R"({"insert":"two"},{"insert":"\n","attributes":{"list":"ordered"}},)"
+        R"({"insert":"dash"},{"insert":"\n","attributes":{"list":"dash"}}])");
+    EXPECT_EQ(controller.document(), expected) << show(controller.document());
+}
+
 TEST(RichTextController, formatSelectionAcrossAnEmbedAndLines)
 {
     RichTextController controller;

@@ -62,6 +62,23 @@ TEST_F(CommentsApiCallsTest, requestsArePinned)
     });
 }
 
+// Without a signature a comment is sent as typed: no empty colour block
+// after it.
+TEST_F(CommentsApiCallsTest, anEmptySignatureAddsNoSignatureBlock)
+{
+    EXPECT_EQ(CommentsApiCalls::withSignature("Looks good", ""), QStringLiteral("Looks good"));
+    EXPECT_EQ(CommentsApiCalls::withSignature("Looks good", "  "), QStringLiteral("Looks good"));
+    EXPECT_EQ(CommentsApiCalls::withSignature("Looks good", "Mia"),
+              QStringLiteral("Looks good\n\n {color:#172b4d}Mia{color}"));
+    CommentsApiCalls::setSignatureProvider([] { return QString(); });
+    checkRequests({
+        {"add without a signature", false, [] { run(CommentsApiCalls::addAComment(false, "SD-7", "Looks good")); },
+         "POST", "/rest/api/2/issue/SD-7/comment", {},
+         R"({"body": "Looks good", "properties": [{"key": "sd.public.comment", "value": {"internal": false}}]})",
+         kComment, 201},
+    });
+}
+
 TEST_F(CommentsApiCallsTest, theTwoUnrestrictedValuesSendNoVisibility)
 {
     for (const QString &value : {QString(), QStringLiteral("All Users")}) {

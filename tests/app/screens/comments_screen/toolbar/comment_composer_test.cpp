@@ -192,14 +192,15 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
     edit.setController(&editor);
     edit.setBloc(&bloc);
     edit.load(u"<p>old <b>text</b></p>\n<p>second</p>"_s);
-    // The stored line feed is no line break; the paragraphs are, and the
+    // The stored line feed is no line break; the paragraphs are (with the
+    // empty line that set them apart), and the
     // last paragraph's break is the document's own final one.
-    EXPECT_EQ(editor.plainText(), u"old text\nsecond\n"_s);
+    EXPECT_EQ(editor.plainText(), u"old text\n\nsecond\n"_s);
     EXPECT_EQ(editor.baseOffset(), 0);
     // Loaded once: what the user typed stays through a second load.
     editor.replaceTextAt(0, 0, u"new "_s);
     edit.load(u"<p>other</p>"_s);
-    EXPECT_EQ(editor.plainText(), u"new old text\nsecond\n"_s);
+    EXPECT_EQ(editor.plainText(), u"new old text\n\nsecond\n"_s);
 
     CommentToolbarPageController page;
     page.setOption(int(ToolBarOption::Software));
@@ -215,7 +216,7 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
     page.send();
     waitForLoaded(bloc, rev + 1);
     const QJsonObject body = lastBody(u"PUT"_s);
-    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old {*}{color:#172b4d}text{color}{*}\nsecond"_s);
+    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old {*}{color:#172b4d}text{color}{*}\n\nsecond"_s);
     // A software comment keeps its own internal flag.
     EXPECT_TRUE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
                     .value(u"internal"_s).toBool());
@@ -307,7 +308,7 @@ TEST_F(CommentComposerTest, aRefusedEditOpensAgainWithTheTextAsTyped)
     reopened.load(rendered, u"1"_s);
     EXPECT_EQ(again.document(), typed);
     EXPECT_EQ(again.plainText(), typedText);
-    EXPECT_TRUE(typedText.startsWith(u"new old text\nsecond"_s)) << typedText.toStdString();
+    EXPECT_TRUE(typedText.startsWith(u"new old text\n\nsecond"_s)) << typedText.toStdString();
 
     reopened.drop(u"1"_s);
     EXPECT_FALSE(EditCommentController::keepsEdit(u"1"_s));

@@ -206,7 +206,7 @@ TEST_F(FieldPasteTest, eachFieldPathUploadsThePictureBeforeTheTextNamesItOrRefus
             EXPECT_EQ(markup(), u"See "_s) << "nothing names the picture while it is on its way";
             ASSERT_TRUE(waitUntil([&] { return text.embeds().size() == 1; }, std::chrono::seconds(10)));
             EXPECT_EQ(uploads(), 1);
-            EXPECT_EQ(markup(), u"See \n\n!shot.png|thumbnail!"_s);
+            EXPECT_EQ(markup(), u"See\n\n!shot.png|thumbnail!"_s);
             EXPECT_TRUE(messages.isEmpty());
             break;
         case Case::JoinsTheForm:

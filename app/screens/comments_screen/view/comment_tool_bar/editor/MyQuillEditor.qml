@@ -63,6 +63,21 @@ Item {
         linkDialog.openWith(values.text, values.link)
     }
 
+    // A click on the editor's margin (around the text, above its first line)
+    // puts the caret into this editor at the nearest place, so typing goes
+    // where the person clicked and not to the field focused before.
+    TapHandler {
+        objectName: "editorMarginTap"
+        onTapped: (eventPoint) => {
+            const p = edit.mapFromItem(root, eventPoint.position.x, eventPoint.position.y)
+            if (p.x >= 0 && p.y >= 0 && p.x < edit.width && p.y < edit.height)
+                return  // the text's own area: the TextEdit placed the caret itself
+            edit.forceActiveFocus(Qt.MouseFocusReason)
+            edit.cursorPosition = edit.positionAt(Math.max(0, Math.min(p.x, edit.width - 1)),
+                                                  Math.max(0, Math.min(p.y, edit.height - 1)))
+        }
+    }
+
     Flickable {
         id: flick
         objectName: "editorFlick"

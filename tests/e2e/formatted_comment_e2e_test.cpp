@@ -1,0 +1,257 @@
+// A formatted comment, typed by keys and toolbar buttons on each demo shape,
+// is stored as typed (bold by Ctrl+B, a bullet list by its button, inline code
+// by the code button within a sentence, the signature block after a blank
+// line), and editing one word of it changes that word of the stored text and
+// nothing else: the marks, the list, the inline code and the signature's blank
+// line stay.
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
+#include "tests/fake_jira/fake_jira.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace formatted_comment_test {
+
+QList<QQuickItem *> named(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (!root)
+        return out;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            out.append(child);
+        out.append(named(child, name));
+    }
+    return out;
+}
+
+QQuickItem *firstNamed(QQuickItem *root, const QString &name)
+{
+    const auto found = named(root, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+class FormattedCommentTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    QString issue() const { return cloud() ? u"EX-1"_s : u"DEMO-1"_s; }
+
+    // A left click on the item, at a point given in its own coordinates.
+    void clickAt(QQuickItem *item, QPointF at)
+    {
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(app.view(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+    }
+    void clickItem(QQuickItem *item) { clickAt(item, QPointF(item->width() / 2, item->height() / 2)); }
+
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(app.view(), char(c.unicode()));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(app.view(), k, modifiers); }
+
+    // The stored bodies of the issue's comments, as the site gives them (version 2: wiki markup).
+    QStringList storedBodies()
+    {
+        QStringList out;
+        const QJsonDocument doc = site.read(u"/rest/api/2/issue/"_s + issue() + u"/comment"_s);
+        for (const auto &c : doc.object().value(u"comments"_s).toArray())
+            out.append(c.toObject().value(u"body"_s).toString());
+        return out;
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChangesOneWordAlone)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 820);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    openIssueByTaps(d, issue());
+    showIssueTab(d, 1);
+    QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    d.waitUntil([] { return false; }, 500);
+    const QStringList before = storedBodies();
+
+    // A click at the editor's top edge, above its first line, puts the caret there.
+    QQuickItem *editor = firstNamed(composer, u"myQuillEditor"_s);
+    QQuickItem *edit = firstNamed(composer, u"quillTextEdit"_s);
+    clickAt(editor, QPointF(editor->width() / 2, 3));
+    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000)) << "the click gave the editor the focus";
+
+    type(u"Fix "_s);
+    key(Qt::Key_B, Qt::ControlModifier);
+    type(u"this"_s);
+    key(Qt::Key_B, Qt::ControlModifier);
+    type(u" now"_s);
+    key(Qt::Key_Return);
+    clickItem(firstNamed(composer, u"toggle_list_bullet"_s));
+    type(u"first item"_s);
+    key(Qt::Key_Return);
+    type(u"second item"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return); // an empty item ends the list
+    type(u"Run "_s);
+    clickItem(firstNamed(composer, u"toggle_code"_s));
+    type(u"make"_s);
+    clickItem(firstNamed(composer, u"toggle_code"_s));
+    type(u" today"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
+    d.saveScreenshot(u"formatted_comment_typed"_s);
+    clickItem(firstNamed(composer, u"toolbarSend"_s));
+
+    const QString typed = u"Fix {*}{color:#172b4d}this{color}{*} now\n* first item\n* second item\n\nRun {{make}} today"_s;
+    QString stored;
+    ASSERT_TRUE(d.waitUntil([&] {
+        const QStringList now = storedBodies();
+        if (now.size() <= before.size())
+            return false;
+        stored = now.last();
+        return true;
+    }, 20000)) << "the comment reached the site";
+    EXPECT_TRUE(stored.startsWith(typed + u"\n\n {color:#172b4d}"_s)) << stored.toStdString();
+    EXPECT_TRUE(stored.endsWith(u"{color}"_s)) << "the signature block: " << stored.toStdString();
+
+    // Edit one word: "now" becomes "soon".
+    QQuickItem *comment = nullptr;
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (QQuickItem *item : named(d.find(u"commentsPage"_s), u"commentMenuButton"_s)) {
+            QQuickItem *card = item;
+            while (card && !card->objectName().startsWith(u"comment_"_s))
+                card = card->parentItem();
+            // The newest stands lowest in the thread.
+            if (card && (!comment || card->mapToScene(QPointF(0, 0)).y() > comment->mapToScene(QPointF(0, 0)).y()))
+                comment = card;
+        }
+        return comment != nullptr;
+    }, 20000));
+    d.waitUntil([] { return false; }, 500);
+    clickItem(firstNamed(comment, u"commentMenuButton"_s));
+    d.click(u"commentMenuEdit"_s);
+    QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+    d.waitUntil([] { return false; }, 500);
+    QQuickItem *editEdit = firstNamed(editScreen, u"quillTextEdit"_s);
+    ASSERT_NE(editEdit, nullptr);
+    ASSERT_TRUE(d.waitUntil([&] { return editEdit->property("length").toInt() > 20; }, 10000));
+    clickItem(editEdit);
+    ASSERT_TRUE(d.waitUntil([&] { return editEdit->hasActiveFocus(); }, 3000));
+    key(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 9; ++i) // "Fix this "
+        key(Qt::Key_Right);
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    type(u"soon"_s);
+    d.saveScreenshot(u"formatted_comment_edited"_s);
+    clickItem(firstNamed(editScreen, u"toolbarSave"_s));
+    EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+
+    QString expected = stored;
+    expected.replace(u"} now\n"_s, u"} soon\n"_s);
+    QString again;
+    ASSERT_TRUE(d.waitUntil([&] {
+        const QStringList now = storedBodies();
+        again = now.isEmpty() ? QString() : now.last();
+        return again != stored;
+    }, 20000)) << "the edit reached the site";
+    EXPECT_EQ(again.toStdString(), expected.toStdString()) << "only the word typed over changed";
+    d.saveScreenshot(u"formatted_comment_after_edit"_s);
+}
+
+// What the editor cannot show passes through an edit of the words around it:
+// a stored comment with a rule and a panel, edited by one word, keeps both as
+// they were written.
+TEST_P(FormattedCommentTest, aRuleAndAPanelPassThroughAnEditOfAnotherWord)
+{
+    const QString stored = u"Intro line\n----\n{panel:title=Note|borderStyle=dashed}\ninside it\n{panel}\nlast word"_s;
+    // The issue's first comment holds that text.
+    QString commentId;
+    QList<fake::Route> routes = site.routes();
+    for (fake::Route &r : routes) {
+        if (r.method != u"GET"_s || !r.path.endsWith(u"/issue/"_s + issue() + u"/comment"_s))
+            continue;
+        QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        QJsonArray comments = body.value(u"comments"_s).toArray();
+        ASSERT_FALSE(comments.isEmpty());
+        QJsonObject first = comments.first().toObject();
+        first.insert(u"body"_s, stored);
+        first.remove(u"renderedBody"_s);
+        commentId = first.value(u"id"_s).toString();
+        comments.replace(0, first);
+        body.insert(u"comments"_s, comments);
+        r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        r.bodyFile.clear();
+    }
+    ASSERT_FALSE(commentId.isEmpty());
+    site.jira().setRoutes(routes);
+
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 820);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    openIssueByTaps(d, issue());
+    showIssueTab(d, 1);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    d.waitUntil([] { return false; }, 500);
+    QQuickItem *comment = d.waitFor(u"comment_"_s + commentId, 15000);
+    clickItem(firstNamed(comment, u"commentMenuButton"_s));
+    d.click(u"commentMenuEdit"_s);
+    QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return named(editScreen, u"markupEmbed"_s).size() == 2; }, 10000))
+        << "the rule and the panel show as their markup";
+    QQuickItem *editEdit = firstNamed(editScreen, u"quillTextEdit"_s);
+    clickItem(editEdit);
+    ASSERT_TRUE(d.waitUntil([&] { return editEdit->hasActiveFocus(); }, 3000));
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Home);
+    for (int i = 0; i < 4; ++i) // "last"
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    type(u"final"_s);
+    d.saveScreenshot(u"opaque_blocks_edited"_s);
+    clickItem(firstNamed(editScreen, u"toolbarSave"_s));
+    EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+
+    QString again;
+    ASSERT_TRUE(d.waitUntil([&] {
+        const QStringList now = storedBodies();
+        again = now.isEmpty() ? QString() : now.first();
+        return again != stored;
+    }, 20000)) << "the edit reached the site";
+    EXPECT_EQ(again.toStdString(), QString(stored).replace(u"last word"_s, u"final word"_s).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FormattedCommentTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+
+} // namespace formatted_comment_test
