@@ -214,7 +214,9 @@ IssueDetailsScreenBloc::IssueDetailsScreenBloc(QObject *parent)
     on(&IssueDetailsScreenBloc::onUpdateIssue);
     on(&IssueDetailsScreenBloc::onUpdateComments);
     on(&IssueDetailsScreenBloc::onUpdateCustomerRequest);
+    on(&IssueDetailsScreenBloc::onReadIssueAgain, Transformer::Restartable);
     connect(this, &BlocBase::stateChanged, this, &IssueDetailsScreenBloc::syncLoadingRow);
+    connect(IssueChangeHub::instance(), &IssueChangeHub::issueChanged, this, &IssueDetailsScreenBloc::issueChanged);
     publishInitial();
 }
 
@@ -880,6 +882,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
         replaceSectionOf(*old, *copy);
         m_issue.fields->attachment = list;
     }
+    // The request names the attachment, not the issue: the other views hear it here.
+    IssueChangeHub::instance()->announce(m_issue.key.value_or(QString()));
     emitter(loadedState(std::nullopt, true));
 }
 
@@ -1009,6 +1013,111 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateCustomerRequest(UpdateCustomerRequ
             replaceFieldAndSection(field, result.rightValue().toJson());
     } else {
         qCInfo(lcIssueDetails) << "the request type did not change:" << result.leftValue().message;
+    }
+    emitter(loadedState());
+}
+
+// --- changes made anywhere ---
+
+void IssueDetailsScreenBloc::issueChanged(const IssueChange &change)
+{
+    if (change.removed || !hasLoaded() || !IssueChangeHub::concerns(change, m_issue.key, m_issue.id))
+        return;
+    add(ReadIssueAgain{});
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onReadIssueAgain(ReadIssueAgain, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return;
+    const QString key = m_issue.key.value_or(QString());
+    auto issueCall = network::IssueDetailsApiCalls::getIssueDetails(key);
+    auto watchersCall = network::WatchesApiCalls::fetchWatchers(key);
+    auto votersCall = network::VotesApiCalls::getIssueVoters(key);
+    auto self = guard(this);
+    auto details = co_await std::move(issueCall);
+    if (!self)
+        co_return;
+    auto watchers = co_await std::move(watchersCall);
+    if (!self)
+        co_return;
+    auto voters = co_await std::move(votersCall);
+    if (!self || emitter.isDone() || !hasLoaded() || m_issue.key.value_or(QString()) != key)
+        co_return; // another load or read owns the data now
+    if (details.isLeft()) {
+        qCInfo(lcIssueDetails) << "the changed issue could not be read again:" << details.leftValue().message;
+        co_return;
+    }
+    if (watchers.isRight())
+        m_watchersResponse = watchers.rightValue();
+    if (voters.isRight())
+        m_votersResponse = voters.rightValue();
+
+    auto fresh = std::make_shared<IssuesDetailsResponse>(details.rightValue());
+    if (!fresh->id)
+        fresh->id = m_details ? m_details->id : m_issue.id;
+    QStringList order = m_fieldsOrder;
+    const Fields before = m_issue.fields.value_or(Fields());
+    Fields fields = before;
+    int commentsCount = m_commentsCount;
+    QList<IssueFieldsWidget> rebuilt = buildSectionList(fresh, order, isCloudAccount(), fields, m_votersResponse,
+                                                        m_watchersResponse, commentsCount);
+
+    // The issue as the site holds it now: every field the answer carries.
+    QVariantMap issueJson = issueMap(m_issue);
+    QVariantMap fieldsJson = issueJson.value(u"fields"_s).toMap();
+    for (const InstanceField &f : std::as_const(fresh->instanceFields)) {
+        static const QStringList ours{u"slas"_s, u"related_articles"_s, u"issues_in_epic"_s};
+        if (!f.id || ours.contains(*f.id))
+            continue; // a section of our own, not a field of the issue
+        fieldsJson.insert(*f.id, f.value ? f.value->toVariant() : QVariant());
+    }
+    issueJson.insert(u"fields"_s, fieldsJson);
+    if (auto read = issueFromMap(issueJson); read && read->fields)
+        m_issue.fields = read->fields;
+    // What the sections read (the assignee shown as "Unassigned", the watchers and voters lists).
+    m_issue.fields->assignee = fields.assignee;
+    m_issue.fields->summary = fields.summary;
+    m_issue.fields->votes = fields.votes;
+    m_issue.fields->watches = fields.watches;
+    m_issue.fields->reporter = fields.reporter;
+    m_issue.fields->issuetype = fields.issuetype;
+    m_issue.fields->project = fields.project;
+
+    // Same sections in the same places: only the changed rows are replaced.
+    const QList<IssueFieldsWidget> &current = m_sections.sections();
+    bool sameShape = rebuilt.size() == current.size();
+    for (qsizetype i = 0; sameShape && i < rebuilt.size(); ++i)
+        sameShape = rebuilt.at(i).field.id == current.at(i).field.id && rebuilt.at(i).kind == current.at(i).kind;
+    m_details = fresh;
+    m_fieldsOrder = order;
+    m_commentsCount = commentsCount;
+    if (!sameShape) {
+        m_sections.reset(rebuilt);
+        ++m_sectionsList;
+    } else {
+        bool any = false;
+        for (qsizetype i = 0; i < rebuilt.size(); ++i) {
+            const InstanceField &now = rebuilt.at(i).field;
+            const InstanceField &was = current.at(i).field;
+            if (now.value == was.value && now.renderedValue == was.renderedValue && now.name == was.name)
+                continue;
+            m_sections.replace(i, rebuilt.at(i));
+            any = true;
+        }
+        if (any)
+            ++m_sectionsList; // a replaced section is a new one
+    }
+
+    // The recently viewed row names the issue as it is now called.
+    if (fields.summary != before.summary) {
+        local_data::RecentlyViewed renamed;
+        renamed.itemURL = baseUrl() + u"/browse/"_s + key;
+        renamed.itemName = local_data::RecentlyViewed::issueName(fields.summary.value_or(QString()));
+        if (recentSink())
+            recentSink()(std::move(renamed));
+        else
+            AppBloc::addRecentItemToDatabase(std::move(renamed));
     }
     emitter(loadedState());
 }

@@ -5,6 +5,7 @@
 // changes that keep the sections in step. One instance is app-wide (the bloc
 // registry); every page or pane that shows an issue may make its own.
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/responses/votes.h"
 #include "app/network/responses/watchers.h"
@@ -105,6 +106,8 @@ private:
     QCoro::Task<> onUpdateIssue(UpdateIssue event, Emitter emitter);
     QCoro::Task<> onUpdateComments(UpdateComments event, Emitter emitter);
     QCoro::Task<> onUpdateCustomerRequest(UpdateCustomerRequest event, Emitter emitter);
+    QCoro::Task<> onReadIssueAgain(ReadIssueAgain event, Emitter emitter);
+    void issueChanged(const orvane::IssueChange &change);
 
     void buildSections();
     IssueDetailsLoaded loadedState(std::optional<InstanceField> fieldLoading = std::nullopt,

@@ -10,6 +10,7 @@
 // the answers of an older one (further pages included) are dropped, never
 // shown over the newer list.
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/responses/issue.h"
 #include "app/network/responses/issues_details_response.h"
@@ -80,9 +81,17 @@ struct SortIssues {
 struct SearchForIssues {
     QString text;
 };
+// An issue of the list changed on the site: its card is read again.
+struct ReadIssueAgain {
+    QString keyOrId;
+};
+// An issue was created on the site: the list shows it when its JQL finds it.
+struct ShowCreatedIssue {
+    QString key;
+};
 using IssuesEvent = std::variant<GetIssues, SelectIssue, GetMoreIssues, WatchIssue, VoteForAnIssue, UpdateAssignee,
                                  DeleteIssue, EditIssue, UpdateStatus, UpdateIssueDetails, CreateFilter, UpdateIssue,
-                                 SortIssues, SearchForIssues>;
+                                 SortIssues, SearchForIssues, ReadIssueAgain, ShowCreatedIssue>;
 
 // The initial and the loading state.
 struct IssuesInitial {
@@ -184,6 +193,11 @@ private:
     QCoro::Task<> onUpdateIssue(UpdateIssue event, Emit emitter);
     QCoro::Task<> onSortIssues(SortIssues event, Emit emitter);
     QCoro::Task<> onSearchForIssues(SearchForIssues event, Emit emitter);
+    QCoro::Task<> onReadIssueAgain(ReadIssueAgain event, Emit emitter);
+    QCoro::Task<> onShowCreatedIssue(ShowCreatedIssue event, Emit emitter);
+    // Where the list holds the issue with that key or id (-1: nowhere).
+    qsizetype entryOf(const QString &keyOrId) const;
+    void issueChanged(const orvane::IssueChange &change);
 
     QCoro::Task<> loadQueues(std::optional<Queue> chosen, quint64 generation);
 
@@ -208,8 +222,11 @@ private:
     IssuesLoaded updatedSnapshot(const Issue &issue) const;
     void applyFirstPage(const responses::issue::IssueList &page);
     void applyNextPage(const responses::issue::IssueList &page);
-    // Replaces the list's entry equal to `issue`; false when it is not there.
+    // Replaces the list's entry equal to `issue` (keeping the entry's fields
+    // the issue does not carry); false when it is not there.
     bool replaceEntry(const Issue &issue);
+    // Gives `said` every field it lacks from `listed`.
+    static void keepUnsaid(responses::issue::Fields &said, const responses::issue::Fields &listed);
     std::optional<Issue> rowIssue(int row) const;
     void syncModel();
 
