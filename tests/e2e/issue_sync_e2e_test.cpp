@@ -255,6 +255,97 @@ TEST_P(IssueSyncTest, aTransitionACommentAndAnAssignmentShowInBothPanesAndTheCar
     d.saveScreenshot(u"after_assignment"_s);
 }
 
+// Work logged from the card's menu shows in the issue view beside the list
+// while the form that logged it is still open.
+TEST_P(IssueSyncTest, workLoggedFromTheCardMenuShowsInTheIssueViewBeforeTheFormCloses)
+{
+    E2eDriver &d = start();
+    const QString key = firstKey();
+    d.waitFor(u"editButton"_s, 20000);
+    // Work logged from the card's menu.
+    openCardMenu(d, key);
+    d.click(menuEntry(d, u"Log time"_s));
+    d.waitFor(u"logWorkForm"_s, 20000);
+    d.waitUntil([] { return false; }, 800);
+    d.typeText(u"timeSpentInput"_s, u"1d 2h"_s);
+    d.click(u"pageAction"_s);
+    QString spent;
+    ASSERT_TRUE(d.waitUntil([&] {
+        spent = siteFields(key, u"timetracking"_s)[u"timetracking"_s][u"timeSpent"_s].toString();
+        return !spent.isEmpty();
+    }, 20000)) << writes();
+    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), spent); }, 15000))
+        << "the issue view behind the form shows the " << spent.toStdString() << " the site holds";
+    EXPECT_EQ(d.find(u"noTimeTracking_timetracking"_s), nullptr);
+    d.saveScreenshot(u"after_log_work"_s);
+    if (d.find(u"alertDialog"_s)) {
+        d.click(u"dialogSubmit"_s);
+        d.waitGone(u"alertDialog"_s);
+    }
+    if (d.find(u"logWorkScreen"_s)) {
+        d.click(u"backButton"_s);
+        d.waitGone(u"logWorkScreen"_s, 10000);
+    }
+
+}
+
+// A watcher added in the watchers dialog shows in the section as soon as the
+// dialog closes: the section lists the watchers the site holds.
+TEST_P(IssueSyncTest, theWatchersSectionListsTheSitesWatchersAfterTheDialogChangedThem)
+{
+    E2eDriver &d = start();
+    const QString key = firstKey();
+    const auto siteWatchers = [&] {
+        return site.read(u"/rest/api/2/issue/"_s + key + u"/watchers"_s).object().value(u"watchers"_s).toArray().size();
+    };
+    const auto chips = [&] {
+        int n = 0;
+        while (d.find(u"userChip_watches_%1"_s.arg(n)))
+            ++n;
+        return n;
+    };
+    const auto reveal = [&](const QString &name) {
+        QQuickItem *item = d.waitFor(name);
+        auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
+        ASSERT_NE(list, nullptr);
+        const QPointF at = item->mapToItem(list, QPointF(0, 0));
+        if (at.y() < 0 || at.y() + item->height() > list->height()) {
+            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
+            d.waitUntil([] { return false; }, 300);
+        }
+    };
+    const int before = siteWatchers();
+    reveal(u"sectionActionTap_watches"_s);
+    d.click(u"sectionActionTap_watches"_s);
+    d.waitForScreen(u"watchersScreen"_s);
+    // The first row of someone who does not watch the issue yet.
+    d.waitFor(u"watcherRow_1"_s, 20000);
+    int row = 1;
+    for (int i = 0; i < 10; ++i) {
+        QQuickItem *r = d.find(u"watcherRow_%1"_s.arg(i));
+        QQuickItem *widget = r ? firstNamed(r, u"watcherEyeTap_%1"_s.arg(i)) : nullptr;
+        for (QQuickItem *up = widget; up; up = up->parentItem()) {
+            const QVariant watching = up->property("isWatching");
+            if (watching.isValid()) {
+                if (!watching.toBool()) {
+                    row = i;
+                    i = 10;
+                }
+                break;
+            }
+        }
+    }
+    d.click(u"watcherEyeTap_%1"_s.arg(row));
+    ASSERT_TRUE(d.waitUntil([&] { return siteWatchers() != before; }, 15000)) << writes();
+    d.waitGone(u"watcherBusy_%1"_s.arg(row), 5000);
+    d.click(u"watchersBack"_s);
+    ASSERT_TRUE(d.waitGone(u"watchersScreen"_s));
+    EXPECT_TRUE(d.waitUntil([&] { return chips() == siteWatchers(); }, 15000))
+        << "the section shows " << chips() << " watchers; the site holds " << siteWatchers();
+    d.saveScreenshot(u"after_watchers"_s);
+
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, IssueSyncTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
 
 } // namespace issue_sync_test

@@ -118,7 +118,23 @@ bool IssueChangeHub::concerns(const IssueChange &change, const std::optional<QSt
     return (key && change.key.compare(*key, Qt::CaseInsensitive) == 0) || (id && change.key == *id);
 }
 
-void IssueChangeHub::announce(const QString &keyOrId, bool created, bool removed)
+void IssueChangeHub::claim(const QString &keyOrId, const QObject *origin)
+{
+    if (!keyOrId.isEmpty())
+        m_claims.push_back({keyOrId, origin});
+}
+
+void IssueChangeHub::release(const QString &keyOrId, const QObject *origin)
+{
+    for (qsizetype i = 0; i < m_claims.size(); ++i) {
+        if (m_claims.at(i).first == keyOrId && m_claims.at(i).second == origin) {
+            m_claims.removeAt(i);
+            return;
+        }
+    }
+}
+
+void IssueChangeHub::announce(const QString &keyOrId, bool created, bool removed, const QObject *origin)
 {
     if (keyOrId.isEmpty())
         return;
@@ -127,10 +143,14 @@ void IssueChangeHub::announce(const QString &keyOrId, bool created, bool removed
     change.key = keyOrId;
     change.created = created;
     change.removed = removed;
+    change.origin = origin;
     for (auto &pending : m_pending) {
         if (pending.site == change.site && pending.key == change.key) {
             pending.created = pending.created || created;
             pending.removed = pending.removed || removed;
+            // Two changes from different views: every view reads it again.
+            if (pending.origin != origin)
+                pending.origin = nullptr;
             return;
         }
     }
@@ -160,7 +180,14 @@ void IssueChangeHub::heardWrite(const QString &method, const QString &url, int s
     }
     if (const auto change = changeOfWrite(method, url, site, answer)) {
         qCDebug(lcIssueChanges) << "changed:" << change->key << (change->created ? "(new)" : "");
-        announce(change->key, change->created, change->removed);
+        const QObject *origin = nullptr;
+        for (qsizetype i = 0; i < m_claims.size(); ++i) {
+            if (m_claims.at(i).first.compare(change->key, Qt::CaseInsensitive) == 0) {
+                origin = m_claims.takeAt(i).second;
+                break;
+            }
+        }
+        announce(change->key, change->created, change->removed, origin);
     }
 }
 

@@ -23,6 +23,9 @@ struct IssueChange {
     QString key;  // the issue's key or id, as the write named it
     bool created = false;
     bool removed = false;
+    // The view that made the change and shows it already (through its own
+    // events, and those of the view paired with it); none when unknown.
+    const QObject *origin = nullptr;
 };
 
 class IssueChangeHub : public QObject
@@ -33,7 +36,13 @@ public:
     static IssueChangeHub *instance();
 
     // A change of the issue `keyOrId` on the current account's site.
-    void announce(const QString &keyOrId, bool created = false, bool removed = false);
+    void announce(const QString &keyOrId, bool created = false, bool removed = false,
+                  const QObject *origin = nullptr);
+    // `origin` is about to write to the issue and shows the outcome itself:
+    // the next write heard for it is announced as the origin's.
+    void claim(const QString &keyOrId, const QObject *origin);
+    // The write `origin` claimed is over: a claim no write took lapses.
+    void release(const QString &keyOrId, const QObject *origin);
     // A request (with the body sent) the site answered (status and body): the
     // change it made, if it names an issue of the current account's site.
     void heardWrite(const QString &method, const QString &url, int status, const QByteArray &sent,
@@ -56,6 +65,7 @@ private:
     void deliver();
 
     QList<IssueChange> m_pending;
+    QList<QPair<QString, const QObject *>> m_claims;
     bool m_scheduled = false;
 };
 

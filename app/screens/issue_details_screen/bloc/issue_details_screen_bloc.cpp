@@ -614,7 +614,9 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
     const bool hasVoted = m_votersResponse && m_votersResponse->hasVoted.value_or(false);
     const QString key = m_issue.key.value_or(QString());
     auto self = guard(this);
+    IssueChangeHub::instance()->claim(key, this);
     auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(hasVoted, key);
+    IssueChangeHub::instance()->release(key, this);
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
@@ -736,7 +738,9 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emi
         co_return; // the changes apply to a loaded issue only
     emitter(loadedState(detailsField(u"assignee"_s)));
     auto self = guard(this);
+    IssueChangeHub::instance()->claim(m_issue.key.value_or(QString()), this);
     auto result = co_await network::UsersApiCalls::setIssueAssignee(event.assignee, m_issue.key.value_or(QString()));
+    IssueChangeHub::instance()->release(m_issue.key.value_or(QString()), this);
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
@@ -769,10 +773,12 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     const QString key = m_issue.key.value_or(QString());
     auto self = guard(this);
     Either<ErrorDataModel, network::ApiService::NoValue> result = Right(network::ApiService::NoValue{});
+    IssueChangeHub::instance()->claim(key, this);
     if (watching)
         result = co_await network::WatchesApiCalls::removeWatcher(key, userId);
     else
         result = co_await network::WatchesApiCalls::addWatcher(key, userId);
+    IssueChangeHub::instance()->release(key, this);
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
@@ -883,7 +889,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
         m_issue.fields->attachment = list;
     }
     // The request names the attachment, not the issue: the other views hear it here.
-    IssueChangeHub::instance()->announce(m_issue.key.value_or(QString()));
+    IssueChangeHub::instance()->announce(m_issue.key.value_or(QString()), false, false, this);
     emitter(loadedState(std::nullopt, true));
 }
 
@@ -1023,6 +1029,9 @@ void IssueDetailsScreenBloc::issueChanged(const IssueChange &change)
 {
     if (change.removed || !hasLoaded() || !IssueChangeHub::concerns(change, m_issue.key, m_issue.id))
         return;
+    // This view, or the list paired with it, made the change and told it through its events.
+    if (change.origin && (change.origin == this || change.origin == m_partner))
+        return;
     add(ReadIssueAgain{});
 }
 
@@ -1084,30 +1093,26 @@ QCoro::Task<> IssueDetailsScreenBloc::onReadIssueAgain(ReadIssueAgain, Emitter e
     m_issue.fields->issuetype = fields.issuetype;
     m_issue.fields->project = fields.project;
 
-    // Same sections in the same places: only the changed rows are replaced.
-    const QList<IssueFieldsWidget> &current = m_sections.sections();
-    bool sameShape = rebuilt.size() == current.size();
-    for (qsizetype i = 0; sameShape && i < rebuilt.size(); ++i)
-        sameShape = rebuilt.at(i).field.id == current.at(i).field.id && rebuilt.at(i).kind == current.at(i).kind;
+    // Each shown section whose field changed is replaced in its place; the
+    // list is never rebuilt, so the view keeps its scroll position.
     m_details = fresh;
-    m_fieldsOrder = order;
     m_commentsCount = commentsCount;
-    if (!sameShape) {
-        m_sections.reset(rebuilt);
-        ++m_sectionsList;
-    } else {
-        bool any = false;
-        for (qsizetype i = 0; i < rebuilt.size(); ++i) {
-            const InstanceField &now = rebuilt.at(i).field;
-            const InstanceField &was = current.at(i).field;
-            if (now.value == was.value && now.renderedValue == was.renderedValue && now.name == was.name)
-                continue;
-            m_sections.replace(i, rebuilt.at(i));
-            any = true;
-        }
-        if (any)
-            ++m_sectionsList; // a replaced section is a new one
+    bool any = false;
+    for (qsizetype i = 0; i < m_sections.sections().size(); ++i) {
+        const InstanceField &was = m_sections.sections().at(i).field;
+        const auto now = std::find_if(rebuilt.cbegin(), rebuilt.cend(),
+                                      [&](const IssueFieldsWidget &w) { return w.field.id == was.id; });
+        if (now == rebuilt.cend())
+            continue;
+        if (now->field.value == was.value && now->field.renderedValue == was.renderedValue && now->field.name == was.name)
+            continue;
+        IssueFieldsWidget section = *now;
+        section.field.order = was.order;
+        m_sections.replace(i, std::move(section));
+        any = true;
     }
+    if (any)
+        ++m_sectionsList; // a replaced section is a new one
 
     // The recently viewed row names the issue as it is now called.
     if (fields.summary != before.summary) {

@@ -77,6 +77,9 @@ public:
     Q_INVOKABLE QVariantMap issueDetailsResponseMap() const;
     // The chat button's tour has been shown: later loads carry no tips.
     Q_INVOKABLE void setShowOnboardingTips();
+    // The view that tells this one of its changes through events of its own
+    // (the list beside it): the hub's copy of such a change is not read again.
+    void setPartner(const QObject *partner) { m_partner = partner; }
 
     // The issue map an opener gets back: the issue's key, id and fields.
     static QVariantMap issueMap(const Issue &issue);
@@ -138,6 +141,7 @@ private:
     quint64 m_sectionsList = 0;
     int m_commentsCount = 0;
     bool m_showOnboardingTips = false;
+    const QObject *m_partner = nullptr;
 };
 
 } // namespace orvane::issue_details

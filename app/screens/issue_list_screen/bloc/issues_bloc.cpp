@@ -479,10 +479,12 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
     auto self = guard(this);
     const QString userId = currentUserId();
     std::optional<Either<ErrorDataModel, network::ApiService::NoValue>> outcome;
+    IssueChangeHub::instance()->claim(key, this);
     if (watching)
         outcome = co_await network::WatchesApiCalls::removeWatcher(key, userId);
     else
         outcome = co_await network::WatchesApiCalls::addWatcher(key, userId);
+    IssueChangeHub::instance()->release(key, this);
     const auto &result = *outcome;
     if (!self || showRefusal(result, emitter))
         co_return;
@@ -514,7 +516,9 @@ QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
     const bool voted =
         event.issue.fields && event.issue.fields->votes && event.issue.fields->votes->hasVoted.value_or(false);
     auto self = guard(this);
+    IssueChangeHub::instance()->claim(event.issue.key.value_or(QString()), this);
     auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(voted, event.issue.key.value_or(QString()));
+    IssueChangeHub::instance()->release(event.issue.key.value_or(QString()), this);
     if (!self || showRefusal(result, emitter))
         co_return;
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
@@ -541,7 +545,9 @@ QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
 {
     emitter(busySnapshot(event.issue));
     auto self = guard(this);
+    IssueChangeHub::instance()->claim(event.issue.key.value_or(QString()), this);
     auto result = co_await network::UsersApiCalls::setIssueAssignee(event.user, event.issue.key.value_or(QString()));
+    IssueChangeHub::instance()->release(event.issue.key.value_or(QString()), this);
     if (!self || showRefusal(result, emitter))
         co_return;
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
@@ -564,7 +570,9 @@ QCoro::Task<> IssuesBloc::onDeleteIssue(DeleteIssue event, Emit emitter)
     emitter(busySnapshot(event.issue));
     auto self = guard(this);
     const QString key = event.issue.key.value_or(QString());
+    IssueChangeHub::instance()->claim(key, this);
     auto result = co_await Service::deleteIssue(key);
+    IssueChangeHub::instance()->release(key, this);
     if (!self)
         co_return;
     if (showRefusal(result, emitter)) {
@@ -737,6 +745,9 @@ void IssuesBloc::issueChanged(const IssueChange &change)
     }
     const qsizetype at = entryOf(change.key);
     if (at < 0 || !IssueChangeHub::concerns(change, m_issues.at(at).key, m_issues.at(at).id))
+        return;
+    // This list, or the issue view paired with it, made the change and told it through its events.
+    if (change.origin && (change.origin == this || change.origin == m_partner))
         return;
     if (change.removed) {
         // Gone from the site: gone from the list (the list that deleted it has already let it go).

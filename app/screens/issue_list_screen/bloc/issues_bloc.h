@@ -167,6 +167,9 @@ public:
     qint64 startAt() const { return m_startAt; }
 
     static std::optional<Issue> issueFromMap(const QVariantMap &map);
+    // The view that tells this list of its changes through events of its own
+    // (the issue view beside it): the hub's copy of such a change is not read again.
+    void setPartner(const QObject *partner) { m_partner = partner; }
 
 Q_SIGNALS:
     // A DeleteIssue has been answered: `ok` when the site deleted the issue;
@@ -246,6 +249,7 @@ private:
     QStringList m_unreadable;
     quint64 m_generation = 0;
     bool m_pageInFlight = false;
+    const QObject *m_partner = nullptr;
 };
 
 } // namespace orvane::issue_list
