@@ -38,6 +38,7 @@ from demo_thumbnails import thumbnail
 ISSUE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)(?:/(comment|worklog|watchers|votes|transitions|assignee|editmeta)"
                         r"(?:/([^/]+))?)?$")
 CREATE_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue$")
+REMOTE_LINK_PATH = re.compile(r"^/rest/api/(2|3|latest)/issue/([^/]+)/remotelink/?$")
 SEARCH_PATH = re.compile(r"^/rest/api/(2|3|latest)/search(/jql)?$")
 USER_SEARCH_PATH = re.compile(r"^/rest/(?:api/(?:2|3|latest)/user/(?:search|assignable/search|viewissue/search|picker)|"
                               r"api/3/users/search|internal/2/user/mention/search|api/1\.0/users/picker)$")
@@ -1337,6 +1338,9 @@ class DemoState:
             m = CHANGELOG_PATH.match(path)
             if m and self.shape == "cloud":
                 return self.changelog_call(method, m.group(1), m.group(2), params, sent, site)
+            answer = self.remote_link_call(method, path, sent, site)
+            if answer is not None:
+                return answer
             m = ISSUE_PATH.match(path)
             if not m:
                 return None
@@ -1354,6 +1358,28 @@ class DemoState:
                                            method, params)
             handler = getattr(self, "call_" + part)
             return handler(method, key, version, part_id, sent, params, route_body, site)
+
+    def remote_link_call(self, method, path, sent, site):
+        """An issue's web links: POST adds one (the next id from 10000), GET lists them, in the order added."""
+        m = REMOTE_LINK_PATH.match(path)
+        if not m:
+            return None
+        version, key = m.group(1), self.key_of(m.group(2))
+        if key in self.deleted or not self.exists(key):
+            return jira_error(404, NO_ISSUE)
+        links = self.__dict__.setdefault("remote_links", {})
+        own = links.setdefault(key, [])
+        if method == "GET":
+            return json_answer(200, [dict(link, self="%s/rest/api/%s/issue/%s/remotelink/%d" % (site, version, key, link["id"]))
+                                     for link in own])
+        if method == "POST":
+            target = sent.get("object") if isinstance(sent, dict) else None
+            if not isinstance(target, dict) or not target.get("url") or not target.get("title"):
+                return jira_error(400, "The link must have an address and a title.")
+            link_id = 10000 + sum(len(v) for v in links.values())
+            own.append({"id": link_id, "object": {k: target[k] for k in ("url", "title", "summary") if k in target}})
+            return json_answer(201, {"id": link_id, "self": "%s/rest/api/%s/issue/%s/remotelink/%d" % (site, version, key, link_id)})
+        return None
 
     def issue_call(self, method, key, version, sent, route_body, site):
         if method == "GET":

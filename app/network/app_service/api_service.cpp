@@ -5,6 +5,7 @@
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/application_logger.h"
 #include "app/network/app_service/interceptors/api_service_interceptors.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 
 #include <QCoro/QCoroNetworkReply>
 
@@ -435,6 +436,7 @@ QCoro::Task<SendResult> ApiService::send(HttpClient client, RequestOptions reque
     t.url = url;
     t.headers = requestHeaders(client, request, url);
     t.body = encodeBody(request.body);
+    const QByteArray sent = t.body;
     // Qt's transfer time-out counts from the start (connecting included) and
     // restarts with every byte, so it holds both limits.
     t.timeout = std::max(client.connectTimeout, client.receiveTimeout);
@@ -459,6 +461,8 @@ QCoro::Task<SendResult> ApiService::send(HttpClient client, RequestOptions reque
     if (auto *response = std::get_if<ApiResponse>(&result)) {
         for (const auto &i : client.interceptors)
             i->onResponse(info, *response);
+        // Every view showing an issue this request changed follows it.
+        IssueChangeHub::instance()->heardWrite(request.method, request.url, response->statusCode, sent, response->body);
     } else {
         const auto &failure = std::get<ApiFailure>(result);
         for (const auto &i : client.interceptors)
@@ -783,6 +787,7 @@ QCoro::Task<QVariant> ApiService::upload(QString filePath, HeaderMap headers, Ca
     try {
         const int status = response->statusCode;
         if (status == 200 || status == 201) {
+            IssueChangeHub::instance()->heardWrite(u"POST"_s, url, status, QByteArray(), response->body);
             const QVariant value = o.isMultipart && !o.answerText ? QVariant(status) : QVariant(response->toText());
             co_return onSuccess ? onSuccess(value) : QVariant();
         }

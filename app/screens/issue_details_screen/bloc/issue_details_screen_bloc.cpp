@@ -214,7 +214,9 @@ IssueDetailsScreenBloc::IssueDetailsScreenBloc(QObject *parent)
     on(&IssueDetailsScreenBloc::onUpdateIssue);
     on(&IssueDetailsScreenBloc::onUpdateComments);
     on(&IssueDetailsScreenBloc::onUpdateCustomerRequest);
+    on(&IssueDetailsScreenBloc::onReadIssueAgain, Transformer::Restartable);
     connect(this, &BlocBase::stateChanged, this, &IssueDetailsScreenBloc::syncLoadingRow);
+    connect(IssueChangeHub::instance(), &IssueChangeHub::issueChanged, this, &IssueDetailsScreenBloc::issueChanged);
     publishInitial();
 }
 
@@ -612,7 +614,9 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
     const bool hasVoted = m_votersResponse && m_votersResponse->hasVoted.value_or(false);
     const QString key = m_issue.key.value_or(QString());
     auto self = guard(this);
+    IssueChangeHub::instance()->claim(key, this);
     auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(hasVoted, key);
+    IssueChangeHub::instance()->release(key, this);
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
@@ -734,7 +738,9 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emi
         co_return; // the changes apply to a loaded issue only
     emitter(loadedState(detailsField(u"assignee"_s)));
     auto self = guard(this);
+    IssueChangeHub::instance()->claim(m_issue.key.value_or(QString()), this);
     auto result = co_await network::UsersApiCalls::setIssueAssignee(event.assignee, m_issue.key.value_or(QString()));
+    IssueChangeHub::instance()->release(m_issue.key.value_or(QString()), this);
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
@@ -767,10 +773,12 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     const QString key = m_issue.key.value_or(QString());
     auto self = guard(this);
     Either<ErrorDataModel, network::ApiService::NoValue> result = Right(network::ApiService::NoValue{});
+    IssueChangeHub::instance()->claim(key, this);
     if (watching)
         result = co_await network::WatchesApiCalls::removeWatcher(key, userId);
     else
         result = co_await network::WatchesApiCalls::addWatcher(key, userId);
+    IssueChangeHub::instance()->release(key, this);
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
@@ -880,6 +888,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
         replaceSectionOf(*old, *copy);
         m_issue.fields->attachment = list;
     }
+    // The request names the attachment, not the issue: the other views hear it here.
+    IssueChangeHub::instance()->announce(m_issue.key.value_or(QString()), false, false, this);
     emitter(loadedState(std::nullopt, true));
 }
 
@@ -1012,6 +1022,110 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateCustomerRequest(UpdateCustomerRequ
             replaceFieldAndSection(field, result.rightValue().toJson());
     } else {
         qCInfo(lcIssueDetails) << "the request type did not change:" << result.leftValue().message;
+    }
+    emitter(loadedState());
+}
+
+// --- changes made anywhere ---
+
+void IssueDetailsScreenBloc::issueChanged(const IssueChange &change)
+{
+    if (change.removed || !hasLoaded() || !IssueChangeHub::concerns(change, m_issue.key, m_issue.id))
+        return;
+    // This view, or the list paired with it, made the change and told it through its events.
+    if (change.origin && (change.origin == this || change.origin == m_partner))
+        return;
+    add(ReadIssueAgain{});
+}
+
+QCoro::Task<> IssueDetailsScreenBloc::onReadIssueAgain(ReadIssueAgain, Emitter emitter)
+{
+    if (!hasLoaded())
+        co_return;
+    const QString key = m_issue.key.value_or(QString());
+    auto issueCall = network::IssueDetailsApiCalls::getIssueDetails(key);
+    auto watchersCall = network::WatchesApiCalls::fetchWatchers(key);
+    auto votersCall = network::VotesApiCalls::getIssueVoters(key);
+    auto self = guard(this);
+    auto details = co_await std::move(issueCall);
+    if (!self)
+        co_return;
+    auto watchers = co_await std::move(watchersCall);
+    if (!self)
+        co_return;
+    auto voters = co_await std::move(votersCall);
+    if (!self || emitter.isDone() || !hasLoaded() || m_issue.key.value_or(QString()) != key)
+        co_return; // another load or read owns the data now
+    if (details.isLeft()) {
+        qCInfo(lcIssueDetails) << "the changed issue could not be read again:" << details.leftValue().message;
+        co_return;
+    }
+    if (watchers.isRight())
+        m_watchersResponse = watchers.rightValue();
+    if (voters.isRight())
+        m_votersResponse = voters.rightValue();
+
+    auto fresh = std::make_shared<IssuesDetailsResponse>(details.rightValue());
+    if (!fresh->id)
+        fresh->id = m_details ? m_details->id : m_issue.id;
+    QStringList order = m_fieldsOrder;
+    const Fields before = m_issue.fields.value_or(Fields());
+    Fields fields = before;
+    int commentsCount = m_commentsCount;
+    QList<IssueFieldsWidget> rebuilt = buildSectionList(fresh, order, isCloudAccount(), fields, m_votersResponse,
+                                                        m_watchersResponse, commentsCount);
+
+    // The issue as the site holds it now: every field the answer carries.
+    QVariantMap issueJson = issueMap(m_issue);
+    QVariantMap fieldsJson = issueJson.value(u"fields"_s).toMap();
+    for (const InstanceField &f : std::as_const(fresh->instanceFields)) {
+        static const QStringList ours{u"slas"_s, u"related_articles"_s, u"issues_in_epic"_s};
+        if (!f.id || ours.contains(*f.id))
+            continue; // a section of our own, not a field of the issue
+        fieldsJson.insert(*f.id, f.value ? f.value->toVariant() : QVariant());
+    }
+    issueJson.insert(u"fields"_s, fieldsJson);
+    if (auto read = issueFromMap(issueJson); read && read->fields)
+        m_issue.fields = read->fields;
+    // What the sections read (the assignee shown as "Unassigned", the watchers and voters lists).
+    m_issue.fields->assignee = fields.assignee;
+    m_issue.fields->summary = fields.summary;
+    m_issue.fields->votes = fields.votes;
+    m_issue.fields->watches = fields.watches;
+    m_issue.fields->reporter = fields.reporter;
+    m_issue.fields->issuetype = fields.issuetype;
+    m_issue.fields->project = fields.project;
+
+    // Each shown section whose field changed is replaced in its place; the
+    // list is never rebuilt, so the view keeps its scroll position.
+    m_details = fresh;
+    m_commentsCount = commentsCount;
+    bool any = false;
+    for (qsizetype i = 0; i < m_sections.sections().size(); ++i) {
+        const InstanceField &was = m_sections.sections().at(i).field;
+        const auto now = std::find_if(rebuilt.cbegin(), rebuilt.cend(),
+                                      [&](const IssueFieldsWidget &w) { return w.field.id == was.id; });
+        if (now == rebuilt.cend())
+            continue;
+        if (now->field.value == was.value && now->field.renderedValue == was.renderedValue && now->field.name == was.name)
+            continue;
+        IssueFieldsWidget section = *now;
+        section.field.order = was.order;
+        m_sections.replace(i, std::move(section));
+        any = true;
+    }
+    if (any)
+        ++m_sectionsList; // a replaced section is a new one
+
+    // The recently viewed row names the issue as it is now called.
+    if (fields.summary != before.summary) {
+        local_data::RecentlyViewed renamed;
+        renamed.itemURL = baseUrl() + u"/browse/"_s + key;
+        renamed.itemName = local_data::RecentlyViewed::issueName(fields.summary.value_or(QString()));
+        if (recentSink())
+            recentSink()(std::move(renamed));
+        else
+            AppBloc::addRecentItemToDatabase(std::move(renamed));
     }
     emitter(loadedState());
 }

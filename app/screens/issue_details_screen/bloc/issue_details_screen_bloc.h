@@ -5,6 +5,7 @@
 // changes that keep the sections in step. One instance is app-wide (the bloc
 // registry); every page or pane that shows an issue may make its own.
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/responses/votes.h"
 #include "app/network/responses/watchers.h"
@@ -76,6 +77,9 @@ public:
     Q_INVOKABLE QVariantMap issueDetailsResponseMap() const;
     // The chat button's tour has been shown: later loads carry no tips.
     Q_INVOKABLE void setShowOnboardingTips();
+    // The view that tells this one of its changes through events of its own
+    // (the list beside it): the hub's copy of such a change is not read again.
+    void setPartner(const QObject *partner) { m_partner = partner; }
 
     // The issue map an opener gets back: the issue's key, id and fields.
     static QVariantMap issueMap(const Issue &issue);
@@ -105,6 +109,8 @@ private:
     QCoro::Task<> onUpdateIssue(UpdateIssue event, Emitter emitter);
     QCoro::Task<> onUpdateComments(UpdateComments event, Emitter emitter);
     QCoro::Task<> onUpdateCustomerRequest(UpdateCustomerRequest event, Emitter emitter);
+    QCoro::Task<> onReadIssueAgain(ReadIssueAgain event, Emitter emitter);
+    void issueChanged(const orvane::IssueChange &change);
 
     void buildSections();
     IssueDetailsLoaded loadedState(std::optional<InstanceField> fieldLoading = std::nullopt,
@@ -135,6 +141,7 @@ private:
     quint64 m_sectionsList = 0;
     int m_commentsCount = 0;
     bool m_showOnboardingTips = false;
+    const QObject *m_partner = nullptr;
 };
 
 } // namespace orvane::issue_details

@@ -98,11 +98,15 @@ struct UpdateCustomerRequest {
     models::service_desk::RequestType requestType;
 };
 
+// The issue changed on the site (here or in another view): read it again and
+// take what changed in place.
+struct ReadIssueAgain {};
+
 using IssueDetailsScreenEvent =
     std::variant<LoadDetails, VoteFieldRequest, DeleteIssueLink, UpdateIssueLinkStatus, UpdateEpicIssueLinkStatus,
                  UpdateParentStatus, UpdateAssignee, UpdateWatch, UpdateLogwork, UpdateWatchers, UpdateStatus,
                  DeleteAttachment, UpdateAttachment, UpdateAttachments, UpdateIssue, UpdateComments,
-                 UpdateCustomerRequest>;
+                 UpdateCustomerRequest, ReadIssueAgain>;
 
 // --- states ---
 

@@ -13,6 +13,9 @@ TwoPaneIssuesController::TwoPaneIssuesController(QObject *parent)
 {
     QJSEngine::setObjectOwnership(m_issues, QJSEngine::CppOwnership);
     QJSEngine::setObjectOwnership(m_details, QJSEngine::CppOwnership);
+    // Each pane tells the other of its own changes; the hub's copy is for every other view.
+    m_issues->setPartner(m_details);
+    m_details->setPartner(m_issues);
     connect(m_issues, &bloc::BlocBase::stateChanged, this, &TwoPaneIssuesController::listChanged);
     connect(m_details, &bloc::BlocBase::stateChanged, this, &TwoPaneIssuesController::detailsChanged);
     m_frameFallback.setSingleShot(true);

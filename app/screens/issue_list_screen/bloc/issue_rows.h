@@ -59,6 +59,16 @@ public:
         m_ends.push_back(end);
     }
 
+    // One issue ahead of every row (a created issue leads its list): a page of
+    // its own, so the pages already shared stay as they are.
+    void prepend(const Issue &issue)
+    {
+        m_pages.prepend(std::make_shared<QList<Issue>>(QList<Issue>{issue}));
+        for (qsizetype &end : m_ends)
+            ++end;
+        m_ends.prepend(1);
+    }
+
     void replace(qsizetype row, const Issue &issue) { change(row) = issue; }
 
     // The row to change in place: its page is copied first, so copies of

@@ -13,6 +13,7 @@
 #include "app/network/extensions/users/users_api_calls.h"
 #include "app/network/extensions/votes/votes_api_calls.h"
 #include "app/network/extensions/watches/watches_api_calls.h"
+#include "app/network/responses/issue_links.h"
 #include "app/screens/issue_list_screen/data/issue_list_screen_remote_service.h"
 
 #include <QLoggingCategory>
@@ -131,6 +132,9 @@ IssuesBloc::IssuesBloc(QObject *parent)
     on<UpdateIssue>(&IssuesBloc::onUpdateIssue);
     on<SortIssues>(&IssuesBloc::onSortIssues);
     on<SearchForIssues>(&IssuesBloc::onSearchForIssues);
+    on<ReadIssueAgain>(&IssuesBloc::onReadIssueAgain);
+    on<ShowCreatedIssue>(&IssuesBloc::onShowCreatedIssue);
+    connect(IssueChangeHub::instance(), &IssueChangeHub::issueChanged, this, &IssuesBloc::issueChanged);
     // The model follows every delivered list before the views hear of it.
     connect(this, &BlocBase::stateChanged, this, &IssuesBloc::syncModel);
     connect(m_model, &IssueListModel::fetchMoreRequested, this, &IssuesBloc::getMoreIssues);
@@ -219,8 +223,41 @@ bool IssuesBloc::replaceEntry(const Issue &issue)
     const qsizetype at = m_issues.indexOf(issue);
     if (at < 0)
         return false;
-    m_issues.replace(at, issue);
+    // The issue handed over may carry fewer fields than the card was read
+    // with (the issue view's issue has no comments or attachments of its own):
+    // a field it says nothing about keeps the card's value.
+    Issue merged = issue;
+    if (merged.fields && m_issues.at(at).fields)
+        keepUnsaid(*merged.fields, *m_issues.at(at).fields);
+    else if (!merged.fields)
+        merged.fields = m_issues.at(at).fields;
+    m_issues.replace(at, std::move(merged));
     return true;
+}
+
+void IssuesBloc::keepUnsaid(responses::issue::Fields &said, const responses::issue::Fields &listed)
+{
+    const auto keep = [](auto &mine, const auto &theirs) {
+        if (!mine)
+            mine = theirs;
+    };
+    keep(said.resolution, listed.resolution);
+    keep(said.labels, listed.labels);
+    keep(said.issuelinks, listed.issuelinks);
+    keep(said.assignee, listed.assignee);
+    keep(said.components, listed.components);
+    keep(said.subtasks, listed.subtasks);
+    keep(said.reporter, listed.reporter);
+    keep(said.votes, listed.votes);
+    keep(said.issuetype, listed.issuetype);
+    keep(said.project, listed.project);
+    keep(said.watches, listed.watches);
+    keep(said.summary, listed.summary);
+    keep(said.duedate, listed.duedate);
+    keep(said.comment, listed.comment);
+    keep(said.priority, listed.priority);
+    keep(said.status, listed.status);
+    keep(said.attachment, listed.attachment);
 }
 
 std::optional<Issue> IssuesBloc::rowIssue(int row) const
@@ -448,10 +485,12 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
     auto self = guard(this);
     const QString userId = currentUserId();
     std::optional<Either<ErrorDataModel, network::ApiService::NoValue>> outcome;
+    IssueChangeHub::instance()->claim(key, this);
     if (watching)
         outcome = co_await network::WatchesApiCalls::removeWatcher(key, userId);
     else
         outcome = co_await network::WatchesApiCalls::addWatcher(key, userId);
+    IssueChangeHub::instance()->release(key, this);
     const auto &result = *outcome;
     if (!self || showRefusal(result, emitter))
         co_return;
@@ -483,7 +522,9 @@ QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
     const bool voted =
         event.issue.fields && event.issue.fields->votes && event.issue.fields->votes->hasVoted.value_or(false);
     auto self = guard(this);
+    IssueChangeHub::instance()->claim(event.issue.key.value_or(QString()), this);
     auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(voted, event.issue.key.value_or(QString()));
+    IssueChangeHub::instance()->release(event.issue.key.value_or(QString()), this);
     if (!self || showRefusal(result, emitter))
         co_return;
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
@@ -510,7 +551,9 @@ QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
 {
     emitter(busySnapshot(event.issue));
     auto self = guard(this);
+    IssueChangeHub::instance()->claim(event.issue.key.value_or(QString()), this);
     auto result = co_await network::UsersApiCalls::setIssueAssignee(event.user, event.issue.key.value_or(QString()));
+    IssueChangeHub::instance()->release(event.issue.key.value_or(QString()), this);
     if (!self || showRefusal(result, emitter))
         co_return;
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
@@ -533,7 +576,9 @@ QCoro::Task<> IssuesBloc::onDeleteIssue(DeleteIssue event, Emit emitter)
     emitter(busySnapshot(event.issue));
     auto self = guard(this);
     const QString key = event.issue.key.value_or(QString());
+    IssueChangeHub::instance()->claim(key, this);
     auto result = co_await Service::deleteIssue(key);
+    IssueChangeHub::instance()->release(key, this);
     if (!self)
         co_return;
     if (showRefusal(result, emitter)) {
@@ -680,6 +725,99 @@ QCoro::Task<> IssuesBloc::onSearchForIssues(SearchForIssues event, Emit emitter)
         co_return;
     if (second.isRight())
         applyFirstPage(second.rightValue());
+    emitter(snapshot());
+}
+
+// ---- changes made anywhere ----
+
+qsizetype IssuesBloc::entryOf(const QString &keyOrId) const
+{
+    for (qsizetype i = 0; i < m_issues.size(); ++i) {
+        const Issue &issue = m_issues.at(i);
+        if (issue.key.value_or(QString()).compare(keyOrId, Qt::CaseInsensitive) == 0 || issue.id == keyOrId)
+            return i;
+    }
+    return -1;
+}
+
+void IssuesBloc::issueChanged(const IssueChange &change)
+{
+    if (!std::holds_alternative<IssuesLoaded>(state()))
+        return;
+    if (change.created) {
+        if (IssueChangeHub::concerns(change, change.key, std::nullopt) && entryOf(change.key) < 0)
+            add(ShowCreatedIssue{change.key});
+        return;
+    }
+    const qsizetype at = entryOf(change.key);
+    if (at < 0 || !IssueChangeHub::concerns(change, m_issues.at(at).key, m_issues.at(at).id))
+        return;
+    // This list, or the issue view paired with it, made the change and told it through its events.
+    if (change.origin && (change.origin == this || change.origin == m_partner))
+        return;
+    if (change.removed) {
+        // Gone from the site: gone from the list (the list that deleted it has already let it go).
+        const Issue removed = m_issues.takeAt(at);
+        if (m_total && *m_total > 0)
+            --*m_total;
+        if (m_selectedIssue == removed)
+            m_selectedIssue = m_issues.isEmpty() ? std::nullopt : std::optional(m_issues.at(std::min(at, m_issues.size() - 1)));
+        add(ReadIssueAgain{}); // delivers the list without it
+        return;
+    }
+    add(ReadIssueAgain{change.key});
+}
+
+QCoro::Task<> IssuesBloc::onReadIssueAgain(ReadIssueAgain event, Emit emitter)
+{
+    if (event.keyOrId.isEmpty()) {
+        emitter(snapshot());
+        co_return;
+    }
+    const quint64 generation = m_generation;
+    const QString query = u"key in ("_s + network::Jql::quote(event.keyOrId) + u")"_s;
+    auto self = guard(this);
+    auto page = co_await Service::getIssues(query, m_fields, std::nullopt, 0);
+    if (!self || generation != m_generation || !std::holds_alternative<IssuesLoaded>(state()))
+        co_return; // a new query replaced the list
+    if (page.isLeft() || page.rightValue().issues.isEmpty())
+        co_return;
+    const qsizetype at = entryOf(event.keyOrId);
+    if (at < 0)
+        co_return;
+    // The card is the issue as the site holds it now, read with the list's own fields.
+    const Issue fresh = page.rightValue().issues.first();
+    const bool selected = m_selectedIssue == m_issues.at(at);
+    m_issues.replace(at, fresh);
+    if (selected)
+        m_selectedIssue = fresh;
+    // Lists compare by their issues' keys: the passing change state makes the
+    // list with the new content a state of its own.
+    emitter(busySnapshot(fresh));
+    emitter(snapshot());
+}
+
+QCoro::Task<> IssuesBloc::onShowCreatedIssue(ShowCreatedIssue event, Emit emitter)
+{
+    const quint64 generation = m_generation;
+    // The list's own query, narrowed to the new issue.
+    const QString jql = m_jql.value_or(defaultJql());
+    const qsizetype orderAt = network::Jql::orderByPosition(jql);
+    const QString where = (orderAt < 0 ? jql : jql.left(orderAt)).trimmed();
+    const QString clause = u"key = "_s + network::Jql::quote(event.key);
+    const QString query = where.isEmpty() ? clause : u"("_s + where + u") AND "_s + clause;
+    auto self = guard(this);
+    auto page = co_await Service::getIssues(query, m_fields, std::nullopt, 0);
+    if (!self || generation != m_generation || !std::holds_alternative<IssuesLoaded>(state()))
+        co_return;
+    if (page.isLeft() || page.rightValue().issues.isEmpty() || entryOf(event.key) >= 0)
+        co_return; // not one of this list's issues
+    // The newest issue leads the list.
+    m_issues.prepend(page.rightValue().issues.first());
+    if (m_total)
+        ++*m_total;
+    if (!m_selectedIssue)
+        m_selectedIssue = m_issues.first();
     emitter(snapshot());
 }
 

@@ -10,6 +10,7 @@
 // the answers of an older one (further pages included) are dropped, never
 // shown over the newer list.
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/responses/issue.h"
 #include "app/network/responses/issues_details_response.h"
@@ -80,9 +81,17 @@ struct SortIssues {
 struct SearchForIssues {
     QString text;
 };
+// An issue of the list changed on the site: its card is read again.
+struct ReadIssueAgain {
+    QString keyOrId;
+};
+// An issue was created on the site: the list shows it when its JQL finds it.
+struct ShowCreatedIssue {
+    QString key;
+};
 using IssuesEvent = std::variant<GetIssues, SelectIssue, GetMoreIssues, WatchIssue, VoteForAnIssue, UpdateAssignee,
                                  DeleteIssue, EditIssue, UpdateStatus, UpdateIssueDetails, CreateFilter, UpdateIssue,
-                                 SortIssues, SearchForIssues>;
+                                 SortIssues, SearchForIssues, ReadIssueAgain, ShowCreatedIssue>;
 
 // The initial and the loading state.
 struct IssuesInitial {
@@ -158,6 +167,9 @@ public:
     qint64 startAt() const { return m_startAt; }
 
     static std::optional<Issue> issueFromMap(const QVariantMap &map);
+    // The view that tells this list of its changes through events of its own
+    // (the issue view beside it): the hub's copy of such a change is not read again.
+    void setPartner(const QObject *partner) { m_partner = partner; }
 
 Q_SIGNALS:
     // A DeleteIssue has been answered: `ok` when the site deleted the issue;
@@ -184,6 +196,11 @@ private:
     QCoro::Task<> onUpdateIssue(UpdateIssue event, Emit emitter);
     QCoro::Task<> onSortIssues(SortIssues event, Emit emitter);
     QCoro::Task<> onSearchForIssues(SearchForIssues event, Emit emitter);
+    QCoro::Task<> onReadIssueAgain(ReadIssueAgain event, Emit emitter);
+    QCoro::Task<> onShowCreatedIssue(ShowCreatedIssue event, Emit emitter);
+    // Where the list holds the issue with that key or id (-1: nowhere).
+    qsizetype entryOf(const QString &keyOrId) const;
+    void issueChanged(const orvane::IssueChange &change);
 
     QCoro::Task<> loadQueues(std::optional<Queue> chosen, quint64 generation);
 
@@ -208,8 +225,11 @@ private:
     IssuesLoaded updatedSnapshot(const Issue &issue) const;
     void applyFirstPage(const responses::issue::IssueList &page);
     void applyNextPage(const responses::issue::IssueList &page);
-    // Replaces the list's entry equal to `issue`; false when it is not there.
+    // Replaces the list's entry equal to `issue` (keeping the entry's fields
+    // the issue does not carry); false when it is not there.
     bool replaceEntry(const Issue &issue);
+    // Gives `said` every field it lacks from `listed`.
+    static void keepUnsaid(responses::issue::Fields &said, const responses::issue::Fields &listed);
     std::optional<Issue> rowIssue(int row) const;
     void syncModel();
 
@@ -231,6 +251,7 @@ private:
     QStringList m_unreadable;
     quint64 m_generation = 0;
     bool m_pageInFlight = false;
+    const QObject *m_partner = nullptr;
 };
 
 } // namespace orvane::issue_list

@@ -1,0 +1,351 @@
+// What the screen shows follows what the site holds: after each write made by
+// taps on a wide window (the list beside the issue), the issue view, the
+// list card beside it and the recent issues show the issue as the site reads
+// it back, without any refresh pressed. A card keeps the counts a write did
+// not touch.
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/item_search.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace issue_sync_test {
+
+QList<QQuickItem *> named(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (!root)
+        return out;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            out.append(child);
+        out.append(named(child, name));
+    }
+    return out;
+}
+
+QQuickItem *firstNamed(QQuickItem *root, const QString &name)
+{
+    const auto found = named(root, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Whether a visible item under `root` shows `text`.
+bool shows(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString().contains(text))
+            return true;
+        if (shows(child, text))
+            return true;
+    }
+    return false;
+}
+
+std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
+
+class IssueSyncTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    QString project() const { return cloud() ? u"EX"_s : u"DEMO"_s; }
+    QString firstKey() const { return project() + u"-1"_s; }
+
+    E2eDriver &start()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1400, 900);
+        E2eDriver &d = app.driver();
+        d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
+        d.waitFor(u"issueCard_"_s + firstKey(), 20000);
+        d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == firstKey(); }, 20000);
+        d.waitFor(u"sectionList"_s, 20000);
+        return d;
+    }
+
+    // The issue's fields as the site holds them now.
+    QJsonObject siteFields(const QString &key, const QString &fields)
+    {
+        return site.read(u"/rest/api/2/issue/"_s + key + u"?fields="_s + fields).object().value(u"fields"_s).toObject();
+    }
+    int siteAttachments(const QString &key) { return siteFields(key, u"attachment"_s).value(u"attachment"_s).toArray().size(); }
+    int siteComments(const QString &key)
+    {
+        return siteFields(key, u"comment"_s).value(u"comment"_s).toObject().value(u"comments"_s).toArray().size();
+    }
+
+    QQuickItem *card(E2eDriver &d, const QString &key) { return d.find(u"issueCard_"_s + key); }
+    QVariant cardValue(E2eDriver &d, const QString &key, const char *property)
+    {
+        QQuickItem *c = card(d, key);
+        return c ? c->property(property) : QVariant();
+    }
+    // The card's counts equal the site's.
+    ::testing::AssertionResult cardCountsAreTheSites(E2eDriver &d, const QString &key)
+    {
+        const int attachments = siteAttachments(key);
+        const int comments = siteComments(key);
+        const bool same = d.waitUntil([&] {
+            return cardValue(d, key, "attachmentCount") == QVariant(attachments) &&
+                   cardValue(d, key, "commentCount") == QVariant(comments);
+        }, 15000);
+        if (same)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the card counts " << cardValue(d, key, "attachmentCount").toString().toStdString() << " attachments and "
+               << cardValue(d, key, "commentCount").toString().toStdString() << " comments; the site holds " << attachments
+               << " and " << comments << "\n" << requests();
+    }
+    std::string requests() const
+    {
+        std::string out;
+        for (const auto &r : site.jira().requests())
+            out += r.method.toStdString() + ' ' + r.path.toStdString() + '?' + r.query.left(160).toStdString() + ' ' +
+                   r.body.left(160).toStdString() + '\n';
+        return out;
+    }
+
+    void openCardMenu(E2eDriver &d, const QString &key)
+    {
+        d.waitUntil([] { return false; }, 800); // no double click with the tap before
+        QQuickItem *more = d.waitFor(u"issueCardMore_"_s + key);
+        const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
+        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
+        d.waitUntil([] { return false; }, 50);
+        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
+        d.waitFor(u"actionMenuEntry0"_s);
+        d.waitUntil([] { return false; }, 300);
+    }
+    QString menuEntry(E2eDriver &d, const QString &title)
+    {
+        for (int i = 0; i < 30; ++i)
+            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title)
+                return u"actionMenuEntry%1"_s.arg(i);
+        return {};
+    }
+    void chooseTransitionTo(E2eDriver &d, const QString &status)
+    {
+        int row = -1;
+        d.waitUntil([&] {
+            for (int i = 0; i < 10; ++i)
+                if (d.find(u"transitionStatus%1"_s.arg(i)) &&
+                    d.text(u"transitionStatus%1"_s.arg(i)).replace(QChar(0x00a0), u' ').compare(status, Qt::CaseInsensitive) == 0)
+                    row = i;
+            return row >= 0;
+        }, 15000);
+        ASSERT_GE(row, 0) << "no transition leads to " << status.toStdString();
+        d.click(u"transitionRowButton%1"_s.arg(row));
+    }
+    void typeInto(E2eDriver &d, QQuickItem *root, const QString &text)
+    {
+        QQuickItem *edit = firstNamed(root, u"quillTextEdit"_s);
+        ASSERT_NE(edit, nullptr);
+        edit->forceActiveFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+        for (const QChar c : text)
+            QTest::keyClick(app.view(), char(c.unicode()));
+        d.waitUntil([] { return false; }, 300);
+    }
+    void press(QQuickItem *item)
+    {
+        ASSERT_NE(item, nullptr);
+        QMetaObject::invokeMethod(item, "clicked");
+    }
+    bool wrote(const QString &method, const QString &pathEnd)
+    {
+        for (const auto &r : site.jira().requests())
+            if (r.method == method && r.path.endsWith(pathEnd))
+                return true;
+        return false;
+    }
+    // The requests that read the issue's list card again (no list refresh is pressed).
+    std::string writes() const
+    {
+        std::string out;
+        for (const auto &r : site.jira().requests())
+            if (r.method != u"GET"_s)
+                out += r.method.toStdString() + ' ' + r.path.toStdString() + '\n';
+        return out;
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+// A transition, a comment and an assignment made beside the list: both panes
+// show each as the site holds it, and the card keeps its counts.
+TEST_P(IssueSyncTest, aTransitionACommentAndAnAssignmentShowInBothPanesAndTheCardKeepsItsCounts)
+{
+    E2eDriver &d = start();
+    const QString key = firstKey();
+    ASSERT_TRUE(cardCountsAreTheSites(d, key)) << "before any change";
+    ASSERT_GT(siteAttachments(key), 0);
+
+    // The issue's status, from the issue view's chip.
+    d.click(u"statusChipTap"_s);
+    chooseTransitionTo(d, u"In Progress"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return siteFields(key, u"status"_s)[u"status"_s][u"name"_s].toString() == u"In Progress"_s; }, 15000));
+    EXPECT_TRUE(d.waitUntil([&] { return cardValue(d, key, "statusName") == u"In Progress"_s; }, 15000)) << "the card";
+    EXPECT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == u"In Progress"_s; }, 15000)) << "the issue view";
+    EXPECT_TRUE(cardCountsAreTheSites(d, key)) << "after the transition";
+    d.saveScreenshot(u"after_transition"_s);
+
+    // A comment from the Comments tab.
+    d.click(u"tab1"_s);
+    QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    d.waitUntil([] { return false; }, 500);
+    const int commentsBefore = siteComments(key);
+    typeInto(d, composer, u"Synced"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
+    press(firstNamed(composer, u"toolbarSend"_s));
+    ASSERT_TRUE(d.waitUntil([&] { return siteComments(key) == commentsBefore + 1; }, 20000)) << writes();
+    EXPECT_TRUE(cardCountsAreTheSites(d, key)) << "after the comment";
+    d.saveScreenshot(u"after_comment"_s);
+    d.click(u"tab0"_s);
+
+    // An assignment from the card's menu.
+    openCardMenu(d, key);
+    d.click(menuEntry(d, u"Assign"_s));
+    d.waitFor(u"assigneeRow_2"_s, 20000);
+    d.waitUntil([] { return false; }, 500);
+    d.click(u"assigneeRow_2"_s);
+    d.waitGone(u"assigneeBottomSheet"_s);
+    QString assignee;
+    ASSERT_TRUE(d.waitUntil([&] {
+        assignee = siteFields(key, u"assignee"_s)[u"assignee"_s][u"displayName"_s].toString();
+        return !assignee.isEmpty() && assignee != site.signedInAccount().displayName;
+    }, 15000)) << writes();
+    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), assignee); }, 15000))
+        << "the issue view beside the card shows " << assignee.toStdString();
+    EXPECT_TRUE(cardCountsAreTheSites(d, key)) << "after the assignment";
+    d.saveScreenshot(u"after_assignment"_s);
+}
+
+// Work logged from the card's menu shows in the issue view beside the list
+// while the form that logged it is still open.
+TEST_P(IssueSyncTest, workLoggedFromTheCardMenuShowsInTheIssueViewBeforeTheFormCloses)
+{
+    E2eDriver &d = start();
+    const QString key = firstKey();
+    d.waitFor(u"editButton"_s, 20000);
+    // Work logged from the card's menu.
+    openCardMenu(d, key);
+    d.click(menuEntry(d, u"Log time"_s));
+    d.waitFor(u"logWorkForm"_s, 20000);
+    d.waitUntil([] { return false; }, 800);
+    d.typeText(u"timeSpentInput"_s, u"1d 2h"_s);
+    d.click(u"pageAction"_s);
+    QString spent;
+    ASSERT_TRUE(d.waitUntil([&] {
+        spent = siteFields(key, u"timetracking"_s)[u"timetracking"_s][u"timeSpent"_s].toString();
+        return !spent.isEmpty();
+    }, 20000)) << writes();
+    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), spent); }, 15000))
+        << "the issue view behind the form shows the " << spent.toStdString() << " the site holds";
+    EXPECT_EQ(d.find(u"noTimeTracking_timetracking"_s), nullptr);
+    d.saveScreenshot(u"after_log_work"_s);
+    if (d.find(u"alertDialog"_s)) {
+        d.click(u"dialogSubmit"_s);
+        d.waitGone(u"alertDialog"_s);
+    }
+    if (d.find(u"logWorkScreen"_s)) {
+        d.click(u"backButton"_s);
+        d.waitGone(u"logWorkScreen"_s, 10000);
+    }
+
+}
+
+// A watcher added in the watchers dialog shows in the section as soon as the
+// dialog closes: the section lists the watchers the site holds.
+TEST_P(IssueSyncTest, theWatchersSectionListsTheSitesWatchersAfterTheDialogChangedThem)
+{
+    E2eDriver &d = start();
+    const QString key = firstKey();
+    const auto siteWatchers = [&] {
+        return site.read(u"/rest/api/2/issue/"_s + key + u"/watchers"_s).object().value(u"watchers"_s).toArray().size();
+    };
+    const auto chips = [&] {
+        int n = 0;
+        while (d.find(u"userChip_watches_%1"_s.arg(n)))
+            ++n;
+        return n;
+    };
+    const auto reveal = [&](const QString &name) {
+        QQuickItem *item = d.waitFor(name);
+        auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
+        ASSERT_NE(list, nullptr);
+        const QPointF at = item->mapToItem(list, QPointF(0, 0));
+        if (at.y() < 0 || at.y() + item->height() > list->height()) {
+            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
+            d.waitUntil([] { return false; }, 300);
+        }
+    };
+    const int before = siteWatchers();
+    reveal(u"sectionActionTap_watches"_s);
+    d.click(u"sectionActionTap_watches"_s);
+    d.waitForScreen(u"watchersScreen"_s);
+    // The first row of someone who does not watch the issue yet.
+    d.waitFor(u"watcherRow_1"_s, 20000);
+    int row = 1;
+    for (int i = 0; i < 10; ++i) {
+        QQuickItem *r = d.find(u"watcherRow_%1"_s.arg(i));
+        QQuickItem *widget = r ? firstNamed(r, u"watcherEyeTap_%1"_s.arg(i)) : nullptr;
+        for (QQuickItem *up = widget; up; up = up->parentItem()) {
+            const QVariant watching = up->property("isWatching");
+            if (watching.isValid()) {
+                if (!watching.toBool()) {
+                    row = i;
+                    i = 10;
+                }
+                break;
+            }
+        }
+    }
+    d.click(u"watcherEyeTap_%1"_s.arg(row));
+    ASSERT_TRUE(d.waitUntil([&] { return siteWatchers() != before; }, 15000)) << writes();
+    d.waitGone(u"watcherBusy_%1"_s.arg(row), 5000);
+    d.click(u"watchersBack"_s);
+    ASSERT_TRUE(d.waitGone(u"watchersScreen"_s));
+    EXPECT_TRUE(d.waitUntil([&] { return chips() == siteWatchers(); }, 15000))
+        << "the section shows " << chips() << " watchers; the site holds " << siteWatchers();
+    d.saveScreenshot(u"after_watchers"_s);
+
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IssueSyncTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+
+} // namespace issue_sync_test
