@@ -263,8 +263,8 @@ TEST_P(UnsavedInputIssueE2eTest, aRefusedWorkLogKeepsEveryFieldAndEscapeAsks)
     d.typeText(u"descriptionInput"_s, u"Fixed the login"_s);
     d.click(u"pageAction"_s);
     d.waitFor(u"alertDialog"_s, 15000);
-    // The fixed text, then the site's own reason.
-    EXPECT_EQ(d.text(u"dialogMessage"_s), u"Error! Please try again.\nNot now"_s);
+    // What did not happen, then the site's own reason.
+    EXPECT_EQ(d.text(u"dialogMessage"_s), u"The work was not logged: Not now"_s);
     d.saveScreenshot(u"refused_work_log"_s);
     d.click(u"dialogSubmit"_s);
     ASSERT_TRUE(d.waitGone(u"alertDialog"_s, 5000));

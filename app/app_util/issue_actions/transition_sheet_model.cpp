@@ -33,25 +33,6 @@ bool isSuccess(int status)
     return status >= 200 && status < 300;
 }
 
-// Jira's own words for a refused request: its "errorMessages", then the
-// texts of its "errors".
-QString jiraErrorText(const QByteArray &body)
-{
-    auto parsed = json::JsonValue::parse(body);
-    if (!parsed.isRight())
-        return {};
-    const QVariantMap map = parsed.fold([](const auto &) { return QVariantMap(); },
-                                        [](const json::JsonValue &v) { return v.toVariant().toMap(); });
-    QStringList parts;
-    for (const QVariant &message : map.value(u"errorMessages"_s).toList())
-        parts.append(message.toString());
-    const QVariantMap errors = map.value(u"errors"_s).toMap();
-    for (auto it = errors.cbegin(); it != errors.cend(); ++it)
-        parts.append(it.value().toString());
-    parts.removeAll(QString());
-    return parts.join(u'\n');
-}
-
 } // namespace
 
 TransitionSheetModel::TransitionSheetModel(qint64 issueId, QString issueKey, std::function<void()> callback,
@@ -238,19 +219,23 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     }
 
     std::optional<network::ApiResponse> response;
+    QString failure;
     auto self = guard(this);
     try {
         response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(
             m_issueKey, transition.id, u"CommonFunctions"_s);
+    } catch (const network::CallbackError &e) {
+        failure = e.text();
     } catch (const std::exception &e) {
         qCWarning(lcTransitionSheet) << "the transition request failed:" << e.what();
+        failure = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
     if (!response) {
         closeLoadingIndicator();
         close(QVariant());
-        CommonFunctions::showToast(CommonFunctions::checkApiError(QVariant()));
+        CommonFunctions::showToast(network::statusNotChanged(failure));
         m_applying = false;
         releaseWhenDone();
         co_return;
@@ -290,10 +275,8 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     QVariantMap result = status;
     result.insert(u"result"_s, response->statusCode);
     close(result);
-    if (!isSuccess(response->statusCode)) {
-        const QString text = jiraErrorText(response->body);
-        CommonFunctions::showToast(text.isEmpty() ? CommonFunctions::checkApiError(response->toText()) : text);
-    }
+    if (!isSuccess(response->statusCode))
+        CommonFunctions::showToast(network::statusNotChanged(network::failureWords(QVariant::fromValue(*response))));
     m_applying = false;
     releaseWhenDone();
 }

@@ -98,6 +98,18 @@ QString noConnectionWords()
     return localized("failureNoConnection", u"The site could not be reached. Check the network connection and try again."_s);
 }
 
+QString droppedWords()
+{
+    return localized("failureDropped", u"The connection to the site closed before it answered. Try again."_s);
+}
+
+// A connection that was made and then closed without an answer, told apart
+// from one that could not be made.
+bool isDropped(const QString &message)
+{
+    return message.contains(u"closed"_s, Qt::CaseInsensitive) || message.contains(u"reset"_s, Qt::CaseInsensitive);
+}
+
 QString timedOutWords()
 {
     return localized("failureTimedOut", u"The site did not answer in time. Try again."_s);
@@ -227,7 +239,7 @@ QString failureWords(const ApiFailure &failure)
     case ApiFailure::Kind::BadResponse:
         return failure.response ? replyWords(failure.response->statusCode, failure.response->body) : generalWords();
     case ApiFailure::Kind::Connection:
-        return noConnectionWords();
+        return isDropped(failure.message) ? droppedWords() : noConnectionWords();
     case ApiFailure::Kind::Timeout:
         return timedOutWords();
     case ApiFailure::Kind::Tls:
@@ -252,7 +264,7 @@ QString wordsOfText(QString text, int depth)
     if (const auto m = badResponse.match(text); m.hasMatch())
         return replyWords(m.captured(1).toInt(), m.captured(2).toUtf8());
     if (text.startsWith(u"SocketException"_s))
-        return noConnectionWords();
+        return isDropped(text) ? droppedWords() : noConnectionWords();
     if (text.startsWith(u"HandshakeException"_s))
         return certificateWords();
     if (text.startsWith(u"Timeout:"_s))
@@ -261,6 +273,10 @@ QString wordsOfText(QString text, int depth)
         return cancelledWords();
     if (text.startsWith(u"Request failed:"_s))
         return generalWords();
+    // A site's answer for a path it has no resource for (the address of the
+    // page is not what is wrong).
+    if (text.startsWith(u"No route for "_s))
+        return statusWords(404);
     if (text.startsWith(u'{') || text.startsWith(u'[')) {
         const QString jira = jiraErrorText(text.toUtf8());
         return jira.isEmpty() ? unreadableWords() : jira;
@@ -341,6 +357,159 @@ QString failureWithReason(const QString &action, const QString &reason)
     if (action.isEmpty())
         return words;
     return action + u' ' + words;
+}
+
+FieldErrors jiraFieldErrors(const QByteArray &body)
+{
+    FieldErrors out;
+    auto parsed = json::JsonValue::parse(body);
+    if (parsed.isLeft())
+        return out;
+    const json::JsonValue value = std::move(parsed).rightValue();
+    const json::Node root = value.node();
+    if (!root.isObject())
+        return out;
+    root.with("errors", [&](const json::Node &errors) {
+        if (!errors.isObject() || errors.present("message"))
+            return 0;
+        errors.forEachMember([&](std::string_view key, const json::Node &n) {
+            QStringList texts;
+            collectTexts(n, texts);
+            if (!texts.isEmpty())
+                out.append({QString::fromUtf8(key.data(), qsizetype(key.size())), texts.join(u'\n')});
+        });
+        return 0;
+    });
+    return out;
+}
+
+namespace {
+
+std::optional<ApiResponse> answerIn(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<ApiResponse>())
+        return value.value<ApiResponse>();
+    if (value.metaType() == QMetaType::fromType<ApiFailure>())
+        return value.value<ApiFailure>().response;
+    return std::nullopt;
+}
+
+} // namespace
+
+int failureStatus(const QVariant &value)
+{
+    if (const auto response = answerIn(value))
+        return response->statusCode;
+    if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+        return value.toInt();
+    if (value.metaType() == QMetaType::fromType<ApiFailure>())
+        return 0;
+    static const QRegularExpression status(u"^(?:Error:? )*(?:Bad response: status |)(\\d{3})\\b"_s);
+    if (const auto m = status.match(valueText(value).trimmed()); m.hasMatch())
+        return m.captured(1).toInt();
+    return 0;
+}
+
+bool isPermissionRefusal(int status) { return status == 401 || status == 403; }
+
+QString wordsBesideFieldErrors(const QVariant &value)
+{
+    const auto response = answerIn(value);
+    if (!response || jiraFieldErrors(response->body).isEmpty())
+        return failureWords(value);
+    // The answer's general texts ("errorMessages") without the per-field ones.
+    QStringList out;
+    auto parsed = json::JsonValue::parse(response->body);
+    if (parsed.isRight()) {
+        const json::JsonValue body = std::move(parsed).rightValue();
+        body.node().with("errorMessages", [&](const json::Node &n) { collectTexts(n, out); return 0; });
+    }
+    out.removeDuplicates();
+    return out.join(u'\n');
+}
+
+CallbackError failureError(const QVariant &value)
+{
+    const auto response = answerIn(value);
+    FieldErrors fields = response ? jiraFieldErrors(response->body) : FieldErrors{};
+    return CallbackError(failureWords(value), failureStatus(value), std::move(fields));
+}
+
+QString wordsBesideFieldErrors(const CallbackError &error)
+{
+    if (error.fieldErrors().isEmpty())
+        return error.text();
+    QStringList fieldLines;
+    for (const auto &[id, text] : error.fieldErrors())
+        for (const QString &line : text.split(u'\n'))
+            fieldLines << id + u": "_s + line;
+    QStringList out;
+    for (const QString &line : error.text().split(u'\n'))
+        if (!fieldLines.contains(line))
+            out << line;
+    return out.join(u'\n');
+}
+
+QString actionFailed(const QString &action, const QString &reason)
+{
+    const QString why = reason.trimmed();
+    return why.isEmpty() ? action : action + u": "_s + why;
+}
+
+namespace {
+
+QString actionText(const char *key, const QString &fallback, const QString &reason)
+{
+    return actionFailed(localized(key, fallback), reason);
+}
+
+} // namespace
+
+QString commentNotSent(const QString &reason)
+{
+    return actionText("commentNotSent", u"The comment was not sent"_s, reason);
+}
+
+QString commentNotUpdated(const QString &reason)
+{
+    return actionText("commentNotUpdated", u"The comment was not updated"_s, reason);
+}
+
+QString commentNotDeleted(const QString &reason)
+{
+    return actionText("commentNotDeleted", u"The comment was not deleted"_s, reason);
+}
+
+QString statusNotChanged(const QString &reason)
+{
+    return actionText("statusNotChanged", u"The status was not changed"_s, reason);
+}
+
+QString issueNotCreated(const QString &reason)
+{
+    return actionText("issueNotCreated", u"The issue was not created"_s, reason);
+}
+
+QString issueNotUpdated(const QString &reason)
+{
+    return actionText("issueNotUpdated", u"The issue was not updated"_s, reason);
+}
+
+QString workNotLogged(const QString &reason)
+{
+    return actionText("workNotLogged", u"The work was not logged"_s, reason);
+}
+
+QString linkNotAdded(const QString &reason)
+{
+    return actionText("linkNotAdded", u"The link was not added"_s, reason);
+}
+
+QString fieldsNeedAttention(int count)
+{
+    if (count == 1)
+        return localized("oneFieldNeedsAttention", u"1 field needs your attention."_s);
+    return localized("fieldsNeedAttention", u"%1 fields need your attention."_s).arg(count);
 }
 
 } // namespace orvane::network

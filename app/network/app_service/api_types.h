@@ -88,10 +88,20 @@ class CallbackError : public std::runtime_error
 {
 public:
     explicit CallbackError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    // A failed request told in words, with the status of the site's answer (0:
+    // none came) and Jira's texts per field id, in the answer's order.
+    CallbackError(const QString &text, int status, QList<QPair<QString, QString>> fieldErrors = {})
+        : std::runtime_error(text.toStdString()), m_text(text), m_status(status), m_fieldErrors(std::move(fieldErrors))
+    {
+    }
     const QString &text() const { return m_text; }
+    int status() const { return m_status; }
+    const QList<QPair<QString, QString>> &fieldErrors() const { return m_fieldErrors; }
 
 private:
     QString m_text;
+    int m_status = 0;
+    QList<QPair<QString, QString>> m_fieldErrors;
 };
 
 // The text form of any value handed through the callback chain: a response's

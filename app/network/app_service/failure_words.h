@@ -31,4 +31,38 @@ QString failureWords(const QVariant &value);
 // the reason in words.
 QString failureWithReason(const QString &action, const QString &reason);
 
+// Jira's texts per field of a reply body ("errors": {"summary": "…"}), field
+// id and text in the body's order; empty when the body holds none.
+using FieldErrors = QList<QPair<QString, QString>>;
+FieldErrors jiraFieldErrors(const QByteArray &body);
+// The status of the site's answer a failure value (failure, response, bare
+// status, CallbackError text of a bad response) holds; 0 when none came.
+int failureStatus(const QVariant &value);
+// A refusal for want of rights: 401 and 403. Only these are told with a
+// "You are not allowed to …" text.
+bool isPermissionRefusal(int status);
+// The words of a failure value without Jira's per-field texts, which the form
+// shows at their fields; empty when the reply held nothing but those.
+QString wordsBesideFieldErrors(const QVariant &value);
+// The error a call throws for a failed request: the words (the field texts
+// among them, as "field: text"), the status of the answer and its field errors.
+CallbackError failureError(const QVariant &value);
+// The words of such an error without its field texts.
+QString wordsBesideFieldErrors(const CallbackError &error);
+
+// "<what did not happen>: <why>" — the action that failed and the reason, as
+// one sentence ("The comment was not sent: the site had a problem …").
+QString actionFailed(const QString &action, const QString &reason);
+// The action texts of the write journeys (translated; "%1" is the reason).
+QString commentNotSent(const QString &reason);
+QString commentNotUpdated(const QString &reason);
+QString commentNotDeleted(const QString &reason);
+QString statusNotChanged(const QString &reason);
+QString issueNotCreated(const QString &reason);
+QString issueNotUpdated(const QString &reason);
+QString workNotLogged(const QString &reason);
+QString linkNotAdded(const QString &reason);
+// The toast of a form whose fields the site refused: only how many.
+QString fieldsNeedAttention(int count);
+
 } // namespace orvane::network

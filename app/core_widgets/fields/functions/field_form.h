@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -41,6 +42,20 @@ public:
     virtual void retryFailedAttachments(FieldModelPtr /*attachmentField*/) {}
 };
 
+// Every edit of a field on any form (a chosen value, a typed text), told by
+// the editors so that what the site said about the field's old value goes.
+class FieldEdits : public QObject
+{
+    Q_OBJECT
+
+public:
+    static FieldEdits *instance();
+    void tell(const MainFieldsInterface &model);
+
+signals:
+    void edited(const orvane::fields::MainFieldsInterface *model);
+};
+
 // The forms an editor may post to, one per screen type. A form that goes away
 // leaves its entry empty.
 class FieldFormScope : public QObject
@@ -48,9 +63,21 @@ class FieldFormScope : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Handed down by the forms")
+    // The site's texts for the fields it refused, by field id; each stays at
+    // its row until that field changes.
+    Q_PROPERTY(QVariantMap fieldErrors READ fieldErrors NOTIFY fieldErrorsChanged)
 
 public:
     explicit FieldFormScope(QObject *parent = nullptr);
+
+    QVariantMap fieldErrors() const { return m_fieldErrors; }
+    // Shows `errors` (field id → text) at the rows of `fields` that hold them
+    // and answers "Label: text" for each field the form has no row for (the
+    // id when no field names it). The rows scroll to the first shown.
+    QStringList showFieldErrors(const FieldModelList &fields, const QList<QPair<QString, QString>> &errors);
+    // The field changed: its text goes.
+    void clearFieldError(const QString &fieldId);
+    void clearFieldErrors();
 
     template <class Form>
         requires std::derived_from<Form, QObject> && std::derived_from<Form, FieldForm>
@@ -72,8 +99,14 @@ public:
 
 signals:
     void formUpdated(orvane::ScreensEnum screen);
+    void fieldErrorsChanged();
+    // Field errors were just shown; the rows bring `fieldId`'s row into view.
+    void fieldErrorsShown(const QString &fieldId);
 
 private:
+    void edited(const MainFieldsInterface *model);
+    QVariantMap m_fieldErrors;
+
     struct Entry {
         FieldForm *form = nullptr;
         QPointer<QObject> alive;

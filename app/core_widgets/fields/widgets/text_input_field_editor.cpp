@@ -1,5 +1,7 @@
 #include "app/core_widgets/fields/widgets/text_input_field_editor.h"
 
+#include "app/core_widgets/fields/functions/field_form.h"
+
 #include "app/core_widgets/fields/functions/unreadable_input.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 
@@ -123,6 +125,7 @@ void TextInputFieldEditor::textEdited(const QString &text)
         return;
     setShowClear(true);
     m_model->takeTypedText(text);
+    FieldEdits::instance()->tell(*m_model);
     followError();
 }
 
@@ -132,6 +135,7 @@ void TextInputFieldEditor::textEmptied()
         return;
     setShowClear(false);
     m_model->takeEmptiedText();
+    FieldEdits::instance()->tell(*m_model);
     followError();
 }
 

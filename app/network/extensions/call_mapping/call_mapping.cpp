@@ -1,5 +1,7 @@
 #include "app/network/extensions/call_mapping/call_mapping.h"
 
+#include "app/network/app_service/failure_words.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::network::mapping {
@@ -11,6 +13,17 @@ std::optional<ApiResponse> responseIn(const QVariant &value)
     if (value.metaType() == QMetaType::fromType<ApiFailure>())
         return value.value<ApiFailure>().response;
     return std::nullopt;
+}
+
+ResponseCallback failWithReason()
+{
+    auto first = std::make_shared<std::optional<CallbackError>>();
+    return [first](const QVariant &value) -> QVariant {
+        if (*first && value.typeId() == QMetaType::QString && value.toString() == (*first)->text())
+            throw **first;
+        *first = failureError(value);
+        throw **first;
+    };
 }
 
 ResponseCallback returnArgument()

@@ -60,6 +60,11 @@ auto readBody(const ApiResponse &response, F &&read)
     return std::forward<F>(read)(document.node());
 }
 
+// An error mapping that fails the call with the reason in words, the status
+// of the answer and Jira's texts per field (failureError); when the family
+// hands the mapping its own text once more, the same error goes on.
+ResponseCallback failWithReason();
+
 // A mapping that answers nothing (the call then resolves to nothing).
 inline QVariant nothing(const QVariant &) { return QVariant(); }
 

@@ -38,17 +38,6 @@ CommentsApiCalls::CommentList readComment(const ApiResponse &r)
     return mapping::readBody(r, [](const json::Node &n) { return CommentsApiCalls::CommentList::fromJson(n); });
 }
 
-ResponseCallback throwing(QString text)
-{
-    // The fixed text names the action; the reason follows it in words.
-    return [text](const QVariant &value) -> QVariant {
-        // The client hands the first callback's own text back once more.
-        if (value.typeId() == QMetaType::QString && value.toString().startsWith(text))
-            throw CallbackError(value.toString());
-        throw CallbackError(failureWithReason(text, value.isValid() ? failureWords(value) : QString()));
-    };
-}
-
 } // namespace
 
 QString CommentsApiCalls::allUsers() { return u"All Users"_s; }
@@ -87,16 +76,12 @@ json::JsonValue CommentsApiCalls::commentBody(const QString &body, std::optional
 
 QString CommentsApiCalls::addErrorText(const QVariant &value)
 {
-    const QString fallback = u"Failed to add Comment."_s;
     const auto response = mapping::responseIn(value);
-    if (!response) {
-        if (value.typeId() == QMetaType::QString)
-            return failureWords(value.toString());
-        return value.isValid() ? failureWithReason(fallback, failureWords(value)) : fallback;
-    }
+    if (!response)
+        return failureWords(value);
     auto parsed = json::JsonValue::parse(response->body);
     if (parsed.isLeft() || !parsed.rightValue().node().isObject())
-        return failureWithReason(fallback, replyWords(response->statusCode, {}));
+        return replyWords(response->statusCode, {});
     const json::Node body = parsed.rightValue().node();
     QString commentLevel;
     QStringList errors;
@@ -123,7 +108,7 @@ QString CommentsApiCalls::addErrorText(const QVariant &value)
         return messages.join(u", "_s);
     if (!errors.isEmpty())
         return errors.join(u", "_s);
-    return failureWithReason(fallback, replyWords(response->statusCode, {}));
+    return replyWords(response->statusCode, {});
 }
 
 QCoro::Task<CommentsApiCalls::CommentPage> CommentsApiCalls::getAllComments(QString issueKey)
@@ -146,11 +131,18 @@ QCoro::Task<CommentsApiCalls::CommentList> CommentsApiCalls::addAComment(std::op
     auto slot = mapping::makeSlot<CommentList>();
     PostOptions options;
     options.className = std::move(className);
-    const auto onError = [](const QVariant &v) -> QVariant { throw CallbackError(addErrorText(v)); };
+    // The family hands the mapping its own text once more: the first error goes on.
+    auto first = std::make_shared<std::optional<CallbackError>>();
+    const auto onError = [first](const QVariant &v) -> QVariant {
+        if (*first && v.typeId() == QMetaType::QString && v.toString() == (*first)->text())
+            throw **first;
+        *first = CallbackError(addErrorText(v), failureStatus(v));
+        throw **first;
+    };
     co_await ApiService::post(commentBody(withSignature(text, currentSignature()), internal, value), url, onError,
                               mapping::fillWith<CommentList>(slot, &readComment), std::move(options));
     if (!*slot)
-        throw CallbackError(u"Failed to add Comment."_s);
+        throw CallbackError(failureWords(QString()));
     co_return std::move(**slot);
 }
 
@@ -162,10 +154,10 @@ QCoro::Task<CommentsApiCalls::CommentList> CommentsApiCalls::editComment(QString
     PutOptions options;
     options.data = commentBody(text, internal, value);
     options.onSuccessCallbackFunction = mapping::fillWith<CommentList>(slot, &readComment);
-    options.onErrorCallbackFunction = throwing(u"Failed to update Comment."_s);
+    options.onErrorCallbackFunction = mapping::failWithReason();
     co_await ApiService::put(url, std::move(options));
     if (!*slot)
-        throw CallbackError(u"Failed to update Comment."_s);
+        throw CallbackError(failureWords(QString()));
     co_return std::move(**slot);
 }
 
@@ -175,10 +167,10 @@ QCoro::Task<bool> CommentsApiCalls::deleteComment(QString id, QString issueKey)
     auto slot = mapping::makeSlot<bool>();
     DeleteOptions options;
     options.onSuccessCallbackFunction = mapping::fillWith<bool>(slot, [](const ApiResponse &) { return true; });
-    options.onErrorCallbackFunction = throwing(u"Failed to delete Comment."_s);
+    options.onErrorCallbackFunction = mapping::failWithReason();
     co_await ApiService::del(url, std::move(options));
     if (!*slot)
-        throw CallbackError(u"Failed to delete Comment."_s);
+        throw CallbackError(failureWords(QString()));
     co_return true;
 }
 

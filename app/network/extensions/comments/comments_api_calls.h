@@ -41,14 +41,16 @@ public:
     // Error " and the failed response's text.
     static QCoro::Task<CommentPage> getAllComments(QString issueKey);
     // Adds a comment (the text followed by the account's signature block).
-    // A refusal fails with Jira's reason: the "commentLevel" error, else the
-    // error messages; "Failed to add Comment." when Jira gives none.
+    // A refusal fails (CallbackError with the answer's status) with Jira's
+    // reason: the "commentLevel" error, else the error messages, else the
+    // failure in words.
     static QCoro::Task<CommentList> addAComment(std::optional<bool> internal, QString issueKey, QString text,
                                                 QString value = {}, std::optional<QString> className = std::nullopt);
-    // Changes a comment's text (no signature); fails with "Failed to update Comment.".
+    // Changes a comment's text (no signature); fails (CallbackError with the
+    // answer's status) with the reason in words.
     static QCoro::Task<CommentList> editComment(QString id, std::optional<bool> internal, QString issueKey, QString text,
                                                 QString value);
-    // Deletes a comment: true; fails with "Failed to delete Comment.".
+    // Deletes a comment: true; fails as editComment does.
     static QCoro::Task<bool> deleteComment(QString id, QString issueKey);
     // The canned responses of the issue's service-desk project matching the
     // query. 403 fails with "Canned Responses are not available"; another

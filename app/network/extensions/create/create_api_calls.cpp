@@ -158,7 +158,8 @@ QCoro::Task<json::JsonValue> CreateApiCalls::createIssue(json::JsonValue body)
         *slot = ApiService::bodyValue(*response);
         return mapping::filled();
     };
-    const auto onError = [](const QVariant &value) -> QVariant { throw CallbackError(createErrorText(value)); };
+    // The reason in words, with the answer's status and Jira's texts per field.
+    const auto onError = mapping::failWithReason();
     co_await ApiService::post(std::move(body), endpointUrl(currentBaseUrl(), u"/rest/api/2/issue"_s), onError,
                               onSuccess, std::move(options));
     if (!*slot)

@@ -1,5 +1,7 @@
 #include "app/network/extensions/issues/issues_api_calls.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/network/app_service/api_service.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/data_models/environment_type.h"
@@ -48,37 +50,6 @@ std::optional<json::JsonValue> objectBodyIn(const QVariant &value)
     return parsed;
 }
 
-QString valueAsText(const json::Node &node)
-{
-    return node.isText() ? node.toText() : QString::fromUtf8(node.toValue().serialize());
-}
-
-// The text of a refused update: "field : message" per entry of "errors", else
-// the entries of "errorMessages", else the body as it came.
-QString updateFailureText(const ApiResponse &response)
-{
-    const auto body = jsonBody(response);
-    if (body && body->node().isObject()) {
-        const json::Node root = body->node();
-        QStringList parts;
-        root.with("errors", [&](const json::Node &errors) {
-            if (errors.isObject())
-                errors.forEachMember([&](std::string_view key, const json::Node &value) {
-                    parts << QString::fromUtf8(key.data(), qsizetype(key.size())) + u" : "_s + valueAsText(value);
-                });
-        });
-        if (!parts.isEmpty())
-            return parts.join(u", "_s);
-        root.with("errorMessages", [&](const json::Node &messages) {
-            if (messages.isList())
-                parts = messages.items([](const json::Node &m) { return valueAsText(m); });
-        });
-        if (!parts.isEmpty())
-            return parts.join(u", "_s);
-    }
-    return response.toText();
-}
-
 QString searchPath(bool cloud)
 {
     return getStringPresentation(IssuesEndpoints::getIssuesUsingJQL, currentBaseUrl(), std::nullopt, std::nullopt,
@@ -122,15 +93,8 @@ QCoro::Task<std::optional<int>> IssuesApiCalls::updateIssue(QString issueKey, js
     o.headers.insert(u"Accept"_s, u"application/json"_s);
     o.headers.insert(u"Content-Type"_s, u"application/json"_s);
     o.onSuccessCallbackFunction = [](const QVariant &) -> QVariant { return QVariant(200); };
-    o.onErrorCallbackFunction = [](const QVariant &value) -> QVariant {
-        if (value.metaType() == QMetaType::fromType<ApiResponse>())
-            throw CallbackError(updateFailureText(value.value<ApiResponse>()));
-        if (value.metaType() == QMetaType::fromType<ApiFailure>()) {
-            const auto failure = value.value<ApiFailure>();
-            throw CallbackError(failure.response ? failure.response->toText() : failure.toText());
-        }
-        throw CallbackError(u"Error "_s + valueText(value));
-    };
+    // The reason in words, with the answer's status and Jira's texts per field.
+    o.onErrorCallbackFunction = mapping::failWithReason();
     const QVariant result = co_await ApiService::put(
         getStringPresentation(IssuesEndpoints::updateIssue, currentBaseUrl(), issueKey), o);
     if (!result.isValid())

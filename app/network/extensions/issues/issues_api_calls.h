@@ -51,9 +51,8 @@ public:
     // The fields a search asks for when the caller names none.
     static QStringList defaultTaskFields();
 
-    // PUT the fields; 200 on success; fails with "Error " and the text built
-    // from the body's "errors" (else "errorMessages", else the body); nothing
-    // when no reply came.
+    // PUT the fields; 200 on success; fails (CallbackError) with the reason in
+    // words, the answer's status and Jira's texts per field.
     static QCoro::Task<std::optional<int>> updateIssue(QString issueKey, json::JsonValue fields, QString className);
 
     // The body of a JQL search of 20 issues: "jql", "maxResults", "fields"

@@ -122,7 +122,21 @@ QCoro::Task<std::optional<ApiResponse>> TransitionsApiCalls::putTransitionsIssue
 {
     const QString url = getStringPresentation(TransitionsEndpoints::putTransitionsIssueDestinations, currentBaseUrl(),
                                               {{}, issueKey, {}});
-    co_return co_await mapping::postResponse(url, std::move(className), transitionBody(transitionId, fields));
+    PostOptions options;
+    options.className = std::move(className);
+    // A response of any status is the result; a request that got none (timed
+    // out, dropped, refused) fails with the reason in words.
+    const ResponseCallback onError = [](const QVariant &value) -> QVariant {
+        if (mapping::responseIn(value))
+            return value;
+        throw failureError(value);
+    };
+    const QVariant result = co_await ApiService::post(transitionBody(transitionId, fields), url, onError,
+                                                      mapping::returnArgument(), std::move(options));
+    auto response = mapping::responseIn(result);
+    if (!response)
+        throw CallbackError(failureWords(result));
+    co_return response;
 }
 
 QCoro::Task<QList<json::JsonValue>> TransitionsApiCalls::getJSURequiredFields(qint64 issueId, qint64 transitionId)

@@ -33,7 +33,8 @@ public:
     static QCoro::Task<bool> transitionHasScreen(QString issueKey, qint64 transitionId);
     // Performs a transition: {"transition": {"id": "<id>"}} followed by the
     // members of `fields` (a "transition" among them replaces the first one).
-    // Resolves to the response, whatever its status; nothing when none came.
+    // Resolves to the response, whatever its status; fails (CallbackError, the
+    // reason in words) when none came.
     static QCoro::Task<std::optional<ApiResponse>> putTransitionsIssueDestinations(
         QString issueKey, qint64 transitionId, std::optional<QString> className,
         std::optional<json::JsonValue> fields = std::nullopt);

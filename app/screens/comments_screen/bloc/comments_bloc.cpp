@@ -201,14 +201,15 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
         add(RequestComments{event.issueKey});
         co_return;
     } catch (const network::CallbackError &e) {
-        failure = e.text();
-    } catch (const std::exception &) {
-        failure = texts(u"notAllowedToAddComment"_s, u"You are not allowed to add a Comment"_s);
+        failure = network::isPermissionRefusal(e.status())
+                      ? texts(u"notAllowedToAddComment"_s, u"You are not allowed to add a Comment"_s)
+                      : network::commentNotSent(network::failureWords(e.text()));
+    } catch (const std::exception &e) {
+        failure = network::commentNotSent(network::failureWords(QString::fromUtf8(e.what())));
     }
     if (!self)
         co_return;
-    toast(failure->isEmpty() ? texts(u"notAllowedToAddComment"_s, u"You are not allowed to add a Comment"_s)
-                             : *failure);
+    toast(*failure);
     CommentsLoaded loaded;
     loaded.comments = m_comments;
     loaded.unreadable = m_unreadable;
@@ -228,7 +229,7 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
         editMode = m_lastEditMode;
     emitter(LoadComments{++m_revision});
     auto self = guard(this);
-    bool failed = false;
+    std::optional<QString> failure;
     bool saved = false;
     try {
         co_await m_services.editComment(event.issueKey, event.commentId, event.body, event.internal,
@@ -240,13 +241,17 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
         if (!self)
             co_return;
         keep(page);
-    } catch (const std::exception &) {
-        failed = true;
+    } catch (const network::CallbackError &e) {
+        failure = network::isPermissionRefusal(e.status())
+                      ? texts(u"notAllowedToUpdateComment"_s, u"You are not allowed to update the Comment"_s)
+                      : network::commentNotUpdated(network::failureWords(e.text()));
+    } catch (const std::exception &e) {
+        failure = network::commentNotUpdated(network::failureWords(QString::fromUtf8(e.what())));
     }
     if (!self)
         co_return;
-    if (failed && !saved)
-        toast(texts(u"notAllowedToUpdateComment"_s, u"You are not allowed to update the Comment"_s));
+    if (failure && !saved)
+        toast(*failure);
     CommentsLoaded loaded;
     loaded.comments = m_comments;
     loaded.unreadable = m_unreadable;
@@ -266,12 +271,14 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
     logEvent(AnalyticsEventKey::deleteCommentButton);
     emitter(LoadComments{++m_revision});
     auto self = guard(this);
-    bool failed = false;
+    std::optional<QString> failure;
+    bool removed = false; // a reload that fails after the delete is no failed delete
     try {
         const bool deleted = co_await m_services.deleteComment(event.issueKey, event.commentId);
         if (!self)
             co_return;
         m_deleted = deleted;
+        removed = deleted;
         if (deleted) {
             Q_EMIT commentDeleted(event.commentId);
             auto page = co_await m_services.getAllComments(event.issueKey);
@@ -279,13 +286,17 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
                 co_return;
             keep(page);
         }
-    } catch (const std::exception &) {
-        failed = true;
+    } catch (const network::CallbackError &e) {
+        failure = network::isPermissionRefusal(e.status())
+                      ? texts(u"failedToDeleteComment"_s, u"Failed to delete the Comment"_s)
+                      : network::commentNotDeleted(network::failureWords(e.text()));
+    } catch (const std::exception &e) {
+        failure = network::commentNotDeleted(network::failureWords(QString::fromUtf8(e.what())));
     }
     if (!self)
         co_return;
-    if (failed)
-        toast(texts(u"failedToDeleteComment"_s, u"Failed to delete the Comment"_s));
+    if (failure && !removed)
+        toast(*failure);
     CommentsLoaded loaded;
     loaded.comments = m_comments;
     loaded.unreadable = m_unreadable;

@@ -1,5 +1,7 @@
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 
+#include "app/network/app_service/failure_words.h"
+
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/html/html_document.h"
 #include "app/bloc/app_bloc.h"
@@ -1335,6 +1337,18 @@ void CreateScreenBloc::storeRecent(const QString &summary, std::optional<QString
     m_services.storeRecentItem(row);
 }
 
+void CreateScreenBloc::showCreateRefusal(const network::CallbackError &error)
+{
+    // Texts about fields go to their rows; the rest is told in an alert that
+    // stays until closed.
+    const QString left = error.fieldErrors().isEmpty()
+                             ? error.text()
+                             : issue_forms::placeFieldErrors(issue_forms::toastOn(m_services.outcomes), m_scope, m_fields,
+                                                             error.fieldErrors(), network::wordsBesideFieldErrors(error));
+    if (m_services.outcomes && (error.fieldErrors().isEmpty() || !left.isEmpty()))
+        m_services.outcomes->showAlert(text(u"error"_s, u"Error"_s), network::issueNotCreated(left), [] {});
+}
+
 QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
 {
     auto self = guard(this);
@@ -1349,12 +1363,17 @@ QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
             reply = co_await RequestTypesApiCalls::createRequest(e.issueJson);
         else
             reply = co_await network::CreateApiCalls::createIssue(e.issueJson);
+    } catch (const network::CallbackError &ex) {
+        if (!self)
+            co_return;
+        closeLoading();
+        showCreateRefusal(ex);
+        co_return;
     } catch (const std::exception &ex) {
         if (!self)
             co_return;
         closeLoading();
-        if (m_services.outcomes)
-            m_services.outcomes->showToast(failureText(ex));
+        showCreateRefusal(network::CallbackError(network::failureWords(failureText(ex))));
         co_return;
     }
     if (!self)

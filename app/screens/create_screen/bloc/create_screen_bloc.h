@@ -278,6 +278,8 @@ private:
     void setFieldsList(FieldModelList fields);
     void createAnother(std::shared_ptr<fields::AttachmentFieldModel> attachmentField);
     void storeRecent(const QString &summary, std::optional<QString> iconUrl);
+    // A refused create: field texts at their rows, the rest in an alert.
+    void showCreateRefusal(const network::CallbackError &error);
     void clearRecentChoice();
 
     CreateScreenServices m_services;

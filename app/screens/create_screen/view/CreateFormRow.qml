@@ -16,6 +16,8 @@ Item {
     required property string rowKey
     required property bool hasValue
     required property string fieldId
+    // What the site said about this field's value; stays until it changes.
+    required property string fieldError
     property CreateScreenController controller: null
 
     implicitHeight: rowKind === "empty" ? 0 : column.implicitHeight
@@ -51,6 +53,10 @@ Item {
             objectName: "createRowEditor"
             width: parent.width
             onLoaded: item.width = Qt.binding(function() { return editor.width })
+        }
+        FieldErrorText {
+            fieldId: row.fieldId
+            text: row.fieldError
         }
         Item {
             objectName: "requestTypeSwitchRow"

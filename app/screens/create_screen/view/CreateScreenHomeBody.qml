@@ -39,4 +39,10 @@ Item {
             controller: body.controller
         }
     }
+
+    // The site refused fields: the first of them comes into view.
+    Connections {
+        target: rows
+        function onFieldErrorRowShown(row) { list.positionViewAtIndex(row, ListView.Beginning) }
+    }
 }

@@ -98,7 +98,12 @@ QList<CreateFormRows::Row> CreateFormRows::collect() const
     return rows;
 }
 
-void CreateFormRows::rebuild() { takeRows(collect(), HasValueRole); }
+void CreateFormRows::rebuild()
+{
+    CreateScreenBloc *bloc = m_controller ? m_controller->bloc() : nullptr;
+    followScope(bloc ? bloc->formScope() : nullptr);
+    takeRows(collect(), HasValueRole);
+}
 
 QVariant CreateFormRows::editorPropertiesOf(const Row &row) const
 {
@@ -110,7 +115,7 @@ QHash<int, QByteArray> CreateFormRows::roleNames() const
 {
     return {{RowKindRole, "rowKind"},       {EditorUrlRole, "editorUrl"}, {EditorPropertiesRole, "editorProperties"},
             {RowKeyRole, "rowKey"},         {HasValueRole, "hasValue"},   {FieldIdRole, "fieldId"},
-            {IndexRole, "editorIndex"}};
+            {IndexRole, "editorIndex"},     {FieldErrorRole, "fieldError"}};
 }
 
 } // namespace orvane::create_screen

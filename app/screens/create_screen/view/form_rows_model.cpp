@@ -30,9 +30,34 @@ QVariant FormRowsModel::data(const QModelIndex &index, int role) const
         return row.model ? row.model->fieldId() : QString();
     case IndexRole:
         return row.index;
+    case FieldErrorRole:
+        return m_errorScope && row.model ? m_errorScope->fieldErrors().value(row.model->fieldId()).toString() : QString();
     default:
         return {};
     }
+}
+
+void FormRowsModel::followScope(fields::FieldFormScope *scope)
+{
+    if (scope == m_errorScope)
+        return;
+    for (const auto &c : std::as_const(m_errorFollow))
+        disconnect(c);
+    m_errorFollow.clear();
+    m_errorScope = scope;
+    if (!scope)
+        return;
+    m_errorFollow << connect(scope, &fields::FieldFormScope::fieldErrorsChanged, this, [this] {
+        if (!m_rows.isEmpty())
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {FieldErrorRole});
+    });
+    m_errorFollow << connect(scope, &fields::FieldFormScope::fieldErrorsShown, this, [this](const QString &fieldId) {
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            if (m_rows.at(i).model && m_rows.at(i).model->fieldId() == fieldId) {
+                Q_EMIT fieldErrorRowShown(int(i));
+                return;
+            }
+    });
 }
 
 void FormRowsModel::setTabIndex(int tabIndex)

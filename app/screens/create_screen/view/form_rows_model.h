@@ -39,6 +39,7 @@ public:
         HasValueRole, // the request-type selector holds a value
         FieldIdRole,
         IndexRole, // the index the editor posts with
+        FieldErrorRole, // the site's text about the row's field, shown under it
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -55,6 +56,8 @@ public:
 Q_SIGNALS:
     // The page's controller or the tab changed.
     void controllerChanged();
+    // The site refused fields; `row` holds the first of them in this body.
+    void fieldErrorRowShown(int row);
 
 protected:
     struct Row {
@@ -85,10 +88,15 @@ protected:
     // What the editor-properties role gives for the row: each form adds its own.
     virtual QVariant editorPropertiesOf(const Row &row) const = 0;
 
+    // Follows the field errors of the form's scope (rebuilds call it).
+    void followScope(fields::FieldFormScope *scope);
+
     QList<Row> m_rows;
     int m_tabIndex = -1;
 
 private:
+    QPointer<fields::FieldFormScope> m_errorScope;
+    QList<QMetaObject::Connection> m_errorFollow;
     fields::FieldModelHandle *handleFor(const fields::FieldModelPtr &model);
 };
 

@@ -478,21 +478,30 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
     const QString key = e.issueKey;
 
     QString failure;
+    network::FieldErrors fieldErrors;
     bool ok = false;
     try {
         const JsonValue body = e.json;
         const auto status = co_await network::IssuesApiCalls::updateIssue(key, body, kClassName);
         ok = status.has_value();
+    } catch (const network::CallbackError &ex) {
+        fieldErrors = ex.fieldErrors();
+        failure = fieldErrors.isEmpty() ? ex.text() : network::wordsBesideFieldErrors(ex);
     } catch (const std::exception &ex) {
-        failure = issue_forms::failureText(ex);
+        failure = network::failureWords(issue_forms::failureText(ex));
     }
     if (!self)
         co_return;
     if (!ok) {
-        if (outcomes) {
+        if (outcomes)
             outcomes->close(loading);
-            outcomes->showToast(failure.isEmpty() ? text(u"errorEditingIssue"_s, u"Error editing issue."_s) : failure);
-        }
+        // Texts about fields go to their rows; the rest is told in an alert
+        // that stays until closed, not in a toast over the form.
+        const QString left = fieldErrors.isEmpty()
+                                 ? failure
+                                 : issue_forms::placeFieldErrors(issue_forms::toastOn(outcomes), m_scope, m_fields, fieldErrors, failure);
+        if (outcomes && (fieldErrors.isEmpty() || !left.isEmpty()))
+            outcomes->showAlert(text(u"error"_s, u"Error"_s), network::issueNotUpdated(left));
         setSaving(false);
         co_return;
     }

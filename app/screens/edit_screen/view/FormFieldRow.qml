@@ -13,8 +13,10 @@ Item {
     required property string rowKey
     required property string fieldId
     required property int editorIndex
+    // What the site said about this field's value; stays until it changes.
+    required property string fieldError
 
-    implicitHeight: rowKind === "empty" ? 0 : editor.implicitHeight
+    implicitHeight: rowKind === "empty" ? 0 : editor.implicitHeight + errorText.height
     height: implicitHeight
 
     function load() {
@@ -44,5 +46,11 @@ Item {
         objectName: "formRowEditor"
         width: parent.width
         onLoaded: item.width = Qt.binding(function() { return editor.width })
+    }
+    FieldErrorText {
+        id: errorText
+        anchors.top: editor.bottom
+        fieldId: row.fieldId
+        text: row.fieldError
     }
 }

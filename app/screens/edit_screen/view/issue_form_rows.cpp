@@ -61,7 +61,12 @@ QList<IssueFormRows::Row> IssueFormRows::collect() const
     return rows;
 }
 
-void IssueFormRows::rebuild() { takeRows(collect(), -1); }
+void IssueFormRows::rebuild()
+{
+    IssueFormSource *src = source();
+    followScope(src ? src->formScope() : nullptr);
+    takeRows(collect(), -1);
+}
 
 QVariant IssueFormRows::editorPropertiesOf(const Row &row) const
 {
@@ -81,7 +86,8 @@ QVariant IssueFormRows::editorPropertiesOf(const Row &row) const
 QHash<int, QByteArray> IssueFormRows::roleNames() const
 {
     return {{RowKindRole, "rowKind"}, {EditorUrlRole, "editorUrl"}, {EditorPropertiesRole, "editorProperties"},
-            {RowKeyRole, "rowKey"},   {FieldIdRole, "fieldId"},     {IndexRole, "editorIndex"}};
+            {RowKeyRole, "rowKey"},   {FieldIdRole, "fieldId"},     {IndexRole, "editorIndex"},
+            {FieldErrorRole, "fieldError"}};
 }
 
 } // namespace orvane::issue_forms

@@ -1,4 +1,8 @@
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
+
+#include "app/app_localization/app_localization.h"
+
+#include "app/network/app_service/failure_words.h"
 #include "app/screens/issue_details_screen/bloc/system_fields.h"
 
 #include "app/app_util/common_functions.h"
@@ -360,9 +364,22 @@ void IssueDetailsScreenBloc::syncLoadingRow()
 
 // --- load ---
 
+void IssueDetailsScreenBloc::cancelLoad()
+{
+    if (!std::holds_alternative<IssueDetailsScreenLoading>(state()))
+        return;
+    ++m_loadGeneration;
+    IssueDetailsError stopped;
+    stopped.statusCode = 0;
+    stopped.message = localization::AppLocalization::current()->text(
+        u"stoppedWaiting"_s, u"Stopped waiting. Nothing was changed on this page."_s);
+    setState(stopped);
+}
+
 QCoro::Task<> IssueDetailsScreenBloc::onLoadDetails(LoadDetails event, Emitter emitter)
 {
     m_showOnboardingTips = local_data::SharedPreferenceWrapper::getShowQuorrelOnboardingTips();
+    const quint64 generation = ++m_loadGeneration;
     emitter(IssueDetailsScreenLoading{});
     m_sections.reset({});
     ++m_sectionsList;
@@ -389,8 +406,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onLoadDetails(LoadDetails event, Emitter e
     if (!self)
         co_return;
     auto voters = co_await std::move(votersCall);
-    if (!self || emitter.isDone())
-        co_return; // superseded: a later load owns the data now
+    if (!self || emitter.isDone() || generation != m_loadGeneration)
+        co_return; // superseded or cancelled: a later load owns the data now
 
     m_fieldsOrder = sorting.isRight() ? mergeFieldOrder(sorting.rightValue().data) : defaultFieldsOrder();
     m_votersResponse = voters.isRight() ? std::optional(voters.rightValue()) : std::nullopt;
@@ -400,7 +417,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onLoadDetails(LoadDetails event, Emitter e
         const ErrorDataModel error = jiraError(details.leftValue());
         IssueDetailsError failed;
         failed.statusCode = error.statusCode;
-        failed.message = error.message;
+        // In words: a time-out reads as one, never as "Operation canceled".
+        failed.message = network::failureWords(error.message);
         emitter(failed);
         co_return;
     }

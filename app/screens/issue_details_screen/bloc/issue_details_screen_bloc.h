@@ -65,6 +65,9 @@ public:
 
     // For views. `issue` is an issue map holding at least "key".
     Q_INVOKABLE void loadDetails(const QVariantMap &issue, bool isRefresh);
+    // Stops waiting for a load still running: its answer is dropped and the
+    // page shows that it stopped, with Retry. Nothing else changes.
+    Q_INVOKABLE void cancelLoad();
     Q_INVOKABLE void updateIssue(const QVariantMap &issue);
     Q_INVOKABLE void updateComments(int commentsCount);
     Q_INVOKABLE void voteFieldRequest() { add(VoteFieldRequest{}); }
@@ -139,6 +142,7 @@ private:
     std::optional<responses::watchers::WatchersResponse> m_watchersResponse;
     IssueSectionsModel m_sections;
     quint64 m_sectionsList = 0;
+    quint64 m_loadGeneration = 0; // a cancelled load's answer is dropped
     int m_commentsCount = 0;
     bool m_showOnboardingTips = false;
     const QObject *m_partner = nullptr;

@@ -323,6 +323,48 @@ Rectangle {
                         visible: screen.blocState.kind === "loading"
                     }
 
+                    // A load still running after 3 s says it is waiting and
+                    // offers Cancel.
+                    Timer {
+                        id: waitTimer
+                        interval: 3000
+                        running: screen.blocState.kind === "loading"
+                        onRunningChanged: if (!running) waitNotice.visible = false
+                        onTriggered: waitNotice.visible = true
+                    }
+                    Rectangle {
+                        id: waitNotice
+                        objectName: "detailsWaiting"
+                        visible: false
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 24
+                        width: waitRow.implicitWidth + 32
+                        height: waitRow.implicitHeight + 16
+                        radius: 8
+                        color: "white"
+                        border.color: "#dfe1e6"
+                        Row {
+                            id: waitRow
+                            anchors.centerIn: parent
+                            spacing: 16
+                            Text {
+                                objectName: "detailsWaitingText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: L.text("stillWaiting", "Still waiting for the site…")
+                                textFormat: Text.PlainText
+                                color: Theme.color(ColorKey.GrayText)
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 15
+                            }
+                            Button {
+                                objectName: "detailsWaitCancel"
+                                text: L.text("cancel", "Cancel")
+                                onClicked: screen.bloc.cancelLoad()
+                            }
+                        }
+                    }
+
                     DetailsError {
                         anchors.fill: parent
                         visible: screen.blocState.kind === "error"

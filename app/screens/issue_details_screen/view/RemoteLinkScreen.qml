@@ -97,6 +97,18 @@ Rectangle {
             width: flick.width
 
             Text {
+                objectName: "remoteLinkFailure"
+                visible: controller.failureText.length > 0
+                width: form.width
+                bottomPadding: 12
+                text: controller.failureText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.color(ColorKey.RedColor)
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+            }
+            Text {
                 objectName: "remoteLinkUrlLabel"
                 text: "URL"
                 textFormat: Text.PlainText

@@ -104,6 +104,7 @@ QCoro::Task<> RemoteLinkController::submit()
     }
     m_busy = true;
     setError(QString());
+    m_failure.clear();
     Q_EMIT changed();
     const QString key = m_issueKey;
     const QString url = m_url;
@@ -116,9 +117,10 @@ QCoro::Task<> RemoteLinkController::submit()
         if (!self)
             co_return;
         if (result.isLeft()) {
+            // The site refused or did not answer: not a fault of the address.
             m_busy = false;
+            m_failure = network::linkNotAdded(network::failureWords(result.leftValue().message));
             Q_EMIT changed();
-            setError(network::failureWords(result.leftValue().message));
             co_return;
         }
         m_linkAdded = true;
@@ -139,8 +141,10 @@ QCoro::Task<> RemoteLinkController::submit()
         if (!failure.isNull()) {
             // The link stays added; another "Add" sends only the comment.
             m_busy = false;
+            m_failure = network::failureWithReason(
+                remoteLinkLocalText(u"remoteLinkCommentFailed"_s, u"The link was added, but not the comment."_s),
+                network::failureWords(failure));
             Q_EMIT changed();
-            setError(remoteLinkLocalText(u"remoteLinkCommentFailed"_s, u"The link was added, but not the comment."_s));
             co_return;
         }
     }

@@ -32,6 +32,8 @@ class RemoteLinkController : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // Why the last "Add" did not add the link or its comment; empty otherwise.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
+    // Why sending failed (the address itself was fine): the action and the reason.
+    Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
     // The comment's rich-text field ("comment"), for the page's editor.
     Q_PROPERTY(orvane::fields::FieldModelHandle *commentField READ commentField CONSTANT)
 
@@ -47,6 +49,7 @@ public:
     QString summaryValue() const { return m_summary; }
     bool busy() const { return m_busy; }
     QString errorText() const { return m_error; }
+    QString failureText() const { return m_failure; }
     fields::FieldModelHandle *commentField() const { return m_commentField; }
     fields::MarkdownFieldModel &commentModel() { return *m_commentModel; }
 
@@ -59,8 +62,8 @@ public:
     // or the comment).
     Q_INVOKABLE bool holdsChanges() const;
 
-    // Sends the link; `added` follows success, `errorText` a failure (what
-    // was typed stays).
+    // Sends the link; `added` follows success, `errorText` an address that is
+    // no web address, `failureText` a failed request (what was typed stays).
     Q_INVOKABLE QCoro::QmlTask add();
     QCoro::Task<> submit();
 
@@ -81,6 +84,7 @@ private:
     QString m_urlText;
     QString m_summary;
     QString m_error;
+    QString m_failure;
     bool m_busy = false;
     // The link went through on an earlier "Add" whose comment did not.
     bool m_linkAdded = false;

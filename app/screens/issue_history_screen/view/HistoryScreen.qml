@@ -109,29 +109,16 @@ Rectangle {
             }
         }
 
-        Column {
+        // A headline saying what could not be loaded, the reason, and Retry.
+        FailureState {
             objectName: "historyError"
+            namePrefix: "historyError"
             visible: page.kind === "error"
             anchors.centerIn: parent
-            width: Math.min(body.width - 32, 420)
-            spacing: 16
-            Text {
-                objectName: "historyErrorText"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: page.kind === "error" ? page.blocState.message : ""
-                textFormat: Text.PlainText
-                color: Theme.color(ColorKey.GrayText)
-                font.family: Theme.fontFamily
-                font.pixelSize: 16
-            }
-            Button {
-                objectName: "historyRetry"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: L.text("retry", "Retry")
-                onClicked: page.reload()
-            }
+            width: Math.min(body.width - 32, 460)
+            title: L.text("historyNotLoaded", "The history could not be loaded.")
+            message: page.kind === "error" ? page.blocState.message : ""
+            onRetry: page.reload()
         }
 
         NoResults {

@@ -245,6 +245,9 @@ QCoro::Task<> IssueLinkBloc::onRemoveIssue(RemoveIssue event, Emitter emitter)
 
 QCoro::Task<> IssueLinkBloc::onLink(LinkIssue event, Emitter emitter)
 {
+    // Nothing to link with until the link types have loaded.
+    if (!std::holds_alternative<IssueLinkLoaded>(state()))
+        co_return;
     std::optional<IssueLinkType> chosen;
     for (const IssueLinkType &entry : std::as_const(m_linkTypes))
         if (entry.isSelected)

@@ -114,16 +114,18 @@ Rectangle {
                 objectName: "issueLinkButton"
                 anchors.centerIn: parent
                 visible: !screen.linking
+                // Offered only once the link types have loaded.
+                enabled: screen.loaded
                 text: L.text("link", "Link")
                 textFormat: Text.PlainText
-                color: Theme.color(ColorKey.AccentColor)
+                color: enabled ? Theme.color(ColorKey.AccentColor) : Theme.color(ColorKey.LightGrayText)
                 font.family: Theme.fontFamily
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }
             MouseArea {
                 anchors.fill: parent
-                enabled: !screen.linking
+                enabled: screen.loaded && !screen.linking
                 cursorShape: Qt.PointingHandCursor
                 onClicked: linkBloc.link()
             }

@@ -70,7 +70,7 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
     if (result.isLeft()) {
         outcome.timeTracking = m_shared;
         outcome.isFailed = true;
-        outcome.failure = network::failureWords(result.leftValue().message);
+        outcome.failure = network::workNotLogged(network::failureWords(result.leftValue().message));
         emitter(outcome);
         co_return;
     }

@@ -140,6 +140,7 @@ AppScaffold {
             label: L.text("timeSpent", "TimeSpent")
             required: true
             hint: "(eg. 3w 4d 12h)"
+            errorText: controller.timeSpentError
             onEdited: text => controller.timeSpent = text
         }
         WorkLogTextInput {
@@ -148,6 +149,7 @@ AppScaffold {
             label: L.text("remainingEstimate", "Remaining Estimate")
             hint: "(eg. 3w 4d 12h)"
             text: controller.remainingEstimate
+            errorText: controller.remainingEstimateError
             onEdited: text => controller.remainingEstimate = text
         }
         WorkLogTextInput {

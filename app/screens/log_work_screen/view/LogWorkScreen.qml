@@ -42,9 +42,8 @@ Rectangle {
                                         L.text("logTimeAddedSuccessfully", "Log time added successfully"),
                                         () => {})
         else if (state.isFailed)
-            CommonFunctions.alertDialog(L.text("error", "Error"),
-                                        L.text("errorPleaseTryAgain", "Error! Please try again.")
-                                        + (state.failure ? "\n" + state.failure : ""), () => {})
+            // One dialog with one button: what did not happen and why.
+            CommonFunctions.alertDialog(L.text("error", "Error"), state.failure, null, "", "ok", "", "OK")
     }
 
     // Shows the bloc's state; a state that just arrived also shows its outcome.

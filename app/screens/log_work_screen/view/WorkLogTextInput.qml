@@ -14,6 +14,8 @@ Column {
     property alias text: input.text
     property alias input: input
     property string inputName: "input"
+    // What is wrong with the typed text, in red under the input.
+    property string errorText
 
     // The user changed the text (typing or the clear cross).
     signal edited(string text)
@@ -75,5 +77,16 @@ Column {
                 root.edited("")
             }
         }
+    }
+    Text {
+        objectName: root.inputName + "Error"
+        visible: root.errorText.length > 0
+        width: root.width
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        text: root.errorText
+        color: Theme.color(ColorKey.RedColor)
+        font.family: Theme.fontFamily
+        font.pixelSize: 13
     }
 }

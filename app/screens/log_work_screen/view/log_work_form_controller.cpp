@@ -1,6 +1,8 @@
 #include "app/screens/log_work_screen/view/log_work_form_controller.h"
 #include "app/app_util/app_clock.h"
 
+#include "app/app_localization/app_localization.h"
+
 #include "app/screens/log_work_screen/utils/date_formatter_handler.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -73,6 +75,32 @@ void LogWorkFormController::setRemainingEstimate(const QString &text)
     const std::optional<QString> shown = m_timeTracking ? m_timeTracking->remainingEstimate : std::nullopt;
     m_remainingEstimateChanged = !shown || text.trimmed() != shown->trimmed();
     Q_EMIT changed();
+}
+
+namespace {
+
+QString invalidDurationText()
+{
+    return localization::AppLocalization::current()->text(u"invalidData"_s, u"Invalid Data"_s) +
+           u" (eg. 3w 4d 12h)"_s;
+}
+
+} // namespace
+
+QString LogWorkFormController::timeSpentError() const
+{
+    // Nothing typed yet is no error while typing; Log Time still refuses it.
+    if (m_timeSpent.trimmed().isEmpty())
+        return {};
+    return DateFormatterHandler::convertWholeToSeconds(m_timeSpent) < 0 ? invalidDurationText() : QString();
+}
+
+QString LogWorkFormController::remainingEstimateError() const
+{
+    const QString estimate = m_remainingEstimate.trimmed();
+    if (estimate.isEmpty())
+        return {};
+    return DateFormatterHandler::convertWholeToSeconds(estimate) < 0 ? invalidDurationText() : QString();
 }
 
 QString LogWorkFormController::loggedText() const

@@ -23,6 +23,10 @@ class LogWorkFormController : public QObject
     // The loaded state's time tracking map, as the bloc publishes it.
     Q_PROPERTY(QVariantMap timeTracking READ timeTracking WRITE setTimeTracking NOTIFY changed)
     Q_PROPERTY(QString timeSpent MEMBER m_timeSpent NOTIFY changed)
+    // What is wrong with the typed durations, shown at their inputs while the
+    // user types; empty while the text reads (or, for the estimate, is empty).
+    Q_PROPERTY(QString timeSpentError READ timeSpentError NOTIFY changed)
+    Q_PROPERTY(QString remainingEstimateError READ remainingEstimateError NOTIFY changed)
     Q_PROPERTY(QString remainingEstimate READ remainingEstimate WRITE setRemainingEstimate NOTIFY changed)
     Q_PROPERTY(QString description MEMBER m_description NOTIFY changed)
     Q_PROPERTY(QDateTime date MEMBER m_date NOTIFY changed)
@@ -38,6 +42,8 @@ public:
     void setTimeTracking(const QVariantMap &map);
     QString remainingEstimate() const { return m_remainingEstimate; }
     void setRemainingEstimate(const QString &text);
+    QString timeSpentError() const;
+    QString remainingEstimateError() const;
     bool remainingEstimateChanged() const { return m_remainingEstimateChanged; }
     QString loggedText() const;
     QString originalEstimateText() const;

@@ -54,7 +54,7 @@ Rectangle {
                 screen.isPAT
                     ? L.text("yourUsernameOrPersonalAccessTokenIsNotCorrect", "Your user name or personal access token is not correct.")
                     : L.text("yourEmailOrTokenIsNotCorrect", "Your e-mail address or token is not correct."),
-                null, "cancel", "", "Cancel")
+                null, "", "ok", "", "OK")
             break
         case "goToWebView":
             LoginCommonFunctions.openTokenPage(screen.url, screen.isPAT)

@@ -8,6 +8,8 @@
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/api_types.h"
+#include "app/network/app_service/failure_words.h"
+#include "app/core_widgets/fields/functions/field_form.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/core_widgets/fields/functions/attachment_uploads.h"
 #include "app/network/extensions/epics/epics_api_calls.h"
@@ -30,6 +32,21 @@ QString failureText(const std::exception &e)
     if (const auto *callback = dynamic_cast<const network::CallbackError *>(&e))
         return callback->text();
     return QString::fromStdString(e.what());
+}
+
+QString placeFieldErrors(const std::function<void(const QString &)> &toast, fields::FieldFormScope &scope,
+                         const fields::FieldModelList &fields, const QList<QPair<QString, QString>> &errors,
+                         const QString &general)
+{
+    const QStringList elsewhere = scope.showFieldErrors(fields, errors);
+    const int atFields = int(errors.size() - elsewhere.size());
+    if (atFields > 0 && toast)
+        toast(network::fieldsNeedAttention(atFields));
+    QStringList left;
+    if (!general.trimmed().isEmpty())
+        left << general.trimmed();
+    left << elsewhere;
+    return left.join(u'\n');
 }
 
 QVariantMap ChangeRecord::toMap() const

@@ -27,6 +27,10 @@
 #include <memory>
 #include <optional>
 
+namespace orvane::fields {
+class FieldFormScope;
+}
+
 namespace orvane::issue_forms {
 
 using DialogHandle = quint64;
@@ -212,5 +216,22 @@ private:
 
 // The text of a failed request for the forms' toasts and dialogs.
 QString failureText(const std::exception &e);
+
+// A write the site refused with texts per field: each goes under its field's
+// row (the rows scroll to the first) and a toast says only how many fields
+// need attention. Answers what is left to tell in words: the general texts
+// and those of fields the form has no row for (empty when nothing is left).
+// The toast of a form's outcomes (none when the form has none).
+template <class Outcomes>
+std::function<void(const QString &)> toastOn(const std::shared_ptr<Outcomes> &outcomes)
+{
+    return [outcomes](const QString &text) {
+        if (outcomes)
+            outcomes->showToast(text);
+    };
+}
+QString placeFieldErrors(const std::function<void(const QString &)> &toast, fields::FieldFormScope &scope,
+                         const fields::FieldModelList &fields, const QList<QPair<QString, QString>> &errors,
+                         const QString &general);
 
 } // namespace orvane::issue_forms

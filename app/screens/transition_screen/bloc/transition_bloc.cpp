@@ -244,6 +244,20 @@ void TransitionBloc::showError(const QString &message)
         m_services.outcomes->showAlert(text(u"error"_s, u"Error"_s), message);
 }
 
+void TransitionBloc::showRefusal(const QVariant &answer)
+{
+    const auto response = answer.value<network::ApiResponse>();
+    const network::FieldErrors errors = network::jiraFieldErrors(response.body);
+    if (errors.isEmpty()) {
+        showError(network::statusNotChanged(network::failureWords(answer)));
+        return;
+    }
+    const QString left = issue_forms::placeFieldErrors(issue_forms::toastOn(m_services.outcomes), m_scope, m_fields, errors,
+                                                       network::wordsBesideFieldErrors(answer));
+    if (!left.isEmpty())
+        showError(network::statusNotChanged(left));
+}
+
 TransitionLoadError TransitionBloc::loadError(const QString &message) const
 {
     auto error = next<TransitionLoadError>();
@@ -473,18 +487,25 @@ QCoro::Task<> TransitionBloc::onApplyTransition(ApplyTransition e, Emit out)
     const qint64 transitionId = m_transitionId;
     const quint64 generation = m_generation;
     std::optional<network::ApiResponse> response;
+    QString failure;
     try {
         const JsonValue body = e.json;
         response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(issueKey, transitionId,
                                                                                          kClassName, body);
+    } catch (const network::CallbackError &ex) {
+        failure = ex.text();
     } catch (const std::exception &ex) {
         qCWarning(lcTransitionForm) << "the transition request failed:" << ex.what();
+        failure = network::failureWords(QString::fromUtf8(ex.what()));
     }
     if (!self)
         co_return;
     if (!response || !isSuccess(response->statusCode)) {
         m_applying = false;
-        showError(response ? refusalText(response->body) : CommonFunctions::checkApiError(QVariant()));
+        if (response)
+            showRefusal(QVariant::fromValue(*response));
+        else
+            showError(network::statusNotChanged(failure));
         out(loaded());
         co_return;
     }

@@ -172,6 +172,8 @@ private:
     TransitionLoaded loaded() const;
     TransitionLoadError loadError(const QString &message) const;
     void showError(const QString &text);
+    // A refused transition: field texts at their rows, the rest in words.
+    void showRefusal(const QVariant &answer);
     QString text(const QString &key, const QString &fallback) const;
 
     TransitionServices m_services;

@@ -33,4 +33,10 @@ Item {
             width: ListView.view.width
         }
     }
+
+    // The site refused fields: the first of them comes into view.
+    Connections {
+        target: rows
+        function onFieldErrorRowShown(row) { list.positionViewAtIndex(row, ListView.Beginning) }
+    }
 }

@@ -118,3 +118,114 @@ TEST(FailureWordsTest, aFixedActionTextKeepsItsWordsAndGainsTheReason)
               u"Failed to add Comment. Issue does not exist or you do not have permission to see it."_s);
     EXPECT_EQ(failureWithReason(u"Failed to add Comment."_s, QString()), u"Failed to add Comment."_s);
 }
+
+TEST(FailureWordsTest, everyStatusOfTheTableHasItsOwnWords)
+{
+    const struct {
+        int status;
+        QString words;
+    } table[] = {
+        {400, u"The site refused the request (status 400)."_s},
+        {401, u"You are signed out of this site (status 401). Sign in again and retry."_s},
+        {403, u"You do not have permission to do this on the site (status 403)."_s},
+        {404, u"Not found on the site (status 404): it may have been deleted or moved."_s},
+        {408, u"The site did not answer in time (status 408). Try again."_s},
+        {409, u"The site refused the request (status 409)."_s},
+        {429, u"The site is busy (status 429). Wait a moment and try again."_s},
+        {500, u"The site had a problem and could not do this (status 500). Try again later."_s},
+        {502, u"The site had a problem and could not do this (status 502). Try again later."_s},
+        {503, u"The site had a problem and could not do this (status 503). Try again later."_s},
+        {504, u"The site did not answer in time (status 504). Try again."_s},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.status);
+        // An answer without Jira's texts, as a failure, a response, a bare status and a text.
+        const ApiFailure failure = refused(row.status, "<html><body>Error</body></html>");
+        EXPECT_EQ(failureWords(failure), row.words);
+        EXPECT_EQ(failureWords(QVariant::fromValue(*failure.response)), row.words);
+        EXPECT_EQ(failureWords(QVariant(row.status)), row.words);
+        EXPECT_EQ(failureWords(failure.toText()), row.words);
+        EXPECT_EQ(failureStatus(QVariant::fromValue(failure)), row.status);
+        EXPECT_EQ(isPermissionRefusal(row.status), row.status == 401 || row.status == 403);
+    }
+}
+
+TEST(FailureWordsTest, aTimeOutAndADroppedConnectionAreToldAsSuchNeverAsACancel)
+{
+    const struct {
+        const char *name;
+        ApiFailure failure;
+        QString words;
+    } cases[] = {
+        // Qt ends a transfer that timed out as "Operation canceled": nobody cancelled it.
+        {"timed out", ApiFailure{ApiFailure::Kind::Timeout, u"Operation canceled"_s, std::nullopt, false},
+         u"The site did not answer in time. Try again."_s},
+        {"closed without an answer", ApiFailure{ApiFailure::Kind::Connection, u"Connection closed"_s, std::nullopt, false},
+         u"The connection to the site closed before it answered. Try again."_s},
+        {"reset", ApiFailure{ApiFailure::Kind::Connection, u"Connection reset by peer"_s, std::nullopt, false},
+         u"The connection to the site closed before it answered. Try again."_s},
+        {"refused", ApiFailure{ApiFailure::Kind::Connection, u"Connection refused"_s, std::nullopt, false},
+         u"The site could not be reached. Check the network connection and try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failureWords(c.failure), c.words);
+        EXPECT_EQ(failureWords(c.failure.toText()), c.words);
+        EXPECT_EQ(failureWords(u"Error "_s + c.failure.toText()), c.words);
+        EXPECT_EQ(failureStatus(QVariant::fromValue(c.failure)), 0);
+        EXPECT_FALSE(failureWords(c.failure).contains(u"canceled"_s, Qt::CaseInsensitive));
+    }
+}
+
+// Every failure text of the write journeys: the action that failed and the
+// reason, the fixed permission texts only for 401 and 403.
+TEST(FailureWordsTest, theWriteJourneysNameTheActionAndTheReason)
+{
+    const QString down = failureWords(refused(503, R"({"errorMessages":["Down for maintenance"],"errors":{}})"));
+    const QString late = failureWords(ApiFailure{ApiFailure::Kind::Timeout, u"Operation canceled"_s, std::nullopt, false});
+    const QString dropped =
+        failureWords(ApiFailure{ApiFailure::Kind::Connection, u"Connection closed"_s, std::nullopt, false});
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {commentNotSent(down), u"The comment was not sent: Down for maintenance"_s},
+        {commentNotUpdated(down), u"The comment was not updated: Down for maintenance"_s},
+        {commentNotDeleted(late), u"The comment was not deleted: The site did not answer in time. Try again."_s},
+        {statusNotChanged(dropped),
+         u"The status was not changed: The connection to the site closed before it answered. Try again."_s},
+        {issueNotCreated(late), u"The issue was not created: The site did not answer in time. Try again."_s},
+        {issueNotUpdated(down), u"The issue was not updated: Down for maintenance"_s},
+        {workNotLogged(failureWords(QVariant(429))),
+         u"The work was not logged: The site is busy (status 429). Wait a moment and try again."_s},
+        {linkNotAdded(failureWords(QVariant(404))),
+         u"The link was not added: Not found on the site (status 404): it may have been deleted or moved."_s},
+        {fieldsNeedAttention(1), u"1 field needs your attention."_s},
+        {fieldsNeedAttention(3), u"3 fields need your attention."_s},
+        {commentNotSent(QString()), u"The comment was not sent"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.text, c.expected);
+}
+
+TEST(FailureWordsTest, aRefusalCarriesItsStatusAndTheTextsOfEachField)
+{
+    const ApiFailure failure =
+        refused(400, R"({"errorMessages":["Check the form"],"errors":{"summary":"Summary must not be empty.","customfield_10016":"Not a number"}})");
+    const CallbackError error = failureError(QVariant::fromValue(failure));
+    EXPECT_EQ(error.status(), 400);
+    const FieldErrors expected{{u"summary"_s, u"Summary must not be empty."_s},
+                               {u"customfield_10016"_s, u"Not a number"_s}};
+    EXPECT_EQ(error.fieldErrors(), expected);
+    EXPECT_EQ(error.text(), u"Check the form\nsummary: Summary must not be empty.\ncustomfield_10016: Not a number"_s);
+    EXPECT_EQ(wordsBesideFieldErrors(error), u"Check the form"_s);
+    EXPECT_EQ(wordsBesideFieldErrors(QVariant::fromValue(failure)), u"Check the form"_s);
+    // A list of errors names no field.
+    EXPECT_TRUE(jiraFieldErrors(kErrorList).isEmpty());
+    EXPECT_TRUE(jiraFieldErrors(kHtmlPage).isEmpty());
+    // No answer: no status, the reason in words.
+    const CallbackError late =
+        failureError(QVariant::fromValue(ApiFailure{ApiFailure::Kind::Timeout, u"x"_s, std::nullopt, false}));
+    EXPECT_EQ(late.status(), 0);
+    EXPECT_TRUE(late.fieldErrors().isEmpty());
+}

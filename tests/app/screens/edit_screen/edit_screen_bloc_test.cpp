@@ -17,6 +17,8 @@
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 
+#include "app/core_widgets/fields/functions/field_form.h"
+
 #include <gtest/gtest.h>
 #include "tests/support/test_paths.h"
 
@@ -282,7 +284,7 @@ TEST_F(EditScreenBlocTest, aDescriptionTypedJustBeforeSaveIsSent)
         << puts.first().body.toStdString();
 }
 
-TEST_F(EditScreenBlocTest, aRefusedUpdateShowsJirasTextAndKeepsThePage)
+TEST_F(EditScreenBlocTest, aRefusedFieldIsMarkedAtItsRowUntilItChangesAndTheToastOnlyCounts)
 {
     jira.setRoutes(siteRoutes(400, R"({"errorMessages":[],"errors":{"summary":"You must specify a summary."}})"));
     bloc->add(init(true));
@@ -291,12 +293,35 @@ TEST_F(EditScreenBlocTest, aRefusedUpdateShowsJirasTextAndKeepsThePage)
     save.shouldPop = true;
     bloc->add(save);
     ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"toast:"_s).isEmpty(); }, std::chrono::seconds(10)));
-    const QStringList toasts = outcomes->starting(u"toast:"_s);
-    ASSERT_EQ(toasts.size(), 1);
-    EXPECT_TRUE(toasts.first().contains(u"summary : You must specify a summary."_s)) << toasts.first().toStdString();
+    EXPECT_EQ(outcomes->starting(u"toast:"_s), QStringList{u"toast:1 field needs your attention."_s});
+    EXPECT_TRUE(outcomes->starting(u"alert:"_s).isEmpty());
+    EXPECT_EQ(bloc->formScope()->fieldErrors(),
+              (QVariantMap{{u"summary"_s, u"You must specify a summary."_s}}));
     EXPECT_TRUE(outcomes->starting(u"closePage:"_s).isEmpty());
     EXPECT_FALSE(bloc->isSaving());
     EXPECT_TRUE(outcomes->events.contains(u"close:1"_s));
+
+    // Another field changing leaves the text; the summary changing takes it away.
+    const auto list = bloc->fieldList();
+    for (const auto &f : list)
+        if (f->fieldId() != u"summary"_s)
+            fields::FieldEdits::instance()->tell(*f);
+    EXPECT_EQ(bloc->formScope()->fieldErrors().size(), 1);
+    for (const auto &f : list)
+        if (f->fieldId() == u"summary"_s)
+            fields::FieldEdits::instance()->tell(*f);
+    EXPECT_TRUE(bloc->formScope()->fieldErrors().isEmpty());
+}
+
+TEST_F(EditScreenBlocTest, aRefusalWithoutFieldTextsSaysTheIssueWasNotUpdatedAndWhy)
+{
+    jira.setRoutes(siteRoutes(503, R"({"errorMessages":["Down for maintenance"],"errors":{}})"));
+    bloc->add(init(true));
+    ASSERT_TRUE(loaded());
+    bloc->add(BuildEditJson{});
+    ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"alert:"_s).isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(outcomes->starting(u"alert:"_s), QStringList{u"alert:Error|The issue was not updated: Down for maintenance"_s});
+    EXPECT_TRUE(bloc->formScope()->fieldErrors().isEmpty());
 }
 
 TEST_F(EditScreenBlocTest, theAssistantsEditChangesOnlyTheDescriptionOfItsOwnIssue)

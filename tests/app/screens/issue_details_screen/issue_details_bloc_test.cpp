@@ -508,3 +508,27 @@ TEST(IssueDetailsIssueFromView, wholeRealsReadAsTheIntegersJiraSent)
     ASSERT_TRUE(issue->fields->votes);
     EXPECT_EQ(issue->fields->votes->votes, 3);
 }
+
+TEST_F(IssueDetailsBlocTest, cancelStopsWaitingDropsTheLateAnswerAndRetryLoadsAgain)
+{
+    useSite(false);
+    auto routes = dcRoutes();
+    routes[1].delayMs = 1500; // the issue itself answers late
+    jira.setRoutes(routes);
+    IssueDetailsScreenBloc bloc;
+    bloc.loadDetails({{u"key"_s, u"SHOP-7"_s}}, false);
+    ASSERT_EQ(kind(bloc), u"loading"_s);
+    bloc.cancelLoad();
+    EXPECT_EQ(kind(bloc), u"error"_s);
+    EXPECT_EQ(bloc.stateMap().value(u"message"_s).toString(), u"Stopped waiting. Nothing was changed on this page."_s);
+    // The late answer is dropped: the page stays as the cancel left it.
+    spin(2500);
+    EXPECT_EQ(kind(bloc), u"error"_s);
+    EXPECT_TRUE(recents.isEmpty());
+    // A cancel with nothing running changes nothing.
+    bloc.cancelLoad();
+    EXPECT_EQ(kind(bloc), u"error"_s);
+
+    jira.setRoutes(dcRoutes());
+    ASSERT_TRUE(load(bloc, u"SHOP-7"_s));
+}

@@ -204,8 +204,8 @@ TEST_F(LogWorkViewsTest, dataCenterLogWorkSendsTheChangedEstimateAndTreatsA200As
     click(u"pageAction"_s);
     const auto failed = alert();
     EXPECT_EQ(failed.first, u"Error"_s);
-    // The fixed text, then the reason in words.
-    EXPECT_EQ(failed.second, u"Error! Please try again.\nThe request failed. Try again."_s);
+    // What did not happen, then the reason in words.
+    EXPECT_EQ(failed.second, u"The work was not logged: The request failed. Try again."_s);
     dismissAlert();
     EXPECT_EQ(textOf(u"logWorkLogged"_s), u"Logged: 2h"_s) << "a refused save changes nothing";
 

@@ -336,7 +336,8 @@ TEST_F(TransitionBlocTest, refusedTransitionKeepsTheInputAndUploadsNothing)
 
     bloc->add(BuildTransitionJson{});
     ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"alert:"_s).isEmpty(); }, std::chrono::seconds(10)));
-    EXPECT_EQ(outcomes->starting(u"alert:"_s), QStringList{u"alert:Error|A , BC"_s});
+    // "x" is no field of the form: its text is told with Jira's messages.
+    EXPECT_EQ(outcomes->starting(u"alert:"_s), QStringList{u"alert:Error|The status was not changed: A\nB\nx: C"_s});
     ASSERT_TRUE(loaded());
     EXPECT_EQ(bloc->fieldList().first(), attachment);
     EXPECT_TRUE(outcomes->starting(u"closePage:"_s).isEmpty());

@@ -103,7 +103,7 @@ TEST_F(CommentsApiCallsTest, aRefusedCommentFailsWithJirasReason)
         {"field errors", 400, R"({"errorMessages": [], "errors": {"comment": "Comment body can not be empty!"}})",
          "Comment body can not be empty!"},
         {"no reason given", 500, R"(<html>oops</html>)",
-         "Failed to add Comment. The site had a problem and could not do this (status 500). Try again later."},
+         "The site had a problem and could not do this (status 500). Try again later."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,10 +125,9 @@ TEST_F(CommentsApiCallsTest, readsAndFixedFailureTexts)
     ASSERT_EQ(comments.size(), 2);
     EXPECT_EQ(comments.first().body, QStringLiteral("Looks good"));
     EXPECT_EQ(runTask(CommentsApiCalls::addAComment(false, "SD-7", "Looks good")).id, QStringLiteral("10100"));
-    // The fixed texts name the action; Jira's reason follows.
-    EXPECT_EQ(failureOf(CommentsApiCalls::editComment("1", false, "SD-7", "x", "")),
-              QStringLiteral("Failed to update Comment. no"));
-    EXPECT_EQ(failureOf(CommentsApiCalls::deleteComment("1", "SD-7")), QStringLiteral("Failed to delete Comment. no"));
+    // Jira's reason; the screen names the action that failed.
+    EXPECT_EQ(failureOf(CommentsApiCalls::editComment("1", false, "SD-7", "x", "")), QStringLiteral("no"));
+    EXPECT_EQ(failureOf(CommentsApiCalls::deleteComment("1", "SD-7")), QStringLiteral("no"));
     EXPECT_TRUE(failureOf(CommentsApiCalls::getAllComments("SD-8")).startsWith("Error Error "));
 }
 

@@ -62,13 +62,13 @@ TEST_F(CreateApiCallsTest, refusedCreateNamesTheFieldErrorsBeforeTheMessages)
         QByteArray body;
         QString expected;
     } cases[] = {
-        {"errors win over errorMessages",
-         R"({"errorMessages": ["ignored"], "errors": {"summary": "You must specify a summary.", "priority": "bad"}})",
-         "Error summary : You must specify a summary., priority : bad"},
+        {"messages, then the field texts",
+         R"({"errorMessages": ["Check the form"], "errors": {"summary": "You must specify a summary.", "priority": "bad"}})",
+         "Check the form\nsummary: You must specify a summary.\npriority: bad"},
         {"messages when no field errors", R"({"errorMessages": ["No project", "No type"], "errors": {}})",
-         "Error No project, No type"},
-        {"neither", R"({"errorMessages": [], "errors": {}})",
-         R"(Error Error {"errorMessages": [], "errors": {}})"},
+         "No project\nNo type"},
+        {"neither: the status in words", R"({"errorMessages": [], "errors": {}})",
+         "The site refused the request (status 400)."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -129,24 +129,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "/rest/api/2/field", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(FakeSiteTest, updateIssueFailsWithTheTextBuiltFromTheBody)
+TEST_F(FakeSiteTest, updateIssueFailsWithTheReasonInWordsTheStatusAndTheFieldTexts)
 {
+    using Fields = QList<QPair<QString, QString>>;
     struct Case {
+        int status;
         QByteArray body;
         QString text;
+        Fields fields;
     } cases[] = {
-        {R"({"errorMessages":[],"errors":{"summary":"You must specify a summary.","priority":"Bad"}})",
-         "Error summary : You must specify a summary., priority : Bad"},
-        {R"({"errorMessages":["No permission","Locked"],"errors":{}})", "Error No permission, Locked"},
-        {R"({"message":"odd"})", R"(Error {"message":"odd"})"},
+        {400, R"({"errorMessages":[],"errors":{"summary":"You must specify a summary.","priority":"Bad"}})",
+         "summary: You must specify a summary.\npriority: Bad",
+         Fields{{"summary", "You must specify a summary."}, {"priority", "Bad"}}},
+        {403, R"({"errorMessages":["No permission","Locked"],"errors":{}})", "No permission\nLocked", {}},
+        {400, R"({"message":"odd"})", "odd", {}},
+        {503, "<html>down</html>", "The site had a problem and could not do this (status 503). Try again later.", {}},
     };
     for (const auto &c : cases) {
-        jira.setRoutes({fake::Route::json("PUT", "/rest/api/2/issue/ORV-7", 400, c.body)});
+        jira.setRoutes({fake::Route::json("PUT", "/rest/api/2/issue/ORV-7", c.status, c.body)});
         try {
             runTask(IssuesApiCalls::updateIssue("ORV-7", fieldsBody(), "EditScreen"));
             ADD_FAILURE() << "no failure for " << c.body.toStdString();
         } catch (const CallbackError &e) {
             EXPECT_EQ(e.text(), c.text);
+            EXPECT_EQ(e.status(), c.status);
+            EXPECT_EQ(e.fieldErrors(), c.fields);
         }
     }
     jira.setRoutes({fake::Route::json("PUT", "/rest/api/2/issue/ORV-7", 204, "")});

@@ -90,7 +90,9 @@ TEST_F(RemoteLinksTest, theFormKeepsWhatWasTypedWhenJiraRefusesAndClosesOnSucces
     form.setUrlText(u"The plan"_s);
     EXPECT_TRUE(form.errorText().isEmpty());
     runTask(form.submit(), std::chrono::seconds(10));
-    EXPECT_EQ(form.errorText(), u"You do not have permission to link issues."_s);
+    // A refusal is no fault of the address: it is told apart from it.
+    EXPECT_TRUE(form.errorText().isEmpty());
+    EXPECT_EQ(form.failureText(), u"The link was not added: You do not have permission to link issues."_s);
     EXPECT_EQ(form.urlValue(), u"https://docs.example.test/plan"_s);
     EXPECT_EQ(form.urlTextValue(), u"The plan"_s);
     EXPECT_EQ(added.count(), 0);
@@ -101,6 +103,17 @@ TEST_F(RemoteLinksTest, theFormKeepsWhatWasTypedWhenJiraRefusesAndClosesOnSucces
     EXPECT_EQ(added.count(), 1);
     EXPECT_EQ(toasts, QStringList{u"Remote link added"_s});
     EXPECT_TRUE(form.errorText().isEmpty());
+    EXPECT_TRUE(form.failureText().isEmpty());
+
+    // A site with no answer for the path: not found, and still no fault of the address.
+    jira.setRoutes({});
+    issue_details::RemoteLinkController other;
+    other.setIssueKey(u"EX-7"_s);
+    other.setUrl(u"https://docs.example.test/plan"_s);
+    runTask(other.submit(), std::chrono::seconds(10));
+    EXPECT_TRUE(other.errorText().isEmpty());
+    EXPECT_EQ(other.failureText(),
+              u"The link was not added: Not found on the site (status 404): it may have been deleted or moved."_s);
 }
 
 TEST_F(RemoteLinksTest, aTypedCommentFollowsTheLinkAndARefusedOneIsSentAloneAgain)
@@ -127,7 +140,7 @@ TEST_F(RemoteLinksTest, aTypedCommentFollowsTheLinkAndARefusedOneIsSentAloneAgai
     runTask(form.submit(), std::chrono::seconds(10));
     EXPECT_EQ(count(linkPath), 1);
     EXPECT_EQ(count(commentPath), 1);
-    EXPECT_EQ(form.errorText(), u"The link was added, but not the comment."_s);
+    EXPECT_EQ(form.failureText(), u"The link was added, but not the comment. down"_s);
     EXPECT_EQ(added.count(), 0);
 
     // Again: only the comment is sent.

@@ -135,27 +135,58 @@ TEST_F(CommentsBlocTest, addSendsTheSignatureFlagAndVisibilityThenReloads)
     EXPECT_EQ(bloc.keptComments().size(), 2);
 }
 
-TEST_F(CommentsBlocTest, failuresToastAndKeepTheList)
+TEST_F(CommentsBlocTest, failuresToastTheirCauseAndKeepTheList)
 {
-    answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
-    answer("POST", "/rest/api/2/issue/DEMO-1/comment", 400, R"({"errorMessages":[],"errors":{"commentLevel":"Role is not valid"}})");
-    answer("PUT", "/rest/api/2/issue/DEMO-1/comment/1", 403, "{}");
-    answer("DELETE", "/rest/api/2/issue/DEMO-1/comment/1", 403, "{}");
+    const QByteArray down = R"({"errorMessages":["Down for maintenance"],"errors":{}})";
     CommentsBloc bloc(services);
-    bloc.requestComments(u"DEMO-1"_s);
-    waitForLoaded(bloc, 0);
     struct Case {
+        const char *method;
+        const char *path;
+        int status;
+        QByteArray body;
         std::function<void()> send;
         QString toast;
         QVariant changed;
     };
     const QList<Case> cases = {
-        {[&] { bloc.add(AddComment{u"DEMO-1"_s, u"x"_s, false, u"Nope"_s, [] {}}); }, u"Role is not valid"_s, {}},
-        {[&] { bloc.editComment(u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}); },
+        {"POST", "/rest/api/2/issue/DEMO-1/comment", 400,
+         R"({"errorMessages":[],"errors":{"commentLevel":"Role is not valid"}})",
+         [&] { bloc.add(AddComment{u"DEMO-1"_s, u"x"_s, false, u"Nope"_s, [] {}}); },
+         u"The comment was not sent: Role is not valid"_s, {}},
+        {"POST", "/rest/api/2/issue/DEMO-1/comment", 503, down,
+         [&] { bloc.add(AddComment{u"DEMO-1"_s, u"x"_s, false, {}, [] {}}); },
+         u"The comment was not sent: Down for maintenance"_s, {}},
+        {"POST", "/rest/api/2/issue/DEMO-1/comment", 403, "{}",
+         [&] { bloc.add(AddComment{u"DEMO-1"_s, u"x"_s, false, {}, [] {}}); },
+         u"You are not allowed to add a Comment"_s, {}},
+        // Only a refusal for want of rights is told as one.
+        {"PUT", "/rest/api/2/issue/DEMO-1/comment/1", 403, "{}",
+         [&] { bloc.editComment(u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}); },
          u"You are not allowed to update the Comment"_s, u"1"_s},
-        {[&] { bloc.deleteComment(u"DEMO-1"_s, u"1"_s); }, u"Failed to delete the Comment"_s, u"1"_s},
+        {"PUT", "/rest/api/2/issue/DEMO-1/comment/1", 401, "{}",
+         [&] { bloc.editComment(u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}); },
+         u"You are not allowed to update the Comment"_s, u"1"_s},
+        {"PUT", "/rest/api/2/issue/DEMO-1/comment/1", 503, down,
+         [&] { bloc.editComment(u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}); },
+         u"The comment was not updated: Down for maintenance"_s, u"1"_s},
+        {"PUT", "/rest/api/2/issue/DEMO-1/comment/1", 504, "",
+         [&] { bloc.editComment(u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}); },
+         u"The comment was not updated: The site did not answer in time (status 504). Try again."_s, u"1"_s},
+        {"DELETE", "/rest/api/2/issue/DEMO-1/comment/1", 403, "{}",
+         [&] { bloc.deleteComment(u"DEMO-1"_s, u"1"_s); }, u"Failed to delete the Comment"_s, u"1"_s},
+        {"DELETE", "/rest/api/2/issue/DEMO-1/comment/1", 500, "{}",
+         [&] { bloc.deleteComment(u"DEMO-1"_s, u"1"_s); },
+         u"The comment was not deleted: The site had a problem and could not do this (status 500). Try again later."_s,
+         u"1"_s},
     };
     for (const auto &c : cases) {
+        routes.clear();
+        answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
+        answer(c.method, c.path, c.status, c.body);
+        if (bloc.stateMap().value(u"count"_s).toInt() != 2) {
+            bloc.requestComments(u"DEMO-1"_s);
+            waitForLoaded(bloc, 0);
+        }
         toasts.clear();
         const int rev = bloc.stateMap().value(u"revision"_s).toInt();
         c.send();

@@ -165,7 +165,7 @@ TEST_F(CommentComposerTest, aFailedAddKeepsTextAndVisibilityAndABlankOneIsRefuse
     answer("POST", "/rest/api/2/issue/EX-1/comment", 400, R"({"errorMessages":["Role is not valid"]})");
     ASSERT_TRUE(composer.sendData(u"keep me"_s, u"Developers"_s, false, false));
     waitForLoaded(bloc, 0);
-    EXPECT_EQ(toasts, QStringList{u"Role is not valid"_s});
+    EXPECT_EQ(toasts, QStringList{u"The comment was not sent: Role is not valid"_s});
     EXPECT_EQ(editor.plainText(), u"keep me\n"_s);
     EXPECT_EQ(composer.visibilityValue().toString(), u"Developers"_s);
 

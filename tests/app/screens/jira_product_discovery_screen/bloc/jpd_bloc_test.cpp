@@ -873,7 +873,7 @@ TEST_F(JpdBlocTest, aFailedArchiveRequestIsNamedAndTheBoardShowsWhatTheSiteHolds
         bool stays; // the card stays on the board
     } cases[] = {
         {"the issue update is refused: nothing else is sent, the idea is read again", "IDEA-2", true,
-         {"Jira did not update the idea's archive fields: Error customfield_10120 : Bad date"},
+         {"Jira did not update the idea's archive fields: customfield_10120: Bad date"},
          {"PUT /rest/api/2/issue/IDEA-2", "GET /rest/api/2/issue/IDEA-2"}, true},
         {"Product Discovery refuses while the site keeps the archive fields: the card follows the site", "IDEA-7", true,
          {"Product Discovery did not archive the idea: Not allowed to archive"},
