@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SignInForm{"userNameAndToken", u"9.12.2"_s, u"generateTokenScreen"_s, u"generateToken.emailField"_s,
                    u"generateToken.tokenField"_s, u"generateToken.signInButton"_s,
-                   u"Your user name or personal access token is not correct."_s, u"dialogCancel"_s, true},
+                   u"Your user name or personal access token is not correct."_s, u"dialogSubmit"_s, true},
         SignInForm{"userNameAndPassword", u"8.5.0"_s, u"credentialsScreen"_s, u"credentials.usernameField"_s,
                    u"credentials.passwordField"_s, u"credentials.signInButton"_s,
                    u"Your user name or password is not correct."_s, u"dialogSubmit"_s, false}),

@@ -224,9 +224,9 @@ TEST_P(DemoSiteScreensTest, aSwitchNamingTheHistorysQueryFailsOnlyTheHistoryPage
     tapIssueAction(d, u"History"_s);
     d.waitFor(u"historyError"_s, 20000);
     d.waitForScreen(u"historyError"_s);
-    EXPECT_TRUE(d.text(u"historyErrorText"_s).contains(u"History is down"_s)) << d.text(u"historyErrorText"_s).toStdString();
+    EXPECT_TRUE(d.text(u"historyErrorMessage"_s).contains(u"History is down"_s)) << d.text(u"historyErrorMessage"_s).toStdString();
     site.clearFailures();
-    d.click(u"historyRetry"_s);
+    d.click(u"historyErrorRetry"_s);
     d.waitFor(u"historyCard"_s, 20000);
     EXPECT_EQ(d.find(u"historyError"_s), nullptr);
 }

@@ -261,7 +261,7 @@ TEST_F(FailureStatesTest, pagesSayWhyForEachKindOfFailureAndRetry)
          u"watchersList"_s, u"watchersBack"_s},
         {"request types, the connection dropped", u"DEMO-7"_s, u"requestTypeChip"_s,
          u"/rest/servicedesk/1/servicedesk/request/edit/10070/request-types"_s, Fail::Drop,
-         u"customerRequestError"_s, u"The site could not be reached. Check the network connection and try again."_s,
+         u"customerRequestError"_s, u"The connection to the site closed before it answered. Try again."_s,
          u"customerRequestList"_s, QString()},
     };
     for (const auto &c : cases) {

@@ -418,9 +418,9 @@ TEST_F(SignInScreensTest, aRefusedTokenShowsTheAlertAndAnExpiredTokenReopensTheT
         capture(u"debug_refused"_s);
     ASSERT_TRUE(alerted) << BlocRegistry::instance()->generateTokenBloc()->property("state").toMap().value(u"kind"_s).toString().toStdString();
     EXPECT_EQ(text(u"dialogMessage"_s), u"Your user name or personal access token is not correct."_s);
-    EXPECT_EQ(item(u"dialogSubmit"_s), nullptr) << "only the cancel action";
+    EXPECT_EQ(item(u"dialogCancel"_s), nullptr) << "one button, named by what it does";
     capture(u"generate_token_refused"_s);
-    click(u"dialogCancel"_s);
+    click(u"dialogSubmit"_s);
     ASSERT_TRUE(waitUntil([&] { return item(u"alertDialog"_s) == nullptr; }));
     EXPECT_FALSE(AppBlocValues::currentUserId().has_value());
 
