@@ -24,6 +24,31 @@ Item {
         savedLocale: mainApp.savedLocale
     }
 
+    // Enter presses a focused button; the focus ring follows the tab stop
+    // focused by keys, drawn over it in the accent colour of either theme.
+    KeyboardFocus {
+        id: keyboardFocus
+        window: mainApp.Window.window
+    }
+    Rectangle {
+        id: focusRing
+        objectName: "focusRing"
+        readonly property Item target: keyboardFocus.ringItem
+        readonly property real inset: target && target.clip ? 0 : -2
+        parent: target ? target : mainApp
+        visible: target !== null
+        x: inset
+        y: inset
+        z: 10000
+        width: parent.width - 2 * inset
+        height: parent.height - 2 * inset
+        radius: 4
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.color(ColorKey.AccentColor)
+        antialiasing: true
+    }
+
     // The interface language: read at start, switched by the languages page.
     Component.onCompleted: BlocRegistry.languageBloc.initialLanguage()
 
