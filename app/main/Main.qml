@@ -30,23 +30,34 @@ Item {
         id: keyboardFocus
         window: mainApp.Window.window
     }
+    // Drawn over the tree (not inside the focused item, whose size may follow
+    // its children) and placed again on every frame, so it follows a list
+    // that scrolls the item.
     Rectangle {
         id: focusRing
         objectName: "focusRing"
         readonly property Item target: keyboardFocus.ringItem
-        readonly property real inset: target && target.clip ? 0 : -2
-        parent: target ? target : mainApp
-        visible: target !== null
-        x: inset
-        y: inset
+        function place() {
+            if (!target)
+                return
+            const p = target.mapToItem(mainApp, 0, 0)
+            x = p.x - 2
+            y = p.y - 2
+            width = target.width + 4
+            height = target.height + 4
+        }
+        onTargetChanged: place()
+        visible: target !== null && target.visible
         z: 10000
-        width: parent.width - 2 * inset
-        height: parent.height - 2 * inset
         radius: 4
         color: "transparent"
         border.width: 2
         border.color: Theme.color(ColorKey.AccentColor)
         antialiasing: true
+        Connections {
+            target: focusRing.target ? mainApp.Window.window : null
+            function onAfterAnimating() { focusRing.place() }
+        }
     }
 
     // The interface language: read at start, switched by the languages page.

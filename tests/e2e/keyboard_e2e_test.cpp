@@ -61,8 +61,7 @@ TEST(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
     ASSERT_TRUE(d.waitUntil([&] { return searches(site) >= 1; }, 15000));
     const int before = searches(site);
     QQuickItem *refresh = d.tabUntil(u"issueListRefresh"_s);
-    QQuickItem *ring = d.waitFor(u"focusRing"_s, 5000);
-    EXPECT_EQ(ring->parentItem(), refresh);
+    EXPECT_EQ(d.waitFor(u"focusRing"_s, 5000)->property("target").value<QQuickItem *>(), refresh);
     d.saveScreenshot(u"refresh-focused"_s);
     d.pressKey(Qt::Key_Return);
     EXPECT_TRUE(d.waitUntil([&] { return searches(site) > before; }, 15000));
@@ -70,7 +69,7 @@ TEST(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
 
     // The card, reached by Tab; Enter opens the issue.
     QQuickItem *card = d.tabUntil(u"issueCard_DEMO-2"_s);
-    EXPECT_EQ(d.waitFor(u"focusRing"_s, 5000)->parentItem(), card);
+    EXPECT_EQ(d.waitFor(u"focusRing"_s, 5000)->property("target").value<QQuickItem *>(), card);
     // The arrows move to the next card and back.
     const bool last = card->property("index").toInt() + 1 >= d.property(u"issueList"_s, "count").toInt();
     d.pressKey(last ? Qt::Key_Up : Qt::Key_Down);
