@@ -24,6 +24,42 @@ Item {
         savedLocale: mainApp.savedLocale
     }
 
+    // Enter presses a focused button; the focus ring follows the tab stop
+    // focused by keys, drawn over it in the accent colour of either theme.
+    KeyboardFocus {
+        id: keyboardFocus
+        window: mainApp.Window.window
+    }
+    // Drawn over the tree (not inside the focused item, whose size may follow
+    // its children) and placed again on every frame, so it follows a list
+    // that scrolls the item.
+    Rectangle {
+        id: focusRing
+        objectName: "focusRing"
+        readonly property Item target: keyboardFocus.ringItem
+        function place() {
+            if (!target)
+                return
+            const p = target.mapToItem(mainApp, 0, 0)
+            x = p.x - 2
+            y = p.y - 2
+            width = target.width + 4
+            height = target.height + 4
+        }
+        onTargetChanged: place()
+        visible: target !== null && target.visible
+        z: 10000
+        radius: 4
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.color(ColorKey.AccentColor)
+        antialiasing: true
+        Connections {
+            target: focusRing.target ? mainApp.Window.window : null
+            function onAfterAnimating() { focusRing.place() }
+        }
+    }
+
     // The interface language: read at start, switched by the languages page.
     Component.onCompleted: BlocRegistry.languageBloc.initialLanguage()
 

@@ -17,6 +17,17 @@ Item {
     readonly property alias badgeItem: badge
 
     readonly property real badgeSpace: hasBadge ? 5 + 16 : 0
+
+    // A tab stop: Enter and Space choose the tab as a tap does.
+    activeFocusOnTab: visible
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                && !(event.modifiers & ~Qt.KeypadModifier)) {
+            event.accepted = true
+            if (!event.isAutoRepeat && typeof tabWidget.onClicked === "function")
+                tabWidget.onClicked()
+        }
+    }
     // 6 of space on each side around a button of 50 × 40 to 150 × 60.
     implicitWidth: Math.min(150, Math.max(50, label.implicitWidth + badgeSpace + 30)) + 12
     implicitHeight: Math.min(60, Math.max(40, Math.max(label.implicitHeight, 16) + 10))

@@ -23,6 +23,21 @@ Item {
     implicitWidth: size + 24
     implicitHeight: size + 24
 
+    // A tab stop: Enter and Space press it as a tap does.
+    activeFocusOnTab: visible && enabled
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                && !(event.modifiers & ~Qt.KeypadModifier)) {
+            event.accepted = true
+            if (!event.isAutoRepeat) {
+                splash.cx = root.width / 2
+                splash.cy = root.height / 2
+                splashAnimation.restart()
+                root.tapDown()
+            }
+        }
+    }
+
     Rectangle {
         id: surface
         anchors.fill: parent

@@ -178,6 +178,35 @@ void E2eDriver::typeText(const QString &objectName, const QString &text)
 
 void E2eDriver::pressKey(Qt::Key key) { QTest::keyClick(m_view.data(), key); }
 
+void E2eDriver::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(m_view.data(), key, modifiers);
+}
+
+QQuickItem *E2eDriver::tabUntil(const QString &objectName, int maxPresses, bool backwards)
+{
+    const auto focusedOn = [&]() -> QQuickItem * {
+        for (QQuickItem *item = m_view->activeFocusItem(); item; item = item->parentItem())
+            if (item->objectName() == objectName && item->isVisible())
+                return item;
+        return nullptr;
+    };
+    for (int press = 0; press <= maxPresses; ++press) {
+        if (QQuickItem *item = focusedOn())
+            return item;
+        QTest::keyClick(m_view.data(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+    }
+    if (QQuickItem *item = focusedOn())
+        return item;
+    const QQuickItem *focus = m_view->activeFocusItem();
+    saveScreenshot(u"tab-until-"_s + objectName);
+    const QString on = focus ? focus->objectName() + u" "_s + QString::fromLatin1(focus->metaObject()->className())
+                             : u"nothing"_s;
+    throw std::runtime_error(QString(u"Tab did not reach "_s + objectName + u" (focus on "_s + on + u")"_s).toStdString());
+}
+
 void E2eDriver::click(const QString &objectName)
 {
     click(objectName, Qt::NoModifier);

@@ -45,6 +45,12 @@ public:
     void typeText(const QString &objectName, const QString &text);
     // A key press and release sent to the focused item.
     void pressKey(Qt::Key key);
+    // The same with modifiers held (Control+Enter, Shift+Tab).
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers);
+    // Presses Tab (Shift+Tab when `backwards`) until the focus is on the item
+    // or inside it; returns the item. Throws (with a PNG of the window) when
+    // `maxPresses` did not get there.
+    QQuickItem *tabUntil(const QString &objectName, int maxPresses = 60, bool backwards = false);
     // A left-button click at the item's centre; throws when it is not visible
     // and enabled.
     void click(const QString &objectName);

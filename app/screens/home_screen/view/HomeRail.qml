@@ -43,6 +43,16 @@ Rectangle {
                 width: 56
                 height: 44
                 readonly property bool selected: rail.currentPage === modelData.page
+                // A tab stop: Enter and Space go to the page as a tap does.
+                activeFocusOnTab: true
+                Keys.onPressed: (event) => {
+                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                            && !(event.modifiers & ~Qt.KeypadModifier)) {
+                        event.accepted = true
+                        if (!event.isAutoRepeat)
+                            rail.tapped(modelData.position)
+                    }
+                }
                 Rectangle {
                     anchors.centerIn: parent
                     width: 48
@@ -78,6 +88,15 @@ Rectangle {
             height: 40
             radius: 10
             color: Theme.color(ColorKey.AccentColor)
+            activeFocusOnTab: true
+            Keys.onPressed: (event) => {
+                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                        && !(event.modifiers & ~Qt.KeypadModifier)) {
+                    event.accepted = true
+                    if (!event.isAutoRepeat)
+                        rail.createClicked()
+                }
+            }
             SvgPicture { anchors.centerIn: parent; width: 22; height: 22; svg: ShellIcons.svg("plus"); tint: "white" }
             RailTip {
                 objectName: "railTip_create"

@@ -14,6 +14,17 @@ Item {
     implicitWidth: picture.width + 16
     implicitHeight: picture.height + 16
 
+    // A tab stop while it acts: Enter and Space press it as a tap does.
+    activeFocusOnTab: visible && enabled && typeof onTap === "function"
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                && !(event.modifiers & ~Qt.KeypadModifier) && typeof button.onTap === "function") {
+            event.accepted = true
+            if (!event.isAutoRepeat)
+                button.onTap()
+        }
+    }
+
     SvgPicture {
         id: picture
         objectName: "svg"

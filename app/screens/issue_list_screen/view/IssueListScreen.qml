@@ -84,6 +84,15 @@ Rectangle {
             anchors.leftMargin: backArrow.visible ? 0 : 12
             anchors.right: listMenuButton.left
             height: parent.height
+            activeFocusOnTab: true
+            Keys.onPressed: (event) => {
+                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                        && !(event.modifiers & ~Qt.KeypadModifier)) {
+                    event.accepted = true
+                    if (!event.isAutoRepeat)
+                        BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen)
+                }
+            }
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
@@ -164,6 +173,15 @@ Rectangle {
                 width: chipContent.implicitWidth + 20
                 radius: 16
                 color: Theme.color(ColorKey.ShadowGrey)
+                activeFocusOnTab: visible
+                Keys.onPressed: (event) => {
+                    if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                            && !(event.modifiers & ~Qt.KeypadModifier)) {
+                        event.accepted = true
+                        if (!event.isAutoRepeat)
+                            chip.tapped()
+                    }
+                }
                 Row {
                     id: chipContent
                     anchors.centerIn: parent

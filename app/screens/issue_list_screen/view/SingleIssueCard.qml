@@ -43,6 +43,28 @@ Rectangle {
         return SiteImages.source(url, Object.assign({ svg: svg }, options || {}))
     }
 
+    // A tab stop: Enter and Space open the issue as a tap does.
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                && !(event.modifiers & ~Qt.KeypadModifier)) {
+            event.accepted = true
+            if (!event.isAutoRepeat)
+                card.controller.cardTapped(card.index)
+        } else if ((event.key === Qt.Key_Down || event.key === Qt.Key_Up) && event.modifiers === Qt.NoModifier) {
+            // The arrows move to the card below or above.
+            const view = card.ListView.view
+            const next = card.index + (event.key === Qt.Key_Down ? 1 : -1)
+            if (view && next >= 0 && next < view.count) {
+                view.currentIndex = next
+                view.positionViewAtIndex(next, ListView.Contain)
+                if (view.currentItem)
+                    view.currentItem.forceActiveFocus(Qt.TabFocusReason)
+            }
+            event.accepted = true
+        }
+    }
+
     MouseArea {
         objectName: "issueCardTap_" + card.issueKey
         anchors.fill: parent

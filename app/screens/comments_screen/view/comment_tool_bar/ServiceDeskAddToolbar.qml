@@ -95,6 +95,7 @@ ColumnLayout {
         inCreate: page.inCreate
         formScope: page.formScope
         fieldData: page.fieldData
+        sendAction: logic.showSendButton || logic.showCancelSave ? (() => page.toggleMenu()) : null
     }
 
     RowLayout {

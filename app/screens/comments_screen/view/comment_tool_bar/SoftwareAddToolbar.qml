@@ -69,6 +69,7 @@ ColumnLayout {
         inCreate: false
         formScope: page.formScope
         fieldData: page.fieldData
+        sendAction: logic.showSendButton || logic.showCancelSave ? (() => logic.send(false)) : null
     }
 
     Row {

@@ -22,6 +22,8 @@ Item {
     property FieldModelHandle fieldData: null
     property AssigneeBloc assigneeBloc: BlocRegistry.assigneeBloc
     property bool useMetaKey: false
+    // What Control+Enter does, as the host's send button: a function, or null (none).
+    property var sendAction: null
     readonly property alias textEdit: edit
     readonly property alias editorState: logic
 
@@ -93,6 +95,7 @@ Item {
         TextEdit {
             id: edit
             objectName: "quillTextEdit"
+            activeFocusOnTab: true
             width: flick.width
             height: Math.max(contentHeight, flick.height)
             textFormat: TextEdit.RichText
@@ -134,7 +137,19 @@ Item {
             Keys.onPressed: (event) => {
                 const modifier = root.useMetaKey ? Qt.MetaModifier : Qt.ControlModifier
                 const styleKeys = { [Qt.Key_B]: "bold", [Qt.Key_I]: "italic", [Qt.Key_U]: "underline" }
-                if (event.key === Qt.Key_K && (event.modifiers & modifier)) {
+                if ((event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+                        && !(event.modifiers & ~(Qt.ShiftModifier | Qt.KeypadModifier))) {
+                    // Tab leaves the field, as in any other field of the page.
+                    const next = edit.nextItemInFocusChain(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier))
+                    if (next && next !== edit)
+                        next.forceActiveFocus(event.key === Qt.Key_Tab ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                    event.accepted = true
+                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                           && (event.modifiers & modifier) && typeof root.sendAction === "function") {
+                    logic.closeSuggestions()
+                    root.sendAction()
+                    event.accepted = true
+                } else if (event.key === Qt.Key_K && (event.modifiers & modifier)) {
                     root.openLinkDialog()
                     event.accepted = true
                 } else if ((event.modifiers & modifier) && !(event.modifiers & Qt.ShiftModifier)
