@@ -49,8 +49,9 @@ TEST(AppClockTest, theEnvironmentsMomentReadsAsLocalTimeUtcAnOffsetOrADaysNoon)
     for (const Case &c : cases) {
         const QDateTime read = AppClock::parseMoment(c.text);
         EXPECT_EQ(read.isValid(), c.moment.isValid()) << c.text.toStdString();
-        if (c.moment.isValid())
+        if (c.moment.isValid()) {
             EXPECT_EQ(read.toMSecsSinceEpoch(), c.moment.toMSecsSinceEpoch()) << c.text.toStdString();
+        }
     }
 }
 

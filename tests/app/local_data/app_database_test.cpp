@@ -245,8 +245,9 @@ TEST_P(AppDatabaseUpgrade, OlderFileUpgradesToVersion7KeepingItsRows)
     EXPECT_TRUE(columnsOf(u"recent_projects_table"_s).contains(u"project_i_d"_s));
     EXPECT_EQ(columnsOf(u"user_table"_s).size(), 18);
     // A stored certificate keeps its row and reads without the chosen file's name.
-    if (tables.contains(u"certificates_table"_s))
+    if (tables.contains(u"certificates_table"_s)) {
         EXPECT_TRUE(columnsOf(u"certificates_table"_s).contains(u"file_name"_s));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
