@@ -328,8 +328,9 @@ TEST_P(DemoSiteHistoryTest, aFaultOfTheSiteIsAnsweredNotDropped)
         const Answer a = send("GET", url);
         ASSERT_TRUE(a.finished) << url.toStdString();
         EXPECT_GE(a.status, 200) << url.toStdString() << " " << a.error;
-        if (a.status >= 400)
+        if (a.status >= 400) {
             EXPECT_FALSE(a.json()[u"errorMessages"_s].toArray().isEmpty()) << a.body.toStdString();
+        }
     }
     // A picture the state serves (an avatar no seed names) is sent as the bytes it is.
     const Answer picture = send("GET", site.url() + u"/rest/api/2/universal_avatar/view/type/project/avatar/1"_s);

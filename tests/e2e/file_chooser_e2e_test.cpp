@@ -466,8 +466,9 @@ TEST_P(FileChooserE2eTest, onADarkPaletteShiftTakesTheRangeAndTheChosenRowsStayR
         QQuickItem *row = d.find(rowOf(files[i].name));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->property("highlighted").toBool(), i < 3);
-        if (i < 3)
+        if (i < 3) {
             EXPECT_GE(rowContrast(row), 4.5);
+        }
     }
     clickOpen(d);
     ASSERT_TRUE(d.waitGone(u"fileDialogListView"_s, 10000));

@@ -191,10 +191,11 @@ TEST_F(CredentialsBlocTest, refusalsAndHtmlAnswersEndInTheirStateAndStoreNothing
         // A refusal other than wrong credentials (401) or a captcha (403) is
         // said in words; those two the screen names itself.
         if (auto *error = std::get_if<CredentialsError>(&outcome)) {
-            if (error->statusCode == 401 || error->statusCode == 403)
+            if (error->statusCode == 401 || error->statusCode == 403) {
                 EXPECT_TRUE(error->reason.isEmpty()) << error->reason.toStdString();
-            else if (error->statusCode != 0)
+            } else if (error->statusCode != 0) {
                 EXPECT_FALSE(error->reason.isEmpty());
+            }
             error->reason.clear();
         }
         EXPECT_EQ(outcome, expected);

@@ -418,8 +418,9 @@ TEST(ValidateUrlWordsTest, eachFailureSaysWhatHappened)
     }
     // Only an address that answered and is not Jira is an "Invalid URL".
     for (const auto &c : cases) {
-        if (c.problem != Problem::NotJira)
+        if (c.problem != Problem::NotJira) {
             EXPECT_NE(QString::fromLatin1(c.title), "Invalid URL");
+        }
     }
     // The TLS layer's errors, read as the cause the user can act on.
     EXPECT_EQ(AuthenticateUser::certificateReason({int(QSslError::SelfSignedCertificate)}), "selfSigned");
