@@ -256,9 +256,13 @@ QCoro::Task<> DatabaseKeyGate::prepare()
 
         KeyStoreService::Result read;
         if (store) {
-            read = co_await callKeyStore([store, service, entry](KeyStoreService::Done done) {
+            // Named first: a capturing temporary inside the co_await
+            // expression corrupts the frame under GCC 12.
+            std::function<void(KeyStoreService::Done)> startRead = [store, service, entry](KeyStoreService::Done done) {
                 store->readSecret(service, entry, std::move(done));
-            });
+            };
+            QCoro::Task<KeyStoreService::Result> reading = callKeyStore(std::move(startRead));
+            read = co_await std::move(reading);
             if (!self)
                 co_return;
         } else {
@@ -270,10 +274,12 @@ QCoro::Task<> DatabaseKeyGate::prepare()
             // The first start with a key store: a new key, kept there before
             // any file is keyed with it.
             const QByteArray secret = newSecret();
-            KeyStoreService::Result written =
-                co_await callKeyStore([store, service, entry, secret](KeyStoreService::Done done) {
+            std::function<void(KeyStoreService::Done)> startWrite =
+                [store, service, entry, secret](KeyStoreService::Done done) {
                     store->writeSecret(service, entry, secret, std::move(done));
-                });
+                };
+            QCoro::Task<KeyStoreService::Result> writing = callKeyStore(std::move(startWrite));
+            KeyStoreService::Result written = co_await std::move(writing);
             if (!self)
                 co_return;
             if (written.status == Status::Ok) {
@@ -361,7 +367,11 @@ QCoro::Task<bool> DatabaseKeyGate::openWith(QByteArray secret, State target)
         previous << old;
     local_data::setPreviousDatabaseKeys(previous);
     try {
-        co_await AppBlocValues::appDatabase().run<int>([](local_data::SqliteConnection &) { return 0; });
+        // The work and its arguments named first: temporaries inside the
+        // co_await expression corrupt the frame under GCC 12.
+        std::function<int(local_data::SqliteConnection &)> probe = [](local_data::SqliteConnection &) { return 0; };
+        QCoro::Task<int> opening = AppBlocValues::appDatabase().run<int>(std::move(probe), QStringList());
+        co_await std::move(opening);
     } catch (const local_data::DatabaseError &e) {
         if (!self)
             co_return false;

@@ -103,7 +103,11 @@ QCoro::Task<> finishPendingWrites()
     if (AppBlocValues::hasAppDatabase()) {
         // The worker runs its queue in order: this no-op completes after
         // every write queued before it.
-        co_await AppBlocValues::appDatabase().run<int>([](local_data::SqliteConnection &) { return 0; });
+        // The work and its arguments named first: temporaries inside the
+        // co_await expression corrupt the frame under GCC 12.
+        std::function<int(local_data::SqliteConnection &)> probe = [](local_data::SqliteConnection &) { return 0; };
+        QCoro::Task<int> opening = AppBlocValues::appDatabase().run<int>(std::move(probe), QStringList());
+        co_await std::move(opening);
     }
 }
 
