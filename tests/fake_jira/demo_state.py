@@ -743,7 +743,22 @@ class DemoState:
                     wanted = r.get("queryMatch", {})
                     if ref in wanted.values():
                         return self.seed_body("GET", r["path"], {}, lambda x, w=wanted: x.get("queryMatch") == w)
+        found = self.searched_user(ref)
+        if found:
+            return found
         return {"name": ref, "accountId": ref, "key": ref, "displayName": ref}
+
+    def searched_user(self, ref):
+        """The user of that name, key or account id among the site's seeded user searches, as Jira lists it."""
+        for r in self.routes:
+            path = r.get("path") or ""
+            if not r.get("seed") or not re.match(r"^/rest/api/(2|3|latest)/user(/assignable)?/search$", path):
+                continue
+            body = self.seed_body("GET", path, {}, lambda x, want=r: x is want)
+            for u in body if isinstance(body, list) else []:
+                if isinstance(u, dict) and ref in (u.get("name"), u.get("key"), u.get("accountId")):
+                    return copy.deepcopy(u)
+        return None
 
     def shown_name(self, ref):
         return (self.user(ref) or {}).get("displayName")
@@ -1952,6 +1967,11 @@ class DemoState:
         whole = (self.issue_answer(key, version, site) or {}).get("fields", {}) if self.exists(key) else {}
         have = dict(whole)
         have.update(entry.get("fields", {}))
+        # The lists writes change (uploads, links) are the issue's own as it is now: a seed entry that
+        # carried none would list only what was added in this run.
+        for name in ("attachment", "issuelinks"):
+            if name in whole:
+                have[name] = whole[name]
         if names in (ALL, NAVIGABLE):
             chosen = [f for f in list(have) + [f for f in SYSTEM_FIELDS if f not in have]
                       if names == ALL or f not in NOT_NAVIGABLE]

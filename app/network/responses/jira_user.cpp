@@ -139,7 +139,9 @@ Watcher Watcher::fromJson(const json::Node &node)
     u.key = node.optText("key");
     u.accountId = node.optText("accountId");
     u.emailAddress = node.optText("emailAddress");
-    u.avatarUrls = node.object("avatarUrls", AvatarUrls::fromJson);
+    // Jira sends watchers without pictures (its own example does); such a
+    // watcher is still listed.
+    u.avatarUrls = node.optObject("avatarUrls", AvatarUrls::fromJson);
     u.displayName = node.optText("displayName");
     u.active = node.optFlag("active");
     u.timeZone = node.optText("timeZone");

@@ -91,7 +91,7 @@ struct Voter : JiraUser {
     }
 };
 
-// One entry of an issue's watchers: "avatarUrls" is required. `isWatching` is
+// One entry of an issue's watchers; "avatarUrls" may be missing. `isWatching` is
 // not read from JSON (false after reading) nor written.
 struct Watcher : JiraUser {
     bool isWatching = false;

@@ -58,4 +58,27 @@ ApiService::Result<RemoteLinksApiCalls::Created> RemoteLinksApiCalls::addRemoteL
     co_return co_await ApiService::postRequest<Created>(endpoint, read, std::move(body));
 }
 
+ApiService::Result<QList<responses::remote_link::RemoteLink>> RemoteLinksApiCalls::getRemoteLinks(QString issueKey)
+{
+    using responses::remote_link::RemoteLink;
+    using Result = Either<ErrorDataModel, QList<RemoteLink>>;
+    if (!isIssueKeyOrId(issueKey)) {
+        ErrorDataModel invalid;
+        invalid.statusCode = 400;
+        invalid.message = u"Invalid issue key: "_s + issueKey;
+        co_return Result(Left(std::move(invalid)));
+    }
+    const QString endpoint =
+        getStringPresentation(RemoteLinksEndpoints::getRemoteLinks, currentBaseUrl(), issueKey, currentEnvironmentType());
+    auto read = co_await ApiService::getList<std::optional<RemoteLink>>(
+        endpoint, [](const json::Node &n) { return RemoteLink::entryFromJson(n); });
+    if (read.isLeft())
+        co_return Result(Left(read.leftValue()));
+    QList<RemoteLink> links;
+    for (const auto &entry : std::as_const(read.rightValue()))
+        if (entry)
+            links.push_back(*entry);
+    co_return Result(Right(std::move(links)));
+}
+
 } // namespace orvane::network

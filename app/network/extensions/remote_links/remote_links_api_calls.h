@@ -1,8 +1,9 @@
 #pragma once
 
-// Adding a web link to an issue.
+// An issue's web links: adding one and reading the list.
 
 #include "app/network/app_service/api_service.h"
+#include "app/network/responses/remote_link.h"
 
 #include <QString>
 
@@ -28,6 +29,11 @@ public:
     // issue key that is neither "ABC-12" nor digits, gives a left side (400)
     // without a request; 400, 401 and 404 give Jira's error.
     static ApiService::Result<Created> addRemoteLink(QString issueKey, QString url, QString title, QString summary);
+
+    // GET the same path: the issue's web links, in the site's order. An
+    // issue key that is neither "ABC-12" nor digits gives a left side (400)
+    // without a request.
+    static ApiService::Result<QList<responses::remote_link::RemoteLink>> getRemoteLinks(QString issueKey);
 };
 
 } // namespace orvane::network

@@ -10,6 +10,7 @@ QString toString(RemoteLinksEndpoints value)
 {
     switch (value) {
     case RemoteLinksEndpoints::addRemoteLink: return endpointName(u"RemoteLinksEndpoints", u"addRemoteLink");
+    case RemoteLinksEndpoints::getRemoteLinks: return endpointName(u"RemoteLinksEndpoints", u"getRemoteLinks");
     }
     return {};
 }
@@ -20,6 +21,7 @@ QString getStringPresentation(RemoteLinksEndpoints value, const QString &baseUrl
     const QString version = environment == EnvironmentType::cloud ? u"3"_s : u"2"_s;
     switch (value) {
     case RemoteLinksEndpoints::addRemoteLink:
+    case RemoteLinksEndpoints::getRemoteLinks:
         return endpointUrl(baseUrl, u"/rest/api/"_s + version + u"/issue/{0}/remotelink"_s, {pathArg(issueKey)});
     }
     return baseUrl;

@@ -9,9 +9,9 @@
 
 namespace orvane::network {
 
-enum class RemoteLinksEndpoints { addRemoteLink };
+enum class RemoteLinksEndpoints { addRemoteLink, getRemoteLinks };
 
-// "RemoteLinksEndpoints.addRemoteLink".
+// "RemoteLinksEndpoints.addRemoteLink", "RemoteLinksEndpoints.getRemoteLinks".
 QString toString(RemoteLinksEndpoints value);
 
 QString getStringPresentation(RemoteLinksEndpoints value, const QString &baseUrl, const QString &issueKey,

@@ -1,5 +1,7 @@
 #include "app/screens/edit_screen/view/edit_screen_controller.h"
 
+#include "app/app_util/common_functions.h"
+
 #include "app/analytics/analytics_manager.h"
 #include "app/bloc/bloc_registry.h"
 
@@ -69,7 +71,8 @@ InitCall EditScreenController::startRequest(bool withDescription) const
     e.issueTypeId = m_issueTypeId;
     e.projectId = m_projectId;
     if (!m_details.isEmpty()) {
-        const json::JsonValue raw = json::JsonValue::fromVariant(m_details);
+        // The map came through JavaScript, where every number is a real.
+        const json::JsonValue raw = json::JsonValue::fromVariant(CommonFunctions::withIntegers(m_details));
         try {
             e.issueDetailsResponse = IssuesDetailsResponse::fromJson(raw.node());
         } catch (const std::exception &ex) {

@@ -15,6 +15,7 @@
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/network/extensions/issue_details/issue_details_api_calls.h"
 #include "app/network/extensions/issue_links/issue_links_api_calls.h"
+#include "app/network/extensions/remote_links/remote_links_api_calls.h"
 #include "app/network/extensions/service_desk/service_desk_api_calls.h"
 #include "app/network/extensions/users/users_api_calls.h"
 #include "app/network/extensions/votes/votes_api_calls.h"
@@ -356,6 +357,31 @@ bool IssueDetailsScreenBloc::hasLoaded() const
     return std::holds_alternative<IssueDetailsLoaded>(state());
 }
 
+void IssueDetailsScreenBloc::setRemoteLinks(QList<responses::remote_link::RemoteLink> links)
+{
+    if (links == m_remoteLinks)
+        return;
+    m_remoteLinks = std::move(links);
+    Q_EMIT remoteLinksChanged();
+}
+
+QVariantList IssueDetailsScreenBloc::remoteLinkRows(const QList<responses::remote_link::RemoteLink> &links)
+{
+    QVariantList rows;
+    for (const auto &link : links) {
+        // Only a web address opens from the section; another scheme is not offered.
+        if (!network::RemoteLinksApiCalls::isValidLinkUrl(link.url))
+            continue;
+        QVariantMap row;
+        row.insert(u"id"_s, link.id ? QString::number(*link.id) : QString());
+        row.insert(u"title"_s, link.title.trimmed().isEmpty() ? link.url : link.title);
+        row.insert(u"url"_s, link.url);
+        row.insert(u"summary"_s, link.summary.value_or(QString()));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 void IssueDetailsScreenBloc::syncLoadingRow()
 {
     const auto *loaded = std::get_if<IssueDetailsLoaded>(&state());
@@ -384,6 +410,10 @@ QCoro::Task<> IssueDetailsScreenBloc::onLoadDetails(LoadDetails event, Emitter e
     m_sections.reset({});
     ++m_sectionsList;
     m_details.reset();
+    // The summary shown until now: a refresh that reads a new one renames the recent row.
+    const std::optional<QString> shownSummary =
+        m_issue.key == event.issue.key && m_issue.fields ? m_issue.fields->summary
+                                                          : (event.issue.fields ? event.issue.fields->summary : std::nullopt);
     m_issue = std::move(event.issue);
     if (!m_issue.fields)
         m_issue.fields = Fields();
@@ -394,6 +424,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onLoadDetails(LoadDetails event, Emitter e
     auto issueCall = network::IssueDetailsApiCalls::getIssueDetails(key);
     auto watchersCall = network::WatchesApiCalls::fetchWatchers(key);
     auto votersCall = network::VotesApiCalls::getIssueVoters(key);
+    auto remoteLinksCall = network::RemoteLinksApiCalls::getRemoteLinks(key);
+    setRemoteLinks({}); // the links of the issue shown before are not this one's
 
     auto self = guard(this);
     auto sorting = co_await std::move(sortingCall);
@@ -406,12 +438,19 @@ QCoro::Task<> IssueDetailsScreenBloc::onLoadDetails(LoadDetails event, Emitter e
     if (!self)
         co_return;
     auto voters = co_await std::move(votersCall);
+    if (!self)
+        co_return;
+    auto remoteLinks = co_await std::move(remoteLinksCall);
     if (!self || emitter.isDone() || generation != m_loadGeneration)
         co_return; // superseded or cancelled: a later load owns the data now
 
     m_fieldsOrder = sorting.isRight() ? mergeFieldOrder(sorting.rightValue().data) : defaultFieldsOrder();
     m_votersResponse = voters.isRight() ? std::optional(voters.rightValue()) : std::nullopt;
     m_watchersResponse = watchers.isRight() ? std::optional(watchers.rightValue()) : std::nullopt;
+    if (remoteLinks.isRight())
+        setRemoteLinks(remoteLinks.rightValue());
+    else
+        qCInfo(lcIssueDetails) << "the web links were not read:" << remoteLinks.leftValue().message;
 
     if (details.isLeft()) {
         const ErrorDataModel error = jiraError(details.leftValue());
@@ -430,6 +469,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onLoadDetails(LoadDetails event, Emitter e
     buildSections();
     emitter(loadedState());
 
+    if (event.isRefresh && m_issue.fields->summary != shownSummary)
+        renameRecent(key, m_issue.fields->summary);
     // Recorded only for a first load that showed the issue.
     if (!event.isRefresh) {
         auto entry = recentEntry(m_issue, baseUrl(), AppBlocValues::currentUserId(), QDateTime::currentMSecsSinceEpoch());
@@ -1064,6 +1105,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onReadIssueAgain(ReadIssueAgain, Emitter e
     auto issueCall = network::IssueDetailsApiCalls::getIssueDetails(key);
     auto watchersCall = network::WatchesApiCalls::fetchWatchers(key);
     auto votersCall = network::VotesApiCalls::getIssueVoters(key);
+    auto remoteLinksCall = network::RemoteLinksApiCalls::getRemoteLinks(key);
     auto self = guard(this);
     auto details = co_await std::move(issueCall);
     if (!self)
@@ -1072,8 +1114,13 @@ QCoro::Task<> IssueDetailsScreenBloc::onReadIssueAgain(ReadIssueAgain, Emitter e
     if (!self)
         co_return;
     auto voters = co_await std::move(votersCall);
+    if (!self)
+        co_return;
+    auto remoteLinks = co_await std::move(remoteLinksCall);
     if (!self || emitter.isDone() || !hasLoaded() || m_issue.key.value_or(QString()) != key)
         co_return; // another load or read owns the data now
+    if (remoteLinks.isRight())
+        setRemoteLinks(remoteLinks.rightValue());
     if (details.isLeft()) {
         qCInfo(lcIssueDetails) << "the changed issue could not be read again:" << details.leftValue().message;
         co_return;
@@ -1136,16 +1183,20 @@ QCoro::Task<> IssueDetailsScreenBloc::onReadIssueAgain(ReadIssueAgain, Emitter e
         ++m_sectionsList; // a replaced section is a new one
 
     // The recently viewed row names the issue as it is now called.
-    if (fields.summary != before.summary) {
-        local_data::RecentlyViewed renamed;
-        renamed.itemURL = baseUrl() + u"/browse/"_s + key;
-        renamed.itemName = local_data::RecentlyViewed::issueName(fields.summary.value_or(QString()));
-        if (recentSink())
-            recentSink()(std::move(renamed));
-        else
-            AppBloc::addRecentItemToDatabase(std::move(renamed));
-    }
+    if (fields.summary != before.summary)
+        renameRecent(key, fields.summary);
     emitter(loadedState());
+}
+
+void IssueDetailsScreenBloc::renameRecent(const QString &key, const std::optional<QString> &summary) const
+{
+    local_data::RecentlyViewed renamed;
+    renamed.itemURL = baseUrl() + u"/browse/"_s + key;
+    renamed.itemName = local_data::RecentlyViewed::issueName(summary.value_or(QString()));
+    if (recentSink())
+        recentSink()(std::move(renamed));
+    else
+        AppBloc::addRecentItemToDatabase(std::move(renamed));
 }
 
 } // namespace orvane::issue_details

@@ -7,6 +7,7 @@
 
 #include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/core/bloc/bloc.h"
+#include "app/network/responses/remote_link.h"
 #include "app/network/responses/votes.h"
 #include "app/network/responses/watchers.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_state.h"
@@ -29,6 +30,9 @@ class IssueDetailsScreenBloc : public bloc::Bloc<IssueDetailsScreenEvent, IssueD
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(orvane::issue_details::IssueSectionsModel *sections READ sections CONSTANT)
+    // The issue's web links as the links section shows them:
+    // [{id, title, url, summary}], in the site's order.
+    Q_PROPERTY(QVariantList remoteLinks READ remoteLinks NOTIFY remoteLinksChanged)
 
 public:
     explicit IssueDetailsScreenBloc(QObject *parent = nullptr);
@@ -62,6 +66,9 @@ public:
         return m_watchersResponse;
     }
     std::shared_ptr<const IssuesDetailsResponse> issueDetailsResponse() const { return m_details; }
+    QVariantList remoteLinks() const { return remoteLinkRows(m_remoteLinks); }
+    // The rows of web links; a link whose address is not http(s) is left out.
+    static QVariantList remoteLinkRows(const QList<responses::remote_link::RemoteLink> &links);
 
     // For views. `issue` is an issue map holding at least "key".
     Q_INVOKABLE void loadDetails(const QVariantMap &issue, bool isRefresh);
@@ -88,6 +95,9 @@ public:
     static QVariantMap issueMap(const Issue &issue);
     // An issue from a view's map; absent when the map does not read as one.
     static std::optional<Issue> issueFromMap(const QVariantMap &map);
+
+Q_SIGNALS:
+    void remoteLinksChanged();
 
 protected:
     QVariantMap toMap(const IssueDetailsState &state) const override;
@@ -134,12 +144,16 @@ private:
     IssuesDetailsResponse &mutableDetails();
     void syncLoadingRow();
     bool hasLoaded() const;
+    void setRemoteLinks(QList<responses::remote_link::RemoteLink> links);
+    // The recently viewed row of the issue takes its new summary.
+    void renameRecent(const QString &key, const std::optional<QString> &summary) const;
 
     Issue m_issue;
     QStringList m_fieldsOrder;
     std::shared_ptr<IssuesDetailsResponse> m_details;
     std::optional<responses::votes::VotersResponse> m_votersResponse;
     std::optional<responses::watchers::WatchersResponse> m_watchersResponse;
+    QList<responses::remote_link::RemoteLink> m_remoteLinks;
     IssueSectionsModel m_sections;
     quint64 m_sectionsList = 0;
     quint64 m_loadGeneration = 0; // a cancelled load's answer is dropped

@@ -93,7 +93,6 @@ TEST(JiraUserModel, rolesReadTheirOwnKeys)
 TEST(JiraUserModel, refusedUsers)
 {
     EXPECT_EQ(errorOf(R"({"self": "u/1"})", Voter::fromJson), u"avatarUrls: required member is missing"_s);
-    EXPECT_EQ(errorOf(R"({"avatarUrls": null})", Watcher::fromJson), u"avatarUrls: required member is missing"_s);
     EXPECT_EQ(errorOf(R"({"avatarUrls": "p48"})", JiraUser::fromJson), u"avatarUrls: expected object, found text"_s);
     EXPECT_EQ(errorOf(R"({"active": 1})", Assignee::fromJson), u"active: expected flag, found integer"_s);
     EXPECT_EQ(errorOf(R"({"name": 3})", Assignee::fromJson), u"name: expected text, found integer"_s);

@@ -99,11 +99,25 @@ TEST(WatchersModel, copies)
     EXPECT_TRUE(watches.copyWith(false, 0, QList<jira_user::Watcher>{}).watchers.isEmpty());
 }
 
+TEST(WatchersModel, aWatcherWithoutPicturesIsStillAWatcher)
+{
+    // Jira's Cloud example lists its watcher without avatar URLs; the answer
+    // is read whole, so the watchers section is not left empty.
+    const auto body = readAs(readFixture(u"responses/cloud/watchers.json"_s), watchers::WatchersResponse::fromJson);
+    ASSERT_EQ(body.watchers.size(), 1);
+    EXPECT_EQ(body.watchers[0].displayName, u"Mia Krystof"_s);
+    EXPECT_FALSE(body.watchers[0].avatarUrls);
+    EXPECT_EQ(body.watchCount, 1);
+    EXPECT_EQ(readAs(body.toJson().serialize(), watchers::WatchersResponse::fromJson), body);
+    const auto watches = readAs(R"({"watchCount": 2, "watchers": [{"name": "noor"}, {"name": "lee", "avatarUrls": null}]})",
+                                watchers::Watches::fromJson);
+    EXPECT_EQ(watches.watchers.size(), 2);
+}
+
 TEST(WatchersModel, refusedBodies)
 {
-    // The Cloud example lists a watcher without avatar URLs, which a watcher needs.
-    EXPECT_EQ(errorOf(readFixture(u"responses/cloud/watchers.json"_s), watchers::WatchersResponse::fromJson),
-              u"watchers[0].avatarUrls: required member is missing"_s);
+    EXPECT_EQ(errorOf(R"({"watchers": [{"avatarUrls": "p48"}]})", watchers::WatchersResponse::fromJson),
+              u"watchers[0].avatarUrls: expected object, found text"_s);
     EXPECT_EQ(errorOf(R"({"watchers": "u"})", watchers::Watches::fromJson), u"watchers: expected list, found text"_s);
     EXPECT_EQ(errorOf(R"({"watchers": [1]})", watchers::Watches::fromJson), u"watchers[0]: expected object, found integer"_s);
     EXPECT_EQ(errorOf(R"({"watchCount": 1.0})", watchers::WatchersResponse::fromJson),

@@ -194,6 +194,16 @@ TEST_F(IssueDetailsBlocTest, dataCenterLoadFillsTheIssueAndWritesOneRecentEntry)
     ASSERT_TRUE(load(bloc, u"SHOP-7"_s, true));
     EXPECT_NE(loaded(bloc).sectionsList, list);
     EXPECT_EQ(recents.size(), 1);
+
+    // A refresh that reads a new summary (an edit saved elsewhere) renames the row.
+    auto routes = dcRoutes();
+    routes[1] = Route::json("GET", "/rest/api/2/issue/SHOP-7", 200,
+                            fixture(u"dc_issue.json"_s).replace("Checkout fails at the payment step", "Checkout works"));
+    jira.setRoutes(routes);
+    ASSERT_TRUE(load(bloc, u"SHOP-7"_s, true));
+    ASSERT_EQ(recents.size(), 2);
+    EXPECT_EQ(recents.last().itemURL, jira.httpUrl() + u"/browse/SHOP-7"_s);
+    EXPECT_EQ(recents.last().itemName, u"Checkout works"_s);
 }
 
 TEST_F(IssueDetailsBlocTest, recentNameKeepsOneHundredCharactersAndCutsLongerToNinety)
@@ -531,4 +541,50 @@ TEST_F(IssueDetailsBlocTest, cancelStopsWaitingDropsTheLateAnswerAndRetryLoadsAg
 
     jira.setRoutes(dcRoutes());
     ASSERT_TRUE(load(bloc, u"SHOP-7"_s));
+}
+
+// A change heard for the issue reads it again with its watchers and web
+// links: a watcher the site lists without pictures is shown, and a link added
+// elsewhere appears in the links section.
+TEST_F(IssueDetailsBlocTest, aChangeHeardReadsTheWatchersAndTheWebLinksAgain)
+{
+    useSite(false);
+    const auto linksRoute = [](QByteArray body) {
+        return Route::json("GET", "/rest/api/2/issue/SHOP-7/remotelink", 200, std::move(body));
+    };
+    auto routes = dcRoutes();
+    routes << linksRoute(R"([{"id": 1, "object": {"url": "https://docs.example.test/a", "title": "Plan"}}])");
+    jira.setRoutes(routes);
+    IssueDetailsScreenBloc bloc;
+    QSignalSpy linksChanged(&bloc, &IssueDetailsScreenBloc::remoteLinksChanged);
+    ASSERT_TRUE(load(bloc, u"SHOP-7"_s));
+    ASSERT_EQ(bloc.remoteLinks().size(), 1);
+    EXPECT_EQ(bloc.remoteLinks()[0].toMap().value(u"title"_s), u"Plan"_s);
+
+    routes = dcRoutes();
+    routes[2] = Route::json("GET", "/rest/api/2/issue/SHOP-7/watchers", 200,
+                            R"({"watchCount": 1, "isWatching": false,
+                                "watchers": [{"name": "noor", "key": "noor", "displayName": "Noor O'Neil"}]})");
+    routes << linksRoute(R"([{"id": 1, "object": {"url": "https://docs.example.test/a", "title": "Plan"}},
+                             {"id": 2, "object": {"url": "https://docs.example.test/b", "title": "Budget"}}])");
+    jira.setRoutes(routes);
+    linksChanged.clear();
+    IssueChangeHub::instance()->announce(u"SHOP-7"_s);
+    ASSERT_TRUE(waitUntil([&] { return bloc.remoteLinks().size() == 2; })) << "the web links were not read again";
+    EXPECT_EQ(bloc.remoteLinks()[1].toMap().value(u"title"_s), u"Budget"_s);
+    EXPECT_EQ(linksChanged.size(), 1);
+    ASSERT_TRUE(bloc.watchersResponse());
+    ASSERT_EQ(bloc.watchersResponse()->watchers.size(), 1);
+    EXPECT_EQ(bloc.watchersResponse()->watchers[0].displayName, u"Noor O'Neil"_s);
+    const auto watches = sectionField(bloc, u"watches"_s);
+    ASSERT_TRUE(watches && watches->value);
+    EXPECT_EQ(watches->value->node().optList("watchers", [](const json::Node &n) { return n.optText("name"); })
+                  .value_or(QList<std::optional<QString>>()),
+              (QList<std::optional<QString>>{u"noor"_s}));
+
+    // Another issue's links are not this one's: a new load starts without them.
+    jira.setRoutes(cloudRoutes());
+    useSite(true);
+    ASSERT_TRUE(load(bloc, u"WEB-12"_s));
+    EXPECT_TRUE(bloc.remoteLinks().isEmpty());
 }

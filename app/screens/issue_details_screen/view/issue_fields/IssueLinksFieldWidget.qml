@@ -4,6 +4,7 @@ import Orvane
 // The issue links section: the links grouped under their wording; a row opens
 // the linked issue, its chip moves it through a transition, its trash can
 // deletes the link after asking; the add button opens the link-issue page.
+// Under them the issue's web links, each opening its address in the browser.
 Item {
     id: section
     objectName: "issueLinksFieldWidget"
@@ -21,6 +22,7 @@ Item {
         kind: "links"
         field: section.field ? section.field : ({})
         detailsBloc: section.detailsBloc
+        remoteLinks: section.detailsBloc ? section.detailsBloc.remoteLinks : []
     }
 
     visible: presenter.shown
@@ -98,6 +100,93 @@ Item {
                             onDeleteTapped: {
                                 section.pendingDelete = row.linkId
                                 confirm.open()
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Column {
+            objectName: "webLinks"
+            width: parent.width
+            visible: presenter.remoteLinks.length > 0
+            bottomPadding: 16
+            Text {
+                objectName: "webLinksTitle"
+                width: parent.width
+                text: L.text("webLinks", "Web links")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.color(ColorKey.AccentColor)
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.Bold
+            }
+            Item { width: 1; height: 8 }
+            Repeater {
+                model: presenter.remoteLinks
+                Item {
+                    id: webRow
+                    required property var modelData
+                    required property int index
+                    width: column.width
+                    height: webBox.height + 3
+                    Rectangle {
+                        id: webBox
+                        objectName: "webLink_" + webRow.index
+                        width: parent.width
+                        height: webText.implicitHeight + 16
+                        radius: 5
+                        color: Theme.color(ColorKey.SubtaskBg)
+                        border.width: activeFocus ? 2 : 0
+                        border.color: Theme.color(ColorKey.AccentColor)
+                        activeFocusOnTab: true
+                        Keys.onReturnPressed: presenter.openRemoteLink(webRow.modelData.url)
+                        Keys.onSpacePressed: presenter.openRemoteLink(webRow.modelData.url)
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: presenter.openRemoteLink(webRow.modelData.url)
+                        }
+                        Column {
+                            id: webText
+                            x: 8
+                            y: 8
+                            width: parent.width - 16
+                            spacing: 4
+                            Text {
+                                objectName: "webLinkTitle_" + webRow.index
+                                width: parent.width
+                                text: webRow.modelData.title
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                color: Theme.color(ColorKey.AccentColor)
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 15
+                                font.weight: Font.Medium
+                            }
+                            Text {
+                                objectName: "webLinkSummary_" + webRow.index
+                                width: parent.width
+                                visible: text !== ""
+                                text: webRow.modelData.summary
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                color: Theme.color(ColorKey.GrayText)
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 13
+                            }
+                            Text {
+                                objectName: "webLinkUrl_" + webRow.index
+                                width: parent.width
+                                text: webRow.modelData.url
+                                textFormat: Text.PlainText
+                                elide: Text.ElideMiddle
+                                color: Theme.color(ColorKey.LightGrayText)
+                                font.family: Theme.fontFamily
+                                font.pixelSize: 12
                             }
                         }
                     }

@@ -4,6 +4,8 @@
 #include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/app_util/navigation/app_navigator.h"
+#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/network/extensions/remote_links/remote_links_api_calls.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 
 #include <QLoggingCategory>
@@ -102,8 +104,24 @@ void LinkedIssuesPresenter::update()
     m_shown = !m_groups.isEmpty() ||
               (m_kind == u"links"_s && !linkedIssuesPresenterReadList<IssueLinks>(value, [](const json::Node &n) {
                                              return IssueLinks::fromJson(n);
-                                         }).isEmpty());
+                                         }).isEmpty()) ||
+              (m_kind == u"links"_s && !m_remoteLinks.isEmpty());
     Q_EMIT changed();
+}
+
+void LinkedIssuesPresenter::setRemoteLinks(const QVariantList &links)
+{
+    if (links == m_remoteLinks)
+        return;
+    m_remoteLinks = links;
+    update();
+}
+
+void LinkedIssuesPresenter::openRemoteLink(const QString &url)
+{
+    if (!network::RemoteLinksApiCalls::isValidLinkUrl(url))
+        return;
+    webview::WebLinkLauncher::instance()->openInBrowser(url);
 }
 
 QList<LinkedIssuesPresenter::Group> LinkedIssuesPresenter::groupLinks(const QList<IssueLinks> &links)

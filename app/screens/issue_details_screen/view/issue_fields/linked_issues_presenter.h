@@ -39,6 +39,9 @@ class LinkedIssuesPresenter : public QObject
     // links: [{title, rows: [row]}]; parent and subtasks: one group with an empty title.
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    // links only: the issue's web links ([{id, title, url, summary}]), shown
+    // under the issue links.
+    Q_PROPERTY(QVariantList remoteLinks READ remoteLinks WRITE setRemoteLinks NOTIFY changed)
 
 public:
     using IssueLinks = responses::issue_links::IssueLinks;
@@ -54,6 +57,8 @@ public:
     void setDetailsBloc(IssueDetailsScreenBloc *bloc);
     QVariantList groups() const { return m_groups; }
     bool shown() const { return m_shown; }
+    QVariantList remoteLinks() const { return m_remoteLinks; }
+    void setRemoteLinks(const QVariantList &links);
 
     // The row's issue opens in a page of its own with its own bloc.
     Q_INVOKABLE void openIssue(const QVariantMap &row);
@@ -62,6 +67,8 @@ public:
     // What the transition picker returned for the row: the new status goes to
     // the bloc (the link's id with it); false when nothing was sent.
     bool applyTransition(const QVariantMap &row, const QVariantMap &result);
+    // A web link's address opens in the browser.
+    Q_INVOKABLE void openRemoteLink(const QString &url);
     // After a confirmed deletion.
     Q_INVOKABLE void deleteLink(const QString &linkId);
     // The link-issue page in a dialog; when it closes the issue loads again.
@@ -93,6 +100,7 @@ private:
     QString m_kind;
     QVariantMap m_field;
     QVariantList m_groups;
+    QVariantList m_remoteLinks;
     bool m_shown = false;
     QPointer<IssueDetailsScreenBloc> m_detailsBloc;
 };

@@ -5,6 +5,7 @@
 #include "tests/app/network/repositories/request_pin_support.h"
 
 #include "app/network/extensions/remote_links/remote_links_api_calls.h"
+#include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 #include "app/screens/issue_details_screen/view/remote_link_controller.h"
 
 #include <QSignalSpy>
@@ -163,4 +164,56 @@ TEST_F(RemoteLinksTest, aTypedCommentFollowsTheLinkAndARefusedOneIsSentAloneAgai
     runTask(plain.submit(), std::chrono::seconds(10));
     EXPECT_EQ(count(linkPath), 1);
     EXPECT_EQ(count(commentPath), 0);
+}
+
+TEST_F(RemoteLinksTest, theLinksAreReadFromTheSamePathOnEachSiteKind)
+{
+    const QList<RequestPin> pins{
+        {"Cloud", true, [] { return settle(RemoteLinksApiCalls::getRemoteLinks("EX-7")); }, "GET",
+         "/rest/api/3/issue/EX-7/remotelink", "", nullptr, "[]"},
+        {"Data Center", false, [] { return settle(RemoteLinksApiCalls::getRemoteLinks("DEMO-7")); }, "GET",
+         "/rest/api/2/issue/DEMO-7/remotelink", "", nullptr, "[]"},
+    };
+    checkPins(pins);
+
+    // A key that names no issue is not sent.
+    useAccount(true);
+    jira.setRoutes({});
+    jira.clearRequests();
+    const auto refused = runTask(RemoteLinksApiCalls::getRemoteLinks("EX-7/../../myself"));
+    ASSERT_TRUE(refused.isLeft());
+    EXPECT_EQ(refused.leftValue().statusCode, 400);
+    EXPECT_TRUE(jira.requests().isEmpty());
+}
+
+TEST_F(RemoteLinksTest, theSectionShowsEachWebLinkJiraListsThatOpensInABrowser)
+{
+    // Jira's list answer: the links of other applications carry more members;
+    // an entry without an address or title is not a link to show.
+    useAccount(false);
+    jira.setRoutes({Route::json("GET", "/rest/api/2/issue/DEMO-7/remotelink", 200, R"json([
+        {"id": 10000, "self": "s/10000", "globalId": "system=https://docs.example.test/plan",
+         "application": {"type": "com.acme.docs", "name": "Docs"}, "relationship": "mentioned in",
+         "object": {"url": "https://docs.example.test/plan", "title": "The plan", "summary": "Q3 goals",
+                    "icon": {"url16x16": "https://docs.example.test/favicon.png"}, "status": {"resolved": false}}},
+        {"id": 10001, "object": {"url": "http://intra.example.test/a", "title": ""}},
+        {"id": 10002, "object": {"title": "no address"}},
+        {"id": 10003, "object": {"url": "javascript:alert(1)", "title": "not a web address"}},
+        {"id": 10004, "object": {"url": "file:///etc/passwd", "title": "a file"}}
+    ])json")});
+    const auto read = runTask(RemoteLinksApiCalls::getRemoteLinks("DEMO-7"));
+    ASSERT_TRUE(read.isRight()) << read.leftValue().message.toStdString();
+    EXPECT_EQ(read.rightValue().size(), 4);
+
+    const QVariantList rows = issue_details::IssueDetailsScreenBloc::remoteLinkRows(read.rightValue());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap(), (QVariantMap{{u"id"_s, u"10000"_s}, {u"title"_s, u"The plan"_s},
+                                            {u"url"_s, u"https://docs.example.test/plan"_s},
+                                            {u"summary"_s, u"Q3 goals"_s}}));
+    EXPECT_EQ(rows[1].toMap().value(u"title"_s), u"http://intra.example.test/a"_s) << "an empty title shows the address";
+    EXPECT_EQ(rows[1].toMap().value(u"summary"_s), QString());
+
+    // An answer that is not a list is a failure, not an empty section.
+    jira.setRoutes({Route::json("GET", "/rest/api/2/issue/DEMO-7/remotelink", 200, R"({"id": 1})")});
+    EXPECT_TRUE(runTask(RemoteLinksApiCalls::getRemoteLinks("DEMO-7")).isLeft());
 }

@@ -1,0 +1,197 @@
+// A picture uploaded from the issue view beside the list, and then deleted
+// there: the attachments section and the list card follow each write without
+// a refresh, and end on what the site holds, read back.
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace issue_follow_attachments_test {
+
+// The visible items below `root` whose objectName starts with `prefix`.
+static QList<QQuickItem *> visibleNamed(QQuickItem *root, const QString &prefix)
+{
+    QList<QQuickItem *> out;
+    if (!root || !root->isVisible())
+        return out;
+    if (root->objectName().startsWith(prefix))
+        out.append(root);
+    for (QQuickItem *child : root->childItems())
+        out.append(visibleNamed(child, prefix));
+    return out;
+}
+
+// A left-button click at the centre of an item that has no name of its own.
+static void clickAt(QQuickView *view, QQuickItem *item)
+{
+    ASSERT_NE(item, nullptr);
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(view, at);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+}
+
+static std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
+
+class IssueFollowAttachmentsTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        const QString folder = profile.root() + u"/Pictures"_s;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QImage image(240, 160, QImage::Format_RGB32);
+        image.fill(QColor(0x1e, 0x88, 0xe5));
+        ASSERT_TRUE(image.save(folder + u'/' + kPicture, "PNG"));
+    }
+
+    static inline const QString kPicture = u"whiteboard.png"_s;
+    QString issueKey() const { return GetParam() == DemoShape::Cloud ? u"EX-1"_s : u"DEMO-1"_s; }
+
+    E2eDriver &start()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1400, 900);
+        E2eDriver &d = app.driver();
+        d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
+        d.waitFor(u"issueCard_"_s + issueKey(), 20000);
+        d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issueKey(); }, 20000);
+        d.waitFor(u"attachmentsAdd"_s, 20000);
+        return d;
+    }
+    QStringList siteFileNames() const
+    {
+        QStringList out;
+        const QJsonArray list = site.read(u"/rest/api/2/issue/"_s + issueKey() + u"?fields=attachment"_s)
+                                    .object()
+                                    .value(u"fields"_s)
+                                    .toObject()
+                                    .value(u"attachment"_s)
+                                    .toArray();
+        for (const QJsonValue &a : list)
+            out << a.toObject().value(u"filename"_s).toString();
+        return out;
+    }
+    // The section's tile that shows this file, or null.
+    QQuickItem *tileOf(E2eDriver &d, const QString &fileName)
+    {
+        for (QQuickItem *name : visibleNamed(d.find(u"attachmentsFieldWidget"_s), u"attachmentName"_s))
+            if (name->property("text").toString() == fileName)
+                for (QQuickItem *up = name; up; up = up->parentItem())
+                    if (up->objectName().startsWith(u"attachmentTile_"_s))
+                        return up;
+        return nullptr;
+    }
+    QVariant cardCount(E2eDriver &d)
+    {
+        QQuickItem *card = d.find(u"issueCard_"_s + issueKey());
+        return card ? card->property("attachmentCount") : QVariant();
+    }
+    // Qt's own file dialog: into Pictures, then the picture, by double clicks.
+    void choosePicture(E2eDriver &d)
+    {
+        ASSERT_TRUE(d.waitUntil([&] { return d.find(u"fileDialogListView"_s) != nullptr; }, 10000));
+        for (const QString &name : {u"Pictures"_s, kPicture}) {
+            QString row;
+            ASSERT_TRUE(d.waitUntil([&] {
+                for (QQuickItem *r : visibleNamed(app.view()->contentItem(), u"fileDialogDelegate"_s))
+                    if (r->property("fileName").toString() == name)
+                        row = r->objectName();
+                return !row.isEmpty();
+            }, 10000)) << "the dialog shows no row " << name.toStdString();
+            d.doubleClick(row);
+            if (name == kPicture)
+                break;
+            ASSERT_TRUE(d.waitUntil([&] {
+                for (QQuickItem *r : visibleNamed(app.view()->contentItem(), u"fileDialogDelegate"_s))
+                    if (r->property("fileName").toString() == kPicture)
+                        return true;
+                return false;
+            }, 10000));
+        }
+        ASSERT_TRUE(d.waitGone(u"fileDialogListView"_s, 10000));
+    }
+    std::string writes() const
+    {
+        std::string out;
+        for (const auto &r : site.jira().requests())
+            if (r.method != u"GET"_s)
+                out += r.method.toStdString() + ' ' + r.path.toStdString() + ' ' + r.body.left(300).toStdString() + '\n';
+        return out;
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+TEST_P(IssueFollowAttachmentsTest, anUploadedPictureAndItsDeletionShowInTheSectionAndOnTheCard)
+{
+    E2eDriver &d = start();
+    const QStringList before = siteFileNames();
+    ASSERT_FALSE(before.contains(kPicture));
+    ASSERT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(int(before.size())); }, 15000))
+        << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << before.size();
+
+    // Upload: the section's add button, the sheet's browse, Qt's dialog, Upload.
+    d.scrollIntoView(u"attachmentsAdd"_s);
+    d.click(u"attachmentsAdd"_s);
+    d.waitFor(u"attachmentSheet"_s);
+    d.click(u"attachmentBrowse"_s);
+    choosePicture(d);
+    if (HasFatalFailure())
+        return;
+    d.waitFor(u"attachmentTile0"_s);
+    d.click(u"attachmentUpload"_s);
+    ASSERT_TRUE(d.waitGone(u"attachmentSheet"_s, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return siteFileNames().contains(kPicture); }, 20000)) << writes();
+    const int held = int(siteFileNames().size());
+    EXPECT_TRUE(d.waitUntil([&] { return tileOf(d, kPicture) != nullptr; }, 20000))
+        << "the attachments section shows no tile for the uploaded picture";
+    EXPECT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(held); }, 15000))
+        << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << held << "\n" << writes();
+    d.saveScreenshot(u"picture_uploaded"_s);
+
+    // Delete: the tile's cross, then Yes in the confirmation.
+    QQuickItem *tile = tileOf(d, kPicture);
+    ASSERT_NE(tile, nullptr);
+    QQuickItem *cross = visibleNamed(tile, u"attachmentDelete"_s).value(0);
+    clickAt(app.view(), cross);
+    d.waitFor(u"confirmYes"_s);
+    d.click(u"confirmYes"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return !siteFileNames().contains(kPicture); }, 20000)) << writes();
+    EXPECT_TRUE(d.waitUntil([&] { return tileOf(d, kPicture) == nullptr; }, 15000))
+        << "the deleted picture still has a tile";
+    EXPECT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(int(before.size())); }, 15000))
+        << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << before.size();
+    d.saveScreenshot(u"picture_deleted"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IssueFollowAttachmentsTest,
+                         ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+
+} // namespace issue_follow_attachments_test
