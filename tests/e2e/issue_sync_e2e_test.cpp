@@ -138,21 +138,20 @@ protected:
 
     void openCardMenu(E2eDriver &d, const QString &key)
     {
-        d.waitUntil([] { return false; }, 800); // no double click with the tap before
-        QQuickItem *more = d.waitFor(u"issueCardMore_"_s + key);
-        const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
-        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
-        d.waitUntil([] { return false; }, 50);
-        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
+        d.click(u"issueCardMore_"_s + key);
         d.waitFor(u"actionMenuEntry0"_s);
-        d.waitUntil([] { return false; }, 300);
     }
+    // The menu's entry with this title, once the menu shows it.
     QString menuEntry(E2eDriver &d, const QString &title)
     {
-        for (int i = 0; i < 30; ++i)
-            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title)
-                return u"actionMenuEntry%1"_s.arg(i);
-        return {};
+        QString entry;
+        d.waitUntil([&] {
+            for (int i = 0; i < 30 && entry.isEmpty(); ++i)
+                if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title)
+                    entry = u"actionMenuEntry%1"_s.arg(i);
+            return !entry.isEmpty();
+        }, 10000);
+        return entry;
     }
     void chooseTransitionTo(E2eDriver &d, const QString &status)
     {
@@ -167,20 +166,12 @@ protected:
         ASSERT_GE(row, 0) << "no transition leads to " << status.toStdString();
         d.click(u"transitionRowButton%1"_s.arg(row));
     }
-    void typeInto(E2eDriver &d, QQuickItem *root, const QString &text)
-    {
-        QQuickItem *edit = firstNamed(root, u"quillTextEdit"_s);
-        ASSERT_NE(edit, nullptr);
-        edit->forceActiveFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
-        for (const QChar c : text)
-            QTest::keyClick(app.view(), char(c.unicode()));
-        d.waitUntil([] { return false; }, 300);
-    }
+    // A left-button click at the centre of an item that has no name of its own.
     void press(QQuickItem *item)
     {
         ASSERT_NE(item, nullptr);
-        QMetaObject::invokeMethod(item, "clicked");
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
     }
     bool wrote(const QString &method, const QString &pathEnd)
     {
@@ -227,11 +218,15 @@ TEST_P(IssueSyncTest, aTransitionACommentAndAnAssignmentShowInBothPanesAndTheCar
     d.click(u"tab1"_s);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
-    d.waitUntil([] { return false; }, 500);
     const int commentsBefore = siteComments(key);
-    typeInto(d, composer, u"Synced"_s);
+    // Into the editor by Tab, as a keyboard user does, then the words typed.
+    QQuickItem *edit = d.tabUntil(u"quillTextEdit"_s);
+    for (const QChar c : u"Synced"_s)
+        QTest::keyClick(app.view(), char(c.unicode()));
+    ASSERT_TRUE(d.waitUntil([&] { return edit->property("text").toString().contains(u"Synced"_s); }, 5000));
     ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
-    press(firstNamed(composer, u"toolbarSend"_s));
+    d.saveScreenshot(u"comment_typed"_s);
+    d.click(u"toolbarSend"_s);
     ASSERT_TRUE(d.waitUntil([&] { return siteComments(key) == commentsBefore + 1; }, 20000)) << writes();
     EXPECT_TRUE(cardCountsAreTheSites(d, key)) << "after the comment";
     d.saveScreenshot(u"after_comment"_s);
@@ -241,7 +236,6 @@ TEST_P(IssueSyncTest, aTransitionACommentAndAnAssignmentShowInBothPanesAndTheCar
     openCardMenu(d, key);
     d.click(menuEntry(d, u"Assign"_s));
     d.waitFor(u"assigneeRow_2"_s, 20000);
-    d.waitUntil([] { return false; }, 500);
     d.click(u"assigneeRow_2"_s);
     d.waitGone(u"assigneeBottomSheet"_s);
     QString assignee;
@@ -266,7 +260,7 @@ TEST_P(IssueSyncTest, workLoggedFromTheCardMenuShowsInTheIssueViewBeforeTheFormC
     openCardMenu(d, key);
     d.click(menuEntry(d, u"Log time"_s));
     d.waitFor(u"logWorkForm"_s, 20000);
-    d.waitUntil([] { return false; }, 800);
+    d.waitFor(u"timeSpentInput"_s, 20000);
     d.typeText(u"timeSpentInput"_s, u"1d 2h"_s);
     d.click(u"pageAction"_s);
     QString spent;
@@ -304,18 +298,9 @@ TEST_P(IssueSyncTest, theWatchersSectionListsTheSitesWatchersAfterTheDialogChang
             ++n;
         return n;
     };
-    const auto reveal = [&](const QString &name) {
-        QQuickItem *item = d.waitFor(name);
-        auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
-        ASSERT_NE(list, nullptr);
-        const QPointF at = item->mapToItem(list, QPointF(0, 0));
-        if (at.y() < 0 || at.y() + item->height() > list->height()) {
-            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
-            d.waitUntil([] { return false; }, 300);
-        }
-    };
     const int before = siteWatchers();
-    reveal(u"sectionActionTap_watches"_s);
+    d.waitFor(u"sectionActionTap_watches"_s, 20000);
+    d.scrollIntoView(u"sectionActionTap_watches"_s);
     d.click(u"sectionActionTap_watches"_s);
     d.waitForScreen(u"watchersScreen"_s);
     // The first row of someone who does not watch the issue yet.
@@ -344,6 +329,26 @@ TEST_P(IssueSyncTest, theWatchersSectionListsTheSitesWatchersAfterTheDialogChang
         << "the section shows " << chips() << " watchers; the site holds " << siteWatchers();
     d.saveScreenshot(u"after_watchers"_s);
 
+    // Opened anew, the issue reads its watchers from the site: the section
+    // lists each of them by name, not "No Watchers".
+    const QJsonArray held =
+        site.read(u"/rest/api/2/issue/"_s + key + u"/watchers"_s).object().value(u"watchers"_s).toArray();
+    ASSERT_FALSE(held.isEmpty());
+    const QString other = project() + u"-2"_s;
+    d.click(u"issueCardTap_"_s + other);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == other; }, 20000));
+    d.waitFor(u"sectionList"_s, 20000);
+    d.click(u"issueCardTap_"_s + key);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    d.waitFor(u"sectionActionTap_watches"_s, 20000);
+    d.scrollIntoView(u"sectionActionTap_watches"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return chips() == held.size(); }, 15000))
+        << "after opening the issue again the section shows " << chips() << " watchers; the site holds " << held.size();
+    for (const auto &w : held) {
+        const QString name = w.toObject().value(u"displayName"_s).toString();
+        EXPECT_TRUE(shows(d.find(u"detailsPage"_s), name)) << name.toStdString();
+    }
+    d.saveScreenshot(u"watchers_after_reopening"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, IssueSyncTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

@@ -1191,6 +1191,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onReadIssueAgain(ReadIssueAgain, Emitter e
 void IssueDetailsScreenBloc::renameRecent(const QString &key, const std::optional<QString> &summary) const
 {
     local_data::RecentlyViewed renamed;
+    // The row is the account's own (keyed on the account and the address).
+    renamed.userID = AppBlocValues::currentUserId();
     renamed.itemURL = baseUrl() + u"/browse/"_s + key;
     renamed.itemName = local_data::RecentlyViewed::issueName(summary.value_or(QString()));
     if (recentSink())

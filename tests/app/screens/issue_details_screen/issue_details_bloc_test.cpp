@@ -204,6 +204,7 @@ TEST_F(IssueDetailsBlocTest, dataCenterLoadFillsTheIssueAndWritesOneRecentEntry)
     ASSERT_EQ(recents.size(), 2);
     EXPECT_EQ(recents.last().itemURL, jira.httpUrl() + u"/browse/SHOP-7"_s);
     EXPECT_EQ(recents.last().itemName, u"Checkout works"_s);
+    EXPECT_EQ(recents.last().userID, 1) << "the account's row is the one renamed";
 }
 
 TEST_F(IssueDetailsBlocTest, recentNameKeepsOneHundredCharactersAndCutsLongerToNinety)
