@@ -1,0 +1,243 @@
+// A link made from the issue view shows in the links sections of both issues,
+// and an issue created from the shell's create button joins the project's
+// list that is open beside it (its count and its card), without a refresh.
+// Each journey ends on what the site holds, read back.
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
+#include "tests/e2e/support/issue_steps.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace issue_follow_create_test {
+
+// Whether a visible item under `root` shows `text`.
+static bool shows(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString().contains(text))
+            return true;
+        if (shows(child, text))
+            return true;
+    }
+    return false;
+}
+
+// The row of the open choice sheet that shows `text`, once one does.
+static QString sheetRowShowing(E2eDriver &d, const QString &text, int ms)
+{
+    QString found;
+    d.waitUntil([&] {
+        for (int i = 0; i < 60 && found.isEmpty(); ++i) {
+            const QString name = u"searchSheetRow_"_s + QString::number(i);
+            if (shows(d.find(name), text))
+                found = name;
+        }
+        return !found.isEmpty();
+    }, ms);
+    return found;
+}
+
+// Opens the choice sheet of `opener` and clicks its row showing `text`. A
+// sheet opened before its choices arrived is closed and opened again.
+static bool pickSheetRowShowing(E2eDriver &d, const QString &opener, const QString &text)
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        d.click(opener);
+        const QString row = sheetRowShowing(d, text, 5000);
+        if (!row.isEmpty()) {
+            d.scrollIntoView(row);
+            d.click(row);
+            return d.waitGone(u"baseSearchBottomSheet"_s, 10000);
+        }
+        d.pressKey(Qt::Key_Escape);
+        d.waitGone(u"baseSearchBottomSheet"_s, 5000);
+    }
+    d.saveScreenshot(u"no_row_"_s + text);
+    return false;
+}
+
+static std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
+
+class IssueFollowCreateTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    QString api() const { return cloud() ? u"/rest/api/3/"_s : u"/rest/api/2/"_s; }
+    QString project() const { return cloud() ? u"EX"_s : u"DEMO"_s; }
+    QString key(int n) const { return project() + u'-' + QString::number(n); }
+
+    E2eDriver &start()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1400, 900);
+        E2eDriver &d = app.driver();
+        d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
+        d.waitFor(u"issueCard_"_s + key(1), 20000);
+        d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key(1); }, 20000);
+        d.waitFor(u"sectionList"_s, 20000);
+        return d;
+    }
+    void showBeside(E2eDriver &d, const QString &issue)
+    {
+        d.click(u"issueCardTap_"_s + issue);
+        ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue; }, 20000));
+        d.waitFor(u"editButton"_s, 20000);
+    }
+    // The keys the site's links of `issue` name.
+    QStringList siteLinked(const QString &issue)
+    {
+        QStringList out;
+        for (const QJsonValue &l : site.read(api() + u"issue/"_s + issue).object()[u"fields"_s][u"issuelinks"_s].toArray())
+            for (const QString &side : {u"inwardIssue"_s, u"outwardIssue"_s})
+                if (l[side].isObject())
+                    out << l[side][u"key"_s].toString();
+        return out;
+    }
+    std::string writes() const
+    {
+        std::string out;
+        for (const auto &r : site.jira().requests())
+            if (r.method != u"GET"_s)
+                out += r.method.toStdString() + ' ' + r.path.toStdString() + ' ' + r.body.left(200).toStdString() + '\n';
+        return out;
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+TEST_P(IssueFollowCreateTest, aLinkMadeInTheIssueViewShowsInTheLinksOfBothIssues)
+{
+    E2eDriver &d = start();
+    const QString one = key(1);
+    const QString other = key(2);
+    ASSERT_FALSE(siteLinked(one).contains(other));
+
+    tapIssueAction(d, u"Link"_s);
+    d.waitFor(u"issueLinkScreen"_s, 15000);
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 15000));
+    d.click(u"linkTypeCard"_s);
+    d.waitFor(u"linkTypeRow_0"_s, 5000);
+    QString blocks;
+    for (int i = 0; i < 20 && blocks.isEmpty(); ++i) {
+        const QString row = u"linkTypeRow_%1"_s.arg(i);
+        if (d.find(row) && shows(d.find(row), u"blocks"_s) && !shows(d.find(row), u"blocked"_s))
+            blocks = row;
+    }
+    ASSERT_FALSE(blocks.isEmpty()) << "the link types offer \"blocks\"";
+    d.click(blocks);
+    ASSERT_TRUE(d.waitGone(u"issueLinkTypesBottomSheet"_s, 5000));
+    d.click(u"pickedIssuesCard"_s);
+    d.waitFor(u"issuePickerCheck_"_s + other, 15000);
+    d.click(u"issuePickerCheck_"_s + other);
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(u"issuePickerCheck_"_s + other, "checked").toBool(); }));
+    d.click(u"dialogClose"_s);
+    d.waitGone(u"issuePickerBottomSheet"_s);
+    d.waitFor(u"pickedIssue_"_s + other, 5000);
+    d.click(u"issueLinkButton"_s);
+    ASSERT_TRUE(d.waitGone(u"issueLinkScreen"_s, 20000)) << writes();
+    ASSERT_TRUE(siteLinked(one).contains(other)) << writes();
+    ASSERT_TRUE(siteLinked(other).contains(one));
+
+    // The view the link was made from lists it, under the wording the site reads.
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"linkedIssueRow_"_s + other) != nullptr; }, 20000))
+        << "the links section of " << one.toStdString() << " does not list " << other.toStdString();
+    d.scrollIntoView(u"linkedIssueRow_"_s + other);
+    QQuickItem *group = d.find(u"linkedIssueRow_"_s + other);
+    while (group && !group->objectName().startsWith(u"linkGroup_"_s))
+        group = group->parentItem();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(shows(group, u"blocks"_s));
+    d.saveScreenshot(u"link_in_the_view"_s);
+
+    // The other issue lists it too, the other way round.
+    showBeside(d, other);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"linkedIssueRow_"_s + one) != nullptr; }, 20000))
+        << "the links section of " << other.toStdString() << " does not list " << one.toStdString();
+    d.scrollIntoView(u"linkedIssueRow_"_s + one);
+    d.saveScreenshot(u"link_in_the_other_issue"_s);
+}
+
+TEST_P(IssueFollowCreateTest, aCreatedIssueJoinsTheProjectListBesideTheForm)
+{
+    E2eDriver &d = start();
+    openProjectByTaps(d, project());
+    d.waitFor(u"issueCard_"_s + key(1), 20000);
+    // Cloud's search answers no total: its list shows no count, only the cards.
+    const bool counted = !cloud();
+    if (counted) {
+        ASSERT_TRUE(d.waitUntil([&] {
+            return d.find(u"issueListCounterText"_s) && d.text(u"issueListCounterText"_s) == u"3 of 3"_s;
+        }, 20000)) << "the project list counts " << d.text(u"issueListCounterText"_s).toStdString();
+    }
+
+    const QString projectName = site.read(u"/rest/api/2/project/"_s + project()).object()[u"name"_s].toString();
+    ASSERT_FALSE(projectName.isEmpty());
+    d.click(u"railCreate"_s);
+    d.waitFor(u"createScreenHome"_s);
+    d.waitFor(u"selectField_project"_s, 20000);
+    ASSERT_TRUE(pickSheetRowShowing(d, u"selectField_project"_s, projectName));
+    d.waitFor(u"selectField_issueType"_s);
+    ASSERT_TRUE(pickSheetRowShowing(d, u"selectField_issueType"_s, u"Task"_s));
+    d.waitFor(u"textInputField_summary"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    d.typeText(u"textInputField_summary"_s, u"Order new badges"_s);
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    const QString created =
+        QRegularExpression(u"\\b"_s + project() + u"-\\d+"_s).match(d.text(u"createSuccessTitle"_s)).captured(0);
+    ASSERT_FALSE(created.isEmpty()) << d.text(u"createSuccessTitle"_s).toStdString();
+    EXPECT_EQ(site.read(api() + u"issue/"_s + created).object()[u"fields"_s][u"summary"_s].toString(),
+              u"Order new badges"_s);
+    d.click(u"createSuccessCreateAnother"_s);
+    d.waitGone(u"createSuccessDialog"_s);
+
+    // The list beside the form, the form still open for another issue.
+    EXPECT_TRUE(d.waitUntil([&] { return d.find(u"issueCard_"_s + created) != nullptr; }, 20000))
+        << "the project list shows no card for " << created.toStdString();
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NE(d.find(u"issueCard_"_s + key(n)), nullptr) << "the list keeps " << key(n).toStdString();
+    if (counted) {
+        EXPECT_TRUE(d.waitUntil([&] { return d.text(u"issueListCounterText"_s) == u"4 of 4"_s; }, 15000))
+            << "the project list counts " << d.text(u"issueListCounterText"_s).toStdString();
+    }
+    d.saveScreenshot(u"created_issue_in_the_list"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IssueFollowCreateTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
+                         shapeName);
+
+} // namespace issue_follow_create_test
