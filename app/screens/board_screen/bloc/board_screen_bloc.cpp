@@ -95,6 +95,8 @@ BoardScreenBloc::BoardScreenBloc(QObject *parent)
     on<StopDragging>(&BoardScreenBloc::onStopDragging);
     on<GetBoardData>(&BoardScreenBloc::onGetBoardData);
     on<SortData>(&BoardScreenBloc::onSortData);
+    on<FollowIssueChange>(&BoardScreenBloc::onFollowIssueChange, bloc::Transformer::Restartable);
+    connect(IssueChangeHub::instance(), &IssueChangeHub::issueChanged, this, &BoardScreenBloc::issueChanged);
     publishInitial();
 }
 
@@ -478,8 +480,15 @@ QCoro::Task<> BoardScreenBloc::onSortData(SortData event, Emit emitter)
     }
     if (!event.response.issuesData || !event.response.issuesData->issues)
         co_return;
+    takeBoard(event.response);
+    emitter(loaded(false));
+}
+
+void BoardScreenBloc::takeBoard(const models::board_data::AllBoardDataResponse &response)
+{
+    const QVariantMap raw = response.rawJson.value.toVariant().toMap();
     // The reply the board now shows: searches and ranks read it.
-    m_board = event.response;
+    m_board = response;
     m_hasBoard = true;
     m_entityData = raw.value(u"entityData"_s).toMap();
     m_issues = m_board.issuesData && m_board.issuesData->issues ? *m_board.issuesData->issues
@@ -514,7 +523,54 @@ QCoro::Task<> BoardScreenBloc::onSortData(SortData event, Emit emitter)
     }
     m_columns->setColumns(std::move(views));
     m_transitionTargetStatusIds.clear();
-    emitter(loaded(false));
+}
+
+// --- changes made elsewhere ------------------------------------------------------
+
+void BoardScreenBloc::issueChanged(const IssueChange &change)
+{
+    if (change.created || !std::holds_alternative<BoardScreenLoaded>(state()))
+        return;
+    const bool shown = std::any_of(m_issues.cbegin(), m_issues.cend(), [&](const models::board_data::Issue &i) {
+        return IssueChangeHub::concerns(change, i.key, i.id ? std::optional(QString::number(*i.id)) : std::nullopt);
+    });
+    if (shown)
+        add(FollowIssueChange{change.key});
+}
+
+QCoro::Task<> BoardScreenBloc::onFollowIssueChange(FollowIssueChange event, Emit emitter)
+{
+    if (!std::holds_alternative<BoardScreenLoaded>(state()) || !m_hasBoard)
+        co_return;
+    const quint64 generation = m_generation;
+    const qint64 boardId = m_boardId;
+    const QList<qint64> filters = m_activeQuickFilterIds;
+    const std::optional<qint64> sprintId = m_selectedSprint ? m_selectedSprint->id : std::nullopt;
+    std::optional<models::board_data::AllBoardDataResponse> reply;
+    auto self = guard(this);
+    try {
+        auto request = network::BoardsApiCalls::getBoardData(boardId, filters, sprintId);
+        reply = co_await std::move(request);
+    } catch (const std::exception &e) {
+        qCInfo(lcBoard) << "the board was not read again after a change of" << event.keyOrId << ":" << e.what();
+    }
+    if (!self || !reply)
+        co_return;
+    // A new load, a drag under way or a state that is not the board's own: this answer is not shown.
+    if (generation != m_generation || !std::holds_alternative<BoardScreenLoaded>(state()) ||
+        std::get<BoardScreenLoaded>(state()).isDragging || !reply->issuesData || !reply->issuesData->issues)
+        co_return;
+    takeBoard(*reply);
+    if (!m_searchText.isEmpty())
+        add(SearchText{});
+    // The issue open beside the board stays open.
+    BoardScreenLoaded s = loaded(false);
+    if (m_secondPaneIssueKey) {
+        s.hasSecondPane = true;
+        s.secondPaneIssueKey = *m_secondPaneIssueKey;
+        s.secondPaneIssueId = m_secondPaneIssueId;
+    }
+    emitter(s);
 }
 
 QCoro::Task<> BoardScreenBloc::onSearchText(SearchText, Emit emitter)

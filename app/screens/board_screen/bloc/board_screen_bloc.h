@@ -8,6 +8,7 @@
 // the second pane. Every change that reaches the site opens the loading
 // indicator and ends with a silent reload that closes exactly that indicator.
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/board_responses/board_data_response.h"
 #include "app/screens/board_screen/bloc/board_card_host.h"
@@ -93,9 +94,14 @@ struct GetBoardData {
 struct SortData {
     models::board_data::AllBoardDataResponse response;
 };
+// A write the site accepted changed an issue the board shows (made in the
+// issue pane beside it, or anywhere else): the cards are read again in place.
+struct FollowIssueChange {
+    QString keyOrId;
+};
 using BoardScreenEvent = std::variant<SetSecondPane, CancelDrag, ClearSearchText, AddOrRemoveFlag, GetRankingData,
                                       ApplyRanking, SearchText, StartDragging, DeleteIssue, ApplyTransition,
-                                      StopDragging, GetBoardData, SortData>;
+                                      StopDragging, GetBoardData, SortData, FollowIssueChange>;
 
 struct BoardScreenInitial {
     friend bool operator==(const BoardScreenInitial &, const BoardScreenInitial &) = default;
@@ -238,6 +244,10 @@ private:
     QCoro::Task<> onStopDragging(StopDragging event, Emit emitter);
     QCoro::Task<> onGetBoardData(GetBoardData event, Emit emitter);
     QCoro::Task<> onSortData(SortData event, Emit emitter);
+    QCoro::Task<> onFollowIssueChange(FollowIssueChange event, Emit emitter);
+    void issueChanged(const orvane::IssueChange &change);
+    // The columns and cards of a board answer (the answer becomes the board shown).
+    void takeBoard(const models::board_data::AllBoardDataResponse &response);
 
     QCoro::Task<> runHeaderMenu(QPointF windowPosition, QString title);
     QCoro::Task<> loadFilters(qint64 boardId, quint64 generation);

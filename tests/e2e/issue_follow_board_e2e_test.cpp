@@ -1,0 +1,136 @@
+// A board card follows a change made in the issue pane beside the board: the
+// summary edited there shows on the card without a reload pressed, the pane
+// stays open on the issue, and the site holds the new summary.
+
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/home_steps.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace issue_follow_board_test {
+
+// The first visible item named `name` below `root`.
+static QQuickItem *below(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = below(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Whether a visible item under `root` shows `text`.
+static bool shows(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString().contains(text))
+            return true;
+        if (shows(child, text))
+            return true;
+    }
+    return false;
+}
+
+static std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+{
+    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+}
+
+class IssueFollowBoardTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    QString key(int n) const { return (GetParam() == DemoShape::Cloud ? u"EX-"_s : u"DEMO-"_s) + QString::number(n); }
+    QString cardSummary(E2eDriver &d, const QString &issue)
+    {
+        QQuickItem *text = below(d.find(u"boardCard_"_s + issue), u"cardSummary"_s);
+        return text ? text->property("text").toString() : QString();
+    }
+    QString siteSummary(const QString &issue)
+    {
+        return site.read(u"/rest/api/2/issue/"_s + issue + u"?fields=summary"_s)
+            .object()
+            .value(u"fields"_s)
+            .toObject()
+            .value(u"summary"_s)
+            .toString();
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+TEST_P(IssueFollowBoardTest, aSummaryEditedInThePaneShowsOnTheBoardCard)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1400, 900);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    openBoardByTaps(d, 1);
+    d.waitFor(u"boardViewScreen"_s, 20000);
+    const QString issue = key(2);
+    QQuickItem *card = d.waitFor(u"boardCard_"_s + issue, 20000);
+    const QString before = cardSummary(d, issue);
+    ASSERT_FALSE(before.isEmpty());
+
+    // The card opens the issue in the pane beside the board.
+    const QPoint at = card->mapToScene(QPointF(card->width() / 2, card->height() - 12)).toPoint();
+    QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue; }, 20000));
+    d.waitFor(u"editButton"_s, 20000);
+
+    d.click(u"editButton"_s);
+    d.waitFor(u"editScreen"_s, 15000);
+    d.waitFor(u"textInputField_summary"_s, 20000);
+    d.typeText(u"textInputField_summary"_s, u" on the board"_s);
+    d.click(u"editSaveButton"_s);
+    ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000));
+    const QString renamed = siteSummary(issue);
+    ASSERT_TRUE(renamed.endsWith(u" on the board"_s)) << renamed.toStdString();
+
+    EXPECT_TRUE(d.waitUntil([&] { return cardSummary(d, issue) == renamed; }, 20000))
+        << "the card reads \"" << cardSummary(d, issue).toStdString() << "\"; the site holds \"" << renamed.toStdString()
+        << "\"";
+    EXPECT_TRUE(d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue) << "the pane stays on the issue";
+    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), renamed); }, 20000))
+        << "the pane shows the new summary";
+    d.saveScreenshot(u"board_card_renamed"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IssueFollowBoardTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
+                         shapeName);
+
+} // namespace issue_follow_board_test
