@@ -1087,12 +1087,60 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateCustomerRequest(UpdateCustomerRequ
 
 // --- changes made anywhere ---
 
+QList<std::pair<std::optional<QString>, std::optional<QString>>> IssueDetailsScreenBloc::relatedIssues() const
+{
+    // The issues the sections show beside this one: the parent, the subtasks and the linked issues.
+    QList<std::pair<std::optional<QString>, std::optional<QString>>> out;
+    if (!m_details)
+        return out;
+    const auto take = [&](const json::Node &n) {
+        if (n.isObject())
+            out.push_back({n.optText("key"), n.optText("id")});
+    };
+    for (const auto &f : std::as_const(m_details->instanceFields)) {
+        if (!f.value)
+            continue;
+        const QString system = f.schema.system.value_or(QString());
+        try {
+            const json::Node v = f.value->node();
+            if (system == u"parent"_s) {
+                take(v);
+            } else if (system == u"subtasks"_s && v.isList()) {
+                v.items([&](const json::Node &n) { take(n); return 0; });
+            } else if (system == u"issuelinks"_s && v.isList()) {
+                v.items([&](const json::Node &n) {
+                    if (n.isObject()) {
+                        n.optObject("inwardIssue", [&](const json::Node &i) { take(i); return 0; });
+                        n.optObject("outwardIssue", [&](const json::Node &o) { take(o); return 0; });
+                    }
+                    return 0;
+                });
+            }
+        } catch (const json::JsonError &) {
+            // A value of another shape names no issue.
+        }
+    }
+    return out;
+}
+
 void IssueDetailsScreenBloc::issueChanged(const IssueChange &change)
 {
-    if (change.removed || !hasLoaded() || !IssueChangeHub::concerns(change, m_issue.key, m_issue.id))
+    if (!hasLoaded() || change.created)
         return;
-    // This view, or the list paired with it, made the change and told it through its events.
-    if (change.origin && (change.origin == this || change.origin == m_partner))
+    const bool own = IssueChangeHub::concerns(change, m_issue.key, m_issue.id);
+    if (own && change.removed)
+        return;
+    // A change of the parent, a subtask or a linked issue: the issue's own
+    // answer carries their summaries and statuses as they are now.
+    if (!own) {
+        const auto related = relatedIssues();
+        if (std::none_of(related.cbegin(), related.cend(),
+                         [&](const auto &r) { return IssueChangeHub::concerns(change, r.first, r.second); }))
+            return;
+    }
+    // This view, or the list paired with it, made the change and told it
+    // through its events (the list tells of the issue shown here only).
+    if (change.origin && (change.origin == this || (own && change.origin == m_partner)))
         return;
     add(ReadIssueAgain{});
 }

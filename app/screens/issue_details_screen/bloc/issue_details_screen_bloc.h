@@ -124,6 +124,8 @@ private:
     QCoro::Task<> onUpdateCustomerRequest(UpdateCustomerRequest event, Emitter emitter);
     QCoro::Task<> onReadIssueAgain(ReadIssueAgain event, Emitter emitter);
     void issueChanged(const orvane::IssueChange &change);
+    // The key and id of each issue the sections show beside this one.
+    QList<std::pair<std::optional<QString>, std::optional<QString>>> relatedIssues() const;
 
     void buildSections();
     IssueDetailsLoaded loadedState(std::optional<InstanceField> fieldLoading = std::nullopt,

@@ -297,3 +297,56 @@ TEST_F(EpicSectionsTest, aChildsNewStatusGoesToTheBlocAndIntoTheSectionsOwnCard)
     EXPECT_EQ(p.rows().at(1).toMap().value(u"statusName"_s).toString(), QString());
     EXPECT_FALSE(p.rows().at(0).toMap().value(u"hasId"_s).toBool());
 }
+
+// The sections follow the site: a change heard for one of the children (or a
+// new issue, which may be one) reads the children again; a change of the epic
+// looks it up again; a change of any other issue reads nothing.
+TEST_F(EpicSectionsTest, theSectionsReadAgainWhenTheirIssuesChangeOnTheSite)
+{
+    jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200, children(1, 2, u"\"total\":2,"_s))});
+    IssuesInEpicPresenter p;
+    p.setEpicKey(u"DEMO-8"_s);
+    ASSERT_TRUE(waitUntil([&] { return p.shown() && !p.fetching(); }, std::chrono::seconds(10)));
+    ASSERT_EQ(p.rows().size(), 2);
+
+    struct Case {
+        const char *name;
+        QString key;
+        bool created;
+        bool readsAgain;
+    };
+    const QList<Case> cases{
+        {"a child", u"DEMO-2"_s, false, true},
+        {"a child named by its id", u"10001"_s, false, true},
+        {"a new issue", u"DEMO-40"_s, true, true},
+        {"another issue", u"DEMO-77"_s, false, false},
+    };
+    int count = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++count;
+        jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200, children(1, count, u"\"total\":%1,"_s.arg(count)))});
+        jira.clearRequests();
+        IssueChangeHub::instance()->announce(c.key, c.created);
+        if (c.readsAgain) {
+            ASSERT_TRUE(waitUntil([&] { return p.rows().size() == count; }, std::chrono::seconds(10)));
+            EXPECT_EQ(searches().size(), 1);
+        } else {
+            spin(100);
+            EXPECT_TRUE(searches().isEmpty());
+            --count;
+        }
+    }
+
+    // The epic link: the epic is looked up again when it changes.
+    jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200,
+                                R"({"issues":[{"id":"10008","key":"DEMO-8","fields":{"summary":"Launch"}}]})")});
+    EpicLinkPresenter link;
+    link.setField({{u"value"_s, u"DEMO-8"_s}});
+    ASSERT_TRUE(waitUntil([&] { return link.hasEpic() && !link.loading(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(link.summary(), u"Launch"_s);
+    jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200,
+                                R"({"issues":[{"id":"10008","key":"DEMO-8","fields":{"summary":"Launch day"}}]})")});
+    IssueChangeHub::instance()->announce(u"DEMO-8"_s);
+    EXPECT_TRUE(waitUntil([&] { return link.summary() == u"Launch day"_s; }, std::chrono::seconds(10)));
+}

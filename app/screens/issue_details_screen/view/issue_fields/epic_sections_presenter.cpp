@@ -1,6 +1,7 @@
 #include "app/screens/issue_details_screen/view/issue_fields/epic_sections_presenter.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/app_util/navigation/app_navigator.h"
@@ -77,7 +78,19 @@ quint32 epicColor(const QString &text)
 
 // ---- the epic-link section ----
 
-EpicLinkPresenter::EpicLinkPresenter(QObject *parent) : QObject(parent) {}
+EpicLinkPresenter::EpicLinkPresenter(QObject *parent) : QObject(parent)
+{
+    connect(IssueChangeHub::instance(), &IssueChangeHub::issueChanged, this, &EpicLinkPresenter::issueChanged);
+}
+
+void EpicLinkPresenter::issueChanged(const IssueChange &change)
+{
+    const QString key = epicKey();
+    const std::optional<QString> id = m_epic ? m_epic->id : std::nullopt;
+    if (!m_started || m_fetching || key.isEmpty() || change.created || !IssueChangeHub::concerns(change, key, id))
+        return;
+    fetch(key);
+}
 
 QString EpicLinkPresenter::epicKey() const
 {
@@ -107,10 +120,12 @@ void EpicLinkPresenter::setField(const QVariantMap &field)
 
 QCoro::Task<> EpicLinkPresenter::fetch(QString key)
 {
+    m_fetching = true;
     auto self = guard(this);
     auto search = co_await issue_list::IssueListScreenRemoteService::getIssues(epicJql(key));
     if (!self)
         co_return;
+    m_fetching = false;
     if (search.isLeft()) {
         qCInfo(lcEpicSections) << "the epic search failed:" << search.leftValue().message;
         m_failure = network::failureWords(search.leftValue().message);
@@ -127,9 +142,11 @@ QCoro::Task<> EpicLinkPresenter::fetch(QString key)
     }
     const Issue epic = found.first();
     QString colourText;
+    m_fetching = true;
     auto details = co_await network::IssueDetailsApiCalls::getIssueDetails(epic.key.value_or(QString()));
     if (!self)
         co_return;
+    m_fetching = false;
     if (details.isRight()) {
         for (const auto &f : details.rightValue().instanceFields) {
             if (f.schema.custom.value_or(QString()) == kEpicColorKey) {
@@ -166,7 +183,60 @@ void EpicLinkPresenter::openEpic()
 
 // ---- the issues-in-epic section ----
 
-IssuesInEpicPresenter::IssuesInEpicPresenter(QObject *parent) : QObject(parent) {}
+IssuesInEpicPresenter::IssuesInEpicPresenter(QObject *parent) : QObject(parent)
+{
+    connect(IssueChangeHub::instance(), &IssueChangeHub::issueChanged, this, &IssuesInEpicPresenter::issueChanged);
+}
+
+void IssuesInEpicPresenter::issueChanged(const IssueChange &change)
+{
+    if (!m_started || m_epicKey.isEmpty())
+        return;
+    const bool child = std::any_of(m_children.cbegin(), m_children.cend(), [&](const Issue &i) {
+        return IssueChangeHub::concerns(change, i.key, i.id);
+    });
+    if (!child && !change.created)
+        return;
+    if (m_fetching) {
+        m_readAgain = true;
+        return;
+    }
+    readAgain();
+}
+
+QCoro::Task<> IssuesInEpicPresenter::readAgain()
+{
+    m_readAgain = false;
+    m_fetching = true;
+    const std::optional<QStringList> fields;
+    auto self = guard(this);
+    auto result = co_await issue_list::IssueListScreenRemoteService::getIssues(childrenJql(m_epicKey), fields,
+                                                                              std::nullopt, 0);
+    if (!self)
+        co_return;
+    m_fetching = false;
+    if (result.isRight()) {
+        // The list shown until now stays until the new one is here.
+        const auto &page = result.rightValue();
+        m_children = page.issues;
+        m_failure.clear();
+        if (accountIsCloud()) {
+            m_nextPageToken = page.nextPageToken;
+            m_hasMore = page.nextPageToken.has_value() && !page.nextPageToken->isEmpty() && !page.issues.isEmpty();
+        } else {
+            m_startAt = page.issues.size();
+            m_hasMore = !page.issues.isEmpty() &&
+                        (page.total ? m_startAt < *page.total
+                                    : page.issues.size() >= issue_list::IssueListScreenRemoteService::pageSize);
+        }
+        m_shown = true;
+    } else {
+        qCInfo(lcEpicSections) << "the children were not read again:" << result.leftValue().message;
+    }
+    Q_EMIT changed();
+    if (m_readAgain)
+        readAgain();
+}
 
 void IssuesInEpicPresenter::setField(const QVariantMap &field)
 {
@@ -279,6 +349,8 @@ QCoro::Task<> IssuesInEpicPresenter::fetchPage()
     }
     m_shown = true;
     Q_EMIT changed();
+    if (m_readAgain)
+        readAgain();
 }
 
 void IssuesInEpicPresenter::retry()

@@ -73,10 +73,13 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> fetch(QString key);
+    // The epic changed on the site: it is looked up again, the chip kept meanwhile.
+    void issueChanged(const orvane::IssueChange &change);
 
     QVariantMap m_field;
     bool m_started = false;
     bool m_loading = true;
+    bool m_fetching = false;
     QString m_failure;
     std::optional<responses::issue::Issue> m_epic;
     quint32 m_color = 0xFF000001;
@@ -155,6 +158,10 @@ Q_SIGNALS:
 private:
     QCoro::Task<> fetchPage();
     QCoro::Task<> transitionTask(QVariantMap row);
+    // A child changed on the site, or an issue was created (it may be a new
+    // child): the first page is read again and replaces the list.
+    void issueChanged(const orvane::IssueChange &change);
+    QCoro::Task<> readAgain();
 
     QVariantMap m_field;
     QString m_epicKey;
@@ -167,6 +174,7 @@ private:
     QString m_failure;
     std::optional<QString> m_nextPageToken;
     qint64 m_startAt = 0;
+    bool m_readAgain = false; // asked for while a page was on its way
 };
 
 } // namespace orvane::issue_details
