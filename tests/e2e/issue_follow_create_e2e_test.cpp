@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,30 @@ static bool shows(QQuickItem *root, const QString &text)
             return true;
     }
     return false;
+}
+
+// The first visible item named `name` below `root`.
+static QQuickItem *below(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = below(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// A left-button click at the centre of an item that has no name of its own.
+static void clickAt(QQuickView *view, QQuickItem *item)
+{
+    ASSERT_NE(item, nullptr);
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
 }
 
 // The row of the open choice sheet that shows `text`, once one does.
@@ -189,6 +214,37 @@ TEST_P(IssueFollowCreateTest, aLinkMadeInTheIssueViewShowsInTheLinksOfBothIssues
         << "the links section of " << other.toStdString() << " does not list " << one.toStdString();
     d.scrollIntoView(u"linkedIssueRow_"_s + one);
     d.saveScreenshot(u"link_in_the_other_issue"_s);
+
+    // The first issue moved on from its card in the list: the links section
+    // beside it shows the linked issue's new status.
+    const auto siteStatus = [&](const QString &issue) {
+        return site.read(u"/rest/api/2/issue/"_s + issue + u"?fields=status"_s).object()[u"fields"_s][u"status"_s][u"name"_s].toString();
+    };
+    const QString was = siteStatus(one);
+    QQuickItem *chip = below(d.find(u"issueCard_"_s + one), u"issueStatusChipTap"_s);
+    ASSERT_NE(chip, nullptr);
+    clickAt(app.view(), chip);
+    QString row;
+    QString target;
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (int i = 0; i < 10 && row.isEmpty(); ++i) {
+            const QString name = u"transitionStatus%1"_s.arg(i);
+            if (d.find(name) && d.text(name).replace(QChar(0x00a0), u' ').compare(was, Qt::CaseInsensitive) != 0) {
+                row = u"transitionRowButton%1"_s.arg(i);
+                target = d.text(name).replace(QChar(0x00a0), u' ');
+            }
+        }
+        return !row.isEmpty();
+    }, 15000)) << "no transition leads away from " << was.toStdString();
+    d.click(row);
+    ASSERT_TRUE(d.waitUntil([&] { return siteStatus(one).compare(target, Qt::CaseInsensitive) == 0; }, 15000)) << writes();
+    const QString now = siteStatus(one);
+    EXPECT_TRUE(d.waitUntil([&] {
+        QQuickItem *chipText = below(d.find(u"linkedIssueRow_"_s + one), u"statusChip"_s);
+        return chipText && shows(chipText, now.toUpper());
+    }, 20000)) << "the links section of " << other.toStdString() << " still shows " << one.toStdString() << " as "
+               << was.toStdString();
+    d.saveScreenshot(u"linked_issue_moved_on"_s);
 }
 
 TEST_P(IssueFollowCreateTest, aCreatedIssueJoinsTheProjectListBesideTheForm)

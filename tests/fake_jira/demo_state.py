@@ -934,8 +934,24 @@ class DemoState:
         if "issuelinks" in fields or key in self.links:
             kept = [l for l in fields.get("issuelinks") or [] if str(l.get("id")) not in self.removed_links]
             kept += [l for l in self.links.get(key, []) if str(l.get("id")) not in self.removed_links]
-            fields["issuelinks"] = [l for l in kept if self.link_target_alive(l)]
+            fields["issuelinks"] = [self.with_current_target(l, site) for l in kept if self.link_target_alive(l)]
         return body
+
+    def with_current_target(self, link, site):
+        """A link whose other issue reads as that issue is now (its summary and status), as on Jira."""
+        busy = self.__dict__.setdefault("_briefing", set())
+        link = dict(link)
+        for side in ("inwardIssue", "outwardIssue"):
+            other = link.get(side)
+            key = other.get("key") if isinstance(other, dict) else None
+            if not key or key in busy or not self.exists(key):
+                continue
+            busy.add(key)
+            try:
+                link[side] = self.link_brief(key, site)
+            finally:
+                busy.discard(key)
+        return link
 
     def link_target_alive(self, link):
         other = (link.get("inwardIssue") or link.get("outwardIssue") or {}).get("key")
