@@ -168,16 +168,13 @@ Rectangle {
         Row {
             spacing: 6
             height: 20
-            Item {
+            Image {
+                id: typeIcon
                 width: card.wide ? 17 : 15
                 height: width
                 anchors.verticalCenter: parent.verticalCenter
-                Image {
-                    id: typeIcon
-                    anchors.fill: parent
-                    source: card.iconSource(card.issueTypeIcon)
-                    sourceSize: Qt.size(34, 34)
-                }
+                source: card.iconSource(card.issueTypeIcon)
+                sourceSize: Qt.size(34, 34)
                 Loader {
                     anchors.fill: parent
                     active: typeIcon.status === Image.Error
@@ -192,16 +189,13 @@ Rectangle {
                 font.pixelSize: 13
                 color: Theme.color(ColorKey.PrimaryText)
             }
-            Item {
+            Image {
+                id: priorityIcon
                 width: card.wide ? 17 : 15
                 height: width
                 anchors.verticalCenter: parent.verticalCenter
-                Image {
-                    id: priorityIcon
-                    anchors.fill: parent
-                    source: card.iconSource(card.priorityIcon)
-                    sourceSize: Qt.size(34, 34)
-                }
+                source: card.iconSource(card.priorityIcon)
+                sourceSize: Qt.size(34, 34)
                 Loader {
                     anchors.fill: parent
                     active: priorityIcon.status === Image.Error
