@@ -4,7 +4,8 @@
 // 20 issues from the home page's quick actions and times, by the wall clock,
 // the span from the reply's body arriving to the first frame the window
 // swaps with one of the list's cards shown. The median of the repetitions is
-// the figure.
+// the figure; their minimum is given as well, since on a shared machine the
+// slow repetitions are those another process interrupted.
 
 #include "app/main/main_common.h"
 #include "app/network/app_service/api_service.h"
@@ -28,9 +29,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
 
@@ -95,7 +98,7 @@ public:
                     return;
                 connect(reply, &QNetworkReply::readyRead, this, [this] {
                     if (!arrived)
-                        arrived = clock->elapsed();
+                        arrived = clock->nsecsElapsed();
                 });
             });
         }
@@ -126,7 +129,7 @@ void replyToFirstCard(benchmark::State &state)
         std::optional<qint64> drawn;
         const auto frames = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] {
             if (bench->watch.arrived && !drawn && showsCard(view->contentItem(), card))
-                drawn = bench->clock.elapsed();
+                drawn = bench->clock.nsecsElapsed();
         });
         chooseQuickAction(d, bench->round % 2 ? u"quickActionsList_reportedByMe"_s : u"quickActionsList_assignedToMe"_s);
         const bool shown = d.waitUntil([&] { return drawn.has_value(); }, 30000);
@@ -135,7 +138,7 @@ void replyToFirstCard(benchmark::State &state)
             state.SkipWithError("the list's first card was not drawn");
             break;
         }
-        state.SetIterationTime(double(*drawn - *bench->watch.arrived) / 1000.0);
+        state.SetIterationTime(double(*drawn - *bench->watch.arrived) / 1e9);
         // The details beside the list load before the next round.
         d.waitFor(u"twoPaneDetailsView"_s, 30000);
         QElapsedTimer quiet;
@@ -145,7 +148,12 @@ void replyToFirstCard(benchmark::State &state)
         QObject::disconnect(settle);
     }
 }
-BENCHMARK(replyToFirstCard)->Iterations(1)->Repetitions(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(replyToFirstCard)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
 
 } // namespace
 

@@ -129,7 +129,9 @@ protected:
         frames = 0;
         QElapsedTimer watched;
         watched.start();
-        d.waitUntil([&] { return watched.elapsed() >= 3000; }, 5000);
+        // Three seconds at rest, or until a frame is drawn: that fails the page
+        // at once, and what moves is named while it still moves.
+        d.waitUntil([&] { return frames > 0 || watched.elapsed() >= 3000; }, 5000);
         const QStringList moving = movingIn(view);
         QObject::disconnect(counting);
         // The picture is taken after the count: taking it draws a frame.

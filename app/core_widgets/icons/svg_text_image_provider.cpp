@@ -3,6 +3,7 @@
 #include "app/core_widgets/icons/icon_image_providers.h"
 #include "app/core_widgets/icons/kestrona_svg_icons.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPainter>
 
@@ -51,6 +52,26 @@ QImage SvgTextImageProvider::requestImage(const QString &id, QSize *size, const 
     return image;
 }
 
+namespace {
+
+// The address part of inline markup. Views name the same few pieces of markup
+// again and again (every card of a list draws the same icons), so each is
+// encoded once; QML calls this on the GUI thread only.
+QString inlinePayload(const QString &markup)
+{
+    static QHash<QString, QString> payloads;
+    if (const auto it = payloads.constFind(markup); it != payloads.cend())
+        return *it;
+    if (payloads.size() >= 512)
+        payloads.clear();
+    const QString payload =
+        u"t."_s + QString::fromLatin1(markup.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    payloads.insert(markup, payload);
+    return payload;
+}
+
+} // namespace
+
 QString SvgSources::source(const QString &svg, const QVariant &tint) const
 {
     const QString trimmed = svg.trimmed();
@@ -62,10 +83,7 @@ QString SvgSources::source(const QString &svg, const QVariant &tint) const
         if (color.isValid())
             tintText = color.name(QColor::HexArgb).mid(1);
     }
-    const QString payload = trimmed.startsWith(u'<')
-                                ? u"t."_s + QString::fromLatin1(trimmed.toUtf8().toBase64(QByteArray::Base64UrlEncoding |
-                                                                                          QByteArray::OmitTrailingEquals))
-                                : u"n."_s + trimmed;
+    const QString payload = trimmed.startsWith(u'<') ? inlinePayload(trimmed) : u"n."_s + trimmed;
     return u"image://svgtext/"_s + tintText + u'/' + payload;
 }
 

@@ -52,6 +52,15 @@ TwoPaneIssuesController::~TwoPaneIssuesController()
     m_details->close();
 }
 
+QVariantMap TwoPaneIssuesController::selectedIssue() const
+{
+    if (!m_selected)
+        return {};
+    if (!m_selectedMap)
+        m_selectedMap = issue_details::IssueDetailsScreenBloc::issueMap(*m_selected);
+    return *m_selectedMap;
+}
+
 void TwoPaneIssuesController::setListShare(double share)
 {
     if (share == m_share)
@@ -64,7 +73,7 @@ void TwoPaneIssuesController::listChanged()
 {
     const auto *loaded = std::get_if<IssuesLoaded>(&m_issues->state());
     QString pane = u"loading"_s;
-    QVariantMap map;
+    std::optional<Issue> shownIssue;
     QString key;
     std::optional<Issue> selected;
     if (loaded) {
@@ -75,7 +84,7 @@ void TwoPaneIssuesController::listChanged()
             selected = at >= 0 ? loaded->issues.at(at) : *loaded->selectedIssue;
         }
         const Issue shown = selected.value_or(Issue());
-        map = issue_details::IssueDetailsScreenBloc::issueMap(shown);
+        shownIssue = shown;
         key = shown.id.value_or(QString()) + u'|' + shown.key.value_or(QString());
         if (loaded->selectedIssueUpdated)
             m_details->add(issue_details::UpdateIssue{shown});
@@ -83,7 +92,8 @@ void TwoPaneIssuesController::listChanged()
     const bool changed = pane != m_endPane || key != m_selectedKey;
     m_endPane = pane;
     m_selectedKey = key;
-    m_selectedMap = map;
+    m_selected = std::move(shownIssue);
+    m_selectedMap.reset();
     if (changed)
         Q_EMIT endPaneChanged();
 }

@@ -17,6 +17,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace orvane::issue_list {
 
 class TwoPaneIssuesController : public QObject
@@ -43,7 +45,7 @@ public:
     IssuesBloc *issuesBloc() const { return m_issues; }
     issue_details::IssueDetailsScreenBloc *detailsBloc() const { return m_details; }
     QString endPane() const { return m_endPane; }
-    QVariantMap selectedIssue() const { return m_selectedMap; }
+    QVariantMap selectedIssue() const;
     QString selectedKey() const { return m_selectedKey; }
     double listShare() const { return m_share; }
     void setListShare(double share);
@@ -72,7 +74,10 @@ private:
     IssuesBloc *m_issues;
     issue_details::IssueDetailsScreenBloc *m_details;
     QString m_endPane = QStringLiteral("loading");
-    QVariantMap m_selectedMap;
+    // The selected issue, and its map once the details asked for it: the map
+    // is made when the details pane is built, after the list's first frame.
+    std::optional<Issue> m_selected;
+    mutable std::optional<QVariantMap> m_selectedMap;
     QString m_selectedKey;
     double m_share = initialShare;
     QMetaObject::Connection m_frameWait;

@@ -65,6 +65,41 @@ Rectangle {
         }
     }
 
+    // What a card makes only when it is shown: the warning in place of an
+    // icon that failed, and a person in place of an avatar that is missing
+    // or failed.
+    Component {
+        id: warningPicture
+        SvgPicture {
+            svg: ShellIcons.svg("warning")
+            tint: "#E9A23B"
+        }
+    }
+    component Avatar: Rectangle {
+        id: avatarBox
+        property string url
+        width: 30
+        height: 30
+        radius: 15
+        color: "white"
+        Image {
+            id: avatar
+            anchors.fill: parent
+            anchors.margins: 1
+            source: avatarBox.url.length ? SiteImages.source(avatarBox.url, { circle: true, cover: true }) : ""
+            sourceSize: Qt.size(56, 56)
+        }
+        Loader {
+            anchors.fill: parent
+            anchors.margins: 3
+            active: !avatarBox.url.length || avatar.status === Image.Error
+            sourceComponent: SvgPicture {
+                svg: ShellIcons.svg("person")
+                tint: "#9E9E9E"
+            }
+        }
+    }
+
     MouseArea {
         objectName: "issueCardTap_" + card.issueKey
         anchors.fill: parent
@@ -94,13 +129,15 @@ Rectangle {
                 font.weight: Font.DemiBold
                 color: Theme.color(ColorKey.PrimaryText)
             }
-            BusyIndicator {
+            // Made only while the issue changes: a card at rest carries no spinner.
+            Loader {
                 objectName: "issueChangeSpinner"
-                visible: card.isChanged
-                running: visible
+                active: card.isChanged
+                visible: active
                 anchors.right: moreButton.left
                 width: 20
                 height: 20
+                sourceComponent: BusyIndicator { running: true }
             }
             // The issue's actions menu, anchored at the icon's top-left corner.
             Item {
@@ -131,21 +168,17 @@ Rectangle {
         Row {
             spacing: 6
             height: 20
-            Item {
+            Image {
+                id: typeIcon
                 width: card.wide ? 17 : 15
                 height: width
                 anchors.verticalCenter: parent.verticalCenter
-                Image {
-                    id: typeIcon
+                source: card.iconSource(card.issueTypeIcon)
+                sourceSize: Qt.size(34, 34)
+                Loader {
                     anchors.fill: parent
-                    source: card.iconSource(card.issueTypeIcon)
-                    sourceSize: Qt.size(34, 34)
-                }
-                SvgPicture {
-                    anchors.fill: parent
-                    visible: typeIcon.status === Image.Error
-                    svg: ShellIcons.svg("warning")
-                    tint: "#E9A23B"
+                    active: typeIcon.status === Image.Error
+                    sourceComponent: warningPicture
                 }
             }
             Text {
@@ -156,21 +189,17 @@ Rectangle {
                 font.pixelSize: 13
                 color: Theme.color(ColorKey.PrimaryText)
             }
-            Item {
+            Image {
+                id: priorityIcon
                 width: card.wide ? 17 : 15
                 height: width
                 anchors.verticalCenter: parent.verticalCenter
-                Image {
-                    id: priorityIcon
+                source: card.iconSource(card.priorityIcon)
+                sourceSize: Qt.size(34, 34)
+                Loader {
                     anchors.fill: parent
-                    source: card.iconSource(card.priorityIcon)
-                    sourceSize: Qt.size(34, 34)
-                }
-                SvgPicture {
-                    anchors.fill: parent
-                    visible: priorityIcon.status === Image.Error
-                    svg: ShellIcons.svg("warning")
-                    tint: "#E9A23B"
+                    active: priorityIcon.status === Image.Error
+                    sourceComponent: warningPicture
                 }
             }
             Text {
@@ -234,33 +263,14 @@ Rectangle {
                 height: 30
                 LayoutMirroring.enabled: AppBlocValues.isRightToLeft
                 LayoutMirroring.childrenInherit: true
-                Repeater {
-                    model: [card.reporterAvatar, card.assigneeAvatar]
-                    delegate: Rectangle {
-                        required property int index
-                        required property string modelData
-                        anchors.left: index === 0 ? parent.left : undefined
-                        anchors.right: index === 1 ? parent.right : undefined
-                        z: index
-                        width: 30
-                        height: 30
-                        radius: 15
-                        color: "white"
-                        Image {
-                            id: avatar
-                            anchors.fill: parent
-                            anchors.margins: 1
-                            source: modelData.length ? SiteImages.source(modelData, { circle: true, cover: true }) : ""
-                            sourceSize: Qt.size(56, 56)
-                        }
-                        SvgPicture {
-                            anchors.fill: parent
-                            anchors.margins: 3
-                            visible: !modelData.length || avatar.status === Image.Error
-                            svg: ShellIcons.svg("person")
-                            tint: "#9E9E9E"
-                        }
-                    }
+                Avatar {
+                    url: card.reporterAvatar
+                    anchors.left: parent.left
+                }
+                Avatar {
+                    url: card.assigneeAvatar
+                    anchors.right: parent.right
+                    z: 1
                 }
             }
             Row {
