@@ -30,6 +30,7 @@ Column {
         color: Theme.color(ColorKey.PrimaryText)
     }
     component GroupTitle: Item {
+        TabStop.onActivated: group.toggled()
         id: group
         property string text
         property bool open: true

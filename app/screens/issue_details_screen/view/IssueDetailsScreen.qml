@@ -244,6 +244,7 @@ Rectangle {
                     }
                     // The AI assistant (Jira Cloud accounts only): opens the chat pane.
                     Item {
+                        TabStop.onActivated: screen.openAiChat()
                         id: aiButton
                         objectName: "aiChatButton"
                         Component.onCompleted: internal.aiButton = aiButton
@@ -468,6 +469,8 @@ Rectangle {
     // The onboarding tour: everything dimmed but the chat button, with its tip.
     Item {
         id: onboarding
+        // A tab stop while it shows: Enter and Space dismiss the tip as a tap does.
+        TabStop.onActivated: onboarding.target = null
         objectName: "chatOnboarding"
         property Item target: null
         anchors.fill: parent

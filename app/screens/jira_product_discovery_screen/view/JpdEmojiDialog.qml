@@ -32,6 +32,7 @@ Item {
     ]
 
     Rectangle { anchors.fill: parent; color: "#8A000000" }
+    // keyboard: a backdrop: Escape closes the dialog as well
     MouseArea { anchors.fill: parent; onClicked: AppNavigator.popRoute(frame) }
 
     Rectangle {

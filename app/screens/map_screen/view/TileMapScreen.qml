@@ -76,6 +76,7 @@ Rectangle {
             font.weight: 500
         }
         Text {
+            TabStop.onActivated: page.done()
             objectName: "tileMapDone"
             anchors.right: parent.right
             anchors.rightMargin: 16
@@ -108,6 +109,7 @@ Rectangle {
 
         // The map-type button.
         Rectangle {
+            TabStop.onActivated: sheet.visible = true
             objectName: "mapTypeButton"
             anchors.top: parent.top
             anchors.right: parent.right
@@ -135,6 +137,7 @@ Rectangle {
             // Without a looked-up position there is no location of the
             // user's to go to: the button is not offered.
             Rectangle {
+                TabStop.onActivated: page.goToCurrentLocation()
                 objectName: "myLocationButton"
                 visible: chooser.hasCurrentPosition
                 width: 40

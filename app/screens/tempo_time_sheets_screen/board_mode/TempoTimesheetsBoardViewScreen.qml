@@ -71,6 +71,7 @@ Item {
         width: parent.width
         height: 50
         Text {
+            TabStop.onActivated: weekBoard.today()
             objectName: "tempoBoardToday"
             x: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -85,6 +86,7 @@ Item {
             anchors.centerIn: parent
             spacing: 6
             Text {
+                TabStop.onActivated: weekBoard.previousWeek()
                 objectName: "tempoBoardPrevious"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "‹"
@@ -128,6 +130,7 @@ Item {
                 }
             }
             Text {
+                TabStop.onActivated: weekBoard.nextWeek()
                 objectName: "tempoBoardNext"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "›"
@@ -144,6 +147,7 @@ Item {
             width: 60; height: 25; radius: 5
             border.color: Theme.color(ColorKey.AccentColor)
             Item {
+                TabStop.onActivated: if (view.hostBloc) view.hostBloc.showListView()
                 objectName: "tempoListToggle"
                 width: 30; height: 25
                 Text { anchors.centerIn: parent; text: "☰"; color: Theme.color(ColorKey.AccentColor); font.pixelSize: 13 }

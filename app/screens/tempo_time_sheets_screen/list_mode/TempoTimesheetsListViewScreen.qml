@@ -59,6 +59,7 @@ Item {
             width: parent.width
             height: 36
             Text {
+                TabStop.onActivated: weekLoader.today()
                 objectName: "tempoToday"
                 anchors.verticalCenter: parent.verticalCenter
                 text: L.text("today", "Today")
@@ -96,6 +97,7 @@ Item {
                     Text { anchors.centerIn: parent; text: "☰"; color: "white"; font.pixelSize: 13 }
                 }
                 Item {
+                    TabStop.onActivated: if (view.hostBloc) view.hostBloc.showBoardView()
                     objectName: "tempoBoardToggle"
                     x: 30; width: 30; height: 25
                     Text { anchors.centerIn: parent; text: "▦"; color: Theme.color(ColorKey.LightGrayText); font.pixelSize: 13 }
@@ -115,6 +117,7 @@ Item {
                 Repeater {
                     model: weekLoader.stripDays
                     delegate: Item {
+                        TabStop.onActivated: weekLoader.selectDay(modelData.key)
                         required property var modelData
                         objectName: "tempoStripDay_" + modelData.key
                         width: strip.width / 7

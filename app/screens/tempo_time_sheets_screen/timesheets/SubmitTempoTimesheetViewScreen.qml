@@ -94,6 +94,7 @@ Rectangle {
                     onClicked: weekLoader.previousWeek()
                 }
                 Item {
+                    TabStop.onActivated: weekLoader.submitTimesheet()
                     objectName: "mySheetRing"
                     width: 160; height: 160
                     Shape {

@@ -98,6 +98,7 @@ Item {
     }
 
     Text {
+        TabStop.onActivated: card.linkClicked()
         id: link
         objectName: "linkText"
         anchors { left: parent.left; top: panel.bottom; topMargin: 8 }

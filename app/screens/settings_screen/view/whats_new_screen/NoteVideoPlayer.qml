@@ -8,6 +8,7 @@ import Orvane
 // element from a bar of our own (position, progress, remaining time, speed).
 // The controls hide after 3 seconds; while hidden a thin line shows the progress.
 Item {
+    TabStop.onActivated: player.togglePlay()
     id: player
     objectName: "noteVideoPlayer"
 

@@ -78,6 +78,7 @@ Item {
         }
 
         Rectangle {
+            TabStop.onActivated: root.openSheet()
             id: box
             objectName: "projectPickerBox"
             width: parent.width
@@ -280,6 +281,7 @@ Item {
                     spacing: 15
                     model: controller.shownProjects
                     delegate: Rectangle {
+                        TabStop.onActivated: controller.pick(row.modelData)
                         id: row
                         required property var modelData
                         width: ListView.view.width

@@ -98,6 +98,7 @@ Rectangle {
                     source: visible ? SiteImages.source(linkRow.row.smallIcon, { circle: false }) : ""
                 }
                 Rectangle {
+                    TabStop.onActivated: if (linkRow.controller) linkRow.controller.openTransition(linkRow.row.id || "", linkRow.row.key || "", linkRow)
                     objectName: "linkRowLozenge"
                     visible: lozenge.text.length > 0
                     anchors.verticalCenter: parent.verticalCenter
