@@ -7,7 +7,9 @@
 // a tab, and Control+Enter sends the comment as the send button does. A
 // card's status chip, reached by Tab and pressed by Enter, opens the
 // transitions, which take the focus: the arrows pick one, Enter applies it,
-// the site holds the new status, and the focus is back on the chip. A board
+// the site holds the new status, and the focus is back on the chip. The issue
+// pane is walked in reading order: the header's actions left to right, then
+// the sections; the tab not shown is not walked. A board
 // reached by keys: a card's more button opens its menu, the arrows and Enter
 // move the card to the bottom of its column.
 
@@ -251,6 +253,68 @@ TEST_P(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
     }, 15000));
     EXPECT_TRUE(posted.contains("Typed by keys.")) << posted.toStdString();
     EXPECT_FALSE(posted.contains("\\t")) << posted.toStdString();
+}
+
+// Where Tab puts the focus inside `root`, from the focus now until it leaves
+// `root` or comes round: for each press the names of the focused item and its
+// parents up to `root`, innermost first, joined by "/".
+QStringList tabWalk(E2eDriver &d, QQuickView *view, const QString &root, int maxPresses = 120)
+{
+    QStringList names;
+    const QQuickItem *first = view->activeFocusItem();
+    for (int press = 0; press < maxPresses; ++press) {
+        d.pressKey(Qt::Key_Tab);
+        const QQuickItem *focus = view->activeFocusItem();
+        if (!focus || focus == first || !focusedNamed(view, root))
+            break;
+        QStringList chain;
+        for (const QQuickItem *item = focus; item && item->objectName() != root; item = item->parentItem())
+            if (!item->objectName().isEmpty())
+                chain.append(item->objectName());
+        names.append(chain.join(u'/'));
+    }
+    return names;
+}
+
+TEST_P(KeyboardE2eTest, theIssuePaneIsWalkedInReadingOrder)
+{
+    E2eDriver &d = startSignedIn();
+    QQuickItem *card = tabToPrefix(d, app.view(), u"issueCard_"_s);
+    const QString key = card->objectName().mid(QStringLiteral("issueCard_").size());
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 30000));
+    d.waitFor(u"section_summary"_s, 20000);
+    d.waitFor(u"detailsSpeedDialButton"_s, 20000);
+
+    // The header's actions left to right, then the sections from the top; the
+    // comments tab's controls are not walked while the details show.
+    d.tabUntil(u"editButton"_s);
+    const QStringList details = tabWalk(d, app.view(), u"issueDetailsScreen"_s);
+    // The first press whose focus lies in an item named with `prefix`.
+    const auto at = [](const QStringList &names, const QString &prefix) {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            for (const QString &name : names.at(i).split(u'/'))
+                if (name.startsWith(prefix))
+                    return i;
+        return qsizetype(-1);
+    };
+    const qsizetype refresh = at(details, u"refreshButton"_s);
+    const qsizetype more = at(details, u"detailsSpeedDialButton"_s);
+    const qsizetype section = at(details, u"section_"_s);
+    EXPECT_GE(refresh, 0) << details.join(u' ').toStdString();
+    EXPECT_GT(more, refresh) << details.join(u' ').toStdString();
+    EXPECT_GT(section, more) << details.join(u' ').toStdString();
+    EXPECT_EQ(at(details, u"commentsPage"_s), -1) << "the comments tab was walked on the details tab: "
+                                                  << details.join(u' ').toStdString();
+
+    // On the comments tab the sections are not walked and the composer is.
+    d.tabUntil(u"tab1"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"toolbarSend"_s, 15000);
+    const QStringList comments = tabWalk(d, app.view(), u"issueDetailsScreen"_s);
+    EXPECT_EQ(at(comments, u"detailsPage"_s), -1) << "the details tab was walked on the comments tab: "
+                                                  << comments.join(u' ').toStdString();
+    EXPECT_GE(at(comments, u"quillTextEdit"_s), 0) << comments.join(u' ').toStdString();
 }
 
 TEST_P(KeyboardE2eTest, aCardsStatusChipTransitionsTheIssueByArrowsAndEnter)

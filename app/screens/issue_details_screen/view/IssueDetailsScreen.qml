@@ -317,6 +317,8 @@ Rectangle {
                 Item {
                     id: detailsPage
                     objectName: "detailsPage"
+                    // The tab not shown lies beside the view: Tab skips it.
+                    enabled: SwipeView.isCurrentItem
 
                     DetailsLoading {
                         anchors.fill: parent
@@ -437,6 +439,7 @@ Rectangle {
                 Item {
                     id: commentsPage
                     objectName: "commentsPage"
+                    enabled: SwipeView.isCurrentItem
                     // Nothing until the issue has loaded.
                     Loader {
                         objectName: "commentsListLoader"
