@@ -26,33 +26,10 @@ MARKER = re.compile(r"//\s*keyboard:\s*\S")
 # Files whose acting handlers are still to get a keyboard path (relative to
 # the folder checked).
 STILL_TO_DO = {
-    "screens/asset_management/common_widgets/OthersSection.qml",
-    "screens/asset_management/object_details_screen/activity_tab/view/ObjectActivityTab.qml",
-    "screens/asset_management/object_details_screen/details_tab/view/DetailsChip.qml",
-    "screens/asset_management/object_details_screen/details_tab/view/LinkSubTasksRow.qml",
-    "screens/chat_with_ai_screen/view/ChatBubble.qml",
-    "screens/chat_with_ai_screen/view/ChatWithAiScreen.qml",
-    "screens/comments_screen/view/comment_tool_bar/editor/VoiceNoteEmbedView.qml",
-    "screens/image_editor/view/ImageEditorPage.qml",
-    "screens/issue_link_screen/view/IssueLinkTypesBottomSheet.qml",
+    # the empty list's pull (or click) that starts the search again
     "screens/issue_watchers_screen/view/WatchersScreen.qml",
-    "screens/jira_product_discovery_screen/field_widget/JPDDocumentsFieldWidget.qml",
-    "screens/jira_product_discovery_screen/field_widget/JPDRatingEditableFieldWidget.qml",
-    "screens/jira_product_discovery_screen/view/JpdCardOptionsSheet.qml",
-    "screens/jira_product_discovery_screen/view/JpdEmojiDialog.qml",
-    "screens/jira_product_discovery_screen/view/ViewWidget.qml",
-    "screens/log_work_history_screen/view/UpdateWorkLogHistoryScreen.qml",
-    "screens/log_work_screen/view/LogWorkLoadedStateScreen.qml",
-    "screens/map_screen/view/TileMapScreen.qml",
+    # the video's seek bar
     "screens/settings_screen/view/whats_new_screen/NoteVideoPlayer.qml",
-    "screens/settings_screen/view/whats_new_screen/NoteWidget.qml",
-    "screens/tempo_time_sheets_screen/board_mode/TempoTimesheetsBoardViewScreen.qml",
-    "screens/tempo_time_sheets_screen/issue_picker/view/IssuePickerWithFilters.qml",
-    "screens/tempo_time_sheets_screen/list_mode/TempoTimesheetsListViewScreen.qml",
-    "screens/tempo_time_sheets_screen/plan_time/project_picker/ProjectPicker.qml",
-    "screens/tempo_time_sheets_screen/timesheets/SubmitTempoTimesheetViewScreen.qml",
-    "screens/tempo_time_sheets_screen/timesheets/SubmitTempoTimesheetsWorklogs.qml",
-    "screens/tempo_time_sheets_screen/timesheets/TempoTimeSheetsScreen.qml",
 }
 
 

@@ -69,6 +69,7 @@ Item {
                     required property int index
                     required property string modelData
                     objectName: "jpdEmoji_" + index
+                    TabStop.onActivated: AppNavigator.popRoute(frame, { emoji: modelData })
                     width: grid.cellWidth
                     height: grid.cellHeight
                     Text {

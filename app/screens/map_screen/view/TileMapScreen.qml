@@ -162,6 +162,7 @@ Rectangle {
                 Row {
                     anchors.fill: parent
                     Item {
+                        TabStop.onActivated: { chooser.zoomOut(); page.moveToKeptZoom() }
                         objectName: "zoomOutButton"
                         width: 40
                         height: 40
@@ -170,6 +171,7 @@ Rectangle {
                     }
                     Rectangle { width: 1; height: 24; anchors.verticalCenter: parent.verticalCenter; color: "#E0E0E0" }
                     Item {
+                        TabStop.onActivated: { chooser.zoomIn(); page.moveToKeptZoom() }
                         objectName: "zoomInButton"
                         width: 40
                         height: 40
@@ -200,6 +202,7 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             color: "#8A000000"
+            // keyboard: a backdrop: Escape closes the sheet as well
             MouseArea { anchors.fill: parent; onClicked: sheet.visible = false }
         }
         Rectangle {
@@ -223,6 +226,10 @@ Rectangle {
                     // Only the types that can be drawn (Satellite needs the tile key).
                     model: sheet.rows.filter(row => chooser.mapTypes.indexOf(row.name) >= 0)
                     delegate: Item {
+                        TabStop.onActivated: {
+                            chooser.onMapTypeSelected(modelData.name)
+                            sheet.visible = false
+                        }
                         required property var modelData
                         objectName: "mapType_" + modelData.name
                         width: parent.width

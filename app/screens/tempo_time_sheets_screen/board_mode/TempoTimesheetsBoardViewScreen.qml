@@ -95,6 +95,13 @@ Item {
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: weekBoard.previousWeek() }
             }
             Item {
+                TabStop.onActivated: {
+                    const now = AppClock.now()
+                    datePicker.initialYear = now.getFullYear()
+                    datePicker.initialMonth = now.getMonth() + 1
+                    datePicker.initialDay = now.getDate()
+                    datePicker.open()
+                }
                 anchors.verticalCenter: parent.verticalCenter
                 width: weekTexts.width
                 height: weekTexts.height

@@ -68,6 +68,13 @@ Item {
                 MouseArea { anchors.fill: parent; onClicked: weekLoader.today() }
             }
             Text {
+                TabStop.onActivated: {
+                    const now = AppClock.now()
+                    datePicker.initialYear = now.getFullYear()
+                    datePicker.initialMonth = now.getMonth() + 1
+                    datePicker.initialDay = now.getDate()
+                    datePicker.open()
+                }
                 objectName: "tempoMonthTitle"
                 anchors.centerIn: parent
                 text: weekLoader.monthTitle
@@ -231,6 +238,7 @@ Item {
                     Row {
                         anchors.horizontalCenter: parent.horizontalCenter
                         Text {
+                            TabStop.onActivated: view.openForm("log_time/view/LogTempoTimeScreen.qml", {}, false)
                             objectName: "tempoEmptyLogTime"
                             text: L.text("logTime", "Log Time")
                             color: Theme.color(ColorKey.AccentColor)
@@ -238,6 +246,7 @@ Item {
                         }
                         Text { text: " " + L.text("or", "or") + " "; color: Theme.color(ColorKey.GrayText) }
                         Text {
+                            TabStop.onActivated: view.openForm("plan_time/view/PlanTempoTimeScreen.qml", {}, false)
                             objectName: "tempoEmptyPlanTime"
                             text: L.text("planTime", "Plan Time")
                             color: Theme.color(ColorKey.AccentColor)

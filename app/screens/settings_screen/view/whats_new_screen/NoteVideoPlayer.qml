@@ -167,6 +167,7 @@ Item {
                 font.pixelSize: 12
             }
             Text {
+                TabStop.onActivated: { player.nextSpeed(); player.showControls() }
                 objectName: "noteVideoSpeed"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40

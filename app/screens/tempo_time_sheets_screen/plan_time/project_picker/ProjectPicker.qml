@@ -193,6 +193,7 @@ Item {
                     radius: 4
                     color: "black"
                 }
+                // keyboard: dragging the panel's height is the pointer's; every control in it is reached by Tab
                 MouseArea {
                     anchors.fill: parent
                     property real startY: 0

@@ -7,6 +7,7 @@ import Orvane
 // never wraps. A tap on the row runs `onTap`; a tap on the lozenge opens the
 // transition sheet of the row's issue (nothing for a row without an issue id).
 Rectangle {
+    TabStop.onActivated: if (typeof linkRow.onTap === "function") linkRow.onTap()
     id: linkRow
     objectName: "linkSubTasksRow_" + (row.key || "")
 
