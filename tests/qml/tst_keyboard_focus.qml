@@ -92,6 +92,13 @@ Item {
                 }
             }
         }
+        TextInput {
+            id: elsewhere
+            objectName: "elsewhere"
+            x: 200
+            width: 100
+            height: 20
+        }
         Menu {
             id: menu
             MenuItem { objectName: "entry0"; text: "First" }
@@ -196,6 +203,23 @@ Item {
             }
             keyClick(Qt.Key_Escape)
             tryVerify(() => !sheet.visible && opened.activeFocus, 2000, "the focus is back on the sheet's opener")
+        }
+
+        function test_aSheetClosingWhileThePersonTypesElsewhereLeavesTheFocusThere() {
+            more.visible = true
+            suite.forceActiveFocus()
+            tabTo("sheetOpener")
+            keyClick(Qt.Key_Space)
+            tryVerify(() => findChild(sheet, "sheetFirst").activeFocus, 1000)
+            // The sheet is still closing when a field outside takes the keys.
+            sheet.close()
+            elsewhere.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            tryVerify(() => !sheet.visible, 2000)
+            // One turn of the event loop: the focus is given back in a posted call.
+            wait(0)
+            verify(elsewhere.activeFocus, "the field typed into keeps the focus")
+            compare(elsewhere.text, "a")
         }
 
         function test_theArrowsWalkTheRowsOfAList() {

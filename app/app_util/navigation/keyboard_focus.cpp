@@ -259,8 +259,9 @@ void KeyboardFocus::closeLayer(QQuickItem *item)
         if (layer.item)
             disconnect(layer.item, nullptr, this, nullptr);
         const QList<ReturnTarget> returnTo = layer.returnTo;
+        const QPointer<QQuickItem> closed = layer.item;
         m_layers.removeAt(i);
-        QMetaObject::invokeMethod(this, [this, returnTo] { giveBack(returnTo); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, returnTo, closed] { giveBack(returnTo, closed); }, Qt::QueuedConnection);
     }
 }
 
@@ -284,12 +285,17 @@ void KeyboardFocus::focusFirst(QPointer<QQuickItem> layer)
         layer->forceActiveFocus(Qt::OtherFocusReason);
 }
 
-void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo)
+void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed)
 {
     if (!m_window)
         return;
     const qsizetype top = topLayer();
     QQuickItem *focus = m_window->activeFocusItem();
+    // A sheet or popup closes at the end of its animation: the person may
+    // already be typing elsewhere, which stays as it is.
+    if (focus && focus != m_window->contentItem() && !(closed && contains(closed, focus)) && focus->isVisible() &&
+        (focus->activeFocusOnTab() || focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")))
+        return;
     // Another layer opened meanwhile and holds the focus.
     if (top >= 0 && focus && contains(m_layers.at(top).item, focus) && focus != m_layers.at(top).item)
         return;

@@ -76,7 +76,8 @@ private:
     void openLayer(QQuickItem *item, Layer::Kind kind);
     void closeLayer(QQuickItem *item);
     void focusFirst(QPointer<QQuickItem> layer);
-    void giveBack(QList<ReturnTarget> returnTo);
+    // `closed` is the layer that closed (null once it is gone).
+    void giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed);
     // The open layer the item lies in (the innermost), or -1.
     qsizetype layerIndexOf(const QQuickItem *item) const;
     // Moves the focus to the next (or previous) tab stop of the top dialog;
