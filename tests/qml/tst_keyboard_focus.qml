@@ -92,6 +92,19 @@ Item {
                 }
             }
         }
+        Row {
+            y: 30
+            TabWidget {
+                objectName: "tabA"
+                tab: ({ label: "A" })
+                onClicked: () => { suite.presses = suite.presses.concat(["tabA"]) }
+            }
+            TabWidget {
+                objectName: "tabB"
+                tab: ({ label: "B" })
+                onClicked: () => { suite.presses = suite.presses.concat(["tabB"]) }
+            }
+        }
         TextInput {
             id: elsewhere
             objectName: "elsewhere"
@@ -233,6 +246,19 @@ Item {
             }
             keyClick(Qt.Key_Return)
             compare(suite.presses, ["row1"])
+        }
+
+        function test_leftAndRightMoveBetweenTheTabsOfABar() {
+            more.visible = true
+            suite.forceActiveFocus()
+            tabTo("tabA")
+            for (const [key, tab] of [[Qt.Key_Right, "tabB"], [Qt.Key_Right, "tabB"], [Qt.Key_Left, "tabA"],
+                                      [Qt.Key_Left, "tabA"], [Qt.Key_Right, "tabB"]]) {
+                keyClick(key)
+                verify(findChild(suite, tab).activeFocus, tab + " has the focus")
+            }
+            keyClick(Qt.Key_Space)
+            compare(suite.presses, ["tabB"])
         }
 
         function test_aPointerPressHidesTheRing() {
