@@ -105,6 +105,24 @@ Item {
                 onClicked: () => { suite.presses = suite.presses.concat(["tabB"]) }
             }
         }
+        ListView {
+            id: longList
+            objectName: "longList"
+            x: 300
+            y: 40
+            width: 60
+            height: 60
+            clip: true
+            model: 12
+            delegate: Item {
+                required property int index
+                objectName: "longRow" + index
+                width: 60
+                height: 20
+                TabStop.arrows: true
+                TabStop.onActivated: suite.presses = suite.presses.concat([objectName])
+            }
+        }
         TextInput {
             id: elsewhere
             objectName: "elsewhere"
@@ -246,6 +264,21 @@ Item {
             }
             keyClick(Qt.Key_Return)
             compare(suite.presses, ["row1"])
+        }
+
+        function test_aRowReachedByKeysIsScrolledIntoView() {
+            more.visible = true
+            longList.contentY = 0
+            suite.forceActiveFocus()
+            tabTo("longRow0")
+            for (let i = 1; i <= 7; ++i)
+                keyClick(Qt.Key_Down)
+            const row = findChild(longList, "longRow7")
+            verify(row.activeFocus)
+            const top = row.mapToItem(longList, 0, 0).y
+            verify(top >= 0 && top + row.height <= longList.height, "row 7 shows, at " + top)
+            keyClick(Qt.Key_Return)
+            compare(suite.presses, ["longRow7"])
         }
 
         function test_leftAndRightMoveBetweenTheTabsOfABar() {

@@ -166,6 +166,8 @@ void KeyboardFocus::onFocusChanged()
     QQuickItem *focus = m_window ? m_window->activeFocusItem() : nullptr;
     if (!focus || focus == m_window->contentItem())
         return;
+    if (m_fromKeys)
+        scrollIntoView(focus);
     // A menu or popup that took the focus, or a sheet that says it is a
     // layer: the focus goes back to where it was when it closes.
     for (QQuickItem *layer : {popupItemOf(focus), declaredLayerOf(focus)}) {
@@ -174,6 +176,35 @@ void KeyboardFocus::onFocusChanged()
             openLayer(layer, layer->inherits("QQuickPopupItem") ? Layer::Kind::Popup : Layer::Kind::Dialog);
     }
     m_lastFocus = focus;
+}
+
+void KeyboardFocus::scrollIntoView(QQuickItem *item)
+{
+    // Each list or page around the item, the innermost first, shows it.
+    for (QQuickItem *flick = item->parentItem(); flick; flick = flick->parentItem()) {
+        if (!flick->inherits("QQuickFlickable"))
+            continue;
+        auto *content = flick->property("contentItem").value<QQuickItem *>();
+        if (!content || !contains(content, item))
+            continue;
+        const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const auto follow = [&](const char *position, const char *origin, const char *extent, qreal low, qreal high,
+                                qreal view) {
+            const qreal at = flick->property(position).toReal();
+            qreal to = at;
+            if (high - low > view || low < at)
+                to = low;
+            else if (high > at + view)
+                to = high - view;
+            const qreal first = flick->property(origin).toReal();
+            const qreal last = first + std::max<qreal>(0, flick->property(extent).toReal() - view);
+            to = std::clamp(to, first, std::max(first, last));
+            if (!qFuzzyCompare(to + 1, at + 1))
+                flick->setProperty(position, to);
+        };
+        follow("contentY", "originY", "contentHeight", r.top(), r.bottom(), flick->height());
+        follow("contentX", "originX", "contentWidth", r.left(), r.right(), flick->width());
+    }
 }
 
 void KeyboardFocus::onRoutesChanged()

@@ -14,6 +14,8 @@
 //   the focus goes back to the item that held it before it opened (or, when
 //   that one is gone, to the one before that layer's opener). Tab and
 //   Shift+Tab stay inside an open dialog or sheet, going round its tab stops.
+// - A control that keys move the focus to inside a scrolled list or page is
+//   scrolled into view.
 // One instance watches the window it is given (`window`).
 
 #include <QObject>
@@ -73,6 +75,7 @@ private:
     void updateRing();
     void onFocusChanged();
     void onRoutesChanged();
+    void scrollIntoView(QQuickItem *item);
     void openLayer(QQuickItem *item, Layer::Kind kind);
     void closeLayer(QQuickItem *item);
     void focusFirst(QPointer<QQuickItem> layer);
