@@ -85,8 +85,6 @@ PENDING = {
     "shake_screen_e2e_test.cpp": "pending",
     "shell_layout_e2e_test.cpp": "pending",
     "shell_walk_e2e_test.cpp": "pending",
-    "start_up_e2e_test.cpp": "pending",
-    "tempo_board_e2e_test.cpp": "pending",
     "tempo_delete_e2e_test.cpp": "pending",
     "tempo_log_time_e2e_test.cpp": "pending",
     "tempo_plan_time_e2e_test.cpp": "pending",

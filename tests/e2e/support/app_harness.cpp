@@ -152,6 +152,26 @@ QQuickItem *E2eDriver::waitForScreen(const QString &objectName, int ms)
     return find(objectName) ? find(objectName) : item;
 }
 
+bool E2eDriver::waitUntilStill(int ms)
+{
+    if (!m_view)
+        return false;
+    // Pictures 50 ms apart: a slow fade changes little from one frame to
+    // the next, but it does over that time.
+    QImage last;
+    int same = 0;
+    QElapsedTimer sampled;
+    return waitUntil([&] {
+        if (sampled.isValid() && sampled.elapsed() < 50)
+            return false;
+        sampled.start();
+        const QImage now = m_view->grabWindow();
+        same = (!last.isNull() && now == last) ? same + 1 : 0;
+        last = now;
+        return same >= 3;
+    }, ms);
+}
+
 QString E2eDriver::saveScreenshot(const QString &name)
 {
     if (!m_view)
@@ -324,23 +344,42 @@ void E2eDriver::wheel(const QString &objectName, int down, int right)
         turn(QPoint(right > 0 ? -120 : 120, 0));
 }
 
-void E2eDriver::drag(QPointF from, QPointF to, int steps)
+void E2eDriver::pressAt(QPointF at)
 {
-    if (steps < 2)
-        steps = 2;
-    QWindow *window = m_view.data();
-    QTest::mouseMove(window, from.toPoint());
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+    QTest::mouseMove(m_view.data(), at.toPoint());
+    QTest::mousePress(m_view.data(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    m_pointer = at;
     QCoreApplication::processEvents();
+}
+
+void E2eDriver::moveTo(QPointF to, int steps)
+{
+    steps = std::max(steps, 1);
+    const QPointF from = m_pointer;
     for (int i = 1; i <= steps; ++i) {
         const QPointF at = from + (to - from) * (qreal(i) / steps);
         // Each move carries a later time, as a hand's do; items that track the
         // pointer's speed (a flick, a drop) read it from there.
-        QTest::mouseMove(window, at.toPoint(), 16);
+        QTest::mouseMove(m_view.data(), at.toPoint(), 16);
         QCoreApplication::processEvents();
     }
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to.toPoint(), 16);
+    m_pointer = to;
+}
+
+void E2eDriver::releaseAt(QPointF at)
+{
+    if (at != m_pointer)
+        moveTo(at, 1);
+    QTest::mouseRelease(m_view.data(), Qt::LeftButton, Qt::NoModifier, at.toPoint(), 16);
+    m_pointer = at;
     QCoreApplication::processEvents();
+}
+
+void E2eDriver::drag(QPointF from, QPointF to, int steps)
+{
+    pressAt(from);
+    moveTo(to, std::max(steps, 2));
+    releaseAt(to);
 }
 
 void E2eDriver::dragBy(const QString &objectName, QPointF offset, int steps)

@@ -37,6 +37,10 @@ public:
     // Waits for the screen's root item, lets it settle, and saves a PNG named
     // after the screen (numbered in the order they were passed).
     QQuickItem *waitForScreen(const QString &objectName, int ms = 15000);
+    // Waits until the window shows the same picture for a few frames in a
+    // row (a sheet has slid in, a list has stopped, a picture has arrived);
+    // false when it still changes after `ms`.
+    bool waitUntilStill(int ms = 5000);
     // Saves a PNG of the window now; returns its path.
     QString saveScreenshot(const QString &name);
 
@@ -74,6 +78,12 @@ public:
     // `steps` moves (past the drag threshold from the first), and the release
     // there: a drag of a divider, a card or a slider as a hand makes it.
     void drag(QPointF from, QPointF to, int steps = 16);
+    // The same drag in its three parts, for a journey that acts while the
+    // button is held (waits for a card to lift, for a column to light up):
+    // the press, moves to a point in `steps` moves, and the release.
+    void pressAt(QPointF at);
+    void moveTo(QPointF to, int steps = 16);
+    void releaseAt(QPointF at);
     // The drag from the centre of the item by `offset` (window pixels).
     void dragBy(const QString &objectName, QPointF offset, int steps = 16);
     // The item's centre in the window, once it has stopped moving.
@@ -103,6 +113,7 @@ private:
     QPointer<QQuickView> m_view;
     QString m_renderFolder;
     int m_screens = 0;
+    QPointF m_pointer;
 };
 
 class AppHarness
