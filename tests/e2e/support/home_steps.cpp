@@ -1,6 +1,7 @@
 #include "tests/e2e/support/home_steps.h"
 
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -78,8 +79,19 @@ void chooseQuickAction(E2eDriver &driver, const QString &row)
         driver.saveScreenshot(u"no_home_sheet_title"_s);
         throw std::runtime_error("no page title that opens the quick-actions sheet is shown");
     }
-    clickItem(title);
-    driver.waitFor(u"quickActionsSheet"_s, 10000);
+    // At the title's place once it has stopped moving (a home page being laid out anew).
+    driver.click(title->objectName());
+    QQuickItem *sheet = driver.waitFor(u"quickActionsSheet"_s, 10000);
+    // The rows are made again when the recent issues and items come from the
+    // database, every row in a new place: a tap before that lands on
+    // whatever row takes the place (or on none), so it waits for them.
+    QPointer<QObject> model = sheet->findChild<QObject *>(u"quickActionsModel"_s);
+    if (!model)
+        throw std::runtime_error("the quick-actions sheet holds no rows model");
+    if (!driver.waitUntil([&] { return !model || !model->property("loading").toBool(); }, 20000)) {
+        driver.saveScreenshot(u"quick_actions_still_loading"_s);
+        throw std::runtime_error("the quick-actions sheet's rows did not load");
+    }
     driver.waitFor(row, 10000);
     driver.scrollIntoView(row);
     driver.click(row);
