@@ -89,7 +89,6 @@ PENDING = {
     "tempo_log_time_e2e_test.cpp": "pending",
     "tempo_plan_time_e2e_test.cpp": "pending",
     "tempo_timesheets_e2e_test.cpp": "pending",
-    "two_pane_e2e_test.cpp": "pending",
     "unsaved_input_e2e_test.cpp": "pending",
 }
 

@@ -288,6 +288,34 @@ QPoint E2eDriver::settledCentre(const QString &objectName)
     return settledCentre([&] { return find(objectName); }, objectName);
 }
 
+namespace {
+
+// Whether a popup (a menu, a sheet) is opening or closing: it shows but has
+// not finished its transition. It takes the pointer meanwhile, so a press
+// then lands on it rather than where a person would press once it is done.
+bool popupInTransition(QQuickWindow *window)
+{
+    if (!window)
+        return false;
+    bool shownPopup = false;
+    for (QQuickItem *top : window->contentItem()->childItems()) {
+        if (!top->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem *child : top->childItems())
+            shownPopup = shownPopup || (child->isVisible() && child->inherits("QQuickPopupItem"));
+    }
+    if (!shownPopup)
+        return false;
+    const auto objects = window->contentItem()->findChildren<QObject *>();
+    for (QObject *object : objects) {
+        if (object->inherits("QQuickPopup") && object->property("visible").toBool() && !object->property("opened").toBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QPoint E2eDriver::settledCentre(const std::function<QQuickItem *()> &finder, const QString &what)
 {
     // A sheet sliding in or a list settling moves the item (or makes it
@@ -304,7 +332,7 @@ QPoint E2eDriver::settledCentre(const std::function<QQuickItem *()> &finder, con
         }
         const QPointF at = now->mapToScene(QPointF(0, 0));
         const QSizeF size(now->width(), now->height());
-        still = (now == current && at == last && size == lastSize) ? still + 1 : 0;
+        still = (now == current && at == last && size == lastSize && !popupInTransition(m_view)) ? still + 1 : 0;
         current = now;
         last = at;
         lastSize = size;
@@ -535,6 +563,30 @@ void E2eDriver::scrollIntoView(const QString &objectName)
         spinFor(150);
     }
     throw std::runtime_error("scrolling did not bring \"" + objectName.toStdString() + "\" into view");
+}
+
+namespace {
+
+bool showsExactly(QQuickItem *item, const QString &text)
+{
+    if (!item || !shown(item))
+        return false;
+    const QVariant own = item->property("text");
+    if (own.isValid() && own.toString().trimmed() == text)
+        return true;
+    for (QQuickItem *child : item->childItems()) {
+        if (showsExactly(child, text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool E2eDriver::shows(const QString &text, const QString &within) const
+{
+    QQuickItem *root = within.isEmpty() ? (m_view ? m_view->contentItem() : nullptr) : find(within);
+    return showsExactly(root, text.trimmed());
 }
 
 QString E2eDriver::text(const QString &objectName) const { return require(objectName)->property("text").toString(); }

@@ -95,6 +95,9 @@ public:
     void chooseMenuEntry(const QString &text, int ms = 5000);
     // The texts of the entries the open menus and popups offer now.
     QStringList menuEntryTexts() const;
+    // Whether a visible item (below the visible item `within`, when named)
+    // shows exactly `text` (its "text" property), as a person reads it.
+    bool shows(const QString &text, const QString &within = QString()) const;
     // The item's "text" property.
     QString text(const QString &objectName) const;
     QVariant property(const QString &objectName, const char *name) const;
