@@ -41,7 +41,6 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 # Journeys still being converted to the user's path (file name under tests/e2e).
 PENDING = {
     "accounts_e2e_test.cpp": "pending",
-    "advance_search_e2e_test.cpp": "pending",
     "app_fields_e2e_test.cpp": "pending",
     "assets_attachments_edit_e2e_test.cpp": "pending",
     "assets_details_e2e_test.cpp": "pending",
