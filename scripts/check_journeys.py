@@ -54,8 +54,6 @@ PENDING = {
     "buttons_e2e_test.cpp": "pending",
     "chat_with_ai_e2e_test.cpp": "pending",
     "choice_fields_e2e_test.cpp": "pending",
-    "comments_e2e_test.cpp": "pending",
-    "composer_e2e_test.cpp": "pending",
     "create_e2e_test.cpp": "pending",
     "demo_journeys_e2e_test.cpp": "pending",
     "demo_site_apps_state_e2e_test.cpp": "pending",

@@ -264,6 +264,26 @@ void E2eDriver::click(const QString &objectName)
     click(objectName, Qt::NoModifier);
 }
 
+void E2eDriver::click(QQuickItem *item)
+{
+    const QPointer<QQuickItem> target(item);
+    const auto present = [&]() -> QQuickItem * {
+        for (QQuickItem *up = target; up; up = up->parentItem()) {
+            if (!shown(up))
+                return nullptr;
+        }
+        return target;
+    };
+    const QString what = item ? (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                              : item->objectName())
+                              : u"(none)"_s;
+    if (!waitUntil([&] { return present() != nullptr; }, 5000))
+        throw std::runtime_error("\"" + what.toStdString() + "\" is not shown");
+    const QPoint centre = settledCentre(present, what);
+    QTest::mouseMove(m_view.data(), centre);
+    QTest::mouseClick(m_view.data(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
 void E2eDriver::doubleClick(const QString &objectName)
 {
     const QPoint centre = settledCentre(objectName);

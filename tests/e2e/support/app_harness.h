@@ -61,6 +61,10 @@ public:
     // A left-button click at the item's centre; throws when it is not visible
     // and enabled.
     void click(const QString &objectName);
+    // A click at the centre of an item found otherwise than by a name of its
+    // own (a row's menu button among many of that name), once it has stopped
+    // moving; throws when it is gone, hidden or disabled.
+    void click(QQuickItem *item);
     // The same click with keys held (Ctrl, Shift), as a person picks several
     // rows of a list.
     void click(const QString &objectName, Qt::KeyboardModifiers modifiers);
