@@ -81,10 +81,20 @@ void chooseQuickAction(E2eDriver &driver, const QString &row)
     }
     // At the title's place once it has stopped moving (a home page being laid out anew).
     driver.click(title->objectName());
-    QQuickItem *sheet = driver.waitFor(u"quickActionsSheet"_s, 10000);
     // The rows are made again when the recent issues and items come from the
     // database, every row in a new place: a tap before that lands on
     // whatever row takes the place (or on none), so it waits for them.
+    waitForQuickActionRows(driver);
+    driver.waitFor(row, 10000);
+    driver.scrollIntoView(row);
+    driver.click(row);
+    if (!driver.waitGone(u"quickActionsSheet"_s, 10000))
+        throw std::runtime_error(QString(u"the quick-actions sheet stayed open after "_s + row).toStdString());
+}
+
+QQuickItem *waitForQuickActionRows(E2eDriver &driver)
+{
+    QQuickItem *sheet = driver.waitFor(u"quickActionsSheet"_s, 10000);
     QPointer<QObject> model = sheet->findChild<QObject *>(u"quickActionsModel"_s);
     if (!model)
         throw std::runtime_error("the quick-actions sheet holds no rows model");
@@ -92,11 +102,7 @@ void chooseQuickAction(E2eDriver &driver, const QString &row)
         driver.saveScreenshot(u"quick_actions_still_loading"_s);
         throw std::runtime_error("the quick-actions sheet's rows did not load");
     }
-    driver.waitFor(row, 10000);
-    driver.scrollIntoView(row);
-    driver.click(row);
-    if (!driver.waitGone(u"quickActionsSheet"_s, 10000))
-        throw std::runtime_error(QString(u"the quick-actions sheet stayed open after "_s + row).toStdString());
+    return driver.waitFor(u"quickActionsSheet"_s, 10000);
 }
 
 void openProjectByTaps(E2eDriver &driver, const QString &key)
