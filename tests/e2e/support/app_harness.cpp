@@ -374,9 +374,10 @@ QPoint E2eDriver::settledCentre(const std::function<QQuickItem *()> &finder, con
 
 QPointF E2eDriver::centreOf(const QString &objectName) { return settledCentre(objectName); }
 
-void E2eDriver::wheel(const QString &objectName, int down, int right)
+void E2eDriver::wheel(const QString &objectName, int down, int right) { wheelAt(settledCentre(objectName), down, right); }
+
+void E2eDriver::wheelAt(QPointF over, int down, int right)
 {
-    const QPointF over = settledCentre(objectName);
     const auto turn = [&](QPoint delta) {
         QWheelEvent event(over, m_view->mapToGlobal(over), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);

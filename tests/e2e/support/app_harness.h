@@ -78,6 +78,8 @@ public:
     // notches scroll towards the end (negative: back), `right` notches scroll
     // sideways. The events carry growing times, so a list takes each notch.
     void wheel(const QString &objectName, int down, int right = 0);
+    // The same notches at a point of the window (over a barrier, an edge).
+    void wheelAt(QPointF at, int down, int right = 0);
     // A press of the left button at `from`, the pointer moved to `to` in
     // `steps` moves (past the drag threshold from the first), and the release
     // there: a drag of a divider, a card or a slider as a hand makes it.
