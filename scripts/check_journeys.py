@@ -79,9 +79,7 @@ PENDING = {
     "qr_scanner_e2e_test.cpp": "pending",
     "shake_screen_e2e_test.cpp": "pending",
     "tempo_delete_e2e_test.cpp": "pending",
-    "tempo_log_time_e2e_test.cpp": "pending",
     "tempo_plan_time_e2e_test.cpp": "pending",
-    "tempo_timesheets_e2e_test.cpp": "pending",
     "unsaved_input_e2e_test.cpp": "pending",
 }
 
