@@ -78,7 +78,6 @@ PENDING = {
     "location_fields_e2e_test.cpp": "pending",
     "qr_scanner_e2e_test.cpp": "pending",
     "shake_screen_e2e_test.cpp": "pending",
-    "tempo_delete_e2e_test.cpp": "pending",
     "tempo_plan_time_e2e_test.cpp": "pending",
     "unsaved_input_e2e_test.cpp": "pending",
 }
