@@ -15,7 +15,11 @@ that does otherwise:
                    (SomeBloc::name(...)), or an event added to a bloc
                    (bloc->add(...), someBloc().add(...))
   navigator        a page pushed or popped on the navigator (AppNavigator, a
-                   navigator pointer) instead of the page's own controls
+                   navigator pointer, ->pop(), ->pushRoute(...)) instead of
+                   the page's own controls
+  app call         an application task run straight from the journey
+                   (runDetached(...)), or a dialog, toast or screen shown
+                   through CommonFunctions instead of the control that shows it
   fixed wait       QTest::qWait / qSleep, sleep_for, QThread's sleeps, usleep,
                    and waitUntil with a condition that never holds
                    (waitUntil([] { return false; }, N))
@@ -78,7 +82,6 @@ PENDING = {
     "location_fields_e2e_test.cpp": "pending",
     "qr_scanner_e2e_test.cpp": "pending",
     "shake_screen_e2e_test.cpp": "pending",
-    "tempo_plan_time_e2e_test.cpp": "pending",
     "unsaved_input_e2e_test.cpp": "pending",
 }
 
@@ -91,6 +94,9 @@ RULES = [
     ("bloc call", re.compile(r"\b\w*[bB]loc\w*\s*(?:\(\s*\))?\s*(?:->|\.)\s*add\s*\(")),
     ("navigator", re.compile(r"\bAppNavigator\b[^;]*\b(?:pop|push)\w*\s*\(")),
     ("navigator", re.compile(r"\b\w*[nN]avigator\w*\s*(?:\(\s*\))?\s*->\s*(?:pop|push)\w*\s*\(")),
+    ("navigator", re.compile(r"->\s*(?:pop|popRoute|popUntil|popToRoot|push|pushRoute|pushPage|showOverlayRoute)\s*\(")),
+    ("app call", re.compile(r"\brunDetached\s*\(")),
+    ("app call", re.compile(r"\bCommonFunctions\s*::\s*(?:show\w*|context|openScreen|alertDialog)\s*\(")),
     ("fixed wait", re.compile(r"\bqWait\s*\(")),
     ("fixed wait", re.compile(r"\bqSleep\s*\(")),
     ("fixed wait", re.compile(r"\bsleep_for\s*\(")),

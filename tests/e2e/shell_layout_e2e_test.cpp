@@ -9,6 +9,7 @@
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/home_steps.h"
+#include "tests/e2e/support/test_seams.h"
 #include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -96,7 +97,7 @@ TEST_F(ShellLayoutE2eTest, aToastStandsWhollyInsideTheWindow)
     for (const QSize size : {QSize(1280, 720), QSize(380, 700)}) {
         app.view()->resize(size);
         d.waitUntilStill();
-        CommonFunctions::showToast(u"Issue DEMO-7 updated successfully"_s);
+        testSeam::showToast(u"Issue DEMO-7 updated successfully"_s);
         QQuickItem *toast = d.waitFor(u"standardToast"_s, 5000);
         d.waitUntilStill(); // the slide-in settles
         const QRectF shown = sceneRect(toast);

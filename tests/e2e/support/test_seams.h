@@ -7,6 +7,7 @@
 // allows the calls it refuses elsewhere in tests/e2e only in this helper.
 
 #include <QString>
+#include <QVariantMap>
 
 namespace orvane::e2e::testSeam {
 
@@ -16,5 +17,17 @@ namespace orvane::e2e::testSeam {
 // page is reached from), so a journey that starts on the menu or the tracker
 // page starts here.
 void showTempoMenu();
+
+// Shows a toast with `message`, as any finished action does. A journey that
+// checks where a toast stands in the window (not what led to it) shows one
+// at each window size this way: the actions that give a toast change the
+// page under it, and their toasts' words differ.
+void showToast(const QString &message);
+
+// Opens the plan page on `allocation` (a Tempo plan as the site answers it,
+// with its "planItemInfo"), as the board's Edit does. On Cloud no screen
+// offers a plan's edit page: the board's card sheet offers Edit on Data
+// Center only, and a plan's card in the list opens the log-time form.
+void openPlanEditPage(const QVariantMap &allocation);
 
 } // namespace orvane::e2e::testSeam
