@@ -59,7 +59,6 @@ PENDING = {
     "chat_with_ai_e2e_test.cpp": "pending",
     "choice_fields_e2e_test.cpp": "pending",
     "create_e2e_test.cpp": "pending",
-    "demo_journeys_e2e_test.cpp": "pending",
     "demo_site_apps_state_e2e_test.cpp": "pending",
     "demo_site_favourites_e2e_test.cpp": "pending",
     "demo_site_tempo_state_e2e_test.cpp": "pending",
