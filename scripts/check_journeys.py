@@ -81,7 +81,6 @@ PENDING = {
     "location_fields_e2e_test.cpp": "pending",
     "qr_scanner_e2e_test.cpp": "pending",
     "shake_screen_e2e_test.cpp": "pending",
-    "unsaved_input_e2e_test.cpp": "pending",
 }
 
 RULES = [
