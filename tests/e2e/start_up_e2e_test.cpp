@@ -137,7 +137,7 @@ TEST_P(StartUpPerShapeTest, aStoredAccountStartsAtHomeAndItsRequestsCarryItsCred
     })) << "no request for the current user";
     EXPECT_TRUE(d.waitUntil([&] {
         return AppBlocValues::jiraTimeZone().value_or(QString()) == own.signedInAccount().timeZone &&
-               SharedPreferenceWrapper::getTimezone() == own.signedInAccount().timeZone;
+               local_data::SharedPreferenceWrapper::getTimezone() == own.signedInAccount().timeZone;
     })) << "the app holds \"" << AppBlocValues::jiraTimeZone().value_or(u"nothing"_s).toStdString() << "\"";
     // The home page's own reads answered: its list shows what the site holds.
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueList"_s) || d.find(u"issueListEmpty"_s); }, 20000))
