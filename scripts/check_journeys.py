@@ -55,7 +55,6 @@ PENDING = {
     "attachments_narrow_e2e_test.cpp": "pending",
     "backlog_e2e_test.cpp": "pending",
     "board_e2e_test.cpp": "pending",
-    "buttons_e2e_test.cpp": "pending",
     "chat_with_ai_e2e_test.cpp": "pending",
     "choice_fields_e2e_test.cpp": "pending",
     "create_e2e_test.cpp": "pending",
