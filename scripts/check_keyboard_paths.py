@@ -25,12 +25,7 @@ MARKER = re.compile(r"//\s*keyboard:\s*\S")
 
 # Files whose acting handlers are still to get a keyboard path (relative to
 # the folder checked).
-STILL_TO_DO = {
-    # the empty list's pull (or click) that starts the search again
-    "screens/issue_watchers_screen/view/WatchersScreen.qml",
-    # the video's seek bar
-    "screens/settings_screen/view/whats_new_screen/NoteVideoPlayer.qml",
-}
+STILL_TO_DO: set[str] = set()
 
 
 def blank_strings_and_comments(text):

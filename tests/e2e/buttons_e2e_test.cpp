@@ -414,3 +414,42 @@ TEST_F(ButtonsE2eTest, escapeOnAPageThatReplacedTheHomeFollowsTheSameRule)
     ASSERT_TRUE(d.find(u"editProfile"_s)) << "Escape left the profile page";
     EXPECT_EQ(d.text(u"profileNameField"_s), before + u" Jr."_s);
 }
+
+// The watchers dialog's empty list is reached by Tab and started again by
+// Enter, as a pull down on it does: the users the search hid come back.
+TEST_F(ButtonsE2eTest, theWatchersEmptyListIsStartedAgainByEnterAsByAPull)
+{
+    // No user of the site goes by "zzzz".
+    QList<fake::Route> routes = site.routes();
+    fake::Route nobody = fake::Route::json(u"GET"_s, u"/rest/api/2/user/search"_s, 200, "[]");
+    nobody.queryMatch.insert(u"username"_s, u"zzzz"_s);
+    routes.prepend(nobody);
+    site.jira().setRoutes(routes);
+
+    E2eDriver &d = startSignedIn();
+    openBoard(d);
+    openCardMenu(d, u"DEMO-1"_s);
+    chooseMenuEntry(d, u"Add watchers"_s);
+    d.waitForScreen(u"watchersScreen"_s, 20000);
+    d.waitFor(u"watcherRow_0"_s, 20000);
+    d.tabUntil(u"watchersSearch"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitUntilStill(); // the search field has opened
+    d.typeText(u"watchersSearch"_s, u"zzzz"_s);
+    d.waitFor(u"watchersEmpty"_s, 20000);
+    d.waitUntilStill();
+
+    site.jira().clearRequests();
+    d.tabUntil(u"watchersEmpty"_s);
+    // Reaching it starts nothing: the list stays empty once the window is at rest.
+    EXPECT_TRUE(d.waitUntilStill());
+    EXPECT_TRUE(d.find(u"watchersEmpty"_s));
+    EXPECT_TRUE(site.jira().requests().isEmpty());
+    d.saveScreenshot(u"watchers_empty_focused"_s);
+
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"watcherRow_0"_s, 20000);
+    EXPECT_FALSE(d.find(u"watchersEmpty"_s));
+    EXPECT_FALSE(site.jira().requests().isEmpty()) << "the users were asked for again";
+    d.saveScreenshot(u"watchers_after_enter"_s);
+}
