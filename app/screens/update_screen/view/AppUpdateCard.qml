@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Orvane
 
 // One update on the update screen: the client's icon, a title and subtitle,
 // an optional Update button, an optional warning and an optional link below.
