@@ -32,15 +32,17 @@ Item {
     }
     // Drawn over the tree (not inside the focused item, whose size may follow
     // its children) and placed again on every frame, so it follows a list
-    // that scrolls the item.
+    // that scrolls the item. It lies above the popups' layer too, so a menu's
+    // focused entry shows it.
     Rectangle {
         id: focusRing
         objectName: "focusRing"
+        parent: mainApp.Window.contentItem
         readonly property Item target: keyboardFocus.ringItem
         function place() {
-            if (!target)
+            if (!target || !parent)
                 return
-            const p = target.mapToItem(mainApp, 0, 0)
+            const p = target.mapToItem(parent, 0, 0)
             x = p.x - 2
             y = p.y - 2
             width = target.width + 4
@@ -48,7 +50,7 @@ Item {
         }
         onTargetChanged: place()
         visible: target !== null && target.visible
-        z: 10000
+        z: 2000000
         radius: 4
         color: "transparent"
         border.width: 2

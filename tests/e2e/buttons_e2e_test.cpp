@@ -14,11 +14,9 @@
 #include "tests/e2e/support/demo_site.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -93,9 +91,6 @@ protected:
             n += r.method == method && r.path == path;
         return n;
     }
-    // A pause, so that the next press is not taken for a double click.
-    static void pause(E2eDriver &d, int ms) { d.waitUntil([] { return false; }, ms); }
-
     // Home list title → quick actions → Boards → the first board.
     void openBoard(E2eDriver &d)
     {
@@ -106,24 +101,21 @@ protected:
         d.click(u"boardRow_1"_s);
         d.waitFor(u"boardViewScreen"_s);
         d.waitFor(u"boardCard_DEMO-1"_s, 20000);
-        pause(d, 400);
+        d.waitUntilStill();
     }
     // A left click on the card's three dots, pressed and released as a
-    // person's finger does.
+    // person's finger does (it slips a pixel before it lifts), once the board
+    // is at rest.
     void openCardMenu(E2eDriver &d, const QString &key)
     {
-        pause(d, 800);
+        d.waitUntilStill();
         QQuickItem *more = visibleChild(d.waitFor(u"boardCard_"_s + key), u"cardMoreButton"_s);
         ASSERT_NE(more, nullptr);
-        const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
-        QTest::mouseMove(app.view(), at - QPoint(3, 2));
-        QTest::mouseMove(app.view(), at);
-        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
-        pause(d, 60);
-        QTest::mouseMove(app.view(), at + QPoint(1, 0));
-        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at + QPoint(1, 0));
+        const QPointF at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2));
+        d.pressAt(at);
+        d.releaseAt(at + QPointF(1, 0));
         d.waitFor(u"actionMenuEntry0"_s, 5000);
-        pause(d, 300);
+        d.waitUntilStill(); // the menu has opened
     }
     static bool toastSaysNotAvailable(E2eDriver &d)
     {
@@ -150,7 +142,6 @@ protected:
         const QString name = menuEntry(d, title);
         d.waitFor(name);
         d.scrollIntoView(name);
-        pause(d, 200);
         d.click(name);
     }
 
@@ -174,30 +165,10 @@ TEST_F(ButtonsE2eTest, theCardsMoreButtonOpensItsMenuAndAssignShowsOnTheCard)
     d.saveScreenshot(u"card_menu_from_more_button"_s);
     chooseMenuEntry(d, u"Assign"_s);
     d.waitFor(u"assigneeRow_2"_s, 20000);
-    pause(d, 400);
+    d.waitUntilStill();
     d.saveScreenshot(u"card_assignee_picker"_s);
     EXPECT_FALSE(toastSaysNotAvailable(d));
 
-    // From now on the site reports the issue as assigned to the user picked.
-    QList<fake::Route> routes = site.routes();
-    for (fake::Route &route : routes) {
-        if (route.path != u"/rest/greenhopper/1.0/xboard/work/allData.json"_s)
-            continue;
-        QJsonObject body = QJsonDocument::fromJson(route.body).object();
-        QJsonObject data = body.value(u"issuesData"_s).toObject();
-        QJsonArray issues = data.value(u"issues"_s).toArray();
-        for (qsizetype i = 0; i < issues.size(); ++i) {
-            QJsonObject issue = issues.at(i).toObject();
-            if (issue.value(u"key"_s).toString() == u"DEMO-1"_s) {
-                issue.insert(u"avatarUrl"_s, issue.value(u"avatarUrl"_s).toString().replace(u"demo.admin"_s, u"lee.okafor"_s));
-                issues.replace(i, issue);
-            }
-        }
-        data.insert(u"issues"_s, issues);
-        body.insert(u"issuesData"_s, data);
-        route.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    }
-    site.jira().setRoutes(routes);
     site.jira().clearRequests();
 
     d.click(u"assigneeRow_2"_s);
@@ -212,8 +183,12 @@ TEST_F(ButtonsE2eTest, theCardsMoreButtonOpensItsMenuAndAssignShowsOnTheCard)
         return avatar && buttonsPictureUrl(avatar->property("source").toUrl()).contains(u"lee.okafor"_s) &&
                avatar->property("status").toInt() == 1;
     }, 20000));
+    // The site holds the new assignee (the card above shows what its board reads back).
+    EXPECT_EQ(site.read(u"/rest/api/2/issue/DEMO-1"_s).object().value(u"fields"_s).toObject().value(u"assignee"_s)
+                  .toObject().value(u"name"_s).toString(),
+              u"lee.okafor"_s);
     d.waitGone(u"loadingIndicator"_s);
-    pause(d, 300);
+    d.waitUntilStill();
     d.saveScreenshot(u"card_shows_the_new_assignee"_s);
 }
 
@@ -279,9 +254,8 @@ TEST_F(ButtonsE2eTest, eachInputPageOfTheCardMenuAsksBeforeEscapeDropsWhatWasTyp
         d.waitGone(u"actionMenuEntry0"_s, 5000);
         d.waitForScreen(c.screen, 20000);
         d.waitFor(c.field, 20000);
-        pause(d, 500);
+        d.waitUntilStill();
         d.typeText(c.field, u"typed"_s);
-        pause(d, 200);
 
         d.pressKey(Qt::Key_Escape);
         d.waitFor(u"editDiscardDialog"_s, 5000);
@@ -294,7 +268,7 @@ TEST_F(ButtonsE2eTest, eachInputPageOfTheCardMenuAsksBeforeEscapeDropsWhatWasTyp
         d.click(u"editDiscardOk"_s);
         EXPECT_TRUE(d.waitGone(c.screen, 5000));
         d.waitGone(u"loadingIndicator"_s, 20000);
-        pause(d, 300);
+        d.waitUntilStill();
     }
     EXPECT_EQ(requests(u"POST"_s, u"/rest/api/2/issue/DEMO-1/remotelink"_s), 0);
 }
@@ -356,7 +330,7 @@ TEST_F(ButtonsE2eTest, aCreateFormWhoseSiteFailsIsLeftByItsCloseButtonOrEscape)
             d.click(u"createCloseButton"_s);
         EXPECT_TRUE(d.waitGone(u"createScreenHome"_s, 5000));
         EXPECT_TRUE(d.find(u"homeScreen"_s));
-        pause(d, 400);
+        d.waitUntilStill();
     }
 }
 
@@ -364,9 +338,12 @@ TEST_F(ButtonsE2eTest, escapeOnTheHomePageTheBacklogAndATwoPaneListFollowsOneRul
 {
     E2eDriver &d = startSignedIn();
 
-    // The home page is the first page: Escape leaves it and the application as they are.
+    // The home page is the first page: Escape leaves it and the application as
+    // they are (checked once the window is at rest, a page leaving it would
+    // have slid away by then).
+    d.waitUntilStill();
     d.pressKey(Qt::Key_Escape);
-    pause(d, 300);
+    EXPECT_TRUE(d.waitUntilStill());
     EXPECT_TRUE(d.find(u"homeScreen"_s));
     EXPECT_TRUE(app.view()->isVisible());
 
@@ -374,9 +351,9 @@ TEST_F(ButtonsE2eTest, escapeOnTheHomePageTheBacklogAndATwoPaneListFollowsOneRul
     openBoard(d);
     d.click(u"boardBacklog"_s);
     d.waitFor(u"backlogViewScreen"_s, 20000);
-    pause(d, 400);
+    d.waitUntilStill();
     d.pressKey(Qt::Key_Escape);
-    pause(d, 400);
+    EXPECT_TRUE(d.waitUntilStill());
     EXPECT_TRUE(d.find(u"backlogViewScreen"_s));
     EXPECT_FALSE(d.find(u"boardViewScreen"_s));
     d.saveScreenshot(u"backlog_after_escape"_s);
@@ -384,18 +361,28 @@ TEST_F(ButtonsE2eTest, escapeOnTheHomePageTheBacklogAndATwoPaneListFollowsOneRul
     // A sprint's issues open as a page with the details beside the list:
     // Escape leaves that page, but pressed in its details pane it keeps it.
     for (const bool inPane : {false, true}) {
-        pause(d, 600);
+        d.waitUntilStill();
         d.click(u"sprintMenuButton"_s);
         d.click(u"sprintMenu_viewIssues"_s);
         QQuickItem *pane = d.waitFor(u"issueDetailsScreen"_s, 20000);
-        pause(d, 800);
+        d.waitUntilStill();
         if (inPane) {
-            const QPoint at = pane->mapToScene(QPointF(pane->width() / 2, pane->height() - 40)).toPoint();
-            QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
-            pause(d, 200);
+            // A click on the pane's empty foot gives the pane the keys.
+            const QPointF at = pane->mapToScene(QPointF(pane->width() / 2, pane->height() - 40));
+            d.pressAt(at);
+            d.releaseAt(at);
+            ASSERT_TRUE(d.waitUntil([&] {
+                for (QQuickItem *item = app.view()->activeFocusItem(); item; item = item->parentItem())
+                    if (item->property("embeddedPane").toBool())
+                        return true;
+                return false;
+            }, 5000)) << "the click did not give the details pane the keys";
         }
         d.pressKey(Qt::Key_Escape);
-        pause(d, 600);
+        if (inPane)
+            EXPECT_TRUE(d.waitUntilStill());
+        else
+            EXPECT_TRUE(d.waitGone(u"issueDetailsScreen"_s, 5000));
         EXPECT_EQ(d.find(u"issueDetailsScreen"_s) != nullptr, inPane);
         EXPECT_EQ(d.find(u"backlogViewScreen"_s) != nullptr, !inPane);
     }
@@ -410,7 +397,8 @@ TEST_F(ButtonsE2eTest, escapeOnAPageThatReplacedTheHomeFollowsTheSameRule)
 {
     E2eDriver &d = startSignedIn();
     app.view()->resize(500, 800);
-    pause(d, 600);
+    // The narrow shell has taken the place of the wide one.
+    d.waitUntilStill();
     d.waitUntil([&] { return d.find(u"railSettings"_s) || d.find(u"bottomBarSettings"_s); });
     d.click(d.find(u"railSettings"_s) ? u"railSettings"_s : u"bottomBarSettings"_s);
 
@@ -422,7 +410,46 @@ TEST_F(ButtonsE2eTest, escapeOnAPageThatReplacedTheHomeFollowsTheSameRule)
     const QString before = d.text(u"profileNameField"_s);
     d.typeText(u"profileNameField"_s, u" Jr."_s);
     d.pressKey(Qt::Key_Escape);
-    pause(d, 400);
+    EXPECT_TRUE(d.waitUntilStill());
     ASSERT_TRUE(d.find(u"editProfile"_s)) << "Escape left the profile page";
     EXPECT_EQ(d.text(u"profileNameField"_s), before + u" Jr."_s);
+}
+
+// The watchers dialog's empty list is reached by Tab and started again by
+// Enter, as a pull down on it does: the users the search hid come back.
+TEST_F(ButtonsE2eTest, theWatchersEmptyListIsStartedAgainByEnterAsByAPull)
+{
+    // No user of the site goes by "zzzz".
+    QList<fake::Route> routes = site.routes();
+    fake::Route nobody = fake::Route::json(u"GET"_s, u"/rest/api/2/user/search"_s, 200, "[]");
+    nobody.queryMatch.insert(u"username"_s, u"zzzz"_s);
+    routes.prepend(nobody);
+    site.jira().setRoutes(routes);
+
+    E2eDriver &d = startSignedIn();
+    openBoard(d);
+    openCardMenu(d, u"DEMO-1"_s);
+    chooseMenuEntry(d, u"Add watchers"_s);
+    d.waitForScreen(u"watchersScreen"_s, 20000);
+    d.waitFor(u"watcherRow_0"_s, 20000);
+    d.tabUntil(u"watchersSearch"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitUntilStill(); // the search field has opened
+    d.typeText(u"watchersSearch"_s, u"zzzz"_s);
+    d.waitFor(u"watchersEmpty"_s, 20000);
+    d.waitUntilStill();
+
+    site.jira().clearRequests();
+    d.tabUntil(u"watchersEmpty"_s);
+    // Reaching it starts nothing: the list stays empty once the window is at rest.
+    EXPECT_TRUE(d.waitUntilStill());
+    EXPECT_TRUE(d.find(u"watchersEmpty"_s));
+    EXPECT_TRUE(site.jira().requests().isEmpty());
+    d.saveScreenshot(u"watchers_empty_focused"_s);
+
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"watcherRow_0"_s, 20000);
+    EXPECT_FALSE(d.find(u"watchersEmpty"_s));
+    EXPECT_FALSE(site.jira().requests().isEmpty()) << "the users were asked for again";
+    d.saveScreenshot(u"watchers_after_enter"_s);
 }

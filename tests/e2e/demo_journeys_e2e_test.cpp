@@ -108,21 +108,37 @@ protected:
     }
 
     // Types into the comment editor inside `root` with key events.
-    void typeInto(E2eDriver &d, QQuickItem *root, const QString &text)
+    // At the start of what the editor holds when `atStart` (Ctrl+Home first).
+    void typeInto(E2eDriver &d, QQuickItem *root, const QString &text, bool atStart = false)
     {
         QQuickItem *edit = firstNamed(root, u"quillTextEdit"_s);
         ASSERT_NE(edit, nullptr);
-        edit->forceActiveFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+        d.click(edit);
+        ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000)) << "a click does not focus the editor";
+        if (atStart)
+            d.pressKey(Qt::Key_Home, Qt::ControlModifier);
+        const int before = edit->property("length").toInt();
         for (const QChar c : text)
             QTest::keyClick(app.view(), char(c.unicode()));
-        d.waitUntil([] { return false; }, 300);
+        ASSERT_TRUE(d.waitUntil([&] { return edit->property("length").toInt() >= before + text.size(); }, 2000))
+            << "the editor did not take the typed text";
+    }
+
+    // Empties the JQL field with the keys (all selected, then deleted) and types the query.
+    void typeJql(E2eDriver &d, const QString &jql)
+    {
+        d.waitFor(u"advancedSearchJqlInput"_s);
+        d.typeText(u"advancedSearchJqlInput"_s, QString());
+        d.pressKey(Qt::Key_A, Qt::ControlModifier);
+        d.pressKey(Qt::Key_Backspace);
+        ASSERT_TRUE(d.waitUntil([&] { return d.text(u"advancedSearchJqlInput"_s).isEmpty(); }, 2000));
+        d.typeText(u"advancedSearchJqlInput"_s, jql);
     }
 
     void press(QQuickItem *item)
     {
         ASSERT_NE(item, nullptr);
-        QMetaObject::invokeMethod(item, "clicked");
+        app.driver().click(item);
     }
 
     // Reloads the issue page with its refresh button and waits until the site was asked again.
@@ -141,15 +157,8 @@ protected:
 
     void openCardMenu(E2eDriver &d, const QString &key)
     {
-        // A press right after another click would make a double click.
-        d.waitUntil([] { return false; }, 800);
-        QQuickItem *more = d.waitFor(u"issueCardMore_"_s + key);
-        const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
-        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
-        d.waitUntil([] { return false; }, 50);
-        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
+        d.click(u"issueCardMore_"_s + key);
         d.waitFor(u"actionMenuEntry0"_s);
-        d.waitUntil([] { return false; }, 300);
     }
     QString menuEntry(E2eDriver &d, const QString &title)
     {
@@ -208,7 +217,7 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
         d.waitGone(u"baseSearchBottomSheet"_s);
     }
     d.waitFor(u"selectField_issueType"_s);
-    d.waitUntil([] { return false; }, 800);
+    d.waitUntilStill();
     ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
     d.waitFor(u"textInputField_summary"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
@@ -236,7 +245,7 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
     // The composer's toolbar once the issue has told its project type.
     ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
     typeInto(d, composer, u"Badges ordered"_s);
     ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
     d.saveScreenshot(u"comment_typed"_s);
@@ -268,12 +277,14 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     }, 10000));
     // The thread may be rebuilt from here on: the comment is known by its id.
     const QString commentId = comment->objectName().mid(QStringLiteral("comment_").size());
-    press(firstNamed(comment, u"commentMenuButton"_s));
-    QQuickItem *editEntry = d.waitFor(u"commentMenuEdit"_s, 5000);
-    QMetaObject::invokeMethod(editEntry, "triggered");
+    d.scrollIntoView(comment->objectName());
+    press(firstNamed(d.find(u"comment_"_s + commentId), u"commentMenuButton"_s));
+    d.chooseMenuEntry(u"Edit"_s);
     QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
-    d.waitUntil([] { return false; }, 500);
-    typeInto(d, editScreen, u"Edited: "_s);
+    d.scrollIntoView(u"editCommentScreen"_s);
+    editScreen = d.waitFor(u"editCommentScreen"_s);
+    d.waitUntilStill();
+    typeInto(d, editScreen, u"Edited: "_s, true);
     press(firstNamed(editScreen, u"toolbarSave"_s));
     QJsonObject edited;
     ASSERT_TRUE(d.waitUntil([&] {
@@ -302,7 +313,7 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     d.click(u"railSearch"_s);
     d.waitFor(u"advancedSearchForm"_s, 20000);
     d.click(u"advancedSearchTab1"_s);
-    d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", QString(u"project = "_s + project() + u" ORDER BY created DESC"_s));
+    typeJql(d, QString(u"project = "_s + project() + u" ORDER BY created DESC"_s));
     d.click(u"advancedSearchButton"_s);
     d.waitFor(u"issueCard_"_s + key, 20000);
     d.saveScreenshot(u"found_by_jql"_s);
@@ -316,20 +327,21 @@ TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
     d.click(u"issueCardTap_"_s + key);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
     d.waitFor(u"editButton"_s, 20000);
-    d.waitUntil([] { return false; }, 500);
     d.click(u"editButton"_s);
     d.waitFor(u"editScreen"_s, 15000);
     QQuickItem *field = d.waitFor(u"markdownField_description"_s, 20000);
-    d.waitUntil([] { return false; }, 800);
+    d.waitUntilStill(); // the form is laid out
     field = d.waitFor(u"markdownField_description"_s);
     QQuickItem *edit = firstNamed(field, u"quillTextEdit"_s);
     ASSERT_NE(edit, nullptr);
-    edit->forceActiveFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000));
+    d.click(edit);
+    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000)) << "a click does not focus the description";
     QTest::keyClick(app.view(), Qt::Key_End, Qt::ControlModifier);
+    const int typedFrom = edit->property("length").toInt();
     for (const char c : QByteArray(" Badges are in."))
         QTest::keyClick(app.view(), c);
-    d.waitUntil([] { return false; }, 800); // the description is written back after a pause
+    ASSERT_TRUE(d.waitUntil([&] { return edit->property("length").toInt() >= typedFrom + 15; }, 3000));
+    d.waitUntilStill();
     d.saveScreenshot(u"description_typed"_s);
     d.click(u"editSaveButton"_s);
     ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000)) << writes();
@@ -367,7 +379,7 @@ TEST_P(DemoJourneysTest, loggedWorkIsInTheHistoryReadFromTheSite)
     d.waitUntil([&] { return d.find(u"logWorkForm"_s) != nullptr; }, 15000);
     d.saveScreenshot(u"log_work_opened"_s);
     d.waitFor(u"logWorkForm"_s, 5000);
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
     d.typeText(u"timeSpentInput"_s, u"1h 30m"_s);
     d.typeText(u"descriptionInput"_s, u"Ordered the badges"_s);
     d.saveScreenshot(u"log_work_typed"_s);
@@ -378,7 +390,7 @@ TEST_P(DemoJourneysTest, loggedWorkIsInTheHistoryReadFromTheSite)
     ASSERT_EQ(posts.size(), 1) << writes();
     EXPECT_EQ(posts.first()[u"timeSpentSeconds"_s].toInt(), 5400) << QJsonDocument(posts.first()).toJson().toStdString();
     EXPECT_TRUE(plainOf(posts.first()[u"comment"_s]).contains(u"Ordered the badges"_s));
-    d.waitUntil([] { return false; }, 1500);
+    d.waitUntilStill();
     d.saveScreenshot(u"work_logged"_s);
     if (d.find(u"alertDialog"_s))
         dismissMessage(d);
@@ -460,8 +472,11 @@ TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
     d.click(u"refreshButton"_s);
     QQuickItem *list = d.waitFor(u"sectionList"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] {
-        QMetaObject::invokeMethod(list, "positionViewAtEnd");
-        return d.find(u"linkedIssueRow_"_s + other) != nullptr;
+        if (d.find(u"linkedIssueRow_"_s + other))
+            return true;
+        if (!list->property("atYEnd").toBool())
+            d.wheel(u"sectionList"_s, 3); // down the page, as far as it goes
+        return false;
     }, 20000)) << "the reloaded page lists the link";
     // Under the type's outward text, as the site's entry reads.
     QQuickItem *row = d.find(u"linkedIssueRow_"_s + other);
@@ -485,7 +500,7 @@ TEST_P(DemoJourneysTest, aVoteGivenOnTheIssuePageIsThereAfterAReload)
     d.click(u"railSearch"_s);
     d.waitFor(u"advancedSearchForm"_s, 20000);
     d.click(u"advancedSearchTab1"_s);
-    d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", QString(u"key = "_s + key));
+    typeJql(d, QString(u"key = "_s + key));
     d.click(u"advancedSearchButton"_s);
     d.waitFor(u"issueCardTap_"_s + key, 20000);
     d.click(u"issueCardTap_"_s + key);
@@ -495,16 +510,12 @@ TEST_P(DemoJourneysTest, aVoteGivenOnTheIssuePageIsThereAfterAReload)
         QQuickItem *item = nullptr;
         d.waitUntil([&] {
             item = d.find(name);
-            if (!item)
-                QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            if (!item && !list->property("atYEnd").toBool())
+                d.wheel(u"sectionList"_s, 3);
             return item != nullptr;
         }, 10000);
         ASSERT_NE(item, nullptr) << name.toStdString();
-        const QPointF at = item->mapToItem(list, QPointF(0, 0));
-        if (at.y() < 0 || at.y() + item->height() > list->height()) {
-            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
-            d.waitUntil([] { return false; }, 300);
-        }
+        d.scrollIntoView(name);
     };
     reveal(u"sectionActionTap_votes"_s);
     d.click(u"sectionActionTap_votes"_s);
@@ -514,7 +525,7 @@ TEST_P(DemoJourneysTest, aVoteGivenOnTheIssuePageIsThereAfterAReload)
                 return true;
         return false;
     }, 20000)) << writes();
-    d.waitUntil([] { return false; }, 800);
+    d.waitUntilStill();
 
     const auto votesRead = [&] {
         int n = 0;
@@ -525,7 +536,7 @@ TEST_P(DemoJourneysTest, aVoteGivenOnTheIssuePageIsThereAfterAReload)
     const int before = votesRead();
     d.click(u"refreshButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return votesRead() > before; }, 20000));
-    d.waitUntil([] { return false; }, 1000);
+    d.waitUntilStill();
     reveal(u"sectionAction_votes"_s);
     EXPECT_TRUE(d.waitUntil([&] { return d.find(u"sectionAction_votes"_s) && d.text(u"sectionAction_votes"_s) == u"Remove Vote"_s; }, 20000))
         << "the reloaded page shows the vote: " << (d.find(u"sectionAction_votes"_s) ? d.text(u"sectionAction_votes"_s).toStdString() : "");
@@ -553,7 +564,7 @@ TEST_P(DemoJourneysTest, theCardMenuWatchesAndDeletesAndTheReloadedListShowsIt)
             return count(u"POST"_s, cloud() ? u"/search/jql"_s : u"/search"_s) +
                        count(u"GET"_s, cloud() ? u"/search/jql"_s : u"/search"_s) > before;
         }, 20000)) << "the list was read again";
-        d.waitUntil([] { return false; }, 800);
+        d.waitUntilStill();
     };
 
     // Watch: the site is told who watches; the reloaded list's menu offers to stop.
@@ -612,7 +623,7 @@ TEST_P(DemoJourneysTest, theCardCountsTheSitesCommentsAndLogTimeOpensItsForm)
     d.click(log);
     d.waitFor(u"logWorkScreen"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"logWorkForm"_s) || d.find(u"logWorkError"_s); }, 20000));
-    d.waitUntil([] { return false; }, 800); // the sheet slides in
+    d.waitUntilStill(); // the sheet slides in
     d.saveScreenshot(u"log_time_form"_s);
     EXPECT_EQ(d.find(u"logWorkError"_s), nullptr) << "the time tracking was read";
     ASSERT_NE(d.find(u"logWorkForm"_s), nullptr);
@@ -624,7 +635,7 @@ TEST_P(DemoJourneysTest, theCardCountsTheSitesCommentsAndLogTimeOpensItsForm)
     d.click(u"tab1"_s);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
     typeInto(d, composer, u"Counted"_s);
     ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
     press(firstNamed(composer, u"toolbarSend"_s));

@@ -1,8 +1,17 @@
-// The home shell and an issue by keys alone: Tab walks to the list's refresh
-// (with the focus ring drawn around it) and Enter sends the search again; Tab
-// reaches an issue's card and Enter opens it; Tab reaches the comments tab and
-// the composer, Tab leaves the editor instead of typing a tab, and
-// Control+Enter sends the comment as the send button does.
+// Signing in by keys alone, on both shapes: Tab to the site's address, typed,
+// Enter; the credentials typed, Enter after each; the home shell opens and
+// its calls carry the credential. The home shell and an issue by keys alone: Tab walks to the
+// list's refresh (with the focus ring drawn around it) and Enter sends the
+// search again; Tab reaches an issue's card and Enter opens it; Tab reaches
+// the comments tab and the composer, Tab leaves the editor instead of typing
+// a tab, and Control+Enter sends the comment as the send button does. A
+// card's status chip, reached by Tab and pressed by Enter, opens the
+// transitions, which take the focus: the arrows pick one, Enter applies it,
+// the site holds the new status, and the focus is back on the chip. The issue
+// pane is walked in reading order: the header's actions left to right, then
+// the sections; the tab not shown is not walked. A board
+// reached by keys: a card's more button opens its menu, the arrows and Enter
+// move the card to the bottom of its column.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -10,6 +19,7 @@
 #include "tests/e2e/support/demo_site.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -28,48 +38,173 @@ int searches(DemoSite &site)
 {
     int count = 0;
     for (const auto &r : site.jira().requests())
-        count += r.method == u"POST"_s && r.path.contains(u"/search"_s);
+        count += r.path.endsWith(u"/search"_s) || r.path.endsWith(u"/search/jql"_s);
     return count;
+}
+
+// The first visible item under `root` whose objectName starts with `prefix`.
+QQuickItem *visibleNamed(QQuickItem *root, const QString &prefix)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName().startsWith(prefix))
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = visibleNamed(child, prefix))
+            return found;
+    return nullptr;
+}
+
+// The item with the focus or the nearest of its parents whose objectName
+// starts with `prefix`, or null.
+QQuickItem *focusedNamed(QQuickView *view, const QString &prefix)
+{
+    for (QQuickItem *item = view->activeFocusItem(); item; item = item->parentItem())
+        if (item->objectName().startsWith(prefix))
+            return item;
+    return nullptr;
 }
 
 bool focusInside(QQuickView *view, const QString &objectName)
 {
-    for (QQuickItem *item = view->activeFocusItem(); item; item = item->parentItem())
-        if (item->objectName() == objectName)
-            return true;
-    return false;
+    const QQuickItem *item = focusedNamed(view, objectName);
+    return item && item->objectName() == objectName;
 }
+
+// Presses Tab until the focus is on an item whose objectName starts with
+// `prefix` (the first card of a list, whatever its key); throws when it
+// does not get there.
+QQuickItem *tabToPrefix(E2eDriver &d, QQuickView *view, const QString &prefix, int maxPresses = 60)
+{
+    for (int press = 0; press <= maxPresses; ++press) {
+        if (QQuickItem *item = focusedNamed(view, prefix))
+            return item;
+        d.pressKey(Qt::Key_Tab);
+    }
+    d.saveScreenshot(u"tab-to-"_s + prefix);
+    throw std::runtime_error("Tab did not reach an item named " + prefix.toStdString() + "...");
+}
+
+// The visible descendant of `root` named `name`, or null.
+QQuickItem *childNamed(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = childNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+class KeyboardE2eTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        if (cloud())
+            profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+    }
+
+    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    QString api() const { return cloud() ? u"/rest/api/3"_s : u"/rest/api/2"_s; }
+
+    E2eDriver &startSignedIn()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1280, 820);
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        // The list's first page is there before Tab looks for its cards.
+        EXPECT_TRUE(d.waitUntil([&] { return visibleNamed(app.view()->contentItem(), u"issueCard_"_s) != nullptr; }, 30000));
+        return d;
+    }
+
+    // Types with key events into the item with the focus.
+    void typeKeys(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(app.view(), c.toLatin1());
+    }
+
+    QQuickItem *ringTarget(E2eDriver &d) const
+    {
+        return d.waitFor(u"focusRing"_s, 5000)->property("target").value<QQuickItem *>();
+    }
+
+
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+    AppProfile profile;
+    AppHarness app;
+};
 
 } // namespace
 
-TEST(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
+TEST_P(KeyboardE2eTest, signInWithKeysOnly)
 {
-    PictureOrigin pictures;
-    DemoSite site{DemoShape::DataCenter, pictures};
-    AppProfile profile;
-    profile.apply();
-    updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
-    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
-
-    AppHarness app;
+    const DemoCredentials c = demoCredentials();
     app.start();
+    app.view()->resize(1280, 820);
     E2eDriver &d = app.driver();
-    d.waitForScreen(u"homeScreen"_s);
-    d.waitFor(u"issueCard_DEMO-2"_s, 30000);
+    d.waitForScreen(u"validateUrlScreen"_s);
+    d.tabUntil(u"validateUrl.urlField"_s);
+    typeKeys(site.url());
+    d.pressKey(Qt::Key_Return);
+    d.waitForScreen(u"generateTokenScreen"_s, 20000);
+
+    d.tabUntil(u"generateToken.emailField"_s);
+    typeKeys(cloud() ? c.cloudEmail : c.dataCenterUser);
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"generateToken.tokenField"_s); }, 5000))
+        << "Enter goes on to the token";
+    typeKeys(cloud() ? c.cloudApiToken : c.dataCenterToken);
+    d.saveScreenshot(u"credentials-typed"_s);
+    d.pressKey(Qt::Key_Return);
+
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"greetingScreen"_s) || d.find(u"homeScreen"_s); }, 30000));
+    if (d.find(u"greetingScreen"_s)) {
+        d.tabUntil(u"greeting.skipButton"_s);
+        d.pressKey(Qt::Key_Return);
+    }
+    d.waitForScreen(u"homeScreen"_s, 20000);
+    const QString expected = cloud() ? u"Basic "_s + QString::fromLatin1((c.cloudEmail + u':' + c.cloudApiToken).toUtf8().toBase64())
+                                     : u"Bearer "_s + c.dataCenterToken;
+    bool signedIn = false;
+    for (const auto &r : site.jira().requests()) {
+        const auto header = r.header(u"authorization"_s);
+        if (header && r.path.startsWith(u"/rest/api/"_s)) {
+            EXPECT_EQ(*header, expected) << r.path.toStdString();
+            signedIn = true;
+        }
+    }
+    EXPECT_TRUE(signedIn) << "no call of the signed-in account";
+}
+
+TEST_P(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
+{
+    E2eDriver &d = startSignedIn();
+    tabToPrefix(d, app.view(), u"issueCard_"_s);
 
     // The list's refresh, reached by Tab and pressed by Enter: the search goes out again.
     ASSERT_TRUE(d.waitUntil([&] { return searches(site) >= 1; }, 15000));
     const int before = searches(site);
     QQuickItem *refresh = d.tabUntil(u"issueListRefresh"_s);
-    EXPECT_EQ(d.waitFor(u"focusRing"_s, 5000)->property("target").value<QQuickItem *>(), refresh);
+    EXPECT_EQ(ringTarget(d), refresh);
     d.saveScreenshot(u"refresh-focused"_s);
     d.pressKey(Qt::Key_Return);
     EXPECT_TRUE(d.waitUntil([&] { return searches(site) > before; }, 15000));
-    d.waitFor(u"issueCard_DEMO-2"_s, 30000);
+    ASSERT_TRUE(d.waitUntil([&] { return visibleNamed(app.view()->contentItem(), u"issueCard_"_s) != nullptr; }, 30000));
 
-    // The card, reached by Tab; Enter opens the issue.
-    QQuickItem *card = d.tabUntil(u"issueCard_DEMO-2"_s);
-    EXPECT_EQ(d.waitFor(u"focusRing"_s, 5000)->property("target").value<QQuickItem *>(), card);
+    // The first card, reached by Tab; Enter opens the issue.
+    QQuickItem *card = tabToPrefix(d, app.view(), u"issueCard_"_s);
+    EXPECT_EQ(ringTarget(d), card);
     // The arrows move to the next card and back.
     const bool last = card->property("index").toInt() + 1 >= d.property(u"issueList"_s, "count").toInt();
     d.pressKey(last ? Qt::Key_Up : Qt::Key_Down);
@@ -78,9 +213,10 @@ TEST(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
     EXPECT_TRUE(other->objectName().startsWith(u"issueCard_"_s) && other != card) << other->objectName().toStdString();
     d.pressKey(last ? Qt::Key_Down : Qt::Key_Up);
     EXPECT_EQ(app.view()->activeFocusItem(), card);
+    const QString key = card->objectName().mid(QStringLiteral("issueCard_").size());
     d.pressKey(Qt::Key_Return);
     ASSERT_TRUE(d.waitUntil([&] {
-        return d.find(u"issueDetailsScreen"_s) && d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-2"_s;
+        return d.find(u"issueDetailsScreen"_s) && d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key;
     }, 30000));
 
     // The comments tab by Tab and Enter, then the composer's editor.
@@ -91,9 +227,8 @@ TEST(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
         QQuickItem *view = d.find(u"issueDetailsScreen"_s);
         return view && view->property("currentTab").toInt() == 1;
     }, 5000));
-    d.waitFor(u"comment_10401"_s, 15000);
     d.waitFor(u"toolbarSend"_s, 15000);
-    QQuickItem *edit = d.tabUntil(u"quillTextEdit"_s);
+    QQuickItem *edit = d.tabUntil(u"quillTextEdit"_s, 150);
     for (const char c : QByteArrayLiteral("Typed by keys."))
         if (c)
             QTest::keyClick(app.view(), c);
@@ -109,14 +244,177 @@ TEST(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
 
     // Control+Enter sends.
     d.pressKey(Qt::Key_Return, Qt::ControlModifier);
-    QJsonObject posted;
+    QByteArray posted;
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : site.jira().requests())
-            if (r.method == u"POST"_s && r.path == u"/rest/api/2/issue/DEMO-2/comment"_s)
-                posted = QJsonDocument::fromJson(r.body).object();
+            if (r.method == u"POST"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment"_s))
+                posted = r.body;
         return !posted.isEmpty();
     }, 15000));
-    EXPECT_TRUE(posted.value(u"body"_s).toString().startsWith(u"Typed by keys."_s))
-        << posted.value(u"body"_s).toString().toStdString();
-    EXPECT_FALSE(posted.value(u"body"_s).toString().contains(u'\t'));
+    EXPECT_TRUE(posted.contains("Typed by keys.")) << posted.toStdString();
+    EXPECT_FALSE(posted.contains("\\t")) << posted.toStdString();
 }
+
+// Where Tab puts the focus inside `root`, from the focus now until it leaves
+// `root` or comes round: for each press the names of the focused item and its
+// parents up to `root`, innermost first, joined by "/".
+QStringList tabWalk(E2eDriver &d, QQuickView *view, const QString &root, int maxPresses = 120)
+{
+    QStringList names;
+    const QQuickItem *first = view->activeFocusItem();
+    for (int press = 0; press < maxPresses; ++press) {
+        d.pressKey(Qt::Key_Tab);
+        const QQuickItem *focus = view->activeFocusItem();
+        if (!focus || focus == first || !focusedNamed(view, root))
+            break;
+        QStringList chain;
+        for (const QQuickItem *item = focus; item && item->objectName() != root; item = item->parentItem())
+            if (!item->objectName().isEmpty())
+                chain.append(item->objectName());
+        names.append(chain.join(u'/'));
+    }
+    return names;
+}
+
+TEST_P(KeyboardE2eTest, theIssuePaneIsWalkedInReadingOrder)
+{
+    E2eDriver &d = startSignedIn();
+    QQuickItem *card = tabToPrefix(d, app.view(), u"issueCard_"_s);
+    const QString key = card->objectName().mid(QStringLiteral("issueCard_").size());
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 30000));
+    d.waitFor(u"section_summary"_s, 20000);
+    d.waitFor(u"detailsSpeedDialButton"_s, 20000);
+
+    // The header's actions left to right, then the sections from the top; the
+    // comments tab's controls are not walked while the details show.
+    d.tabUntil(u"editButton"_s);
+    const QStringList details = tabWalk(d, app.view(), u"issueDetailsScreen"_s);
+    // The first press whose focus lies in an item named with `prefix`.
+    const auto at = [](const QStringList &names, const QString &prefix) {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            for (const QString &name : names.at(i).split(u'/'))
+                if (name.startsWith(prefix))
+                    return i;
+        return qsizetype(-1);
+    };
+    const qsizetype refresh = at(details, u"refreshButton"_s);
+    const qsizetype more = at(details, u"detailsSpeedDialButton"_s);
+    const qsizetype section = at(details, u"section_"_s);
+    EXPECT_GE(refresh, 0) << details.join(u' ').toStdString();
+    EXPECT_GT(more, refresh) << details.join(u' ').toStdString();
+    EXPECT_GT(section, more) << details.join(u' ').toStdString();
+    EXPECT_EQ(at(details, u"commentsPage"_s), -1) << "the comments tab was walked on the details tab: "
+                                                  << details.join(u' ').toStdString();
+
+    // On the comments tab the sections are not walked and the composer is.
+    d.tabUntil(u"tab1"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"toolbarSend"_s, 15000);
+    const QStringList comments = tabWalk(d, app.view(), u"issueDetailsScreen"_s);
+    EXPECT_EQ(at(comments, u"detailsPage"_s), -1) << "the details tab was walked on the comments tab: "
+                                                  << comments.join(u' ').toStdString();
+    EXPECT_GE(at(comments, u"quillTextEdit"_s), 0) << comments.join(u' ').toStdString();
+}
+
+TEST_P(KeyboardE2eTest, aCardsStatusChipTransitionsTheIssueByArrowsAndEnter)
+{
+    E2eDriver &d = startSignedIn();
+    QQuickItem *card = tabToPrefix(d, app.view(), u"issueCard_"_s);
+    const QString key = card->objectName().mid(QStringLiteral("issueCard_").size());
+    QQuickItem *chip = d.tabUntil(u"issueStatusChip"_s);
+    ASSERT_TRUE(chip->parentItem() && card->isAncestorOf(chip)) << "the chip of the first card comes after it";
+    EXPECT_EQ(ringTarget(d), chip);
+    d.pressKey(Qt::Key_Return);
+
+    // The sheet takes the focus; the arrows walk the transitions.
+    d.waitFor(u"transitionRow1"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return focusedNamed(app.view(), u"dialogFrame"_s) != nullptr; }, 5000))
+        << "the sheet has the focus";
+    d.tabUntil(u"transitionRow0"_s, 10);
+    d.pressKey(Qt::Key_Down);
+    ASSERT_TRUE(focusInside(app.view(), u"transitionRow1"_s));
+    EXPECT_EQ(ringTarget(d), d.find(u"transitionRow1"_s));
+    d.saveScreenshot(u"transition-focused"_s);
+    // Tab stays inside the open sheet.
+    for (int i = 0; i < 12; ++i) {
+        d.pressKey(Qt::Key_Tab);
+        EXPECT_TRUE(focusedNamed(app.view(), u"dialogFrame"_s)) << "Tab left the dialog";
+    }
+    d.tabUntil(u"transitionRow1"_s, 20);
+    const QString target = d.text(u"transitionStatus1"_s);
+    d.pressKey(Qt::Key_Return);
+
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.method == u"POST"_s && r.path.endsWith(u"/issue/"_s + key + u"/transitions"_s))
+                return true;
+        return false;
+    }, 15000));
+    d.waitGone(u"transitionSheet"_s);
+    const QJsonObject issue = site.read(api() + u"/issue/"_s + key).object();
+    // The lozenge keeps its words together with no-break spaces.
+    EXPECT_EQ(issue[u"fields"_s][u"status"_s][u"name"_s].toString().toUpper(),
+              QString(target).replace(QChar(0x00A0), u' ').toUpper());
+    // The focus is back on the chip that opened the sheet.
+    EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"issueStatusChip"_s); }, 5000));
+}
+
+TEST_P(KeyboardE2eTest, aBoardCardMovesToTheBottomOfItsColumnThroughItsMenuByKeys)
+{
+    E2eDriver &d = startSignedIn();
+    // The list's title opens the quick actions; Boards; the first board.
+    d.tabUntil(u"issueListTitle"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"quickActionsSheet"_s, 10000);
+    d.tabUntil(u"quickActionsPage_boards"_s, 30);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"boardRow_1"_s, 20000);
+    d.tabUntil(u"boardRow_1"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"boardViewScreen"_s, 20000);
+    const QString key = cloud() ? u"EX-1"_s : u"DEMO-1"_s;
+    QQuickItem *card = d.waitFor(u"boardCard_"_s + key, 20000);
+    d.saveScreenshot(u"board"_s);
+
+    // The card by Tab, its more button next; Enter opens the menu, whose
+    // first entry takes the focus.
+    d.tabUntil(u"boardCard_"_s + key);
+    QQuickItem *more = childNamed(card, u"cardMoreButton"_s);
+    ASSERT_NE(more, nullptr);
+    for (int i = 0; i < 10 && app.view()->activeFocusItem() != more; ++i)
+        d.pressKey(Qt::Key_Tab);
+    ASSERT_EQ(app.view()->activeFocusItem(), more);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"actionMenuEntry0"_s, 5000);
+    ASSERT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"actionMenuEntry0"_s); }, 5000));
+    EXPECT_EQ(ringTarget(d), d.find(u"actionMenuEntry0"_s));
+    int bottom = -1;
+    for (int i = 0; i < 40 && bottom < 0; ++i)
+        if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == u"Bottom of the Column"_s)
+            bottom = i;
+    ASSERT_GE(bottom, 0) << "the menu offers Bottom of the Column";
+    for (int i = 0; i < bottom; ++i)
+        d.pressKey(Qt::Key_Down);
+    ASSERT_TRUE(focusInside(app.view(), u"actionMenuEntry%1"_s.arg(bottom)));
+    d.saveScreenshot(u"card-menu-by-keys"_s);
+    d.pressKey(Qt::Key_Return);
+
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : site.jira().requests())
+            if (r.path.endsWith(u"/rank"_s) && r.body.contains(key.toUtf8()))
+                return true;
+        return false;
+    }, 15000)) << "the card's move was sent";
+    d.waitGone(u"actionMenu"_s);
+    // The focus is back on the card's more button.
+    EXPECT_TRUE(d.waitUntil([&] {
+        QQuickItem *button = childNamed(d.find(u"boardCard_"_s + key), u"cardMoreButton"_s);
+        return button && button->hasActiveFocus();
+    }, 10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
+                         [](const ::testing::TestParamInfo<DemoShape> &info) {
+                             return info.param == DemoShape::Cloud ? std::string("Cloud") : std::string("DataCenter");
+                         });

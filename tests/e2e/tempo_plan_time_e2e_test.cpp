@@ -5,16 +5,19 @@
 // chosen user becomes the worker.
 
 #include "tests/e2e/support/app_harness.h"
+#include "app/app_util/app_clock.h"
+#include "tests/e2e/support/item_search.h"
+#include "tests/e2e/support/home_steps.h"
+#include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/test_seams.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "app/app_util/common_functions.h"
-#include "app/core/coro.h"
-#include "app/app_util/navigation/app_navigator.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
-#include "app/screens/issue_list_screen/issue_actions/issue_action_dispatcher.h"
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -34,6 +37,8 @@ protected:
     {
         profile.apply();
         profile.setCloudDomainSuffix(cloud.host());
+        // The desktop flavour offers no Tempo; the branded flavours do.
+        app.setFlavor(u"vlm"_s);
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
     bool isCloud() const { return GetParam() == DemoShape::Cloud; }
@@ -48,21 +53,19 @@ protected:
         app.driver().waitForScreen(u"homeScreen"_s);
     }
 
-    // The issue actions' entry for the first issue of the site.
-    void chooseAction(const QString &action)
+    // The site's first issue opened by taps, then its actions menu's entry.
+    void chooseAction(const QString &title)
     {
-        const QString key = isCloud() ? u"EX-1"_s : u"DEMO-1"_s;
-        const QByteArray issueJson = QJsonDocument(QJsonObject{
-            {"id", "10100"},
-            {"key", key},
-            {"fields", QJsonObject{{"summary", "First issue"},
-                                   {"issuetype", QJsonObject{{"iconUrl", QString(own().url() + u"/images/icons/issuetypes/task.png"_s)}}}}}})
-                                         .toJson(QJsonDocument::Compact);
-        const auto parsed = json::JsonValue::parse(issueJson);
-        ASSERT_TRUE(parsed.isRight());
-        const auto issue = responses::issue::Issue::fromJson(parsed.rightValue().node());
-        runDetached(issue_list::IssueActionDispatcher::handleIssueAction(QVariantMap{{u"result"_s, action}}, issue, {}),
-                    u"issue action"_s);
+        E2eDriver &d = app.driver();
+        openIssueByTaps(d, isCloud() ? u"EX-1"_s : u"DEMO-1"_s);
+        tapIssueAction(d, title);
+    }
+    // Leaves the page shown by its own back arrow.
+    void backFrom(const QString &screen)
+    {
+        E2eDriver &d = app.driver();
+        d.click(orvane::test::descendant(d.waitFor(screen), u"backButton"_s));
+        ASSERT_TRUE(d.waitGone(screen, 15000)) << screen.toStdString() << " stays after its back arrow";
     }
 
     QList<fake::RecordedRequest> requestsTo(const QString &method, const QString &path)
@@ -93,7 +96,7 @@ TEST_P(TempoPlanTimeE2eTest, theIssueActionsOpenThePlanFormWhichPlansAnIssueAPro
 {
     startSignedIn();
     E2eDriver &d = app.driver();
-    chooseAction(u"planTimeTempo"_s);
+    chooseAction(u"Plan Time (Tempo)"_s);
     d.waitFor(u"planTempoTimeScreen"_s, 20000);
     if (!d.waitUntil([&] { return d.find(u"planTimeTabs"_s) != nullptr; }, 30000)) {
         for (const auto &r : own().jira().requests())
@@ -106,7 +109,7 @@ TEST_P(TempoPlanTimeE2eTest, theIssueActionsOpenThePlanFormWhichPlansAnIssueAPro
     // The Issue tab: 2 hours on the issue, a day only.
     d.typeText(u"planTimeIssueTabPlannedTime"_s, u"2"_s);
     d.typeText(u"planTimeIssueTabDescription"_s, u"Review the release notes"_s);
-    d.waitUntil([] { return false; }, 300);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_plan_time_issue_tab"_s);
     d.click(u"pageAction"_s);
     const QString planPath = isCloud() ? u"/tempo-api/4/plans"_s : u"/rest/tempo-planning/1/plan"_s;
@@ -123,11 +126,11 @@ TEST_P(TempoPlanTimeE2eTest, theIssueActionsOpenThePlanFormWhichPlansAnIssueAPro
     // The Project tab: the site's projects in the picker sheet.
     d.click(u"planTimeProjectTab"_s);
     d.waitFor(u"planTimeProjectTabProject"_s);
-    d.waitUntil([] { return false; }, 500); // the page slides over
+    d.waitUntilStill(); // the page slides over
     d.click(u"projectPickerOpen"_s);
     const QString project = isCloud() ? u"ABC"_s : u"OPS"_s;
     d.waitFor(u"projectPickerRow_"_s + project);
-    d.waitUntil([] { return false; }, 800); // the sheet slides in
+    d.waitUntilStill(); // the sheet slides in
     d.saveScreenshot(u"tempo_plan_time_project_picker"_s);
     d.click(u"projectPickerRow_"_s + project);
     d.waitGone(u"projectPickerSearch"_s);
@@ -142,41 +145,65 @@ TEST_P(TempoPlanTimeE2eTest, theIssueActionsOpenThePlanFormWhichPlansAnIssueAPro
         EXPECT_EQ(body.value(isCloud() ? "plannedSecondsPerDay" : "secondsPerDay").toInt(), 14400);
     }
 
-    // An edit of a project plan over three days: one page, the project prefilled.
+    // An edit of the site's project plan from its card on the board: one
+    // page, the project and the days prefilled from the site.
     ASSERT_TRUE(d.waitUntil([&] { return !form(u"planTempoTimeScreen"_s)->property("isSaving").toBool(); }, 10000));
-    CommonFunctions::context()->pop();
-    d.waitGone(u"planTempoTimeScreen"_s);
-    const qint64 planId = isCloud() ? 802 : 702;
-    const QString avatar = own().url() + u"/secure/projectavatar?pid=10001&size=48"_s;
-    const QString projectName = isCloud() ? u"Alpha Beta"_s : u"Operations"_s;
-    QVariantMap info{{u"key"_s, project}, {u"id"_s, 10001}, {u"name"_s, projectName}};
-    info.insert(u"avatarUrls"_s, QVariantMap{{u"48x48"_s, avatar}});
-    QVariantMap plan{{u"id"_s, planId},
-                     {u"description"_s, u"Quarterly planning"_s},
-                     {u"plannedSecondsPerDay"_s, 14400},
-                     {u"startDate"_s, u"2026-12-14"_s},
-                     {u"endDate"_s, u"2026-12-16"_s}};
-    plan.insert(u"planItemInfo"_s, info);
-    if (isCloud())
-        plan.insert(u"planItem"_s, QVariantMap{{u"id"_s, u"10001"_s}, {u"type"_s, u"PROJECT"_s}});
-    else
-        plan.insert(u"planItemType"_s, u"PROJECT"_s);
-    CommonFunctions::context()->pushRoute(
-        QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/plan_time/view/PlanTempoTimeScreen.qml"_s),
-        {{u"allocation"_s, plan}});
+    if (isCloud()) {
+        // The site holds the two plans the tabs made, on today.
+        const QString today = AppClock::today().toString(u"yyyy-MM-dd"_s);
+        QStringList held;
+        for (const auto &plan : own().read(u"/tempo-api/4/plans/user/"_s + own().signedInAccount().accountId + u"?from="_s +
+                                           today + u"&to="_s + today).object().value("results").toArray())
+            held << plan.toObject().value("planItem").toObject().value("id").toVariant().toString() + u':' +
+                        QString::number(plan.toObject().value("plannedSecondsPerDay").toInt());
+        EXPECT_TRUE(held.contains(u"10100:7200"_s) && held.contains(u"10001:14400"_s)) << held.join(u", "_s).toStdString();
+    }
+    backFrom(u"planTempoTimeScreen"_s);
+    if (d.find(u"issueDetailsScreen"_s) && d.find(u"backButton"_s))
+        closeIssue(d);
+    const qint64 planId = isCloud() ? 803 : 702;
+    const QString planProject = isCloud() ? u"EX"_s : u"OPS"_s;
+    if (isCloud()) {
+        // No screen offers a plan's edit page on Cloud: the site's plan, with
+        // its project as the site names it, opened through the named seam.
+        QVariantMap plan = own().read(u"/tempo-api/4/plans/803"_s).object().toVariantMap();
+        ASSERT_FALSE(plan.isEmpty()) << "the site holds no plan 803";
+        plan.insert(u"planItemInfo"_s, own().read(u"/rest/api/3/project/EX"_s).object().toVariantMap());
+        own().jira().clearRequests();
+        testSeam::openPlanEditPage(plan);
+    } else {
+        chooseQuickAction(d, u"quickActionsPage_tempoTimesheets"_s);
+        d.waitFor(u"tempoBoardToggle"_s, 20000);
+        d.click(u"tempoBoardToggle"_s);
+        const QString more = u"boardCardMore_"_s + QString::number(planId);
+        ASSERT_TRUE(d.waitUntil([&] { return d.find(more) != nullptr; }, 30000)) << "the board shows no project plan";
+        QQuickItem *board = d.waitFor(u"tempoBoard"_s);
+        for (int notch = 0; notch < 40; ++notch) {
+            d.waitUntil([&] { return !board->property("moving").toBool(); }, 5000);
+            QQuickItem *button = d.find(more);
+            const QRectF at = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            if (QRectF(0, 0, app.view()->width(), app.view()->height()).contains(at))
+                break;
+            d.wheel(u"tempoBoard"_s, 0, at.center().x() > app.view()->width() / 2 ? 1 : -1);
+        }
+        own().jira().clearRequests();
+        d.click(more);
+        d.click(u"tempoBoardActionEdit"_s);
+    }
     d.waitFor(u"planTimeEditPage"_s, 20000);
     d.waitFor(u"projectPickerShownKey"_s);
-    EXPECT_FALSE(d.find(u"planTimeTabs"_s));
-    EXPECT_TRUE(d.find(u"planTimeEditEndDate"_s)) << "the period is on";
-    d.waitUntil([] { return false; }, 300);
+    EXPECT_EQ(d.text(u"projectPickerShownKey"_s), planProject);
+    EXPECT_FALSE(d.find(u"planTimeTabs"_s)) << "an edit is one page";
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_plan_time_edit"_s);
     d.click(u"pageAction"_s);
-    const QString editPath = isCloud() ? u"/tempo-api/4/plans/802"_s : u"/rest/tempo-planning/1/plan"_s;
+    const QString editPath = isCloud() ? u"/tempo-api/4/plans/803"_s : u"/rest/tempo-planning/1/plan"_s;
     ASSERT_TRUE(d.waitUntil([&] { return !requestsTo(u"PUT"_s, editPath).isEmpty(); }, 20000));
     const QJsonObject body = QJsonDocument::fromJson(requestsTo(u"PUT"_s, editPath).first().body).object();
-    EXPECT_EQ(body.value("planItemId").toString(), u"10001"_s);
+    EXPECT_EQ(body.value("planItemId").toString(), isCloud() ? u"10000"_s : u"10001"_s);
     EXPECT_EQ(body.value("planItemType").toString(), u"PROJECT"_s);
-    EXPECT_EQ(body.value(isCloud() ? "endDate" : "end").toString(), u"2026-12-16"_s);
+    // The plan's days as the site holds them (today, in the demo's week).
+    EXPECT_EQ(body.value(isCloud() ? "endDate" : "end").toString(), AppClock::today().toString(u"yyyy-MM-dd"_s));
     if (!isCloud()) {
         EXPECT_EQ(body.value("allocationId").toInt(), 702);
     }
@@ -190,7 +217,7 @@ TEST_P(TempoPlanTimeE2eTest, theLogFormsUserRowSearchesTheSitesUsersForTheWorker
         GTEST_SKIP() << "the Cloud demo user may not log work for others";
     startSignedIn();
     E2eDriver &d = app.driver();
-    chooseAction(u"logTimeTempo"_s);
+    chooseAction(u"Log Time (Tempo)"_s);
     d.waitFor(u"logTempoTimeScreen"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"logTempoTimeForm"_s) != nullptr; }, 30000));
     d.waitFor(u"selectField_userPicker"_s);
@@ -207,7 +234,7 @@ TEST_P(TempoPlanTimeE2eTest, theLogFormsUserRowSearchesTheSitesUsersForTheWorker
         return false;
     }, 10000));
     d.waitGone(u"searchSheetRow_1"_s, 10000);
-    d.waitUntil([] { return false; }, 400);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_log_time_user_search"_s);
     d.click(u"searchSheetRow_0"_s);
     d.waitGone(u"searchSheetInput"_s);
@@ -218,7 +245,7 @@ TEST_P(TempoPlanTimeE2eTest, theLogFormsUserRowSearchesTheSitesUsersForTheWorker
 
     d.typeText(u"logTempoTimeWorked"_s, u"1"_s);
     d.pressKey(Qt::Key_Return);
-    d.waitUntil([] { return false; }, 300);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_log_time_user_chosen"_s);
     d.click(u"pageAction"_s);
     const QString postPath = u"/rest/tempo-timesheets/4/worklogs"_s;

@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,7 +60,7 @@ protected:
         d.click(u"railCreate"_s);
         d.waitFor(u"createScreenHome"_s);
         d.waitFor(u"selectField_project"_s, 20000);
-        d.waitUntil([] { return false; }, 500);
+        d.waitUntilStill();
         ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
         d.waitFor(u"selectField_issueType"_s);
         d.waitUntil([&] {
@@ -67,11 +69,11 @@ protected:
                     return true;
             return false;
         });
-        d.waitUntil([] { return false; }, 800);
+        d.waitUntilStill();
         ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
         d.waitFor(u"textInputField_summary"_s, 20000);
         d.waitGone(u"createStackLoader"_s);
-        d.waitUntil([] { return false; }, 300);
+        d.waitUntilStill();
     }
     QString summary(E2eDriver &d) const
     {
@@ -119,7 +121,8 @@ protected:
         d.waitForScreen(u"createSuccessDialog"_s, 20000);
         d.pressKey(Qt::Key_Escape);
         QTest::mouseClick(app.view(), Qt::LeftButton, {}, QPoint(5, 5));
-        d.waitUntil([] { return false; }, 500);
+        // Once the window is at rest (a closing dialog would have gone by then) it is still there.
+        d.waitUntilStill();
         EXPECT_TRUE(d.find(u"createSuccessDialog"_s)) << "only its actions close it";
         EXPECT_FALSE(d.find(u"editDiscardDialog"_s));
         d.saveScreenshot(u"success_dialog_after_escape"_s);
@@ -190,7 +193,7 @@ protected:
         d.waitForScreen(u"homeScreen"_s);
         openIssueByTaps(d, key());
         d.waitFor(u"statusChip"_s);
-        d.waitUntil([] { return false; }, 500);
+        d.waitUntilStill();
         return d;
     }
     void reveal(E2eDriver &d, const QString &name)
@@ -199,10 +202,8 @@ protected:
         auto *list = d.find(u"sectionList"_s);
         ASSERT_NE(list, nullptr);
         const QPointF at = item->mapToItem(list, QPointF(0, 0));
-        if (at.y() < 0 || at.y() + item->height() > list->height()) {
-            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
-            d.waitUntil([] { return false; }, 300);
-        }
+        if (at.y() < 0 || at.y() + item->height() > list->height())
+            d.scrollIntoView(name);
     }
     QString textIn(E2eDriver &d, const QString &field) const
     {
@@ -232,7 +233,7 @@ TEST_P(UnsavedInputIssueE2eTest, escapeOnTheWatchersDialogHandsBackTheNewWatcher
     d.click(u"watcherEyeTap_1"_s);
     ASSERT_TRUE(d.waitUntil([&] { return count(u"POST"_s, key() + u"/watchers"_s) == 1; }));
     d.waitGone(u"watcherBusy_1"_s, 5000);
-    d.waitUntil([] { return false; }, 300);
+    d.waitUntilStill();
     d.pressKey(Qt::Key_Escape);
     ASSERT_TRUE(d.waitGone(u"watchersScreen"_s, 5000));
     EXPECT_TRUE(d.waitUntil([&] { return d.find(u"userChip_watches_1"_s) != nullptr; }, 5000))
@@ -303,7 +304,7 @@ protected:
         app.view()->resize(1280, 800);
         E2eDriver &d = app.driver();
         d.waitFor(u"issueCard_DEMO-2"_s, 20000);
-        d.waitUntil([] { return false; }, 800);
+        d.waitUntilStill();
         return d;
     }
     bool showsIssue(E2eDriver &d, const QString &issue)
@@ -314,28 +315,31 @@ protected:
     {
         d.click(u"issueCard_"_s + issue);
         EXPECT_TRUE(showsIssue(d, issue));
-        d.waitUntil([] { return false; }, 500);
+        d.waitFor(u"tab1"_s);
         d.click(u"tab1"_s);
         return d.waitFor(u"commentComposer"_s, 15000);
     }
     static QString editorText(QQuickItem *root)
     {
+        // The words the editor shows, without their formatting.
         QQuickItem *edit = descendant(root, u"quillTextEdit"_s);
-        QString text;
-        if (edit)
-            QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0),
-                                      Q_ARG(int, edit->property("length").toInt()));
-        return text;
+        auto *document = edit ? edit->property("textDocument").value<QQuickTextDocument *>() : nullptr;
+        return document && document->textDocument() ? document->textDocument()->toPlainText() : QString();
     }
-    void typeInto(E2eDriver &d, QQuickItem *root, const QString &text)
+    // Clicks the editor and types; at the start of what it holds when `atStart`.
+    void typeInto(E2eDriver &d, QQuickItem *root, const QString &text, bool atStart = false)
     {
         QQuickItem *edit = descendant(root, u"quillTextEdit"_s);
         ASSERT_NE(edit, nullptr);
-        edit->forceActiveFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+        d.click(edit);
+        ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000)) << "a click does not focus the editor";
+        if (atStart)
+            d.pressKey(Qt::Key_Home, Qt::ControlModifier);
+        const int before = edit->property("length").toInt();
         for (const QChar c : text)
             QTest::keyClick(app.view(), char(c.unicode()));
-        d.waitUntil([] { return false; }, 300);
+        ASSERT_TRUE(d.waitUntil([&] { return edit->property("length").toInt() >= before + text.size(); }, 2000))
+            << "the editor did not take the typed text";
     }
     // A tap on the card asks; the answer is given with `button`.
     void pickAndAnswer(E2eDriver &d, const QString &issue, const QString &button)
@@ -345,7 +349,7 @@ protected:
         EXPECT_EQ(d.text(u"editDiscardMessage"_s), u"Discard all changes?"_s);
         d.click(button);
         EXPECT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
-        d.waitUntil([] { return false; }, 500);
+        d.waitUntilStill();
     }
 };
 
@@ -368,24 +372,28 @@ TEST_F(TwoPaneInputE2eTest, dataCenterPickingAnotherIssueAsksWhileACommentWaitsA
     pickAndAnswer(d, u"DEMO-1"_s, u"editDiscardOk"_s);
     EXPECT_TRUE(showsIssue(d, u"DEMO-1"_s));
     composer = showComments(d, u"DEMO-2"_s);
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
     EXPECT_FALSE(editorText(composer).contains(u"Half a thought"_s)) << "ok dropped the draft";
 
     // Edit the older comment; the site refuses the edit.
-    QQuickItem *older = d.waitFor(u"comment_10400"_s, 15000);
-    QMetaObject::invokeMethod(descendant(older, u"commentMenuButton"_s), "clicked");
-    QMetaObject::invokeMethod(d.waitFor(u"commentMenuEdit"_s, 5000), "triggered");
+    d.waitFor(u"comment_10400"_s, 15000);
+    d.scrollIntoView(u"comment_10400"_s);
+    d.click(descendant(d.waitFor(u"comment_10400"_s), u"commentMenuButton"_s));
+    d.chooseMenuEntry(u"Edit"_s);
     QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
-    d.waitUntil([] { return false; }, 500);
-    typeInto(d, editScreen, u"Edited: "_s);
-    QMetaObject::invokeMethod(descendant(editScreen, u"toolbarSave"_s), "clicked");
+    d.scrollIntoView(u"editCommentScreen"_s);
+    editScreen = d.waitFor(u"editCommentScreen"_s);
+    d.waitUntilStill();
+    typeInto(d, editScreen, u"Edited: "_s, true);
+    d.click(descendant(editScreen, u"toolbarSave"_s));
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : dataCenter.jira().requests())
             if (r.method == u"PUT"_s && r.path == refused.path)
                 return true;
         return false;
     }, 15000));
-    d.waitUntil([] { return false; }, 800);
+    // The refusal answered and shown: the editor keeps what was typed.
+    d.waitUntilStill();
     editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
     EXPECT_TRUE(editorText(editScreen).startsWith(u"Edited: "_s)) << editorText(editScreen).toStdString();
     d.saveScreenshot(u"refused_edit_kept"_s);
@@ -417,10 +425,11 @@ TEST_F(TwoPaneInputE2eTest, dataCenterSigningOutAsksWhileACommentWaits)
     d.saveScreenshot(u"sign_out_asks"_s);
     d.click(u"editDiscardCancel"_s);
     ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
     ASSERT_TRUE(d.find(u"homeScreen"_s)) << "cancel keeps the account signed in";
     d.click(u"railHome"_s);
-    d.waitUntil([] { return false; }, 300);
+    d.waitFor(u"commentComposer"_s);
+    d.waitUntilStill();
     EXPECT_TRUE(editorText(d.find(u"commentComposer"_s)).contains(u"Half a thought"_s));
 
     signOut();

@@ -18,7 +18,8 @@ Item {
 
     readonly property real badgeSpace: hasBadge ? 5 + 16 : 0
 
-    // A tab stop: Enter and Space choose the tab as a tap does.
+    // A tab stop: Enter and Space choose the tab as a tap does; Left and
+    // Right move to the tab beside it.
     activeFocusOnTab: visible
     Keys.onPressed: (event) => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
@@ -26,8 +27,25 @@ Item {
             event.accepted = true
             if (!event.isAutoRepeat && typeof tabWidget.onClicked === "function")
                 tabWidget.onClicked()
+        } else if ((event.key === Qt.Key_Left || event.key === Qt.Key_Right) && event.modifiers === Qt.NoModifier) {
+            event.accepted = true
+            const after = (event.key === Qt.Key_Right) !== (Qt.application.layoutDirection === Qt.RightToLeft)
+            let next = null
+            const siblings = tabWidget.parent ? tabWidget.parent.children : []
+            for (let i = 0; i < siblings.length; ++i) {
+                const other = siblings[i]
+                if (other === tabWidget || !other.visible || !other.activeFocusOnTab || other.tabWidgetOfBar !== true)
+                    continue
+                const dx = other.x - tabWidget.x
+                if ((after ? dx > 0 : dx < 0) && (next === null || Math.abs(dx) < Math.abs(next.x - tabWidget.x)))
+                    next = other
+            }
+            if (next)
+                next.forceActiveFocus(Qt.TabFocusReason)
         }
     }
+    // Tells the tabs of one bar from the other items beside them.
+    readonly property bool tabWidgetOfBar: true
     // 6 of space on each side around a button of 50 × 40 to 150 × 60.
     implicitWidth: Math.min(150, Math.max(50, label.implicitWidth + badgeSpace + 30)) + 12
     implicitHeight: Math.min(60, Math.max(40, Math.max(label.implicitHeight, 16) + 10))

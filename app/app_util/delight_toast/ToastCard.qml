@@ -43,6 +43,7 @@ Item {
         radius: card.radius
         color: card.color
 
+        // keyboard: a toast comes and goes by itself; what it offers is on the page as well
         MouseArea {
             anchors.fill: parent
             enabled: typeof card.onTap === "function"

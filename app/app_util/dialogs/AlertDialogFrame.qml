@@ -24,6 +24,7 @@ Item {
     readonly property alias box: box
 
     Rectangle { anchors.fill: parent; color: "#8A000000" }
+    // keyboard: a backdrop: Escape closes the dialog as well
     MouseArea {
         objectName: "dialogBarrier"
         anchors.fill: parent

@@ -45,6 +45,7 @@ Item {
         color: "#8A000000"
         visible: !frame.fullWindow
     }
+    // keyboard: a backdrop: Escape closes the dialog as well
     MouseArea {
         objectName: "dialogBarrier"
         anchors.fill: parent

@@ -12,6 +12,7 @@ Item {
     anchors.fill: parent
 
     Rectangle { anchors.fill: parent; color: "#8A000000" }
+    // keyboard: a backdrop: Escape closes the dialog as well
     MouseArea {
         objectName: "dialogBarrier"
         anchors.fill: parent

@@ -30,6 +30,7 @@ Item {
     readonly property real innerY: useAlertDialog ? insets.top : 0
 
     Rectangle { anchors.fill: parent; color: "#8A000000" }
+    // keyboard: a backdrop: Escape closes the dialog as well
     MouseArea {
         objectName: "dialogBarrier"
         anchors.fill: parent

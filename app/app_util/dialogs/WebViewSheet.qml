@@ -13,6 +13,7 @@ Item {
     property bool isDocumentation: true
 
     Rectangle { anchors.fill: parent; color: "#8A000000" }
+    // keyboard: a backdrop: Escape closes the dialog as well
     MouseArea { anchors.fill: parent; onClicked: AppNavigator.popRoute(sheet) }
 
     WebViewScreen {

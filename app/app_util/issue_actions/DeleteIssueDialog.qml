@@ -12,6 +12,7 @@ Item {
     property IssueDeletionController controller
 
     Rectangle { anchors.fill: parent; color: "#8A000000" }
+    // keyboard: a backdrop: Escape closes the dialog as well
     MouseArea {
         objectName: "dialogBarrier"
         anchors.fill: parent

@@ -72,6 +72,9 @@ Item {
                 objectName: "transitionRow" + index
                 width: column.width
                 height: 28
+                // A tab stop: Enter and Space choose it; Up and Down walk the rows.
+                TabStop.onActivated: sheet.model.choose(row.index)
+                TabStop.arrows: true
 
                 MouseArea {
                     objectName: "transitionRowButton" + row.index

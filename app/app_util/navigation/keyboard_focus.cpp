@@ -1,9 +1,13 @@
 #include "app/app_util/navigation/keyboard_focus.h"
 
+#include "app/app_util/navigation/app_navigator.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -31,9 +35,84 @@ bool movesFocus(int key)
     }
 }
 
+bool isTabStop(const QQuickItem *item)
+{
+    return item && item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
+}
+
+bool contains(const QQuickItem *outer, const QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (item == outer)
+            return true;
+    return false;
+}
+
+// The popup (menu, dialog) the item lies in: its popup item.
+QQuickItem *popupItemOf(QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (item->inherits("QQuickPopupItem"))
+            return item;
+    return nullptr;
+}
+
+// An item inside a page that says it is a layer of its own (a sheet).
+QQuickItem *declaredLayerOf(QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (item->property("keyboardLayer").toBool())
+            return item;
+    return nullptr;
+}
+
+// Walks the window's tab chain from `start` (both ways) to the first tab stop
+// inside `layer`; null when there is none.
+QQuickItem *nextTabStopInside(QQuickItem *layer, QQuickItem *start, bool forward)
+{
+    // Bounded: the chain of a large window is long, but a loop is a fault.
+    constexpr int kMaxSteps = 5000;
+    QQuickItem *item = start;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        item = item->nextItemInFocusChain(forward);
+        if (!item || item == start)
+            return nullptr;
+        if (item != layer && contains(layer, item) && isTabStop(item))
+            return item;
+    }
+    return nullptr;
+}
+
+// The objectName of the nearest named parent.
+QString scopeName(const QQuickItem *item)
+{
+    for (item = item ? item->parentItem() : nullptr; item; item = item->parentItem())
+        if (!item->objectName().isEmpty())
+            return item->objectName();
+    return {};
+}
+
+// The visible tab stop under `root` named `name` whose nearest named parent is
+// named `scope`.
+QQuickItem *findNamed(QQuickItem *root, const QString &name, const QString &scope)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == name && isTabStop(root) && scopeName(root) == scope)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = findNamed(child, name, scope))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
-KeyboardFocus::KeyboardFocus(QObject *parent) : QObject(parent) {}
+KeyboardFocus::KeyboardFocus(QObject *parent) : QObject(parent)
+{
+    connect(AppNavigator::instance(), &AppNavigator::routesChanged, this, &KeyboardFocus::onRoutesChanged);
+}
 
 KeyboardFocus::~KeyboardFocus()
 {
@@ -52,8 +131,11 @@ void KeyboardFocus::setWindow(QQuickWindow *window)
     m_window = window;
     if (m_window) {
         m_window->installEventFilter(this);
-        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFocus::updateRing);
+        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &KeyboardFocus::onFocusChanged);
     }
+    m_layers.clear();
+    m_lastFocus = m_window ? m_window->activeFocusItem() : nullptr;
+    onRoutesChanged();
     updateRing();
     Q_EMIT windowChanged();
 }
@@ -78,6 +160,214 @@ void KeyboardFocus::updateRing()
     Q_EMIT ringItemChanged();
 }
 
+void KeyboardFocus::onFocusChanged()
+{
+    updateRing();
+    QQuickItem *focus = m_window ? m_window->activeFocusItem() : nullptr;
+    if (!focus || focus == m_window->contentItem())
+        return;
+    if (m_fromKeys)
+        scrollIntoView(focus);
+    // A menu or popup that took the focus, or a sheet that says it is a
+    // layer: the focus goes back to where it was when it closes.
+    for (QQuickItem *layer : {popupItemOf(focus), declaredLayerOf(focus)}) {
+        if (layer && !std::any_of(m_layers.cbegin(), m_layers.cend(),
+                                                               [&](const Layer &l) { return l.item == layer; }))
+            openLayer(layer, layer->inherits("QQuickPopupItem") ? Layer::Kind::Popup : Layer::Kind::Dialog);
+    }
+    m_lastFocus = focus;
+}
+
+void KeyboardFocus::scrollIntoView(QQuickItem *item)
+{
+    // Each list or page around the item, the innermost first, shows it.
+    for (QQuickItem *flick = item->parentItem(); flick; flick = flick->parentItem()) {
+        if (!flick->inherits("QQuickFlickable"))
+            continue;
+        auto *content = flick->property("contentItem").value<QQuickItem *>();
+        if (!content || !contains(content, item))
+            continue;
+        const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        const auto follow = [&](const char *position, const char *origin, const char *extent, qreal low, qreal high,
+                                qreal view) {
+            const qreal at = flick->property(position).toReal();
+            qreal to = at;
+            if (high - low > view || low < at)
+                to = low;
+            else if (high > at + view)
+                to = high - view;
+            const qreal first = flick->property(origin).toReal();
+            const qreal last = first + std::max<qreal>(0, flick->property(extent).toReal() - view);
+            to = std::clamp(to, first, std::max(first, last));
+            if (!qFuzzyCompare(to + 1, at + 1))
+                flick->setProperty(position, to);
+        };
+        follow("contentY", "originY", "contentHeight", r.top(), r.bottom(), flick->height());
+        follow("contentX", "originX", "contentWidth", r.left(), r.right(), flick->width());
+    }
+}
+
+void KeyboardFocus::onRoutesChanged()
+{
+    const QList<NavigatorRoute *> routes = AppNavigator::instance()->routes();
+    QList<QPointer<QQuickItem>> items;
+    for (NavigatorRoute *route : routes)
+        if (route->item())
+            items.append(route->item());
+    for (const auto &gone : std::as_const(m_routeItems))
+        if (!gone || !items.contains(gone))
+            closeLayer(gone);
+    const bool first = m_routeItems.isEmpty();
+    for (NavigatorRoute *route : routes) {
+        QQuickItem *item = route->item();
+        if (!item || m_routeItems.contains(item))
+            continue;
+        if (route->kind() == NavigatorRoute::Kind::Overlay)
+            openLayer(item, Layer::Kind::Dialog);
+        else if (!first && m_fromKeys)
+            openLayer(item, Layer::Kind::Page);
+    }
+    m_routeItems = items;
+}
+
+qsizetype KeyboardFocus::layerIndexOf(const QQuickItem *item) const
+{
+    for (qsizetype i = m_layers.size() - 1; i >= 0; --i)
+        if (m_layers.at(i).item && contains(m_layers.at(i).item, item))
+            return i;
+    return -1;
+}
+
+qsizetype KeyboardFocus::topLayer() const
+{
+    for (qsizetype i = m_layers.size() - 1; i >= 0; --i)
+        if (m_layers.at(i).item && m_layers.at(i).item->isVisible())
+            return i;
+    return -1;
+}
+
+void KeyboardFocus::openLayer(QQuickItem *item, Layer::Kind kind)
+{
+    if (!m_window || !item)
+        return;
+    Layer layer;
+    layer.item = item;
+    layer.kind = kind;
+    QQuickItem *focus = m_window->activeFocusItem();
+    QQuickItem *opener = focus && !contains(item, focus) && focus != m_window->contentItem() ? focus : m_lastFocus.data();
+    if (opener && !contains(item, opener)) {
+        layer.returnTo.append({opener, opener->objectName(), scopeName(opener)});
+        // The opener may lie in a layer that closes with this one (a menu's
+        // entry): that layer's opener comes next.
+        const qsizetype outer = layerIndexOf(opener);
+        if (outer >= 0)
+            layer.returnTo.append(m_layers.at(outer).returnTo);
+    }
+    m_layers.append(layer);
+    if (kind != Layer::Kind::Page) {
+        // A popup closes by hiding; a sheet too.
+        connect(item, &QQuickItem::visibleChanged, this, [this, item] {
+            if (!item->isVisible() && (item->inherits("QQuickPopupItem") || item->property("keyboardLayer").toBool()))
+                closeLayer(item);
+        });
+    }
+    connect(item, &QObject::destroyed, this, [this] { closeLayer(nullptr); });
+    // After the opener's own steps (a popup focusing its field, a menu opened
+    // a moment later): the first tab stop, unless one inside already has it.
+    // A menu opened by the pointer leaves its entries to the arrows.
+    if (kind != Layer::Kind::Popup || m_fromKeys) {
+        const QPointer<QQuickItem> opened(item);
+        QMetaObject::invokeMethod(this, [this, opened] { focusFirst(opened); }, Qt::QueuedConnection);
+    }
+}
+
+void KeyboardFocus::closeLayer(QQuickItem *item)
+{
+    for (qsizetype i = m_layers.size() - 1; i >= 0; --i) {
+        Layer &layer = m_layers[i];
+        if (layer.item && layer.item != item)
+            continue;
+        if (layer.item)
+            disconnect(layer.item, nullptr, this, nullptr);
+        const QList<ReturnTarget> returnTo = layer.returnTo;
+        const QPointer<QQuickItem> closed = layer.item;
+        m_layers.removeAt(i);
+        QMetaObject::invokeMethod(this, [this, returnTo, closed] { giveBack(returnTo, closed); }, Qt::QueuedConnection);
+    }
+}
+
+void KeyboardFocus::focusFirst(QPointer<QQuickItem> layer)
+{
+    if (!m_window || !layer || !layer->isVisible())
+        return;
+    const qsizetype top = topLayer();
+    if (top < 0 || m_layers.at(top).item != layer)
+        return;
+    QQuickItem *focus = m_window->activeFocusItem();
+    if (focus && contains(layer, focus) && focus != layer && focus->activeFocusOnTab())
+        return;
+    if (QQuickItem *first = nextTabStopInside(layer, layer, true)) {
+        first->forceActiveFocus(Qt::TabFocusReason);
+        return;
+    }
+    // Nothing to tab to (a message, a loading indicator): the keys still go
+    // to it, so Escape reaches it.
+    if (m_layers.at(top).kind == Layer::Kind::Dialog && !(focus && contains(layer, focus)))
+        layer->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed)
+{
+    if (!m_window)
+        return;
+    const qsizetype top = topLayer();
+    QQuickItem *focus = m_window->activeFocusItem();
+    // A sheet or popup closes at the end of its animation: the person may
+    // already be typing elsewhere, which stays as it is.
+    if (focus && focus != m_window->contentItem() && !(closed && contains(closed, focus)) && focus->isVisible() &&
+        (focus->activeFocusOnTab() || focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")))
+        return;
+    // Another layer opened meanwhile and holds the focus.
+    if (top >= 0 && focus && contains(m_layers.at(top).item, focus) && focus != m_layers.at(top).item)
+        return;
+    // The focus goes back only where keys may act now: inside the top layer,
+    // else inside the navigator's top page or dialog.
+    const NavigatorRoute *route = AppNavigator::instance()->topRoute();
+    QQuickItem *allowed = top >= 0 && m_layers.at(top).kind == Layer::Kind::Popup ? m_layers.at(top).item.data()
+                          : route && route->item() ? route->item()
+                          : top >= 0 ? m_layers.at(top).item.data()
+                                     : nullptr;
+    for (const ReturnTarget &target : std::as_const(returnTo)) {
+        QQuickItem *item = target.item;
+        if (!item && !target.name.isEmpty())
+            item = findNamed(allowed ? allowed : m_window->contentItem(), target.name, target.scope);
+        if (item && item->isVisible() && item->isEnabled() && item->window() == m_window &&
+            (!allowed || contains(allowed, item))) {
+            item->forceActiveFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    if (top >= 0)
+        focusFirst(m_layers.at(top).item);
+}
+
+bool KeyboardFocus::tabInsideTopLayer(bool forward)
+{
+    const qsizetype top = topLayer();
+    if (top < 0 || m_layers.at(top).kind != Layer::Kind::Dialog)
+        return false;
+    QQuickItem *layer = m_layers.at(top).item;
+    QQuickItem *focus = m_window->activeFocusItem();
+    // A popup inside the dialog keeps its own tab order.
+    if (focus && popupItemOf(focus) && !contains(layer, popupItemOf(focus)))
+        return false;
+    QQuickItem *start = focus && contains(layer, focus) ? focus : layer;
+    if (QQuickItem *next = nextTabStopInside(layer, start, forward))
+        next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Nothing else to go to: the focus stays inside.
+    return true;
+}
+
 bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window.data())
@@ -91,6 +381,12 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (movesFocus(key->key()))
             setFromKeys(true);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            tabInsideTopLayer(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))) {
+            key->accept();
+            return true;
+        }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         QQuickItem *focus = m_window->activeFocusItem();

@@ -6,6 +6,16 @@
 // - `ringItem` is the item a focus ring is drawn around: the focused tab stop
 //   while the focus is moved by keys (Tab, Shift+Tab, arrows); a press of the
 //   pointer hides the ring until keys move the focus again.
+// - Layers: a dialog or sheet of the navigator (an overlay route), a Qt
+//   Quick Controls popup or menu, an item that sets `keyboardLayer: true`
+//   once it takes the focus (a sheet inside a page), and a page pushed while
+//   the focus is moved by keys. When one opens, its first tab stop takes the
+//   focus (unless the focus is already on one inside it); when it closes,
+//   the focus goes back to the item that held it before it opened (or, when
+//   that one is gone, to the one before that layer's opener). Tab and
+//   Shift+Tab stay inside an open dialog or sheet, going round its tab stops.
+// - A control that keys move the focus to inside a scrolled list or page is
+//   scrolled into view.
 // One instance watches the window it is given (`window`).
 
 #include <QObject>
@@ -13,6 +23,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQmlIntegration>
+
+#include <QList>
 
 namespace orvane {
 
@@ -42,12 +54,48 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A control to give the focus back to; when it is gone (a list built
+    // again), the one that has its name inside a parent of the same name.
+    struct ReturnTarget
+    {
+        QPointer<QQuickItem> item;
+        QString name;
+        QString scope;
+    };
+    struct Layer
+    {
+        enum class Kind { Dialog, Popup, Page };
+        QPointer<QQuickItem> item;
+        Kind kind = Kind::Dialog;
+        // Where the focus goes back to, the nearest first.
+        QList<ReturnTarget> returnTo;
+    };
+
     void setFromKeys(bool fromKeys);
     void updateRing();
+    void onFocusChanged();
+    void onRoutesChanged();
+    void scrollIntoView(QQuickItem *item);
+    void openLayer(QQuickItem *item, Layer::Kind kind);
+    void closeLayer(QQuickItem *item);
+    void focusFirst(QPointer<QQuickItem> layer);
+    // `closed` is the layer that closed (null once it is gone).
+    void giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed);
+    // The open layer the item lies in (the innermost), or -1.
+    qsizetype layerIndexOf(const QQuickItem *item) const;
+    // Moves the focus to the next (or previous) tab stop of the top dialog;
+    // false when no dialog is on top.
+    bool tabInsideTopLayer(bool forward);
+    // The last open layer that shows, or -1.
+    qsizetype topLayer() const;
 
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_ringItem;
+    QPointer<QQuickItem> m_lastFocus;
+    QList<QPointer<QQuickItem>> m_routeItems;
+    QList<Layer> m_layers;
     bool m_fromKeys = false;
 };
 
 } // namespace orvane
+

@@ -33,6 +33,7 @@ Item {
         anchors.fill: parent
         color: "black"
         opacity: 0.32 * Math.min(1, Math.max(0, 1 - sheet.offset / Math.max(1, panel.height)))
+        // keyboard: a backdrop: Escape closes the sheet as well
         MouseArea {
             anchors.fill: parent
             onClicked: sheet.close()

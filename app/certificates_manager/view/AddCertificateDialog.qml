@@ -73,6 +73,7 @@ Item {
 
         Text { text: L.text("certificate", "Certificate"); font.pixelSize: 14; color: Theme.color(ColorKey.PrimaryText) }
         Rectangle {
+            TabStop.onActivated: dialog.choose()
             objectName: "addCertificate.file"
             width: parent.width
             height: 44

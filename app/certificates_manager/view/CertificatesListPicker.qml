@@ -64,6 +64,7 @@ Rectangle {
     Component {
         id: tileComponent
         Rectangle {
+            TabStop.onActivated: picker.edit(tile.certificate.id)
             id: tile
             property var certificate: ({})
             property bool isSelected: false

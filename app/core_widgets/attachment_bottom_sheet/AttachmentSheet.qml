@@ -37,6 +37,7 @@ Item {
             }
 
             DropArea {
+                TabStop.onActivated: sheet.model.attachFiles()
                 id: drop
                 objectName: "attachmentDropArea"
                 width: parent.width - 38 - (addButton.visible ? addButton.width + 10 : 0)
@@ -103,6 +104,7 @@ Item {
             }
 
             Rectangle {
+                TabStop.onActivated: sheet.model.attachFiles()
                 id: addButton
                 objectName: "attachmentAdd"
                 visible: sheet.model && sheet.model.count > 0

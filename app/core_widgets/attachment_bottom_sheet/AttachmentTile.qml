@@ -6,6 +6,7 @@ import Orvane
 // name and size, and the delete, edit and failure controls. `tile` is a row
 // of AttachmentWidget::toViewMap; `formLayout` selects the form look.
 Rectangle {
+    TabStop.onActivated: AttachmentTileOpener.open(root.tile.filePath)
     id: root
     property var tile: ({})
     property bool formLayout: false
@@ -158,6 +159,7 @@ Rectangle {
         font.pixelSize: 18
     }
     Rectangle {
+        TabStop.onActivated: CommonFunctions.alertDialog(L.text("alert", "Alert"), root.tile.failureText, null, "", "ok", "", "Ok")
         objectName: "attachmentFailed" + root.index
         anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.margins: 6
         width: 20; height: 20; radius: 10

@@ -77,6 +77,7 @@ Page {
             height: Math.max(ScreenUtil.sh(1), flick.height)
         }
 
+        // keyboard: a tap on empty space takes the focus off a field; Tab does that for keys
         TapHandler {
             onTapped: focusSink.forceActiveFocus()
         }

@@ -104,6 +104,9 @@ Item {
         ScrollBar.vertical: ScrollBar { policy: list.contentHeight > list.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
 
         delegate: Item {
+            TabStop.onActivated: sheet.controller.tapRow(rowItem.index)
+            TabStop.enabled: rowItem.tappable
+            TabStop.arrows: true
             id: rowItem
             required property int index
             required property bool isHeader

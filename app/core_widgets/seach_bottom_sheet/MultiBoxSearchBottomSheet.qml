@@ -81,6 +81,7 @@ Item {
                 clearAction: function() { sheet.controller.clearButton() }
             }
             Row {
+                TabStop.onActivated: sheet.controller.addLabel()
                 id: addControl
                 objectName: "multiSheetAdd"
                 anchors.right: parent.right
@@ -123,6 +124,9 @@ Item {
         footer: Item { width: 1; height: 40 }
 
         delegate: Item {
+            TabStop.onActivated: sheet.controller.tapRow(rowItem.index)
+            TabStop.enabled: rowItem.kind !== "header"
+            TabStop.arrows: true
             id: rowItem
             required property int index
             required property string kind

@@ -98,6 +98,8 @@ FocusScope {
             height: parent.height
 
             Item {
+                TabStop.onActivated: root.closeIconTap()
+                TabStop.enabled: root.open
                 id: closeButton
                 objectName: "closeButton"
                 y: 6
@@ -163,6 +165,7 @@ FocusScope {
             }
 
             Rectangle {
+                TabStop.onActivated: controller.pressButton()
                 objectName: "toggleSurface"
                 x: root.rightToLeft ? content.width - width : 0
                 anchors.verticalCenter: parent.verticalCenter

@@ -39,6 +39,10 @@ Item {
 
     signal closed()
 
+    // While it is open its first control takes the keys, Tab stays inside,
+    // and the control that had them before gets them back when it closes.
+    readonly property bool keyboardLayer: true
+
     function open() {
         opening = true
         visible = true
@@ -88,6 +92,7 @@ Item {
         anchors.fill: parent
         color: "black"
         opacity: sheet.dimOpacity * Math.min(1, sheet.position / Math.max(0.01, sheet.initialSnap))
+        // keyboard: a backdrop: Escape closes the sheet as well
         MouseArea {
             anchors.fill: parent
             onClicked: sheet.dismiss()
@@ -115,6 +120,7 @@ Item {
                 width: parent.width
                 height: headerLoader.height
                 Loader { id: headerLoader; width: parent.width; sourceComponent: sheet.header }
+                // keyboard: dragging the sheet's height is the pointer's; keys close it with Escape
                 MouseArea {
                     anchors.fill: parent
                     property real startY: 0

@@ -6,6 +6,8 @@ import Orvane
 // most the window's height. With `pressAction` (a function) the padded text
 // is a tap target with feedback.
 Item {
+    TabStop.onActivated: root.pressAction()
+    TabStop.enabled: root.pressable
     id: root
 
     // The text; undefined or null shows as the empty text.

@@ -21,6 +21,11 @@ QQuickItem *homeSheetTitle(const E2eDriver &driver);
 // title, or no such row, shows in time.
 void chooseQuickAction(E2eDriver &driver, const QString &row);
 
+// Waits until the open quick-actions sheet's rows have come from the
+// database (they are made anew then, each row in a new place); returns the
+// sheet. Throws when no sheet is open or its rows do not come.
+QQuickItem *waitForQuickActionRows(E2eDriver &driver);
+
 // The project list from the quick actions, then project `key`'s row.
 void openProjectByTaps(E2eDriver &driver, const QString &key);
 
@@ -31,10 +36,5 @@ void openBoardByTaps(E2eDriver &driver, qint64 boardId);
 // arrow, then Home: the home page the app stored last is built again, as it
 // is at the next start. Throws when a step does not show.
 void reopenStoredHomePageByTaps(E2eDriver &driver);
-
-// Shows the Tempo menu as the home page, as the home bloc does when a tracker
-// starts or the tracker page goes back. No tap leads to the menu: both of
-// those pages are reached from the menu itself.
-void showTempoMenu();
 
 } // namespace orvane::e2e

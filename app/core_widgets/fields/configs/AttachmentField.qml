@@ -31,6 +31,7 @@ Item {
         Row {
             spacing: 4
             Item {
+                TabStop.onActivated: fieldEditor.add()
                 objectName: "attachmentFieldAdd"
                 width: addLine.implicitWidth
                 height: addLine.implicitHeight
@@ -59,6 +60,7 @@ Item {
                 font.pixelSize: 15
             }
             Item {
+                TabStop.onActivated: fieldEditor.retry()
                 objectName: "attachmentFieldRetry"
                 visible: fieldEditor.actionState === "failed"
                 width: 22; height: 22
@@ -94,6 +96,7 @@ Item {
                 implicitHeight: fieldEditor.count === 0 ? 150 : flow.implicitHeight
 
                 Rectangle {
+                    TabStop.onActivated: fieldEditor.add()
                     objectName: "attachmentFieldAddBox"
                     visible: fieldEditor.count === 0
                     width: parent.width
@@ -142,6 +145,7 @@ Item {
                         visible: fieldEditor.moreCount > 0
                         width: 130; height: 130
                         Rectangle {
+                            TabStop.onActivated: fieldEditor.openGallery()
                             objectName: "attachmentFieldMore"
                             anchors.centerIn: parent
                             width: 130; height: 120

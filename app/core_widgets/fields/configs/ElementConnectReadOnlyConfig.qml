@@ -28,6 +28,8 @@ Item {
         model: root.model
         body: Component {
             Rectangle {
+                TabStop.onActivated: readOnlyEditor.openPreview()
+                TabStop.enabled: readOnlyEditor.isHtml && !readOnlyEditor.loading
                 objectName: "readOnlyCard"
                 width: frame.width
                 height: Math.max(44, content.implicitHeight + 16)

@@ -116,6 +116,7 @@ Item {
         }
 
         Item {
+            TabStop.onActivated: root.trailingTapped()
             id: trailing
             objectName: "fieldRowTrailing"
             visible: root.model !== null && root.model.trailingIcon.length > 0

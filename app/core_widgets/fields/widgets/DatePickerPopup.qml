@@ -118,6 +118,14 @@ Popup {
                 readonly property bool marked: inMonth && model.year === root.markedYear
                                                && model.month + 1 === root.markedMonth && model.day === root.markedDay
                 objectName: "datePickerDay_" + model.year + "_" + (model.month + 1) + "_" + model.day
+                function mark() {
+                    root.markedYear = model.year
+                    root.markedMonth = model.month + 1
+                    root.markedDay = model.day
+                }
+                // A day that can be chosen is a tab stop: Enter and Space mark it.
+                TabStop.enabled: selectable
+                TabStop.onActivated: mark()
                 implicitWidth: 40
                 implicitHeight: 36
                 radius: 18
@@ -134,11 +142,7 @@ Popup {
                 MouseArea {
                     anchors.fill: parent
                     enabled: parent.selectable
-                    onClicked: {
-                        root.markedYear = parent.model.year
-                        root.markedMonth = parent.model.month + 1
-                        root.markedDay = parent.model.day
-                    }
+                    onClicked: parent.mark()
                 }
             }
         }

@@ -7,6 +7,7 @@ import Orvane
 // tip shown on a tap, and a close icon. A tap anywhere but on the label
 // removes the item.
 Rectangle {
+    TabStop.onActivated: chip.remove()
     id: chip
     objectName: "multiBoxChip"
 
@@ -66,6 +67,7 @@ Rectangle {
         }
 
         Text {
+            TabStop.onActivated: tip.visible = true
             id: label
             objectName: "multiBoxChipLabel"
             anchors.verticalCenter: parent.verticalCenter
@@ -90,6 +92,7 @@ Rectangle {
         }
 
         Item {
+            TabStop.onActivated: chip.remove()
             objectName: "multiBoxChipRemove"
             width: 18
             height: 18

@@ -21,6 +21,7 @@ Item {
     }
 
     Text {
+        TabStop.onActivated: panel.controller.close()
         objectName: "multiSheetDone"
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -45,6 +45,7 @@ Item {
         height: fieldEditor.isNeedActionLabel ? actionLabel.implicitHeight + (fieldEditor.apiCallOnInit ? 0 : 10)
                                               : (fieldEditor.apiCallOnInit ? 0 : 10)
         Text {
+            TabStop.onActivated: fieldEditor.actionLabelTapped()
             id: actionLabel
             objectName: "selectFieldActionLabel"
             visible: fieldEditor.isNeedActionLabel
@@ -72,6 +73,7 @@ Item {
     Component {
         id: clearCross
         Item {
+            TabStop.onActivated: fieldEditor.clearAction()
             objectName: "selectFieldClear"
             readonly property real side: fieldEditor.apiCallOnInit ? 0 : 12
             implicitWidth: 14 + side + (fieldEditor.apiCallOnInit ? 10 : side)

@@ -52,16 +52,18 @@ Rectangle {
         }
     }
 
+    function openPicker() {
+        const d = root.chosenDate || root.clamp(AppClock.now())
+        picker.initialYear = d.getFullYear()
+        picker.initialMonth = d.getMonth() + 1
+        picker.initialDay = d.getDate()
+        picker.open()
+    }
+    TabStop.onActivated: openPicker()
     MouseArea {
         objectName: "simpleDateTap"
         anchors.fill: parent
-        onClicked: {
-            const d = root.chosenDate || root.clamp(AppClock.now())
-            picker.initialYear = d.getFullYear()
-            picker.initialMonth = d.getMonth() + 1
-            picker.initialDay = d.getDate()
-            picker.open()
-        }
+        onClicked: root.openPicker()
     }
 
     DatePickerPopup {

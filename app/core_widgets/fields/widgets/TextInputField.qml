@@ -40,6 +40,7 @@ Item {
 
                 // Under the input row: a tap that the input does not take (a
                 // disabled input, the trailing view) runs the model's tap.
+                // keyboard: the input above takes the keys; this is the pointer's way to it
                 MouseArea {
                     objectName: "textInputTap"
                     anchors.fill: parent
@@ -64,6 +65,7 @@ Item {
                         onEmptyValue: fieldEditor.textEmptied()
                     }
                     Item {
+                        TabStop.onActivated: fieldEditor.clearTapped()
                         id: clear
                         objectName: "textInputClear"
                         visible: fieldEditor.showClear
@@ -124,6 +126,9 @@ Item {
                             Item {
                                 required property var modelData
                                 objectName: modelData.name
+                                TabStop.onActivated: modelData.name === "locationCurrentButton"
+                                                     ? fieldEditor.currentLocationTapped()
+                                                     : fieldEditor.pickOnMapTapped()
                                 width: 32
                                 height: locationButtons.height
                                 Text {

@@ -87,6 +87,7 @@ Item {
             ChoiceRow { handle: page.st.assigneeField || null; name: "assignee" }
 
             Text {
+                TabStop.onActivated: page.bloc.removeSaved()
                 objectName: "advancedSearchRemoveSaved"
                 width: column.width
                 horizontalAlignment: Text.AlignRight

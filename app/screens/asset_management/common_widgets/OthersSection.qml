@@ -30,6 +30,7 @@ Column {
         color: Theme.color(ColorKey.PrimaryText)
     }
     component GroupTitle: Item {
+        TabStop.onActivated: group.toggled()
         id: group
         property string text
         property bool open: true
@@ -118,6 +119,8 @@ Column {
     Repeater {
         model: section.sectionData.isLoading !== true && (!section.both || section.typesOpen) ? section.objecttypes : []
         Item {
+            TabStop.onActivated: ObjectsListPages.openObjectType(typeRow.modelData.json, typeRow.modelData.schemaJson,
+                                                       section.sectionData.workspaceId || "")
             id: typeRow
             required property var modelData
             objectName: "othersSectionType_" + modelData.id

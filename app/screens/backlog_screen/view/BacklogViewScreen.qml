@@ -89,6 +89,7 @@ Rectangle {
                 }
             }
             Item {
+                TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen)
                 id: titleBox
                 objectName: "backlogTitle"
                 visible: !screen.searchOpen

@@ -174,6 +174,7 @@ Item {
                 label: L.text("startDate", "Start Date")
                 required: form.mode === "start"
                 Item {
+                    TabStop.onActivated: page.openStart()
                     objectName: "sprintStartRow"
                     anchors.fill: parent
                     anchors.leftMargin: 12
@@ -196,6 +197,8 @@ Item {
                 required: form.mode === "start"
                 fieldOpacity: form.fixedDuration ? 0.5 : 1
                 Item {
+                    TabStop.onActivated: page.openEnd()
+                    TabStop.enabled: !form.fixedDuration
                     objectName: "sprintEndRow"
                     anchors.fill: parent
                     anchors.leftMargin: 12

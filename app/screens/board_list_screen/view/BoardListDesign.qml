@@ -4,6 +4,8 @@ import Orvane
 
 // One board of the list: its name; a click opens the board.
 ItemDelegate {
+    // A tab stop, pressed by Enter and Space as a click does.
+    focusPolicy: Qt.StrongFocus
     id: row
     objectName: "boardRow_" + boardId
 

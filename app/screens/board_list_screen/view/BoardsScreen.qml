@@ -43,6 +43,7 @@ Rectangle {
         width: parent.width
         height: 56
         Item {
+            TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen)
             id: titleBox
             objectName: "boardsTitle"
             x: 16

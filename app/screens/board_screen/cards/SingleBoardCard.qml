@@ -30,6 +30,9 @@ Item {
 
     implicitWidth: 300
     implicitHeight: body.implicitHeight + 20
+    // A tab stop: Enter and Space open the issue as a click does; the more
+    // button comes next in the tab order for the menu.
+    TabStop.onActivated: card.onCardTap()
 
     function showActions(windowX, windowY) {
         if (actions)
@@ -80,6 +83,7 @@ Item {
         acceptedButtons: Qt.LeftButton
         onTapped: (point) => { if (!card.onMoreButton(point.position)) card.onCardTap() }
     }
+    // keyboard: the right-click menu is the more button's, a tab stop of its own
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: (point) => {
@@ -140,14 +144,16 @@ Item {
                 font.weight: card.cloud ? 600 : 400
                 color: lozenge.link.textColor !== undefined && lozenge.link.textColor !== null ? lozenge.link.textColor : "white"
             }
+            function openEpic() {
+                const key = lozenge.link.epicKey !== undefined && lozenge.link.epicKey !== null ? String(lozenge.link.epicKey) : ""
+                const id = lozenge.link.epicId !== undefined && lozenge.link.epicId !== null ? String(lozenge.link.epicId) : ""
+                if (card.actions && key.length > 0)
+                    card.actions.openIssue(key, id, card.wide)
+            }
+            TabStop.onActivated: openEpic()
             TapHandler {
                 objectName: "cardEpicTap"
-                onTapped: {
-                    const key = lozenge.link.epicKey !== undefined && lozenge.link.epicKey !== null ? String(lozenge.link.epicKey) : ""
-                    const id = lozenge.link.epicId !== undefined && lozenge.link.epicId !== null ? String(lozenge.link.epicId) : ""
-                    if (card.actions && key.length > 0)
-                        card.actions.openIssue(key, id, card.wide)
-                }
+                onTapped: lozenge.openEpic()
             }
         }
         Item {

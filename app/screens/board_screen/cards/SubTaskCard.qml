@@ -17,6 +17,8 @@ Item {
 
     implicitWidth: 300
     implicitHeight: column.implicitHeight + 12
+    // A tab stop: Enter and Space open the sub-task as a click does.
+    TabStop.onActivated: if (sub.actions) sub.actions.openIssue(sub.cardData.issueKey, "", sub.wide)
 
     Rectangle {
         visible: !sub.flagged

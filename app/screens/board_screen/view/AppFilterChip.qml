@@ -4,6 +4,7 @@ import Orvane
 // One quick filter of the board as a raised chip; a tap flips it and applies
 // the board's selection.
 Rectangle {
+    TabStop.onActivated: chip.tapped()
     id: chip
     objectName: "filterChip_" + filterId
 

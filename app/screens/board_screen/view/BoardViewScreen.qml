@@ -98,6 +98,7 @@ Rectangle {
                 onClicked: screen.goHome("boards")
             }
             Item {
+                TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen)
                 id: titleBox
                 objectName: "boardTitle"
                 visible: !screen.searchOpen
@@ -217,6 +218,7 @@ Rectangle {
             width: sprintChip.visible ? sprintChip.width + 8 : 0
             height: 62
             Rectangle {
+                TabStop.onActivated: sprintMenu.popup(sprintChip, 0, sprintChip.height)
                 id: sprintChip
                 objectName: "boardSprintSelector"
                 visible: screen.activeSprints.length >= 2

@@ -64,6 +64,14 @@ Item {
                 width: rows.width
                 height: 48
                 readonly property bool ticked: dialog.chosen[modelData.id] === true
+                function toggle() {
+                    const next = Object.assign({}, dialog.chosen)
+                    next[row.modelData.id] = !row.ticked
+                    dialog.chosen = next
+                }
+                // A tab stop: Enter and Space tick it; Up and Down walk the rows.
+                TabStop.onActivated: toggle()
+                TabStop.arrows: true
                 Text {
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
@@ -86,11 +94,7 @@ Item {
                 }
                 Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#14000000" }
                 TapHandler {
-                    onTapped: {
-                        const next = Object.assign({}, dialog.chosen)
-                        next[row.modelData.id] = !row.ticked
-                        dialog.chosen = next
-                    }
+                    onTapped: row.toggle()
                 }
             }
         }

@@ -115,6 +115,11 @@ Item {
 
                 Item {
                     objectName: "chatOptions"
+                    // A tab stop: Enter and Space open the menu below it.
+                    TabStop.onActivated: {
+                        const p = mapToItem(bubble, 0, height)
+                        menu.popup(bubble, p.x, p.y)
+                    }
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36

@@ -296,6 +296,14 @@ Rectangle {
                             { key: "clearChat", label: "Clear Chat" }
                         ]
                         delegate: Rectangle {
+                            TabStop.enabled: chip.enabledChip
+                            TabStop.onActivated: {
+                                const m = chip.modelData
+                                if (m.key === "clearChat")
+                                    root.clearMessages()
+                                else
+                                    root.sendChip(m.analytics, m.key, m.label, m.prompt, m.promptText)
+                            }
                             id: chip
                             required property var modelData
                             objectName: "chip_" + modelData.key

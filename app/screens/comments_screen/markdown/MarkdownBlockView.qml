@@ -71,6 +71,8 @@ Item {
     Component {
         id: imageComponent
         Image {
+            TabStop.onActivated: if (root.controller) root.controller.activateLinkId(root.block.linkId)
+            TabStop.enabled: root.block.linkId >= 0
             objectName: "markdownImage"
             source: root.block.source
             asynchronous: true

@@ -51,6 +51,7 @@ Item {
         menu.popup(design, x, y)
     }
 
+    // keyboard: the right-click menu is the menu button's, a tab stop of its own
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
@@ -109,6 +110,7 @@ Item {
                 Row {
                     spacing: 8
                     Text {
+                        TabStop.onActivated: design.showAbsoluteDate = !design.showAbsoluteDate
                         objectName: "commentDate"
                         text: design.showAbsoluteDate ? controller.absoluteDate : controller.relativeDate
                         textFormat: Text.PlainText

@@ -244,6 +244,7 @@ Item {
                 font.pixelSize: 14
             }
             Text {
+                TabStop.onActivated: if (composerLoader.item && composerLoader.item.focusEditor) composerLoader.item.focusEditor()
                 objectName: "commentsEmptyAdd"
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: list.composer !== null

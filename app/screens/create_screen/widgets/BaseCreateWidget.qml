@@ -70,6 +70,7 @@ Item {
             spacing: 4
 
             Text {
+                TabStop.onActivated: label.tipShown = !label.tipShown
                 id: label
                 objectName: "fieldLabel"
                 text: root.shownLabel
@@ -100,6 +101,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Rectangle {
+                TabStop.onActivated: info.tipShown = !info.tipShown
                 id: info
                 objectName: "fieldDescriptionIcon"
                 visible: root.model !== null && root.model.hasDescription
@@ -142,6 +144,7 @@ Item {
         }
 
         Rectangle {
+            TabStop.onActivated: root.runTap(false)
             id: card
             objectName: "fieldCard"
             visible: root.body === null

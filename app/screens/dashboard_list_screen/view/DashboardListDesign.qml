@@ -5,6 +5,8 @@ import Orvane
 // One dashboard row: its name and the star (a progress ring while its mark is
 // being changed). A click elsewhere records the dashboard and opens it.
 ItemDelegate {
+    // A tab stop, pressed by Enter and Space as a click does.
+    focusPolicy: Qt.StrongFocus
     id: row
     objectName: "dashboardRow_" + dashboardId
 

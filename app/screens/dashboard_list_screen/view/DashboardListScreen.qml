@@ -27,6 +27,7 @@ Rectangle {
         width: parent.width
         height: 56
         Item {
+            TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(page)
             objectName: "dashboardTitle"
             visible: !page.searchOpen
             x: 16

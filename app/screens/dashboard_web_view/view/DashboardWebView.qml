@@ -54,6 +54,7 @@ Rectangle {
                 onClicked: page.goBack()
             }
             Item {
+                TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(page)
                 objectName: "dashboardWebTitle"
                 width: titleRow.width
                 height: 40
@@ -154,6 +155,8 @@ Rectangle {
                     { key: "print", fallback: "Print", enabled: true }
                 ]
                 delegate: ItemDelegate {
+                    // A tab stop, pressed by Enter and Space as a click does.
+                    focusPolicy: Qt.StrongFocus
                     required property var modelData
                     objectName: "dashboardWebMenu_" + modelData.key
                     width: menuColumn.width

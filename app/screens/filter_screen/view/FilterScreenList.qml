@@ -28,6 +28,7 @@ Rectangle {
         height: 56
 
         Item {
+            TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(page)
             id: titleBox
             objectName: "filterTitle"
             visible: !page.searchOpen

@@ -41,6 +41,7 @@ Rectangle {
         width: parent.width
 
         Item {
+            TabStop.onActivated: bar.trackerStripClicked()
             id: strip
             objectName: "trackerStrip"
             visible: bar.tracker !== null && bar.tracker !== undefined
@@ -110,6 +111,7 @@ Rectangle {
                     { name: "plus", objectName: "bottomBarCreate" }
                 ]
                 delegate: Item {
+                    TabStop.onActivated: index === 3 ? bar.createClicked() : bar.tapped(index)
                     required property int index
                     required property var modelData
                     objectName: modelData.objectName

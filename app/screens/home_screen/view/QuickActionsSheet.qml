@@ -11,7 +11,7 @@ Column {
     spacing: 0
     width: parent ? parent.width : 400
 
-    QuickActionsSheetModel { id: rowsModel }
+    QuickActionsSheetModel { id: rowsModel; objectName: "quickActionsModel" }
 
     Component.onCompleted: rowsModel.start()
 
@@ -58,6 +58,8 @@ Column {
             Component {
                 id: predefinedRow
                 ItemDelegate {
+                    // A tab stop, pressed by Enter and Space as a click does.
+                    focusPolicy: Qt.StrongFocus
                     objectName: "quickActionsList_" + rowLoader.titleKey
                     height: 40
                     onClicked: sheet.choose(rowLoader.index)
@@ -83,6 +85,8 @@ Column {
             Component {
                 id: dynamicRow
                 ItemDelegate {
+                    // A tab stop, pressed by Enter and Space as a click does.
+                    focusPolicy: Qt.StrongFocus
                     objectName: "quickActionsRecent_" + rowLoader.index
                     height: 40
                     onClicked: sheet.choose(rowLoader.index)
@@ -122,6 +126,8 @@ Column {
             Component {
                 id: staticRow
                 ItemDelegate {
+                    // A tab stop, pressed by Enter and Space as a click does.
+                    focusPolicy: Qt.StrongFocus
                     objectName: "quickActionsPage_" + rowLoader.titleKey
                     height: 40
                     onClicked: sheet.choose(rowLoader.index)

@@ -115,6 +115,7 @@ Rectangle {
             border.width: 2
         }
 
+        // keyboard: drawing and placing on the picture is the pointer's own
         MouseArea {
             id: pointer
             objectName: "imageEditorPointer"
@@ -225,6 +226,7 @@ Rectangle {
                     required property color modelData
                     required property int index
                     objectName: "imageEditorColor" + index
+                    TabStop.onActivated: page.tool === "text" ? page.textColor = modelData : page.brushColor = modelData
                     readonly property bool chosen: Qt.colorEqual(page.tool === "text" ? page.textColor : page.brushColor, modelData)
                     width: 30; height: 30; radius: 15
                     anchors.verticalCenter: parent.verticalCenter
@@ -270,6 +272,7 @@ Rectangle {
                 required property string modelData
                 required property int index
                 objectName: "imageEditorEmoji" + index
+                TabStop.onActivated: page.emoji = modelData
                 width: 48; height: 48; radius: 8
                 color: page.emoji === modelData ? "#505050" : "transparent"
                 Text { anchors.centerIn: parent; text: parent.modelData; font.pixelSize: 28 }

@@ -105,6 +105,8 @@ Item {
         }
 
         Text {
+            TabStop.onActivated: row.onClick()
+            TabStop.enabled: typeof row.onClick === "function"
             id: labelText
             objectName: "label"
             width: Math.max(0, content.width - pictureBox.width)

@@ -22,6 +22,11 @@ Item {
     Item {
         id: button
         objectName: "detailsSpeedDialButton"
+        function press() {
+            const p = button.mapToItem(null, 0, 0)
+            DetailsSpeedDialActions.pressed(p.x, p.y, dial.detailsBloc, dial.issuesBloc, dial.page)
+        }
+        TabStop.onActivated: press()
         width: 36
         height: 36
         anchors.verticalCenter: parent.verticalCenter
@@ -36,10 +41,7 @@ Item {
             objectName: "detailsSpeedDialTap"
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onPressed: {
-                const p = button.mapToItem(null, 0, 0)
-                DetailsSpeedDialActions.pressed(p.x, p.y, dial.detailsBloc, dial.issuesBloc, dial.page)
-            }
+            onPressed: button.press()
         }
     }
 }

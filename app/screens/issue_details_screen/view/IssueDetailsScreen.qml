@@ -244,6 +244,7 @@ Rectangle {
                     }
                     // The AI assistant (Jira Cloud accounts only): opens the chat pane.
                     Item {
+                        TabStop.onActivated: screen.openAiChat()
                         id: aiButton
                         objectName: "aiChatButton"
                         Component.onCompleted: internal.aiButton = aiButton
@@ -316,6 +317,8 @@ Rectangle {
                 Item {
                     id: detailsPage
                     objectName: "detailsPage"
+                    // The tab not shown lies beside the view: Tab skips it.
+                    enabled: SwipeView.isCurrentItem
 
                     DetailsLoading {
                         anchors.fill: parent
@@ -436,6 +439,7 @@ Rectangle {
                 Item {
                     id: commentsPage
                     objectName: "commentsPage"
+                    enabled: SwipeView.isCurrentItem
                     // Nothing until the issue has loaded.
                     Loader {
                         objectName: "commentsListLoader"
@@ -468,6 +472,8 @@ Rectangle {
     // The onboarding tour: everything dimmed but the chat button, with its tip.
     Item {
         id: onboarding
+        // A tab stop while it shows: Enter and Space dismiss the tip as a tap does.
+        TabStop.onActivated: onboarding.target = null
         objectName: "chatOnboarding"
         property Item target: null
         anchors.fill: parent

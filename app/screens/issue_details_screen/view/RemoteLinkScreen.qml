@@ -49,6 +49,8 @@ Rectangle {
             onTap: () => AppNavigator.requestClose(page)
         }
         Text {
+            TabStop.onActivated: controller.add()
+            TabStop.enabled: !controller.busy
             objectName: "remoteLinkAdd"
             anchors.right: parent.right
             anchors.rightMargin: 16

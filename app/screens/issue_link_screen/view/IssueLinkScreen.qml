@@ -94,6 +94,8 @@ Rectangle {
             font.weight: Font.DemiBold
         }
         Item {
+            TabStop.onActivated: linkBloc.link()
+            TabStop.enabled: screen.loaded && !screen.linking
             anchors.right: parent.right
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -173,6 +175,8 @@ Rectangle {
                 font.pixelSize: 14
             }
             Rectangle {
+                TabStop.onActivated: linkBloc.showLinkTypes()
+                TabStop.enabled: screen.loaded
                 objectName: "linkTypeCard"
                 width: parent.width
                 height: 48
@@ -218,6 +222,8 @@ Rectangle {
                 font.pixelSize: 14
             }
             Rectangle {
+                TabStop.onActivated: linkBloc.pickIssues()
+                TabStop.enabled: screen.loaded && !screen.linking
                 objectName: "pickedIssuesCard"
                 width: parent.width
                 readonly property var picked: screen.loaded ? screen.linkState.pickedIssues : []
@@ -286,6 +292,8 @@ Rectangle {
                                 font.pixelSize: 14
                             }
                             Text {
+                                TabStop.onActivated: linkBloc.removeIssue(chip.index)
+                                TabStop.enabled: !screen.linking
                                 id: removeIcon
                                 objectName: "removePicked_" + chip.modelData.key
                                 anchors.right: parent.right

@@ -22,6 +22,15 @@ Item {
         clip: true
         model: sheet.entries
         delegate: Item {
+            TabStop.onActivated: {
+                // The choice lays the rows out anew: keep what is needed first.
+                const page = sheet
+                const bloc = sheet.bloc
+                const index = row.index
+                if (bloc)
+                    bloc.selectType(index)
+                AppNavigator.popRoute(page)
+            }
             id: row
             required property var modelData
             required property int index

@@ -106,6 +106,8 @@ Item {
         visible: sheet.kind === "AssigneesLoaded"
         model: sheet.bloc ? sheet.bloc.users : null
         delegate: Item {
+            TabStop.onActivated: AppNavigator.popRoute(sheet, sheet.bloc.userAt(userRow.index))
+            TabStop.arrows: true
             id: userRow
             required property int index
             required property string displayName

@@ -22,6 +22,8 @@ Item {
         clip: true
         model: sheet.queues
         delegate: Item {
+            TabStop.onActivated: AppNavigator.popRoute(sheet, queueRow.index)
+            TabStop.arrows: true
             id: queueRow
             required property int index
             required property string title

@@ -59,6 +59,7 @@ Item {
         clip: true
         model: sheet.choices
         delegate: Rectangle {
+            TabStop.onActivated: sheet.choices.tapRow(fieldRow.index)
             id: fieldRow
             required property int index
             required property string name
@@ -85,6 +86,7 @@ Item {
                 onClicked: sheet.choices.tapRow(fieldRow.index)
             }
             Item {
+                TabStop.onActivated: sheet.choices.flipArrow(fieldRow.index)
                 id: arrow
                 objectName: "sorterArrow_" + fieldRow.name
                 visible: fieldRow.chosen

@@ -155,12 +155,14 @@ Rectangle {
                     svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M12 8a2 2 0 1 0 0-4 2 2 0 0 0 0 4zm0 2a2 2 0 1 0 0 4 2 2 0 0 0 0-4zm0 6a2 2 0 1 0 0 4 2 2 0 0 0 0-4z"/></svg>'
                     tint: Theme.color(ColorKey.PrimaryText)
                 }
+                function press() {
+                    const p = moreButton.mapToItem(null, 0, 0)
+                    card.controller.moreTapped(card.index, p.x, p.y)
+                }
+                TabStop.onActivated: press()
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: {
-                        const p = moreButton.mapToItem(null, 0, 0)
-                        card.controller.moreTapped(card.index, p.x, p.y)
-                    }
+                    onClicked: moreButton.press()
                 }
             }
         }
@@ -213,6 +215,7 @@ Rectangle {
 
         Rectangle {
             objectName: "issueStatusChip"
+            TabStop.onActivated: card.controller.statusTapped(card.index)
             width: Math.min(statusRow.implicitWidth + 12, 300)
             height: 24
             radius: 4
@@ -279,6 +282,7 @@ Rectangle {
                 spacing: 24
                 Item {
                     objectName: "issueAttachments"
+                    TabStop.onActivated: card.controller.attachmentsTapped(card.index)
                     visible: card.attachmentsKnown
                     width: attachmentRow.implicitWidth
                     height: 20
@@ -302,6 +306,7 @@ Rectangle {
                 }
                 Item {
                     objectName: "issueComments"
+                    TabStop.onActivated: card.controller.commentsTapped(card.index)
                     visible: card.commentsKnown
                     width: commentRow.implicitWidth
                     height: 20

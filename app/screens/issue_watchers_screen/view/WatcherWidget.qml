@@ -67,6 +67,8 @@ Item {
         }
     }
     Item {
+        TabStop.onActivated: row.eyeTapped()
+        TabStop.enabled: !row.isBusy
         id: eye
         anchors.right: parent.right
         anchors.rightMargin: 16

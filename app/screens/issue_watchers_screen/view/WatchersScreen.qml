@@ -155,7 +155,10 @@ Rectangle {
         visible: page.kind === "empty"
         message: undefined
         MouseArea {
-            // Pulling down (or a click) starts again with the empty query.
+            // Pulling down starts again with the empty query; Enter or Space
+            // on the empty list does the same. (The tab stop is this area: the
+            // list would hand the keys on to its rows.)
+            TabStop.onActivated: page.bloc.initialize(undefined)
             anchors.fill: parent
             property real startY: 0
             onPressed: mouse => startY = mouse.y

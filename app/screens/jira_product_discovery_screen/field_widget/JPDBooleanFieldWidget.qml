@@ -35,6 +35,7 @@ JpdFieldRow {
                           ? "white" : Theme.color(ColorKey.PrimaryColor)
         }
         Rectangle {
+            TabStop.onActivated: row.toggled()
             objectName: "jpdBooleanBox"
             visible: !row.loading
             width: 18

@@ -20,6 +20,8 @@ JpdFieldRow {
     }
 
     Item {
+        TabStop.onActivated: AppNavigator.pushPage("qrc:/Orvane/core_widgets/web_view_utils/WebViewScreen.qml",
+                                         {title: view.url, url: view.url})
         visible: view.url !== ""
         width: pageRow.implicitWidth
         height: 35

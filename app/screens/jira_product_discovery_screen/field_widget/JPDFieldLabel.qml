@@ -4,6 +4,7 @@ import Orvane
 // The label at the start of a field row: nothing on wide cards, else the
 // field's name in a box of a share of the window width.
 Item {
+    TabStop.onActivated: label.tapped()
     id: label
     objectName: "jpdFieldLabel"
     property string name

@@ -33,6 +33,7 @@ Item {
         color: "#22000000"
     }
     Rectangle {
+        TabStop.onActivated: chip.tapped()
         id: box
         objectName: "jpdFilterChipBox"
         x: AppBlocValues.isRightToLeft ? 8 : 0

@@ -19,6 +19,7 @@ Item {
     }
 
     Rectangle { anchors.fill: parent; color: "#8A000000" }
+    // keyboard: a backdrop: Escape closes the dialog as well
     MouseArea { anchors.fill: parent; onClicked: AppNavigator.popRoute(frame) }
 
     Rectangle {
@@ -40,6 +41,7 @@ Item {
                 Repeater {
                     model: [L.text("day", "Day"), L.text("month", "Month"), L.text("quarter", "Quarter")]
                     Rectangle {
+                        TabStop.onActivated: frame.dialog.mode = index
                         objectName: "jpdIntervalTab_" + index
                         width: column.width / 3
                         height: 36

@@ -8,6 +8,7 @@ JpdFieldRow {
     objectName: "jpdIntervalField"
     readonly property string displayText: JpdIntervalField.displayText(cell.value)
     Item {
+        TabStop.onActivated: if (row.controller) JpdIntervalField.open(row.controller.bloc, row.cell.ideaKey, row.cell.fieldKey)
         width: row.valueWidth > 0 ? row.valueWidth : Math.max(text.implicitWidth, 16) + 16
         height: 35
         JpdText {

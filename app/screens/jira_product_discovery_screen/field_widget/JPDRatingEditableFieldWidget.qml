@@ -25,6 +25,10 @@ Item {
         Repeater {
             model: 5
             Item {
+                TabStop.onActivated: {
+                    view.value = index + 1
+                    view.reported(view.value)
+                }
                 objectName: "jpdRatingEditableDot_" + index
                 readonly property bool filled: view.whole > 0 && index < view.value
                 width: 32

@@ -12,6 +12,7 @@ JpdFieldRow {
     readonly property bool smallWhite: controller && cell.ideaKey === controller.detailsIdeaKey
 
     Item {
+        TabStop.onActivated: row.editTap()
         width: dots.width
         height: 35
         Row {

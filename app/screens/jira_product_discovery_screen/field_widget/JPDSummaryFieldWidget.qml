@@ -6,6 +6,7 @@ import Orvane
 // button), up to five lines otherwise. A tap edits, a long press opens the
 // card options.
 Item {
+    TabStop.onActivated: if (view.controller) view.controller.editTapped(view.cell.ideaKey, view.cell.fieldKey)
     id: view
     objectName: "jpdSummaryField"
     property var cell: ({})

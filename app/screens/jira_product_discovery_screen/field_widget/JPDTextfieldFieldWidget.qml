@@ -7,6 +7,7 @@ JpdFieldRow {
     objectName: "jpdTextField"
     readonly property string value: cell.text || ""
     Item {
+        TabStop.onActivated: row.editTap()
         width: row.valueWidth > 0 ? row.valueWidth : Math.max(text.implicitWidth, 16) + (row.value === "" ? 16 : 0)
         height: 35
         JpdText {

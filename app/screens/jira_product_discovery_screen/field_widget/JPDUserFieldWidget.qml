@@ -11,6 +11,7 @@ JpdFieldRow {
     readonly property bool unassigned: cell.unassigned === true
 
     Item {
+        TabStop.onActivated: row.editTap()
         width: person.width
         height: 35
         Row {

@@ -4,6 +4,7 @@ import Orvane
 // An icon and a count, in the accent colour when the count is positive and
 // grey otherwise; 35 high, taking taps over its whole surface.
 Item {
+    TabStop.onActivated: area.tapped()
     id: area
     property string icon
     property int count: 0

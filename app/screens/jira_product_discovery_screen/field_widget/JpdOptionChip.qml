@@ -20,6 +20,7 @@ Item {
     implicitHeight: 30
 
     Rectangle {
+        TabStop.onActivated: chip.tapped()
         id: box
         objectName: "jpdOptionChipBox"
         x: AppBlocValues.isRightToLeft ? 5 : 0

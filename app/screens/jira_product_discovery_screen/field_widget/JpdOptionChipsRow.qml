@@ -11,6 +11,7 @@ JpdFieldRow {
     readonly property real chipsWidth: valueWidth > 0 ? valueWidth : windowWidth * share
 
     Item {
+        TabStop.onActivated: row.editTap()
         objectName: "jpdEmptyValueArea"
         visible: row.count === 0
         width: visible ? (row.valueWidth > 0 ? row.valueWidth : 60) : 0
@@ -28,6 +29,7 @@ JpdFieldRow {
         onTapped: row.editTap()
     }
     Rectangle {
+        TabStop.onActivated: row.editTap()
         objectName: "jpdMoreChip"
         visible: row.count > 1
         anchors.verticalCenter: parent.verticalCenter

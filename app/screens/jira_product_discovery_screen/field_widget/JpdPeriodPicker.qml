@@ -32,6 +32,7 @@ Column {
         Repeater {
             model: picker.names
             Rectangle {
+                TabStop.onActivated: picker.picked(index)
                 objectName: "jpdPeriodCell_" + index
                 width: (picker.width - (picker.columns - 1) * 8) / picker.columns
                 height: 44

@@ -3,6 +3,7 @@ import Orvane
 
 // A pill-shaped text button ("Clear All").
 Rectangle {
+    TabStop.onActivated: button.tapped()
     id: button
     property alias text: label.text
     signal tapped()

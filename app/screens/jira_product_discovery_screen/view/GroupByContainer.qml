@@ -28,6 +28,7 @@ Item {
     Component {
         id: headerBox
         Rectangle {
+            TabStop.onActivated: container.toggleExpansion()
             objectName: "jpdGroupHeader"
             width: container.wideForm ? 304 : container.windowWidth - 12
             height: 30

@@ -35,6 +35,7 @@ Rectangle {
         y: 12
         width: section.width - 24
         Item {
+            TabStop.onActivated: section.toggleExpansion()
             objectName: "issueDetailsFieldsSectionHeader"
             width: parent.width
             height: 30

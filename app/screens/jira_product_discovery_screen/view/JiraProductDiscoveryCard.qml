@@ -35,6 +35,7 @@ Item {
         radius: 2
     }
     Rectangle {
+        TabStop.onActivated: if (card.controller) card.controller.cardTapped(card.row.ideaKey)
         id: box
         objectName: "jpdCardBox"
         x: 4
@@ -97,6 +98,7 @@ Item {
                     }
                 }
                 Item {
+                    TabStop.onActivated: card.controller.cardOptionsTapped(card.row.ideaKey)
                     objectName: "jpdCardOptions"
                     visible: card.controller !== null && card.controller.canArchive
                     anchors.right: parent.right
@@ -116,6 +118,7 @@ Item {
                 }
             }
             Item {
+                TabStop.onActivated: card.toggleExpansion()
                 objectName: "jpdCardMoreLess"
                 width: parent.width
                 height: 24

@@ -464,6 +464,7 @@ Rectangle {
     Component {
         id: viewPickerButtonComponent
         Item {
+            TabStop.onActivated: jpdBloc.viewPicker.openPicker()
             objectName: "jpdViewPickerButton"
             width: 34
             height: 34

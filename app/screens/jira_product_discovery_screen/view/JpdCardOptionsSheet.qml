@@ -20,6 +20,10 @@ Item {
         duration: 300
         content: Component {
             Item {
+                TabStop.onActivated: {
+                    frame.closing = true
+                    AppNavigator.popRoute(frame, { archive: !frame.containsArchived })
+                }
                 width: parent ? parent.width : 0
                 height: 70
                 Row {

@@ -5,6 +5,7 @@ import Orvane
 // A chosen field (group-by, sorter or filter): a 50-high underlined row with
 // the field's icon and name and the buttons at its end.
 Item {
+    TabStop.onActivated: chosen.tapped()
     id: chosen
     property var row: ({})
     default property alias buttons: actions.data

@@ -6,6 +6,7 @@ import Orvane
 // (multi-checkbox, labels), then the row's cell: the avatar and name, the
 // option chip or the status chip. A tap anywhere on the row toggles it.
 Item {
+    TabStop.onActivated: rowItem.tapped()
     id: rowItem
     objectName: "jpdEditRow_" + (row.label || "")
     property var row: ({})

@@ -32,6 +32,7 @@ Item {
     ]
 
     Rectangle { anchors.fill: parent; color: "#8A000000" }
+    // keyboard: a backdrop: Escape closes the dialog as well
     MouseArea { anchors.fill: parent; onClicked: AppNavigator.popRoute(frame) }
 
     Rectangle {
@@ -68,6 +69,7 @@ Item {
                     required property int index
                     required property string modelData
                     objectName: "jpdEmoji_" + index
+                    TabStop.onActivated: AppNavigator.popRoute(frame, { emoji: modelData })
                     width: grid.cellWidth
                     height: grid.cellHeight
                     Text {

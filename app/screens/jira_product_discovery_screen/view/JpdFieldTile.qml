@@ -4,6 +4,7 @@ import Orvane
 // A field row of the filter, sort and group-by sheets: the field's icon and
 // name; a tap anywhere on it calls `tapped`.
 Item {
+    TabStop.onActivated: tile.tapped()
     id: tile
     property var row: ({})
     property real iconBox: 30

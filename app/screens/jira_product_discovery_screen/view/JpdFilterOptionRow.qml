@@ -6,6 +6,7 @@ import Orvane
 // radio button), then the cells of the field's kind and, on the selected
 // operator row, its number boxes. A tap anywhere acts like a tap on the control.
 Item {
+    TabStop.onActivated: optionRow.sheet.tapRow(optionRow.row.index)
     id: optionRow
     property var row: ({})
     property var bloc: null

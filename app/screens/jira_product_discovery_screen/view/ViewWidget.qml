@@ -26,6 +26,12 @@ Column {
         objectName: "jpdViewRow_" + (entry.row.name || "")
         width: entry.width
         height: 44
+        // A tab stop: Enter and Space open the view (a section opens or
+        // closes) as a tap on the row does; its menu button comes next.
+        TabStop.onActivated: {
+            if (entry.isSection) entry.isExpanded = !entry.isExpanded
+            else if (!entry.dimmed) entry.chosen(entry.row.choice)
+        }
         TapHandler {
             onTapped: eventPoint => {
                 if (moreBox.visible && moreBox.contains(moreBox.mapFromItem(line, eventPoint.position.x, eventPoint.position.y))) {
@@ -78,6 +84,10 @@ Column {
         Item {
             id: moreBox
             objectName: "jpdViewMenu_" + (entry.row.name || "")
+            TabStop.onActivated: {
+                const w = moreBox.mapToItem(null, moreBox.width / 2, moreBox.height / 2)
+                entry.editAt(w.x, w.y, entry.row.id || "", entry.isSection, !!entry.row.emoji)
+            }
             visible: entry.canEdit && !!entry.row.id
             width: 40
             height: 44
@@ -110,6 +120,7 @@ Column {
                     objectName: "jpdViewChild_" + (modelData.name || "")
                     width: children_.width
                     height: 44
+                    TabStop.onActivated: entry.chosen(childRow.modelData.choice)
                     TapHandler {
                         // Taps on the icon or emoji box do nothing.
                         onTapped: eventPoint => {
@@ -125,6 +136,10 @@ Column {
                     Item {
                         id: childMore
                         objectName: "jpdViewMenu_" + (childRow.modelData.name || "")
+                        TabStop.onActivated: {
+                            const w = childMore.mapToItem(null, childMore.width / 2, childMore.height / 2)
+                            entry.editAt(w.x, w.y, childRow.modelData.id || "", false, !!childRow.modelData.emoji)
+                        }
                         visible: entry.canEdit && !!childRow.modelData.id
                         width: 40
                         height: 44

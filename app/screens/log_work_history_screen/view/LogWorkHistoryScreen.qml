@@ -126,6 +126,7 @@ Rectangle {
     }
 
     Rectangle {
+        TabStop.onActivated: page.logWork()
         id: fab
         objectName: "logWorkFab"
         anchors.right: parent.right
@@ -150,6 +151,7 @@ Rectangle {
 
     // The one-time tip: everything dimmed but the plus button.
     Item {
+        TabStop.onActivated: spotlight.visible = false
         id: spotlight
         objectName: "worklogSpotlight"
         anchors.fill: parent

@@ -74,6 +74,17 @@ Rectangle {
                 color: Theme.color(ColorKey.GrayText)
             }
             Rectangle {
+                TabStop.onActivated: {
+                    const d = controller.startValue
+                    const valid = !isNaN(d.getTime())
+                    const base = valid ? d : AppClock.now()
+                    datePicker.initialYear = base.getFullYear()
+                    datePicker.initialMonth = base.getMonth() + 1
+                    datePicker.initialDay = base.getDate()
+                    timePicker.initialHour = base.getHours()
+                    timePicker.initialMinute = base.getMinutes()
+                    datePicker.open()
+                }
                 objectName: "worklogStartField"
                 width: parent.width
                 height: 48

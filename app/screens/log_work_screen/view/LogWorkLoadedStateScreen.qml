@@ -100,6 +100,13 @@ AppScaffold {
                 Text { text: " *"; font.pixelSize: 14; color: Theme.color(ColorKey.RedColor) }
             }
             Rectangle {
+                TabStop.onActivated: {
+                    const d = controller.date
+                    datePicker.initialYear = d.getFullYear()
+                    datePicker.initialMonth = d.getMonth() + 1
+                    datePicker.initialDay = d.getDate()
+                    datePicker.open()
+                }
                 objectName: "logWorkDate"
                 width: parent.width
                 height: 48

@@ -73,6 +73,8 @@ Rectangle {
         Text {
             id: action
             objectName: "pageAction"
+            TabStop.enabled: bar.actionEnabled && typeof bar.onAction === "function"
+            TabStop.onActivated: bar.onAction()
             visible: !bar.busy && bar.actionText.length > 0
             anchors.verticalCenter: parent.verticalCenter
             anchors.right: parent.right

@@ -4,6 +4,7 @@ import Orvane
 // A tick box and its text. The box shows `checked`; a tap only asks
 // (`toggled`), so the owner decides whether the tick changes.
 Item {
+    TabStop.onActivated: root.toggled()
     id: root
 
     property string text

@@ -126,10 +126,16 @@ Item {
             onActiveFocusChanged: internal.hintVisible = !activeFocus
         }
 
-        // Never takes the focus, so pressing it leaves the text being edited.
+        // A press of the pointer never takes the focus, so it leaves the text
+        // being edited; Tab reaches it and Enter or Space presses it.
         Item {
             id: iconButton
             objectName: "iconButton"
+            function press() {
+                root.iconPressed()
+                controller.iconPressed(internal.toggles)
+            }
+            TabStop.onActivated: press()
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -153,10 +159,7 @@ Item {
                 tint: root.iconColor
             }
             TapHandler {
-                onTapped: {
-                    root.iconPressed()
-                    controller.iconPressed(internal.toggles)
-                }
+                onTapped: iconButton.press()
             }
         }
     }
@@ -225,6 +228,7 @@ Item {
                     font.pixelSize: 14
                 }
             }
+            // keyboard: a hint over the field, gone at the next press; it passes the press on
             MouseArea {
                 anchors.fill: parent
                 onPressed: mouse => {

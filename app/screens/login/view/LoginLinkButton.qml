@@ -3,6 +3,7 @@ import Orvane
 
 // An underlined text button of the sign-in screens.
 Text {
+    TabStop.onActivated: link.clicked()
     id: link
     property color linkColor: Theme.color(ColorKey.LoginScreenMain)
     signal clicked()

@@ -148,6 +148,7 @@ Rectangle {
             model: bloc.accounts
             footer: Item { width: list.width; height: 96 }
             delegate: Rectangle {
+                TabStop.onActivated: screen.tapped(row.userId, row.isLoggedIn)
                 id: row
                 required property int index
                 required property var userId
@@ -287,12 +288,15 @@ Rectangle {
             color: "white"
             font.pixelSize: 30
         }
+        function addAccount() {
+            bloc.prepareNewAccount()
+            AppNavigator.pushPage(screen.urlScreen, { showBack: true, user: null })
+        }
+        // A tab stop: Enter and Space add an account as a tap does.
+        TabStop.onActivated: addAccount()
         TapHandler {
             id: addTap
-            onTapped: {
-                bloc.prepareNewAccount()
-                AppNavigator.pushPage(screen.urlScreen, { showBack: true, user: null })
-            }
+            onTapped: parent.addAccount()
         }
     }
 }

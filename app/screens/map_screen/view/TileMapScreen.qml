@@ -76,6 +76,7 @@ Rectangle {
             font.weight: 500
         }
         Text {
+            TabStop.onActivated: page.done()
             objectName: "tileMapDone"
             anchors.right: parent.right
             anchors.rightMargin: 16
@@ -108,6 +109,7 @@ Rectangle {
 
         // The map-type button.
         Rectangle {
+            TabStop.onActivated: sheet.visible = true
             objectName: "mapTypeButton"
             anchors.top: parent.top
             anchors.right: parent.right
@@ -135,6 +137,7 @@ Rectangle {
             // Without a looked-up position there is no location of the
             // user's to go to: the button is not offered.
             Rectangle {
+                TabStop.onActivated: page.goToCurrentLocation()
                 objectName: "myLocationButton"
                 visible: chooser.hasCurrentPosition
                 width: 40
@@ -159,6 +162,7 @@ Rectangle {
                 Row {
                     anchors.fill: parent
                     Item {
+                        TabStop.onActivated: { chooser.zoomOut(); page.moveToKeptZoom() }
                         objectName: "zoomOutButton"
                         width: 40
                         height: 40
@@ -167,6 +171,7 @@ Rectangle {
                     }
                     Rectangle { width: 1; height: 24; anchors.verticalCenter: parent.verticalCenter; color: "#E0E0E0" }
                     Item {
+                        TabStop.onActivated: { chooser.zoomIn(); page.moveToKeptZoom() }
                         objectName: "zoomInButton"
                         width: 40
                         height: 40
@@ -197,6 +202,7 @@ Rectangle {
         Rectangle {
             anchors.fill: parent
             color: "#8A000000"
+            // keyboard: a backdrop: Escape closes the sheet as well
             MouseArea { anchors.fill: parent; onClicked: sheet.visible = false }
         }
         Rectangle {
@@ -220,6 +226,10 @@ Rectangle {
                     // Only the types that can be drawn (Satellite needs the tile key).
                     model: sheet.rows.filter(row => chooser.mapTypes.indexOf(row.name) >= 0)
                     delegate: Item {
+                        TabStop.onActivated: {
+                            chooser.onMapTypeSelected(modelData.name)
+                            sheet.visible = false
+                        }
                         required property var modelData
                         objectName: "mapType_" + modelData.name
                         width: parent.width

@@ -5,6 +5,8 @@ import Orvane
 // One project row: the avatar with the type mark at its corner, the name
 // with " - " and the key in italics, and the lead below.
 ItemDelegate {
+    // A tab stop, pressed by Enter and Space as a click does.
+    focusPolicy: Qt.StrongFocus
     id: row
     objectName: "projectRow_" + (recent ? "recent_" : "") + key
 

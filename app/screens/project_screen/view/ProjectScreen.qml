@@ -27,6 +27,7 @@ Rectangle {
         width: parent.width
         height: 56
         Item {
+            TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(page)
             objectName: "projectTitle"
             visible: !page.searchOpen
             x: 16

@@ -56,6 +56,7 @@ Rectangle {
         Item { width: 1; height: 25 }
 
         Item {
+            TabStop.onActivated: CommonFunctions.navigateToDocumentation(documentation.text, AboutInfo.documentationUrl())
             objectName: "documentationRow"
             width: parent.width
             height: 40

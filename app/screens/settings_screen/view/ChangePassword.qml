@@ -62,6 +62,7 @@ Rectangle {
         Rectangle { x: parent.width / 2; width: parent.width / 2; height: parent.height; color: "white" }
         Rectangle { y: parent.height / 2; width: parent.width; height: parent.height / 2; color: "white" }
 
+        // keyboard: a tap on empty space takes the focus off a field; Tab does that for keys
         MouseArea {
             anchors.fill: parent
             onClicked: page.forceActiveFocus()

@@ -37,6 +37,7 @@ Column {
             font.pixelSize: 14
         }
         Item {
+            TabStop.onActivated: tip.open()
             visible: field.tooltip.length > 0
             width: 16
             height: 16
@@ -99,6 +100,7 @@ Column {
             font.pixelSize: 14
         }
         Item {
+            TabStop.onActivated: field.obscured = !field.obscured
             id: toggle
             objectName: "obscureToggle"
             visible: field.password

@@ -58,6 +58,7 @@ Rectangle {
             font.pixelSize: 16
         }
         Rectangle {
+            TabStop.onActivated: page.showResolved = SettingsActions.toggleShowResolvedIssues(page.showResolved)
             id: box
             objectName: "showResolvedIssuesCheckbox"
             property bool checked: page.showResolved

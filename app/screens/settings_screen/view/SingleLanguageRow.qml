@@ -5,6 +5,7 @@ import Orvane
 // One language of the languages page: the language icon, the language's own
 // name and a radio button; a hairline below unless it is the last row.
 Item {
+    TabStop.onActivated: languageRow.select()
     id: languageRow
 
     property int selectedId: -1

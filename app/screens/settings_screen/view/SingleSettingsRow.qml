@@ -5,6 +5,9 @@ import Orvane
 // title and a chevron at the trailing end; the whole row is one tap target.
 Item {
     id: settingsRow
+    // A tab stop when it does something: Enter and Space run it as a click does.
+    TabStop.enabled: typeof settingsRow.onTap === "function"
+    TabStop.onActivated: settingsRow.onTap()
 
     property string icon                       // SVG markup or a KestronaSVGIcons name
     property string title

@@ -123,6 +123,8 @@ Rectangle {
         }
         Item { Layout.fillHeight: true }
         Rectangle {
+            TabStop.onActivated: page.share()
+            TabStop.enabled: code.encoded
             objectName: "shareQrCodeButton"
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: Math.max(200, Math.min(300, page.width * 0.45))
@@ -192,6 +194,8 @@ Rectangle {
                     { name: "sendFeedbackButton", key: "sendFeedback", fallback: "Send Feedback", icon: page.mailSvg }
                 ]
                 delegate: Rectangle {
+                    TabStop.onActivated: modelData.name === "editScreenshotButton" ? page.edit()
+                                                                                : CommonFunctions.contactSupportFunctionality(false)
                     required property var modelData
                     objectName: modelData.name
                     width: page.width * 0.4

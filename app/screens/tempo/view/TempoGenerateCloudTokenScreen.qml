@@ -67,6 +67,7 @@ Rectangle {
             }
             Item { width: parent.width - generate.width - save.width; height: 1 }
             Rectangle {
+                TabStop.onActivated: controller.save()
                 id: save
                 objectName: "saveTokenButton"
                 width: Math.max(80, page.width * 0.15)

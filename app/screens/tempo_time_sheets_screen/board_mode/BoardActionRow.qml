@@ -3,6 +3,7 @@ import Orvane
 
 // One row of a board card's actions sheet: an accent icon and label.
 Item {
+    TabStop.onActivated: row.activated()
     id: row
     property string glyph: ""
     property string text: ""

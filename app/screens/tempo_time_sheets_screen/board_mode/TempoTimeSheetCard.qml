@@ -6,6 +6,7 @@ import Orvane
 // drag proxy then follows the pointer from the point it was grabbed at, and
 // the card stays behind at 20 % opacity until the drop is handled.
 Item {
+    TabStop.onActivated: if (!armed) card.tapped()
     id: card
     property var entry: ({})
     property bool isCloud: false

@@ -71,6 +71,7 @@ Item {
         width: parent.width
         height: 50
         Text {
+            TabStop.onActivated: weekBoard.today()
             objectName: "tempoBoardToday"
             x: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -85,6 +86,7 @@ Item {
             anchors.centerIn: parent
             spacing: 6
             Text {
+                TabStop.onActivated: weekBoard.previousWeek()
                 objectName: "tempoBoardPrevious"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "‹"
@@ -93,6 +95,13 @@ Item {
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: weekBoard.previousWeek() }
             }
             Item {
+                TabStop.onActivated: {
+                    const now = AppClock.now()
+                    datePicker.initialYear = now.getFullYear()
+                    datePicker.initialMonth = now.getMonth() + 1
+                    datePicker.initialDay = now.getDate()
+                    datePicker.open()
+                }
                 anchors.verticalCenter: parent.verticalCenter
                 width: weekTexts.width
                 height: weekTexts.height
@@ -128,6 +137,7 @@ Item {
                 }
             }
             Text {
+                TabStop.onActivated: weekBoard.nextWeek()
                 objectName: "tempoBoardNext"
                 anchors.verticalCenter: parent.verticalCenter
                 text: "›"
@@ -144,6 +154,7 @@ Item {
             width: 60; height: 25; radius: 5
             border.color: Theme.color(ColorKey.AccentColor)
             Item {
+                TabStop.onActivated: if (view.hostBloc) view.hostBloc.showListView()
                 objectName: "tempoListToggle"
                 width: 30; height: 25
                 Text { anchors.centerIn: parent; text: "☰"; color: Theme.color(ColorKey.AccentColor); font.pixelSize: 13 }
@@ -287,6 +298,8 @@ Item {
                         width: parent.width
                         keys: ["tempoCard"]
                         onEntered: weekBoard.setHoveredColumn(column.index)
+                        // Off every column (over the header, say) no column is lit: a release there drops nothing.
+                        onExited: if (weekBoard.hoveredColumn === column.index) weekBoard.setHoveredColumn(-1)
                         onDropped: drop => {
                             const card = drop.source ? drop.source.card : null
                             if (!card) {

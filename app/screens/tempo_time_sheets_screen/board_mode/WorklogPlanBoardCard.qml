@@ -51,6 +51,8 @@ Item {
                     elide: face.dragImage ? Text.ElideRight : Text.ElideNone
                 }
                 Item {
+                    TabStop.onActivated: face.moreRequested()
+                    TabStop.enabled: !face.dragImage
                     objectName: "boardCardMore_" + (face.entry.id || "")
                     anchors.right: parent.right
                     width: 20; height: 20

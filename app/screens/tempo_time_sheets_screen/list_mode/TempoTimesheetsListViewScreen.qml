@@ -59,6 +59,7 @@ Item {
             width: parent.width
             height: 36
             Text {
+                TabStop.onActivated: weekLoader.today()
                 objectName: "tempoToday"
                 anchors.verticalCenter: parent.verticalCenter
                 text: L.text("today", "Today")
@@ -67,6 +68,13 @@ Item {
                 MouseArea { anchors.fill: parent; onClicked: weekLoader.today() }
             }
             Text {
+                TabStop.onActivated: {
+                    const now = AppClock.now()
+                    datePicker.initialYear = now.getFullYear()
+                    datePicker.initialMonth = now.getMonth() + 1
+                    datePicker.initialDay = now.getDate()
+                    datePicker.open()
+                }
                 objectName: "tempoMonthTitle"
                 anchors.centerIn: parent
                 text: weekLoader.monthTitle
@@ -96,6 +104,7 @@ Item {
                     Text { anchors.centerIn: parent; text: "☰"; color: "white"; font.pixelSize: 13 }
                 }
                 Item {
+                    TabStop.onActivated: if (view.hostBloc) view.hostBloc.showBoardView()
                     objectName: "tempoBoardToggle"
                     x: 30; width: 30; height: 25
                     Text { anchors.centerIn: parent; text: "▦"; color: Theme.color(ColorKey.LightGrayText); font.pixelSize: 13 }
@@ -115,6 +124,7 @@ Item {
                 Repeater {
                     model: weekLoader.stripDays
                     delegate: Item {
+                        TabStop.onActivated: weekLoader.selectDay(modelData.key)
                         required property var modelData
                         objectName: "tempoStripDay_" + modelData.key
                         width: strip.width / 7
@@ -228,6 +238,7 @@ Item {
                     Row {
                         anchors.horizontalCenter: parent.horizontalCenter
                         Text {
+                            TabStop.onActivated: view.openForm("log_time/view/LogTempoTimeScreen.qml", {}, false)
                             objectName: "tempoEmptyLogTime"
                             text: L.text("logTime", "Log Time")
                             color: Theme.color(ColorKey.AccentColor)
@@ -235,6 +246,7 @@ Item {
                         }
                         Text { text: " " + L.text("or", "or") + " "; color: Theme.color(ColorKey.GrayText) }
                         Text {
+                            TabStop.onActivated: view.openForm("plan_time/view/PlanTempoTimeScreen.qml", {}, false)
                             objectName: "tempoEmptyPlanTime"
                             text: L.text("planTime", "Plan Time")
                             color: Theme.color(ColorKey.AccentColor)

@@ -163,6 +163,7 @@ Item {
         }
 
         Rectangle {
+            TabStop.onActivated: root.tapRow()
             objectName: "logTimeFieldRow"
             visible: controller.kind === "picker"
             width: parent.width
@@ -273,6 +274,8 @@ Item {
                 spacing: 10
                 model: sheet.entries
                 delegate: ItemDelegate {
+                    // A tab stop, pressed by Enter and Space as a click does.
+                    focusPolicy: Qt.StrongFocus
                     required property var modelData
                     required property int index
                     objectName: "logTimeFieldEntry_" + index

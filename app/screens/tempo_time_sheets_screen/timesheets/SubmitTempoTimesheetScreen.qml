@@ -30,6 +30,7 @@ Rectangle {
     }
     // Offered while the names load too; replaced by the progress ring while sending.
     Text {
+        TabStop.onActivated: form.submit()
         objectName: "submitTimesheetAction"
         visible: !form.submitting
         anchors.right: bar.right

@@ -94,6 +94,7 @@ Rectangle {
                     onClicked: weekLoader.previousWeek()
                 }
                 Item {
+                    TabStop.onActivated: weekLoader.submitTimesheet()
                     objectName: "mySheetRing"
                     width: 160; height: 160
                     Shape {
@@ -177,6 +178,9 @@ Rectangle {
                     width: loadedColumn.width - 32
                     spacing: 10
                     Item {
+                        TabStop.onActivated: AppNavigator.pushPage(TempoHomePages.screen("timesheets/SubmitTempoTimesheetsWorklogs.qml"),
+                                                         weekLoader.isCloud ? { day: modelData.dayKey }
+                                                                            : { day: modelData.dayKey, worklogs: modelData.worklogs, worklogsGiven: true })
                         objectName: "mySheetDay_" + modelData.dayKey
                         width: parent.width
                         height: 28

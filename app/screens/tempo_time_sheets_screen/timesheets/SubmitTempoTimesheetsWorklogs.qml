@@ -72,12 +72,14 @@ Rectangle {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             Text {
+                TabStop.onActivated: screen.openLogTime({ date: screen.day })
                 objectName: "dayWorklogsLogTime"
                 text: L.text("logTime", "Log Time"); color: Theme.color(ColorKey.AccentColor)
                 MouseArea { anchors.fill: parent; onClicked: screen.openLogTime({ date: screen.day }) }
             }
             Text { text: " " + L.text("or", "or") + " "; color: Theme.color(ColorKey.GrayText) }
             Text {
+                TabStop.onActivated: AppNavigator.pushPage(TempoHomePages.screen("plan_time/view/PlanTempoTimeScreen.qml"), { date: screen.day })
                 objectName: "dayWorklogsPlanTime"
                 text: L.text("planTime", "Plan Time"); color: Theme.color(ColorKey.AccentColor)
                 MouseArea { anchors.fill: parent; onClicked: AppNavigator.pushPage(TempoHomePages.screen("plan_time/view/PlanTempoTimeScreen.qml"), { date: screen.day }) }

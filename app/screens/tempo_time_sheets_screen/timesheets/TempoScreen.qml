@@ -49,6 +49,7 @@ Rectangle {
                     color: Theme.color(ColorKey.ShadowGrey)
                 }
                 Item {
+                    TabStop.onActivated: screen.show(modelData.kind)
                     objectName: modelData.name
                     width: parent.width
                     height: 48

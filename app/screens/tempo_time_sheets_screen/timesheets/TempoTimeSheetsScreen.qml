@@ -79,6 +79,13 @@ Rectangle {
                     { name: "tempoSheetPlanTime", key: "planTime", fallback: "Plan Time", glyph: "🕓" }
                 ]
                 delegate: Item {
+                    TabStop.onActivated: {
+                        logPlanSheet.close()
+                        if (index === 0)
+                            AppNavigator.pushPage(TempoHomePages.screen("log_time/view/LogTempoTimeScreen.qml"), {})
+                        else
+                            AppNavigator.pushPage(TempoHomePages.screen("plan_time/view/PlanTempoTimeScreen.qml"), {})
+                    }
                     required property var modelData
                     required property int index
                     objectName: modelData.name

@@ -15,6 +15,7 @@ Rectangle {
     color: "white"
 
     Item {
+        TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(bar.context)
         x: 16
         width: titleRow.width
         height: 40

@@ -4,6 +4,7 @@ import Orvane
 // One worklog of the day page: issue summary, description, issue type and
 // key, then its time range and duration.
 Rectangle {
+    TabStop.onActivated: card.tapped()
     id: card
     property var entry: ({})
     signal tapped()

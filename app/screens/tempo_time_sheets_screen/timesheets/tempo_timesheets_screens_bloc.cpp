@@ -74,6 +74,10 @@ QCoro::Task<> TempoTimesheetsScreensBloc::onGetInitial(GetInitialViewScreen, Emi
         emitter(TempoTimesheetsBoardViewState{});
     else
         emitter(TempoTimesheetsListViewState{});
+    if (!m_viewChosen) {
+        m_viewChosen = true;
+        Q_EMIT viewChosenChanged();
+    }
 }
 
 QVariantMap TempoTimesheetsScreensBloc::toMap(const TempoTimesheetsScreensState &state) const

@@ -33,6 +33,8 @@ class TempoTimesheetsScreensBloc : public bloc::Bloc<TempoTimesheetsScreensEvent
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool keyReady READ keyReady NOTIFY keyReadyChanged)
+    // Whether the stored choice of view (list or board) has been read and shown.
+    Q_PROPERTY(bool viewChosen READ viewChosen NOTIFY viewChosenChanged)
 
 public:
     explicit TempoTimesheetsScreensBloc(QObject *parent = nullptr);
@@ -42,9 +44,11 @@ public:
     Q_INVOKABLE void getInitialViewScreen() { add(GetInitialViewScreen{}); }
 
     bool keyReady() const { return m_keyReady; }
+    bool viewChosen() const { return m_viewChosen; }
 
 Q_SIGNALS:
     void keyReadyChanged();
+    void viewChosenChanged();
 
 protected:
     QVariantMap toMap(const TempoTimesheetsScreensState &state) const override;
@@ -57,6 +61,7 @@ private:
     void setKeyReady();
 
     bool m_keyReady = false;
+    bool m_viewChosen = false;
 };
 
 } // namespace orvane::tempo

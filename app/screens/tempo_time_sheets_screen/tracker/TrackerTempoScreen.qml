@@ -22,6 +22,7 @@ Rectangle {
         onBack: () => BlocRegistry.homeScreenBloc.setHomeScreen(TempoHomePages.page("tempoMenu"))
     }
     Text {
+        TabStop.onActivated: controller.trackTime()
         objectName: "trackerTrackTime"
         anchors.right: bar.right
         anchors.rightMargin: 16
@@ -62,6 +63,7 @@ Rectangle {
                 color: Theme.color(ColorKey.PrimaryText)
             }
             Text {
+                TabStop.onActivated: controller.clearIssue()
                 objectName: "trackerIssueClear"
                 anchors.right: parent.right
                 anchors.rightMargin: 10
@@ -81,6 +83,8 @@ Rectangle {
         Repeater {
             model: controller.issueKey.length === 0 ? controller.results : []
             delegate: ItemDelegate {
+                // A tab stop, pressed by Enter and Space as a click does.
+                focusPolicy: Qt.StrongFocus
                 required property var modelData
                 objectName: "trackerIssueRow_" + modelData.key
                 width: parent.width
@@ -102,6 +106,7 @@ Rectangle {
             onTextEdited: controller.description = text
             rightPadding: 30
             Text {
+                TabStop.onActivated: controller.description = ""
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Orvane
 
 // One update on the update screen: the client's icon, a title and subtitle,
 // an optional Update button, an optional warning and an optional link below.
@@ -98,6 +99,7 @@ Item {
     }
 
     Text {
+        TabStop.onActivated: card.linkClicked()
         id: link
         objectName: "linkText"
         anchors { left: parent.left; top: panel.bottom; topMargin: 8 }

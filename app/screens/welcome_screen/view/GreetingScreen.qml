@@ -134,11 +134,13 @@ Rectangle {
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
                         color: Theme.color(ColorKey.AccentColor)
+                        function skipChoice() {
+                            AnalyticsManager.logEvent("greetingPageSkip")
+                            controller.saveAndGoToHomeScreen(HomePageSelection.AssignedToMe)
+                        }
+                        TabStop.onActivated: skip.skipChoice()
                         TapHandler {
-                            onTapped: {
-                                AnalyticsManager.logEvent("greetingPageSkip")
-                                controller.saveAndGoToHomeScreen(HomePageSelection.AssignedToMe)
-                            }
+                            onTapped: skip.skipChoice()
                         }
                     }
                 }

@@ -4,6 +4,7 @@ import Orvane
 // One choice of the greeting: a full-width pill with the icon, the title and
 // a double chevron; a tap anywhere chooses it.
 Rectangle {
+    TabStop.onActivated: item.tapped()
     id: item
     property string title
     property string icon

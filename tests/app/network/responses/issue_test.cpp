@@ -249,9 +249,16 @@ TEST(IssueModel, aLongPageReadsAsEachIssueAlone)
     const issue::IssueList list = readAs(page, issue::IssueList::fromJson);
     ASSERT_EQ(list.issues.size(), 400);
     issue::Issue alone = readIssue(one);
+    ASSERT_TRUE(alone.fields.has_value());
+    ASSERT_TRUE(alone.fields->summary.has_value()) << "the fixture's issue has its fields";
     for (int i = 0; i < 400; ++i) {
         alone.key = u"OPS-%1"_s.arg(i);
+        // Every member, the fields included: Issue's == names the issue only.
         EXPECT_EQ(list.issues[i], alone) << i;
+        EXPECT_EQ(list.issues[i].expand, alone.expand) << i;
+        EXPECT_EQ(list.issues[i].self, alone.self) << i;
+        EXPECT_TRUE(list.issues[i].fields == alone.fields) << "issue " << i << " lost or changed fields";
+        EXPECT_TRUE(list.issues[i].toJson() == alone.toJson()) << i;
     }
 
     // Issues that cannot be read, wherever their part of the page, are left

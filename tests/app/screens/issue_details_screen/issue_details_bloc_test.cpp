@@ -9,12 +9,15 @@
 #include "app/config_manager/types/desktop_config_type.h"
 #include "app/local_data/local_database/tables/recently_viewed_table.h"
 #include "app/local_data/local_database/tables/user_table.h"
+#include "app/network/app_service/api_service.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 
 using namespace orvane;
@@ -311,10 +314,18 @@ TEST_F(IssueDetailsBlocTest, aLaterLoadSupersedesTheRunningOne)
     IssueDetailsScreenBloc bloc;
     QStringList kinds;
     QObject::connect(&bloc, &bloc::BlocBase::stateChanged, &bloc, [&] { kinds << kind(bloc); });
+    // The slow answer's arrival (or its cancelling), as the client sees it.
+    bool slowEnded = false;
+    QObject::connect(network::ApiService::networkManager(), &QNetworkAccessManager::finished, &bloc,
+                     [&](QNetworkReply *reply) { slowEnded = slowEnded || reply->url().path() == u"/rest/api/2/issue/SHOP-8"_s; });
     bloc.loadDetails({{u"key"_s, u"SHOP-8"_s}}, false);
     bloc.loadDetails({{u"key"_s, u"SHOP-7"_s}}, false);
     ASSERT_TRUE(waitUntil([&] { return kind(bloc) == u"loaded"_s; }, std::chrono::seconds(20)));
-    spin(900); // the slow answer arrives and is dropped
+    // The slow answer arrives and is dropped: once it is in and the loop has
+    // run what it wakes, the view still shows the later load.
+    ASSERT_TRUE(waitUntil([&] { return slowEnded; }, std::chrono::seconds(20))) << "the slow answer never came";
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(bloc.issue().key, u"SHOP-7"_s);
     EXPECT_EQ(kinds, QStringList{u"loaded"_s}); // the first load's loading state is the initial one
     ASSERT_EQ(recents.size(), 1);

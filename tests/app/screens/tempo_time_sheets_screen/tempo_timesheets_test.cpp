@@ -472,8 +472,9 @@ protected:
     QString stateOf(TempoTimesheetsScreensBloc &bloc)
     {
         bloc.getInitialViewScreen();
-        waitUntil([&] { return bloc.keyReady(); }, std::chrono::seconds(10));
-        waitUntil([] { return false; }, std::chrono::milliseconds(50));
+        // The stored choice read and its view shown (the list, the first
+        // state, emits nothing new: the bloc says when it has chosen).
+        waitUntil([&] { return bloc.keyReady() && bloc.viewChosen(); }, std::chrono::seconds(10));
         return bloc.stateMap().value(u"kind"_s).toString();
     }
 

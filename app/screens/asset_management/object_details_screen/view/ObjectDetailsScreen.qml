@@ -121,6 +121,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             Item {
+                TabStop.onActivated: screen.runFilter()
                 id: filterButton
                 objectName: "objectDetailsFilter"
                 visible: screen.activityTabSelected

@@ -35,6 +35,7 @@ Rectangle {
         height: 56
 
         Item {
+            TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen)
             id: titleBox
             objectName: "objectSchemasTitleBox"
             visible: !screen.isSearching
@@ -235,6 +236,7 @@ Rectangle {
             model: screen.loaded ? (screen.st.schemas || []) : []
             onDragEnded: if (contentY - originY < -60) screen.start()
             delegate: Item {
+                TabStop.onActivated: AssetsHomePages.openSchema(row.modelData.json, screen.st.workspaceId || "")
                 id: row
                 required property var modelData
                 required property int index

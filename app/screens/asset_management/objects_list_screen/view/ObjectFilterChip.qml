@@ -13,6 +13,7 @@ Item {
     implicitHeight: 36
 
     Rectangle {
+        TabStop.onActivated: chip.tapped()
         id: body
         objectName: "chipBody"
         width: content.implicitWidth + 24

@@ -4,6 +4,7 @@ import Orvane
 // One Assets object: its avatar (loaded with the account's credential) and
 // "key - name". A tap opens the object's page.
 Item {
+    TabStop.onActivated: ObjectsListPages.openObject(row.objectJson, row.schemaJson, row.workspaceId)
     id: row
     objectName: "objectWidget_" + objectKey
 

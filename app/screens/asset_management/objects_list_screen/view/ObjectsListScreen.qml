@@ -96,6 +96,7 @@ Rectangle {
                 }
             }
             Item {
+                TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen)
                 id: titleBox
                 objectName: "objectsListTitleBox"
                 visible: !screen.searchMode

@@ -21,6 +21,7 @@ Column {
     spacing: 0
 
     Item {
+        TabStop.onActivated: AssetsHomePages.openObjectType(widget.row.json, widget.schemaJson, widget.workspaceId)
         id: line
         width: widget.width
         height: 44
@@ -30,6 +31,8 @@ Column {
             spacing: 8
 
             Item {
+                TabStop.onActivated: widget.expanded = !widget.expanded
+                TabStop.enabled: widget.row.hasChildren === true
                 width: 32
                 height: 32
                 anchors.verticalCenter: parent.verticalCenter

@@ -58,6 +58,7 @@ Rectangle {
             }
         }
         Item {
+            TabStop.onActivated: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen)
             objectName: "objecttypesTitleBox"
             visible: !screen.isSearching
             anchors.left: backButton.right

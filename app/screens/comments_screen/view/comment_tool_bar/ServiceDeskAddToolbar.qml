@@ -61,6 +61,8 @@ ColumnLayout {
                 required property int index
                 objectName: "replySwitch_" + index
                 readonly property bool chosen: logic.replyToCustomerSelected === modelData.value
+                // A tab stop: Enter and Space choose it as a tap does.
+                TabStop.onActivated: if (!chosen) logic.chooseReplyToCustomer(modelData.value)
                 width: segmentText.implicitWidth + 28
                 height: 32
                 radius: 6

@@ -74,6 +74,8 @@ Item {
         clip: true
         model: visible ? root.blocState.rows : []
         delegate: ItemDelegate {
+            // A tab stop, pressed by Enter and Space as a click does.
+            focusPolicy: Qt.StrongFocus
             id: row
             required property var modelData
             required property int index

@@ -43,6 +43,7 @@ Item {
     Component {
         id: addButton
         Item {
+            TabStop.onActivated: presenter.add()
             implicitWidth: addText.implicitWidth
             implicitHeight: addText.implicitHeight
             Text {
@@ -78,6 +79,7 @@ Item {
 
         // No attachments: the box with "Add".
         Rectangle {
+            TabStop.onActivated: presenter.add()
             objectName: "attachmentsEmptyBox"
             visible: presenter.count === 0
             width: parent.width
@@ -160,6 +162,7 @@ Item {
     Component {
         id: moreTile
         Rectangle {
+            TabStop.onActivated: presenter.openGallery()
             objectName: "attachmentsMoreTile"
             width: parent.side
             height: parent.side

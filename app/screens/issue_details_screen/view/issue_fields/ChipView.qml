@@ -4,6 +4,8 @@ import Orvane
 // A section chip: `labelWidget` as its label, else `title` in the accent
 // colour, on the chip grey. `opens` makes it take taps.
 Rectangle {
+    TabStop.onActivated: chip.tapped()
+    TabStop.enabled: chip.opens
     id: chip
 
     property string title: ""

@@ -41,6 +41,7 @@ Item {
             isLoading: section.loading
         }
         Rectangle {
+            TabStop.onActivated: sheet.open()
             objectName: "requestTypeChip"
             width: Math.min(chipRow.implicitWidth + 20, column.width)
             height: 32
@@ -119,6 +120,7 @@ Item {
             text: presenter.channel
         }
         Text {
+            TabStop.onActivated: presenter.openPortal()
             objectName: "viewCustomerRequest"
             text: "View Customer Request"
             textFormat: Text.PlainText

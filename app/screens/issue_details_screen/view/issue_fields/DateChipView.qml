@@ -11,6 +11,12 @@ Rectangle {
 
     signal pressedAt(real x, real y)
 
+    // A tab stop: Enter and Space open the copy menu at the chip's corner.
+    TabStop.onActivated: {
+        const p = chip.mapToItem(null, 0, chip.height)
+        chip.pressedAt(p.x, p.y)
+    }
+
     readonly property color chipColor: {
         const c = Theme.color(ColorKey.LightGrayText)
         return Qt.rgba(c.r, c.g, c.b, 0.12)

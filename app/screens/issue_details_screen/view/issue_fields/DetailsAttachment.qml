@@ -8,6 +8,7 @@ import Orvane
 // language reads right to left). A tap elsewhere opens the file; while it
 // downloads, the tile shows how much has arrived and a button that stops it.
 Rectangle {
+    TabStop.onActivated: if (!tile.downloading) tile.openTapped()
     id: tile
     objectName: "attachmentTile_" + (tileData ? tileData.index : -1)
 
@@ -159,6 +160,7 @@ Rectangle {
                 font.pixelSize: 11
             }
             Text {
+                TabStop.onActivated: tile.cancelTapped()
                 objectName: "attachmentCancel"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: L.text("cancel", "Cancel")
@@ -179,6 +181,7 @@ Rectangle {
     }
 
     Rectangle {
+        TabStop.onActivated: tile.deleteTapped()
         id: deleteControl
         objectName: "attachmentDelete"
         width: 24

@@ -49,6 +49,7 @@ Item {
             }
         }
         Rectangle {
+            TabStop.onActivated: presenter.openEpic()
             objectName: "epicChip"
             visible: !presenter.loading && presenter.hasEpic
             width: Math.min(chipText.implicitWidth + 24, column.width)

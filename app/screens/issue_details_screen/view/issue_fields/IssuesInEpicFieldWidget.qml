@@ -32,6 +32,7 @@ Item {
     Component {
         id: viewAllButton
         Text {
+            TabStop.onActivated: presenter.openViewAll()
             objectName: "epicViewAll"
             text: L.text("viewAll", "View all")
             textFormat: Text.PlainText

@@ -5,6 +5,7 @@ import Orvane
 // summary, and a line with the key at the left and the priority icon, the
 // status chip and (links only) the delete icon at the right.
 Rectangle {
+    TabStop.onActivated: rowBox.open()
     id: rowBox
     objectName: "linkedIssueRow_" + (row ? row.key : "")
 
@@ -85,6 +86,8 @@ Rectangle {
                     source: rowBox.row.priorityIconUrl ? SiteImages.source(rowBox.row.priorityIconUrl, { circle: true }) : ""
                 }
                 Rectangle {
+                    TabStop.onActivated: rowBox.statusTapped()
+                    TabStop.enabled: rowBox.chipActive
                     objectName: "statusChip"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(chipText.implicitWidth + 12, 160)

@@ -106,6 +106,8 @@ Item {
             Column {
                 width: parent ? parent.width : 0
                 ItemDelegate {
+                    // A tab stop, pressed by Enter and Space as a click does.
+                    focusPolicy: Qt.StrongFocus
                     objectName: "shareAsComment"
                     width: parent.width
                     text: L.text("shareAsComment", "Share as comment")
@@ -113,6 +115,8 @@ Item {
                     onClicked: section.share()
                 }
                 ItemDelegate {
+                    // A tab stop, pressed by Enter and Space as a click does.
+                    focusPolicy: Qt.StrongFocus
                     objectName: "copyConfluenceLink"
                     width: parent.width
                     text: L.text("copyConfluenceLink", "Copy confluence link")

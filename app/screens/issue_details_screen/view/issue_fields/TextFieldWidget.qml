@@ -51,6 +51,7 @@ Item {
                 font.pixelSize: 12
             }
             Text {
+                TabStop.onActivated: controller.cancelDownloads()
                 objectName: "textSectionDownloadCancel"
                 text: L.text("cancel", "Cancel")
                 textFormat: Text.PlainText

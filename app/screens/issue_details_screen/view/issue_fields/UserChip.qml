@@ -6,6 +6,8 @@ import Orvane
 // none or it does not load), a gap of 16 and the display name. A second line
 // and a down arrow are the sections' own additions.
 Rectangle {
+    TabStop.onActivated: chip.tapped()
+    TabStop.enabled: chip.opens
     id: chip
 
     property string avatarUrl: ""

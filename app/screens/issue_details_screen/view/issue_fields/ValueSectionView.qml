@@ -35,6 +35,7 @@ Item {
     Component {
         id: textButton
         Text {
+            TabStop.onActivated: presenter.actionTapped()
             objectName: "sectionAction_" + section.fieldId
             text: section.m.action ? section.m.action.text : ""
             textFormat: Text.PlainText
@@ -97,6 +98,8 @@ Item {
                 onStatusChanged: if (status === Image.Error && !svgAddress && !svgRetry) svgRetry = true
             }
             Text {
+                TabStop.onActivated: presenter.chipTapped(0)
+                TabStop.enabled: section.m.opens === true
                 objectName: "iconText_" + section.fieldId
                 anchors.verticalCenter: parent.verticalCenter
                 text: section.m.text !== undefined ? section.m.text : ""
@@ -208,6 +211,7 @@ Item {
 
         // The status chip: a tap starts the transition chooser.
         Rectangle {
+            TabStop.onActivated: presenter.statusTapped()
             objectName: "statusChip"
             visible: section.m.layout === "status"
             width: statusRow.implicitWidth + 20
@@ -265,6 +269,7 @@ Item {
             }
         }
         Text {
+            TabStop.onActivated: presenter.previewTapped()
             objectName: "clickToPreview_" + section.fieldId
             visible: section.m.layout === "preview"
             text: "Click to preview"

@@ -48,6 +48,7 @@ Rectangle {
     Text {
         id: action
         objectName: "pageAction"
+        TabStop.onActivated: if (typeof bar.onAction === "function") bar.onAction()
         visible: bar.actionText.length > 0
         anchors.right: parent.right
         anchors.rightMargin: 16

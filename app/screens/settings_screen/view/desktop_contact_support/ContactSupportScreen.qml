@@ -91,6 +91,7 @@ Rectangle {
                 }
 
                 Item {
+                    TabStop.onActivated: controller.tapStep(step.index)
                     id: header
                     objectName: "contactSupportStep" + step.index
                     width: parent.width

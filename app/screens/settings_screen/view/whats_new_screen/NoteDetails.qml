@@ -98,6 +98,7 @@ Rectangle {
                 }
                 Item { width: 1; height: 20 }
                 Rectangle {
+                    TabStop.onActivated: WhatsNewFormat.openLink(details.note.actionUrl)
                     objectName: "noteActionButton"
                     visible: !!details.note.actionUrl
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -126,6 +127,7 @@ Rectangle {
     }
 
     Rectangle {
+        TabStop.onActivated: AppNavigator.popRoute(details)
         objectName: "noteDetailsClose"
         x: 16
         y: 16

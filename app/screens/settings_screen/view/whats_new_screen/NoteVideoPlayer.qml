@@ -8,8 +8,12 @@ import Orvane
 // element from a bar of our own (position, progress, remaining time, speed).
 // The controls hide after 3 seconds; while hidden a thin line shows the progress.
 Item {
+    TabStop.onActivated: player.togglePlay()
     id: player
     objectName: "noteVideoPlayer"
+
+    // Tab onto the video shows its bar, so that Tab goes on to the bar's controls.
+    onActiveFocusChanged: if (activeFocus) showControls()
 
     property string videoId
     property string thumbnail
@@ -39,6 +43,13 @@ Item {
         if (duration <= 0)
             return
         run("(function(){var v=document.querySelector('video');if(v)v.currentTime=" + (fraction * duration) + ";})()")
+    }
+    // Moves the video by `seconds` (back when negative), within its length.
+    function seekBy(seconds) {
+        if (duration <= 0)
+            return
+        seek(Math.max(0, Math.min(duration, position + seconds)) / duration)
+        showControls()
     }
     function nextSpeed() {
         const i = speeds.indexOf(speed)
@@ -84,7 +95,18 @@ Item {
                     player.started = true
             })
     }
-    Timer { id: hideTimer; interval: 3000; onTriggered: player.controlsVisible = false }
+    // The bar stays while one of its controls has the keys: hiding it would
+    // take the focus away from under them.
+    Timer {
+        id: hideTimer
+        interval: 3000
+        onTriggered: {
+            if (player.activeFocus || progress.activeFocus || speedButton.activeFocus)
+                restart()
+            else
+                player.controlsVisible = false
+        }
+    }
     Component.onCompleted: hideTimer.start()
 
     Image {
@@ -125,6 +147,19 @@ Item {
             Item {
                 id: progress
                 objectName: "noteVideoProgress"
+                // The seek bar by keys: Left and Right move five seconds,
+                // Home and End go to the start and the end; Enter or Space
+                // plays or pauses, as a click on the video does.
+                TabStop.onActivated: player.togglePlay()
+                Keys.onLeftPressed: player.seekBy(-5)
+                Keys.onRightPressed: player.seekBy(5)
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Home || event.key === Qt.Key_End) {
+                        player.seekBy(event.key === Qt.Key_Home ? -player.duration : player.duration)
+                        event.accepted = true
+                    }
+                }
+                onActiveFocusChanged: if (activeFocus) player.showControls()
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 14 - 8 - 110 - 40
                 height: 12
@@ -166,6 +201,8 @@ Item {
                 font.pixelSize: 12
             }
             Text {
+                TabStop.onActivated: { player.nextSpeed(); player.showControls() }
+                id: speedButton
                 objectName: "noteVideoSpeed"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40

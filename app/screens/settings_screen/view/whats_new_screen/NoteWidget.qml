@@ -6,6 +6,9 @@ import Orvane
 // title and the description (cut after 100 characters with "Read More"). A
 // tap opens the note's detail dialog.
 Item {
+    TabStop.onActivated: CommonFunctions.openScreen(Qt.resolvedUrl("NoteDetails.qml"),
+                                          { note: row.note, pictureUrl: picture.status === Image.Ready ? row.pictureSource : "" },
+                                          { useAlertDialog: false, contentPadding: 0, barrierDismissible: true })
     id: row
 
     property var note: ({})

@@ -62,6 +62,7 @@ Item {
         }
 
         Rectangle {
+            TabStop.onActivated: root.openSheet()
             id: box
             objectName: "issuePickerBox"
             width: parent.width
@@ -180,6 +181,7 @@ Item {
     // One issue row: icon, key above summary, and on group rows of a Data
     // Center site a star at the end.
     component IssueRow: Item {
+        TabStop.onActivated: row.ctl.pick(row.issue)
         id: row
         property var issue
         property bool star: false
@@ -274,6 +276,7 @@ Item {
                     radius: 4
                     color: "black"
                 }
+                // keyboard: dragging the panel's height is the pointer's; every control in it is reached by Tab
                 MouseArea {
                     anchors.fill: parent
                     property real startY: 0
@@ -364,6 +367,7 @@ Item {
                     interactive: contentWidth > width
                     model: controller.groupNames
                     delegate: Rectangle {
+                        TabStop.onActivated: controller.selectGroup(chip.index)
                         id: chip
                         required property string modelData
                         required property int index

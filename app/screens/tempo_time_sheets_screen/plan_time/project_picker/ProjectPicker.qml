@@ -78,6 +78,7 @@ Item {
         }
 
         Rectangle {
+            TabStop.onActivated: root.openSheet()
             id: box
             objectName: "projectPickerBox"
             width: parent.width
@@ -192,6 +193,7 @@ Item {
                     radius: 4
                     color: "black"
                 }
+                // keyboard: dragging the panel's height is the pointer's; every control in it is reached by Tab
                 MouseArea {
                     anchors.fill: parent
                     property real startY: 0
@@ -280,6 +282,7 @@ Item {
                     spacing: 15
                     model: controller.shownProjects
                     delegate: Rectangle {
+                        TabStop.onActivated: controller.pick(row.modelData)
                         id: row
                         required property var modelData
                         width: ListView.view.width

@@ -64,6 +64,7 @@ Rectangle {
                     font.pixelSize: 14
                 }
                 Text {
+                    TabStop.onActivated: entry.absoluteTime = !entry.absoluteTime
                     objectName: "activityTime"
                     text: "\t\t\t" + entry.timeText
                     textFormat: Text.PlainText

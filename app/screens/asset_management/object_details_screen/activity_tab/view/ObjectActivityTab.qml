@@ -256,6 +256,7 @@ Item {
         border.width: 0.7
 
         // Taps and drags on the panel's edge move it.
+        // keyboard: dragging the panel's height is the pointer's; every control in it is reached by Tab
         MouseArea {
             anchors.fill: parent
             property real startY: 0

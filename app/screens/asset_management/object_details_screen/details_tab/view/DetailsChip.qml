@@ -6,6 +6,7 @@ import Orvane
 // else the same address as an SVG, a glyph while either loads) and the label
 // on one unbroken line. A tap runs `onTap` when there is one.
 Rectangle {
+    TabStop.onActivated: if (typeof chip.onTap === "function") chip.onTap()
     id: chip
     objectName: "detailsChip"
 

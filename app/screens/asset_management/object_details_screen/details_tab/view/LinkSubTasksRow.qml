@@ -7,6 +7,7 @@ import Orvane
 // never wraps. A tap on the row runs `onTap`; a tap on the lozenge opens the
 // transition sheet of the row's issue (nothing for a row without an issue id).
 Rectangle {
+    TabStop.onActivated: if (typeof linkRow.onTap === "function") linkRow.onTap()
     id: linkRow
     objectName: "linkSubTasksRow_" + (row.key || "")
 
@@ -98,6 +99,7 @@ Rectangle {
                     source: visible ? SiteImages.source(linkRow.row.smallIcon, { circle: false }) : ""
                 }
                 Rectangle {
+                    TabStop.onActivated: if (linkRow.controller) linkRow.controller.openTransition(linkRow.row.id || "", linkRow.row.key || "", linkRow)
                     objectName: "linkRowLozenge"
                     visible: lozenge.text.length > 0
                     anchors.verticalCenter: parent.verticalCenter

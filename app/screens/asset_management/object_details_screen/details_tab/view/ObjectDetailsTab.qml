@@ -220,6 +220,8 @@ Item {
                         running: visible
                     }
                     Text {
+                        TabStop.onActivated: tab.bloc.attachFiles()
+                        TabStop.enabled: !attachments.busy
                         id: attachButton
                         objectName: "objectAttachmentsAdd"
                         anchors.right: parent.right
@@ -239,6 +241,8 @@ Item {
                     }
                 }
                 Text {
+                    TabStop.onActivated: tab.bloc.attachFiles()
+                    TabStop.enabled: !attachments.busy
                     objectName: "objectAttachmentsEmpty"
                     visible: attachments.files.length === 0
                     width: parent.width
@@ -257,6 +261,7 @@ Item {
                 Repeater {
                     model: attachments.files
                     Rectangle {
+                        TabStop.onActivated: tab.bloc.openAttachment(fileRow.fileId)
                         id: fileRow
                         required property var modelData
                         readonly property string fileId: String(modelData.id || "")
@@ -312,6 +317,7 @@ Item {
                             }
                         }
                         Text {
+                            TabStop.onActivated: tab.bloc.cancelAttachmentDownload(fileRow.fileId)
                             id: cancelDownload
                             objectName: "objectAttachmentCancel_" + fileRow.fileId
                             visible: fileRow.downloadText.length > 0

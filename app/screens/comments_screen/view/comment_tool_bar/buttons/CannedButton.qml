@@ -6,6 +6,7 @@ import Orvane
 // chosen reply, its variables filled in with the issue's values, replaces
 // the selection.
 Rectangle {
+    TabStop.onActivated: root.showCannedDialog()
     id: root
     objectName: "cannedButton"
     property RichTextController controller

@@ -78,6 +78,8 @@ Item {
                 visible: dialog.blocState.kind === "CannedResponseLoaded"
                 model: visible ? dialog.blocState.responses : []
                 delegate: ItemDelegate {
+                    // A tab stop, pressed by Enter and Space as a click does.
+                    focusPolicy: Qt.StrongFocus
                     required property var modelData
                     required property int index
                     objectName: "cannedRow" + index

@@ -68,6 +68,7 @@ Item {
     // A click on the editor's margin (around the text, above its first line)
     // puts the caret into this editor at the nearest place, so typing goes
     // where the person clicked and not to the field focused before.
+    // keyboard: the editor's text is a tab stop of its own; this only places the caret
     TapHandler {
         objectName: "editorMarginTap"
         onTapped: (eventPoint) => {
@@ -254,6 +255,7 @@ Item {
                 Repeater {
                     model: suggestions.blocState.kind === "AllUsersLoaded" ? logic.suggestionRows(suggestions.blocState.users) : []
                     delegate: Item {
+                        TabStop.onActivated: logic.chooseUser(row.modelData.user)
                         id: row
                         required property var modelData
                         required property int index

@@ -39,6 +39,11 @@ ToolButton {
                     required property string modelData
                     required property int index
                     objectName: "colorSwatch" + index
+                    function choose() {
+                        root.controller.formatSelection("color", modelData)
+                        popup.close()
+                    }
+                    TabStop.onActivated: choose()
                     width: 28
                     height: 28
                     radius: 4
@@ -47,10 +52,7 @@ ToolButton {
                     border.width: Qt.colorEqual(color, "white") ? 1 : 0
                     border.color: "#E0E0E0"
                     TapHandler {
-                        onTapped: {
-                            root.controller.formatSelection("color", modelData)
-                            popup.close()
-                        }
+                        onTapped: parent.choose()
                     }
                 }
             }

@@ -22,6 +22,7 @@ Item {
         onLoaded: item.videoId = root.videoId
     }
     Text {
+        TabStop.onActivated: EditorRules.openVideo(root.source)
         objectName: "videoEmbedLink"
         visible: !root.player
         width: root.width

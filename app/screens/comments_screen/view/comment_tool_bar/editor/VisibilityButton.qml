@@ -81,6 +81,15 @@ ToolButton {
                     required property var modelData
                     required property int index
                     objectName: "visibilityRow" + index
+                    readonly property bool choosable: modelData.kind === "allUsers" || modelData.kind === "role"
+                    function choose() {
+                        root.visibilityChanged(modelData.kind === "allUsers" ? "All Users" : modelData.text)
+                        menu.close()
+                    }
+                    // A row that can be chosen is a tab stop; Up and Down walk them.
+                    TabStop.enabled: choosable
+                    TabStop.arrows: true
+                    TabStop.onActivated: choose()
                     width: ListView.view.width
                     height: modelData.kind === "divider" ? 9 : 28
                     Rectangle {
@@ -100,11 +109,8 @@ ToolButton {
                             : entry.modelData.text
                     }
                     TapHandler {
-                        enabled: entry.modelData.kind === "allUsers" || entry.modelData.kind === "role"
-                        onTapped: {
-                            root.visibilityChanged(entry.modelData.kind === "allUsers" ? "All Users" : entry.modelData.text)
-                            menu.close()
-                        }
+                        enabled: entry.choosable
+                        onTapped: entry.choose()
                     }
                 }
             }

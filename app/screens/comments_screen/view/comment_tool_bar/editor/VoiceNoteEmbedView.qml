@@ -28,6 +28,14 @@ Item {
             anchors.margins: 10
             spacing: 10
             Item {
+                TabStop.onActivated: {
+                    if (!root.player)
+                        return
+                    if (root.playing)
+                        root.player.pause()
+                    else
+                        root.player.play(String(root.embed.data))
+                }
                 id: control
                 objectName: "voiceNotePlayButton"
                 width: 20

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Every pointer handler that acts has a way in by the keyboard.
+
+Looks at each MouseArea and TapHandler under the QML folders given (app/ by
+default) that acts (onClicked, onTapped, onPressed, ...). One passes when
+  - it, the item it lies in or that item's parent is a tab stop pressed by
+    keys: `TabStop.` (the shared attached type), or `activeFocusOnTab` (not
+    false) with `Keys.` handling;
+  - or a comment `// keyboard: <reason>` on its first line or the two lines
+    above names why it needs none (a backdrop that Escape closes as well, a
+    drag whose step a tab stop also offers).
+Files still to be brought to this stand in STILL_TO_DO, by name; each is
+reported, and one that passes now must leave the list.
+Exit status 1 names every handler without a way in.
+"""
+
+import pathlib
+import re
+import sys
+
+ACTING = re.compile(
+    r"\bon(Clicked|DoubleClicked|PressAndHold|Tapped|SingleTapped|DoubleTapped|LongPressed|Pressed|Released)\s*:")
+HANDLER_TYPES = {"MouseArea", "TapHandler"}
+MARKER = re.compile(r"//\s*keyboard:\s*\S")
+
+# Files whose acting handlers are still to get a keyboard path (relative to
+# the folder checked).
+STILL_TO_DO: set[str] = set()
+
+
+def blank_strings_and_comments(text):
+    """The text with string literals' and comments' characters replaced by
+    spaces (new lines kept), so that braces inside them do not count."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if c == "/" and i + 1 < n and text[i + 1] == "/":
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            out.append(" " * (j - i))
+            i = j
+        elif c == "/" and i + 1 < n and text[i + 1] == "*":
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append("".join(ch if ch == "\n" else " " for ch in text[i:j]))
+            i = j
+        elif c in "\"'`":
+            j = i + 1
+            while j < n and text[j] != c:
+                if text[j] == "\\":
+                    j += 1
+                elif text[j] == "\n" and c != "`":
+                    break
+                j += 1
+            j = min(j + 1, n)
+            out.append(c + "".join(ch if ch == "\n" else " " for ch in text[i + 1:j - 1]) + (c if j - 1 > i else ""))
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+class Block:
+    def __init__(self, type_name, start, parent):
+        self.type_name = type_name
+        self.start = start
+        self.parent = parent
+        self.own = []
+
+
+def object_blocks(text):
+    """The QML object blocks of the file, each with the text that is its own
+    (its properties and handlers, not its child objects')."""
+    clean = blank_strings_and_comments(text)
+    blocks = []
+    stack = []  # Block for an object, None for a script block
+    type_before = re.compile(r"([A-Z][\w]*(?:\.[A-Z][\w]*)*)\s*$")
+    current = None
+    last = 0
+    for i, c in enumerate(clean):
+        if c not in "{}":
+            continue
+        if current is not None:
+            current.own.append(clean[last:i])
+        last = i + 1
+        if c == "{":
+            head = clean[max(0, i - 120):i]
+            m = type_before.search(head)
+            # "Foo {" and "prop: Foo {" open an object; "=> {", ") {" and
+            # "onX: {" open script.
+            if m and not re.search(r"\bnew\s+" + re.escape(m.group(1)) + r"\s*$", head):
+                block = Block(m.group(1).split(".")[-1], i, current)
+                blocks.append(block)
+                stack.append(block)
+                current = block
+            else:
+                stack.append(None)
+        else:
+            if stack:
+                stack.pop()
+            current = next((b for b in reversed(stack) if b is not None), None)
+    for b in blocks:
+        b.own = "".join(b.own)
+    return blocks
+
+
+def is_tab_stop(block):
+    if block is None:
+        return False
+    own = block.own
+    tab_stop = re.search(r"\bactiveFocusOnTab\s*:\s*(?!false\b)\S", own)
+    return "TabStop." in own or bool(tab_stop and "Keys." in own)
+
+
+def marked(lines, line_no):
+    window = lines[max(0, line_no - 2):line_no + 1]
+    return any(MARKER.search(line) for line in window)
+
+
+def uncovered(path):
+    text = path.read_text(encoding="utf-8")
+    lines = text.split("\n")
+    found = []
+    for block in object_blocks(text):
+        if block.type_name not in HANDLER_TYPES or not ACTING.search(block.own):
+            continue
+        line_no = text.count("\n", 0, block.start)
+        parent = block.parent
+        grandparent = parent.parent if parent else None
+        if is_tab_stop(block) or is_tab_stop(parent) or is_tab_stop(grandparent) or marked(lines, line_no):
+            continue
+        found.append(line_no + 1)
+    return found
+
+
+def main(argv):
+    roots = [pathlib.Path(a) for a in argv[1:]] or [pathlib.Path(__file__).resolve().parent.parent / "app"]
+    failures, remaining, done_but_listed = [], {}, []
+    for root in roots:
+        for path in sorted(root.rglob("*.qml")):
+            name = path.relative_to(root).as_posix()
+            lines = uncovered(path)
+            if name in STILL_TO_DO:
+                if lines:
+                    remaining[name] = len(lines)
+                else:
+                    done_but_listed.append(name)
+            elif lines:
+                failures.extend(f"{path}:{n}" for n in lines)
+    if remaining:
+        print(f"still to do: {sum(remaining.values())} handlers in {len(remaining)} files")
+        for name, count in sorted(remaining.items()):
+            print(f"  {name}: {count}")
+    for name in done_but_listed:
+        print(f"{name} has a keyboard path for every handler now: take it off STILL_TO_DO")
+    for failure in failures:
+        print(f"{failure}: a MouseArea or TapHandler that acts without a keyboard path "
+              "(TabStop, activeFocusOnTab with Keys, or a `// keyboard: <reason>` comment)")
+    return 1 if failures or done_but_listed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
