@@ -18,6 +18,9 @@ Rectangle {
     readonly property alias panes: panes
     // The details view of the selected issue, while one is shown.
     property Item detailsView: null
+    // The project the create button preselects: the shown issue's, else the list's one project.
+    readonly property string projectInView: detailsView && detailsView.projectInView
+                                            ? detailsView.projectInView : HomeShell.projectOfJql(jql)
 
     // The input the details pane holds: picking another issue in the list
     // asks before it is dropped.

@@ -18,6 +18,8 @@ Rectangle {
     // A list pushed over the home shell offers the way back; the home shell's
     // own list (not on the navigator's stack) does not.
     property bool showBack: StackView.index > 0
+    // The project the create button preselects: the one all of the list's issues belong to.
+    readonly property string projectInView: HomeShell.projectOfJql(jql)
 
     // The chips ask for their sheets; the list sheets connect here.
     signal queuesSheetRequested(var queues)
