@@ -124,9 +124,9 @@ class NarrowWindowWidthE2eTest : public NarrowWindowE2eTest
 
 } // namespace
 
-// 600 and 700 pixels wide: the create dialog holds its Create button, the
-// composer's "Add device specs" reads whole, a comment's menu and the send
-// menu open inside the window.
+// 600 and 700 pixels wide: the list's search field shows whole, the create
+// dialog holds its Create button, the composer's "Add device specs" reads
+// whole and a comment's menu opens inside the window.
 TEST_P(NarrowWindowWidthE2eTest, dialogsMenusAndTheComposerStayInsideTheWindow)
 {
     const QString w = QString::number(GetParam());
@@ -137,6 +137,10 @@ TEST_P(NarrowWindowWidthE2eTest, dialogsMenusAndTheComposerStayInsideTheWindow)
     d.waitForScreen(u"homeScreen"_s);
     d.waitFor(u"issueCard_DEMO-1"_s, 20000);
     d.saveScreenshot(u"list_"_s + w);
+    // The list's search field shows whole, in a pane beside the details too.
+    QQuickItem *search = d.waitFor(u"issueListSearch"_s, 10000);
+    EXPECT_GE(narrowDrawnPart(search).width() + 0.5, search->width()) << "the search field is cut";
+    EXPECT_GE(search->width(), 150) << "room to type in";
 
     // From the project's page the form opens on its project and first type, with Create.
     openProjectByTaps(d, u"DEMO"_s);
