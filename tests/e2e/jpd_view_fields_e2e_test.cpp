@@ -1,7 +1,8 @@
 // The Product Discovery board of the Cloud demo, by taps: the idea panel's
 // "Fields in this view" names the view's fields the idea holds no value of
-// (its key, the formulas), and on a narrow window the view's Rename sheet
-// holds its name field and Update button inside the window.
+// (its key, the formulas), the table keeps its summary column while it
+// scrolls sideways, and on a narrow window the view's Rename sheet holds its
+// name field and Update button inside the window.
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -12,6 +13,8 @@
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWheelEvent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -42,6 +45,19 @@ QStringList jpdViewFieldsTexts(QQuickItem *root)
         out << jpdViewFieldsTexts(child);
     }
     return out;
+}
+
+// Turns the wheel sideways over the item once, as a person scrolls a table to its right.
+void jpdViewFieldsWheelRight(QQuickView *view, QQuickItem *over)
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    const QPointF at = over->mapToScene(QPointF(over->width() / 2, over->height() / 2));
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    wheel.setTimestamp(quint64(clock.elapsed()) + 1000);
+    QCoreApplication::sendEvent(view, &wheel);
 }
 
 class JpdViewFieldsE2eTest : public ::testing::Test
@@ -113,6 +129,29 @@ TEST_F(JpdViewFieldsE2eTest, fieldsInThisViewNameTheViewsFieldsTheIdeaHoldsNoVal
     }, 10000)) << jpdViewFieldsTexts(section).join(u" | "_s).toStdString();
     EXPECT_TRUE(jpdViewFieldsTexts(section).contains(u"IDEA-1"_s)) << "the key reads the idea's key";
     d.saveScreenshot(u"fields_in_this_view"_s);
+}
+
+TEST_F(JpdViewFieldsE2eTest, theSummaryColumnStaysWhileTheTableScrollsSideways)
+{
+    openBoard(QSize(700, 720));
+    E2eDriver &d = app.driver();
+    QQuickItem *summary = d.waitFor(u"jpdCell_IDEA-1_summary"_s, 10000);
+    QQuickItem *key = d.waitFor(u"jpdCell_IDEA-1_issuekey"_s, 10000);
+    QQuickItem *area = d.find(u"jpdTableArea"_s);
+    ASSERT_NE(area, nullptr);
+    const qreal summaryLeft = jpdViewFieldsSceneRect(summary).left();
+    const qreal keyLeft = jpdViewFieldsSceneRect(key).left();
+    // Sideways until the key column has passed under the summary.
+    ASSERT_TRUE(d.waitUntil([&] {
+        if (jpdViewFieldsSceneRect(key).left() < summaryLeft)
+            return true;
+        jpdViewFieldsWheelRight(app.view(), area);
+        return false;
+    }, 10000)) << "the table scrolls sideways";
+    d.saveScreenshot(u"table_scrolled_700"_s);
+    EXPECT_LT(jpdViewFieldsSceneRect(key).left(), keyLeft);
+    EXPECT_NEAR(jpdViewFieldsSceneRect(summary).left(), summaryLeft, 1.0) << "the summary column stays in place";
+    EXPECT_GT(summary->z(), key->z()) << "and is drawn over the columns passing under it";
 }
 
 TEST_F(JpdViewFieldsE2eTest, theRenameSheetHoldsItsFieldAndUpdateInsideANarrowWindow)
