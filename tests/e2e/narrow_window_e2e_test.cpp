@@ -73,23 +73,22 @@ TEST_P(NarrowWindowE2eTest, anIssueOpenedFromTheListHasABackArrowToTheList)
 INSTANTIATE_TEST_SUITE_P(Widths, NarrowWindowE2eTest, ::testing::Values(560, 600),
                          [](const ::testing::TestParamInfo<int> &info) { return u"w%1"_s.arg(info.param).toStdString(); });
 
-TEST(NarrowWindowDialogE2eTest, quickActionRowsScrollUnderTheTitleBar)
+class NarrowWindowDialogE2eTest : public NarrowWindowE2eTest
 {
-    PictureOrigin pictures;
-    DemoSite site{DemoShape::DataCenter, pictures};
-    AppProfile profile;
-    profile.apply();
-    AppHarness app;
+};
+
+TEST_P(NarrowWindowDialogE2eTest, quickActionRowsScrollUnderTheTitleBar)
+{
     profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
     app.start();
-    app.view()->resize(560, 420);
+    app.view()->resize(GetParam(), 420);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
     d.waitFor(u"issueListTitleTap"_s, 20000);
     d.click(u"issueListTitleTap"_s);
     d.waitFor(u"quickActionsSheet"_s, 10000);
     d.scrollIntoView(u"quickActionsPage_filters"_s);
-    d.saveScreenshot(u"quick_actions_scrolled"_s);
+    d.saveScreenshot(u"quick_actions_scrolled_"_s + QString::number(GetParam()));
     QQuickItem *title = d.waitFor(u"dialogTitle"_s, 5000);
     QQuickItem *divider = title->parentItem();
     ASSERT_NE(divider, nullptr);
@@ -105,6 +104,9 @@ TEST(NarrowWindowDialogE2eTest, quickActionRowsScrollUnderTheTitleBar)
     }
     EXPECT_GT(rows, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, NarrowWindowDialogE2eTest, ::testing::Values(560, 600, 700),
+                         [](const ::testing::TestParamInfo<int> &info) { return u"w%1"_s.arg(info.param).toStdString(); });
 
 namespace {
 
@@ -184,3 +186,25 @@ TEST_P(NarrowWindowWidthE2eTest, dialogsMenusAndTheComposerStayInsideTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Widths, NarrowWindowWidthE2eTest, ::testing::Values(600, 700),
                          [](const ::testing::TestParamInfo<int> &info) { return u"w%1"_s.arg(info.param).toStdString(); });
+
+// 600 and 700 pixels wide and low: scrolled to its end, the list shows the last
+// card's counts clear of the "N of N" pill.
+TEST_P(NarrowWindowWidthE2eTest, theCountPillLeavesTheLastCardsCountsInSight)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(GetParam(), 520);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"issueListCounter"_s, 20000);
+    d.scrollIntoView(u"issueCard_OPS-1"_s);
+    QQuickItem *card = d.find(u"issueCard_OPS-1"_s);
+    ASSERT_NE(card, nullptr);
+    QQuickItem *comments = orvane::test::descendant(card, u"issueComments"_s);
+    ASSERT_NE(comments, nullptr);
+    QQuickItem *pill = d.find(u"issueListCounter"_s);
+    ASSERT_NE(pill, nullptr);
+    d.saveScreenshot(u"list_end_"_s + QString::number(GetParam()));
+    EXPECT_FALSE(narrowSceneRect(comments).intersects(narrowSceneRect(pill))) << "the pill covers the counts";
+    EXPECT_TRUE(narrowInsideWindow(comments));
+}
