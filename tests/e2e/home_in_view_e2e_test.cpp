@@ -1,8 +1,8 @@
 // The shell's buttons act on what is in view, by taps on a wide window of the
 // Data Center demo: "+" opens the create form with the project of the page
-// shown already chosen (a project's list, the issue shown beside a list; none
-// on the settings page), and the rail's Home on a board leads back to the
-// list assigned to the user.
+// shown already chosen (a project's list, an issue picked in a list; none for
+// a list of several projects or on the settings page), and the rail's Home on
+// a board leads back to the list assigned to the user.
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -69,17 +69,24 @@ protected:
 TEST_F(HomeInViewE2eTest, createChoosesTheProjectOfThePageShown)
 {
     E2eDriver &d = app.driver();
-    // The list assigned to the user spans projects; the issue shown beside it, DEMO-1, is Demo Project's.
+    // The list assigned to the user spans projects, and the issue it shows first by itself is no choice.
     d.waitFor(u"issueCard_DEMO-1"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-1"_s; }, 20000));
-    EXPECT_EQ(createFormProject(d, u"Demo Project"_s).toStdString(), "Demo Project");
-    d.saveScreenshot(u"create_beside_demo_1"_s);
+    EXPECT_EQ(createFormProject(d, u"Select a project"_s).toStdString(), "Select a project");
+    closeCreateForm(d);
+
+    // An issue picked in that list: its project.
+    d.scrollIntoView(u"issueCardTap_OPS-1"_s);
+    d.click(u"issueCardTap_OPS-1"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"OPS-1"_s; }, 20000));
+    EXPECT_EQ(createFormProject(d, u"Operations"_s).toStdString(), "Operations");
+    d.saveScreenshot(u"create_beside_ops_1"_s);
     closeCreateForm(d);
 
     // A project's page: its project is chosen and the form of its first type shows.
-    openProjectByTaps(d, u"OPS"_s);
-    d.waitFor(u"issueCard_OPS-1"_s, 20000);
-    EXPECT_EQ(createFormProject(d, u"Operations"_s).toStdString(), "Operations");
+    openProjectByTaps(d, u"DEMO"_s);
+    d.waitFor(u"issueCard_DEMO-2"_s, 20000);
+    EXPECT_EQ(createFormProject(d, u"Demo Project"_s).toStdString(), "Demo Project");
     d.waitFor(u"textInputField_summary"_s, 20000);
     d.saveScreenshot(u"create_from_project_page"_s);
     closeCreateForm(d);
