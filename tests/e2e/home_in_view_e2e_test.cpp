@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,4 +112,29 @@ TEST_F(HomeInViewE2eTest, homeOnABoardLeadsToTheListAssignedToTheUser)
     // Home on that list keeps it as it is.
     d.click(u"railHome"_s);
     EXPECT_TRUE(d.find(u"issueCard_DEMO-1"_s));
+}
+
+TEST_F(HomeInViewE2eTest, aRailTipLeavesWithTheClickAndAfterAWhile)
+{
+    E2eDriver &d = app.driver();
+    QQuickItem *search = d.waitFor(u"railSearch"_s, 10000);
+    auto *tip = search->findChild<QObject *>(u"railTip_search"_s);
+    ASSERT_NE(tip, nullptr);
+    const auto centre = [](QQuickItem *item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    // Resting on an entry shows its tip; the click that opens the page takes it away.
+    QTest::mouseMove(app.view(), centre(search));
+    ASSERT_TRUE(d.waitUntil([&] { return tip->property("opened").toBool(); }, 3000));
+    d.click(u"railSearch"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return !tip->property("visible").toBool(); }, 3000)) << "the tip stays over the page";
+
+    // A pointer left resting: the tip goes by itself.
+    QQuickItem *settings = d.find(u"railSettings"_s);
+    auto *settingsTip = settings->findChild<QObject *>(u"railTip_settings"_s);
+    ASSERT_NE(settingsTip, nullptr);
+    QTest::mouseMove(app.view(), centre(settings));
+    ASSERT_TRUE(d.waitUntil([&] { return settingsTip->property("opened").toBool(); }, 3000));
+    EXPECT_TRUE(d.waitUntil([&] { return !settingsTip->property("visible").toBool(); }, 8000))
+        << "the tip stays while the pointer rests";
 }
