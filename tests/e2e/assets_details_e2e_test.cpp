@@ -89,7 +89,7 @@ TEST_F(InsightDetailsE2eTest, anInsightChipOpensTheObjectAndARefusedObjectTheErr
     EXPECT_EQ(d.text(u"insightDetailsTitle"_s), u"ITSM-5"_s);
     EXPECT_EQ(count(u"/rest/insight/1.0/object/ITSM-5"_s), 1);
     EXPECT_NE(d.find(u"dateChip_143"_s), nullptr); // the purchase date as a date row
-    EXPECT_EQ(d.text(u"dateText_143"_s), u"2024-03-01"_s);
+    EXPECT_EQ(d.text(u"dateText_143"_s), u"3/1/2024"_s);
 
     // Back to the issue; the second object is refused by the site.
     d.click(u"insightDetailsBack"_s);

@@ -137,7 +137,7 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     d.saveScreenshot(u"date-picker"_s);
     d.click(u"datePickerOk"_s);
     d.waitGone(u"datePickerGrid"_s);
-    EXPECT_TRUE(d.waitUntil([&] { return shownText(d, u"createDateTimeField_duedate"_s) == day.toString(u"yyyy-MM-dd"_s); }, 5000))
+    EXPECT_TRUE(d.waitUntil([&] { return shownText(d, u"createDateTimeField_duedate"_s) == day.toString(u"M/d/yyyy"_s); }, 5000))
         << shownText(d, u"createDateTimeField_duedate"_s).toStdString();
     d.waitUntil([] { return false; }, 500);
 
@@ -153,7 +153,7 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     d.find(u"timePickerMinutes"_s)->setProperty("currentIndex", 30);
     d.click(u"timePickerOk"_s);
     d.waitGone(u"timePickerOk"_s);
-    const QString shown = day.toString(u"yyyy-MM-dd"_s) + u"  02:30 PM"_s;
+    const QString shown = day.toString(u"M/d/yyyy"_s) + u" 2:30 PM"_s;
     EXPECT_TRUE(d.waitUntil([&] { return shownText(d, u"createDateTimeField_customfield_10040"_s) == shown; }, 5000))
         << shownText(d, u"createDateTimeField_customfield_10040"_s).toStdString();
 

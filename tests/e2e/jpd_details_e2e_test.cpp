@@ -123,7 +123,7 @@ TEST_F(JpdDetailsTest, aWideWindowShowsThePanelBesideTheBoardWithItsTabs)
     d.waitFor(u"jpdAdfHeading"_s, 5000);
     EXPECT_TRUE(d.find(u"jpdAdfList"_s));
     EXPECT_TRUE(d.find(u"jpdAdfPanel"_s));
-    EXPECT_EQ(d.text(u"jpdAdfUnsupported"_s), u"Unsupported item type: blockquote"_s);
+    EXPECT_TRUE(d.find(u"jpdAdfQuote"_s));
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"jpdAdfInlineCardText"_s) != nullptr; }, 10000));
     EXPECT_EQ(d.text(u"jpdAdfInlineCardText"_s), u"IDEA-7: Saved filters shared across views"_s);
     EXPECT_TRUE(d.find(u"jpdDetailsPinnedFields"_s));

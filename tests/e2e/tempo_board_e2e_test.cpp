@@ -347,7 +347,7 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
         << sentence.toStdString();
     // The site remembers the drag: the worklog is on the target day.
     EXPECT_EQ(d.property(u"tempoMoveWorklogDate"_s, "label").toString(),
-              QLocale(QLocale::English).toString(today.addDays(target - todayColumn), u"dd/MMM/yy"_s));
+              QLocale(QLocale::English).toString(today.addDays(target - todayColumn), u"M/d/yyyy"_s));
     EXPECT_EQ(d.property(u"tempoMoveWorklogDescription"_s, "label").toString(), u"Reviewed the demo site set-up"_s);
     d.saveScreenshot(u"tempo_move_worklog"_s);
 

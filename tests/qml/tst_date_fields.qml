@@ -55,7 +55,7 @@ Item {
             mouseClick(findChild(r.datePicker.contentItem, "datePickerOk"))
             tryVerify(function() { return !r.datePicker.visible })
             compare(FieldFixtures.serverValue(r.model), '"2024-05-20"')
-            compare(findChild(r, "fieldRowText").shownText, "2024-05-20")
+            compare(findChild(r, "fieldRowText").shownText, "5/20/2024")
             verify(findChild(r, "dateClear").visible)
 
             openFor(r)
@@ -81,7 +81,7 @@ Item {
             tryVerify(function() { return !r.timePicker.visible })
             const sent = JSON.parse(FieldFixtures.serverValue(r.model))
             verify(sent.indexOf("-01T00:00:00.000") > 0, sent)
-            verify(findChild(r, "fieldRowText").shownText.endsWith("  12:00 AM"))
+            verify(findChild(r, "fieldRowText").shownText.endsWith(" 12:00 AM"), findChild(r, "fieldRowText").shownText)
 
             openFor(r)
             mouseClick(findChild(r.datePicker.contentItem, "datePickerOk"))
@@ -91,7 +91,7 @@ Item {
             mouseClick(findChild(r.timePicker.contentItem, "timePickerOk"))
             tryVerify(function() { return !r.timePicker.visible })
             verify(JSON.parse(FieldFixtures.serverValue(r.model)).indexOf("-01T14:30:00.000") > 0)
-            verify(findChild(r, "fieldRowText").shownText.endsWith("  02:30 PM"))
+            verify(findChild(r, "fieldRowText").shownText.endsWith(" 2:30 PM"), findChild(r, "fieldRowText").shownText)
         }
 
         function test_pickerBounds() {
@@ -116,7 +116,7 @@ Item {
             const picked = []
             const s = createTemporaryObject(simple, suite, { initialDate: new Date(2015, 6, 4),
                                                               callback: function(d) { picked.push(d) } })
-            compare(findChild(s, "simpleDateText").shownText, "2020-01-01", "clamped into the range")
+            compare(findChild(s, "simpleDateText").shownText, "1/1/2020", "clamped into the range")
             mouseClick(s)
             tryVerify(function() { return s.picker.opened })
             verify(!findChild(s.picker.contentItem, "datePickerPrevious").enabled)
@@ -125,12 +125,12 @@ Item {
             tryVerify(function() { return !s.picker.visible })
             compare(picked.length, 1)
             compare(picked[0].getDate(), 9)
-            compare(findChild(s, "simpleDateText").shownText, "2020-01-09")
+            compare(findChild(s, "simpleDateText").shownText, "1/9/2020")
 
             const none = createTemporaryObject(simple, suite, {})
             compare(findChild(none, "simpleDateText").shownText, "Select a date")
             const late = createTemporaryObject(simple, suite, { initialDate: new Date(2031, 0, 1) })
-            compare(findChild(late, "simpleDateText").shownText, "2030-01-01")
+            compare(findChild(late, "simpleDateText").shownText, "1/1/2030")
         }
 
         function test_renderPicker() {

@@ -60,7 +60,7 @@ Item {
             verify(rows)
             compare(rows.count, 2) // the attribute without a value kind takes no row
             tryVerify(() => find(s, "dateChip_143") !== null)
-            compare(find(s, "dateText_143").text, "2024-03-01")
+            compare(find(s, "dateText_143").text, "3/1/2024")
             verify(!find(s, "insightDetailsError"))
         }
 

@@ -1,9 +1,11 @@
 #include "app/app_util/parse_issues_values/parse_issues_values.h"
 
+#include "app/app_localization/date_forms.h"
 #include "app/app_util/common_functions.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/extensions/element_connect/element_connect_api_calls.h"
 #include "app/network/extensions/issue_details/issue_details_api_calls.h"
+#include "app/network/extensions/users/users_api_calls.h"
 #include "app/network/responses/insight_field.h"
 
 #include <QHash>
@@ -238,7 +240,11 @@ QString cutAfter(const QString &text, const QString &marker)
 }
 
 // The first sprint of the list: on Cloud a record, on Data Center Jira's text
-// form "…[id=12,rapidViewId=3,state=ACTIVE,name=Sprint 4,…]".
+// form "…[id=12,rapidViewId=3,state=ACTIVE,name=Sprint 4,…]". A Cloud record
+// is read by its members, not cut out of its printed "{id: 37, name: …}" form:
+// the cut would show the name after a blank and cut at its first comma
+// ("Sprint 4, team A" as " Sprint 4"), and send the id as the text " 37",
+// which the sprint field refuses.
 PrefillRecord sprintRecord(const Node &raw)
 {
     if (raw.size() == 0)
@@ -259,16 +265,51 @@ PrefillRecord sprintRecord(const Node &raw)
     return r;
 }
 
-// Data Center's Tempo account record: name and key shown, the id sent.
-PrefillRecord tempoAccountRecord(const Node &raw)
+// Data Center's Tempo account: name and key shown ("Acme(ACME)"), the id sent.
+// The record comes from the user list: the first whose accountId is the
+// value's id. A value the list does not hold is read from its own name, key
+// and id, so an account that carries them is not left out when the list
+// misses it (the list is of users, not of accounts).
+std::optional<PrefillRecord> tempoAccountFrom(const Node &record)
 {
-    PrefillRecord r;
-    r.value = JsonValue::fromText(raw.text("name") + u"("_s + raw.text("key") + u")"_s);
-    const JsonValue id = member(raw, "id");
+    if (!record.isObject() || !record.has("name") || !record.has("key") || !record.has("id"))
+        return std::nullopt;
+    const JsonValue id = member(record, "id");
     if (id.isNull())
-        raw.fail(u"the account has no id"_s);
+        return std::nullopt;
+    PrefillRecord r;
+    r.value = JsonValue::fromText(textForm(member(record, "name").node()) + u"("_s +
+                                  textForm(member(record, "key").node()) + u")"_s);
     r.wantedValue = JsonValue::fromText(textForm(id.node()));
     return r;
+}
+
+QCoro::Task<std::optional<PrefillRecord>> tempoAccountRecord(JsonValue raw)
+{
+    const Node value = raw.node();
+    const std::optional<QString> wanted =
+        value.isObject() && value.has("id") ? std::optional<QString>(textForm(member(value, "id").node())) : std::nullopt;
+    std::optional<JsonValue> users;
+    if (wanted)
+        users = co_await network::UsersApiCalls::fetchAllUsers();
+    std::optional<PrefillRecord> found;
+    try {
+        if (users && users->node().isList()) {
+            for (const auto &user : users->node().items([](const Node &n) { return n.toValue(); })) {
+                const Node u = user.node();
+                if (u.isObject() && u.has("accountId") && textForm(member(u, "accountId").node()) == *wanted) {
+                    found = tempoAccountFrom(u);
+                    break;
+                }
+            }
+        }
+        if (!found)
+            found = tempoAccountFrom(value);
+    } catch (const json::JsonError &e) {
+        qCDebug(lcPrefill).noquote() << "Tempo account not readable:" << e.toString();
+        co_return std::nullopt;
+    }
+    co_return found;
 }
 
 // The Assets entry: one label and one {"key"} per object. Texts "Label (KEY)"
@@ -400,7 +441,8 @@ QCoro::Task<std::optional<PrefillRecord>> epicRecord(QString epicKey)
     co_return r;
 }
 
-struct PendingEpic {
+// A field whose entry waits for a request (an epic link, a Tempo account).
+struct PendingLookup {
     QString fieldId;
     QCoro::Task<std::optional<PrefillRecord>> task;
 };
@@ -426,7 +468,7 @@ QCoro::Task<PrefillMap> parse(QString issueKey, std::optional<JsonValue> fields,
     if (renderedFields && renderedFields->node().isObject() && renderedFields->node().has("description"))
         renderedDescription = member(renderedFields->node(), "description");
 
-    std::vector<PendingEpic> epics;
+    std::vector<PendingLookup> lookups;
     std::vector<PendingInsight> cloudInsights;
 
     fields->node().forEachMember([&](std::string_view key, const Node &raw) {
@@ -501,10 +543,10 @@ QCoro::Task<PrefillMap> parse(QString issueKey, std::optional<JsonValue> fields,
                 result.insert(fieldId, selectRecord(raw, true));
                 break;
             case Converter::TempoAccount:
-                result.insert(fieldId, tempoAccountRecord(raw));
+                lookups.push_back({fieldId, tempoAccountRecord(raw.toValue())});
                 break;
             case Converter::Epic:
-                epics.push_back({fieldId, epicRecord(raw.toText())});
+                lookups.push_back({fieldId, epicRecord(raw.toText())});
                 break;
             case Converter::Sprint:
                 result.insert(fieldId, sprintRecord(raw));
@@ -528,12 +570,12 @@ QCoro::Task<PrefillMap> parse(QString issueKey, std::optional<JsonValue> fields,
     if (!cloudInsights.empty())
         insightRequest.emplace(network::ElementConnectApiCalls::getInsightFieldsData(issueKey));
 
-    for (auto &pending : epics) {
+    for (auto &pending : lookups) {
         std::optional<PrefillRecord> r;
         try {
             r = co_await std::move(pending.task);
         } catch (const std::exception &e) {
-            qCDebug(lcPrefill) << "epic request failed:" << e.what();
+            qCDebug(lcPrefill) << "lookup for" << pending.fieldId << "failed:" << e.what();
         }
         if (r)
             result.insert(pending.fieldId, *r);
@@ -582,8 +624,11 @@ QString ParseIssueValues::dateTimeDisplay(const QString &isoText)
     const QTime clock(hour, minute);
     if (!hourOk || !minuteOk || !clock.isValid())
         throw json::JsonError(QString(), u"no hour and minute in \""_s + isoText + u'"');
-    const QLocale locale;
-    return date + u"  "_s + locale.toString(clock, locale.timeFormat(QLocale::ShortFormat));
+    const QDate day = QDate::fromString(date, Qt::ISODate);
+    if (!day.isValid())
+        throw json::JsonError(QString(), u"no date in \""_s + isoText + u'"');
+    // The wall time as the site wrote it, in the user's language's date-time form.
+    return localization::dateTimeText(QDateTime(day, clock));
 }
 
 QCoro::Task<PrefillMap> ParseIssueValues::parseValues() const

@@ -32,8 +32,8 @@ public:
     // with a JsonError.
     QCoro::Task<PrefillMap> parseValues() const;
 
-    // The text a date-time value shows: the date, two blanks and the time of
-    // day in the current locale's short time format, the offset left as it is.
+    // The text a date-time value shows: its date and time of day as written
+    // (the offset left as it is) in the date-time form of the user's language.
     // Fails with a JsonError on a text that is not "yyyy-MM-ddTHH:mm…".
     static QString dateTimeDisplay(const QString &isoText);
 

@@ -6,6 +6,8 @@
 #include "app/app_util/parse_issues_values/parse_issues_values.h"
 
 #include <QFile>
+
+#include <algorithm>
 #include <QLocale>
 #include "tests/support/test_paths.h"
 
@@ -138,7 +140,7 @@ TEST_F(ParseIssueValuesTest, dataCenterIssue)
         {"resolution", nullptr},
         {"security", R"j({"value":"Internal","image":"","wantedValue":{"id":"10000"}})j"},
         {"assignee", R"j({"value":"John Smith","image":"https://jira.example.org/secure/useravatar?ownerId=jsmith&avatarId=10122&format=png","wantedValue":{"name":"jsmith"},"needRoundedImage":true})j"},
-        {"created", R"j({"value":"2024-05-01  9:05 AM","wantedValue":"2024-05-01T09:05:59.000-0700"})j"},
+        {"created", R"j({"value":"5/1/2024 9:05 AM","wantedValue":"2024-05-01T09:05:59.000-0700"})j"},
         {"duedate", R"j({"value":"2024-05-10","wantedValue":"2024-05-10"})j"},
         {"labels", R"j({"wantedValue":["printer","floor-3"]})j"},
         {"components", R"j({"wantedValue":[{"self":"https://jira.example.org/rest/api/2/component/10001","id":"10001","name":"Hardware"}]})j"},
@@ -160,12 +162,51 @@ TEST_F(ParseIssueValuesTest, dataCenterIssue)
         {"customfield_10112", nullptr},
     });
 
-    // Only the epic is looked up; the Tempo account needs no user list.
+    // The epic is looked up, and the user list for the Tempo account.
     const auto sent = jira->requests();
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent.first().path, u"/rest/api/2/issue/OPS-7"_s);
-    EXPECT_EQ(sent.first().queryValue(u"expand"_s), u"names"_s);
-    EXPECT_EQ(sent.first().queryValue(u"fields"_s), u"*all"_s);
+    ASSERT_EQ(sent.size(), 2);
+    const auto epic = std::find_if(sent.begin(), sent.end(), [](const auto &r) { return r.path == u"/rest/api/2/issue/OPS-7"_s; });
+    ASSERT_NE(epic, sent.end());
+    EXPECT_EQ(epic->queryValue(u"expand"_s), u"names"_s);
+    EXPECT_EQ(epic->queryValue(u"fields"_s), u"*all"_s);
+    EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [](const auto &r) { return r.path == u"/rest/api/1.0/users/picker"_s; }));
+}
+
+TEST_F(ParseIssueValuesTest, dataCenterTempoAccountIsLookedUpInTheUserList)
+{
+    useSite(false);
+    const auto issue = [](const char *account) -> QByteArray {
+        return QByteArray(R"j({"fields":{"customfield_1":)j") + account +
+               R"j(},"schema":{"customfield_1":{"custom":"com.tempoplugin.tempo-accounts:accounts.customfield"}}})j";
+    };
+    const char *list = R"j({"users":[{"name":"other","key":"OTH","id":9,"accountId":"9"},
+        {"name":"Acme support","key":"ACME","id":3,"accountId":"3"},{"name":"Second","key":"SEC","id":4,"accountId":"3"}]})j";
+    struct Case {
+        const char *name;
+        const char *account;
+        Route users;
+        const char *entry;
+    };
+    const QList<Case> cases = {
+        {"the first record of the id", R"j({"id":3})j", Route::json("GET", "/rest/api/1.0/users/picker", 200, list),
+         R"j({"value":"Acme support(ACME)","wantedValue":"3"})j"},
+        {"the list's record over the value's", R"j({"id":"3","name":"Old","key":"OLD"})j",
+         Route::json("GET", "/rest/api/1.0/users/picker", 200, list), R"j({"value":"Acme support(ACME)","wantedValue":"3"})j"},
+        {"not in the list: the value's own", R"j({"id":7,"name":"Seven","key":"SEV"})j",
+         Route::json("GET", "/rest/api/1.0/users/picker", 200, list), R"j({"value":"Seven(SEV)","wantedValue":"7"})j"},
+        {"no list: the value's own", R"j({"id":7,"name":"Seven","key":"SEV"})j",
+         Route::json("GET", "/rest/api/1.0/users/picker", 500, "{}"), R"j({"value":"Seven(SEV)","wantedValue":"7"})j"},
+        {"neither", R"j({"id":7})j", Route::json("GET", "/rest/api/1.0/users/picker", 200, list), nullptr},
+        {"a record without its key", R"j({"id":5})j",
+         Route::json("GET", "/rest/api/1.0/users/picker", 200, R"j({"users":[{"name":"N","id":5,"accountId":"5"}]})j"), nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira->setRoutes({c.users});
+        jira->clearRequests();
+        expectEntries(parse(QString(), issue(c.account)), {{"customfield_1", c.entry}});
+        EXPECT_EQ(jira->requests().size(), 1);
+    }
 }
 
 TEST_F(ParseIssueValuesTest, cloudIssue)
@@ -284,12 +325,13 @@ TEST_F(ParseIssueValuesTest, withoutSchemaOrFields)
     EXPECT_THROW(parse(QString(), R"j({"key":"OPS-1","schema":{}})j"), json::JsonError);
 }
 
-TEST_F(ParseIssueValuesTest, dateTimeShowsTheLocalesShortTime)
+TEST_F(ParseIssueValuesTest, dateTimeShowsTheLanguagesDateTimeForm)
 {
-    EXPECT_EQ(ParseIssueValues::dateTimeDisplay(u"2024-05-01T09:05:59.000-0700"_s), u"2024-05-01  9:05 AM"_s);
-    EXPECT_EQ(ParseIssueValues::dateTimeDisplay(u"2024-12-31T23:59:00+0100"_s), u"2024-12-31  11:59 PM"_s);
+    EXPECT_EQ(ParseIssueValues::dateTimeDisplay(u"2024-05-01T09:05:59.000-0700"_s), u"5/1/2024 9:05 AM"_s);
+    EXPECT_EQ(ParseIssueValues::dateTimeDisplay(u"2024-12-31T23:59:00+0100"_s), u"12/31/2024 11:59 PM"_s);
+    // The system's locale does not choose the form: the app's language does.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(ParseIssueValues::dateTimeDisplay(u"2024-05-01T09:05:59.000-0700"_s), u"2024-05-01  09:05"_s);
+    EXPECT_EQ(ParseIssueValues::dateTimeDisplay(u"2024-05-01T09:05:59.000-0700"_s), u"5/1/2024 9:05 AM"_s);
     for (const QString &bad : {u"2024-05-01"_s, u"2024-05-01T9"_s, u"2024-05-01Tab:cd"_s, u"2024-05-01T25:00:00"_s})
         EXPECT_THROW(ParseIssueValues::dateTimeDisplay(bad), json::JsonError) << bad.toStdString();
 }

@@ -1,5 +1,7 @@
 #include "app/core_widgets/fields/configs/date_time_formats.h"
 
+#include "app/app_localization/date_forms.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -20,11 +22,6 @@ QString offsetText(const QDateTime &value)
 
 } // namespace
 
-QString dateTimeDisplayFormat(bool isDateAndTime)
-{
-    return isDateAndTime ? u"yyyy-MM-dd  hh:mm AP"_s : u"yyyy-MM-dd"_s;
-}
-
 QString dateTimeServerFormat(bool isDateAndTime)
 {
     return isDateAndTime ? u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s : u"yyyy-MM-dd"_s;
@@ -32,7 +29,7 @@ QString dateTimeServerFormat(bool isDateAndTime)
 
 QString dateTimeDisplayText(const QDateTime &value, bool isDateAndTime)
 {
-    return QLocale::c().toString(value, dateTimeDisplayFormat(isDateAndTime));
+    return isDateAndTime ? localization::dateTimeText(value) : localization::dateText(value.date());
 }
 
 QString dateTimeServerText(const QDateTime &value, bool isDateAndTime)

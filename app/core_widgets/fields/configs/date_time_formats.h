@@ -1,8 +1,8 @@
 #pragma once
 
 // The texts a date or date-time field shows and sends, and the reading of a
-// field's default value. Every pattern is written with the C locale, so the
-// am/pm marker and the digits do not follow the user's language.
+// field's default value. What is sent is written with the C locale; what is
+// shown is the date or date-time form of the user's language.
 
 #include "app/core_widgets/fields/models/field_item.h"
 
@@ -13,8 +13,6 @@
 
 namespace orvane::fields {
 
-// "yyyy-MM-dd  hh:mm AP" (two blanks) for a date-time, "yyyy-MM-dd" for a date.
-QString dateTimeDisplayFormat(bool isDateAndTime);
 // "yyyy-MM-ddTHH:mm:ss.zzz" followed by the value's offset for a date-time,
 // "yyyy-MM-dd" for a date.
 QString dateTimeServerFormat(bool isDateAndTime);

@@ -13,7 +13,7 @@ Rectangle {
     // A JavaScript Date, or null for none.
     property var initialDate: null
     // function(Date) → text
-    property var formatter: function(d) { return Qt.formatDate(d, "yyyy-MM-dd") }
+    property var formatter: function(d) { return DateForms.date(d) }
     // function(Date), called with the picked day at local midnight
     property var callback: null
 

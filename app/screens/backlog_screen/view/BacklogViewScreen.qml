@@ -115,6 +115,8 @@ Rectangle {
                 }
                 HoverHandler { id: titleHover }
                 ToolTip.visible: titleHover.hovered
+                ToolTip.delay: 500
+                ToolTip.timeout: 4000
                 ToolTip.text: "Backlog - " + screen.titleText
                 TapHandler { onTapped: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen) }
             }

@@ -125,6 +125,8 @@ Rectangle {
                 }
                 HoverHandler { id: titleHover }
                 ToolTip.visible: titleHover.hovered && screen.titleText.length > 0
+                ToolTip.delay: 500
+                ToolTip.timeout: 4000
                 ToolTip.text: screen.titleText
                 TapHandler {
                     objectName: "boardTitleTap"

@@ -166,6 +166,8 @@ Item {
                     text: "\u2715"
                     font.pixelSize: 12
                     ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.timeout: 4000
                     ToolTip.text: L.text("cancel", "Cancel")
                     Accessible.name: L.text("cancel", "Cancel")
                     onClicked: controller.cancelDownload()
@@ -176,7 +178,10 @@ Item {
                 objectName: "commentMenuButton"
                 text: "\u22EE"
                 font.pixelSize: 18
-                onClicked: design.openMenu(x + width / 2, y + height)
+                onClicked: {
+                    const below = menuButton.mapToItem(design, menuButton.width / 2, menuButton.height)
+                    design.openMenu(below.x, below.y)
+                }
             }
         }
 
@@ -230,6 +235,8 @@ Item {
     Menu {
         id: menu
         objectName: "commentMenu"
+        // Kept inside the window: a menu opened at the right edge moves left.
+        margins: 8
         MenuItem {
             objectName: "commentMenuEdit"
             text: L.text("edit", "Edit")

@@ -2,6 +2,7 @@
 #include "app/app_util/app_clock.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_localization/date_forms.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/labelled_alert_dialog.h"
@@ -99,7 +100,7 @@ QString CommentListDesignController::relativeDate() const
 QString CommentListDesignController::absoluteDate() const
 {
     const QDateTime created = parseCreated(m_created);
-    return created.isValid() ? created.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s) : QString();
+    return created.isValid() ? localization::dateTimeText(created.toLocalTime()) : QString();
 }
 
 QString CommentListDesignController::relativeTime(const QDateTime &created, const QDateTime &now)

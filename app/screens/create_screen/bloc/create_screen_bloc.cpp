@@ -649,6 +649,10 @@ QCoro::Task<> CreateScreenBloc::onGetProjectsFromServer(GetProjectsFromServer e,
     if (e.selectedProjectId && !e.selectedProjectId->isEmpty()) {
         m_preferredProjectId = *e.selectedProjectId;
         m_preferredProjectGiven = true;
+        // A project given without a type (none used before) opens on its first type,
+        // so the project is chosen rather than dropped for want of a type.
+        if (m_preferredIssueType.isEmpty())
+            m_preferredIssueType = kFirstIssueType;
     }
     if (m_isSubTask) {
         m_preferredProjectId = e.subTaskProjectId.value_or(QString());

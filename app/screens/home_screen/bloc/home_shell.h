@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QUrl>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -33,6 +34,10 @@ public:
     // position shows ("homepage", "SearchPage", "settingsPage") and returns that page.
     Q_INVOKABLE static int itemTapped(int index);
 
+    // Home tapped while the home tab shows another page (a board, a project, a
+    // filter): the app's first page, the list of issues assigned to the user.
+    Q_INVOKABLE static void showHomePage();
+
     // Back on a page: the page to show next; on Home the window's close path
     // runs instead and Home stays.
     Q_INVOKABLE static int back(int page);
@@ -42,8 +47,15 @@ public:
     Q_INVOKABLE static void checkTimezone();
 
     // The create button: clears the app-wide create form and opens it in a
-    // dialog.
-    Q_INVOKABLE static void openCreateForm();
+    // dialog, with the project in view (a key; empty for none) chosen.
+    Q_INVOKABLE static void openCreateForm(const QString &projectInView = QString());
+
+    // The project a page shows: that of an issue key ("DEMO-12" → "DEMO"),
+    // that of a JQL all of whose issues belong to one project (a top-level
+    // `project = X` or `project in (X)` joined by AND, no OR or NOT outside
+    // parentheses, the project named by key); empty otherwise.
+    Q_INVOKABLE static QString projectOfIssueKey(const QString &issueKey);
+    Q_INVOKABLE static QString projectOfJql(const QVariant &jql);
 
     // Whether a page file is part of the build (pages other areas add).
     Q_INVOKABLE static bool pageExists(const QUrl &page);

@@ -21,9 +21,13 @@ Rectangle {
 
     // A rail entry's tip, beside the entry to its right: above it, it would
     // cover the entry before it.
+    // It shows while the pointer rests on the entry, for 4 s at most, and goes
+    // with a click: a tip left open would stand over the page the click opened.
     component RailTip: ToolTip {
         x: parent ? parent.width + 6 : 0
         y: parent ? (parent.height - height) / 2 : 0
+        delay: 500
+        timeout: 4000
     }
 
     Column {
@@ -69,15 +73,19 @@ Rectangle {
                     tint: parent.selected ? Theme.color(ColorKey.AccentColor) : "#9E9E9E"
                 }
                 RailTip {
+                    id: tip
                     objectName: "railTip_" + modelData.name
-                    visible: area.containsMouse
                     text: L.text(modelData.key, modelData.label)
                 }
                 MouseArea {
                     id: area
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: rail.tapped(modelData.position)
+                    onContainsMouseChanged: containsMouse ? tip.open() : tip.close()
+                    onClicked: {
+                        tip.close()
+                        rail.tapped(modelData.position)
+                    }
                 }
             }
         }
@@ -99,15 +107,19 @@ Rectangle {
             }
             SvgPicture { anchors.centerIn: parent; width: 22; height: 22; svg: ShellIcons.svg("plus"); tint: "white" }
             RailTip {
+                id: createTip
                 objectName: "railTip_create"
-                visible: createArea.containsMouse
                 text: L.text("create", "Create")
             }
             MouseArea {
                 id: createArea
                 anchors.fill: parent
                 hoverEnabled: true
-                onClicked: rail.createClicked()
+                onContainsMouseChanged: containsMouse ? createTip.open() : createTip.close()
+                onClicked: {
+                    createTip.close()
+                    rail.createClicked()
+                }
             }
         }
     }

@@ -28,6 +28,10 @@ Rectangle {
     readonly property var homeBloc: BlocRegistry.homeScreenBloc
     readonly property var homeState: homeBloc.state
     readonly property bool wide: HomeShell.isWide(width, height)
+    // The project of the home tab's page (a project's list, an issue shown beside it),
+    // which the create button preselects.
+    readonly property string projectInView: homeTab.visible && homePage.item && homePage.item.projectInView
+                                            ? homePage.item.projectInView : ""
 
     // The tracker of the last loaded state, kept while the bloc loads.
     property var tracker: null
@@ -39,7 +43,10 @@ Rectangle {
     focus: true
 
     function onItemTapped(position) {
-        currentPage = HomeShell.itemTapped(position)
+        const next = HomeShell.itemTapped(position)
+        if (next === HomeShell.Home && currentPage === HomeShell.Home)
+            HomeShell.showHomePage()
+        currentPage = next
     }
 
     function goBack() {
@@ -69,7 +76,7 @@ Rectangle {
         progress: shell.railProgress
         currentPage: shell.currentPage
         onTapped: position => shell.onItemTapped(position)
-        onCreateClicked: HomeShell.openCreateForm()
+        onCreateClicked: HomeShell.openCreateForm(shell.projectInView)
     }
 
     Rectangle {
@@ -155,7 +162,7 @@ Rectangle {
         trackerDescription: shell.trackerDescription
         currentIndex: HomeShell.fromPageToIndex(shell.currentPage)
         onTapped: position => shell.onItemTapped(position)
-        onCreateClicked: HomeShell.openCreateForm()
+        onCreateClicked: HomeShell.openCreateForm(shell.projectInView)
         onPauseClicked: shell.homeBloc.pauseIssueTracking(shell.trackerIssueKey, shell.trackerDescription)
         onTrackerStripClicked: HomeShell.openTrackers()
     }

@@ -127,6 +127,8 @@ Rectangle {
                         color: Theme.color(ColorKey.AccentColor)
                         SvgPicture { anchors.centerIn: parent; width: 22; height: 22; svg: ShellIcons.svg("plus"); tint: "white" }
                         ToolTip.visible: createArea.containsMouse
+                        ToolTip.delay: 500
+                        ToolTip.timeout: 4000
                         ToolTip.text: L.text("create", "Create")
                     }
                     SvgPicture {

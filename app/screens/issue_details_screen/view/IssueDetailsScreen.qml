@@ -34,6 +34,8 @@ Rectangle {
     readonly property bool showBack: !embeddedPane || shortestSide < 600 || (issue && issue.isCreateScreen === true)
     readonly property bool wideLayout: width > 600
     readonly property string issueKey: issue && issue.key !== undefined && issue.key !== null ? String(issue.key) : ""
+    // The project the create button preselects.
+    readonly property string projectInView: HomeShell.projectOfIssueKey(issueKey)
 
     // Leaves the page with the loaded issue, or nothing before the first load;
     // a comment typed and not sent asks first.
@@ -261,6 +263,8 @@ Rectangle {
                         }
                         HoverHandler { id: aiHover }
                         ToolTip.visible: aiHover.hovered
+                        ToolTip.delay: 500
+                        ToolTip.timeout: 4000
                         ToolTip.text: L.text("chatWithAI", "Chat with AI")
                         MouseArea {
                             anchors.fill: parent

@@ -18,6 +18,22 @@ Rectangle {
     readonly property alias panes: panes
     // The details view of the selected issue, while one is shown.
     property Item detailsView: null
+    // The project the create button preselects: the list's one project, else that
+    // of an issue the user picked in the list. The issue the list shows first by
+    // itself is nobody's choice and chooses nothing.
+    property string firstShownKey: ""
+    readonly property bool issuePicked: firstShownKey !== "" && controller.selectedKey !== ""
+                                        && controller.selectedKey !== firstShownKey
+    readonly property string projectInView: HomeShell.projectOfJql(jql) !== "" ? HomeShell.projectOfJql(jql)
+                                            : issuePicked && detailsView && detailsView.projectInView
+                                              ? detailsView.projectInView : ""
+    Connections {
+        target: controller
+        function onEndPaneChanged() {
+            if (screen.firstShownKey === "" && controller.selectedKey !== "")
+                screen.firstShownKey = controller.selectedKey
+        }
+    }
 
     // The input the details pane holds: picking another issue in the list
     // asks before it is dropped.

@@ -18,6 +18,8 @@ Rectangle {
     // A list pushed over the home shell offers the way back; the home shell's
     // own list (not on the navigator's stack) does not.
     property bool showBack: StackView.index > 0
+    // The project the create button preselects: the one all of the list's issues belong to.
+    readonly property string projectInView: HomeShell.projectOfJql(jql)
 
     // The chips ask for their sheets; the list sheets connect here.
     signal queuesSheetRequested(var queues)
@@ -152,7 +154,7 @@ Rectangle {
         objectName: "issueListChips"
         anchors.top: topBar.bottom
         x: 12
-        width: parent.width - 24
+        width: screen.searchBelowChips ? parent.width - 24 : chipRow.implicitWidth
         height: 40
         contentWidth: chipRow.implicitWidth
         flickableDirection: Flickable.HorizontalFlick
@@ -260,23 +262,30 @@ Rectangle {
                     listController.createFilterTapped()
                 }
             }
-            CreateTextInput {
-                id: search
-                objectName: "issueListSearch"
-                width: 200
-                height: 40
-                maxLines: 1
-                hintText: L.text("search", "Search")
-                onChanged: text => listController.searchTextChanged(text)
-                onEmptyValue: listController.searchTextChanged("")
-            }
         }
+    }
+
+    // The search field: after the chips, or on a line of its own under them
+    // when the list is too narrow for both (a list pane beside the details),
+    // so it is never scrolled out of sight with the chips.
+    readonly property bool searchBelowChips: width - 24 < chipRow.implicitWidth + 8 + 200
+    CreateTextInput {
+        id: search
+        objectName: "issueListSearch"
+        x: screen.searchBelowChips ? 12 : chips.x + chips.width + 8
+        y: screen.searchBelowChips ? chips.y + chips.height + 4 : chips.y
+        width: screen.searchBelowChips ? screen.width - 24 : 200
+        height: 40
+        maxLines: 1
+        hintText: L.text("search", "Search")
+        onChanged: text => listController.searchTextChanged(text)
+        onEmptyValue: listController.searchTextChanged("")
     }
 
     // The body.
     Item {
         id: body
-        anchors.top: chips.bottom
+        anchors.top: screen.searchBelowChips ? search.bottom : chips.bottom
         anchors.topMargin: 6
         anchors.bottom: parent.bottom
         width: parent.width

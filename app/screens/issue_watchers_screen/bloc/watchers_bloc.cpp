@@ -377,8 +377,9 @@ QCoro::Task<> WatchersBloc::changeWatcher(Watcher watcher, bool add, Emitter emi
     }
     const QString name = watcher.displayName.value_or(QString());
     const QString message =
-        ok ? textFor(u"success"_s, u"Success"_s) + u", "_s + name + u" "_s +
-                 (add ? textFor(u"addedSuccessfully"_s, u"Success"_s) : textFor(u"removedSuccessfully"_s, u"Success"_s))
+        ok ? (add ? textFor(u"watcherAdded"_s, u"%1 now watches this issue"_s)
+                  : textFor(u"watcherRemoved"_s, u"%1 no longer watches this issue"_s))
+                 .arg(name)
            : textFor(u"error"_s, u"Error"_s) + u", "_s + name + u" \n "_s +
                  (add ? textFor(u"couldntBeAdded"_s, u"Couldn't be added"_s)
                       : textFor(u"couldntBeRemoved"_s, u"Couldn't be removed"_s));

@@ -7,6 +7,8 @@ Loader {
     id: loader
     property var block: ({})
     property var details: null
+    // Inside a quote: the text in italics.
+    property bool italic: false
     readonly property var valueStyle: JPDTheme.jpdFieldsValuesStyle
 
     sourceComponent: {
@@ -22,6 +24,7 @@ Loader {
         case "panel": return panel
         case "media": return media
         case "layout": return layout
+        case "quote": return quote
         case "date": return plain
         case "emoji": return emoji
         case "inlineCard": return inlineCard
@@ -38,6 +41,7 @@ Loader {
         font.family: JPDTheme.jpdFieldsValuesStyle.family
         font.weight: JPDTheme.jpdFieldsValuesStyle.weight
         font.pixelSize: JPDTheme.jpdFieldsValuesStyle.size > 0 ? JPDTheme.jpdFieldsValuesStyle.size : 14
+        font.italic: loader.italic
         color: JPDTheme.jpdFieldsValuesStyle.color
     }
 
@@ -211,6 +215,38 @@ Loader {
                             source: "JpdAdfBlock.qml"
                             onLoaded: { item.block = modelData; item.details = loader.details }
                         }
+                    }
+                }
+            }
+        }
+    }
+    Component {
+        id: quote
+        // Indented behind a bar, in italics, as the editor shows a quote.
+        Item {
+            objectName: "jpdAdfQuote"
+            width: loader.width
+            height: quoted.implicitHeight + 16
+            Rectangle {
+                x: 6
+                y: 8
+                width: 3
+                height: quoted.implicitHeight
+                radius: 1.5
+                color: Theme.color(ColorKey.LightGrayText)
+            }
+            Column {
+                id: quoted
+                x: 20
+                y: 8
+                width: parent.width - 36
+                Repeater {
+                    model: loader.block.blocks
+                    Loader {
+                        required property var modelData
+                        width: parent.width
+                        source: "JpdAdfBlock.qml"
+                        onLoaded: { item.block = modelData; item.details = loader.details; item.italic = true }
                     }
                 }
             }

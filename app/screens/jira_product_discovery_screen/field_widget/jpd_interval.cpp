@@ -1,5 +1,6 @@
 #include "app/screens/jira_product_discovery_screen/field_widget/jpd_interval.h"
 #include "app/app_util/app_clock.h"
+#include "app/app_localization/date_forms.h"
 
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
@@ -22,7 +23,8 @@ namespace {
 
 const QUrl kIntervalDialog(u"qrc:/Orvane/screens/jira_product_discovery_screen/field_widget/JPDIntervalDialog.qml"_s);
 
-QString monthAbbreviation(int month) { return QLocale::c().monthName(month, QLocale::ShortFormat); }
+// Month names in the user's language.
+QString monthAbbreviation(int month) { return localization::languageLocale().monthName(month, QLocale::ShortFormat); }
 
 } // namespace
 

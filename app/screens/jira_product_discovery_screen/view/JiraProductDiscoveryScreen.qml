@@ -263,6 +263,19 @@ Rectangle {
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
 
+            // The first column (the summary) stays at the start while the others
+            // scroll sideways under it, so a row keeps naming its idea.
+            readonly property real frozenShift: AppBlocValues.isRightToLeft ? 0 : Math.max(0, contentX)
+            // The start margin stays clear of the columns passing under the summary.
+            Rectangle {
+                visible: tableArea.frozenShift > 0
+                x: tableArea.contentX
+                z: 2
+                width: tableContent.x
+                height: tableContent.height
+                color: "white"
+            }
+
             Item {
                 id: tableContent
                 // 8 on the start side, 300 on the end side.
@@ -330,6 +343,8 @@ Rectangle {
                                 required property int index
                                 column: modelData
                                 columnWidth: flatTable.columnWidths[index] || -1
+                                z: index === 0 ? 1 : 0
+                                transform: Translate { x: index === 0 ? tableArea.frozenShift : 0 }
                                 onContentWidthChanged: measureTimer.restart()
                             }
                         }
@@ -361,6 +376,8 @@ Rectangle {
                                     controller: jpdController
                                     columnWidth: flatTable.columnWidths[index] || -1
                                     rowHeight: flatRow.rowHeight
+                                    z: index === 0 ? 1 : 0
+                                    transform: Translate { x: index === 0 ? tableArea.frozenShift : 0 }
                                     onContentWidthChanged: measureTimer.restart()
                                 }
                             }

@@ -32,46 +32,50 @@ Item {
             }
         }
         content: Component {
-            Column {
-                x: 12
-                width: parent ? parent.width - 24 : 0
+            // The sheet sizes this frame to its width; the column keeps its margins inside it.
+            Item {
                 height: 200
-                spacing: 0
-                JpdText {
-                    objectName: "jpdRenameViewTitle"
-                    text: L.text("updateViewName", "Update view's name")
-                    textStyle: JPDTheme.jpdFieldsBottomSheetTextStyle
-                    fallbackSize: 13
-                }
-                Item { width: 1; height: 10 }
-                CreateTextInput {
-                    id: input
-                    objectName: "jpdRenameViewInput"
-                    width: parent.width
-                    height: 50
-                    maxLines: 1
-                    bodyText: frame.name
-                    isFocused: true
-                    onChanged: (text) => frame.typed = text
-                    onEmptyValue: (text) => frame.typed = ""
-                }
-                Item {
-                    width: parent.width
-                    height: 50
-                    Button {
-                        objectName: "jpdRenameViewUpdate"
-                        anchors.verticalCenter: parent.verticalCenter
-                        x: AppBlocValues.isRightToLeft ? 0 : parent.width - width
-                        flat: true
-                        contentItem: Text {
-                            text: L.text("update", "Update")
-                            font.family: "Montserrat"
-                            font.bold: true
-                            color: Theme.color(ColorKey.AccentColor)
-                        }
-                        onClicked: {
-                            frame.closing = true
-                            AppNavigator.popRoute(frame, { updated: true, name: input.text })
+                Column {
+                    x: 12
+                    width: parent.width - 24
+                    height: 200
+                    spacing: 0
+                    JpdText {
+                        objectName: "jpdRenameViewTitle"
+                        text: L.text("updateViewName", "Update view's name")
+                        textStyle: JPDTheme.jpdFieldsBottomSheetTextStyle
+                        fallbackSize: 13
+                    }
+                    Item { width: 1; height: 10 }
+                    CreateTextInput {
+                        id: input
+                        objectName: "jpdRenameViewInput"
+                        width: parent.width
+                        height: 50
+                        maxLines: 1
+                        bodyText: frame.name
+                        isFocused: true
+                        onChanged: (text) => frame.typed = text
+                        onEmptyValue: (text) => frame.typed = ""
+                    }
+                    Item {
+                        width: parent.width
+                        height: 50
+                        Button {
+                            objectName: "jpdRenameViewUpdate"
+                            anchors.verticalCenter: parent.verticalCenter
+                            x: AppBlocValues.isRightToLeft ? 0 : parent.width - width
+                            flat: true
+                            contentItem: Text {
+                                text: L.text("update", "Update")
+                                font.family: "Montserrat"
+                                font.bold: true
+                                color: Theme.color(ColorKey.AccentColor)
+                            }
+                            onClicked: {
+                                frame.closing = true
+                                AppNavigator.popRoute(frame, { updated: true, name: input.text })
+                            }
                         }
                     }
                 }

@@ -1,5 +1,6 @@
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
 
+#include "app/app_localization/date_forms.h"
 #include "app/network/app_service/failure_words.h"
 
 #include "app/app_util/common_functions.h"
@@ -113,7 +114,7 @@ QVariantMap LogWorkHistoryBloc::toMap(const LogWorkHistoryState &state) const
             anySeconds = anySeconds || item.timeSpentSeconds.has_value();
         }
         groups << QVariantMap{{u"day"_s, group.first().started},
-                              {u"dayText"_s, QLocale().toString(group.first().started, u"dddd d MMMM yyyy"_s)},
+                              {u"dayText"_s, localization::weekdayDateText(group.first().started)},
                               {u"totalText"_s, anySeconds ? log_work::convertSecondsToReadableTime(total) : QString()},
                               {u"worklogs"_s, rows}};
     }

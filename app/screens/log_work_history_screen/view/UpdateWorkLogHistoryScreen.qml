@@ -102,7 +102,7 @@ Rectangle {
                         // The worklog's own start stays the value until a new one is picked.
                         text: isNaN(controller.startValue.getTime())
                               ? L.text("selectADate", "Select a date")
-                              : Qt.formatDateTime(controller.startValue, "d MMM yyyy, hh:mm")
+                              : DateForms.dateTime(controller.startValue)
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                         color: isNaN(controller.startValue.getTime()) ? Theme.color(ColorKey.LightGrayText)

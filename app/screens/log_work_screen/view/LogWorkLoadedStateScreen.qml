@@ -121,7 +121,7 @@ AppScaffold {
                     Text {
                         objectName: "logWorkDateText"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: Qt.formatDate(controller.date, "ddd , M/d/yyyy")
+                        text: DateForms.weekdayDate(controller.date)
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
                         color: Theme.color(ColorKey.PrimaryText)

@@ -76,9 +76,9 @@ TEST(DateTimeFormatsTest, PickedTimesCarryTheOffsetTheyAreShownIn)
         ScopedZone zone(c.zone);
         const QDateTime picked(QDate(2024, 5, 17), QTime(14, 30), Qt::LocalTime);
         EXPECT_EQ(dateTimeServerText(picked, true), c.sent) << c.zone;
-        EXPECT_EQ(dateTimeDisplayText(picked, true), u"2024-05-17  02:30 PM"_s) << c.zone;
+        EXPECT_EQ(dateTimeDisplayText(picked, true), u"5/17/2024 2:30 PM"_s) << c.zone;
         EXPECT_EQ(dateTimeServerText(picked, false), u"2024-05-17"_s) << c.zone;
-        EXPECT_EQ(dateTimeDisplayText(picked, false), u"2024-05-17"_s) << c.zone;
+        EXPECT_EQ(dateTimeDisplayText(picked, false), u"5/17/2024"_s) << c.zone;
         // The same instant read back is the one picked.
         const auto back = readDateDefault(JsonValue::fromText(c.sent));
         ASSERT_TRUE(back) << c.zone;
@@ -96,16 +96,16 @@ TEST(DateTimeFieldEditorTest, DefaultsUnderTwoZones)
         QString shown;
     };
     const Case cases[] = {
-        {"UTC", JsonValue::fromInt(0), true, u"1970-01-01T00:00:00.000+0000"_s, u"1970-01-01  12:00 AM"_s},
-        {"Europe/Berlin", JsonValue::fromInt(0), true, u"1970-01-01T01:00:00.000+0100"_s, u"1970-01-01  01:00 AM"_s},
-        {"Europe/Berlin", JsonValue::fromText(u"2024-05-17"_s), false, u"2024-05-17"_s, u"2024-05-17"_s},
+        {"UTC", JsonValue::fromInt(0), true, u"1970-01-01T00:00:00.000+0000"_s, u"1/1/1970 12:00 AM"_s},
+        {"Europe/Berlin", JsonValue::fromInt(0), true, u"1970-01-01T01:00:00.000+0100"_s, u"1/1/1970 1:00 AM"_s},
+        {"Europe/Berlin", JsonValue::fromText(u"2024-05-17"_s), false, u"2024-05-17"_s, u"5/17/2024"_s},
         {"Europe/Berlin", JsonValue::fromText(u"2024-05-17"_s), true, u"2024-05-17T00:00:00.000+0200"_s,
-         u"2024-05-17  12:00 AM"_s},
+         u"5/17/2024 12:00 AM"_s},
         // A default with an offset keeps its UTC fields.
         {"Europe/Berlin", JsonValue::fromText(u"2024-05-17T14:30:00.000+0200"_s), true,
-         u"2024-05-17T12:30:00.000+0000"_s, u"2024-05-17  12:30 PM"_s},
+         u"2024-05-17T12:30:00.000+0000"_s, u"5/17/2024 12:30 PM"_s},
         {"UTC", JsonValue::fromText(u"2024-05-17T14:30:00Z"_s), true, u"2024-05-17T14:30:00.000+0000"_s,
-         u"2024-05-17  02:30 PM"_s},
+         u"5/17/2024 2:30 PM"_s},
         {"UTC", JsonValue::fromText(u"next tuesday"_s), true, std::nullopt, u"Select a date"_s},
         {"UTC", JsonValue::fromFlag(true), false, std::nullopt, u"Select a date"_s},
     };
@@ -150,7 +150,7 @@ TEST(DateTimeFieldEditorTest, PicksAndClearsArePosted)
 
     editor.pick(2024, 5, 17, 14, 30);
     EXPECT_EQ(serverText(*model), u"2024-05-17T14:30:00.000+0200"_s);
-    EXPECT_EQ(handle.middleText(), u"2024-05-17  02:30 PM"_s);
+    EXPECT_EQ(handle.middleText(), u"5/17/2024 2:30 PM"_s);
     EXPECT_FALSE(handle.middleIsHint());
     ASSERT_EQ(form.updates.size(), 1);
     EXPECT_EQ(form.updates[0].first, 4);
@@ -179,7 +179,7 @@ TEST(DateTimeFieldEditorTest, PicksAndClearsArePosted)
     dateEditor.setModel(&dateHandle);
     dateEditor.pick(2024, 5, 17, 9, 5);
     EXPECT_EQ(serverText(*date), u"2024-05-17"_s);
-    EXPECT_EQ(dateHandle.middleText(), u"2024-05-17"_s);
+    EXPECT_EQ(dateHandle.middleText(), u"5/17/2024"_s);
     dateEditor.pick(2024, 2, 30);
     EXPECT_EQ(serverText(*date), u"2024-05-17"_s) << "no such day";
 }

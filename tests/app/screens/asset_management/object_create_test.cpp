@@ -283,7 +283,7 @@ TEST(ObjectCreateFields, anEditSendsOnlyWhatChanged)
     // The object's date is the date field's value from the start.
     const FieldModelPtr date = buildObjectCreateField(attributes.at(3), ctx);
     EXPECT_EQ(objectCreateServerText(date), u"\"2024-03-05\""_s);
-    EXPECT_EQ(date->getDisplayValue()->value(), u"2024-03-05"_s);
+    EXPECT_EQ(date->getDisplayValue()->value(), u"3/5/2024"_s);
 }
 
 TEST(ObjectCreateFields, theRulesAndTheBody)

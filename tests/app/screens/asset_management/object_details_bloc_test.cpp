@@ -288,7 +288,7 @@ struct SectionCase {
     int inboundRows;
     bool attachments;
     bool linkedIssues;
-    QString told = {}; // what the user is told, when the attachments are missing
+    QString failure = {}; // what the attachments row says, when they could not be read
 };
 
 TEST_F(ObjectDetailsBlocTest, aFailedRequestDropsOnlyItsSection)
@@ -313,10 +313,10 @@ TEST_F(ObjectDetailsBlocTest, aFailedRequestDropsOnlyItsSection)
                           {"referenceTypes": [{"name": "B"}], "objectType": {"id": "41"}}])")},
          {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, att, tick}, true, 1, true, true},
         {"credentials refused", {Route::json("GET", kCredentials, 403, R"({"errorMessages": ["No media access"]})")},
-         {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, tick}, true, 3, false, true,
+         {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, tick}, true, 3, true, true,
          u"The attachments of this object could not be loaded."_s},
         {"attachments fail", {Route::json("GET", kAttachments, 500, "{}")},
-         {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, att, tick}, true, 3, false, true,
+         {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, att, tick}, true, 3, true, true,
          u"The attachments of this object could not be loaded. "_s},
         {"tickets fail", {Route::json("GET", kTickets, 500, "{}")},
          {u"/v1/object/aql 40"_s, u"/v1/object/aql 41"_s, cred, att, tick}, true, 3, true, false},
@@ -339,13 +339,21 @@ TEST_F(ObjectDetailsBlocTest, aFailedRequestDropsOnlyItsSection)
         EXPECT_EQ(hasAttachmentRow(), c.attachments);
         EXPECT_EQ(rowTitled(u"Linked Issues"_s).has_value(), c.linkedIssues);
         EXPECT_EQ(rowTitled(u"Name"_s).has_value(), true);
-        // A missing attachments section says why; the words never hold the reply.
-        if (c.told.isEmpty()) {
-            EXPECT_TRUE(told.isEmpty()) << told.join(u" | "_s).toStdString();
+        // Attachments that could not be read: their row says why, with no toast;
+        // the words never hold the reply.
+        EXPECT_TRUE(told.isEmpty()) << told.join(u" | "_s).toStdString();
+        const auto row = std::find_if(bloc->rows().begin(), bloc->rows().end(),
+                                      [](const DynamicIssueField &r) { return r.isAttachmentRow(); });
+        const QVariantMap content = row == bloc->rows().end() ? QVariantMap() : contentOf(*row);
+        if (c.failure.isEmpty()) {
+            EXPECT_TRUE(content.isEmpty()) << c.name;
         } else {
-            ASSERT_EQ(told.size(), 1);
-            EXPECT_TRUE(told.first().startsWith(c.told)) << told.first().toStdString();
-            EXPECT_FALSE(told.first().contains(u'{')) << told.first().toStdString();
+            ASSERT_NE(row, bloc->rows().end());
+            EXPECT_EQ(content.value(u"kind"_s), u"attachmentsError"_s);
+            const QString message = content.value(u"message"_s).toString();
+            EXPECT_TRUE(message.startsWith(c.failure)) << message.toStdString();
+            EXPECT_FALSE(message.contains(u'{')) << message.toStdString();
+            EXPECT_TRUE(row->value().toVariant().toList().isEmpty());
         }
     }
 }
@@ -737,8 +745,9 @@ TEST_F(ObjectDetailsBlocTest, aNewerLoadSupersedesTheRunningOne)
     ASSERT_TRUE(waitUntil([&] { return finished.count() > 0; }, std::chrono::seconds(20)));
     spin(1200); // the older reply arrives and is dropped
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(rowNames(), QStringList{u"OtherType:Serial"_s});
-    EXPECT_EQ(bloc->stateMap().value(u"rows"_s).toList().size(), 1);
+    // Object 89's media access is refused: its attachments row says so.
+    EXPECT_EQ(rowNames(), (QStringList{u"OtherType:Serial"_s, u"attachment:"_s}));
+    EXPECT_EQ(bloc->stateMap().value(u"rows"_s).toList().size(), 2);
     // The older load sent nothing after its details.
     EXPECT_FALSE(requestPaths().contains(u"/v1/object/88/referenceinfo"_s));
 }

@@ -80,6 +80,36 @@ protected:
 
 } // namespace
 
+TEST(HomeShellProjectInView, onlyAJqlWhoseIssuesAllBelongToOneProjectNamesIt)
+{
+    const QList<std::pair<QString, QString>> cases{
+        {u"project = \"DEMO\""_s, u"DEMO"_s},
+        {u"project = DEMO ORDER BY created DESC"_s, u"DEMO"_s},
+        {u"PROJECT in (\"OPS\") AND status != Done"_s, u"OPS"_s},
+        {u"assignee = currentUser() and project=ABC and (labels = x OR labels = y)"_s, u"ABC"_s},
+        {u"project = DEMO AND project = \"DEMO\""_s, u"DEMO"_s},
+        {u"project = \"OR\""_s, u"OR"_s},
+        {u"project = DEMO OR assignee = bob"_s, QString()},
+        {u"project in (DEMO, OPS)"_s, QString()},
+        {u"project != DEMO"_s, QString()},
+        {u"NOT project = DEMO"_s, QString()},
+        {u"project = DEMO AND project = OPS"_s, QString()},
+        {u"project = 10000"_s, QString()},
+        {u"(project = DEMO OR project = OPS)"_s, QString()},
+        {u"assignee = currentUser() ORDER BY project"_s, QString()},
+        {QString(), QString()},
+    };
+    for (const auto &[jql, project] : cases)
+        EXPECT_EQ(home::HomeShell::projectOfJql(jql), project) << jql.toStdString();
+    // A list given no JQL text (a filter's list, a board's) names none.
+    EXPECT_EQ(home::HomeShell::projectOfJql(QVariant()), QString());
+    const QList<std::pair<QString, QString>> keys{
+        {u"DEMO-12"_s, u"DEMO"_s}, {u"MY_PROJ-1"_s, u"MY_PROJ"_s}, {u"DEMO"_s, QString()}, {u"-1"_s, QString()},
+        {u"DEMO-x"_s, QString()}, {QString(), QString()}};
+    for (const auto &[key, project] : keys)
+        EXPECT_EQ(home::HomeShell::projectOfIssueKey(key), project) << key.toStdString();
+}
+
 TEST_F(HomeViews, railOnWideWindowsBarOnNarrowOnesAndBackLeadsHome)
 {
     serveDemo(false);

@@ -325,8 +325,8 @@ TEST(ValueSectionsTest, timeTrackingMeasuresAndDivisor)
         "originalEstimateSeconds":7200,"remainingEstimateSeconds":3600,"timeSpentSeconds":5400})"));
     EXPECT_EQ(fills(full), (QList<double>{1.0, 0.5, 0.75}));
     const auto labels = full.value(u"measures"_s).toList();
-    EXPECT_EQ(labels.at(0).toMap().value(u"label"_s), u"Original Estimate : 2h"_s);
-    EXPECT_EQ(labels.at(2).toMap().value(u"label"_s), u"Worked : 1h 30m"_s);
+    EXPECT_EQ(labels.at(0).toMap().value(u"label"_s), u"Original Estimate: 2h"_s);
+    EXPECT_EQ(labels.at(2).toMap().value(u"label"_s), u"Worked: 1h 30m"_s);
     EXPECT_EQ(labels.at(1).toMap().value(u"color"_s).value<QColor>(), QColor(0xFF4CAF50u));
     // An original estimate of 0 divides by 1: a full bar.
     EXPECT_EQ(fills(present(view, valueSectionsField(R"({"originalEstimateSeconds":0,"remainingEstimateSeconds":3600})"))),
@@ -371,7 +371,7 @@ TEST(ValueSectionsTest, statusChipColoursFollowTheCategoryId)
 TEST(ValueSectionsTest, datesAndTheirCopyMenu)
 {
     const auto date = present(u"DateFieldWidget"_s, valueSectionsField(R"("2024-03-05")"));
-    EXPECT_EQ(date.value(u"text"_s), u"2024-03-05"_s);
+    EXPECT_EQ(date.value(u"text"_s).toString(), u"3/5/2024"_s) << "the date form of the app's language";
     EXPECT_TRUE(date.value(u"copyable"_s).toBool());
     EXPECT_FALSE(present(u"DateTimeFieldWidget"_s, valueSectionsField(R"("2020-03-05T10:00:00.000+0000")", {{u"type"_s, u"DateTime"_s}}))
                      .value(u"copyable"_s)

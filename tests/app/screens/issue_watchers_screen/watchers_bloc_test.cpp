@@ -257,8 +257,7 @@ TEST_F(WatchersBlocTest, addAndRemoveSendTheSitesUserIdAndToast)
         EXPECT_TRUE(bloc.users().at(2).isWatching);
         EXPECT_EQ(names(bloc.watchers()), (QStringList{u"u3"_s, u"anna"_s, u"u0"_s}));
         ASSERT_EQ(toasts.size(), 1);
-        EXPECT_EQ(toasts.first(), QString(T(u"success"_s, u"Success"_s) + u", User u0 "_s +
-                                              T(u"addedSuccessfully"_s, u"Success"_s)));
+        EXPECT_EQ(toasts.first(), u"User u0 now watches this issue"_s);
         // The page's result is the watcher list.
         const QVariantList result = bloc.stateMap().value(u"watchers"_s).toList();
         ASSERT_EQ(result.size(), 3);
@@ -269,6 +268,8 @@ TEST_F(WatchersBlocTest, addAndRemoveSendTheSitesUserIdAndToast)
         ASSERT_TRUE(settled(bloc));
         EXPECT_FALSE(bloc.users().at(0).isWatching);
         EXPECT_EQ(names(bloc.watchers()), (QStringList{u"anna"_s, u"u0"_s}));
+        ASSERT_EQ(toasts.size(), 2);
+        EXPECT_EQ(toasts.last(), u"User u3 no longer watches this issue"_s);
 
         QString added, removedQuery;
         for (const auto &r : jira.requests()) {

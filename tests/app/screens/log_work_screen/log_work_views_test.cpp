@@ -5,6 +5,7 @@
 #include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/repositories/request_pin_support.h"
 
+#include "app/app_util/app_clock.h"
 #include "app/app_util/delight_toast/delight_toast_bar.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -61,6 +62,7 @@ protected:
     }
     void TearDown() override
     {
+        AppClock::reset();
         spin(20);
         DelightToastBar::removeAll();
         harness.reset();
@@ -136,9 +138,11 @@ protected:
 TEST_F(LogWorkViewsTest, cloudLogWorkSendsADocumentCommentAndShowsTheNewFigures)
 {
     useAccount(true);
+    AppClock::setNow(QDateTime(QDate(2026, 12, 27), QTime(10, 0)));
     jira.setRoutes({Route::json("POST", "/rest/api/3/search/jql", 200, trackingReply(kTracking)),
                     Route::json("POST", "/rest/api/3/issue/ABC-1/worklog", 201, "{}")});
     openLogWork();
+    EXPECT_EQ(textOf(u"logWorkDateText"_s), u"Sun, 12/27/2026"_s) << "today, in the language's date form";
     EXPECT_EQ(textOf(u"logWorkLogged"_s), u"Logged: 2h"_s);
     EXPECT_EQ(textOf(u"logWorkOriginalEstimate"_s), u"Original Estimate: 1d"_s);
     EXPECT_EQ(item(u"logWorkClock"_s)->property("name").toString(), u"twentyfiveToFourtyPercentClock"_s);
@@ -266,7 +270,7 @@ TEST_F(LogWorkViewsTest, historyGroupsByDayShowsTheTipOnceAndEditsAndDeletesWith
         if (QQuickItem *total = findVisibleItem(child, u"worklogDayTotal"_s))
             totals << total->property("text").toString();
     }
-    EXPECT_EQ(days, (QStringList{u"Sunday 3 May 2026"_s, u"Monday 4 May 2026"_s}));
+    EXPECT_EQ(days, (QStringList{u"Sun, 5/3/2026"_s, u"Mon, 5/4/2026"_s}));
     EXPECT_EQ(totals, (QStringList{u"1h 30m"_s, u"1d"_s}));
     EXPECT_NE(item(u"worklogRow_102"_s), nullptr);
     EXPECT_TRUE(waitUntil([&] {

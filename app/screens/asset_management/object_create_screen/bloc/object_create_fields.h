@@ -32,7 +32,12 @@ struct FieldBuilderContext {
 };
 
 // The workspace base of the current account ("" without one): the site's own
-// Assets gateway on Cloud.
+// Assets gateway on Cloud. Every picker of the form searches under it: the
+// option, user and status searches too, not under the public Assets API host
+// while the object search and the rest of the object's requests go through
+// the site. The Assets calls are made as the site's session (its cookies and
+// sign-in reach the site's own address only), so a search sent to another
+// host would be refused while the same form's object search works.
 QString currentWorkspaceBase(const QString &workspaceId);
 QString currentSiteBase();
 

@@ -169,6 +169,8 @@ Rectangle {
                 opacity: enabled ? 1 : 0.35
                 ToolTip.text: L.text("editObject", "Edit object")
                 ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.timeout: 4000
                 contentItem: Text {
                     text: "edit"
                     font.family: "Material Icons"

@@ -151,6 +151,8 @@ Rectangle {
                     height: 44
                     ToolTip.text: L.text("scanQrCode", "scan qr code")
                     ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.timeout: 4000
                     onClicked: ObjectsListPages.openQrScanner()
                     Text {
                         anchors.centerIn: parent

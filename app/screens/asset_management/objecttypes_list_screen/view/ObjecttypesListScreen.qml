@@ -110,6 +110,8 @@ Rectangle {
                 height: 44
                 ToolTip.text: L.text("scanQrCode", "scan qr code")
                 ToolTip.visible: hovered
+                ToolTip.delay: 500
+                ToolTip.timeout: 4000
                 onClicked: AssetsHomePages.openQrScanner()
                 Text {
                     anchors.centerIn: parent

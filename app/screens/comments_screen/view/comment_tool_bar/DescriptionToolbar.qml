@@ -49,7 +49,7 @@ ColumnLayout {
 
     ToolbarInsertRow {
         Layout.fillWidth: true
-        Layout.preferredHeight: 40
+        Layout.preferredHeight: implicitHeight
         controller: page.controller
         issueKey: page.issueKey
         fieldData: page.fieldData

@@ -105,7 +105,7 @@ ColumnLayout {
         spacing: 6
         ToolbarInsertRow {
             Layout.fillWidth: true
-            Layout.preferredHeight: 40
+            Layout.preferredHeight: implicitHeight
             controller: page.controller
             issueKey: page.issueKey
             fieldData: page.fieldData
@@ -146,7 +146,10 @@ ColumnLayout {
             Menu {
                 id: sendMenu
                 objectName: "sendMenu"
+                // Above the button, its right edge at the button's, and kept inside the window.
+                x: sendAnchor.width - width
                 y: -height
+                margins: 8
                 MenuItem {
                     objectName: "sendReplyToCustomer"
                     text: L.text("replyToCustomer", "Reply to customer")

@@ -82,13 +82,14 @@ ColumnLayout {
 
     Rectangle {
         Layout.fillWidth: true
-        Layout.preferredHeight: 50
+        Layout.preferredHeight: Math.max(50, insertRow.implicitHeight + 10)
         radius: 15
         color: "transparent"
         RowLayout {
             anchors.fill: parent
             spacing: 0
             ToolbarInsertRow {
+                id: insertRow
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 controller: page.controller

@@ -1,6 +1,7 @@
 #include "app/screens/issue_details_screen/view/issue_fields/common_ui.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_localization/date_forms.h"
 #include "app/app_util/app_clock.h"
 
 #include <QJSEngine>
@@ -144,7 +145,12 @@ QString CommonUi::futurePhrase(qint64 aheadMs)
     return localized(u"inNDays"_s, u"in %1 days"_s).arg(qRound(days));
 }
 
-QString CommonUi::formatDateAt(const QString &pattern, bool relative, const QString &text, const QDateTime &now)
+namespace {
+
+// The date rule shared by both forms: a phrase when recent, else `form` of the
+// parsed value; a text that is not a date comes back unchanged.
+template<typename Form>
+QString dateByRule(bool relative, const QString &text, const QDateTime &now, Form form)
 {
     QString cleaned = text;
     cleaned.replace(u"\\T\\"_s, u"T"_s);
@@ -154,8 +160,23 @@ QString CommonUi::formatDateAt(const QString &pattern, bool relative, const QStr
     const qint64 elapsed = parsed->value.msecsTo(now);
     // Within two whole days either way: a phrase, past or ahead.
     if (relative && std::abs(elapsed) / 86'400'000 < 2)
-        return relativePhrase(elapsed);
-    return QLocale::c().toString(parsed->value, qtPattern(pattern));
+        return CommonUi::relativePhrase(elapsed);
+    return form(parsed->value);
+}
+
+} // namespace
+
+QString CommonUi::formatDateAt(const QString &pattern, bool relative, const QString &text, const QDateTime &now)
+{
+    return dateByRule(relative, text, now,
+                      [&](const QDateTime &value) { return QLocale::c().toString(value, qtPattern(pattern)); });
+}
+
+QString CommonUi::languageDateAt(bool withTime, bool relative, const QString &text, const QDateTime &now)
+{
+    return dateByRule(relative, text, now, [&](const QDateTime &value) {
+        return withTime ? localization::dateTimeText(value) : localization::dateText(value.date());
+    });
 }
 
 } // namespace orvane::issue_details

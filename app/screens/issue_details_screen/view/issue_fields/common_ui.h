@@ -31,6 +31,9 @@ public:
     // comes back unchanged. Now is the application's clock (AppClock).
     Q_INVOKABLE QString formatDate(const QString &pattern, bool relative, const QString &text) const;
     static QString formatDateAt(const QString &pattern, bool relative, const QString &text, const QDateTime &now);
+    // The same rule, the date shown in the date (or, `withTime`, date-time)
+    // form of the user's language.
+    static QString languageDateAt(bool withTime, bool relative, const QString &text, const QDateTime &now);
     // "a moment ago", "5 minutes ago", "about an hour ago", "a day ago", …;
     // a negative time is ahead: futurePhrase.
     static QString relativePhrase(qint64 elapsedMs);

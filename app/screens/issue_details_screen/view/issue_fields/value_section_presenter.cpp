@@ -70,6 +70,12 @@ QString textFor(const QString &key, const QString &fallback)
     return localization::AppLocalization::current()->text(key, fallback);
 }
 
+// "Worked: 1h 30m", as the language writes a label before its value.
+QString measureLabel(const QString &label, const QString &value)
+{
+    return textFor(u"labelledValue"_s, u"%1: %2"_s).arg(label, value);
+}
+
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
 // A page's closing value as plain lists and maps.
@@ -198,17 +204,15 @@ QVariantMap timeTrackingModel(const QVariantMap &field, bool loading)
     auto fill = [](double f) { return std::clamp(f, 0.0, 1.0); };
     QVariantList measures;
     if (original)
-        measures << QVariantMap{{u"label"_s, QString(textFor(u"originalEstimate"_s, u"Original Estimate"_s) + u" : "_s +
-                                                         textOf(tt, u"originalEstimate"_s))},
+        measures << QVariantMap{{u"label"_s, measureLabel(textFor(u"originalEstimate"_s, u"Original Estimate"_s), textOf(tt, u"originalEstimate"_s))},
                                 {u"fill"_s, 1.0},
                                 {u"color"_s, QVariant::fromValue(QColor(0xFF616161u))}};
     if (remaining)
-        measures << QVariantMap{{u"label"_s, QString(textFor(u"remainingEstimate"_s, u"Remaining Estimate"_s) + u" : "_s +
-                                                         textOf(tt, u"remainingEstimate"_s))},
+        measures << QVariantMap{{u"label"_s, measureLabel(textFor(u"remainingEstimate"_s, u"Remaining Estimate"_s), textOf(tt, u"remainingEstimate"_s))},
                                 {u"fill"_s, fill(*remaining / divisor)},
                                 {u"color"_s, QVariant::fromValue(QColor(0xFF4CAF50u))}};
     if (spent)
-        measures << QVariantMap{{u"label"_s, QString(textFor(u"worked"_s, u"Worked"_s) + u" : "_s + textOf(tt, u"timeSpent"_s))},
+        measures << QVariantMap{{u"label"_s, measureLabel(textFor(u"worked"_s, u"Worked"_s), textOf(tt, u"timeSpent"_s))},
                                 {u"fill"_s, fill(*spent / divisor)},
                                 {u"color"_s, QVariant::fromValue(QColor(0xFFFB8C00u))}};
     out.insert(u"measures"_s, measures);
@@ -472,8 +476,7 @@ QVariantMap ValueSectionPresenter::present(const QString &view, const QVariantMa
             return hiddenModel();
         const bool dateTime = view == u"DateTimeFieldWidget"_s;
         QVariantMap out = baseModel(field, u"date"_s);
-        out.insert(u"text"_s, CommonUi::formatDateAt(dateTime ? u"yyyy-MM-dd hh:mm a"_s : u"yyyy-MM-dd"_s, dateTime,
-                                                     value.toString(), AppClock::now()));
+        out.insert(u"text"_s, CommonUi::languageDateAt(dateTime, dateTime, value.toString(), AppClock::now()));
         out.insert(u"copyable"_s, !(dateTime && schemaText(field, u"type"_s) == u"DateTime"_s));
         return out;
     }

@@ -26,7 +26,8 @@ namespace details = responses::jpd_issue_details_response;
 
 // ---- decisions ----
 
-JpdDetailsFieldViews detailsFieldViews(const QList<ProjectField> &ideaViewFields, const JpdCard &card)
+JpdDetailsFieldViews detailsFieldViews(const QList<ProjectField> &ideaViewFields, const JpdCard &card,
+                                       const QList<ProjectField> &viewFields)
 {
     const auto inIdeaView = [&](const ProjectField &field) {
         if (!field)
@@ -54,6 +55,25 @@ JpdDetailsFieldViews detailsFieldViews(const QList<ProjectField> &ideaViewFields
         } else if (entry.fieldKind != Kind::issuetype) {
             views.available.push_back(copy);
         }
+    }
+    const auto onCard = [&](const ProjectField &field) {
+        for (const JpdFieldEntry &entry : card.entries)
+            if (entry.field && entry.field->key == field->key)
+                return true;
+        return false;
+    };
+    for (const ProjectField &field : viewFields) {
+        if (!field || !field->key || field->key->isEmpty() || inIdeaView(field) || onCard(field))
+            continue;
+        JpdFieldEntry entry;
+        entry.fieldKind = jpdFieldfromStringToEnum(field->type);
+        if (entry.fieldKind == Kind::summary || entry.fieldKind == Kind::issuetype)
+            continue;
+        entry.field = field;
+        entry.isInIdeaDetails = true;
+        if (entry.fieldKind == Kind::issuekey && !card.identityKey.isEmpty())
+            entry.value = json::JsonValue::fromText(card.identityKey);
+        views.inView.push_back(entry);
     }
     return views;
 }
@@ -173,7 +193,7 @@ QCoro::Task<> JpdIssueDetails::showIssueDetails(QString ideaKey, bool openInsigh
     m_ideaKey = ideaKey;
     m_ideaId = idea->id.value_or(0);
     m_contentIndex = openInsights ? int(JpdDetailsTab::Insights) : int(JpdDetailsTab::Overview);
-    m_fieldViews = detailsFieldViews(board.ideaViewFields, *card);
+    m_fieldViews = detailsFieldViews(board.ideaViewFields, *card, board.viewFields);
     m_summary.clear();
     m_issueTypeIconUrl.clear();
     for (const JpdFieldEntry &entry : card->entries) {

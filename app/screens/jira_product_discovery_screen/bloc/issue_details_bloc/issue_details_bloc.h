@@ -41,7 +41,11 @@ struct JpdDetailsFieldViews {
     QList<JpdFieldEntry> inView;
     QList<JpdFieldEntry> available;
 };
-JpdDetailsFieldViews detailsFieldViews(const QList<ProjectField> &ideaViewFields, const JpdCard &card);
+// A field of the current view (`viewFields`) that the idea holds no value of
+// (its key, a formula the site did not send) is listed in this view too, with
+// no value, the key with the idea's key: the section names every field of the view.
+JpdDetailsFieldViews detailsFieldViews(const QList<ProjectField> &ideaViewFields, const JpdCard &card,
+                                       const QList<ProjectField> &viewFields = {});
 
 // Whether the account watches: a watcher's `self` holds "accountId=" followed
 // by exactly the account id.

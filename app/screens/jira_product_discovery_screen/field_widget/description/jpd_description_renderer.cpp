@@ -352,6 +352,17 @@ std::optional<QVariantMap> dispatch(const QVariantMap &node, const AdfRenderCont
     }
     if (type == u"panel")
         return parsePanel(node);
+    if (type == u"blockquote") {
+        // A quote holds blocks of its own (paragraphs, lists, code); drawn indented
+        // behind a bar, as the rich-text editor draws a quote.
+        if (depth >= kMaxDepth)
+            return std::nullopt;
+        QVariantList blocks;
+        for (const QVariant &child : optContent(node))
+            if (auto block = parseItem(child, context, depth + 1))
+                blocks.push_back(*block);
+        return QVariantMap{{u"type"_s, u"quote"_s}, {u"blocks"_s, blocks}};
+    }
     return QVariantMap{{u"type"_s, u"unsupported"_s}, {u"text"_s, QString(context.unsupportedPrefix + type)}};
 }
 

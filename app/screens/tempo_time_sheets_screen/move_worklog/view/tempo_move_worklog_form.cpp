@@ -1,6 +1,7 @@
 #include "app/screens/tempo_time_sheets_screen/move_worklog/view/tempo_move_worklog_form.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_localization/date_forms.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/active_account.h"
@@ -166,7 +167,7 @@ QString TempoMoveWorklogForm::dateText() const
     const QLocale locale = m_languageCode == u"ch"_s ? QLocale(QLocale::Chinese, QLocale::Taiwan)
                          : m_languageCode.isEmpty() ? QLocale(QLocale::English)
                                                     : QLocale(m_languageCode);
-    return locale.toString(t.date(), u"dd/MMM/yy"_s);
+    return localization::dateText(t.date(), locale);
 }
 
 QString TempoMoveWorklogForm::descriptionText() const { return tempoMoveWorklogFormFirstOf(worklog(), {"comment", "description"}).toString(); }

@@ -264,6 +264,33 @@ TEST(JpdIssueDetailsDecisionsTest, eachCardFieldGoesToOneSection)
     EXPECT_EQ(keys(views.available), (QStringList{u"cf3"_s}));
 }
 
+TEST(JpdIssueDetailsDecisionsTest, everyFieldOfTheViewIsListedThoughTheIdeaHoldsNoValueOfIt)
+{
+    using namespace orvane::jpd_screen::test;
+    auto summary = field(R"({"key":"summary","name":"Summary","type":"summary"})");
+    auto key = field(R"({"key":"issuekey","name":"Key","type":"issuekey"})");
+    auto score = field(R"({"key":"cf9","name":"Value score","type":"jira.polaris:formula"})");
+    auto effort = field(R"({"key":"cf2","name":"Effort","type":"jira.polaris:slider"})");
+    auto pinnedOnly = field(R"({"key":"cf4","name":"Goal","type":"jira.polaris:slider"})");
+    for (const auto &f : {summary, key, score, effort, pinnedOnly})
+        f->isInView = true;
+    CardPtr c = card(u"IDEA-1"_s, u""_s, {{summary, R"("S")"}, {effort, "2"}});
+    c->identityKey = u"IDEA-1"_s;
+    // The view: summary, key, the formula, effort (held), the pinned field and a field the project lacks.
+    auto unknown = std::make_shared<orvane::responses::jira_product_discovery_responses::JiraProductDiscoveryField>();
+    const JpdDetailsFieldViews views = detailsFieldViews({summary, pinnedOnly}, *c, {summary, key, score, effort, pinnedOnly, unknown});
+    QStringList keys;
+    for (const auto &e : views.inView) {
+        keys << e.field->key.value_or(QString());
+        EXPECT_TRUE(e.isInIdeaDetails.value_or(false));
+    }
+    EXPECT_EQ(keys, (QStringList{u"cf2"_s, u"issuekey"_s, u"cf9"_s}));
+    ASSERT_TRUE(views.inView.at(1).value);
+    EXPECT_EQ(views.inView.at(1).value->node().toText(), u"IDEA-1"_s);
+    EXPECT_FALSE(views.inView.at(2).value) << "a formula the site did not send has no value";
+    EXPECT_TRUE(views.pinned.isEmpty()) << "a pinned field without a value is not made up";
+}
+
 TEST(JpdIssueDetailsDecisionsTest, thePanelIsWideOnlyOverSixHundred)
 {
     JpdDetailsPanelGeometry g = detailsPanelGeometry(1000, 600, false);

@@ -109,8 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"mediaOfAnotherTypeLoadsNothing",
                   R"({"type":"mediaSingle","content":[{"type":"media","attrs":{"type":"link","id":"abc"}}]})", "media",
                   "url", QString()},
-        BlockCase{"blockquoteIsUnsupported", R"({"type":"blockquote","content":[]})", "unsupported", "text",
-                  u"Unsupported item type: blockquote"_s},
         BlockCase{"tableIsUnsupported", R"({"type":"table"})", "unsupported", "text", u"Unsupported item type: table"_s},
         BlockCase{"aTimestampThatIsNoNumberShowsNothing",
                   R"({"type":"paragraph","content":[{"type":"date","attrs":{"timestamp":"abc"}}]})", "", nullptr, {}},
@@ -132,6 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"type":"paragraph","content":[{"type":"inlineCard","attrs":{"url":"https://s/browse/IDEA-4"}}]})",
                   "inlineCard", "key", u"IDEA-4"_s}),
     [](const ::testing::TestParamInfo<BlockCase> &info) { return std::string(info.param.name); });
+
+TEST(JpdDescriptionRendererTest, aQuoteHoldsItsOwnBlocks)
+{
+    const QVariantList blocks = jpdDescriptionRendererRender(
+        R"({"type":"doc","content":[{"type":"blockquote","content":[
+            {"type":"paragraph","content":[{"type":"text","text":"Said ","marks":[{"type":"strong"}]},{"type":"text","text":"so"}]},
+            {"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"a"}]}]}]},
+            {"type":"table"}]},
+          {"type":"blockquote","content":[]}]})");
+    ASSERT_EQ(types(blocks), (QStringList{u"quote"_s, u"quote"_s}));
+    const QVariantList inner = blocks.at(0).toMap().value(u"blocks"_s).toList();
+    EXPECT_EQ(types(inner), (QStringList{u"paragraph"_s, u"bulletList"_s, u"unsupported"_s}));
+    EXPECT_EQ(inner.at(0).toMap().value(u"html"_s).toString().toStdString(), "<span style=\"font-weight:700\">Said </span>so");
+    EXPECT_TRUE(blocks.at(1).toMap().value(u"blocks"_s).toList().isEmpty());
+}
 
 TEST(JpdDescriptionRendererTest, orderedListsCountFromOneWhateverTheirStart)
 {

@@ -406,6 +406,19 @@ DynamicIssueField buildAttachmentsRow(const QList<AssetAttachments> &attachments
                              std::move(options));
 }
 
+DynamicIssueField failedAttachmentsRow(const QString &message, const QString &objectId)
+{
+    DynamicIssueFieldOptions options;
+    options.label = u"attachment"_s;
+    options.fieldType = FieldTypeEnum::System;
+    options.issueKey = objectId;
+    options.isAsset = true;
+    json::ObjectWriter content;
+    content.add("kind", u"attachmentsError"_s).add("message", message);
+    options.content = std::move(content).build();
+    return DynamicIssueField(u"attachment"_s, json::ArrayWriter().build(), std::move(options));
+}
+
 ObjectDetailsBloc::ObjectDetailsBloc(QObject *parent) : Bloc(ObjectDetailsInitial{}, parent)
 {
     on(&ObjectDetailsBloc::onDeleteAttachment, bloc::Transformer::Sequential);
@@ -844,28 +857,36 @@ QCoro::Task<> ObjectDetailsBloc::load(Emit emitter)
         co_return;
     const QString attachmentsFailed =
         translated(u"attachmentsNotLoaded"_s, u"The attachments of this object could not be loaded."_s);
+    // A failed read of the media access or of the list shows in the attachments
+    // row itself (its words and Retry), not as a toast at every open.
+    const auto showFailedRow = [&](const QString &words) {
+        m_rows << failedAttachmentsRow(network::failureWithReason(attachmentsFailed, words), objectId);
+        emitter(ObjectDetailsLoading{});
+        emitter(ObjectDetailsLoaded{m_rows});
+    };
     // A refused credentials read ends without a reason the call hands on: the fixed text alone says so.
     if (!credentials)
-        tell(network::failureWithReason(attachmentsFailed, mediaFailure));
+        showFailedRow(mediaFailure);
     if (credentials) {
         m_mediaToken = credentials->mediaJwtToken;
         m_mediaClientId = credentials->clientId;
         m_mediaBaseUrl = credentials->mediaBaseUrl;
         emitter(ObjectDetailsLoaded{m_rows});
         bool received = false;
+        QString listFailure;
         std::optional<QList<AssetAttachments>> attachments;
         try {
             auto call = AssetApiCalls::getObjectAttachments(objectId, workspaceId);
             attachments = co_await std::move(call);
             received = true;
         } catch (const std::exception &e) {
-            const QString words = errorText(e);
-            qCInfo(lcObjectDetails) << "the object's attachments could not be loaded:" << words;
-            if (self)
-                tell(network::failureWithReason(attachmentsFailed, words));
+            listFailure = errorText(e);
+            qCInfo(lcObjectDetails) << "the object's attachments could not be loaded:" << listFailure;
         }
         if (!self || emitter.isDone())
             co_return;
+        if (!received)
+            showFailedRow(listFailure);
         if (received) {
             m_attachments = attachments;
             m_rows << buildAttachmentsRow(attachments.value_or(QList<AssetAttachments>{}), objectId);

@@ -68,6 +68,9 @@ std::optional<DynamicIssueField> buildLinkedIssuesRow(const QList<ConnectedTicke
 // access (the tokens stay in the bloc).
 DynamicIssueField buildAttachmentsRow(const QList<AssetAttachments> &attachments, const QString &objectId,
                                       const QString &label = QStringLiteral("attachment"), bool showLoader = false);
+// The attachments row of an object whose media access or attachment list could
+// not be read: no attachments, its content the failure's words.
+DynamicIssueField failedAttachmentsRow(const QString &message, const QString &objectId);
 // "#FF" and the six hexadecimal digits, or opaque black for any other text.
 QString opaqueColor(const std::optional<QString> &color);
 // The theme colour key of a connected issue's status colour name.

@@ -20,7 +20,7 @@ Item {
     function refresh() { if (bloc) bloc.getObjectDetails(workspaceId, objectJson) }
     function dateText(created) {
         const d = created ? new Date(created) : null
-        return d && !isNaN(d.getTime()) ? Qt.formatDate(d, "d MMM yyyy") : ""
+        return d && !isNaN(d.getTime()) ? DateForms.date(d) : ""
     }
     function sizeText(bytes) {
         if (bytes === undefined || bytes === null || bytes < 0)
@@ -184,6 +184,8 @@ Item {
             property var field: ({})
             readonly property var files: field.value || []
             readonly property bool busy: !!field.showLoader
+            // The media access or the list could not be read: the words and Retry instead.
+            readonly property bool failed: rowContent.kind === "attachmentsError"
             // Spaced as the details rows: 12 above the title, 15 below the block.
             implicitHeight: attachmentsColumn.implicitHeight + 12 + 15
             onDropped: drop => {
@@ -226,6 +228,7 @@ Item {
                         objectName: "objectAttachmentsAdd"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
+                        visible: !attachments.failed
                         text: L.text("attach", "Attach")
                         color: Theme.color(ColorKey.AccentColor)
                         font.family: Theme.fontFamily
@@ -241,10 +244,27 @@ Item {
                     }
                 }
                 Text {
+                    objectName: "objectAttachmentsError"
+                    visible: attachments.failed
+                    width: parent.width
+                    text: attachments.rowContent.message || ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Theme.color(ColorKey.GrayText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+                Button {
+                    objectName: "objectAttachmentsRetry"
+                    visible: attachments.failed
+                    text: L.text("retry", "Retry")
+                    onClicked: tab.refresh()
+                }
+                Text {
                     TabStop.onActivated: tab.bloc.attachFiles()
                     TabStop.enabled: !attachments.busy
                     objectName: "objectAttachmentsEmpty"
-                    visible: attachments.files.length === 0
+                    visible: attachments.files.length === 0 && !attachments.failed
                     width: parent.width
                     text: L.text("dropFilesToAttach", "Drop files to attach, or ") + L.text("browse", "browse")
                     textFormat: Text.PlainText

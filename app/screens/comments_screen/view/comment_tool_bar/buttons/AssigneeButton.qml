@@ -14,6 +14,8 @@ ToolButton {
     font.pixelSize: 16
     focusPolicy: Qt.NoFocus
     ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.timeout: 4000
     ToolTip.text: L.text("insertAssignee", "Insert Assignee")
     onClicked: ToolbarInsertActions.insertAtSign(controller)
 }

@@ -20,6 +20,8 @@ ToolButton {
     font.pixelSize: 18
     focusPolicy: Qt.NoFocus
     ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.timeout: 4000
     ToolTip.text: L.text("insertAttachment", "Insert Attachment")
     onClicked: ToolbarInsertActions.pickAttachments(controller, issueKey, fieldData, formScope)
 }

@@ -4,8 +4,9 @@ import Orvane
 
 // The row under the editor: the header dropdown, then the attachment and
 // mention buttons, the canned responses (service desk) or the visibility
-// button (software), and the device-specs box. It scrolls sideways on its own.
-Flickable {
+// button (software), and the device-specs box. What does not fit the width
+// goes on to a second line, so every entry reads whole on a narrow window.
+Item {
     id: root
     objectName: "toolbarInsertRow"
     property RichTextController controller
@@ -16,51 +17,39 @@ Flickable {
     property bool showVisibility: false
     signal visibilityChanged(string value)
 
-    implicitHeight: 40
-    contentWidth: row.implicitWidth
-    contentHeight: height
-    clip: true
-    flickableDirection: Flickable.HorizontalFlick
-    boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded; height: 5 }
+    implicitHeight: Math.max(40, row.implicitHeight)
 
-    Row {
+    Flow {
         id: row
-        height: root.height
+        width: root.width
         spacing: 4
         QuillToolbarSelectTextStyleButton {
-            anchors.verticalCenter: parent.verticalCenter
             controller: root.controller
             defaultDisplayText: L.text("normalText", "Normal Text")
         }
-        ToolbarDivider { anchors.verticalCenter: parent.verticalCenter }
+        ToolbarDivider { }
         AttachmentButton {
-            anchors.verticalCenter: parent.verticalCenter
             controller: root.controller
             issueKey: root.issueKey
             fieldData: root.fieldData
             formScope: root.formScope
         }
         AssigneeButton {
-            anchors.verticalCenter: parent.verticalCenter
             controller: root.controller
             issueKey: root.issueKey
         }
         VisibilityButton {
-            anchors.verticalCenter: parent.verticalCenter
             visible: root.showVisibility
             controller: root.controller
             issueKey: root.issueKey
             onVisibilityChanged: value => root.visibilityChanged(value)
         }
         CannedButton {
-            anchors.verticalCenter: parent.verticalCenter
             visible: root.showCanned
             controller: root.controller
             issueKey: root.issueKey
         }
         AddDeviceSpecsButton {
-            anchors.verticalCenter: parent.verticalCenter
             controller: root.controller
         }
     }

@@ -40,6 +40,8 @@ ToolButton {
                                          Theme.color(ColorKey.SelectedTab).b, 0.15) : "transparent"
     }
     ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.timeout: 4000
     ToolTip.text: tooltip
     onClicked: controller.formatSelection(attribute, isSelected ? null : value)
 }

@@ -16,6 +16,8 @@ ToolButton {
     font.pixelSize: 18
     display: AbstractButton.TextOnly
     ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.timeout: 4000
     ToolTip.text: L.text("insertUrl", "Insert URL")
     background: Rectangle {
         radius: 4

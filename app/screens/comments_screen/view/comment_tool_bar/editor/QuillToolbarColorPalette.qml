@@ -22,6 +22,8 @@ ToolButton {
         verticalAlignment: Text.AlignVCenter
     }
     ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.timeout: 4000
     ToolTip.text: L.text("fontColor", "Font color")
     onClicked: popup.opened ? popup.close() : popup.open()
 

@@ -37,6 +37,8 @@ ToolButton {
     focusPolicy: Qt.NoFocus
     font.pixelSize: 14
     ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.timeout: 4000
     ToolTip.text: L.text("headerStyle", "Header style")
     background: Rectangle {
         radius: 4

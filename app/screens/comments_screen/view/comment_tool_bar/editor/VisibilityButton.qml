@@ -19,6 +19,8 @@ ToolButton {
     font.capitalization: Font.MixedCase
     font.pixelSize: 18
     ToolTip.visible: hovered
+    ToolTip.delay: 500
+    ToolTip.timeout: 4000
     ToolTip.text: L.text("insertVisibility", "Insert Visibility")
     onClicked: {
         if (menu.opened) {
