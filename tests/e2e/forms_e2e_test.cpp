@@ -29,7 +29,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Whether a visible item under `root` shows `text` (its "text" property holds it).
-bool shows(QQuickItem *root, const QString &text)
+bool formsShows(QQuickItem *root, const QString &text)
 {
     if (!root)
         return false;
@@ -39,7 +39,7 @@ bool shows(QQuickItem *root, const QString &text)
         const QVariant value = child->property("text");
         if (value.isValid() && value.toString() == text)
             return true;
-        if (shows(child, text))
+        if (formsShows(child, text))
             return true;
     }
     return false;
@@ -364,7 +364,7 @@ TEST_F(FormsE2eTest, theIssuePagesPencilOpensTheEditFormWhichSavesAndThePageRelo
     EXPECT_EQ(puts.first().value(u"fields"_s).toObject().value(u"summary"_s).toString(), summary);
     EXPECT_EQ(siteFields().value(u"summary"_s).toString(), summary);
     // The page read the issue again: its summary is the one saved.
-    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), summary); }, 20000));
+    EXPECT_TRUE(d.waitUntil([&] { return formsShows(d.find(u"detailsPage"_s), summary); }, 20000));
     EXPECT_TRUE(d.waitUntil([&] { return cardSummary(d) == summary; }, 15000)) << cardSummary(d).toStdString();
     d.waitFor(u"editButton"_s, 20000);
     d.saveScreenshot(u"issue_page_after_edit"_s);
@@ -419,7 +419,7 @@ TEST_F(FormsE2eTest, theEditFormAsksBeforeEscapeOrBackDropsTheTypedText)
     // sends now: once that is answered, no edit went and the site holds the
     // summary as it was.
     d.click(u"issueCardTap_DEMO-3"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), u"Show the active sprint on the board"_s); },
+    ASSERT_TRUE(d.waitUntil([&] { return formsShows(d.find(u"detailsPage"_s), u"Show the active sprint on the board"_s); },
                             20000));
     EXPECT_TRUE(sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s).isEmpty());
     EXPECT_EQ(siteFields().value(u"summary"_s).toString(), u"Show the active sprint on the board"_s);
