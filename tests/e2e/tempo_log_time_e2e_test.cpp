@@ -8,6 +8,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
+#include "tests/e2e/support/test_seams.h"
 #include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
 #include "app/screens/home_screen/bloc/home_screen_bloc.h"
@@ -86,7 +87,7 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
     // The tracker page from the Tempo menu: an issue found by its search,
     // Track Time, then the strip's pause.
     auto *home = BlocRegistry::instance()->homeScreenBloc();
-    showTempoMenu();
+    testSeam::showTempoMenu();
     d.waitFor(u"tempoMenuTracker"_s, 20000);
     d.click(u"tempoMenuTracker"_s);
     d.waitFor(u"trackerTempoScreen"_s, 20000);

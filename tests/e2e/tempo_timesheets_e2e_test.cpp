@@ -9,6 +9,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
+#include "tests/e2e/support/test_seams.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
@@ -79,7 +80,7 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
 {
     startSignedIn();
     E2eDriver &d = app.driver();
-    showTempoMenu();
+    testSeam::showTempoMenu();
     d.waitFor(u"tempoMenuMyWork"_s);
     d.waitForScreen(u"tempoScreen"_s);
 
@@ -170,7 +171,7 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
 {
     startSignedIn();
     E2eDriver &d = app.driver();
-    showTempoMenu();
+    testSeam::showTempoMenu();
     d.waitFor(u"tempoMenuTracker"_s);
     d.click(u"tempoMenuTracker"_s);
     d.waitFor(u"trackerTempoScreen"_s);

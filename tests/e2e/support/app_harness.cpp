@@ -2,7 +2,6 @@
 
 #include "app/app_localization/asset_bundle.h"
 #include "app/core/coro.h"
-#include "app/bloc/bloc_registry.h"
 #include "app/main/main_common.h"
 
 #include <QPointer>
@@ -18,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include "tests/support/test_paths.h"
 
@@ -78,6 +78,16 @@ QElapsedTimer &wheelClock()
     if (!clock.isValid())
         clock.start();
     return clock;
+}
+
+// The time of the next wheel notch: the clock's, and at least a hand's
+// interval after the last notch, so a list reads a steady speed from turns
+// sent one after the other.
+quint64 nextWheelTime()
+{
+    static quint64 last = 0;
+    last = std::max<quint64>(last + 50, quint64(wheelClock().elapsed()) + 1000);
+    return last;
 }
 
 QString safeFileName(QString name)
@@ -156,24 +166,46 @@ QString E2eDriver::saveScreenshot(const QString &name)
 
 void E2eDriver::typeText(const QString &objectName, const QString &text)
 {
-    QQuickItem *item = require(objectName);
-    QQuickItem *input = firstTextInput(item);
-    if (!input)
-        throw std::runtime_error("\"" + objectName.toStdString() + "\" holds no text input");
-    input->forceActiveFocus(Qt::MouseFocusReason);
-    if (!waitUntil([&] { return input->hasActiveFocus(); }, 2000))
-        throw std::runtime_error("\"" + objectName.toStdString() + "\" does not take the focus");
-    const QString before = input->property("text").toString();
-    // Typing goes after what the field holds, wherever its cursor was left.
-    input->setProperty("cursorPosition", before.size());
     for (const QChar c : text) {
         if (c.unicode() > 0x7e || c.unicode() < 0x20)
             throw std::runtime_error("typeText sends printable ASCII only");
-        QTest::keyClick(m_view.data(), char(c.unicode()));
     }
-    if (!waitUntil([&] { return input->property("text").toString() == before + text; }, 2000))
+    QQuickItem *item = require(objectName);
+    QPointer<QQuickItem> input(firstTextInput(item));
+    if (!input)
+        throw std::runtime_error("\"" + objectName.toStdString() + "\" holds no text input");
+    if (!input->hasActiveFocus()) {
+        // The click lands on the part of the input the window shows (a field
+        // half under the keyboard's edge, an empty input narrower than its
+        // field): the input's own centre when it has a size, else the field's.
+        const QPoint at = settledCentre([&]() -> QQuickItem * {
+            QQuickItem *field = find(objectName);
+            QQuickItem *now = field ? firstTextInput(field) : nullptr;
+            if (now && now->width() >= 1 && now->height() >= 1)
+                return now;
+            return field;
+        }, objectName);
+        QTest::mouseMove(m_view.data(), at);
+        QTest::mouseClick(m_view.data(), Qt::LeftButton, Qt::NoModifier, at);
+        if (!waitUntil([&] { return input && input->hasActiveFocus(); }, 2000)) {
+            saveScreenshot(u"no-focus-"_s + objectName);
+            const QQuickItem *focus = m_view->activeFocusItem();
+            throw std::runtime_error("a click on \"" + objectName.toStdString() + "\" does not give its input the focus (focus on " +
+                                     (focus ? focus->objectName().toStdString() + " " + focus->metaObject()->className()
+                                            : std::string("nothing")) + ")");
+        }
+    }
+    const QString before = input->property("text").toString();
+    // Typing goes after what the field holds, wherever the click left the cursor.
+    const bool area = input->inherits("QQuickTextEdit");
+    QTest::keyClick(m_view.data(), Qt::Key_End, area ? Qt::ControlModifier : Qt::NoModifier);
+    if (!waitUntil([&] { return input && input->property("cursorPosition").toInt() == input->property("length").toInt(); }, 2000))
+        throw std::runtime_error("End does not put the cursor of \"" + objectName.toStdString() + "\" after its text");
+    for (const QChar c : text)
+        QTest::keyClick(m_view.data(), char(c.unicode()));
+    if (!waitUntil([&] { return input && input->property("text").toString() == before + text; }, 2000))
         throw std::runtime_error("typing into \"" + objectName.toStdString() + "\" gave \"" +
-                                 input->property("text").toString().toStdString() + "\"");
+                                 (input ? input->property("text").toString().toStdString() : std::string("(gone)")) + "\"");
 }
 
 void E2eDriver::pressKey(Qt::Key key) { QTest::keyClick(m_view.data(), key); }
@@ -232,28 +264,185 @@ void E2eDriver::click(const QString &objectName, Qt::KeyboardModifiers modifiers
 QPoint E2eDriver::settledCentre(const QString &objectName)
 {
     // A page or a form being laid out anew shows its items a moment later.
-    QQuickItem *item = waitFor(objectName, 5000);
+    waitFor(objectName, 5000);
+    return settledCentre([&] { return find(objectName); }, objectName);
+}
+
+QPoint E2eDriver::settledCentre(const std::function<QQuickItem *()> &finder, const QString &what)
+{
     // A sheet sliding in or a list settling moves the item (or makes it
     // anew): press it once it has kept its place for a few frames.
-    QPointer<QQuickItem> current(item);
+    QPointer<QQuickItem> current;
     QPointF last(-1e9, -1e9);
+    QSizeF lastSize;
     int still = 0;
     waitUntil([&] {
-        QQuickItem *now = find(objectName);
+        QQuickItem *now = finder();
         if (!now) {
             still = 0;
             return false;
         }
         const QPointF at = now->mapToScene(QPointF(0, 0));
-        still = (now == current && at == last) ? still + 1 : 0;
+        const QSizeF size(now->width(), now->height());
+        still = (now == current && at == last && size == lastSize) ? still + 1 : 0;
         current = now;
         last = at;
+        lastSize = size;
         return still >= 5;
     }, 3000);
-    item = current ? current.data() : require(objectName);
+    QQuickItem *item = current ? current.data() : finder();
+    if (!item)
+        throw std::runtime_error("no visible item \"" + what.toStdString() + "\"");
     if (!item->isEnabled())
-        throw std::runtime_error("\"" + objectName.toStdString() + "\" is disabled");
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        throw std::runtime_error("\"" + what.toStdString() + "\" is disabled");
+    // The part of the item the window shows: a click outside the window lands nowhere.
+    const QRectF window(QPointF(0, 0), QSizeF(m_view->size()));
+    const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRectF seen = place & window;
+    if (seen.isEmpty())
+        throw std::runtime_error("\"" + what.toStdString() + "\" lies outside the window");
+    return seen.center().toPoint();
+}
+
+QPointF E2eDriver::centreOf(const QString &objectName) { return settledCentre(objectName); }
+
+void E2eDriver::wheel(const QString &objectName, int down, int right)
+{
+    const QPointF over = settledCentre(objectName);
+    const auto turn = [&](QPoint delta) {
+        QWheelEvent event(over, m_view->mapToGlobal(over), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // Lists judge a wheel's speed by the time between its notches.
+        event.setTimestamp(nextWheelTime());
+        QCoreApplication::sendEvent(m_view.data(), &event);
+        QCoreApplication::processEvents();
+    };
+    QTest::mouseMove(m_view.data(), over.toPoint());
+    for (int i = 0; i < std::abs(down); ++i)
+        turn(QPoint(0, down > 0 ? -120 : 120));
+    for (int i = 0; i < std::abs(right); ++i)
+        turn(QPoint(right > 0 ? -120 : 120, 0));
+}
+
+void E2eDriver::drag(QPointF from, QPointF to, int steps)
+{
+    if (steps < 2)
+        steps = 2;
+    QWindow *window = m_view.data();
+    QTest::mouseMove(window, from.toPoint());
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+    QCoreApplication::processEvents();
+    for (int i = 1; i <= steps; ++i) {
+        const QPointF at = from + (to - from) * (qreal(i) / steps);
+        // Each move carries a later time, as a hand's do; items that track the
+        // pointer's speed (a flick, a drop) read it from there.
+        QTest::mouseMove(window, at.toPoint(), 16);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to.toPoint(), 16);
+    QCoreApplication::processEvents();
+}
+
+void E2eDriver::dragBy(const QString &objectName, QPointF offset, int steps)
+{
+    const QPointF from = settledCentre(objectName);
+    drag(from, from + offset, steps);
+}
+
+namespace {
+
+bool insideOpenPopup(const QQuickItem *item)
+{
+    for (const QQuickItem *up = item; up; up = up->parentItem()) {
+        if (up->inherits("QQuickPopupItem"))
+            return true;
+    }
+    return false;
+}
+
+QString plain(QString text)
+{
+    // A menu's text may mark its shortcut letter ("&Edit").
+    text.remove(u'&');
+    return text.trimmed();
+}
+
+bool showsText(QQuickItem *item, const QString &text)
+{
+    if (!shown(item))
+        return false;
+    const QVariant own = item->property("text");
+    if (own.isValid() && plain(own.toString()) == text)
+        return true;
+    for (QQuickItem *child : item->childItems()) {
+        if (showsText(child, text))
+            return true;
+    }
+    return false;
+}
+
+// The entries of the open popups: their buttons (a Menu's MenuItems, a
+// popup's rows), depth first.
+void popupEntries(QQuickItem *item, QList<QQuickItem *> *out)
+{
+    if (!item || !shown(item))
+        return;
+    if (item->inherits("QQuickAbstractButton") && insideOpenPopup(item))
+        out->append(item);
+    for (QQuickItem *child : item->childItems())
+        popupEntries(child, out);
+}
+
+void labelsOf(QQuickItem *item, QStringList *out)
+{
+    if (!shown(item))
+        return;
+    const QVariant own = item->property("text");
+    if (own.isValid() && !plain(own.toString()).isEmpty()) {
+        out->append(plain(own.toString()));
+        return;
+    }
+    for (QQuickItem *child : item->childItems())
+        labelsOf(child, out);
+}
+
+} // namespace
+
+QQuickItem *E2eDriver::menuEntry(const QString &text) const
+{
+    if (!m_view)
+        return nullptr;
+    QList<QQuickItem *> entries;
+    popupEntries(m_view->contentItem(), &entries);
+    for (QQuickItem *entry : entries) {
+        if (showsText(entry, plain(text)))
+            return entry;
+    }
+    return nullptr;
+}
+
+QStringList E2eDriver::menuEntryTexts() const
+{
+    QStringList texts;
+    if (!m_view)
+        return texts;
+    QList<QQuickItem *> entries;
+    popupEntries(m_view->contentItem(), &entries);
+    for (QQuickItem *entry : entries)
+        labelsOf(entry, &texts);
+    return texts;
+}
+
+void E2eDriver::chooseMenuEntry(const QString &text, int ms)
+{
+    if (!waitUntil([&] { return menuEntry(text) != nullptr; }, ms)) {
+        saveScreenshot(u"no-menu-entry-"_s + text);
+        throw std::runtime_error("no open menu offers \"" + text.toStdString() + "\" (offered: " +
+                                 menuEntryTexts().join(u" | "_s).toStdString() + ")");
+    }
+    const QPoint at = settledCentre([&] { return menuEntry(text); }, text);
+    QTest::mouseMove(m_view.data(), at);
+    QTest::mouseClick(m_view.data(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void E2eDriver::scrollIntoView(const QString &objectName)
@@ -302,7 +491,7 @@ void E2eDriver::scrollIntoView(const QString &objectName)
                           Qt::NoScrollPhase, false);
         // Lists judge a wheel's speed by the time between its notches: events
         // that all carry time 0 stop moving the list after the first few.
-        wheel.setTimestamp(quint64(wheelClock().elapsed()) + 1000);
+        wheel.setTimestamp(nextWheelTime());
         QCoreApplication::sendEvent(m_view.data(), &wheel);
         spinFor(150);
     }
@@ -359,27 +548,6 @@ void AppHarness::start(int ms)
 QString AppHarness::appStateKind() const
 {
     return m_view->rootObject() ? m_view->rootObject()->property("appStateKind").toString() : QString();
-}
-
-QVariantMap AppHarness::blocState(const char *blocProperty) const
-{
-    QObject *bloc = BlocRegistry::instance()->property(blocProperty).value<QObject *>();
-    if (!bloc)
-        throw std::runtime_error(std::string("the bloc registry has no ") + blocProperty);
-    return bloc->property("state").toMap();
-}
-
-void AppHarness::invokeBloc(const char *blocProperty, const char *method, const QVariantList &arguments) const
-{
-    QObject *bloc = BlocRegistry::instance()->property(blocProperty).value<QObject *>();
-    if (!bloc)
-        throw std::runtime_error(std::string("the bloc registry has no ") + blocProperty);
-    QGenericArgument args[3];
-    QVariantList copies = arguments;
-    for (int i = 0; i < copies.size() && i < 3; ++i)
-        args[i] = QGenericArgument(copies[i].typeName(), copies[i].constData());
-    if (!QMetaObject::invokeMethod(bloc, method, Qt::DirectConnection, args[0], args[1], args[2]))
-        throw std::runtime_error(std::string("cannot call ") + blocProperty + "." + method);
 }
 
 QString AppHarness::renderFolderForCurrentTest()

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -39,9 +40,11 @@ public:
     // Saves a PNG of the window now; returns its path.
     QString saveScreenshot(const QString &name);
 
-    // Gives the text input of the item (the item itself or its first text
-    // input descendant) the focus and types `text` with key events. Throws
-    // when there is no input or the text did not arrive.
+    // Clicks the text input of the item (the item itself or its first text
+    // input descendant), puts the cursor after what it holds with End (Ctrl+End
+    // in a text area) and types `text` with key events, as a person does.
+    // Throws when there is no input, the click does not give it the focus, or
+    // the text did not arrive.
     void typeText(const QString &objectName, const QString &text);
     // A key press and release sent to the focused item.
     void pressKey(Qt::Key key);
@@ -63,6 +66,25 @@ public:
     // person does, until the whole item is inside the list's visible part and
     // the window; throws when it does not get there.
     void scrollIntoView(const QString &objectName);
+    // The same wheel as a person turns it over the item's centre: `down`
+    // notches scroll towards the end (negative: back), `right` notches scroll
+    // sideways. The events carry growing times, so a list takes each notch.
+    void wheel(const QString &objectName, int down, int right = 0);
+    // A press of the left button at `from`, the pointer moved to `to` in
+    // `steps` moves (past the drag threshold from the first), and the release
+    // there: a drag of a divider, a card or a slider as a hand makes it.
+    void drag(QPointF from, QPointF to, int steps = 16);
+    // The drag from the centre of the item by `offset` (window pixels).
+    void dragBy(const QString &objectName, QPointF offset, int steps = 16);
+    // The item's centre in the window, once it has stopped moving.
+    QPointF centreOf(const QString &objectName);
+    // Clicks, at its centre, the entry of the open menu or popup whose text
+    // (its own "text", or the text of a label inside it) is `text`, once the
+    // popup has stopped moving. Throws (with a PNG) when no open popup offers
+    // such an enabled entry within `ms`; the texts offered are named.
+    void chooseMenuEntry(const QString &text, int ms = 5000);
+    // The texts of the entries the open menus and popups offer now.
+    QStringList menuEntryTexts() const;
     // The item's "text" property.
     QString text(const QString &objectName) const;
     QVariant property(const QString &objectName, const char *name) const;
@@ -73,6 +95,10 @@ private:
     QQuickItem *require(const QString &objectName) const;
     // The centre of the item, in the window, once it has stopped moving.
     QPoint settledCentre(const QString &objectName);
+    // The same for an item that `finder` finds anew each frame (null: gone).
+    QPoint settledCentre(const std::function<QQuickItem *()> &finder, const QString &what);
+    // The popup entry showing `text`, or null.
+    QQuickItem *menuEntry(const QString &text) const;
 
     QPointer<QQuickView> m_view;
     QString m_renderFolder;
@@ -99,10 +125,6 @@ public:
     // The root item's "appStateKind" ("AppStateInitial", "FirstTime",
     // "LoggedIn", ...).
     QString appStateKind() const;
-    // The state map of an app-wide bloc of the registry ("validateUrlBloc", ...).
-    QVariantMap blocState(const char *blocProperty) const;
-    // Calls an invokable of an app-wide bloc, as a screen does.
-    void invokeBloc(const char *blocProperty, const char *method, const QVariantList &arguments) const;
 
     // Where the PNGs of the running test go: $ORVANE_RENDER_DIR, else the
     // test's build folder, then the test's name.

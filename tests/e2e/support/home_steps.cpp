@@ -1,8 +1,5 @@
 #include "tests/e2e/support/home_steps.h"
 
-#include "app/bloc/bloc_registry.h"
-#include "app/screens/home_screen/bloc/home_page.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -124,14 +121,6 @@ void reopenStoredHomePageByTaps(E2eDriver &driver)
     if (!driver.waitGone(u"homePageSettings"_s, 10000))
         throw std::runtime_error("the home settings page stayed after its back arrow");
     driver.click(shownOf(driver, u"railHome"_s, u"bottomBarHome"_s));
-}
-
-void showTempoMenu()
-{
-    const auto menu = home::HomePageBuilder::build(home::HomePageBuilder::tempoMenuKind());
-    if (!menu)
-        throw std::runtime_error("this build registers no Tempo menu");
-    BlocRegistry::instance()->homeScreenBloc()->setHomeScreen(menu->toMap());
 }
 
 } // namespace orvane::e2e

@@ -32,9 +32,4 @@ void openBoardByTaps(E2eDriver &driver, qint64 boardId);
 // is at the next start. Throws when a step does not show.
 void reopenStoredHomePageByTaps(E2eDriver &driver);
 
-// Shows the Tempo menu as the home page, as the home bloc does when a tracker
-// starts or the tracker page goes back. No tap leads to the menu: both of
-// those pages are reached from the menu itself.
-void showTempoMenu();
-
 } // namespace orvane::e2e

@@ -14,11 +14,6 @@ namespace {
 
 const QString kContainText = u"textInputField_Key, summary or description"_s;
 
-void pause(E2eDriver &d, int ms)
-{
-    d.waitUntil([] { return false; }, ms);
-}
-
 bool showsIssue(E2eDriver &d, const QString &key)
 {
     return d.find(u"issueDetailsScreen"_s) && d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key;
@@ -88,7 +83,8 @@ void openIssueByTaps(E2eDriver &d, const QString &key, int ms)
         } catch (const std::runtime_error &) {
             if (attempt == 2)
                 throw;
-            pause(d, 500);
+            // The list is made anew: its cards come back with it.
+            d.waitUntil([&] { return d.find(card) != nullptr; }, ms);
         }
     }
     if (!tapped)
@@ -101,23 +97,25 @@ void openIssueByTaps(E2eDriver &d, const QString &key, int ms)
 void tapIssueAction(E2eDriver &d, const QString &title)
 {
     // The button shows once the issue is loaded; the menu opens on its press,
-    // under the pointer: a press and release at one instant would land on an
-    // entry, so the two come apart as a person's do.
+    // under the pointer: the release comes once the menu shows, a moment
+    // later, as a person's does, so it does not land on an entry.
     d.waitFor(u"detailsSpeedDialButton"_s, 20000);
-    pause(d, 500);
-    QQuickItem *button = d.waitFor(u"detailsSpeedDialButton"_s);
-    const QPoint at = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
-    QTest::mousePress(button->window(), Qt::LeftButton, {}, at);
-    pause(d, 50);
-    QTest::mouseRelease(button->window(), Qt::LeftButton, {}, at);
+    const QPoint at = d.centreOf(u"detailsSpeedDialButton"_s).toPoint();
+    QQuickWindow *window = d.find(u"detailsSpeedDialButton"_s)->window();
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    d.waitUntil([&] { return d.find(u"actionMenuEntry0"_s) != nullptr; }, 5000);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at, 50);
     d.waitFor(u"actionMenuEntry0"_s);
-    pause(d, 300);
     QString entry;
-    for (int i = 0; i < 40 && entry.isEmpty(); ++i) {
-        const QString name = u"actionMenuTitle%1"_s.arg(i);
-        if (d.find(name) && d.text(name) == title)
-            entry = u"actionMenuEntry%1"_s.arg(i);
-    }
+    d.waitUntil([&] {
+        for (int i = 0; i < 40 && entry.isEmpty(); ++i) {
+            const QString name = u"actionMenuTitle%1"_s.arg(i);
+            if (d.find(name) && d.text(name) == title)
+                entry = u"actionMenuEntry%1"_s.arg(i);
+        }
+        return !entry.isEmpty();
+    }, 3000);
     if (entry.isEmpty())
         throw std::runtime_error("the issue's actions menu offers no \"" + title.toStdString() + "\"");
     d.scrollIntoView(entry);
