@@ -41,7 +41,6 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 # Journeys still being converted to the user's path (file name under tests/e2e).
 PENDING = {
     "accounts_e2e_test.cpp": "pending",
-    "advance_search_e2e_test.cpp": "pending",
     "app_fields_e2e_test.cpp": "pending",
     "assets_attachments_edit_e2e_test.cpp": "pending",
     "assets_details_e2e_test.cpp": "pending",
@@ -55,8 +54,6 @@ PENDING = {
     "buttons_e2e_test.cpp": "pending",
     "chat_with_ai_e2e_test.cpp": "pending",
     "choice_fields_e2e_test.cpp": "pending",
-    "comments_e2e_test.cpp": "pending",
-    "composer_e2e_test.cpp": "pending",
     "create_e2e_test.cpp": "pending",
     "demo_journeys_e2e_test.cpp": "pending",
     "demo_site_apps_state_e2e_test.cpp": "pending",
@@ -69,7 +66,6 @@ PENDING = {
     "file_dialog_e2e_test.cpp": "pending",
     "formatted_comment_e2e_test.cpp": "pending",
     "forms_e2e_test.cpp": "pending",
-    "home_e2e_test.cpp": "pending",
     "issue_card_e2e_test.cpp": "pending",
     "issue_relatives_e2e_test.cpp": "pending",
     "issue_section_failures_e2e_test.cpp": "pending",
@@ -81,17 +77,8 @@ PENDING = {
     "jpd_sheets_e2e_test.cpp": "pending",
     "location_fields_e2e_test.cpp": "pending",
     "qr_scanner_e2e_test.cpp": "pending",
-    "quick_actions_e2e_test.cpp": "pending",
     "shake_screen_e2e_test.cpp": "pending",
-    "shell_layout_e2e_test.cpp": "pending",
-    "shell_walk_e2e_test.cpp": "pending",
-    "start_up_e2e_test.cpp": "pending",
-    "tempo_board_e2e_test.cpp": "pending",
-    "tempo_delete_e2e_test.cpp": "pending",
-    "tempo_log_time_e2e_test.cpp": "pending",
     "tempo_plan_time_e2e_test.cpp": "pending",
-    "tempo_timesheets_e2e_test.cpp": "pending",
-    "two_pane_e2e_test.cpp": "pending",
     "unsaved_input_e2e_test.cpp": "pending",
 }
 

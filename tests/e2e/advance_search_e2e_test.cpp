@@ -11,9 +11,11 @@
 #include "tests/e2e/support/demo_site.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,17 @@ protected:
         d.typeText(kContainText, text);
     }
 
+    // Empties the JQL field with the keys (all selected, then deleted) and types the query.
+    void typeJql(E2eDriver &d, const QString &jql)
+    {
+        d.typeText(u"advancedSearchJqlInput"_s, QString());
+        d.pressKey(Qt::Key_A, Qt::ControlModifier);
+        d.pressKey(Qt::Key_Backspace);
+        ASSERT_TRUE(d.waitUntil([&] { return d.text(u"advancedSearchJqlInput"_s).isEmpty(); }, 2000))
+            << "the JQL field still holds " << d.text(u"advancedSearchJqlInput"_s).toStdString();
+        d.typeText(u"advancedSearchJqlInput"_s, jql);
+    }
+
     PictureOrigin pictures;
     DemoSite cloud{DemoShape::Cloud, pictures};
     AppProfile profile;
@@ -128,7 +141,7 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     auto *start = d.find(u"advancedSearchStartPane"_s);
     ASSERT_TRUE(screen && start);
     EXPECT_NEAR(start->width() / screen->width(), 0.25, 0.01);
-    d.waitUntil([] { return false; }, 600);
+    d.waitUntilStill();
     d.saveScreenshot(u"form_search_beside_the_form"_s);
     EXPECT_EQ(d.find(u"issueListBack"_s), nullptr) << "the list beside the form is no pushed page";
 
@@ -136,11 +149,28 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     d.click(u"advancedSearchTab1"_s);
     d.waitFor(u"advancedSearchJqlInput"_s);
     EXPECT_EQ(d.text(u"advancedSearchJqlInput"_s), lastSearchJql());
-    d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = EX ORDER BY created DESC"_s);
+    d.waitFor(u"advancedSearchJqlInput"_s);
+    typeJql(d, u"project = EX ORDER BY created DESC"_s);
     d.click(u"advancedSearchButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return lastSearchJql() == u"project = EX ORDER BY created DESC"_s; }, 20000));
     d.waitFor(u"issueCard_EX-1"_s, 20000);
-    d.waitUntil([] { return false; }, 600);
+    // EX's issues in the order the site gives them for the query; ABC's not among them.
+    {
+        const QJsonArray found = cloud.read(u"/rest/api/3/search/jql?fields=summary&jql="_s +
+                                            QString::fromUtf8(QUrl::toPercentEncoding(u"project = EX ORDER BY created DESC"_s)))
+                                     .object().value("issues").toArray();
+        ASSERT_EQ(found.size(), 3);
+        qreal above = -1;
+        for (const auto &issue : found) {
+            const QString card = u"issueCard_"_s + issue.toObject().value("key").toString();
+            ASSERT_TRUE(d.waitUntil([&] { return d.find(card) != nullptr; }, 20000)) << card.toStdString();
+            const qreal y = d.find(card)->mapToScene(QPointF(0, 0)).y();
+            EXPECT_GT(y, above) << card.toStdString() << " is out of the site's order";
+            above = y;
+        }
+        EXPECT_FALSE(d.find(u"issueCard_ABC-1"_s));
+    }
+    d.waitUntilStill();
     d.saveScreenshot(u"jql_search_beside_the_form"_s);
 
     // A key alone opens the issue beside the form.
@@ -157,20 +187,19 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     d.waitFor(u"issueDetailsScreen"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"EX-1"_s; }, 20000));
     EXPECT_FALSE(requests(u"/rest/api/2/issue/EX-1"_s).isEmpty());
-    d.waitUntil([] { return false; }, 600);
+    d.waitUntilStill();
     d.saveScreenshot(u"key_opens_the_issue_beside_the_form"_s);
 
     // Narrow: the form alone, results pushed.
     app.view()->resize(520, 900);
-    d.waitUntil([] { return false; }, 500);
-    EXPECT_FALSE(d.find(u"advancedSearchEndPane"_s));
+    EXPECT_TRUE(d.waitGone(u"advancedSearchEndPane"_s, 5000)) << "a narrow window shows the form alone";
     AppNavigator *navigator = AppNavigator::instance();
     ASSERT_TRUE(navigator);
     ASSERT_FALSE(navigator->canPop());
     d.click(u"advancedSearchButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return navigator->canPop(); }, 20000)) << "the issue is pushed";
     d.waitFor(u"issueDetailsScreen"_s, 20000);
-    d.waitUntil([] { return false; }, 600);
+    d.waitUntilStill();
     d.saveScreenshot(u"key_opens_the_issue_pushed"_s);
     d.click(u"backButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
@@ -180,18 +209,22 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     d.waitFor(u"issueListScreen"_s, 20000);
     d.waitFor(u"issueCard_EX-1"_s, 20000);
     EXPECT_TRUE(navigator->canPop());
-    d.waitUntil([] { return false; }, 600);
+    d.waitUntilStill();
     d.saveScreenshot(u"form_search_pushed"_s);
     d.click(u"issueListBack"_s); // the pushed list's back arrow
     ASSERT_TRUE(d.waitUntil([&] { return !navigator->canPop(); }));
     d.waitFor(u"advancedSearchForm"_s);
 
     d.click(u"advancedSearchTab1"_s);
-    d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", u"project = ABC"_s);
+    d.waitFor(u"advancedSearchJqlInput"_s);
+    typeJql(d, u"project = ABC"_s);
     d.click(u"advancedSearchButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return lastSearchJql() == u"project = ABC"_s; }, 20000));
     d.waitFor(u"issueListScreen"_s, 20000);
-    d.waitUntil([] { return false; }, 600);
+    // The list shows what the query selects on the site: ABC's issue, none of EX.
+    EXPECT_TRUE(d.waitUntil([&] { return d.find(u"issueCard_ABC-1"_s) != nullptr; }, 20000));
+    EXPECT_FALSE(d.find(u"issueCard_EX-1"_s));
+    d.waitUntilStill();
     d.saveScreenshot(u"jql_search_pushed"_s);
     EXPECT_NE(d.find(u"issueListBack"_s), nullptr);
     d.pressKey(Qt::Key_Escape); // Escape leaves it as well

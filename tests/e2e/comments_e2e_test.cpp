@@ -54,11 +54,11 @@ TEST(CommentsE2eTest, theCommentsTabShowsTheThreadWithItsMarkdownBodies)
     // The rows are made again once the issue tells its project type (the
     // software composer shows then): look them up after that.
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"softwareToolbarPage"_s) != nullptr; }, 15000));
-    d.waitUntil([] { return false; }, 300);
+    d.waitUntilStill();
     QQuickItem *newest = d.waitFor(u"comment_10401"_s, 15000);
     QQuickItem *older = d.waitFor(u"comment_10400"_s, 15000);
     ASSERT_TRUE(d.waitUntil([&] { return !descendants(newest, u"markdownTable"_s).isEmpty(); }, 10000));
-    d.waitUntil([] { return false; }, 500); // let the layout settle
+    d.waitUntilStill(); // the layout settles
     d.saveScreenshot(u"comments_tab"_s);
 
     // Newest at the bottom.
@@ -95,7 +95,8 @@ TEST(CommentsE2eTest, theCommentsTabShowsTheThreadWithItsMarkdownBodies)
     for (QQuickItem *b : descendants(older, u"commentMenuButton"_s))
         menuButton = b;
     ASSERT_NE(menuButton, nullptr);
-    QMetaObject::invokeMethod(menuButton, "clicked");
+    d.scrollIntoView(u"comment_10400"_s);
+    d.click(menuButton);
     d.waitFor(u"commentMenuDelete"_s, 5000);
     EXPECT_NE(d.find(u"commentMenuEdit"_s), nullptr);
     EXPECT_NE(d.find(u"commentMenuCopy"_s), nullptr);
@@ -135,7 +136,7 @@ TEST(CommentsE2eTest, aCommentThatCannotBeReadIsNamedUnderTheThread)
     QQuickItem *line = d.waitFor(u"commentsUnreadable"_s, 15000);
     ASSERT_TRUE(d.waitUntil([&] { return line->isVisible(); }, 5000));
     EXPECT_EQ(line->property("shownText").toString(), u"1 comment could not be shown: 40002"_s);
-    d.waitUntil([] { return false; }, 500); // let the layout settle
+    d.waitUntilStill(); // the layout settles
     d.saveScreenshot(u"comments_unreadable"_s);
 }
 
@@ -155,7 +156,7 @@ TEST(CommentsE2eTest, aThreadUnderAnotherIssuesCommentsPageShowsItsOwnCommentsWh
     E2eDriver &d = app.driver();
     d.waitFor(u"issueListAndIssueDetailsScreen"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-1"_s; }, 20000));
-    d.waitUntil([] { return false; }, 500);
+    d.waitFor(u"sectionList"_s, 20000);
     // DEMO-1's thread in the details pane.
     d.click(u"tab1"_s);
     d.waitFor(u"comment_10300"_s, 15000);
@@ -171,6 +172,6 @@ TEST(CommentsE2eTest, aThreadUnderAnotherIssuesCommentsPageShowsItsOwnCommentsWh
     d.waitFor(u"comment_10300"_s, 15000);
     EXPECT_EQ(d.find(u"comment_10400"_s), nullptr);
     EXPECT_EQ(d.text(u"issueTitle"_s), u"DEMO-1"_s);
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
     d.saveScreenshot(u"pane_thread_after_other_thread"_s);
 }

@@ -50,23 +50,40 @@ QQuickItem *first(QQuickItem *root, const QString &name)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-void composerClickItem(QQuickItem *item)
+void composerClickItem(E2eDriver &d, QQuickItem *item)
 {
     ASSERT_NE(item, nullptr);
-    QMetaObject::invokeMethod(item, "clicked");
+    d.click(item);
 }
 
-// Types into the editor inside `root` with key events.
-void typeInto(E2eDriver &d, QQuickView *view, QQuickItem *root, const QString &text)
+// Clicks the editor inside `root` and types with key events: at the start of
+// what it holds when `atStart` (Ctrl+Home first), else where the click put
+// the cursor. Returns once the editor holds the typed letters.
+void typeInto(E2eDriver &d, QQuickView *view, QQuickItem *root, const QString &text, bool atStart = false)
 {
     ASSERT_NE(root, nullptr);
     QQuickItem *edit = first(root, u"quillTextEdit"_s);
     ASSERT_NE(edit, nullptr);
-    edit->forceActiveFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+    d.click(edit);
+    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000)) << "a click does not focus the editor";
+    if (atStart)
+        d.pressKey(Qt::Key_Home, Qt::ControlModifier);
+    const int before = edit->property("length").toInt();
     for (const QChar c : text)
         QTest::keyClick(view, char(c.unicode()));
-    d.waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(d.waitUntil([&] { return edit->property("length").toInt() >= before + text.size(); }, 2000))
+        << "the editor did not take the typed text";
+}
+
+// Whether a comment body under `root` (rich text or Markdown) shows `words`.
+bool bodyShows(QQuickItem *root, const QString &words)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *t : composerDescendants(root, u"commentHtml"_s) + composerDescendants(root, u"markdownText"_s))
+        if (t->property("text").toString().contains(words))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -93,12 +110,12 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
     if (!d.waitUntil([&] { return first(composer, u"softwareToolbarPage"_s) != nullptr; }, 15000))
         d.saveScreenshot(u"no-software-page"_s);
     ASSERT_NE(first(composer, u"softwareToolbarPage"_s), nullptr);
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
     d.saveScreenshot(u"software-composer"_s);
 
     // Post a comment.
     typeInto(d, app.view(), composer, u"Looks good."_s);
-    composerClickItem(first(composer, u"toolbarSend"_s));
+    composerClickItem(d, first(composer, u"toolbarSend"_s));
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : site.jira().requests())
             if (r.method == u"POST" && r.path == u"/rest/api/2/issue/DEMO-2/comment"_s)
@@ -125,18 +142,32 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
         return edit && edit->property("length").toInt() <= 1;
     }, 5000));
 
+    // The thread shows the new comment, and the site holds it.
+    const auto siteBodies = [&] {
+        QStringList bodies;
+        for (const auto &c : site.read(u"/rest/api/2/issue/DEMO-2/comment"_s).object().value("comments").toArray())
+            bodies << c.toObject().value("body").toString();
+        return bodies;
+    };
+    EXPECT_TRUE(d.waitUntil([&] { return bodyShows(d.find(u"commentsPage"_s), u"Looks good."_s); }, 15000))
+        << "the thread does not show the comment";
+    EXPECT_TRUE(siteBodies().filter(u"Looks good."_s).size() == 1) << siteBodies().join(u" | "_s).toStdString();
+
     // Edit the older comment in place.
     QQuickItem *older = d.waitFor(u"comment_10400"_s, 15000);
-    composerClickItem(first(older, u"commentMenuButton"_s));
-    QQuickItem *editEntry = d.waitFor(u"commentMenuEdit"_s, 5000);
-    QMetaObject::invokeMethod(editEntry, "triggered");
+    d.scrollIntoView(u"comment_10400"_s);
+    composerClickItem(d, first(older, u"commentMenuButton"_s));
+    d.chooseMenuEntry(u"Edit"_s);
     QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
-    d.waitUntil([] { return false; }, 500);
+    // The editor takes the comment's place in the thread: the wheel brings it into view.
+    d.scrollIntoView(u"editCommentScreen"_s);
+    editScreen = d.waitFor(u"editCommentScreen"_s);
+    d.waitUntilStill();
     d.saveScreenshot(u"edit-comment"_s);
     ASSERT_NE(first(editScreen, u"toolbarSave"_s), nullptr);
     EXPECT_EQ(first(editScreen, u"toolbarSend"_s), nullptr);
-    typeInto(d, app.view(), editScreen, u"Edited: "_s);
-    composerClickItem(first(editScreen, u"toolbarSave"_s));
+    typeInto(d, app.view(), editScreen, u"Edited: "_s, true);
+    composerClickItem(d, first(editScreen, u"toolbarSave"_s));
     QJsonObject edited;
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : site.jira().requests())
@@ -148,6 +179,10 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
                 edited.value(u"body"_s).toString().contains(u"staging"_s))
         << edited.value(u"body"_s).toString().toStdString();
     EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+    // The site holds the edited text, and the thread shows it in the comment's place.
+    EXPECT_TRUE(siteBodies().filter(u"Edited: I can reproduce it on "_s).size() == 1) << siteBodies().join(u" | "_s).toStdString();
+    EXPECT_TRUE(d.waitUntil([&] { return bodyShows(d.find(u"comment_10400"_s), u"Edited: "_s); }, 15000))
+        << "the thread does not show the edited comment";
 
     // The back arrow asks while an edit is on its way: once the site's answer is in, the view holds none.
     EXPECT_TRUE(d.waitUntil([&] { return !AppNavigator::instance()->holdsChangesOf(d.find(u"issueDetailsScreen"_s)); },
@@ -162,9 +197,9 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
     ASSERT_TRUE(d.waitUntil([&] { return first(desk, u"serviceDeskToolbarPage"_s) != nullptr; }, 15000));
     QQuickItem *deskComposer = first(desk, u"commentComposer"_s);
     typeInto(d, app.view(), deskComposer, u"We are on it."_s);
-    composerClickItem(first(deskComposer, u"toolbarSend"_s));
+    composerClickItem(d, first(deskComposer, u"toolbarSend"_s));
     d.waitFor(u"sendInternalNote"_s, 5000);
-    d.waitUntil([] { return false; }, 400);
+    d.waitUntilStill();
     d.saveScreenshot(u"service-desk-composer"_s);
     EXPECT_NE(d.find(u"sendReplyToCustomer"_s), nullptr);
 }
@@ -205,13 +240,13 @@ TEST(ComposerE2eTest, aPastedPictureBecomesAnAttachmentOfTheIssueThatTheCommentS
     d.waitFor(u"comment_10401"_s, 15000);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 15000);
     ASSERT_TRUE(d.waitUntil([&] { return first(composer, u"softwareToolbarPage"_s) != nullptr; }, 15000));
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
 
     typeInto(d, app.view(), composer, u"Screenshot "_s);
     QGuiApplication::clipboard()->setImage(picture);
     QTest::keyClick(app.view(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(d.waitUntil([&] { return first(composer, u"imageEmbed"_s) != nullptr; }, 5000));
-    d.waitUntil([] { return false; }, 300);
+    d.waitUntilStill();
     d.saveScreenshot(u"composer-pasted-picture"_s);
 
     // Once the comment is posted the thread holds it, as Jira renders it.
@@ -249,7 +284,7 @@ TEST(ComposerE2eTest, aPastedPictureBecomesAnAttachmentOfTheIssueThatTheCommentS
                 out << r;
         return out;
     };
-    composerClickItem(first(composer, u"toolbarSend"_s));
+    composerClickItem(d, first(composer, u"toolbarSend"_s));
     ASSERT_TRUE(d.waitUntil([&] { return posts().size() == 2; }, 15000));
     const auto sent = posts();
     EXPECT_EQ(sent.at(0).path, u"/rest/api/2/issue/DEMO-2/attachments"_s) << "the picture goes first";
@@ -265,7 +300,7 @@ TEST(ComposerE2eTest, aPastedPictureBecomesAnAttachmentOfTheIssueThatTheCommentS
         QQuickItem *image = shown ? first(shown, u"markdownImage"_s) : nullptr;
         return image && image->property("status").toInt() == 1; // Image.Ready
     }, 20000));
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
     d.saveScreenshot(u"comment-with-pasted-picture"_s);
 }
 
@@ -294,14 +329,13 @@ TEST(ComposerE2eTest, theVisibilityMenuOpensInsideTheWindowAndEscapeClosesIt)
             return composer ? first(composer, u"visibilityButton"_s) : nullptr;
         };
         ASSERT_TRUE(d.waitUntil([&] { return visibilityButton() != nullptr; }, 15000));
-        d.waitUntil([] { return false; }, 800);
+        d.waitUntilStill();
         QQuickItem *button = visibilityButton();
         ASSERT_NE(button, nullptr);
         QObject *menu = button->findChild<QObject *>(u"visibilityMenu"_s);
         ASSERT_NE(menu, nullptr);
 
-        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
-        QTest::mouseClick(app.view(), Qt::LeftButton, {}, centre.toPoint());
+        d.click(button);
         ASSERT_TRUE(d.waitUntil([&] { return menu->property("opened").toBool(); }, 3000));
         auto *content = menu->property("contentItem").value<QQuickItem *>();
         ASSERT_NE(content, nullptr);
@@ -315,8 +349,8 @@ TEST(ComposerE2eTest, theVisibilityMenuOpensInsideTheWindowAndEscapeClosesIt)
 
         // Escape closes the menu and leaves the page where it was.
         d.pressKey(Qt::Key_Escape);
-        EXPECT_TRUE(d.waitUntil([&] { return !menu->property("opened").toBool(); }, 3000)) << name.toStdString();
-        d.waitUntil([] { return false; }, 300);
+        EXPECT_TRUE(d.waitUntil([&] { return !menu->property("visible").toBool(); }, 3000)) << name.toStdString();
+        d.waitUntilStill();
         EXPECT_NE(d.find(u"issueDetailsScreen"_s), nullptr) << name.toStdString();
 
         if (d.find(u"backButton"_s)) {

@@ -74,7 +74,11 @@ TEST_P(HomeListTest, aSignedInStartShowsTheListAndScrollingLoadsTheNextPage)
     auto *list = qobject_cast<QQuickItem *>(d.find(u"issueList"_s));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->property("count").toInt(), 20);
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    // The wheel turned down the list: at its end the next page comes.
+    for (int notch = 0; notch < 200 && list->property("count").toInt() < 40; ++notch) {
+        d.wheel(u"issueList"_s, 3);
+        d.waitUntil([&] { return !list->property("moving").toBool(); }, 3000);
+    }
     ASSERT_TRUE(d.waitUntil([&] { return list->property("count").toInt() == 40; }, 20000));
     d.saveScreenshot(u"home_list_page_two"_s);
 

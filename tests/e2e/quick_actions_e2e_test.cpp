@@ -9,6 +9,7 @@
 #include "app/update_manager/update_manager.h"
 #include "plugins/url_launcher_service.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/home_steps.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/support/analytics_recorder.h"
@@ -56,17 +57,21 @@ protected:
             n += r.method == method && r.path == path;
         return n;
     }
-    // Scrolls a list to its end, so its last rows are on screen.
+    // Turns the wheel over a list until its end is on screen.
     static void toEnd(E2eDriver &d, const QString &list)
     {
-        if (auto *view = d.find(list))
-            QMetaObject::invokeMethod(view, "positionViewAtEnd");
-        d.waitUntil([] { return false; }, 200);
+        QQuickItem *view = d.waitFor(list);
+        for (int notch = 0; notch < 60 && !(view->property("atYEnd").toBool() && !view->property("moving").toBool());
+             ++notch) {
+            d.wheel(list, 2);
+            d.waitUntil([&] { return !view->property("moving").toBool(); }, 3000);
+        }
+        ASSERT_TRUE(view->property("atYEnd").toBool()) << "the wheel did not reach the end of " << list.toStdString();
     }
     void openSheetFrom(E2eDriver &d, const QString &titleTap)
     {
         d.click(titleTap);
-        d.waitFor(u"quickActionsSheet"_s, 10000);
+        waitForQuickActionRows(d);
         d.waitFor(u"quickActionsPage_filters"_s, 10000);
     }
 
@@ -113,7 +118,8 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"filterStar_10101"_s) && d.find(u"filterBusy_10101"_s) == nullptr; }, 10000));
 
     // Editing: a swipe to the right opens the edit page, filled from the site.
-    QMetaObject::invokeMethod(d.find(u"filterRow_10101"_s), "edit");
+    d.scrollIntoView(u"filterRow_10101"_s);
+    d.dragBy(u"filterRow_10101"_s, QPointF(d.find(u"filterRow_10101"_s)->width() * 0.6, 0));
     d.waitFor(u"editFilterForm"_s, 20000);
     d.waitFor(u"textInputField_nameTextInputField"_s, 10000);
     d.typeText(u"textInputField_nameTextInputField"_s, u" (edited)"_s);
@@ -132,7 +138,8 @@ TEST_F(QuickActionsTest, theSheetOpensTheListsAndTheirActionsReachTheSite)
 
     toEnd(d, u"filterList"_s);
     // Deleting: a swipe to the left asks first; the site answers 204 and the row goes.
-    QMetaObject::invokeMethod(d.find(u"filterRow_10102"_s), "remove");
+    d.scrollIntoView(u"filterRow_10102"_s);
+    d.dragBy(u"filterRow_10102"_s, QPointF(-d.find(u"filterRow_10102"_s)->width() * 0.6, 0));
     d.waitFor(u"dialogSubmit"_s, 10000);
     d.saveScreenshot(u"filter_delete_confirmation"_s);
     d.click(u"dialogSubmit"_s);

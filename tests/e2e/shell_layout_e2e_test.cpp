@@ -8,6 +8,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/home_steps.h"
 #include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -66,7 +67,7 @@ TEST_F(ShellLayoutE2eTest, theRailsTipsStandBesideTheirEntriesAndCoverNoOther)
         app.view()->resize(size);
         d.waitForScreen(u"homeScreen"_s);
         d.waitFor(u"railCreate"_s, 10000);
-        d.waitUntil([] { return false; }, 500);
+        d.waitUntilStill();
         const QStringList entries{u"railHome"_s, u"railSearch"_s, u"railSettings"_s, u"railCreate"_s};
         const QStringList tips{u"railTip_home"_s, u"railTip_search"_s, u"railTip_settings"_s, u"railTip_create"_s};
         for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -94,10 +95,10 @@ TEST_F(ShellLayoutE2eTest, aToastStandsWhollyInsideTheWindow)
     d.waitForScreen(u"homeScreen"_s);
     for (const QSize size : {QSize(1280, 720), QSize(380, 700)}) {
         app.view()->resize(size);
-        d.waitUntil([] { return false; }, 300);
+        d.waitUntilStill();
         CommonFunctions::showToast(u"Issue DEMO-7 updated successfully"_s);
         QQuickItem *toast = d.waitFor(u"standardToast"_s, 5000);
-        d.waitUntil([] { return false; }, 1200); // the slide-in settles
+        d.waitUntilStill(); // the slide-in settles
         const QRectF shown = sceneRect(toast);
         const QString name = u"toast-"_s + QString::number(size.width());
         EXPECT_GE(shown.left(), 0) << name.toStdString();
@@ -115,13 +116,14 @@ TEST_F(ShellLayoutE2eTest, theListsCounterLeavesTheLastCardsCountsInSight)
     for (const QSize size : {QSize(1280, 720), QSize(500, 800)}) {
         app.view()->resize(size);
         d.waitFor(u"issueListCounter"_s, 15000);
-        d.waitUntil([] { return false; }, 500);
-        // As far down as the list goes, its bottom margin included.
+        d.waitUntilStill();
+        // As far down as the wheel takes the list, its bottom margin included.
         QQuickItem *list = d.waitFor(u"issueList"_s, 5000);
-        const qreal end = list->property("originY").toReal() + list->property("contentHeight").toReal() +
-                          list->property("bottomMargin").toReal() - list->height();
-        list->setProperty("contentY", std::max(end, list->property("originY").toReal()));
-        d.waitUntil([] { return false; }, 800);
+        for (int notch = 0; notch < 60 && !(list->property("atYEnd").toBool() && !list->property("moving").toBool()); ++notch) {
+            d.wheel(u"issueList"_s, 2);
+            d.waitUntil([&] { return !list->property("moving").toBool(); }, 3000);
+        }
+        d.waitUntilStill();
         QQuickItem *card = d.waitFor(u"issueCard_OPS-1"_s, 5000);
         QQuickItem *comments = orvane::test::descendant(card, u"issueComments"_s);
         ASSERT_NE(comments, nullptr);
@@ -134,18 +136,12 @@ TEST_F(ShellLayoutE2eTest, theListsCounterLeavesTheLastCardsCountsInSight)
 
 namespace {
 
-void wheelDown(QQuickView *view, QPointF at)
+// Six notches down at the point, then the window left to come to rest
+// (whatever the wheel moved has stopped).
+void wheelDown(E2eDriver &d, QPointF at)
 {
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    for (int notch = 0; notch < 6; ++notch) {
-        QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        wheel.setTimestamp(quint64(clock.elapsed()) + 1000);
-        QCoreApplication::sendEvent(view, &wheel);
-        QTest::qWait(60);
-    }
+    d.wheelAt(at, 6);
+    d.waitUntilStill();
 }
 
 } // namespace
@@ -158,10 +154,11 @@ TEST_F(ShellLayoutE2eTest, aSheetsTitleStaysWhileItsListScrollsAndTheWheelNeverR
     // At 1280 x 720 the rows fit; the lower windows make them scroll.
     for (const QSize size : {QSize(1280, 720), QSize(1280, 600), QSize(500, 560)}) {
         app.view()->resize(size);
-        d.waitUntil([] { return false; }, 500);
+        d.waitUntilStill();
         d.click(u"issueListTitleTap"_s);
+        waitForQuickActionRows(d);
         d.waitFor(u"quickActionsPage_filters"_s, 10000);
-        d.waitUntil([] { return false; }, 500);
+        d.waitUntilStill();
         const QString name = u"quick-actions-"_s + QString::number(size.width()) + u"x"_s + QString::number(size.height());
         QQuickItem *scroller = d.find(u"dialogScroller"_s);
         ASSERT_NE(scroller, nullptr);
@@ -170,7 +167,7 @@ TEST_F(ShellLayoutE2eTest, aSheetsTitleStaysWhileItsListScrollsAndTheWheelNeverR
 
         // The wheel over the sheet scrolls its rows; the title bar stays.
         EXPECT_EQ(scroller->property("interactive").toBool(), size.height() < 720) << name.toStdString();
-        wheelDown(app.view(), sceneRect(scroller).center());
+        wheelDown(d, sceneRect(scroller).center());
         if (size.height() < 720) {
             EXPECT_GT(scroller->property("contentY").toReal(), 0) << name.toStdString();
         }
@@ -183,7 +180,7 @@ TEST_F(ShellLayoutE2eTest, aSheetsTitleStaysWhileItsListScrollsAndTheWheelNeverR
         // a wheel over the barrier leaves it where it was.
         if (QQuickItem *details = d.find(u"sectionList"_s)) {
             const qreal before = details->property("contentY").toReal();
-            wheelDown(app.view(), QPointF(size.width() - 60, size.height() / 2));
+            wheelDown(d, QPointF(size.width() - 60, size.height() / 2));
             EXPECT_EQ(details->property("contentY").toReal(), before) << name.toStdString();
         }
         d.click(u"dialogClose"_s);

@@ -4,6 +4,7 @@
 // calls those pages send goes unanswered by the demo site.
 
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/home_steps.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
@@ -58,8 +59,17 @@ protected:
     }
     void TearDown() override { qunsetenv("FAKE_JIRA_UNANSWERED"); }
 
-    // Lets a page's calls go out and come back.
-    void settle(E2eDriver &d) { d.waitUntil([] { return false; }, 1500); }
+    // Lets a page's calls go out and come back: the site has been asked
+    // nothing new while the window came to rest.
+    void settle(E2eDriver &d)
+    {
+        for (int round = 0; round < 20; ++round) {
+            const auto asked = site.jira().requests().size();
+            d.waitUntilStill();
+            if (site.jira().requests().size() == asked)
+                return;
+        }
+    }
 
     bool openSheet(E2eDriver &d)
     {
@@ -68,7 +78,7 @@ protected:
         if (!tap)
             return false;
         d.click(tap->objectName());
-        d.waitFor(u"quickActionsSheet"_s, 10000);
+        waitForQuickActionRows(d);
         d.waitFor(u"quickActionsPage_filters"_s, 10000);
         return true;
     }

@@ -4,15 +4,14 @@
 // kind; an account stored by an earlier run starts at home, and the app's
 // first requests carry that account's credential and reach only its site.
 
-#include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
+#include "app/local_data/shared_preference_wrapper.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +42,20 @@ protected:
     AppProfile profile;
     AppHarness app;
 };
+
+// Whether the item, or a text inside it, shows `text`.
+bool shows(QQuickItem *item, const QString &text)
+{
+    if (!item || !item->isVisible())
+        return false;
+    if (item->property("text").toString() == text)
+        return true;
+    for (QQuickItem *child : item->childItems()) {
+        if (shows(child, text))
+            return true;
+    }
+    return false;
+}
 
 class StartUpPerShapeTest : public StartUpTest, public ::testing::WithParamInterface<DemoShape>
 {
@@ -75,20 +88,21 @@ TEST_P(StartUpPerShapeTest, aTypedSiteAddressIsProbedWithoutCredentialsAndLeadsT
     d.saveScreenshot(u"typed"_s);
     d.click(u"validateUrl.continueButton"_s);
 
+    // The screen the probe's answer led to, for this site, in the words of
+    // its kind: a user name and a personal access token on Data Center, an
+    // e-mail address and an API token on Cloud.
     QQuickItem *tokenScreen = d.waitForScreen(u"generateTokenScreen"_s);
-    QVariantMap next{{u"kind"_s, u"goToGenerateToken"_s}};
-    for (const char *name : {"url", "isPAT", "customDomain"})
-        next.insert(QString::fromLatin1(name), tokenScreen->property(name));
-
-    EXPECT_EQ(next.value(u"kind"_s).toString(), u"goToGenerateToken"_s)
-        << next.value(u"message"_s).toString().toStdString();
-    EXPECT_EQ(next.value(u"url"_s).toString(), target.url());
-    if (GetParam() == DemoShape::Cloud) {
-        EXPECT_FALSE(next.value(u"isPAT"_s).toBool()) << "Cloud: e-mail address and API token";
-        EXPECT_EQ(next.value(u"customDomain"_s).toString(), target.url()) << "the site's display URL";
-    } else {
-        EXPECT_TRUE(next.value(u"isPAT"_s).toBool()) << "Data Center 9.12.2 takes personal access tokens";
-    }
+    EXPECT_EQ(tokenScreen->property("url").toString(), target.url());
+    const bool cloudSite = GetParam() == DemoShape::Cloud;
+    EXPECT_EQ(tokenScreen->property("isPAT").toBool(), !cloudSite) << "Data Center 9.12.2 takes personal access tokens";
+    if (cloudSite)
+        EXPECT_EQ(tokenScreen->property("customDomain").toString(), target.url()) << "the site's display URL";
+    const QString user = cloudSite ? u"E-mail address"_s : u"Username"_s;
+    const QString token = cloudSite ? u"Token"_s : u"Personal access token"_s;
+    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"generateToken.emailField"_s), user); }, 5000))
+        << "the first field asks for the " << user.toStdString();
+    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"generateToken.tokenField"_s), token); }, 5000))
+        << "the second field asks for the " << token.toStdString();
 
     const auto requests = target.jira().requests();
     ASSERT_FALSE(requests.isEmpty());
@@ -111,10 +125,9 @@ TEST_P(StartUpPerShapeTest, aStoredAccountStartsAtHomeAndItsRequestsCarryItsCred
     EXPECT_EQ(app.appStateKind(), u"LoggedIn"_s);
     EXPECT_EQ(d.find(u"validateUrlScreen"_s), nullptr);
 
-    // The current-user check the signed-in screens run, through the REST
-    // client the stored account set up: the site's time zone reaches the app.
-    QCoro::waitFor(AppBloc::checkTimezoneAndUpdateValue());
-    EXPECT_EQ(AppBlocValues::jiraTimeZone().value_or(QString()), own.signedInAccount().timeZone);
+    // The current-user check the home screen runs at its start, through the
+    // REST client the stored account set up: the site's time zone reaches the
+    // app and is kept for the next start.
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : own.jira().requests()) {
             if (r.path == u"/rest/api/2/myself"_s)
@@ -122,7 +135,13 @@ TEST_P(StartUpPerShapeTest, aStoredAccountStartsAtHomeAndItsRequestsCarryItsCred
         }
         return false;
     })) << "no request for the current user";
-    d.waitUntil([] { return false; }, 300); // requests the screen sends alongside arrive too
+    EXPECT_TRUE(d.waitUntil([&] {
+        return AppBlocValues::jiraTimeZone().value_or(QString()) == own.signedInAccount().timeZone &&
+               SharedPreferenceWrapper::getTimezone() == own.signedInAccount().timeZone;
+    })) << "the app holds \"" << AppBlocValues::jiraTimeZone().value_or(u"nothing"_s).toStdString() << "\"";
+    // The home page's own reads answered: its list shows what the site holds.
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueList"_s) || d.find(u"issueListEmpty"_s); }, 20000))
+        << "the home list did not load";
 
     const QString expected = own.authorization();
     int authenticated = 0;

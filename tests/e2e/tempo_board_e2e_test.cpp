@@ -92,16 +92,37 @@ protected:
                 return item->objectName().mid(17).toInt();
         return -1;
     }
-    // Scrolls the board so that the day's column starts at its left edge (or
-    // the board ends there), and waits until the item lies wholly in the window.
+    // How much of the item's width the window shows.
+    qreal shownWidth(const QString &name)
+    {
+        QQuickItem *item = app.driver().waitFor(name);
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+            .intersected(QRectF(0, 0, app.view()->width(), app.view()->height()))
+            .width();
+    }
+    // Turns the wheel sideways over the board, a notch at a time towards
+    // later days (`towards` 1) or earlier ones (-1), until `enough` holds
+    // once the board has stopped.
+    void wheelBoardUntil(const std::function<bool()> &enough, int towards, const std::string &what)
+    {
+        E2eDriver &d = app.driver();
+        QQuickItem *board = d.waitFor(u"tempoBoard"_s);
+        const auto still = [&] { return !board->property("moving").toBool(); };
+        for (int notch = 0; notch < 40; ++notch) {
+            d.waitUntil(still, 5000);
+            if (enough())
+                return;
+            d.wheel(u"tempoBoard"_s, 0, towards);
+        }
+        d.waitUntil(still, 5000);
+        ASSERT_TRUE(enough()) << "the wheel did not bring " << what << " into the window";
+    }
+    // Turns the wheel until the item lies wholly in the window.
     void showColumn(int column, const QString &item)
     {
-        QQuickItem *board = app.driver().waitFor(u"tempoBoard"_s);
-        const qreal end = board->property("contentWidth").toReal() - board->width();
-        const qreal x = app.driver().waitFor(u"tempoBoardColumn_%1"_s.arg(column))->x();
-        board->setProperty("contentX", std::max<qreal>(0, std::min(x, end)));
-        ASSERT_TRUE(app.driver().waitUntil([&] { return shownCentre(item) == centre(item); }, 5000))
-            << item.toStdString() << " is not wholly in the window";
+        const int towards = centre(item).x() > app.view()->width() / 2 ? 1 : -1;
+        wheelBoardUntil([&] { return shownCentre(item) == centre(item); }, towards,
+                        item.toStdString() + " of column " + std::to_string(column));
     }
     // Clicks the move screen's check (other pages have a bar action too).
     void clickMoveCheck()
@@ -109,11 +130,10 @@ protected:
         QQuickItem *screen = app.driver().waitFor(u"tempoMoveWorklogScreen"_s);
         QQuickItem *check = screen->findChild<QQuickItem *>(u"pageAction"_s);
         ASSERT_NE(check, nullptr);
-        ASSERT_TRUE(app.driver().waitUntil([&] { return check->isVisible(); }, 5000));
+        ASSERT_TRUE(app.driver().waitUntil([&] { return check->isVisible() && check->isEnabled(); }, 5000));
         const QPoint at = check->mapRectToScene(QRectF(0, 0, check->width(), check->height())).center().toPoint();
-        QTest::mousePress(app.view(), Qt::LeftButton, Qt::NoModifier, at);
-        app.driver().waitUntil([] { return false; }, 50);
-        QTest::mouseRelease(app.view(), Qt::LeftButton, Qt::NoModifier, at);
+        app.driver().pressAt(at);
+        app.driver().releaseAt(at);
     }
     // Whether a popup (a sheet, also one still sliding out) is in the window:
     // it takes the next press.
@@ -139,21 +159,40 @@ protected:
             last = app.driver().text(u"toastMessage"_s);
         return last;
     }
-    // Holds the card for 700 ms, drags it to `to` and releases there.
-    void dragCard(const QString &card, const QPoint &to, const QString &screenshot = {})
+    QObject *weekBoard() { return app.driver().property(u"tempoBoardView"_s, "board").value<QObject *>(); }
+    // Holds the card until it lifts (the drag picture shows), drags it to
+    // `to`, waits until the board lights the column under the pointer
+    // (`hovered`, -1 for none) and releases there.
+    void dragCard(const QString &card, const QPoint &to, int hovered, const QString &screenshot = {})
     {
-        QQuickView *view = app.view();
-        const QPoint start = grabPoint(card);
-        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
-        QTest::qWait(700);
-        for (int i = 1; i <= 12; ++i) {
-            QTest::mouseMove(view, start + (to - start) * i / 12);
-            QTest::qWait(20);
+        E2eDriver &d = app.driver();
+        d.pressAt(grabPoint(card));
+        ASSERT_TRUE(d.waitUntil([&] { return d.find(u"tempoBoardDragProxy"_s) && weekBoard()->property("dragging").toBool(); }, 5000))
+            << "the held card did not lift";
+        d.moveTo(to, 12);
+        EXPECT_TRUE(d.waitUntil([&] { return weekBoard()->property("hoveredColumn").toInt() == hovered; }, 5000))
+            << "the board lights column " << weekBoard()->property("hoveredColumn").toInt() << ", not " << hovered;
+        if (!screenshot.isEmpty()) {
+            d.waitUntilStill();
+            d.saveScreenshot(screenshot);
         }
-        QTest::qWait(150);
-        if (!screenshot.isEmpty())
-            app.driver().saveScreenshot(screenshot);
-        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+        d.releaseAt(to);
+    }
+    // The requests the site received after the first of `from` and before
+    // the first of `until` ("METHOD path").
+    QStringList requestsBetween(const QString &from, const QString &until)
+    {
+        QStringList out;
+        bool in = false;
+        for (const auto &r : own().jira().requests()) {
+            const QString line = r.method + u' ' + r.path;
+            if (in && line == until)
+                break;
+            if (in)
+                out << line;
+            in = in || line == from;
+        }
+        return out;
     }
 
     PictureOrigin pictures;
@@ -196,17 +235,18 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     const int target = todayColumn < 6 ? todayColumn + 1 : todayColumn - 1;
     QQuickItem *board = d.waitFor(u"tempoBoard"_s);
     QQuickItem *todayItem = d.waitFor(u"tempoBoardColumn_%1"_s.arg(todayColumn));
-    // Both columns partly in the window: today's on the left, the target's on the right.
-    const qreal leftColumn = std::min<qreal>(todayColumn, target) == todayColumn ? todayItem->x() : todayItem->x() - todayItem->width() - 10;
-    board->setProperty("contentX", std::max<qreal>(0, leftColumn + todayItem->width() * 0.25));
-    QTest::qWait(300);
+    // Both columns in the window: the wheel turned towards the target until
+    // the card and the target's drop area show.
+    ASSERT_TRUE(board && todayItem);
+    wheelBoardUntil([&] { return shownWidth(worklog) >= 60 && shownWidth(u"tempoBoardDrop_%1"_s.arg(target)) >= 60; },
+                    target > todayColumn ? 1 : -1, "the card and the next day's column");
     d.waitForScreen(u"tempoBoardView"_s);
     d.saveScreenshot(u"tempo_board_week"_s);
 
     // Held and dragged onto the next column: one PUT, then the card is there.
     own().jira().clearRequests();
     const QPoint onTarget = shownCentre(u"tempoBoardDrop_%1"_s.arg(target));
-    dragCard(worklog, onTarget, u"tempo_board_drag_over_column"_s);
+    dragCard(worklog, onTarget, target, u"tempo_board_drag_over_column"_s);
     const QString path = isCloud() ? QString(u"/tempo-api/4/worklogs/"_s + first) : QString(u"/rest/tempo-timesheets/4/worklogs/"_s + first + u"/"_s);
     ASSERT_TRUE(d.waitUntil([&] { return bodiesOf(u"PUT"_s, path).size() == 1; }, 20000));
     const QJsonObject body = QJsonDocument::fromJson(bodiesOf(u"PUT"_s, path).first()).object();
@@ -226,24 +266,35 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
                   d.text(u"tempoBoardDayTime_%1"_s.arg(target)).startsWith(u"3h 30m"_s),
               true)
         << d.text(u"tempoBoardDayTime_%1"_s.arg(target)).toStdString();
-    QTest::qWait(400);
-    EXPECT_EQ(putCount(), 1) << "no reload after a move";
-    EXPECT_EQ(own().jira().requests().size(), 1);
+    const QString secondPath = isCloud() ? QString(u"/tempo-api/4/worklogs/"_s + second)
+                                         : QString(u"/rest/tempo-timesheets/4/worklogs/"_s + second + u"/"_s);
 
-    // Tempo refuses the other worklog: it stays on its day.
-    own().jira().clearRequests();
-    dragCard(u"tempoBoardCard_"_s + second, shownCentre(u"tempoBoardDrop_%1"_s.arg(target)));
-    ASSERT_TRUE(d.waitUntil([&] { return putCount() == 1; }, 20000));
-    QTest::qWait(600);
+    // Tempo refuses the other worklog: once the refusal is in, it stays on its day.
+    dragCard(u"tempoBoardCard_"_s + second, shownCentre(u"tempoBoardDrop_%1"_s.arg(target)), target);
+    ASSERT_TRUE(d.waitUntil([&] { return bodiesOf(u"PUT"_s, secondPath).size() == 1; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return !weekBoard()->property("dropRunning").toBool(); }, 20000))
+        << "the refusal was not answered";
+    // Between the move's answer and the next drag the board read nothing again.
+    EXPECT_EQ(requestsBetween(u"PUT "_s + path, u"PUT "_s + secondPath).join(u", "_s).toStdString(), "") << "no reload after a move";
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_board_refused"_s);
     EXPECT_EQ(columnOf(u"tempoBoardCard_"_s + second), todayColumn);
+    // The site holds the moved worklog on the target day and the refused one on today.
+    const auto startOf = [&](const QString &id) {
+        const QJsonObject held = own().read(isCloud() ? u"/tempo-api/4/worklogs/"_s + id
+                                                      : u"/rest/tempo-timesheets/4/worklogs/"_s + id).object();
+        return (isCloud() ? held.value("startDate").toString() : held.value("started").toString().left(10)).toStdString();
+    };
+    EXPECT_EQ(startOf(first), targetDay.toStdString());
+    EXPECT_EQ(startOf(second), today.toString(u"yyyy-MM-dd"_s).toStdString());
 
-    // Released over the header, outside every column: nothing is sent.
+    // Released over the header, outside every column: the drag ends and
+    // nothing is sent (the sheet's Cancel below sends nothing either; the
+    // requests are read after the Move screen's first read on Data Center).
     own().jira().clearRequests();
-    dragCard(u"tempoBoardCard_"_s + second, centre(u"tempoBoardToday"_s));
-    QTest::qWait(500);
-    EXPECT_EQ(putCount(), 0);
-    EXPECT_FALSE(d.property(u"tempoBoardView"_s, "board").value<QObject *>()->property("dragging").toBool());
+    dragCard(u"tempoBoardCard_"_s + second, centre(u"tempoBoardToday"_s), -1);
+    EXPECT_TRUE(d.waitUntil([&] { return !weekBoard()->property("dragging").toBool(); }, 5000));
+    EXPECT_FALSE(d.find(u"tempoBoardDragProxy"_s));
 
     // The card's sheet: Move on Data Center, Delete on both; Delete asks
     // first, and Cancel keeps the card without a request. On Sunday the board
@@ -251,7 +302,7 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     showColumn(todayColumn, u"boardCardMore_"_s + second);
     d.click(u"boardCardMore_"_s + second);
     d.waitFor(u"tempoBoardActionDelete"_s);
-    QTest::qWait(500);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_board_actions"_s);
     EXPECT_EQ(d.find(u"tempoBoardActionMove"_s) != nullptr, !isCloud());
     own().jira().clearRequests();
@@ -259,15 +310,24 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     EXPECT_TRUE(d.waitGone(u"tempoBoardActionDelete"_s));
     d.click(u"dialogCancel"_s);
     EXPECT_TRUE(d.waitGone(u"alertDialog"_s));
-    EXPECT_EQ(own().jira().requests().size(), 0);
     EXPECT_NE(d.find(u"tempoBoardCard_"_s + second), nullptr);
-    if (isCloud())
+    if (isCloud()) {
+        // The week read again by its Today button: the first request since
+        // the drop and the Cancel, and the site still holds the card.
+        d.click(u"tempoBoardToday"_s);
+        ASSERT_TRUE(d.waitUntil([&] { return !own().jira().requests().isEmpty(); }, 20000));
+        EXPECT_EQ(own().jira().requests().first().method, u"GET"_s) << "nothing was written before the reload";
+        EXPECT_EQ(putCount(), 0);
+        EXPECT_TRUE(d.waitUntil([&] { return columnOf(u"tempoBoardCard_"_s + second) == todayColumn; }, 30000));
+        EXPECT_TRUE(d.waitUntil([&] { return columnOf(worklog) == target; }, 30000)) << "the moved worklog stays moved";
         return;
+    }
 
     // Move: the screen loads the worklog, the work attributes, the favourites
     // and the picker groups from the site, in that order.
     // The worklog was dragged onto the target day: that column in view.
     showColumn(target, u"boardCardMore_"_s + first);
+    EXPECT_EQ(own().jira().requests().size(), 0) << "nothing since the drop outside the columns and the Cancel";
     own().jira().clearRequests();
     d.click(u"boardCardMore_"_s + first);
     d.click(u"tempoBoardActionMove"_s);
@@ -307,17 +367,6 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     EXPECT_EQ(d.text(u"issuePickerShownKey"_s), u"DEMO-3"_s);
     ASSERT_TRUE(d.waitUntil([&] { return !popupShown(); }, 10000)) << "the picker sheet did not close";
 
-    // After the move the site lists the worklog on DEMO-3.
-    QJsonArray week = QJsonDocument::fromJson(R"([{"timeSpentSeconds":5400,"billedSeconds":5400,"comment":"Reviewed the demo site set-up",
-        "id":501,"tempoWorklogId":501,"jiraWorklogId":10501,"worker":"JIRAUSER10000","originTaskId":10102,"originId":501,
-        "issue":{"key":"DEMO-3","id":10102,"summary":"Demo issue three","issueType":"Task","iconUrl":"/images/icons/issuetypes/task.png",
-        "projectId":10000,"projectKey":"DEMO"},"workAttributeValues":[]}])").array();
-    QJsonObject moved = week.first().toObject();
-    moved.insert(u"dateStarted"_s, QString(today.toString(u"yyyy-MM-dd"_s) + u"T09:00:00.000"_s));
-    week[0] = moved;
-    own().jira().setRoutes(QList{fake::Route::json(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s, 200,
-                                                   QJsonDocument(week).toJson(QJsonDocument::Compact))} +
-                           own().routes());
     own().jira().clearRequests();
     clickMoveCheck();
     const QString movePath = u"/rest/tempo-timesheets/4/worklogs/501/issue/10102"_s;
@@ -332,7 +381,13 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     EXPECT_EQ(move.value("started").toString(), targetDay + u" 09:00:00.000"_s);
     EXPECT_EQ(move.value("attributes").toObject().value("_Billing_").toObject().value("value").toString(), u"INT"_s);
 
-    // The screen closes with the toast and the board reloads its week.
+    // The site holds the move: DEMO-3, still on the day it was dragged to.
+    {
+        const QJsonObject held = own().read(u"/rest/tempo-timesheets/4/worklogs/501"_s).object();
+        EXPECT_EQ(held.value("issue").toObject().value("key").toString(), u"DEMO-3"_s) << QJsonDocument(held).toJson().toStdString();
+        EXPECT_EQ(held.value("started").toString().left(10).toStdString(), targetDay.toStdString());
+    }
+    // The screen closes with the toast and the board reloads its week from the site.
     ASSERT_TRUE(d.waitGone(u"tempoMoveWorklogScreen"_s, 20000));
     ASSERT_TRUE(d.waitUntil([&] { return toastText() == u"Worklog moved successfully."_s; }, 10000))
         << toastText().toStdString();
@@ -345,8 +400,8 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
         30000))
         << "the board did not reload after the move";
     EXPECT_FALSE(bodiesOf(u"GET"_s, u"/rest/tempo-timesheets/3/worklogs"_s).isEmpty());
-    EXPECT_EQ(columnOf(worklog), todayColumn);
-    showColumn(todayColumn, worklog);
+    EXPECT_EQ(columnOf(worklog), target);
+    showColumn(target, worklog);
     d.saveScreenshot(u"tempo_board_after_move"_s);
 }
 

@@ -17,6 +17,9 @@
 #include "tests/fake_jira/fake_jira.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDate>
 #include <QQuickItem>
 #include <QQuickView>
@@ -114,15 +117,42 @@ protected:
     // Swipes a list card to the right (its delete side).
     void swipeRight(const QString &card)
     {
-        QQuickItem *item = app.driver().waitFor(card);
-        const QPoint start = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).center().toPoint()
-                             - QPoint(int(item->width() / 4), 0);
-        QTest::mousePress(app.view(), Qt::LeftButton, Qt::NoModifier, start);
-        for (int i = 1; i <= 12; ++i) {
-            QTest::mouseMove(app.view(), start + QPoint(20 * i, 0));
-            QTest::qWait(15);
+        E2eDriver &d = app.driver();
+        QQuickItem *item = d.waitFor(card);
+        const QPointF start = d.centreOf(card) - QPointF(item->width() / 4, 0);
+        d.drag(start, start + QPointF(240, 0), 12);
+    }
+    // The ids of the worklogs the site holds for today.
+    QStringList siteWorklogsToday()
+    {
+        const QString today = AppClock::today().toString(u"yyyy-MM-dd"_s);
+        const QJsonDocument answer =
+            isCloud() ? own().read(u"/tempo-api/4/worklogs/user/"_s + own().signedInAccount().accountId + u"?from="_s + today + u"&to="_s + today)
+                      : own().read(u"/rest/tempo-timesheets/3/worklogs?dateFrom="_s + today + u"&dateTo="_s + today);
+        QStringList ids;
+        for (const auto &w : isCloud() ? answer.object().value("results").toArray() : answer.array())
+            ids << w.toObject().value("tempoWorklogId").toVariant().toString();
+        return ids;
+    }
+    // Turns the wheel sideways over the board until the item lies wholly in the window.
+    void wheelBoardTo(const QString &name)
+    {
+        E2eDriver &d = app.driver();
+        QQuickItem *board = d.waitFor(u"tempoBoard"_s);
+        const auto whole = [&] {
+            QQuickItem *item = d.find(name);
+            const QRectF r = item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+            return item && QRectF(0, 0, app.view()->width(), app.view()->height()).contains(r);
+        };
+        for (int notch = 0; notch < 40; ++notch) {
+            d.waitUntil([&] { return !board->property("moving").toBool(); }, 5000);
+            if (whole())
+                return;
+            QQuickItem *item = d.waitFor(name);
+            const qreal x = item->mapToScene(QPointF(item->width() / 2, 0)).x();
+            d.wheel(u"tempoBoard"_s, 0, x > app.view()->width() / 2 ? 1 : -1);
         }
-        QTest::mouseRelease(app.view(), Qt::LeftButton, Qt::NoModifier, start + QPoint(240, 0));
+        ASSERT_TRUE(whole()) << "the wheel did not bring " << name.toStdString() << " into the window";
     }
     QString toastText()
     {
@@ -162,7 +192,7 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     const QString plan = isCloud() ? u"802"_s : u"701"_s;
     ASSERT_TRUE(d.waitUntil([&] { return !listCard(worklog).isEmpty() && !listCard(plan).isEmpty(); }, 30000))
         << "the week did not load";
-    d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
+    d.waitUntilStill(10000); // the first card's one-time sway
     const bool monday = AppClock::today().dayOfWeek() == 1;
     EXPECT_TRUE(dayProgress().startsWith(monday ? u"4h 30m"_s : u"2h 30m"_s)) << dayProgress().toStdString();
 
@@ -170,11 +200,12 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     own().jira().clearRequests();
     swipeRight(listCard(worklog));
     d.waitFor(u"dialogSubmit"_s);
-    QTest::qWait(300);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_list_delete_question"_s);
     d.click(u"dialogCancel"_s);
     ASSERT_TRUE(d.waitGone(u"alertDialog"_s));
-    QTest::qWait(300);
+    // Once the window is at rest (a deletion would have taken the card away by then) nothing went out.
+    d.waitUntilStill();
     EXPECT_EQ(own().jira().requests().size(), 0);
     EXPECT_FALSE(listCard(worklog).isEmpty());
 
@@ -185,7 +216,7 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     ASSERT_TRUE(d.waitUntil([&] { return listCard(worklog).isEmpty(); }, 10000));
     EXPECT_TRUE(dayProgress().startsWith(monday ? u"3h /"_s : u"1h /"_s)) << dayProgress().toStdString();
     d.waitGone(u"loadingIndicator"_s);
-    QTest::qWait(300);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_list_worklog_deleted"_s);
 
     // A plan the same way.
@@ -202,7 +233,7 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
                                           : QByteArray(R"({"errorMessages":[")" + reason.toUtf8() + R"("]})"))} +
         own().routes());
     d.waitGone(u"loadingIndicator"_s);
-    QTest::qWait(300);
+    d.waitUntilStill();
     swipeRight(listCard(refused));
     d.click(u"dialogSubmit"_s);
     ASSERT_TRUE(d.waitUntil([&] { return deletes(worklogPath(refused)) == 1; }, 20000));
@@ -221,10 +252,9 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     EXPECT_FALSE(d.find(u"tempoBoardCard_"_s + worklog));
     EXPECT_FALSE(d.find(u"tempoBoardCard_"_s + plan));
     const int todayColumn = AppClock::today().dayOfWeek() - 1;
-    QQuickItem *board = d.waitFor(u"tempoBoard"_s);
-    board->setProperty("contentX", d.waitFor(u"tempoBoardColumn_%1"_s.arg(todayColumn))->x());
-    QTest::qWait(300);
     const QString dayTime = u"tempoBoardDayTime_%1"_s.arg(todayColumn);
+    wheelBoardTo(u"boardCardMore_"_s + refused);
+    wheelBoardTo(dayTime);
     // The demo schedule asks 8h a weekday and nothing at the weekend.
     const QString required = todayColumn < 5 ? u" of 8h"_s : u" of 0h"_s;
     EXPECT_EQ(d.text(dayTime), (monday ? u"3h"_s : u"1h"_s) + required);
@@ -232,7 +262,7 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     d.click(u"boardCardMore_"_s + refused);
     tapOnceSettled(u"tempoBoardActionDelete"_s);
     d.waitFor(u"dialogSubmit"_s);
-    QTest::qWait(300);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_board_delete_question"_s);
     d.click(u"dialogSubmit"_s);
     ASSERT_TRUE(d.waitUntil([&] { return deletes(worklogPath(refused)) == 1; }, 20000));
@@ -241,7 +271,7 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     EXPECT_TRUE(d.text(u"tempoBoardTotals"_s).startsWith(u"2h / 40h"_s)) << d.text(u"tempoBoardTotals"_s).toStdString();
 
     d.waitGone(u"loadingIndicator"_s);
-    QTest::qWait(300);
+    d.waitUntilStill();
     d.click(u"boardCardMore_"_s + boardPlan);
     tapOnceSettled(u"tempoBoardActionDelete"_s);
     // The question shows as the actions sheet slides away; it is answered
@@ -251,9 +281,13 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     ASSERT_TRUE(d.waitUntil([&] { return deletes(planPath(boardPlan)) == 1; }, 20000));
     ASSERT_TRUE(d.waitGone(u"tempoBoardCard_"_s + boardPlan, 10000));
     d.waitGone(u"loadingIndicator"_s);
-    QTest::qWait(300);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_board_deleted"_s);
     EXPECT_EQ(own().jira().requests().size(), 2) << "no reload after a deletion";
+    // The site holds neither deleted worklog for today any more.
+    const QStringList held = siteWorklogsToday();
+    EXPECT_FALSE(held.contains(worklog)) << held.join(u", "_s).toStdString();
+    EXPECT_FALSE(held.contains(refused)) << held.join(u", "_s).toStdString();
 }
 
 TEST_P(TempoDeleteE2eTest, theLogTimeFormTempoCannotServeOffersInstallNow)
@@ -266,12 +300,12 @@ TEST_P(TempoDeleteE2eTest, theLogTimeFormTempoCannotServeOffersInstallNow)
     startOnTheList();
     E2eDriver &d = app.driver();
     ASSERT_TRUE(d.waitUntil([&] { return !listCard(isCloud() ? u"802"_s : u"701"_s).isEmpty(); }, 30000));
-    d.waitUntil([] { return false; }, 2300);
+    d.waitUntilStill(10000); // the first card's one-time sway
 
     // A plan's card opens the log-time form.
     d.click(listCard(isCloud() ? u"802"_s : u"701"_s));
     d.waitFor(u"logTempoTimeUnavailable"_s, 20000);
-    QTest::qWait(300);
+    d.waitUntilStill();
     d.waitForScreen(u"logTempoTimeScreen"_s);
     QQuickItem *install = d.waitFor(u"logTempoTimeUnavailable"_s)->findChild<QQuickItem *>(u"actionText"_s);
     ASSERT_NE(install, nullptr);

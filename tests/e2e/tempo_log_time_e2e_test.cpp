@@ -4,17 +4,17 @@
 // the work attributes from the site, the picker sheet shows the groups and
 // the search, and a save posts the worklog.
 
+#include "app/app_util/app_clock.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
 #include "tests/e2e/support/test_seams.h"
-#include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -86,7 +86,6 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
     const QString second = isCloud() ? u"EX-2"_s : u"DEMO-2"_s;
     // The tracker page from the Tempo menu: an issue found by its search,
     // Track Time, then the strip's pause.
-    auto *home = BlocRegistry::instance()->homeScreenBloc();
     testSeam::showTempoMenu();
     d.waitFor(u"tempoMenuTracker"_s, 20000);
     d.click(u"tempoMenuTracker"_s);
@@ -100,7 +99,9 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
     }, 20000)) << "the tracker's search found no issue";
     d.click(tracked);
     d.click(u"trackerTrackTime"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return home->trackerCount() == 1; }, 10000));
+    // The tracker's strip shows the tracked issue.
+    const QString trackedKey = tracked.mid(QString(u"trackerIssueRow_"_s).size());
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"trackerIssueKey"_s) && d.text(u"trackerIssueKey"_s) == trackedKey; }, 10000));
     d.waitFor(u"trackerPauseButton"_s, 10000);
     d.click(u"trackerPauseButton"_s);
     d.waitFor(u"logTempoTimeScreen"_s, 20000);
@@ -117,7 +118,7 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
     d.click(u"issuePickerOpen"_s);
     d.waitFor(u"issuePickerChip_0"_s);
     d.waitFor(u"issuePickerRow_"_s + first);
-    d.waitUntil([] { return false; }, 800); // the sheet slides in
+    d.waitUntilStill(); // the sheet slides in
     d.saveScreenshot(u"tempo_issue_picker_groups"_s);
     const int chips = isCloud() ? 4 : 5;
     EXPECT_TRUE(d.find(u"issuePickerChip_%1"_s.arg(chips - 1)));
@@ -139,7 +140,7 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
     d.waitFor(u"issuePickerHistoryHeader"_s);
     d.waitFor(u"issuePickerCurrentHeader"_s);
     d.waitFor(u"issuePickerRow_"_s + second);
-    d.waitUntil([] { return false; }, 300);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_issue_picker_search"_s);
     d.click(u"issuePickerRow_"_s + second);
     d.waitGone(u"issuePickerCurrentHeader"_s);
@@ -171,6 +172,28 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
     }
     d.waitFor(u"logTempoTimeForm"_s);
     d.saveScreenshot(u"tempo_log_time_saved"_s);
+
+    // The site holds the worklog on today's date, on the picked issue, with
+    // the time and the words of the form.
+    const QString today = AppClock::today().toString(u"yyyy-MM-dd"_s);
+    const QJsonObject held = [&] {
+        const QJsonDocument answer =
+            isCloud() ? own().read(u"/tempo-api/4/worklogs/user/"_s + own().signedInAccount().accountId + u"?from="_s + today + u"&to="_s + today)
+                      : own().read(u"/rest/tempo-timesheets/3/worklogs?dateFrom="_s + today + u"&dateTo="_s + today);
+        const QJsonArray all = isCloud() ? answer.object().value("results").toArray() : answer.array();
+        for (const auto &w : all) {
+            const QJsonObject o = w.toObject();
+            if (o.value(isCloud() ? "description" : "comment").toString() == u"Pairing on the picker"_s)
+                return o;
+        }
+        return QJsonObject();
+    }();
+    ASSERT_FALSE(held.isEmpty()) << "the site holds no such worklog today";
+    EXPECT_EQ(held.value("timeSpentSeconds").toInt(), 5400);
+    if (isCloud())
+        EXPECT_EQ(held.value("issue").toObject().value("id").toVariant().toString(), body.value("issueId").toVariant().toString());
+    else
+        EXPECT_EQ(held.value("issue").toObject().value("key").toString().toStdString(), second.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoSites, TempoLogTimeE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),

@@ -9,11 +9,9 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/test_seams.h"
-#include "app/app_util/navigation/app_navigator.h"
-#include "app/bloc/bloc_registry.h"
 #include "app/network/extensions/tempo/tempo_endpoints.h"
-#include "app/screens/home_screen/bloc/home_screen_bloc.h"
 #include "app/update_manager/update_manager.h"
 
 #include <QCoreApplication>
@@ -96,7 +94,7 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
     const int cards = monday ? 5 : 4;
     EXPECT_TRUE(d.find(u"tempoCard_%1"_s.arg(cards - 1)));
     EXPECT_FALSE(d.find(u"tempoCard_%1"_s.arg(cards)));
-    d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
+    d.waitUntilStill(10000); // the first card's one-time sway
     d.waitForScreen(u"tempoListView"_s);
     EXPECT_EQ(d.text(u"tempoDayProgressText"_s).contains(monday ? u"4h 30m"_s : u"2h 30m"_s), true)
         << d.text(u"tempoDayProgressText"_s).toStdString();
@@ -111,7 +109,7 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
     // My Timesheet over the host.
     d.click(u"tempoMyTimesheetButton"_s);
     d.waitFor(u"mySheetRing"_s, 20000);
-    d.waitUntil([] { return false; }, 700); // the ring grows
+    d.waitUntilStill(); // the ring grows
     d.waitForScreen(u"submitTempoTimesheetViewScreen"_s);
     EXPECT_TRUE(d.text(u"mySheetWorked"_s).startsWith(u"4h 30m"_s)) << d.text(u"mySheetWorked"_s).toStdString();
     EXPECT_TRUE(d.text(u"mySheetRequired"_s).startsWith(u"40h"_s));
@@ -127,11 +125,11 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
         d.waitFor(u"logTimeFieldEntry_0"_s);
         d.click(u"logTimeFieldEntry_0"_s);
         d.waitGone(u"logTimeFieldSheet"_s);
-        d.waitUntil([] { return false; }, 800); // the sheet's backdrop fades
+        d.waitUntilStill(); // the sheet's backdrop fades
     }
     d.saveScreenshot(u"tempo_submit_timesheet"_s);
     d.click(u"submitTimesheetAction"_s);
-    d.waitUntil([] { return false; }, 700);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_submit_pressed"_s);
     const QString submitPath = isCloud()
         ? u"/tempo-api/4/timesheet-approvals/user/5b10a2844c20165700ede21g/submit"_s
@@ -150,18 +148,19 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
         else
             EXPECT_EQ(body.value("action").toObject().value("reviewer").toObject().value("key").toString(), u"JIRAUSER10100"_s);
     }
-    d.waitUntil([] { return false; }, 600);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_submit_timesheet_sent"_s);
-    AppNavigator::instance()->pop();
-    d.waitGone(u"submitTempoTimesheetScreen"_s);
-    d.waitUntil([] { return false; }, 600);
+    // The page's back arrow leads back to My Timesheet.
+    d.click(orvane::test::descendant(d.find(u"submitTempoTimesheetScreen"_s), u"backButton"_s));
+    ASSERT_TRUE(d.waitGone(u"submitTempoTimesheetScreen"_s));
+    d.waitUntilStill();
 
     // Today's row: the day's worklogs.
     d.waitFor(u"mySheetDay_"_s + today);
     d.click(u"mySheetDay_"_s + today);
     d.waitFor(u"submitTempoTimesheetsWorklogs"_s, 20000);
     d.waitFor(u"dayWorklog_1"_s, 20000);
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
     d.waitForScreen(u"submitTempoTimesheetsWorklogs"_s);
     // The day's two worklogs (Monday also holds the week's first).
     EXPECT_EQ(d.find(u"dayWorklog_2"_s) != nullptr, monday);
@@ -175,10 +174,12 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
     d.waitFor(u"tempoMenuTracker"_s);
     d.click(u"tempoMenuTracker"_s);
     d.waitFor(u"trackerTempoScreen"_s);
-    auto *home = BlocRegistry::instance()->homeScreenBloc();
     d.click(u"trackerTrackTime"_s);
-    d.waitUntil([] { return false; }, 300);
-    EXPECT_EQ(home->trackerCount(), 0) << "nothing starts without an issue";
+    // Nothing starts without an issue: once the window is at rest (a started
+    // tracker would have shown its strip and the Tempo menu), the page stays.
+    d.waitUntilStill();
+    EXPECT_FALSE(d.find(u"trackerStrip"_s)) << "nothing starts without an issue";
+    EXPECT_TRUE(d.find(u"trackerTempoScreen"_s));
     const QString key = isCloud() ? u"EX-2"_s : u"DEMO-2"_s;
     d.typeText(u"trackerIssueSearch"_s, u"logo"_s); // the summary of the issue picked below
     if (!d.waitUntil([&] { return d.find(u"trackerIssueRow_"_s + key) != nullptr; }, 20000)) {
@@ -190,9 +191,10 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
     d.click(u"trackerIssueRow_"_s + key);
     d.typeText(u"trackerDescription"_s, u"Pairing"_s);
     d.click(u"trackerTrackTime"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return home->trackerCount() == 1; }, 10000));
-    d.waitFor(u"tempoScreen"_s) ;
-    d.waitUntil([] { return false; }, 300);
+    // The tracker's strip shows the issue, over the Tempo menu.
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"trackerIssueKey"_s) && d.text(u"trackerIssueKey"_s) == key; }, 10000));
+    d.waitFor(u"tempoScreen"_s);
+    d.waitUntilStill();
     d.saveScreenshot(u"tempo_tracker_started"_s);
 
     // Tempo refuses the schedule: the unavailable face.
@@ -203,7 +205,7 @@ TEST_P(TempoTimesheetsE2eTest, theTrackerStartsForAPickedIssueAndAFailingTempoSh
     own().jira().setRoutes(QList{refused} + own().routes());
     chooseQuickAction(d, u"quickActionsPage_tempoTimesheets"_s);
     d.waitFor(u"tempoUnavailableState"_s, 20000);
-    d.waitUntil([] { return false; }, 300);
+    d.waitUntilStill();
     d.waitForScreen(u"tempoTimeSheetsScreen"_s);
 }
 

@@ -44,28 +44,14 @@ protected:
                 out << r;
         return out;
     }
-    // The entry of the open action menu with this title.
-    QString menuEntry(E2eDriver &d, const QString &title)
-    {
-        for (int i = 0; i < 30; ++i)
-            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title)
-                return u"actionMenuEntry%1"_s.arg(i);
-        return {};
-    }
-    // The menu opens under the pointer: a press and release at one instant
-    // would land on its entry, so the two come apart as a person's do.
+    // The card's "more" button opens its actions menu.
     void openCardMenu(E2eDriver &d, const QString &key)
     {
-        // A press right after another click would make a double click.
-        d.waitUntil([] { return false; }, 800);
-        QQuickItem *more = d.waitFor(u"issueCardMore_"_s + key);
-        const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
-        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
-        d.waitUntil([] { return false; }, 50);
-        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
+        d.click(u"issueCardMore_"_s + key);
         d.waitFor(u"actionMenuEntry0"_s);
-        d.waitUntil([] { return false; }, 300);
     }
+    // The issue as the site holds it now.
+    QJsonObject siteIssue(const QString &key) { return own().read(u"/rest/api/"_s + api() + u"/issue/"_s + key).object(); }
     // A notice of the list (added, removed, deleted, ...) offers Ok alone.
     void dismissMessage(E2eDriver &d)
     {
@@ -94,49 +80,48 @@ TEST_P(TwoPaneE2eTest, aWideHomeShowsListAndDetailsAndTheCardMenuActs)
     d.waitFor(u"issueCard_"_s + firstKey(), 20000);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == firstKey(); }, 20000));
     d.waitFor(u"sectionList"_s, 20000);
-    d.waitUntil([] { return false; }, 800);
+    d.waitUntilStill();
     d.saveScreenshot(u"wide_home_list_and_details"_s);
     // The list takes 40 % of the layout at first.
     auto *screen = d.find(u"issueListAndIssueDetailsScreen"_s);
     auto *start = d.find(u"startPane"_s);
     ASSERT_TRUE(screen && start);
     EXPECT_NEAR(start->width() / screen->width(), 0.4, 0.01);
-    // Dragging the divider stops at 30 % and at 80 %.
-    auto *layout = screen->property("panes").value<QQuickItem *>();
-    auto *model = layout ? layout->property("model").value<QObject *>() : nullptr;
+    // Dragging the divider's strip stops at 30 % and at 80 %, and the list
+    // keeps the share the drag left.
     auto *controller = screen->property("controller").value<QObject *>();
-    ASSERT_TRUE(model && controller);
-    for (const auto &[dx, share] : {std::pair{-5000.0, 0.3}, std::pair{5000.0, 0.8}, std::pair{-0.4 * screen->width(), 0.4}}) {
-        bool moved = false;
-        QMetaObject::invokeMethod(model, "drag", Q_RETURN_ARG(bool, moved), Q_ARG(double, dx));
-        EXPECT_TRUE(moved);
+    ASSERT_TRUE(controller);
+    for (const auto &[dx, expected] : {std::pair{-5000.0, 0.3}, std::pair{5000.0, 0.8}, std::pair{-0.4 * screen->width(), 0.4}}) {
+        const double share = expected;
+        d.dragBy(u"dragStrip"_s, QPointF(dx, 0), 24);
+        EXPECT_TRUE(d.waitUntil([&] { return std::abs(start->width() / screen->width() - share) < 0.01; }, 5000))
+            << "the list takes " << start->width() / screen->width() << " after a drag by " << dx;
         EXPECT_NEAR(controller->property("listShare").toDouble(), share, 0.01);
-        d.waitUntil([] { return false; }, 100);
-        EXPECT_NEAR(start->width() / screen->width(), share, 0.01);
     }
 
     // The card menu watches the issue: a spinner on the card, then the message.
     openCardMenu(d, firstKey());
     d.saveScreenshot(u"card_menu"_s);
-    const QString watch = menuEntry(d, u"Watch issue"_s);
-    ASSERT_FALSE(watch.isEmpty());
     own().jira().clearRequests();
-    d.click(watch);
+    d.chooseMenuEntry(u"Watch issue"_s);
     dismissMessage(d);
     const QString watchers = u"/rest/api/"_s + api() + u"/issue/"_s + firstKey() + u"/watchers"_s;
     EXPECT_EQ(requests(u"POST"_s, watchers).size(), 1);
     d.saveScreenshot(u"watched"_s);
+    // The site counts the signed-in user among the watchers.
+    EXPECT_TRUE(siteIssue(firstKey()).value("fields").toObject().value("watches").toObject().value("isWatching").toBool());
     // The card's issue now is watched: its menu offers to stop.
     openCardMenu(d, firstKey());
-    EXPECT_FALSE(menuEntry(d, u"Stop watching"_s).isEmpty());
+    EXPECT_TRUE(d.waitUntil([&] { return d.menuEntryTexts().contains(u"Stop watching"_s); }, 5000))
+        << d.menuEntryTexts().join(u", "_s).toStdString();
     d.pressKey(Qt::Key_Escape);
     d.waitGone(u"actionMenuEntry0"_s);
 
     // The picker assigns a user, then "Unassigned".
     openCardMenu(d, firstKey());
-    d.click(menuEntry(d, u"Assign"_s));
+    d.chooseMenuEntry(u"Assign"_s);
     d.waitFor(u"assigneeRow_2"_s, 20000);
-    d.waitUntil([] { return false; }, 500);
+    d.waitUntilStill();
     d.saveScreenshot(u"assignee_picker"_s);
     EXPECT_EQ(d.text(u"assigneeName"_s), u"Unassigned"_s);
     own().jira().clearRequests();
@@ -149,10 +134,16 @@ TEST_P(TwoPaneE2eTest, aWideHomeShowsListAndDetailsAndTheCardMenuActs)
         EXPECT_EQ(sent.value("accountId").toString(), u"5b10ac8d82e05b22cc7d4ef5"_s);
     else
         EXPECT_EQ(sent.value("name").toString(), u"lee.okafor"_s);
+    // The site holds the new assignee, and the details beside the list name them.
+    const QString assigneeName = isCloud() ? u"Emma Richards"_s : u"Lee Okafor"_s;
+    EXPECT_TRUE(d.waitUntil([&] { return d.shows(assigneeName, u"twoPaneDetails"_s); }, 20000))
+        << "the details do not name the new assignee";
+    const QJsonObject assigned = siteIssue(firstKey()).value("fields").toObject().value("assignee").toObject();
+    EXPECT_EQ(assigned.value("displayName").toString().toStdString(), assigneeName.toStdString());
+    d.saveScreenshot(u"assigned"_s);
 
-    d.waitUntil([] { return false; }, 500);
     openCardMenu(d, firstKey());
-    d.click(menuEntry(d, u"Assign"_s));
+    d.chooseMenuEntry(u"Assign"_s);
     d.waitFor(u"assigneeRow_0"_s, 20000);
     own().jira().clearRequests();
     d.click(u"assigneeRow_0"_s);
@@ -160,6 +151,9 @@ TEST_P(TwoPaneE2eTest, aWideHomeShowsListAndDetailsAndTheCardMenuActs)
     const QJsonObject cleared = QJsonDocument::fromJson(requests(u"PUT"_s, assignee).first().body).object();
     const char *member = isCloud() ? "accountId" : "name";
     EXPECT_TRUE(cleared.contains(member) && cleared.value(member).isNull());
+    EXPECT_TRUE(d.waitGone(u"assigneeBottomSheet"_s));
+    EXPECT_TRUE(siteIssue(firstKey()).value("fields").toObject().value("assignee").isNull()) << "the site holds no assignee";
+    d.saveScreenshot(u"unassigned"_s);
 }
 
 TEST_P(TwoPaneE2eTest, theSortAndSaveFilterChipsResortTheListAndCreateTheFilter)
@@ -173,7 +167,9 @@ TEST_P(TwoPaneE2eTest, theSortAndSaveFilterChipsResortTheListAndCreateTheFilter)
     d.click(u"issueListSortChip"_s);
     d.waitFor(u"sorterRowTap_Created"_s);
     d.click(u"sortersDone"_s);
-    d.waitUntil([] { return false; }, 300);
+    // Done without a choice keeps the sheet open: once the window is still
+    // (a closing sheet would have slid away by then) it is there.
+    EXPECT_TRUE(d.waitUntilStill());
     EXPECT_TRUE(d.find(u"sortersBottomSheet"_s)) << "Done without a choice keeps the sheet open";
     d.click(u"sorterRowTap_Created"_s);
     d.waitFor(u"sorterArrow_Created"_s);

@@ -152,6 +152,26 @@ QQuickItem *E2eDriver::waitForScreen(const QString &objectName, int ms)
     return find(objectName) ? find(objectName) : item;
 }
 
+bool E2eDriver::waitUntilStill(int ms)
+{
+    if (!m_view)
+        return false;
+    // Pictures 50 ms apart: a slow fade changes little from one frame to
+    // the next, but it does over that time.
+    QImage last;
+    int same = 0;
+    QElapsedTimer sampled;
+    return waitUntil([&] {
+        if (sampled.isValid() && sampled.elapsed() < 50)
+            return false;
+        sampled.start();
+        const QImage now = m_view->grabWindow();
+        same = (!last.isNull() && now == last) ? same + 1 : 0;
+        last = now;
+        return same >= 3;
+    }, ms);
+}
+
 QString E2eDriver::saveScreenshot(const QString &name)
 {
     if (!m_view)
@@ -244,6 +264,26 @@ void E2eDriver::click(const QString &objectName)
     click(objectName, Qt::NoModifier);
 }
 
+void E2eDriver::click(QQuickItem *item)
+{
+    const QPointer<QQuickItem> target(item);
+    const auto present = [&]() -> QQuickItem * {
+        for (QQuickItem *up = target; up; up = up->parentItem()) {
+            if (!shown(up))
+                return nullptr;
+        }
+        return target;
+    };
+    const QString what = item ? (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                              : item->objectName())
+                              : u"(none)"_s;
+    if (!waitUntil([&] { return present() != nullptr; }, 5000))
+        throw std::runtime_error("\"" + what.toStdString() + "\" is not shown");
+    const QPoint centre = settledCentre(present, what);
+    QTest::mouseMove(m_view.data(), centre);
+    QTest::mouseClick(m_view.data(), Qt::LeftButton, Qt::NoModifier, centre);
+}
+
 void E2eDriver::doubleClick(const QString &objectName)
 {
     const QPoint centre = settledCentre(objectName);
@@ -268,6 +308,34 @@ QPoint E2eDriver::settledCentre(const QString &objectName)
     return settledCentre([&] { return find(objectName); }, objectName);
 }
 
+namespace {
+
+// Whether a popup (a menu, a sheet) is opening or closing: it shows but has
+// not finished its transition. It takes the pointer meanwhile, so a press
+// then lands on it rather than where a person would press once it is done.
+bool popupInTransition(QQuickWindow *window)
+{
+    if (!window)
+        return false;
+    bool shownPopup = false;
+    for (QQuickItem *top : window->contentItem()->childItems()) {
+        if (!top->inherits("QQuickOverlay"))
+            continue;
+        for (QQuickItem *child : top->childItems())
+            shownPopup = shownPopup || (child->isVisible() && child->inherits("QQuickPopupItem"));
+    }
+    if (!shownPopup)
+        return false;
+    const auto objects = window->contentItem()->findChildren<QObject *>();
+    for (QObject *object : objects) {
+        if (object->inherits("QQuickPopup") && object->property("visible").toBool() && !object->property("opened").toBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QPoint E2eDriver::settledCentre(const std::function<QQuickItem *()> &finder, const QString &what)
 {
     // A sheet sliding in or a list settling moves the item (or makes it
@@ -284,7 +352,7 @@ QPoint E2eDriver::settledCentre(const std::function<QQuickItem *()> &finder, con
         }
         const QPointF at = now->mapToScene(QPointF(0, 0));
         const QSizeF size(now->width(), now->height());
-        still = (now == current && at == last && size == lastSize) ? still + 1 : 0;
+        still = (now == current && at == last && size == lastSize && !popupInTransition(m_view)) ? still + 1 : 0;
         current = now;
         last = at;
         lastSize = size;
@@ -306,9 +374,10 @@ QPoint E2eDriver::settledCentre(const std::function<QQuickItem *()> &finder, con
 
 QPointF E2eDriver::centreOf(const QString &objectName) { return settledCentre(objectName); }
 
-void E2eDriver::wheel(const QString &objectName, int down, int right)
+void E2eDriver::wheel(const QString &objectName, int down, int right) { wheelAt(settledCentre(objectName), down, right); }
+
+void E2eDriver::wheelAt(QPointF over, int down, int right)
 {
-    const QPointF over = settledCentre(objectName);
     const auto turn = [&](QPoint delta) {
         QWheelEvent event(over, m_view->mapToGlobal(over), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
@@ -324,23 +393,42 @@ void E2eDriver::wheel(const QString &objectName, int down, int right)
         turn(QPoint(right > 0 ? -120 : 120, 0));
 }
 
-void E2eDriver::drag(QPointF from, QPointF to, int steps)
+void E2eDriver::pressAt(QPointF at)
 {
-    if (steps < 2)
-        steps = 2;
-    QWindow *window = m_view.data();
-    QTest::mouseMove(window, from.toPoint());
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+    QTest::mouseMove(m_view.data(), at.toPoint());
+    QTest::mousePress(m_view.data(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
+    m_pointer = at;
     QCoreApplication::processEvents();
+}
+
+void E2eDriver::moveTo(QPointF to, int steps)
+{
+    steps = std::max(steps, 1);
+    const QPointF from = m_pointer;
     for (int i = 1; i <= steps; ++i) {
         const QPointF at = from + (to - from) * (qreal(i) / steps);
         // Each move carries a later time, as a hand's do; items that track the
         // pointer's speed (a flick, a drop) read it from there.
-        QTest::mouseMove(window, at.toPoint(), 16);
+        QTest::mouseMove(m_view.data(), at.toPoint(), 16);
         QCoreApplication::processEvents();
     }
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to.toPoint(), 16);
+    m_pointer = to;
+}
+
+void E2eDriver::releaseAt(QPointF at)
+{
+    if (at != m_pointer)
+        moveTo(at, 1);
+    QTest::mouseRelease(m_view.data(), Qt::LeftButton, Qt::NoModifier, at.toPoint(), 16);
+    m_pointer = at;
     QCoreApplication::processEvents();
+}
+
+void E2eDriver::drag(QPointF from, QPointF to, int steps)
+{
+    pressAt(from);
+    moveTo(to, std::max(steps, 2));
+    releaseAt(to);
 }
 
 void E2eDriver::dragBy(const QString &objectName, QPointF offset, int steps)
@@ -496,6 +584,30 @@ void E2eDriver::scrollIntoView(const QString &objectName)
         spinFor(150);
     }
     throw std::runtime_error("scrolling did not bring \"" + objectName.toStdString() + "\" into view");
+}
+
+namespace {
+
+bool showsExactly(QQuickItem *item, const QString &text)
+{
+    if (!item || !shown(item))
+        return false;
+    const QVariant own = item->property("text");
+    if (own.isValid() && own.toString().trimmed() == text)
+        return true;
+    for (QQuickItem *child : item->childItems()) {
+        if (showsExactly(child, text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool E2eDriver::shows(const QString &text, const QString &within) const
+{
+    QQuickItem *root = within.isEmpty() ? (m_view ? m_view->contentItem() : nullptr) : find(within);
+    return showsExactly(root, text.trimmed());
 }
 
 QString E2eDriver::text(const QString &objectName) const { return require(objectName)->property("text").toString(); }

@@ -37,6 +37,10 @@ public:
     // Waits for the screen's root item, lets it settle, and saves a PNG named
     // after the screen (numbered in the order they were passed).
     QQuickItem *waitForScreen(const QString &objectName, int ms = 15000);
+    // Waits until the window shows the same picture for a few frames in a
+    // row (a sheet has slid in, a list has stopped, a picture has arrived);
+    // false when it still changes after `ms`.
+    bool waitUntilStill(int ms = 5000);
     // Saves a PNG of the window now; returns its path.
     QString saveScreenshot(const QString &name);
 
@@ -57,6 +61,10 @@ public:
     // A left-button click at the item's centre; throws when it is not visible
     // and enabled.
     void click(const QString &objectName);
+    // A click at the centre of an item found otherwise than by a name of its
+    // own (a row's menu button among many of that name), once it has stopped
+    // moving; throws when it is gone, hidden or disabled.
+    void click(QQuickItem *item);
     // The same click with keys held (Ctrl, Shift), as a person picks several
     // rows of a list.
     void click(const QString &objectName, Qt::KeyboardModifiers modifiers);
@@ -70,10 +78,18 @@ public:
     // notches scroll towards the end (negative: back), `right` notches scroll
     // sideways. The events carry growing times, so a list takes each notch.
     void wheel(const QString &objectName, int down, int right = 0);
+    // The same notches at a point of the window (over a barrier, an edge).
+    void wheelAt(QPointF at, int down, int right = 0);
     // A press of the left button at `from`, the pointer moved to `to` in
     // `steps` moves (past the drag threshold from the first), and the release
     // there: a drag of a divider, a card or a slider as a hand makes it.
     void drag(QPointF from, QPointF to, int steps = 16);
+    // The same drag in its three parts, for a journey that acts while the
+    // button is held (waits for a card to lift, for a column to light up):
+    // the press, moves to a point in `steps` moves, and the release.
+    void pressAt(QPointF at);
+    void moveTo(QPointF to, int steps = 16);
+    void releaseAt(QPointF at);
     // The drag from the centre of the item by `offset` (window pixels).
     void dragBy(const QString &objectName, QPointF offset, int steps = 16);
     // The item's centre in the window, once it has stopped moving.
@@ -85,6 +101,9 @@ public:
     void chooseMenuEntry(const QString &text, int ms = 5000);
     // The texts of the entries the open menus and popups offer now.
     QStringList menuEntryTexts() const;
+    // Whether a visible item (below the visible item `within`, when named)
+    // shows exactly `text` (its "text" property), as a person reads it.
+    bool shows(const QString &text, const QString &within = QString()) const;
     // The item's "text" property.
     QString text(const QString &objectName) const;
     QVariant property(const QString &objectName, const char *name) const;
@@ -103,6 +122,7 @@ private:
     QPointer<QQuickView> m_view;
     QString m_renderFolder;
     int m_screens = 0;
+    QPointF m_pointer;
 };
 
 class AppHarness

@@ -1,6 +1,7 @@
 #include "tests/e2e/support/home_steps.h"
 
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -78,13 +79,30 @@ void chooseQuickAction(E2eDriver &driver, const QString &row)
         driver.saveScreenshot(u"no_home_sheet_title"_s);
         throw std::runtime_error("no page title that opens the quick-actions sheet is shown");
     }
-    clickItem(title);
-    driver.waitFor(u"quickActionsSheet"_s, 10000);
+    // At the title's place once it has stopped moving (a home page being laid out anew).
+    driver.click(title->objectName());
+    // The rows are made again when the recent issues and items come from the
+    // database, every row in a new place: a tap before that lands on
+    // whatever row takes the place (or on none), so it waits for them.
+    waitForQuickActionRows(driver);
     driver.waitFor(row, 10000);
     driver.scrollIntoView(row);
     driver.click(row);
     if (!driver.waitGone(u"quickActionsSheet"_s, 10000))
         throw std::runtime_error(QString(u"the quick-actions sheet stayed open after "_s + row).toStdString());
+}
+
+QQuickItem *waitForQuickActionRows(E2eDriver &driver)
+{
+    QQuickItem *sheet = driver.waitFor(u"quickActionsSheet"_s, 10000);
+    QPointer<QObject> model = sheet->findChild<QObject *>(u"quickActionsModel"_s);
+    if (!model)
+        throw std::runtime_error("the quick-actions sheet holds no rows model");
+    if (!driver.waitUntil([&] { return !model || !model->property("loading").toBool(); }, 20000)) {
+        driver.saveScreenshot(u"quick_actions_still_loading"_s);
+        throw std::runtime_error("the quick-actions sheet's rows did not load");
+    }
+    return driver.waitFor(u"quickActionsSheet"_s, 10000);
 }
 
 void openProjectByTaps(E2eDriver &driver, const QString &key)

@@ -21,6 +21,11 @@ QQuickItem *homeSheetTitle(const E2eDriver &driver);
 // title, or no such row, shows in time.
 void chooseQuickAction(E2eDriver &driver, const QString &row);
 
+// Waits until the open quick-actions sheet's rows have come from the
+// database (they are made anew then, each row in a new place); returns the
+// sheet. Throws when no sheet is open or its rows do not come.
+QQuickItem *waitForQuickActionRows(E2eDriver &driver);
+
 // The project list from the quick actions, then project `key`'s row.
 void openProjectByTaps(E2eDriver &driver, const QString &key);
 

@@ -11,7 +11,7 @@ Column {
     spacing: 0
     width: parent ? parent.width : 400
 
-    QuickActionsSheetModel { id: rowsModel }
+    QuickActionsSheetModel { id: rowsModel; objectName: "quickActionsModel" }
 
     Component.onCompleted: rowsModel.start()
 

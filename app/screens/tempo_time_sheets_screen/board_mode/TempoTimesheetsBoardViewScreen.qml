@@ -287,6 +287,8 @@ Item {
                         width: parent.width
                         keys: ["tempoCard"]
                         onEntered: weekBoard.setHoveredColumn(column.index)
+                        // Off every column (over the header, say) no column is lit: a release there drops nothing.
+                        onExited: if (weekBoard.hoveredColumn === column.index) weekBoard.setHoveredColumn(-1)
                         onDropped: drop => {
                             const card = drop.source ? drop.source.card : null
                             if (!card) {
