@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickView>
@@ -81,10 +82,26 @@ bool locationShows(QQuickItem *root, const QString &text)
     return false;
 }
 
-void clickAt(QQuickView *view, QQuickItem *item, QPointF at)
+// A click at a point of the item (in its own coordinates), once the item has
+// kept its place in the window for a few frames: a form updating its rows
+// moves them for a moment.
+void clickAt(E2eDriver &d, QQuickView *view, QQuickItem *item, QPointF at)
 {
     ASSERT_NE(item, nullptr);
-    QTest::mouseClick(view, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+    const QPointer<QQuickItem> held(item);
+    QPointF last(-1e9, -1e9);
+    int still = 0;
+    ASSERT_TRUE(d.waitUntil([&] {
+        if (!held)
+            return false;
+        const QPointF now = held->mapToScene(QPointF(0, 0));
+        still = now == last ? still + 1 : 0;
+        last = now;
+        return still >= 5;
+    }, 5000)) << "the item went or kept moving";
+    const QPoint point = held->mapToScene(at).toPoint();
+    QTest::mouseMove(view, point);
+    QTest::mouseClick(view, Qt::LeftButton, {}, point);
 }
 
 class LocationFieldsE2eTest : public ::testing::Test
@@ -186,7 +203,7 @@ TEST_F(LocationFieldsE2eTest, aTapOnTheMapFillsBothCoordinatesOfTheNewIssue)
     // A tap on the latitude field opens the chooser.
     QQuickItem *card = descendant(d.find(u"textInputField_"_s + kLatitude), u"textInputCard"_s);
     ASSERT_NE(card, nullptr);
-    clickAt(app.view(), card, QPointF(card->width() / 2, card->height() / 2));
+    clickAt(d, app.view(), card, QPointF(card->width() / 2, card->height() / 2));
     QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
     EXPECT_EQ(d.text(u"tileMapTitle"_s), u"Choose Location"_s);
     EXPECT_DOUBLE_EQ(map->property("markerLatitude").toDouble(), 52.52);
@@ -218,7 +235,7 @@ TEST_F(LocationFieldsE2eTest, aTapOnTheMapFillsBothCoordinatesOfTheNewIssue)
     // A tap on the map moves the marker there; Done brings it to the form.
     const QPointF tapAt(map->width() / 4, map->height() / 3);
     const QPointF expected = pointUnder(map, tapAt);
-    clickAt(app.view(), map, tapAt);
+    clickAt(d, app.view(), map, tapAt);
     // The click lands on a whole pixel: a few metres at this zoom.
     ASSERT_TRUE(d.waitUntil([&] {
         return std::abs(map->property("markerLatitude").toDouble() - expected.y()) < 1e-4;
@@ -271,9 +288,9 @@ TEST_F(LocationFieldsE2eTest, backFromTheChooserKeepsTheFields)
 
     QQuickItem *card = descendant(d.find(u"textInputField_"_s + kLongitude), u"textInputCard"_s);
     ASSERT_NE(card, nullptr);
-    clickAt(app.view(), card, QPointF(card->width() / 2, card->height() / 2));
+    clickAt(d, app.view(), card, QPointF(card->width() / 2, card->height() / 2));
     QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
-    clickAt(app.view(), map, QPointF(map->width() / 3, map->height() / 2));
+    clickAt(d, app.view(), map, QPointF(map->width() / 3, map->height() / 2));
     ASSERT_TRUE(d.waitUntil([&] { return map->property("markerLongitude").toDouble() < 13.405; }, 5000));
     // Escape closes the map-type sheet first and keeps the map.
     d.click(u"mapTypeButton"_s);
@@ -325,7 +342,7 @@ TEST_F(LocationFieldsE2eTest, theFieldsButtonsClearFillAndOpenTheChooser)
     // The cross on the latitude row empties both fields.
     QQuickItem *clear = inRow(kLatitude, u"textInputClearTap"_s);
     ASSERT_NE(clear, nullptr);
-    clickAt(app.view(), clear, QPointF(clear->width() / 2, clear->height() / 2));
+    clickAt(d, app.view(), clear, QPointF(clear->width() / 2, clear->height() / 2));
     ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude).isEmpty() && fieldText(d, kLongitude).isEmpty(); },
                             5000))
         << "latitude \"" << fieldText(d, kLatitude).toStdString() << "\", longitude \""
@@ -339,7 +356,7 @@ TEST_F(LocationFieldsE2eTest, theFieldsButtonsClearFillAndOpenTheChooser)
     const int lookUps = requestsTo(u"/json/"_s);
     QQuickItem *current = inRow(kLongitude, u"locationCurrentButton"_s);
     ASSERT_NE(current, nullptr);
-    clickAt(app.view(), current, QPointF(current->width() / 2, current->height() / 2));
+    clickAt(d, app.view(), current, QPointF(current->width() / 2, current->height() / 2));
     ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude) == u"52.52"_s && fieldText(d, kLongitude) == u"13.405"_s; },
                             10000))
         << "latitude \"" << fieldText(d, kLatitude).toStdString() << "\", longitude \""
@@ -352,7 +369,7 @@ TEST_F(LocationFieldsE2eTest, theFieldsButtonsClearFillAndOpenTheChooser)
     // its back arrow leaves both fields alone.
     QQuickItem *mapButton = inRow(kLatitude, u"locationMapButton"_s);
     ASSERT_NE(mapButton, nullptr);
-    clickAt(app.view(), mapButton, QPointF(mapButton->width() / 2, mapButton->height() / 2));
+    clickAt(d, app.view(), mapButton, QPointF(mapButton->width() / 2, mapButton->height() / 2));
     QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
     EXPECT_EQ(d.text(u"tileMapTitle"_s), u"Choose Location"_s);
     EXPECT_DOUBLE_EQ(map->property("markerLatitude").toDouble(), 52.52);
