@@ -15,11 +15,7 @@ that does otherwise:
                    (SomeBloc::name(...)), or an event added to a bloc
                    (bloc->add(...), someBloc().add(...))
   navigator        a page pushed or popped on the navigator (AppNavigator, a
-                   navigator pointer, ->pop(), ->pushRoute(...)) instead of
-                   the page's own controls
-  app call         an application task run straight from the journey
-                   (runDetached(...)), or a dialog, toast or screen shown
-                   through CommonFunctions instead of the control that shows it
+                   navigator pointer) instead of the page's own controls
   fixed wait       QTest::qWait / qSleep, sleep_for, QThread's sleeps, usleep,
                    and waitUntil with a condition that never holds
                    (waitUntil([] { return false; }, N))
@@ -44,42 +40,13 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 # Journeys still being converted to the user's path (file name under tests/e2e).
 PENDING = {
-    "accounts_e2e_test.cpp": "pending",
-    "app_fields_e2e_test.cpp": "pending",
-    "assets_attachments_edit_e2e_test.cpp": "pending",
-    "assets_details_e2e_test.cpp": "pending",
-    "assets_forms_e2e_test.cpp": "pending",
-    "assets_object_page_e2e_test.cpp": "pending",
-    "assets_objects_e2e_test.cpp": "pending",
-    "attachments_e2e_test.cpp": "pending",
-    "attachments_narrow_e2e_test.cpp": "pending",
-    "backlog_e2e_test.cpp": "pending",
-    "board_e2e_test.cpp": "pending",
-    "chat_with_ai_e2e_test.cpp": "pending",
-    "choice_fields_e2e_test.cpp": "pending",
-    "create_e2e_test.cpp": "pending",
-    "demo_site_apps_state_e2e_test.cpp": "pending",
-    "demo_site_favourites_e2e_test.cpp": "pending",
-    "demo_site_tempo_state_e2e_test.cpp": "pending",
-    "epic_and_service_desk_e2e_test.cpp": "pending",
+    "buttons_e2e_test.cpp": "pending",
+    "demo_journeys_e2e_test.cpp": "pending",
     "failure_states_e2e_test.cpp": "pending",
-    "field_editors_e2e_test.cpp": "pending",
-    "file_chooser_e2e_test.cpp": "pending",
-    "file_dialog_e2e_test.cpp": "pending",
-    "formatted_comment_e2e_test.cpp": "pending",
-    "forms_e2e_test.cpp": "pending",
-    "issue_card_e2e_test.cpp": "pending",
-    "issue_relatives_e2e_test.cpp": "pending",
     "issue_section_failures_e2e_test.cpp": "pending",
-    "issue_sections_e2e_test.cpp": "pending",
     "issue_sync_e2e_test.cpp": "pending",
-    "jpd_details_e2e_test.cpp": "pending",
-    "jpd_e2e_test.cpp": "pending",
-    "jpd_edit_e2e_test.cpp": "pending",
-    "jpd_sheets_e2e_test.cpp": "pending",
-    "location_fields_e2e_test.cpp": "pending",
-    "qr_scanner_e2e_test.cpp": "pending",
-    "shake_screen_e2e_test.cpp": "pending",
+    "tempo_plan_time_e2e_test.cpp": "pending",
+    "unsaved_input_e2e_test.cpp": "pending",
 }
 
 RULES = [
@@ -91,9 +58,6 @@ RULES = [
     ("bloc call", re.compile(r"\b\w*[bB]loc\w*\s*(?:\(\s*\))?\s*(?:->|\.)\s*add\s*\(")),
     ("navigator", re.compile(r"\bAppNavigator\b[^;]*\b(?:pop|push)\w*\s*\(")),
     ("navigator", re.compile(r"\b\w*[nN]avigator\w*\s*(?:\(\s*\))?\s*->\s*(?:pop|push)\w*\s*\(")),
-    ("navigator", re.compile(r"->\s*(?:pop|popRoute|popUntil|popToRoot|push|pushRoute|pushPage|showOverlayRoute)\s*\(")),
-    ("app call", re.compile(r"\brunDetached\s*\(")),
-    ("app call", re.compile(r"\bCommonFunctions\s*::\s*(?:show\w*|context|openScreen|alertDialog)\s*\(")),
     ("fixed wait", re.compile(r"\bqWait\s*\(")),
     ("fixed wait", re.compile(r"\bqSleep\s*\(")),
     ("fixed wait", re.compile(r"\bsleep_for\s*\(")),

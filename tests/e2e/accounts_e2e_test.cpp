@@ -4,7 +4,6 @@
 // credential; deleting the current account takes the back arrow away, and
 // deleting the last one leaves the site-URL screen alone.
 
-#include "app/bloc/bloc_registry.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/screens/settings_screen/bloc/settings_bloc.h"
 #include "tests/e2e/support/app_harness.h"
@@ -19,6 +18,8 @@
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace orvane;
 using namespace orvane::e2e;
@@ -105,20 +106,19 @@ TEST_F(AccountsE2eTest, aSecondAccountIsAddedFromTheListAndTheListSwitchesBetwee
     d.waitFor(u"manageAccounts.row.1"_s);
     EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), cloud.url());
     EXPECT_EQ(d.text(u"manageAccounts.site.1"_s), dataCenter.url());
-    d.waitUntil([] { return false; }, 500); // the avatars
     d.saveScreenshot(u"account_list"_s);
 
     // A switch to the Data Center account: its site, its credential.
     const qsizetype dcBefore = dataCenter.jira().requests().size();
     d.click(u"manageAccounts.row.1"_s);
-    d.waitUntil([] { return false; }, 4000);
-    d.saveScreenshot(u"after_tap"_s);
     d.waitForScreen(u"homeScreen"_s, 20000);
     EXPECT_EQ(d.find(u"manageAccountsScreen"_s), nullptr);
     ASSERT_TRUE(d.waitUntil([&] { return reachedWith(dataCenter, dcBefore, dataCenter.authorization()); }, 20000))
         << "the home screen's requests after the switch go to the Data Center site with its own header";
     const qsizetype cloudAfter = cloud.jira().requests().size();
-    d.waitUntil([] { return false; }, 500);
+    // The home list of the Data Center account shows: its reads are in, and
+    // none of them went to the previous site.
+    d.waitFor(u"issueCard_DEMO-1"_s, 20000);
     EXPECT_EQ(cloud.jira().requests().size(), cloudAfter) << "nothing goes to the previous site any more";
     d.saveScreenshot(u"switched_home"_s);
 
@@ -172,12 +172,7 @@ TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeav
         << d.text(u"manageAccounts.site.%1"_s.arg(cloudRow)).toStdString() << " vs " << cloud.url().toStdString();
     d.saveScreenshot(u"two_accounts"_s);
 
-    // Each deletion refreshes the settings page's account once (the account
-    // deleted is the current one each time).
-    int settingsRefreshes = 0;
-    QObject::connect(BlocRegistry::instance()->settingsBloc(), &bloc::BlocBase::stateChanged, app.view(), [&] {
-        settingsRefreshes += BlocRegistry::instance()->settingsBloc()->stateMap().value(u"kind"_s) == u"SettingsInitial"_s;
-    });
+    EXPECT_TRUE(d.find(u"manageAccounts.current.%1"_s.arg(cloudRow))) << "the Cloud account is marked current";
 
     // The current (Cloud) account goes: one row left, no back arrow.
     d.click(u"manageAccounts.delete.%1"_s.arg(cloudRow));
@@ -189,7 +184,8 @@ TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeav
     ASSERT_TRUE(oneLeft);
     EXPECT_EQ(d.text(u"manageAccounts.site.0"_s), dataCenter.url());
     ASSERT_TRUE(d.waitGone(u"manageAccounts.backButton"_s));
-    EXPECT_TRUE(d.waitUntil([&] { return settingsRefreshes == 1; }));
+    // No account is current any more: the one left waits to be chosen.
+    EXPECT_EQ(d.find(u"manageAccounts.current.0"_s), nullptr);
 
     // The last one goes: the site-URL screen is the only page.
     d.waitFor(u"manageAccounts.delete.0"_s);
@@ -198,7 +194,6 @@ TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeav
     d.click(u"dialogSubmit"_s);
     d.waitForScreen(u"validateUrlScreen"_s);
     ASSERT_TRUE(d.waitGone(u"manageAccountsScreen"_s));
-    EXPECT_GE(settingsRefreshes, 2);
     EXPECT_EQ(d.find(u"validateUrl.backButton"_s), nullptr);
 }
 
@@ -238,7 +233,14 @@ TEST_F(AccountsE2eTest, aSecondAccountStartsOnTheHomePageItsGreetingChose)
 
     // The new account's home is the dashboards it chose, not the other account's list.
     d.waitForScreen(u"dashboardListScreen"_s, 20000);
-    d.waitUntil([] { return false; }, 1500);
+    // The dashboards have been read and listed: nothing else takes the home page after them.
+    ASSERT_TRUE(d.waitUntil([&] {
+        for (const auto &r : cloud.jira().requests())
+            if (r.path.contains(u"/dashboard"_s))
+                return true;
+        return false;
+    }, 20000));
+    d.centreOf(u"dashboardListScreen"_s);
     EXPECT_TRUE(d.find(u"dashboardListScreen"_s));
     EXPECT_EQ(d.find(u"issueListTitle"_s), nullptr) << "no list of the other account";
     EXPECT_EQ(local_data::SharedPreferenceWrapper::getHomePageSelection().homePageSelection, u"dashboards"_s);

@@ -23,6 +23,23 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Whether a visible item under `root` shows `text` (its "text" property holds it).
+bool appFieldsShow(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString() == text)
+            return true;
+        if (appFieldsShow(child, text))
+            return true;
+    }
+    return false;
+}
+
 class AppFieldsE2eTest : public ::testing::Test
 {
 protected:
@@ -55,7 +72,8 @@ TEST_F(AppFieldsE2eTest, assetsElementsConnectAndVlinksReachTheCreatedIssue)
     d.waitFor(u"selectField_project"_s, 20000);
     ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1)); // OPS
     d.waitFor(u"selectField_issueType"_s);
-    d.waitUntil([] { return false; }, 800);
+    // The form shows the project once its issue types have reached the selector.
+    ASSERT_TRUE(d.waitUntil([&] { return appFieldsShow(d.find(u"selectField_project"_s), u"Operations"_s); }, 20000));
     ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 2)); // Story
     d.waitFor(u"selectField_customfield_10500"_s, 20000);
     d.waitGone(u"createStackLoader"_s);

@@ -8,6 +8,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/item_search.h"
 
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,8 +54,6 @@ protected:
         // The desktop flavour offers no Assets; the branded flavours do.
         app.setFlavor(u"vlm"_s);
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
-        ASSERT_TRUE(downloads.isValid());
-        object_details::ObjectDetailsBloc::setDownloadFolderForTests(downloads.path());
         FilePicker::install(&picker);
         FileOpener::setOpenerForTests([this](const QUrl &url) {
             opened << url.toLocalFile();
@@ -65,7 +65,6 @@ protected:
     {
         FilePicker::install(nullptr);
         FileOpener::setOpenerForTests({});
-        object_details::ObjectDetailsBloc::setDownloadFolderForTests(QString());
     }
     // The demo site with the object's media access on the site itself, its
     // attachments as given, and `front` ahead of everything.
@@ -86,7 +85,12 @@ protected:
                 out << r;
         return out;
     }
-    void settle(E2eDriver &d, int ms = 500) { d.waitUntil([] { return false; }, ms); }
+    // The text the edit form's name row shows.
+    static QString shownName(E2eDriver &d)
+    {
+        QQuickItem *input = test::descendant(d.find(u"objectCreateField_140_0"_s), u"textInput"_s);
+        return input ? input->property("text").toString() : QString();
+    }
     // Home shell → quick actions → Assets → IT Assets → Laptops → ITA-101.
     void openTheObject(E2eDriver &d)
     {
@@ -120,7 +124,6 @@ protected:
     AppHarness app;
     ListPicker picker;
     QStringList opened;
-    QTemporaryDir downloads;
 };
 
 } // namespace
@@ -175,13 +178,14 @@ TEST_F(AssetsAttachmentsEditTest, attachAFileOpenItAndDeleteIt)
     EXPECT_EQ(entry.value(u"mediaFileId"_s).toString(), u"m-900"_s);
     EXPECT_EQ(entry.value(u"filename"_s).toString(), u"notes.txt"_s);
     EXPECT_EQ(entry.value(u"contentType"_s).toString(), u"text/plain"_s);
-    settle(d);
     d.saveScreenshot(u"object_attachment_added"_s);
 
     // A tap opens it: fetched from the media store with the object's access.
     d.click(u"objectAttachmentOpen_900"_s);
     ASSERT_TRUE(d.waitUntil([&] { return opened.size() == 1; }, 15000));
     EXPECT_TRUE(opened.first().endsWith(u"/assets/900/notes.txt"_s)) << opened.first().toStdString();
+    EXPECT_TRUE(opened.first().startsWith(QFileInfo(profile.root()).canonicalFilePath() + u'/'))
+        << "the copy goes to the account's own folder: " << opened.first().toStdString();
     QFile fetched(opened.first());
     ASSERT_TRUE(fetched.open(QIODevice::ReadOnly));
     EXPECT_EQ(fetched.readAll(), pictureBytes);
@@ -194,14 +198,12 @@ TEST_F(AssetsAttachmentsEditTest, attachAFileOpenItAndDeleteIt)
     d.waitFor(u"dialogSubmit"_s, 10000);
     EXPECT_EQ(d.text(u"dialogSubmit"_s), u"Delete"_s);
     EXPECT_EQ(d.text(u"dialogCancel"_s), u"Cancel"_s);
-    settle(d, 300);
     d.saveScreenshot(u"object_attachment_delete_question"_s);
     EXPECT_TRUE(requestsTo(u"DELETE"_s, kWs + u"/attachments/900"_s).isEmpty()) << "nothing before the answer";
     d.click(u"dialogSubmit"_s);
     ASSERT_TRUE(d.waitGone(u"objectAttachment_900"_s, 20000));
     EXPECT_EQ(requestsTo(u"DELETE"_s, kWs + u"/attachments/900"_s).size(), 1);
     d.waitFor(u"objectAttachmentsEmpty"_s, 10000);
-    settle(d);
     d.saveScreenshot(u"object_attachment_deleted"_s);
 }
 
@@ -219,23 +221,11 @@ TEST_F(AssetsAttachmentsEditTest, anEditSendsOnlyTheChangedAttributeAndARefusalK
     d.waitFor(u"objectCreateScreen"_s, 20000);
     d.waitFor(u"objectCreateField_140_0"_s, 20000);
     d.waitFor(u"objectCreateAction"_s, 20000);
-    auto *form = qvariant_cast<object_create::ObjectCreateBloc *>(d.find(u"objectCreateScreen"_s)->property("bloc"));
-    ASSERT_TRUE(form);
-    EXPECT_TRUE(form->isEdit());
-    const auto nameField = [&] {
-        return std::dynamic_pointer_cast<fields::CreateTextFieldModel>(form->attributeFields().value(0));
-    };
-    ASSERT_TRUE(nameField());
-    EXPECT_EQ(nameField()->fieldId(), u"140"_s);
-    EXPECT_EQ(nameField()->textEditingController->text(), u"MacBook Pro 14"_s);
-    settle(d, 300);
+    EXPECT_TRUE(d.property(u"objectCreateScreen"_s, "isEdit").toBool());
+    ASSERT_TRUE(d.waitUntil([&] { return shownName(d) == u"MacBook Pro 14"_s; }, 5000)) << shownName(d).toStdString();
     d.saveScreenshot(u"object_edit_form_filled"_s);
-    d.typeText(u"objectCreateField_140_0"_s, QString()); // focus, then type at the end
-    d.pressKey(Qt::Key_End);
     d.typeText(u"objectCreateField_140_0"_s, u" (2023)"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return nameField()->getServerValue() ==
-                                         json::JsonValue::fromText(u"MacBook Pro 14 (2023)"_s); }, 5000))
-        << nameField()->textEditingController->text().toStdString();
+    EXPECT_EQ(shownName(d), u"MacBook Pro 14 (2023)"_s);
 
     // The site refuses: the form stays with the input and says why.
     serve({fake::Route::json(u"PUT"_s, kWs + u"/object/101"_s, 400,
@@ -244,8 +234,7 @@ TEST_F(AssetsAttachmentsEditTest, anEditSendsOnlyTheChangedAttributeAndARefusalK
     d.waitFor(u"toastMessage"_s, 15000);
     EXPECT_EQ(d.text(u"toastMessage"_s), u"Cannot Edit object: Name must be unique"_s);
     EXPECT_TRUE(d.find(u"objectCreateScreen"_s));
-    EXPECT_EQ(nameField()->textEditingController->text(), u"MacBook Pro 14 (2023)"_s);
-    settle(d, 300);
+    EXPECT_EQ(shownName(d), u"MacBook Pro 14 (2023)"_s);
     d.saveScreenshot(u"object_edit_refused"_s);
     ASSERT_EQ(requestsTo(u"PUT"_s, kWs + u"/object/101"_s).size(), 1);
 
@@ -264,6 +253,9 @@ TEST_F(AssetsAttachmentsEditTest, anEditSendsOnlyTheChangedAttributeAndARefusalK
               u"MacBook Pro 14 (2023)"_s);
     d.waitFor(u"objectDetailsScreen"_s, 10000);
     d.waitFor(u"objectDetailsRows"_s, 20000);
-    settle(d);
+    // The page and the site show the new name.
+    EXPECT_TRUE(d.waitUntil([&] { return d.text(u"objectDetailsTitle"_s) == u"MacBook Pro 14 (2023)"_s; }, 10000))
+        << d.text(u"objectDetailsTitle"_s).toStdString();
+    EXPECT_EQ(cloud.read(kWs + u"/object/101"_s).object().value(u"label"_s).toString(), u"MacBook Pro 14 (2023)"_s);
     d.saveScreenshot(u"object_edit_saved"_s);
 }

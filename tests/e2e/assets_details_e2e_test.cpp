@@ -37,30 +37,14 @@ protected:
                 ++n;
         return n;
     }
-    // Scrolls the issue's section list so the item shows.
-    void reveal(E2eDriver &d, const QString &name)
-    {
-        QQuickItem *item = d.waitFor(name);
-        auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
-        ASSERT_NE(list, nullptr);
-        const QPointF at = item->mapToItem(list, QPointF(0, 0));
-        if (at.y() < 0 || at.y() + item->height() > list->height()) {
-            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
-            d.waitUntil([] { return false; }, 300);
-        }
-    }
-    // Taps an object chip of the issue and waits for the object's page. A tap
-    // that lands while the issue's sections are still being laid out opens
-    // nothing: the chip is then revealed and tapped once more.
+    // Turns the wheel over the issue's sections until the chip shows, taps it
+    // and waits for the object's page.
     void openObject(E2eDriver &d, const QString &chip)
     {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            reveal(d, chip);
-            d.click(chip);
-            if (d.waitUntil([&] { return d.find(u"insightDetailsScreen"_s) != nullptr; }, 10000))
-                return;
-        }
-        FAIL() << "the object page did not open from " << chip.toStdString();
+        d.scrollIntoView(chip);
+        d.click(chip);
+        if (!d.waitUntil([&] { return d.find(u"insightDetailsScreen"_s) != nullptr; }, 10000))
+            FAIL() << "the object page did not open from " << chip.toStdString();
     }
 
     PictureOrigin pictures;

@@ -94,7 +94,6 @@ TEST_F(AssetsFormsTest, fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
     EXPECT_EQ(d.text(u"objectSchemaRowCount_0"_s), u"42 Objects"_s);
     EXPECT_TRUE(d.find(u"objectSchemasCreate"_s));
     EXPECT_TRUE(d.find(u"objectSchemasQr"_s));
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"assets_schemas_list"_s);
 
     // The schema's types: the tree starts expanded.
@@ -105,7 +104,6 @@ TEST_F(AssetsFormsTest, fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
     EXPECT_TRUE(d.find(u"objecttypeWidget_23"_s));
     EXPECT_TRUE(d.find(u"objecttypeExpander_20"_s));
     EXPECT_TRUE(d.find(u"objecttypeBullet_23"_s));
-    d.waitUntil([] { return false; }, 500); // the icons land
     d.saveScreenshot(u"assets_types_tree"_s);
 
     // Folding Software hides its licences.
@@ -133,12 +131,6 @@ TEST_F(AssetsFormsTest, fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
     EXPECT_EQ(bloc->selectedSchema()->name, u"IT Assets"_s);
     // The type selector's sheet offers the schema's concrete types; choosing one posts it.
     d.click(u"objectCreateField_objectType_-2"_s);
-    if (!d.waitUntil([&] { return d.find(u"baseSearchBottomSheet"_s) != nullptr; }, 3000)) {
-        // The click landed on the label line: open the row's sheet as its tap does.
-        auto *field = qvariant_cast<QQuickItem *>(d.find(u"objectCreateField_objectType_-2"_s)->property("item"));
-        ASSERT_TRUE(field);
-        QMetaObject::invokeMethod(qvariant_cast<QObject *>(field->property("editor")), "openAction");
-    }
     d.waitFor(u"baseSearchBottomSheet"_s, 10000);
     d.waitFor(u"searchSheetRow_0"_s, 5000);
     // Each type's row shows the type's own 48-pixel icon from the site.
@@ -159,7 +151,6 @@ TEST_F(AssetsFormsTest, fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
     };
     EXPECT_EQ(rowText(u"searchSheetRow_0"_s), u"Laptops"_s);
     EXPECT_EQ(rowText(u"searchSheetRow_1"_s), u"Docks"_s);
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"assets_type_picker"_s);
     d.click(u"searchSheetRow_0"_s);
     ASSERT_TRUE(d.waitUntil([&] { return bloc->attributeFields().size() == 7; }, 20000));
@@ -172,7 +163,6 @@ TEST_F(AssetsFormsTest, fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
     d.waitFor(u"objectCreateField_140_0"_s, 10000);
     d.typeText(u"objectCreateField_140_0"_s, u"ThinkPad X1"_s);
     d.typeText(u"objectCreateField_144_2"_s, u"32"_s);
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"assets_filled_form"_s);
     d.click(u"objectCreateAction"_s);
     ASSERT_TRUE(d.waitUntil([&] { return !requestsTo(kCreate).isEmpty(); }, 20000));
@@ -184,9 +174,7 @@ TEST_F(AssetsFormsTest, fromTheQuickActionsToATypesObjectsAndTheCreatedObject)
               u"ThinkPad X1"_s);
     const QJsonObject ram = body.value(u"attributes"_s).toArray().at(2).toObject();
     EXPECT_EQ(ram.value(u"objectAttributeValues"_s).toArray().at(0).toObject().value(u"value"_s).toInt(), 32);
-    d.waitFor(u"dialogSubmit"_s, 10000);
-    d.waitUntil([] { return false; }, 300);
-    d.saveScreenshot(u"assets_object_created"_s);
+    d.waitForScreen(u"dialogSubmit"_s, 10000);
 }
 
 TEST_F(AssetsFormsTest, aSiteWithoutAssetsShowsTheNotConfiguredView)
@@ -204,6 +192,5 @@ TEST_F(AssetsFormsTest, aSiteWithoutAssetsShowsTheNotConfiguredView)
     EXPECT_EQ(d.text(u"assetsNotConfiguredTitle"_s), u"Assets Module Not Enabled"_s);
     EXPECT_TRUE(d.find(u"assetsLearnMore"_s));
     EXPECT_FALSE(d.find(u"objectSchemasCreate"_s));
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"assets_not_configured"_s);
 }

@@ -47,7 +47,17 @@ protected:
                 out << r;
         return out;
     }
-    void settle(E2eDriver &d, int ms = 500) { d.waitUntil([] { return false; }, ms); }
+    // Turns the wheel over the details' rows until the row shows: the linked
+    // objects and issues come last.
+    static bool wheelUntilShown(E2eDriver &d, const QString &row)
+    {
+        return d.waitUntil([&] {
+            if (d.find(row))
+                return true;
+            d.wheel(u"objectDetailsRows"_s, 2);
+            return d.find(row) != nullptr;
+        }, 20000);
+    }
 
     PictureOrigin pictures;
     DemoSite cloud{DemoShape::Cloud, pictures};
@@ -81,22 +91,16 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     d.waitFor(u"objectDetailsScreen"_s, 20000);
     EXPECT_EQ(d.text(u"objectDetailsTitle"_s), u"MacBook Pro 14"_s);
     d.waitFor(u"objectDetailsRows"_s, 20000);
-    settle(d, 1500);
     d.saveScreenshot(u"object_page_attributes"_s);
     d.waitFor(u"detailsRowText"_s, 20000);
     // The linked objects and issues come last: scrolled to.
-    ASSERT_TRUE(d.waitUntil([&] {
-        if (auto *rows = d.find(u"objectDetailsRows"_s))
-            QMetaObject::invokeMethod(rows, "positionViewAtEnd");
-        return d.find(u"linkSubTasksRow_SUP-7"_s) != nullptr;
-    }, 20000));
+    ASSERT_TRUE(wheelUntilShown(d, u"linkSubTasksRow_SUP-7"_s));
     d.waitFor(u"linkSubTasksRow_ITA-30"_s, 5000);
     EXPECT_FALSE(d.find(u"objectDetailsFilter"_s)) << "no filter on the Details tab";
     // Both tabs' first loads went out (they run side by side, so the site may
     // see them in either order).
     ASSERT_TRUE(d.waitUntil([&] { return !requestsTo(u"GET"_s, kAssetsObjectPageWs + u"/object/101/activity"_s).isEmpty(); }, 10000));
     EXPECT_FALSE(requestsTo(u"GET"_s, kAssetsObjectPageWs + u"/object/101"_s).isEmpty());
-    settle(d, 800); // the pictures land
     d.saveScreenshot(u"object_page_details"_s);
 
     // Activity: comments only, the badge 1.
@@ -110,7 +114,6 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     d.click(u"objectActivityExpand"_s);
     d.waitUntil([&] { return d.property(u"objectActivityTab"_s, "panelState").toString() == u"expanded"_s; }, 5000);
     d.typeText(u"objectActivityCommentField"_s, u"Battery checked, all good."_s);
-    settle(d, 400);
     d.saveScreenshot(u"object_page_activity_comment_panel"_s);
     d.click(u"objectActivitySend"_s);
     d.waitFor(u"activityRow_602"_s, 20000);
@@ -122,13 +125,13 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
                   .value(u"content"_s).toArray().first().toObject().value(u"text"_s).toString(),
               u"Battery checked, all good."_s);
     EXPECT_TRUE(d.text(u"objectActivityCommentField"_s).isEmpty());
-    settle(d, 600);
+    EXPECT_TRUE(cloud.read(kAssetsObjectPageWs + u"/object/101/activity"_s).toJson().contains("Battery checked, all good."))
+        << "the site holds the comment on the object";
     d.saveScreenshot(u"object_page_activity"_s);
 
     // The filter sheet: history on as well.
     d.click(u"objectDetailsFilter"_s);
     d.waitFor(u"activityFiltersMenu"_s, 5000);
-    settle(d, 500);
     d.saveScreenshot(u"object_page_filter_sheet"_s);
     d.click(u"activityFilter_history"_s);
     d.click(u"activityFiltersDone"_s);
@@ -142,18 +145,13 @@ TEST_F(AssetsObjectPageTest, fromTheSchemasToAnObjectItsActivityACommentAndAnEdi
     d.click(u"objectDetailsEdit"_s);
     d.waitFor(u"objectCreateScreen"_s, 20000);
     d.waitFor(u"objectCreateAction"_s, 20000);
-    settle(d, 500);
     d.saveScreenshot(u"object_page_edit_form"_s);
     d.click(u"objectCreateAction"_s);
     ASSERT_TRUE(d.waitGone(u"objectCreateScreen"_s, 20000));
     d.waitFor(u"objectDetailsScreen"_s, 10000);
     ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"GET"_s, kAssetsObjectPageWs + u"/object/101"_s).size() > detailLoads; }, 20000));
     EXPECT_EQ(requestsTo(u"PUT"_s, kAssetsObjectPageWs + u"/object/101"_s).size(), 1);
-    ASSERT_TRUE(d.waitUntil([&] {
-        if (auto *rows = d.find(u"objectDetailsRows"_s))
-            QMetaObject::invokeMethod(rows, "positionViewAtEnd");
-        return d.find(u"linkSubTasksRow_SUP-7"_s) != nullptr;
-    }, 20000));
+    ASSERT_TRUE(wheelUntilShown(d, u"linkSubTasksRow_SUP-7"_s));
 
     // Back to the objects list.
     d.click(u"objectDetailsBack"_s);
@@ -193,7 +191,6 @@ TEST_F(AssetsObjectPageTest, aRefusedCommentSaysWhyAndKeepsTheText)
         return t && t->property("text").toString() ==
                         u"The comment could not be added. body: The comment may not be longer than 100 characters."_s;
     }, 20000)) << "the action and the reason, never an empty toast";
-    settle(d, 400);
     d.saveScreenshot(u"object_comment_refused"_s);
     EXPECT_EQ(d.text(u"objectActivityCommentField"_s), u"Battery checked, all good."_s) << "the text stays";
     EXPECT_FALSE(d.find(u"activityRow_602"_s));
@@ -206,4 +203,5 @@ TEST_F(AssetsObjectPageTest, aRefusedCommentSaysWhyAndKeepsTheText)
     d.click(u"objectActivitySend"_s);
     d.waitFor(u"activityRow_602"_s, 20000);
     EXPECT_EQ(requestsTo(u"POST"_s, kAssetsObjectPageWs + u"/objectcomment"_s).size(), 2);
+    EXPECT_TRUE(cloud.read(kAssetsObjectPageWs + u"/object/101/activity"_s).toJson().contains("Battery checked, all good."));
 }

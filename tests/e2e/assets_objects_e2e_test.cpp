@@ -8,6 +8,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
+#include "tests/e2e/support/item_search.h"
 
 #include "app/screens/asset_management/objects_list_screen/bloc/objects_list_bloc.h"
 #include "app/update_manager/update_manager.h"
@@ -94,35 +95,38 @@ TEST_F(AssetsObjectsTest, theStoredListRestoresPagesFiltersAndSearches)
     const QJsonObject first = QJsonDocument::fromJson(navlistRequests().first().body).object();
     EXPECT_EQ(first.value(u"objectTypeId"_s).toString(), u"23"_s);
     EXPECT_EQ(first.value(u"objectSchemaId"_s).toString(), u"6"_s);
-    d.waitUntil([] { return false; }, 400); // let the avatars land
     d.saveScreenshot(u"objects_list_with_chips"_s);
 
     // The QR button opens the scanner page full screen; its close button returns.
     d.click(u"objectsListQr"_s);
-    d.waitFor(u"qrScannerScreen"_s, 10000);
-    d.waitUntil([] { return false; }, 400);
-    d.saveScreenshot(u"qr_scanner"_s);
+    d.waitForScreen(u"qrScannerScreen"_s, 10000);
     d.click(u"qrScannerClose"_s);
     ASSERT_TRUE(d.waitGone(u"qrScannerScreen"_s, 10000));
     d.waitFor(u"objectsListScreen"_s);
 
-    // Scrolling to half of the list asks for page 2.
+    // The wheel turned down the list: past its half it asks for page 2.
     QQuickItem *list = d.waitFor(u"objectsList"_s);
-    const qreal extent = list->property("contentHeight").toReal() - list->height();
-    ASSERT_GT(extent, 0);
-    list->setProperty("contentY", extent / 2 + list->property("originY").toReal());
-    ASSERT_TRUE(d.waitUntil([&] { return bloc()->rows()->rowCount() == 30; }, 10000));
+    ASSERT_GT(list->property("contentHeight").toReal(), list->height());
+    ASSERT_TRUE(d.waitUntil([&] {
+        if (bloc()->rows()->rowCount() != 30)
+            d.wheel(u"objectsList"_s, 1);
+        return bloc()->rows()->rowCount() == 30;
+    }, 10000));
     EXPECT_EQ(QJsonDocument::fromJson(navlistRequests().last().body).object().value(u"page"_s).toInt(), 2);
-    list->setProperty("contentY", list->property("originY").toReal());
+    // And back up to the top, where the chips are.
+    ASSERT_TRUE(d.waitUntil([&] {
+        if (list->property("atYBeginning").toBool() && !list->property("moving").toBool())
+            return true;
+        d.wheel(u"objectsList"_s, -2);
+        return false;
+    }, 10000));
 
     // The Location chip opens its values; ticking Sydney and Done filters the list.
     d.click(u"objectFilterChip_2"_s);
     d.waitFor(u"attributeValuesSheet"_s, 10000);
     d.waitFor(u"valueSheetRow_0"_s, 10000);
-    d.waitUntil([] { return false; }, 500); // the sheet slides in
     d.click(u"valueSheetTick_0"_s);
     ASSERT_TRUE(d.waitUntil([&] { return d.property(u"valueSheetTick_0"_s, "checked").toBool(); }, 5000));
-    d.waitUntil([] { return false; }, 200);
     d.saveScreenshot(u"objects_value_sheet"_s);
     d.click(u"valueSheetDone"_s);
     ASSERT_TRUE(d.waitGone(u"attributeValuesSheet"_s, 10000));
@@ -136,8 +140,11 @@ TEST_F(AssetsObjectsTest, theStoredListRestoresPagesFiltersAndSearches)
     ASSERT_TRUE(toggle);
     QTest::mouseClick(app.view(), Qt::LeftButton, {},
                       toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
-    ASSERT_TRUE(d.waitUntil([&] { return bar->property("open").toBool(); }, 5000));
-    d.waitUntil([] { return false; }, 400); // the field fades in
+    // The field has faded in before it is typed into.
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *field = test::descendant(bar, u"field"_s);
+        return bar->property("open").toBool() && field && field->opacity() >= 1.0;
+    }, 5000));
     d.typeText(u"objectsListSearch"_s, u"dock"_s);
     ASSERT_TRUE(d.waitUntil([&] { return bloc()->stateMap().value(u"hasSearchSection"_s).toBool() &&
                                          !bloc()->stateMap().value(u"isLoadingMore"_s).toBool(); }, 10000));
@@ -145,6 +152,5 @@ TEST_F(AssetsObjectsTest, theStoredListRestoresPagesFiltersAndSearches)
     d.waitFor(u"othersSectionType_24"_s, 5000);
     EXPECT_FALSE(d.find(u"objectsListBack"_s)) << "search mode hides the back arrow";
     EXPECT_FALSE(d.find(u"objectsListCreate"_s));
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"objects_search_section"_s);
 }

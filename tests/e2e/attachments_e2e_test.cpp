@@ -51,6 +51,23 @@ public:
     QCoro::Task<std::optional<QStringList>> pickFiles() override { co_return next; }
 };
 
+// Whether a visible item under `root` shows `text` (its "text" property holds it).
+bool attachmentsShow(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString() == text)
+            return true;
+        if (attachmentsShow(child, text))
+            return true;
+    }
+    return false;
+}
+
 void clickItem(QQuickView *view, QQuickItem *item)
 {
     ASSERT_NE(item, nullptr);
@@ -101,6 +118,14 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return path;
+    }
+    // The ids of the files the site holds on an issue.
+    QStringList siteFileIds(const QString &key) const
+    {
+        QStringList out;
+        for (const auto &a : site.read(u"/rest/api/2/issue/"_s + key).object()[u"fields"_s][u"attachment"_s].toArray())
+            out << a.toObject().value(u"id"_s).toVariant().toString();
+        return out;
     }
     QList<fake::RecordedRequest> uploads() const
     {
@@ -153,7 +178,8 @@ TEST_F(AttachmentsE2eTest, theCreateFormUploadsEachPickedFileAndOffersTheRetryAf
     d.click(u"railCreate"_s);
     d.waitFor(u"selectField_project"_s, 20000);
     pick(d, u"selectField_project"_s, 0);
-    d.waitUntil([] { return false; }, 800); // the issue types reach the selector
+    // The form shows the project once its issue types have reached the selector.
+    ASSERT_TRUE(d.waitUntil([&] { return attachmentsShow(d.find(u"selectField_project"_s), u"Demo Project"_s); }, 20000));
     pick(d, u"selectField_issueType"_s, 0);
     d.waitFor(u"attachmentField_attachment"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
@@ -189,7 +215,6 @@ TEST_F(AttachmentsE2eTest, theCreateFormUploadsEachPickedFileAndOffersTheRetryAf
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(d.waitFor(u"attachmentUploaded"_s + QString::number(i), 10000), nullptr) << i;
     d.waitFor(u"attachmentFieldDone"_s);
-    d.waitUntil([] { return false; }, 500);
     // Uploaded entries keep their delete badge: the form can still drop them.
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(descendant(d.find(u"attachmentFieldTile"_s + QString::number(i)), u"attachmentDelete"_s + QString::number(i)),
@@ -210,8 +235,8 @@ TEST_F(AttachmentsE2eTest, theCreateFormUploadsEachPickedFileAndOffersTheRetryAf
     ASSERT_NE(d.waitFor(u"attachmentFieldRetry"_s, 20000), nullptr);
     EXPECT_NE(d.find(u"attachmentFailed0"_s), nullptr);
     EXPECT_EQ(uploads().size(), 4);
-    d.waitUntil([] { return false; }, 500);
     d.saveScreenshot(u"attachment-field-failed"_s);
+
 
     // The retry sends the refused file again, to the issue just created.
     site.jira().setRoutes(base);
@@ -253,25 +278,11 @@ TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDele
     openIssueByTaps(d, u"DEMO-1"_s);
     d.waitFor(u"attachmentsMoreTile"_s, 15000);
     EXPECT_EQ(d.text(u"attachmentsMoreText"_s), u"2 +"_s);
-    // The issue's sections are still being laid out for a moment, and a tap
-    // then may land beside the tile: the tile is revealed and tapped again.
-    for (int attempt = 0; attempt < 3 && !d.find(u"attachmentsScreen"_s); ++attempt) {
-        QQuickItem *more = d.waitFor(u"attachmentsMoreTile"_s);
-        auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
-        ASSERT_NE(list, nullptr);
-        // The list may reach below the window: the tile must lie inside both.
-        const QPointF at = more->mapToItem(list, QPointF(0, 0));
-        const qreal bottom = std::min(list->height(), app.view()->height() - list->mapToScene(QPointF(0, 0)).y());
-        if (at.y() < 0 || at.y() + more->height() > bottom) {
-            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
-            d.waitUntil([] { return false; }, 300);
-        }
-        d.click(u"attachmentsMoreTile"_s);
-        d.waitUntil([&] { return d.find(u"attachmentsScreen"_s) != nullptr; }, 8000);
-    }
+    // The tile is scrolled into the window and tapped.
+    d.scrollIntoView(u"attachmentsMoreTile"_s);
+    d.click(u"attachmentsMoreTile"_s);
     d.waitForScreen(u"attachmentsScreen"_s);
     ASSERT_NE(d.waitFor(u"galleryIssueTile9"_s), nullptr) << "every attachment is a tile";
-    d.waitUntil([] { return false; }, 800); // the pictures arrive
     d.saveScreenshot(u"attachments-gallery"_s);
 
     // A tap downloads into the cache and opens the copy; a second tap opens it without a request.
@@ -315,6 +326,10 @@ TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDele
     for (const auto &r : site.jira().requests())
         deletes += r.method == u"DELETE"_s && r.path.startsWith(u"/rest/api/2/attachment/1021"_s);
     EXPECT_EQ(deletes, 2);
+    // The site holds the refused one and not the deleted one.
+    const QStringList held = siteFileIds(u"DEMO-1"_s);
+    EXPECT_TRUE(held.contains(u"10211"_s)) << held.join(u',').toStdString();
+    EXPECT_FALSE(held.contains(u"10210"_s)) << held.join(u',').toStdString();
 }
 
 TEST_F(AttachmentsE2eTest, aVideoAttachmentsTileShowsItsFirstFrame)
@@ -354,13 +369,9 @@ TEST_F(AttachmentsE2eTest, aVideoAttachmentsTileShowsItsFirstFrame)
         QQuickItem *frame = t ? descendant(t, u"attachmentVideoThumb"_s) : nullptr;
         return frame && frame->property("status").toInt() == 1; // Image.Ready
     }, 60000));
+    d.scrollIntoView(u"attachmentTile_0"_s);
     tile = d.find(u"attachmentTile_0"_s);
-    auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
-    if (list) {
-        const QPointF at = tile->mapToItem(list, QPointF(0, 0));
-        list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
-        d.waitUntil([] { return false; }, 500);
-    }
+    ASSERT_NE(tile, nullptr);
     d.saveScreenshot(u"attachment-video-frame"_s);
     int fetches = 0;
     for (const auto &r : site.jira().requests()) {

@@ -126,7 +126,6 @@ TEST_F(AttachmentsNarrowE2eTest, aNarrowWindowReachesEveryTileAndATapOpensTheFil
     for (int i = 0; i < kAttachments; ++i) {
         const QString name = u"attachmentTile_%1"_s.arg(i);
         d.scrollIntoView(name);
-        d.waitUntil([] { return false; }, 200);
         QQuickItem *tile = d.find(name);
         ASSERT_NE(tile, nullptr) << i;
         const QRectF whole = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
@@ -177,8 +176,15 @@ TEST_F(AttachmentsNarrowE2eTest, aNarrowWindowReachesEveryTileAndATapOpensTheFil
         QQuickItem *tile = d.find(u"attachmentTile_2"_s);
         return tile && !test::descendant(tile, u"attachmentDownloadPanel"_s);
     }, 10000)) << "the download goes on";
-    d.waitUntil([] { return false; }, 500);
-    EXPECT_EQ(opened.size(), 2);
+    // Tapped again, the file is fetched anew and opened once it has all
+    // arrived: by then the stopped download would have arrived too (it began
+    // first), so the one open is the new download's, and nothing was said.
+    d.click(u"attachmentTile_2"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return opened.size() >= 3; }, 20000)) << "the second tap did not open the file";
+    EXPECT_EQ(opened.size(), 3) << "the stopped download opened the file as well";
+    QFile large(opened.last());
+    ASSERT_TRUE(large.open(QIODevice::ReadOnly));
+    EXPECT_EQ(large.size(), 3 * 1024 * 1024);
     EXPECT_EQ(d.find(u"toastMessage"_s), nullptr);
 
     // A desktop with no application for the file (none is installed, or no

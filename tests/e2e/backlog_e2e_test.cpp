@@ -14,6 +14,8 @@
 #include "tests/e2e/support/home_steps.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -52,6 +54,34 @@ protected:
         QQuickItem *item = d.waitFor(name);
         return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).center().toPoint();
     }
+    // Whether the card lies in the backlog's column `index` (0 the backlog, then the sprints).
+    static bool inColumn(E2eDriver &d, const QString &card, int index)
+    {
+        QQuickItem *item = d.find(card);
+        QQuickItem *column = d.find(u"boardColumn"_s + QString::number(index));
+        if (!item || !column)
+            return false;
+        const QRectF area = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+        return area.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).center());
+    }
+    // Whether the site's backlog holds the issue in the sprint.
+    bool sprintHolds(int sprint, const QString &issue)
+    {
+        const QJsonObject backlog =
+            own().read(u"/rest/greenhopper/1.0/xboard/plan/backlog/data.json?rapidViewId=1"_s).object();
+        QString id;
+        for (const auto &i : backlog.value(u"issues"_s).toArray())
+            if (i.toObject().value(u"key"_s).toString() == issue)
+                id = QString::number(i.toObject().value(u"id"_s).toVariant().toLongLong());
+        for (const auto &s : backlog.value(u"sprints"_s).toArray()) {
+            if (s.toObject().value(u"id"_s).toInt() != sprint)
+                continue;
+            for (const auto &held : s.toObject().value(u"issuesIds"_s).toArray())
+                if (!id.isEmpty() && QString::number(held.toVariant().toLongLong()) == id)
+                    return true;
+        }
+        return false;
+    }
     bool requested(const QString &method, const QString &path)
     {
         for (const auto &r : own().jira().requests())
@@ -83,9 +113,7 @@ TEST_P(BacklogTest, fromTheBoardListThroughTheBoardToTheBacklogAndItsSprintForm)
     chooseQuickAction(d, u"quickActionsPage_boards"_s);
     d.waitFor(u"boardsScreen"_s);
     d.waitFor(u"recentBoardRow_1"_s, 20000);
-    d.waitFor(u"boardRow_1"_s);
-    QTest::qWait(300);
-    d.saveScreenshot(u"board_list"_s);
+    d.waitForScreen(u"boardRow_1"_s);
     EXPECT_EQ(d.find(u"recentBoardRow_manageRapidViews"_s), nullptr);
     EXPECT_EQ(events->names.count(u"vlm_board_list_page"_s), 1);
 
@@ -97,76 +125,63 @@ TEST_P(BacklogTest, fromTheBoardListThroughTheBoardToTheBacklogAndItsSprintForm)
     d.waitFor(u"backlogViewScreen"_s);
     d.waitFor(u"boardItem_"_s + key(3), 20000);
     d.waitFor(u"sprintActiveChip"_s);
-    d.waitFor(u"filterChip_11"_s);
-    QTest::qWait(400);
-    d.saveScreenshot(u"backlog_two_sprints"_s);
+    d.waitForScreen(u"filterChip_11"_s);
     EXPECT_TRUE(d.text(u"backlogTitleText"_s).startsWith(u"Backlog - "_s));
     EXPECT_EQ(events->names.count(u"vlm_board_view_page"_s), 2) << "the board, then its backlog";
 
-    // A backlog card onto the second sprint.
-    QQuickView *view = app.view();
-    const QPoint start = centre(d, u"boardItem_"_s + key(3));
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
-    for (int i = 1; i <= 4; ++i) {
-        QTest::mouseMove(view, start + QPoint(0, 6 * i));
-        QTest::qWait(10);
-    }
-    d.waitFor(u"sprintDragTarget_2"_s);
-    const QPoint target = centre(d, u"sprintDragTarget_2"_s);
-    for (int i = 1; i <= 10; ++i) {
-        QTest::mouseMove(view, start + (target - start) * i / 10);
-        QTest::qWait(15);
-    }
-    QTest::qWait(150);
+    // A card of the first sprint dragged by hand and let go over the second
+    // sprint's column, where its drop target opens once the drag begins.
+    const QString card = u"boardItem_"_s + key(3);
+    EXPECT_TRUE(inColumn(d, card, 1)) << "the card starts in the first sprint";
+    QQuickItem *second = d.find(u"boardColumn2"_s);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->property("sprintId").toString(), u"2"_s);
+    const QPointF target = second->mapRectToScene(QRectF(0, 0, second->width(), second->height())).center();
     own().jira().clearRequests();
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, target);
+    d.drag(d.centreOf(card), target, 24);
     ASSERT_TRUE(d.waitUntil([&] { return requested(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/rank"_s); }));
-    ASSERT_TRUE(d.waitUntil([&] { return requested(u"GET"_s, u"/rest/greenhopper/1.0/xboard/plan/backlog/data.json"_s); }));
     for (const auto &r : own().jira().requests())
         if (r.path == u"/rest/greenhopper/1.0/sprint/rank"_s) {
             EXPECT_EQ(r.body, QByteArray(R"({"idOrKeys":[")" + key(3).toUtf8() + R"("],"addToBacklog":false,"sprintId":"2"})"));
         }
     EXPECT_TRUE(d.waitGone(u"sprintDragTarget_2"_s));
+    // The backlog read again shows the card in the second sprint, where the site now holds it.
+    ASSERT_TRUE(d.waitUntil([&] { return inColumn(d, card, 2); }, 20000)) << "the card is shown in the second sprint";
+    EXPECT_TRUE(sprintHolds(2, key(3)));
+    EXPECT_FALSE(sprintHolds(1, key(3)));
+    d.saveScreenshot(u"backlog_after_move"_s);
 
     // Pulled down from the top of the backlog list: the backlog loads again.
-    d.waitGone(u"loadingIndicator"_s);
-    d.waitFor(u"boardItem_"_s + key(3), 20000);
-    QTest::qWait(300);
+    ASSERT_TRUE(d.waitGone(u"loadingIndicator"_s));
     own().jira().clearRequests();
-    const QPoint top = centre(d, u"columnHeader"_s);
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, top);
-    for (int i = 1; i <= 10; ++i) {
-        QTest::mouseMove(view, top + QPoint(0, 12 * i));
-        QTest::qWait(15);
-    }
-    d.saveScreenshot(u"backlog_pulled"_s);
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, top + QPoint(0, 120));
+    d.dragBy(u"columnHeader"_s, QPointF(0, 120));
     ASSERT_TRUE(d.waitUntil([&] { return requested(u"GET"_s, u"/rest/greenhopper/1.0/xboard/plan/backlog/data.json"_s); }))
         << "the pull did not reload the backlog";
     d.waitFor(u"boardItem_"_s + key(3), 20000);
     d.waitFor(u"sprintActiveChip"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return inColumn(d, card, 2); }, 20000));
 
-    // Opening the search names its event.
+    // Opening the search names its event; the second press closes it once it is open.
+    QQuickItem *search = d.waitFor(u"backlogSearch"_s);
     const auto pressSearchButton = [&] {
-        QQuickItem *button = d.waitFor(u"backlogSearch"_s)->findChild<QQuickItem *>(u"toggleButton"_s);
+        QQuickItem *button = search->findChild<QQuickItem *>(u"toggleButton"_s);
         ASSERT_NE(button, nullptr);
         const QPoint at = button->mapRectToScene(QRectF(0, 0, button->width(), button->height())).center().toPoint();
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseMove(app.view(), at);
+        QTest::mouseClick(app.view(), Qt::LeftButton, Qt::NoModifier, at);
     };
     pressSearchButton();
     EXPECT_TRUE(d.waitUntil([&] { return events->names.contains(u"vlm_top_navigation_search_button"_s); }, 5000));
     EXPECT_TRUE(d.waitGone(u"backlogCreateSprint"_s));
-    QTest::qWait(400);
+    ASSERT_TRUE(d.waitUntil([&] { return search->property("open").toBool() && search->property("progress").toReal() >= 1; }, 5000));
     pressSearchButton();
     d.waitFor(u"backlogCreateSprint"_s);
 
     // The create-sprint form.
-    d.waitGone(u"loadingIndicator"_s);
+    ASSERT_TRUE(d.waitGone(u"loadingIndicator"_s));
     d.click(u"backlogCreateSprint"_s);
     d.waitFor(u"createSprintScreen"_s);
-    d.waitFor(u"sprintNameField"_s);
-    QTest::qWait(300);
-    d.saveScreenshot(u"sprint_form"_s);
+    d.waitForScreen(u"sprintNameField"_s);
     EXPECT_EQ(d.text(u"sprintFormTitle"_s), u"Create sprint"_s);
 }
 

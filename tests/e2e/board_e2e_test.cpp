@@ -12,6 +12,8 @@
 #include "tests/e2e/support/home_steps.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -49,24 +51,22 @@ protected:
             n += r.path == u"/rest/greenhopper/1.0/xboard/work/allData.json"_s;
         return n;
     }
-    // A press at `from`, a slow move `by` and the release.
-    void drag(QQuickView *view, QPoint from, QPoint by, const QString &screenshot = {})
-    {
-        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
-        for (int i = 1; i <= 10; ++i) {
-            QTest::mouseMove(view, from + by * i / 10);
-            QTest::qWait(15);
-        }
-        if (!screenshot.isEmpty())
-            app.driver().saveScreenshot(screenshot);
-        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, from + by);
-    }
     DemoSite &own() { return GetParam() == DemoShape::Cloud ? cloud : dataCenter; }
     QString key(const QString &project, int n) const
     {
         const bool isCloud = GetParam() == DemoShape::Cloud;
         return (project == u"main"_s ? (isCloud ? u"EX"_s : u"DEMO"_s) : (isCloud ? u"ABC"_s : u"OPS"_s)) + u"-"_s +
                QString::number(n);
+    }
+    // Whether the card lies in the board's column `index`.
+    static bool inColumn(E2eDriver &d, const QString &card, int index)
+    {
+        QQuickItem *item = d.find(card);
+        QQuickItem *column = d.find(u"boardColumn"_s + QString::number(index));
+        if (!item || !column)
+            return false;
+        const QRectF area = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+        return area.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).center());
     }
     QPoint centre(E2eDriver &d, const QString &name)
     {
@@ -103,27 +103,32 @@ TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
         auto *icon = d.find(u"cardAvatar"_s);
         return icon && icon->property("status").toInt() == 1;
     }, 5000);
-    QTest::qWait(300);
     d.saveScreenshot(u"board_cards_and_chips"_s);
     EXPECT_EQ(d.text(u"boardTitleText"_s), QString(title).replace(u' ', QChar(0x00A0)));
     EXPECT_NE(d.find(u"subTaskCard_"_s + key(u"main"_s, 4)), nullptr);
 
-    // Drag the To Do card over the In Progress column's zone.
+    // Drag the To Do card over the In Progress column's zone: the hand
+    // presses the card, moves past the drag threshold, and once the zones
+    // show goes on to the zone and lets go over it.
     QQuickView *view = app.view();
     const QString card = u"boardItem_"_s + key(u"main"_s, 2);
-    const QPoint start = centre(d, card);
+    EXPECT_TRUE(inColumn(d, card, 0)) << "the card starts in To Do";
+    const QPoint start = d.centreOf(card).toPoint();
+    QTest::mouseMove(view, start);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, start);
     for (int i = 1; i <= 4; ++i) {
-        QTest::mouseMove(view, start + QPoint(6 * i, 0));
-        QTest::qWait(10);
+        QTest::mouseMove(view, start + QPoint(6 * i, 0), 16);
+        QCoreApplication::processEvents();
     }
     d.waitFor(u"statusZone_3"_s);
     const QPoint zone = centre(d, u"statusZone_3"_s);
     for (int i = 1; i <= 10; ++i) {
-        QTest::mouseMove(view, start + (zone - start) * i / 10);
-        QTest::qWait(15);
+        QTest::mouseMove(view, start + (zone - start) * i / 10, 16);
+        QCoreApplication::processEvents();
     }
-    QTest::qWait(150);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"statusZone_3"_s) && d.find(u"statusZone_3"_s)->property("containsDrag").toBool(); },
+                            5000))
+        << "the zone under the pointer takes the card";
     d.saveScreenshot(u"board_mid_drag_zones"_s);
     EXPECT_NE(d.find(u"statusZone_10001"_s), nullptr);
     // The card's own draggable carries the drag: its picture follows the pointer.
@@ -133,7 +138,7 @@ TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
                   .manhattanLength(),
               int(feedback->width()));
     own().jira().clearRequests();
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, zone);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, zone, 16);
 
     const QString path = u"/rest/api/2/issue/10101/transitions"_s;
     ASSERT_TRUE(d.waitUntil([&] {
@@ -156,28 +161,30 @@ TEST_P(BoardTest, theBoardOpensAsHomePageAndADropOnAZoneMovesTheIssue)
         }
     }
     EXPECT_EQ(events->names.count(u"vlm_board_view_page"_s), 1);
+    // The board read again shows the card in In Progress, the status the site now holds.
+    EXPECT_TRUE(d.waitUntil([&] { return inColumn(d, card, 1); }, 20000)) << "the card is shown in In Progress";
+    EXPECT_EQ(own().read(u"/rest/api/2/issue/"_s + key(u"main"_s, 2)).object()[u"fields"_s][u"status"_s][u"id"_s].toString(),
+              u"3"_s);
 
     // Pulled down from the top of a column: the board loads again.
     d.waitFor(u"boardItem_"_s + key(u"main"_s, 3), 20000);
-    d.waitGone(u"loadingIndicator"_s);
-    QTest::qWait(300);
+    ASSERT_TRUE(d.waitGone(u"loadingIndicator"_s));
     own().jira().clearRequests();
-    drag(view, centre(d, u"columnHeader"_s), QPoint(0, 120), u"board_pulled"_s);
+    d.dragBy(u"columnHeader"_s, QPointF(0, 120));
     ASSERT_TRUE(d.waitUntil([&] { return allDataRequests() == 1; })) << "the pull did not reload the board";
-    d.waitFor(u"boardItem_"_s + key(u"main"_s, 3), 20000);
-    QTest::qWait(300);
-    d.saveScreenshot(u"board_after_pull"_s);
+    d.waitForScreen(u"boardItem_"_s + key(u"main"_s, 3), 20000);
 
-    // A short pull reloads nothing.
+    // A short pull reloads nothing; the refresh button does the same as a
+    // long pull. The refresh's read is the only one the site gets, so none
+    // went for the short pull before it.
+    ASSERT_TRUE(d.waitGone(u"loadingIndicator"_s));
     own().jira().clearRequests();
-    drag(view, centre(d, u"columnHeader"_s), QPoint(0, 30));
-    QTest::qWait(500);
-    EXPECT_EQ(allDataRequests(), 0);
-
-    // The refresh button does the same as a long pull.
+    d.dragBy(u"columnHeader"_s, QPointF(0, 30));
     d.click(u"boardRefresh"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return allDataRequests() == 1; }));
+    ASSERT_TRUE(d.waitUntil([&] { return allDataRequests() >= 1; }));
     d.waitFor(u"boardItem_"_s + key(u"main"_s, 3), 20000);
+    ASSERT_TRUE(d.waitGone(u"loadingIndicator"_s));
+    EXPECT_EQ(allDataRequests(), 1);
 
     // Opening the search names its event.
     d.click(u"boardSearch"_s);

@@ -22,6 +22,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextDocument>
 #include <QSettings>
 #include <QTest>
 
@@ -36,10 +38,9 @@ namespace {
 
 QString plainText(QQuickItem *textEdit)
 {
-    QString out;
-    QMetaObject::invokeMethod(textEdit, "getText", Q_RETURN_ARG(QString, out), Q_ARG(int, 0),
-                              Q_ARG(int, textEdit->property("length").toInt()));
-    return out;
+    // The text the bubble shows, without its formatting.
+    auto *document = qvariant_cast<QQuickTextDocument *>(textEdit->property("textDocument"));
+    return document && document->textDocument() ? document->textDocument()->toPlainText() : QString();
 }
 
 // A click at the centre of an item the driver cannot name uniquely.
@@ -128,7 +129,9 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
     // under it.
     for (const QSize size : {QSize(1280, 720), QSize(900, 700)}) {
         app.view()->resize(size);
-        d.waitUntil([] { return false; }, 500);
+        // The pane is laid out anew: its bars keep their places once it is done.
+        d.centreOf(u"issueAppBar"_s);
+        d.centreOf(u"issueTabBar"_s);
         auto rect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
         QQuickItem *tabBar = d.find(u"issueTabBar"_s);
         ASSERT_NE(tabBar, nullptr);
@@ -143,7 +146,7 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
         d.saveScreenshot(u"chat_beside_details_"_s + QString::number(size.width()));
     }
     app.view()->resize(1280, 720);
-    d.waitUntil([] { return false; }, 300);
+    d.centreOf(u"issueTabBar"_s);
 
     ai.setScript(fake::aiAnswer({u"**Summary:** the printer "_s, u"jams on *page two*; "_s,
                                  u"see [the guide](https://docs.example/printers) and _reset_ it."_s},
@@ -160,7 +163,6 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
         QJsonDocument::fromJson(ai.frames().first().toUtf8()).object().value(u"userInput"_s).toString();
     EXPECT_TRUE(input.startsWith(u"newMessage: Summarize the Jira ticket."_s)) << input.toStdString();
     EXPECT_TRUE(input.contains(u"{summary: "_s)) << input.toStdString();
-    d.waitUntil([] { return false; }, 500);
     d.saveScreenshot(u"chat_conversation"_s);
 
     // A plain message from the backend: the error view with its help action.
@@ -171,7 +173,6 @@ TEST(ChatWithAiE2eTest, theAiButtonOpensTheChatAndTheStandInStreamsAFormattedAns
     chatWithAiClickItem(app.view(), send);
     d.waitFor(u"chatErrorView"_s, 10000);
     EXPECT_EQ(d.find(u"chatBottomArea"_s), nullptr);
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"chat_error"_s);
 
     d.click(u"chatCloseButton"_s);
@@ -224,7 +225,6 @@ TEST(ChatWithAiE2eTest, anUnreachableHostNamesItselfAndHowToFixShowsTheSettingsF
     EXPECT_TRUE(shown.contains(u"\"ai/quorrelHost\""_s)) << shown.toStdString();
     EXPECT_TRUE(shown.contains(settingsFile)) << shown.toStdString();
     EXPECT_FALSE(shown.contains(u"API key"_s)) << "not the add-on's text";
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"chat_host_unreachable"_s);
 
     QQuickItem *howToFix = errorView->findChild<QQuickItem *>(u"actionText"_s);

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace orvane;
 using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
@@ -63,6 +65,22 @@ protected:
         const QString title = d.text(u"createSuccessTitle"_s);
         return QRegularExpression(u"\\b"_s + project + u"-(\\d+)"_s).match(title).captured(1).toInt();
     }
+    // Whether the form's project row shows `name`: it does once the
+    // project's issue types have reached the issue-type selector.
+    static bool showsProject(E2eDriver &d, const QString &name)
+    {
+        const std::function<bool(QQuickItem *)> holds = [&](QQuickItem *root) {
+            for (QQuickItem *child : root->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->property("text").toString() == name || holds(child))
+                    return true;
+            }
+            return false;
+        };
+        QQuickItem *row = d.find(u"selectField_project"_s);
+        return row && holds(row);
+    }
     int count(DemoSite &site, const QString &path, const QString &pid = {}) const
     {
         int n = 0;
@@ -87,17 +105,16 @@ TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
     const int before = count(dataCenter, u"/rest/api/2/serverInfo"_s);
     openForm(d);
     d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/serverInfo"_s) > before; });
-    d.waitUntil([] { return false; }, 500);
-    EXPECT_EQ(count(dataCenter, u"/rest/api/2/serverInfo"_s), before + 1) << "one load per opening";
 
     // OPS: its quick-create form has one tab, so one list.
     ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
     d.waitFor(u"selectField_issueType"_s);
-    d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
-    d.waitUntil([] { return false; }, 800); // the issue types reach the selector
+    ASSERT_TRUE(d.waitUntil([&] { return showsProject(d, u"Operations"_s); }, 20000));
     ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
     d.waitFor(u"textInputField_summary"_s, 20000);
-    d.waitGone(u"createStackLoader"_s);
+    ASSERT_TRUE(d.waitGone(u"createStackLoader"_s));
+    // The opening's loads are all in by the time its form is built.
+    EXPECT_EQ(count(dataCenter, u"/rest/api/2/serverInfo"_s), before + 1) << "one load per opening";
     EXPECT_TRUE(d.find(u"createBody"_s));
     EXPECT_FALSE(d.find(u"appBarTab_0"_s)) << "a single tab shows no tab bar";
     EXPECT_EQ(d.find(u"createFormBar"_s)->height(), 60);
@@ -106,8 +123,7 @@ TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
 
     // DEMO: two tabs, the selectors on the first only.
     ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
-    d.waitUntil([&] { return count(dataCenter, u"/rest/api/2/issue/createmeta/10000/issuetypes"_s) > 0; });
-    d.waitUntil([] { return false; }, 800);
+    ASSERT_TRUE(d.waitUntil([&] { return showsProject(d, u"Demo Project"_s); }, 20000));
     ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
     d.waitFor(u"appBarTab_1"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
@@ -132,6 +148,11 @@ TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
     EXPECT_EQ(fields.value(u"project"_s).toObject().value(u"key"_s).toString(), u"DEMO"_s);
     EXPECT_EQ(fields.value(u"issuetype"_s).toObject().value(u"id"_s).toString(), u"10001"_s);
     EXPECT_FALSE(d.find(u"loadingIndicator"_s)) << "the indicator closed by its own route";
+    // The site holds the issue the dialog names.
+    const QString created = u"DEMO-"_s + QString::number(createdNumber(d, u"DEMO"_s));
+    const QJsonObject held = dataCenter.read(u"/rest/api/2/issue/"_s + created).object().value(u"fields"_s).toObject();
+    EXPECT_EQ(held.value(u"summary"_s).toString(), u"Order new badges"_s) << created.toStdString();
+    EXPECT_EQ(held.value(u"issuetype"_s).toObject().value(u"id"_s).toString(), u"10001"_s);
 
     // "Create another" keeps the form, emptying the summary.
     d.click(u"createSuccessCreateAnother"_s);
@@ -242,7 +263,7 @@ TEST_F(CreateE2eTest, theDescriptionMentionsTheProjectsUsersAndCreateAnotherEmpt
     E2eDriver &d = startOn(dataCenter);
     openForm(d);
     ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
-    d.waitUntil([] { return false; }, 800);
+    ASSERT_TRUE(d.waitUntil([&] { return showsProject(d, u"Demo Project"_s); }, 20000));
     ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
     QQuickItem *field = d.waitFor(u"markdownField_description"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
@@ -267,13 +288,17 @@ TEST_F(CreateE2eTest, theDescriptionMentionsTheProjectsUsersAndCreateAnotherEmpt
     d.waitGone(u"mentionSuggestions"_s);
 
     d.typeText(u"textInputField_summary"_s, u"Ask Dana"_s);
-    d.waitUntil([] { return false; }, 800); // the description is written back after a pause
+    // Create writes back what the description's editor holds after its pause.
     d.click(u"appBarCreate"_s);
     d.waitForScreen(u"createSuccessDialog"_s, 20000);
     auto bodies = postedBodies(dataCenter, u"/rest/api/2/issue"_s);
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_TRUE(bodies.first().value(u"fields"_s).toObject().value(u"description"_s).toString().contains(u"[~dana]"_s))
         << QJsonDocument(bodies.first()).toJson().toStdString();
+    const QString first = u"DEMO-"_s + QString::number(createdNumber(d, u"DEMO"_s));
+    EXPECT_TRUE(dataCenter.read(u"/rest/api/2/issue/"_s + first).object()[u"fields"_s][u"description"_s].toString()
+                    .contains(u"[~dana]"_s))
+        << "the site holds the mention";
 
     // "Create another": the next issue starts with an empty description, in the editor too.
     d.click(u"createSuccessCreateAnother"_s);
@@ -282,7 +307,6 @@ TEST_F(CreateE2eTest, theDescriptionMentionsTheProjectsUsersAndCreateAnotherEmpt
         QQuickItem *e = descendant(d.find(u"markdownField_description"_s), u"quillTextEdit"_s);
         return e && e->property("length").toInt() <= 1;
     }, 10000));
-    d.waitUntil([] { return false; }, 500);
     d.saveScreenshot(u"create_another_empty_description"_s);
     d.typeText(u"textInputField_summary"_s, u"Second"_s);
     d.click(u"appBarCreate"_s);
@@ -292,4 +316,9 @@ TEST_F(CreateE2eTest, theDescriptionMentionsTheProjectsUsersAndCreateAnotherEmpt
     const QJsonObject second = bodies.last().value(u"fields"_s).toObject();
     EXPECT_EQ(second.value(u"summary"_s).toString(), u"Second"_s);
     EXPECT_FALSE(second.contains(u"description"_s)) << QJsonDocument(second).toJson().toStdString();
+    const QString next = u"DEMO-"_s + QString::number(createdNumber(d, u"DEMO"_s));
+    EXPECT_NE(next, first);
+    const QJsonObject held = dataCenter.read(u"/rest/api/2/issue/"_s + next).object().value(u"fields"_s).toObject();
+    EXPECT_EQ(held.value(u"summary"_s).toString(), u"Second"_s);
+    EXPECT_TRUE(held.value(u"description"_s).toString().isEmpty()) << "no description on the site either";
 }

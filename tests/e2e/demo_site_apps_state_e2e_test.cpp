@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace orvane;
 using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
@@ -70,7 +72,6 @@ protected:
                 out << r;
         return out;
     }
-    void settle(int ms = 400) { app.driver().waitUntil([] { return false; }, ms); }
 
     // Assets: the Laptops list, from the schemas list through the types tree.
     void openLaptops()
@@ -96,9 +97,8 @@ protected:
         d.waitUntil([&] {
             if ((row = d.find(u"objectWidget_"_s + key)))
                 return true;
-            if (QQuickItem *list = d.find(u"objectsList"_s))
-                list->setProperty("contentY", list->property("contentHeight").toReal() - list->height() +
-                                                  list->property("originY").toReal());
+            if (d.find(u"objectsList"_s))
+                d.wheel(u"objectsList"_s, 3);
             return false;
         }, 20000);
         return row;
@@ -110,16 +110,23 @@ protected:
                 return child->property("text").toString();
         return QString();
     }
-    // The attribute rows the object's page shows, as text.
+    // The texts the object's page shows in its attribute rows, one a line.
     QString shownAttributes()
     {
-        QObject *details = nullptr;
-        if (QQuickItem *screen = app.driver().find(u"objectDetailsScreen"_s))
-            details = qvariant_cast<QObject *>(screen->property("detailsBloc"));
-        QVariantList rows;
-        if (details)
-            QMetaObject::invokeMethod(details, "sortedAttributeMaps", Q_RETURN_ARG(QVariantList, rows));
-        return QString::fromUtf8(QJsonDocument::fromVariant(rows).toJson(QJsonDocument::Compact));
+        QStringList texts;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                const QVariant text = child->property("text");
+                if (text.isValid() && !text.toString().isEmpty())
+                    texts << text.toString();
+                collect(child);
+            }
+        };
+        if (QQuickItem *rows = app.driver().find(u"objectDetailsRows"_s))
+            collect(rows);
+        return texts.join(u'\n');
     }
     object_create::ObjectCreateBloc *objectForm()
     {
@@ -194,13 +201,15 @@ TEST_F(DemoSiteAppsStateTest, anAssetsObjectCreatedAndEditedOpensAndListsWithThe
     d.click(u"objectCreateAction"_s);
     ASSERT_TRUE(d.waitUntil([&] { return !requestsTo(u"POST"_s, kAppsStateWs + u"/object/create"_s).isEmpty(); }, 20000));
     d.waitFor(u"dialogSubmit"_s, 10000);
-    settle(300);
     d.click(u"dialogSubmit"_s); // "Open Object"
 
     // The object's page reads it back from the site.
     d.waitFor(u"objectDetailsScreen"_s, 20000);
     const QList<fake::RecordedRequest> created = requestsTo(u"POST"_s, kAppsStateWs + u"/object/create"_s);
     ASSERT_EQ(created.size(), 1);
+    EXPECT_EQ(d.text(u"objectDetailsTitle"_s), u"Loaner X1"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return shownAttributes().contains(u"Loaner X1"_s); }, 20000))
+        << shownAttributes().toStdString();
     const QString objectPath = [&] {
         for (const auto &r : cloud.jira().requests())
             if (r.method == u"GET"_s && r.path.startsWith(kAppsStateWs + u"/object/"_s) && !r.path.endsWith(u"/101"_s) &&
@@ -208,13 +217,9 @@ TEST_F(DemoSiteAppsStateTest, anAssetsObjectCreatedAndEditedOpensAndListsWithThe
                 return r.path;
         return QString();
     }();
-    EXPECT_EQ(d.text(u"objectDetailsTitle"_s), u"Loaner X1"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return shownAttributes().contains(u"Loaner X1"_s); }, 20000))
-        << shownAttributes().toStdString();
     ASSERT_FALSE(objectPath.isEmpty()) << "the page loads the new object";
     const QString objectKey = u"ITA-"_s + objectPath.section(u'/', -1);
     d.waitFor(u"objectDetailsRows"_s, 20000);
-    settle(600);
     d.saveScreenshot(u"apps_state_object_created"_s);
 
     // Edited: the name changes, and the page loads the object again with it.
@@ -222,7 +227,6 @@ TEST_F(DemoSiteAppsStateTest, anAssetsObjectCreatedAndEditedOpensAndListsWithThe
     d.click(u"objectDetailsEdit"_s);
     d.waitFor(u"objectCreateScreen"_s, 20000);
     d.waitFor(u"objectCreateField_140_0"_s, 20000);
-    settle(300);
     d.typeText(u"objectCreateField_140_0"_s, QString()); // focus, then type at the end
     d.pressKey(Qt::Key_End);
     d.typeText(u"objectCreateField_140_0"_s, u" Carbon"_s);
@@ -260,7 +264,6 @@ TEST_F(DemoSiteAppsStateTest, anAssetsObjectCreatedAndEditedOpensAndListsWithThe
     ASSERT_TRUE(row) << objectKey.toStdString() << " is not listed";
     EXPECT_TRUE(objectTitle(row).contains(u"Loaner X1 Carbon"_s)) << objectTitle(row).toStdString();
     EXPECT_EQ(objectsList()->rows()->rowCount(), 31);
-    settle(300);
     d.saveScreenshot(u"apps_state_object_listed"_s);
 }
 
@@ -287,13 +290,10 @@ TEST_F(DemoSiteAppsStateTest, anIdeaCreatedAndAViewRenamedAreThereWhenTheProject
     // The view renamed from the picker's row menu, on the board as it loaded again.
     d.click(u"jpdViewPickerButton"_s);
     d.waitFor(u"jpdViewMenu_All ideas"_s, 10000);
-    settle();
     d.click(u"jpdViewMenu_All ideas"_s);
     d.waitFor(u"jpdViewEdit_rename"_s, 5000);
-    settle();
     d.click(u"jpdViewEdit_rename"_s);
     d.waitFor(u"jpdRenameViewInput"_s, 5000);
-    settle(600);
     d.typeText(u"jpdRenameViewInput"_s, u" Q3"_s);
     d.click(u"jpdRenameViewUpdate"_s);
     ASSERT_TRUE(d.waitGone(u"jpdRenameViewSheet"_s, 5000));
@@ -314,7 +314,6 @@ TEST_F(DemoSiteAppsStateTest, anIdeaCreatedAndAViewRenamedAreThereWhenTheProject
     d.click(u"jpdViewPickerButton"_s);
     d.waitFor(u"jpdViewRow_All ideas Q3"_s, 10000);
     EXPECT_FALSE(d.find(u"jpdViewRow_All ideas"_s)) << "the view holds its new name";
-    settle();
     d.saveScreenshot(u"apps_state_view_renamed"_s);
     d.click(u"jpdViewRow_All ideas Q3"_s);
     ASSERT_TRUE(d.waitGone(u"jpdViewPicker"_s, 5000));
@@ -322,6 +321,5 @@ TEST_F(DemoSiteAppsStateTest, anIdeaCreatedAndAViewRenamedAreThereWhenTheProject
                             10000));
     EXPECT_TRUE(d.waitUntil([&] { return boardHolds(u"IDEA-13"_s, u"Offline drafts"_s); }, 10000))
         << "the new idea is on the board";
-    settle();
     d.saveScreenshot(u"apps_state_idea_listed"_s);
 }

@@ -76,7 +76,11 @@ protected:
         d.waitFor(star, 20000);
         d.click(star);
         ASSERT_TRUE(d.waitUntil([&] { return starSent(kind, id, on); }, 10000)) << star.toStdString();
-        d.waitUntil([] { return false; }, 400);
+        // The row shows the star as set once the site has answered.
+        const bool dashboard = star.startsWith(u"dashboardStar_"_s);
+        const QString row = (dashboard ? u"dashboardRow_"_s : u"filterRow_"_s) + id;
+        ASSERT_TRUE(d.waitUntil([&] { return starred(d, row, dashboard ? "isFavourite" : "isFav") == on; }, 10000))
+            << row.toStdString();
     }
     QJsonDocument read(const QString &path) const { return site.read(path); }
     static QStringList ids(const QJsonArray &items)
@@ -124,7 +128,7 @@ TEST_P(DemoSiteFavouritesTest, starsSetOnTheDashboardsAndFilterPagesShowAsSetWhe
         return requestsTo(u"GET"_s, u"/rest/api/2/dashboard"_s, u"filter=favourite"_s) > dashboardReads &&
                starred(d, u"dashboardRow_10001"_s, "isFavourite");
     }, 20000)) << "the reopened Dashboards page lost the star of Release health";
-    d.waitUntil([] { return false; }, 500);
+    d.waitFor(u"dashboardRow_10002"_s);
     EXPECT_TRUE(starred(d, u"dashboardRow_10001"_s, "isFavourite"));
     EXPECT_FALSE(starred(d, u"dashboardRow_10000"_s, "isFavourite"));
     EXPECT_TRUE(d.find(u"dashboardRow_10002"_s) && !starred(d, u"dashboardRow_10002"_s, "isFavourite"));
@@ -136,7 +140,7 @@ TEST_P(DemoSiteFavouritesTest, starsSetOnTheDashboardsAndFilterPagesShowAsSetWhe
         return requestsTo(u"GET"_s, u"/rest/api/2/filter/favourite"_s) > filterReads &&
                starred(d, u"filterRow_10101"_s, "isFav");
     }, 20000)) << "the reopened Filter page lost the star of Ops backlog";
-    d.waitUntil([] { return false; }, 500);
+    d.waitFor(u"filterRow_10103"_s);
     EXPECT_TRUE(starred(d, u"filterRow_10101"_s, "isFav"));
     EXPECT_FALSE(starred(d, u"filterRow_10100"_s, "isFav"));
     EXPECT_TRUE(starred(d, u"filterRow_10103"_s, "isFav"));

@@ -82,21 +82,32 @@ protected:
         d.click(u"tempoToday"_s);
         ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"GET"_s, listPath()) > before; }, 20000));
         ASSERT_TRUE(d.waitUntil([&] { return d.find(u"tempoCard_0"_s) != nullptr; }, 20000)) << "the week did not load";
-        QTest::qWait(300);
+        // The list has settled once its first card keeps its place.
+        d.centreOf(u"tempoCard_0"_s);
+    }
+    // The first worklog card sways once, to show that it can be swiped; the
+    // journey goes on once it has come to rest.
+    void waitForTheSway()
+    {
+        E2eDriver &d = app.driver();
+        bool swayed = false;
+        ASSERT_TRUE(d.waitUntil([&] {
+            QQuickItem *first = d.find(u"tempoCard_0"_s);
+            if (!first)
+                return false;
+            if (first->property("entry").toMap().value(u"kind"_s).toString() != u"worklog"_s)
+                return true;
+            const double sway = first->property("sway").toDouble();
+            swayed = swayed || sway != 0;
+            return swayed && sway == 0;
+        }, 10000)) << "the first card's sway did not come to rest";
     }
     // Swipes a list card to the right (delete) or to the left (edit).
     void swipe(const QString &card, bool right)
     {
-        QQuickItem *item = app.driver().waitFor(card);
         const int step = right ? 20 : -20;
-        const QPoint start = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).center().toPoint() -
-                             QPoint(step * 3, 0);
-        QTest::mousePress(app.view(), Qt::LeftButton, Qt::NoModifier, start);
-        for (int i = 1; i <= 12; ++i) {
-            QTest::mouseMove(app.view(), start + QPoint(step * i, 0));
-            QTest::qWait(15);
-        }
-        QTest::mouseRelease(app.view(), Qt::LeftButton, Qt::NoModifier, start + QPoint(step * 12, 0));
+        const QPointF start = app.driver().centreOf(card) - QPointF(step * 3, 0);
+        app.driver().drag(start, start + QPointF(step * 12, 0), 12);
     }
     // Empties a text field and types `text` into it.
     void retype(const QString &field, const QString &text)
@@ -161,7 +172,9 @@ TEST_P(DemoSiteTempoStateE2eTest, aWorklogLoggedEditedAndDeletedReadsBackSoAfter
     chooseQuickAction(d, u"quickActionsPage_tempoTimesheets"_s);
     d.waitFor(u"tempoListView"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"tempoCard_0"_s) != nullptr; }, 30000)) << "the week did not load";
-    d.waitUntil([] { return false; }, 2300); // the first card's one-time sway
+    waitForTheSway();
+    if (HasFatalFailure())
+        return;
 
     // Logged from "+": 2 hours on the first issue.
     const QString key = isCloud() ? u"EX-1"_s : u"DEMO-1"_s;
@@ -171,7 +184,6 @@ TEST_P(DemoSiteTempoStateE2eTest, aWorklogLoggedEditedAndDeletedReadsBackSoAfter
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"logTempoTimeForm"_s) != nullptr; }, 30000)) << "the form did not load";
     d.click(u"issuePickerOpen"_s);
     d.waitFor(u"issuePickerRow_"_s + key, 20000);
-    d.waitUntil([] { return false; }, 800); // the sheet slides in
     d.click(u"issuePickerRow_"_s + key);
     ASSERT_TRUE(d.waitUntil([&] { return !popupShown(); }, 10000)) << "the picker sheet did not close";
     EXPECT_EQ(d.text(u"issuePickerShownKey"_s), key);
@@ -220,7 +232,6 @@ TEST_P(DemoSiteTempoStateE2eTest, aWorklogLoggedEditedAndDeletedReadsBackSoAfter
     d.saveScreenshot(u"tempo_state_edited"_s);
 
     // Deleted: gone, and still gone once the week is read again.
-    d.waitUntil([] { return false; }, 2300);
     swipe(card, true);
     d.click(u"dialogSubmit"_s);
     ASSERT_TRUE(d.waitUntil([&] { return requestsTo(u"DELETE"_s, worklogsPath() + u"/"_s + id) == 1; }, 20000));

@@ -60,17 +60,16 @@ protected:
         d.click(u"backButton"_s);
         ASSERT_TRUE(d.waitGone(u"issueDetailsScreen"_s));
     }
-    // Scrolls the section list so the item shows.
+    // Turns the wheel over the issue's sections until the item shows.
     void reveal(E2eDriver &d, const QString &name)
     {
-        QQuickItem *item = d.waitFor(name, 15000);
-        auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
-        ASSERT_NE(list, nullptr);
-        const QPointF at = item->mapToItem(list, QPointF(0, 0));
-        if (at.y() < 0 || at.y() + item->height() > list->height()) {
-            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
-            d.waitUntil([] { return false; }, 300);
-        }
+        d.waitFor(name, 15000);
+        d.scrollIntoView(name);
+    }
+    // The comments the site holds on the issue, as one text.
+    QByteArray siteComments(const QString &issue)
+    {
+        return own().read(u"/rest/api/2/issue/"_s + issue + u"/comment"_s).toJson();
     }
     PictureOrigin pictures;
     DemoSite dataCenter{DemoShape::DataCenter, pictures};
@@ -101,25 +100,29 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
     // Share the first article as a comment.
     reveal(d, u"relatedArticleMenu_0"_s);
     d.click(u"relatedArticleMenu_0"_s);
-    d.waitFor(u"shareAsComment"_s);
-    d.waitUntil([] { return false; }, 400);
-    d.saveScreenshot(u"relatedArticleSheet"_s);
+    d.waitForScreen(u"shareAsComment"_s);
     d.click(u"shareAsComment"_s);
     const QString commentPath = u"/rest/api/2/issue/"_s + sd + u"/comment"_s;
     ASSERT_TRUE(d.waitUntil([&] { return sent(u"POST"_s, commentPath).size() == 1; }));
     const QJsonObject comment = QJsonDocument::fromJson(sent(u"POST"_s, commentPath).first().body).object();
     EXPECT_TRUE(comment.value(u"body"_s).toString().startsWith(u"[Reset your VPN password| "_s));
     ASSERT_TRUE(d.waitGone(u"relatedArticleSheet"_s, 5000)); // its backdrop would take the next tap
+    EXPECT_TRUE(d.waitUntil([&] { return siteComments(sd).contains("[Reset your VPN password| "); }, 10000))
+        << "the site holds the shared article as a comment";
 
     // The request-type sheet lists the types; closing it changes nothing.
-    reveal(d, u"requestTypeChip"_s);
-    d.click(u"requestTypeChip"_s);
+    // The page takes the shared comment in and lays its sections out anew: a
+    // tap that lands while the chip moves opens nothing, and is made again.
+    for (int attempt = 0; attempt < 3 && !d.find(u"customerRequestScreen"_s); ++attempt) {
+        reveal(d, u"requestTypeChip"_s);
+        d.click(u"requestTypeChip"_s);
+        d.waitUntil([&] { return d.find(u"customerRequestScreen"_s) != nullptr; }, 5000);
+    }
     d.waitFor(u"customerRequestScreen"_s);
-    d.waitUntil([] { return false; }, 1200);
-    d.saveScreenshot(u"requestTypeSheet"_s);
-    QTest::keyClick(app.view(), Qt::Key_Escape);
-    d.waitGone(u"customerRequestScreen"_s, 5000);
-    EXPECT_TRUE(sent(u"POST"_s, u"/rest/servicedesk/1/servicedesk/request/10070/request-types"_s).isEmpty());
+    d.waitFor(u"customerRequestRow_0"_s, 10000);
+    d.waitForScreen(u"customerRequestScreen"_s);
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"customerRequestScreen"_s, 5000));
 
     // The history page from the actions menu: newest change first.
     tapIssueAction(d, u"History"_s);
@@ -132,6 +135,8 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
         asked = asked || (r.queryValue(u"expand"_s) == u"changelog"_s && r.queryValue(u"updateHistory"_s) == u"true"_s);
     EXPECT_TRUE(asked);
     EXPECT_EQ(d.text(u"historyItemLabel"_s), u"timeestimate:"_s);
+    // A change of the request type would have gone before the history's read, answered now.
+    EXPECT_TRUE(sent(u"POST"_s, u"/rest/servicedesk/1/servicedesk/request/10070/request-types"_s).isEmpty());
     d.click(u"historyBack"_s);
     ASSERT_TRUE(d.waitGone(u"historyScreen"_s));
 
@@ -154,7 +159,7 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
         ASSERT_TRUE(d.waitUntil([&] { return edits.first()->hasActiveFocus(); }, 2000));
         for (const QChar c : u"Linked the guide"_s)
             QTest::keyClick(app.view(), char(c.unicode()));
-        d.waitUntil([] { return false; }, 300);
+        ASSERT_TRUE(d.waitUntil([&] { return edits.first()->property("length").toInt() >= 16; }, 5000));
     }
     d.saveScreenshot(u"remoteLinkFilled"_s);
     const qsizetype commentsBefore = sent(u"POST"_s, commentPath).size();
@@ -168,6 +173,7 @@ TEST_P(EpicAndServiceDeskE2eTest, aServiceDeskRequestShowsItsSectionsHistoryAndR
     const auto comments = sent(u"POST"_s, commentPath);
     ASSERT_EQ(comments.size(), commentsBefore + 1);
     EXPECT_TRUE(comments.last().body.contains("Linked the guide"));
+    EXPECT_TRUE(siteComments(sd).contains("Linked the guide")) << "the site holds the comment";
 
     closeIssue(d);
     d.waitForScreen(u"homeScreen"_s);

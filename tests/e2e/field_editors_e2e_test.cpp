@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,37 @@ QString shownText(E2eDriver &d, const QString &row)
 {
     QQuickItem *text = descendant(d.find(row), u"fieldRowText"_s);
     return text ? text->property("shownText").toString() : QString();
+}
+
+// Whether a visible item under `root` shows `text` (its "text" property holds it).
+bool editorsShow(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString() == text)
+            return true;
+        if (editorsShow(child, text))
+            return true;
+    }
+    return false;
+}
+
+// Turns a wheel of the time picker to `index` with the arrow keys, as a person
+// does once Tab has brought the focus to it.
+void turnTumblerTo(E2eDriver &d, const QString &name, int index)
+{
+    QQuickItem *tumbler = d.tabUntil(name, 10);
+    ASSERT_NE(tumbler, nullptr);
+    for (int turn = 0; turn < 60 && tumbler->property("currentIndex").toInt() != index; ++turn) {
+        const int before = tumbler->property("currentIndex").toInt();
+        d.pressKey(before < index ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_TRUE(d.waitUntil([&] { return tumbler->property("currentIndex").toInt() != before; }, 2000));
+    }
+    ASSERT_EQ(tumbler->property("currentIndex").toInt(), index);
 }
 
 QString dayName(const QDate &day)
@@ -112,7 +144,8 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     d.click(u"railCreate"_s);
     d.waitFor(u"selectField_project"_s, 20000);
     pick(d, u"selectField_project"_s, 0);
-    d.waitUntil([] { return false; }, 800); // the issue types reach the selector
+    // The form shows the project once its issue types have reached the selector.
+    ASSERT_TRUE(d.waitUntil([&] { return editorsShow(d.find(u"selectField_project"_s), u"Demo Project"_s); }, 20000));
     pick(d, u"selectField_issueType"_s, 0);
     d.waitFor(u"markdownField_description"_s, 20000);
     d.waitGone(u"createStackLoader"_s);
@@ -131,26 +164,25 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     const QDate day(today.year(), today.month(), 17);
     d.click(u"createDateTimeField_duedate"_s);
     d.waitFor(u"datePickerGrid"_s);
-    d.waitUntil([] { return false; }, 300); // the popup settles
-    d.waitFor(dayName(day));
     d.click(dayName(day));
     d.saveScreenshot(u"date-picker"_s);
     d.click(u"datePickerOk"_s);
     d.waitGone(u"datePickerGrid"_s);
     EXPECT_TRUE(d.waitUntil([&] { return shownText(d, u"createDateTimeField_duedate"_s) == day.toString(u"M/d/yyyy"_s); }, 5000))
         << shownText(d, u"createDateTimeField_duedate"_s).toStdString();
-    d.waitUntil([] { return false; }, 500);
 
     // A date-time: the same day at 14:30.
     d.click(u"createDateTimeField_customfield_10040"_s);
     d.waitFor(u"datePickerGrid"_s);
-    d.waitUntil([] { return false; }, 300); // the popup settles
     d.click(dayName(day));
     d.click(u"datePickerOk"_s);
     d.waitFor(u"timePickerOk"_s);
-    d.waitUntil([] { return false; }, 300);
-    d.find(u"timePickerHours"_s)->setProperty("currentIndex", 14);
-    d.find(u"timePickerMinutes"_s)->setProperty("currentIndex", 30);
+    turnTumblerTo(d, u"timePickerHours"_s, 14);
+    if (HasFatalFailure())
+        return;
+    turnTumblerTo(d, u"timePickerMinutes"_s, 30);
+    if (HasFatalFailure())
+        return;
     d.click(u"timePickerOk"_s);
     d.waitGone(u"timePickerOk"_s);
     const QString shown = day.toString(u"M/d/yyyy"_s) + u" 2:30 PM"_s;
@@ -210,7 +242,7 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     for (const char c : QByteArrayLiteral("everyone"))
         if (c)
             QTest::keyClick(app.view(), c);
-    d.waitUntil([] { return false; }, 1500); // the write-back after the pause
+    // Create writes back what the panel still holds after its pause.
     d.saveScreenshot(u"rich-text"_s);
 
     d.click(u"appBarCreate"_s);
@@ -228,4 +260,13 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     EXPECT_EQ(estimates.value(u"remainingEstimate"_s).toString(), u"1h 30m"_s);
     EXPECT_EQ(fields.value(u"description"_s).toString(),
               u"Badges for {*}{color:#172b4d}everyone{color}{*}"_s);
+
+    // The dialog names the new issue; the site holds it with these values.
+    const QString key = QRegularExpression(u"\\bDEMO-\\d+"_s).match(d.text(u"createSuccessTitle"_s)).captured(0);
+    ASSERT_FALSE(key.isEmpty()) << d.text(u"createSuccessTitle"_s).toStdString();
+    const QJsonObject held = site.read(u"/rest/api/2/issue/"_s + key).object().value(u"fields"_s).toObject();
+    EXPECT_EQ(held.value(u"summary"_s).toString(), u"Order new badges"_s);
+    EXPECT_EQ(held.value(u"customfield_10010"_s).toDouble(), 5.5);
+    EXPECT_EQ(held.value(u"duedate"_s).toString(), day.toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(held.value(u"description"_s).toString(), u"Badges for {*}{color:#172b4d}everyone{color}{*}"_s);
 }

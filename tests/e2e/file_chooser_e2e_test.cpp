@@ -184,7 +184,8 @@ protected:
             << "Qt's file dialog does not show in the window";
         // Its rows come from a listing read in the background.
         ASSERT_TRUE(d.waitUntil([&] { return !allNamed(app.view()->contentItem(), u"fileDialogDelegate"_s).isEmpty(); }));
-        d.waitUntil([] { return false; }, 300); // the opening transition
+        // The opening transition has ended once the list keeps its place.
+        d.centreOf(u"fileDialogListView"_s);
     }
     // The objectName of the dialog's row showing `fileName`, or empty.
     QString rowOf(const QString &fileName)
@@ -277,7 +278,7 @@ TEST_P(FileChooserE2eTest, theFilesClickedInQtsDialogAreTheFilesTheSiteHolds)
     const QString third = waitRowOf(d, files[2].name);
     ASSERT_EQ(third, u"fileDialogDelegate2"_s) << "the third row of the folder";
     d.click(third);
-    d.waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(third, "highlighted").toBool(); }, 5000));
     d.saveScreenshot(u"third-file-clicked"_s);
     // The chosen row is drawn in the dialog's text colour, readable on its tint.
     QQuickItem *row = d.find(third);
@@ -300,7 +301,7 @@ TEST_P(FileChooserE2eTest, theFilesClickedInQtsDialogAreTheFilesTheSiteHolds)
     openSheet(d);
     d.click(waitRowOf(d, files[0].name));
     d.click(waitRowOf(d, files[3].name), Qt::ControlModifier);
-    d.waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(rowOf(files[3].name), "highlighted").toBool(); }, 5000));
     d.saveScreenshot(u"two-files-with-ctrl"_s);
     EXPECT_TRUE(d.property(rowOf(files[0].name), "highlighted").toBool());
     EXPECT_TRUE(d.property(rowOf(files[3].name), "highlighted").toBool());
@@ -347,7 +348,6 @@ TEST_P(FileChooserE2eTest, theFilesClickedInQtsDialogAreTheFilesTheSiteHolds)
     }, 20000)) << "the uploaded picture is a tile of the issue";
     const QString photoTileName = photoTile->objectName();
     d.scrollIntoView(photoTileName);
-    d.waitUntil([] { return false; }, 800); // the previews arrive
     d.saveScreenshot(u"issue-with-the-uploads"_s);
     d.click(photoTileName);
     ASSERT_TRUE(d.waitUntil([&] { return !opened.isEmpty(); }, 20000)) << "the picture opens";
@@ -459,7 +459,8 @@ TEST_P(FileChooserE2eTest, onADarkPaletteShiftTakesTheRangeAndTheChosenRowsStayR
     const QList<Chosen> files = tripFiles();
     d.click(waitRowOf(d, files[0].name));
     d.click(waitRowOf(d, files[2].name), Qt::ShiftModifier);
-    d.waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(rowOf(files[1].name), "highlighted").toBool(); }, 5000))
+        << "the range between the two clicked rows";
     d.saveScreenshot(u"dark-range-with-shift"_s);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(files[i].name.toStdString());

@@ -30,6 +30,23 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Whether a visible item under `root` shows `text` (its "text" property holds it).
+bool fileDialogShows(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString() == text)
+            return true;
+        if (fileDialogShows(child, text))
+            return true;
+    }
+    return false;
+}
+
 QByteArray demoBody(const QString &file)
 {
     QFile f(demoSiteFolder() + u"/datacenter/"_s + file);
@@ -99,7 +116,8 @@ protected:
         d.click(u"railCreate"_s);
         d.waitFor(u"selectField_project"_s, 20000);
         pickRow(d, u"selectField_project"_s);
-        d.waitUntil([] { return false; }, 800); // the issue types reach the selector
+        // The form shows the project once its issue types have reached the selector.
+        ASSERT_TRUE(d.waitUntil([&] { return fileDialogShows(d.find(u"selectField_project"_s), u"Demo Project"_s); }, 20000));
         pickRow(d, u"selectField_issueType"_s);
         d.waitFor(u"attachmentField_attachment"_s, 20000);
         d.waitGone(u"createStackLoader"_s);
@@ -122,7 +140,8 @@ protected:
             d.saveScreenshot(u"file-dialog-missing"_s);
             FAIL() << "Qt's file dialog does not show in the window";
         }
-        d.waitUntil([] { return false; }, 300); // the dialog's opening transition
+        // The dialog's opening transition has ended once its list keeps its place.
+        d.centreOf(u"fileDialogListView"_s);
         d.saveScreenshot(u"file-dialog-open"_s);
         QTest::keySequence(view, QKeySequence(u"Ctrl+L"_s));
         ASSERT_TRUE(d.waitUntil([&] {
@@ -130,7 +149,11 @@ protected:
             return focus && focus->inherits("QQuickTextInput");
         }, 5000)) << "the path field takes the focus";
         QQuickItem *field = view->activeFocusItem();
-        field->setProperty("text", QString());
+        // What the field holds goes, as a person clears it: all of it chosen, then deleted.
+        QTest::keySequence(view, QKeySequence::SelectAll);
+        QTest::keyClick(view, Qt::Key_Backspace);
+        ASSERT_TRUE(d.waitUntil([&] { return field->property("text").toString().isEmpty(); }, 5000))
+            << field->property("text").toString().toStdString();
         for (const QChar c : path)
             QTest::keyClick(view, char(c.unicode()));
         ASSERT_TRUE(d.waitUntil([&] { return field->property("text").toString() == path; }, 5000))
@@ -248,7 +271,7 @@ TEST_F(FileDialogE2eTest, aDialogWhoseComponentCannotLoadIsToldAndTheAppStays)
     const QString told = d.text(u"toastMessage"_s);
     EXPECT_TRUE(told.contains(u"FilePickerDialog.qml"_s)) << told.toStdString();
     EXPECT_TRUE(told.contains(u"module \"Qt.labs.absentmodule\" is not installed"_s)) << told.toStdString();
-    d.waitUntil([] { return false; }, 800); // the toast slides in
+    d.centreOf(u"toastMessage"_s); // the toast has slid in
     d.saveScreenshot(u"file-dialog-failed"_s);
 
     // The sheet and the form are where they were, with what was typed.

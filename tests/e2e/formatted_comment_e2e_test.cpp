@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -61,10 +62,25 @@ protected:
     QString issue() const { return cloud() ? u"EX-1"_s : u"DEMO-1"_s; }
 
     // A left click on the item, at a point given in its own coordinates.
+    // The page is laid out first: the click goes once the item has kept its
+    // place in the window for a few frames.
     void clickAt(QQuickItem *item, QPointF at)
     {
         ASSERT_NE(item, nullptr);
-        QTest::mouseClick(app.view(), Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+        const QPointer<QQuickItem> held(item);
+        QPointF last(-1e9, -1e9);
+        int still = 0;
+        ASSERT_TRUE(app.driver().waitUntil([&] {
+            if (!held)
+                return false;
+            const QPointF now = held->mapToScene(QPointF(0, 0));
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 5;
+        }, 5000)) << "the item went or kept moving";
+        const QPoint point = held->mapToScene(at).toPoint();
+        QTest::mouseMove(app.view(), point);
+        QTest::mouseClick(app.view(), Qt::LeftButton, {}, point);
     }
     void clickItem(QQuickItem *item) { clickAt(item, QPointF(item->width() / 2, item->height() / 2)); }
 
@@ -102,7 +118,6 @@ TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChang
     showIssueTab(d, 1);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
-    d.waitUntil([] { return false; }, 500);
     const QStringList before = storedBodies();
 
     // A click at the editor's top edge, above its first line, puts the caret there.
@@ -157,13 +172,11 @@ TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChang
         }
         return comment != nullptr;
     }, 20000));
-    d.waitUntil([] { return false; }, 500);
     clickItem(firstNamed(comment, u"commentMenuButton"_s));
     d.click(u"commentMenuEdit"_s);
     QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
-    d.waitUntil([] { return false; }, 500);
-    QQuickItem *editEdit = firstNamed(editScreen, u"quillTextEdit"_s);
-    ASSERT_NE(editEdit, nullptr);
+    QQuickItem *editEdit = nullptr;
+    ASSERT_TRUE(d.waitUntil([&] { return (editEdit = firstNamed(editScreen, u"quillTextEdit"_s)) != nullptr; }, 10000));
     ASSERT_TRUE(d.waitUntil([&] { return editEdit->property("length").toInt() > 20; }, 10000));
     clickItem(editEdit);
     ASSERT_TRUE(d.waitUntil([&] { return editEdit->hasActiveFocus(); }, 3000));
@@ -224,7 +237,6 @@ TEST_P(FormattedCommentTest, aRuleAndAPanelPassThroughAnEditOfAnotherWord)
     openIssueByTaps(d, issue());
     showIssueTab(d, 1);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"softwareToolbarPage"_s) != nullptr; }, 20000));
-    d.waitUntil([] { return false; }, 500);
     QQuickItem *comment = d.waitFor(u"comment_"_s + commentId, 15000);
     clickItem(firstNamed(comment, u"commentMenuButton"_s));
     d.click(u"commentMenuEdit"_s);

@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
@@ -26,6 +27,23 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Whether a visible item under `root` shows `text` (its "text" property holds it).
+bool formsShows(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString() == text)
+            return true;
+        if (formsShows(child, text))
+            return true;
+    }
+    return false;
+}
 
 class FormsE2eTest : public ::testing::Test
 {
@@ -110,16 +128,44 @@ protected:
         app.view()->resize(1280, 800);
         E2eDriver &d = app.driver();
         d.waitFor(u"issueCard_DEMO-3"_s, 20000);
-        d.waitUntil([] { return false; }, 800);
         return d;
     }
+    // A click on an item that shares its objectName with the other cards' (a
+    // card's status chip), at its centre once it has kept its place a few frames.
     void clickItem(QQuickItem *item)
     {
         ASSERT_TRUE(item);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
-        app.driver().waitUntil([] { return false; }, 50);
-        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
+        const QPointer<QQuickItem> target(item);
+        QPointF last(-1e9, -1e9);
+        int still = 0;
+        ASSERT_TRUE(app.driver().waitUntil([&] {
+            if (!target)
+                return false;
+            const QPointF at = target->mapToScene(QPointF(0, 0));
+            still = at == last ? still + 1 : 0;
+            last = at;
+            return still >= 5;
+        }, 5000));
+        const QPoint at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseMove(app.view(), at);
+        QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
+    }
+    // What DEMO-3's card on the home list shows.
+    QString cardSummary(E2eDriver &d) const
+    {
+        QQuickItem *card = d.find(u"issueCard_DEMO-3"_s);
+        QQuickItem *summary = card ? test::descendant(card, u"issueSummary"_s) : nullptr;
+        return summary ? summary->property("text").toString() : QString();
+    }
+    QString cardStatus(E2eDriver &d) const
+    {
+        QQuickItem *card = d.find(u"issueCard_DEMO-3"_s);
+        return card ? card->property("statusName").toString() : QString();
+    }
+    // DEMO-3's fields as the site holds them now.
+    QJsonObject siteFields() const
+    {
+        return dataCenter.read(u"/rest/api/2/issue/DEMO-3"_s).object().value(u"fields"_s).toObject();
     }
     QList<QJsonObject> sent(const QString &method, const QString &path) const
     {
@@ -131,11 +177,13 @@ protected:
         QQuickItem *more = d.waitFor(u"issueCardMore_DEMO-3"_s);
         clickItem(more);
         d.waitFor(u"actionMenuEntry0"_s);
-        d.waitUntil([] { return false; }, 300);
         QString edit;
-        for (int i = 0; i < 30 && edit.isEmpty(); ++i)
-            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == u"Edit"_s)
-                edit = u"actionMenuEntry%1"_s.arg(i);
+        d.waitUntil([&] {
+            for (int i = 0; i < 30 && edit.isEmpty(); ++i)
+                if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == u"Edit"_s)
+                    edit = u"actionMenuEntry%1"_s.arg(i);
+            return !edit.isEmpty();
+        }, 5000);
         ASSERT_FALSE(edit.isEmpty());
         d.click(edit);
         d.waitFor(u"editScreen"_s, 15000);
@@ -159,9 +207,7 @@ TEST_F(FormsE2eTest, theTransitionPickerOpensTheTransitionPageWhichPerformsIt)
     ASSERT_TRUE(card);
     clickItem(card->findChild<QQuickItem *>(u"issueStatusChipTap"_s));
     d.waitFor(u"transitionSheet"_s, 15000);
-    d.waitFor(u"transitionRowButton1"_s, 15000);
-    d.waitUntil([] { return false; }, 300);
-    d.saveScreenshot(u"transition_picker"_s);
+    d.waitForScreen(u"transitionRowButton1"_s, 15000);
     d.click(u"transitionRowButton1"_s); // "Resolve": a transition with a screen
 
     d.waitFor(u"transitionScreen"_s, 15000);
@@ -177,6 +223,9 @@ TEST_F(FormsE2eTest, theTransitionPickerOpensTheTransitionPageWhichPerformsIt)
     EXPECT_EQ(posts.first().value(u"transition"_s).toObject().value(u"id"_s).toString(), u"51"_s);
     EXPECT_EQ(posts.first().value(u"fields"_s).toObject().value(u"summary"_s).toString(),
               u"Show the active sprint on the board"_s);
+    // The site holds the transition's target, and the card shows it.
+    EXPECT_EQ(siteFields().value(u"status"_s).toObject().value(u"name"_s).toString(), u"Done"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return cardStatus(d) == u"Done"_s; }, 15000)) << cardStatus(d).toStdString();
     d.saveScreenshot(u"after_transition"_s);
 }
 
@@ -190,8 +239,7 @@ TEST_F(FormsE2eTest, theCardMenusEditOpensTheTabbedEditPageWhichSaves)
     EXPECT_EQ(d.text(u"appBarTitle"_s), u"Edit DEMO-3"_s);
     d.waitForScreen(u"editScreen"_s);
     d.click(u"appBarTab_1"_s);
-    d.waitUntil([] { return false; }, 400);
-    d.saveScreenshot(u"edit_second_tab"_s);
+    d.waitForScreen(u"multiBoxSelect_labels"_s, 10000);
 
     dataCenter.jira().clearRequests();
     d.click(u"editSaveButton"_s);
@@ -204,6 +252,10 @@ TEST_F(FormsE2eTest, theCardMenusEditOpensTheTabbedEditPageWhichSaves)
     EXPECT_FALSE(fields.contains(u"duedate"_s));  // nothing to prefill, not cleared
     // The labels editor shown on the second tab took the issue's label: it goes back unchanged.
     EXPECT_EQ(fields.value(u"labels"_s).toArray(), QJsonArray{u"ui"_s});
+    const QJsonObject held = siteFields();
+    EXPECT_EQ(held.value(u"labels"_s).toArray(), QJsonArray{u"ui"_s});
+    EXPECT_EQ(held.value(u"summary"_s).toString(), u"Show the active sprint on the board"_s);
+    EXPECT_EQ(cardSummary(d), u"Show the active sprint on the board"_s);
     d.saveScreenshot(u"after_edit"_s);
 }
 
@@ -222,8 +274,8 @@ TEST_F(FormsE2eTest, anEditOfTheSummaryAloneSendsTheDescriptionAsItWas)
     d.waitFor(u"createTextFullScreen_description"_s, 15000);
     d.saveScreenshot(u"edit_with_description"_s);
     d.typeText(u"textInputField_summary"_s, u" now"_s);
-    // Past the rich-text panel's pause, in which a write-back would run.
-    d.waitUntil([] { return false; }, 1600);
+    // Save runs any write-back the rich-text panel still has pending, so a
+    // description it would rewrite is what goes.
     dataCenter.jira().clearRequests();
     d.click(u"editSaveButton"_s);
     ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000));
@@ -234,6 +286,11 @@ TEST_F(FormsE2eTest, anEditOfTheSummaryAloneSendsTheDescriptionAsItWas)
     if (fields.contains(u"description"_s)) {
         EXPECT_EQ(fields.value(u"description"_s).toString(), u"The board lists the issues of the active sprint."_s);
     }
+    const QJsonObject held = siteFields();
+    EXPECT_EQ(held.value(u"summary"_s).toString(), u"Show the active sprint on the board now"_s);
+    EXPECT_EQ(held.value(u"description"_s).toString(), u"The board lists the issues of the active sprint."_s);
+    EXPECT_TRUE(d.waitUntil([&] { return cardSummary(d) == u"Show the active sprint on the board now"_s; }, 15000))
+        << cardSummary(d).toStdString();
 }
 
 TEST_F(FormsE2eTest, theEditPagesLabelsKeepTheIssuesLabelAndAddASuggestedAndANewOne)
@@ -252,12 +309,15 @@ TEST_F(FormsE2eTest, theEditPagesLabelsKeepTheIssuesLabelAndAddASuggestedAndANew
     d.typeText(u"multiSheetInput"_s, u"  Floor-3 "_s);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"multiSheetAdd"_s) != nullptr; }, 15000));
     d.click(u"multiSheetAdd"_s);
-    d.waitUntil([] { return false; }, 300);
+    // The typed label joins the ticked ones.
+    const QString added = multiSheetRowReading(d, u"Floor-3"_s);
+    ASSERT_FALSE(added.isEmpty());
+    ASSERT_TRUE(d.waitUntil([&] { return d.property(added, "ticked").toBool(); }, 5000));
+    EXPECT_TRUE(d.property(multiSheetRowReading(d, u"backend"_s), "ticked").toBool());
     d.saveScreenshot(u"edit_labels_sheet"_s);
     d.click(u"multiSheetDone"_s);
-    d.waitGone(u"multiBoxSearchBottomSheet"_s);
-    d.waitUntil([] { return false; }, 300);
-    d.saveScreenshot(u"edit_labels_chips"_s);
+    ASSERT_TRUE(d.waitGone(u"multiBoxSearchBottomSheet"_s));
+    d.waitForScreen(u"multiBoxSelect_labels"_s);
 
     dataCenter.jira().clearRequests();
     d.click(u"editSaveButton"_s);
@@ -272,39 +332,40 @@ TEST_F(FormsE2eTest, theEditPagesLabelsKeepTheIssuesLabelAndAddASuggestedAndANew
     labels.sort();
     EXPECT_EQ(labels, (QStringList{u"Floor-3"_s, u"backend"_s, u"ui"_s}))
         << QJsonDocument(fields).toJson().toStdString();
+    QStringList held;
+    for (const auto &l : siteFields().value(u"labels"_s).toArray())
+        held << l.toString();
+    held.sort();
+    EXPECT_EQ(held, (QStringList{u"Floor-3"_s, u"backend"_s, u"ui"_s}));
 }
 
 // The issue page reached by tapping the card: its app bar's pencil opens the
-// edit form on the loaded issue; Save sends it and the page loads the issue again.
+// edit form on the loaded issue; Save sends it and the page loads the issue
+// again, showing the new summary, as the card on the list does.
 TEST_F(FormsE2eTest, theIssuePagesPencilOpensTheEditFormWhichSavesAndThePageReloads)
 {
     E2eDriver &d = start();
-    clickItem(d.find(u"issueCard_DEMO-3"_s));
+    d.click(u"issueCardTap_DEMO-3"_s);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-3"_s; }, 20000));
-    d.waitFor(u"editButton"_s, 20000);
-    d.waitUntil([] { return false; }, 500);
-    d.saveScreenshot(u"issue_page_with_pencil"_s);
-    const auto issueReads = [this] {
-        int n = 0;
-        for (const auto &r : dataCenter.jira().requests())
-            n += r.method == u"GET"_s && r.path == u"/rest/api/2/issue/DEMO-3"_s;
-        return n;
-    };
-    const int readsBefore = issueReads();
+    d.waitForScreen(u"editButton"_s, 20000);
     d.click(u"editButton"_s);
     d.waitFor(u"editScreen"_s, 15000);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"editFormBar"_s) != nullptr; }, 20000));
     EXPECT_EQ(d.text(u"appBarTitle"_s), u"Edit DEMO-3"_s);
     d.waitForScreen(u"editScreen"_s);
+    d.typeText(u"textInputField_summary"_s, u" today"_s);
 
     dataCenter.jira().clearRequests();
     d.click(u"editSaveButton"_s);
     ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000));
     const auto puts = sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s);
     ASSERT_EQ(puts.size(), 1);
-    EXPECT_EQ(puts.first().value(u"fields"_s).toObject().value(u"summary"_s).toString(),
-              u"Show the active sprint on the board"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return issueReads() >= 1; }, 20000)) << "read before: " << readsBefore;
+    const QString summary = u"Show the active sprint on the board today"_s;
+    EXPECT_EQ(puts.first().value(u"fields"_s).toObject().value(u"summary"_s).toString(), summary);
+    EXPECT_EQ(siteFields().value(u"summary"_s).toString(), summary);
+    // The page read the issue again: its summary is the one saved.
+    EXPECT_TRUE(d.waitUntil([&] { return formsShows(d.find(u"detailsPage"_s), summary); }, 20000));
+    EXPECT_TRUE(d.waitUntil([&] { return cardSummary(d) == summary; }, 15000)) << cardSummary(d).toStdString();
     d.waitFor(u"editButton"_s, 20000);
     d.saveScreenshot(u"issue_page_after_edit"_s);
 }
@@ -318,11 +379,20 @@ TEST_F(FormsE2eTest, theEditFormAsksBeforeEscapeOrBackDropsTheTypedText)
     openEdit(d);
     if (HasFatalFailure())
         return;
-    d.waitUntil([] { return false; }, 800);
-    QVariant holds;
-    QMetaObject::invokeMethod(d.find(u"editScreen"_s), "holdsChanges", Q_RETURN_ARG(QVariant, holds));
-    EXPECT_FALSE(holds.toBool()) << "nothing changed yet, so a way out does not ask";
-    QQuickItem *input = test::descendant(d.find(u"textInputField_summary"_s), u"textInput"_s);
+    d.waitFor(u"textInputField_summary"_s);
+    // Nothing changed yet, so Escape closes the form without asking.
+    bool asked = false;
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitUntil([&] {
+        asked = asked || d.find(u"editDiscardDialog"_s);
+        return !d.find(u"editScreen"_s);
+    }, 5000));
+    EXPECT_FALSE(asked) << "nothing changed yet, so a way out does not ask";
+
+    openEdit(d);
+    if (HasFatalFailure())
+        return;
+    QQuickItem *input = test::descendant(d.waitFor(u"textInputField_summary"_s), u"textInput"_s);
     ASSERT_TRUE(input);
     d.typeText(u"textInputField_summary"_s, u" soon"_s);
     const QString typed = input->property("text").toString();
@@ -345,5 +415,13 @@ TEST_F(FormsE2eTest, theEditFormAsksBeforeEscapeOrBackDropsTheTypedText)
     d.waitFor(u"editDiscardDialog"_s, 5000);
     d.click(u"editDiscardOk"_s);
     ASSERT_TRUE(d.waitGone(u"editScreen"_s, 5000));
+    // A save would have gone before the issue page's read that the card's tap
+    // sends now: once that is answered, no edit went and the site holds the
+    // summary as it was.
+    d.click(u"issueCardTap_DEMO-3"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return formsShows(d.find(u"detailsPage"_s), u"Show the active sprint on the board"_s); },
+                            20000));
     EXPECT_TRUE(sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s).isEmpty());
+    EXPECT_EQ(siteFields().value(u"summary"_s).toString(), u"Show the active sprint on the board"_s);
+    EXPECT_EQ(cardSummary(d), u"Show the active sprint on the board"_s);
 }

@@ -51,22 +51,24 @@ protected:
         QQuickItem *count = test::descendant(card, name + u"Count"_s);
         return count && count->isVisible() ? count->property("text").toString() : u"(none)"_s;
     }
-    // A press and a release apart, as a person's are (menus open on the press).
-    void pressAndRelease(E2eDriver &d, const QString &name)
-    {
-        d.waitUntil([] { return false; }, 800);
-        QQuickItem *item = d.waitFor(name);
-        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        QTest::mousePress(app.view(), Qt::LeftButton, {}, at);
-        d.waitUntil([] { return false; }, 50);
-        QTest::mouseRelease(app.view(), Qt::LeftButton, {}, at);
-    }
+    // The entry of the open actions menu with this title, once the menu lists it.
     QString menuEntry(E2eDriver &d, const QString &title)
     {
-        for (int i = 0; i < 30; ++i)
-            if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title)
-                return u"actionMenuEntry%1"_s.arg(i);
-        return {};
+        QString entry;
+        d.waitUntil([&] {
+            for (int i = 0; i < 30; ++i)
+                if (d.find(u"actionMenuTitle%1"_s.arg(i)) && d.text(u"actionMenuTitle%1"_s.arg(i)) == title) {
+                    entry = u"actionMenuEntry%1"_s.arg(i);
+                    return true;
+                }
+            return false;
+        }, 5000);
+        return entry;
+    }
+    // Whether the site still holds the issue (a deleted one answers 404).
+    bool siteHolds(const QString &key) const
+    {
+        return site.read(u"/rest/api/2/issue/"_s + key).object().value(u"key"_s).toString() == key;
     }
 
     PictureOrigin pictures;
@@ -138,7 +140,11 @@ TEST_F(IssueCardE2eTest, aCountTheSiteLeavesOutIsNotDrawn)
     app.start();
     E2eDriver &d = app.driver();
     QQuickItem *card = d.waitFor(u"issueCard_DEMO-2"_s, 20000);
-    d.waitUntil([] { return false; }, 500);
+    // The card drawn from the answer: its summary shows, and so would its counts.
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *summary = test::descendant(card, u"issueSummary"_s);
+        return summary && summary->property("text").toString() == u"Add the demo's issues"_s;
+    }, 5000));
     EXPECT_EQ(shownCount(card, u"issueAttachment"_s), u"(none)"_s);
     EXPECT_EQ(shownCount(card, u"issueComment"_s), u"(none)"_s);
     d.saveScreenshot(u"list_counts_left_out"_s);
@@ -146,8 +152,8 @@ TEST_F(IssueCardE2eTest, aCountTheSiteLeavesOutIsNotDrawn)
 
 TEST_F(IssueCardE2eTest, deletingFromTheIssueViewLeavesItAndDropsTheCard)
 {
-    auto deleted = fake::Route::json(u"DELETE"_s, u"/rest/api/2/issue/DEMO-2"_s, 204, {});
-    site.jira().setRoutes(QList<fake::Route>{deleted} + site.routes());
+    // The site's state answers the delete and drops the issue from what it holds.
+    ASSERT_TRUE(siteHolds(u"DEMO-2"_s));
     profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
     app.start();
     E2eDriver &d = app.driver();
@@ -158,10 +164,8 @@ TEST_F(IssueCardE2eTest, deletingFromTheIssueViewLeavesItAndDropsTheCard)
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-2"_s; }, 20000));
     d.waitFor(u"detailsSpeedDialTap"_s, 20000);
 
-    pressAndRelease(d, u"detailsSpeedDialTap"_s);
-    d.waitFor(u"actionMenuEntry0"_s);
-    d.waitUntil([] { return false; }, 300);
-    d.saveScreenshot(u"issue_view_actions_menu"_s);
+    d.click(u"detailsSpeedDialTap"_s);
+    d.waitForScreen(u"actionMenuEntry0"_s);
     const QString remove = menuEntry(d, u"Delete"_s);
     ASSERT_FALSE(remove.isEmpty());
     // In a narrow window the menu is taller than the window: Delete is scrolled to.
@@ -184,6 +188,8 @@ TEST_F(IssueCardE2eTest, deletingFromTheIssueViewLeavesItAndDropsTheCard)
     // The counter's total no longer counts the deleted issue.
     ASSERT_TRUE(d.find(u"issueListCounterText"_s));
     EXPECT_TRUE(d.text(u"issueListCounterText"_s).endsWith(u" 3"_s)) << d.text(u"issueListCounterText"_s).toStdString();
+    EXPECT_FALSE(siteHolds(u"DEMO-2"_s)) << "the site no longer holds the issue";
+    EXPECT_TRUE(siteHolds(u"DEMO-1"_s));
 }
 
 TEST_F(IssueCardE2eTest, aRefusedDeleteSaysWhyInWordsAndKeepsTheIssue)
@@ -198,9 +204,8 @@ TEST_F(IssueCardE2eTest, aRefusedDeleteSaysWhyInWordsAndKeepsTheIssue)
     d.click(u"issueCardTap_DEMO-2"_s);
     d.waitFor(u"issueDetailsScreen"_s, 20000);
     d.waitFor(u"detailsSpeedDialTap"_s, 20000);
-    pressAndRelease(d, u"detailsSpeedDialTap"_s);
+    d.click(u"detailsSpeedDialTap"_s);
     d.waitFor(u"actionMenuEntry0"_s);
-    d.waitUntil([] { return false; }, 300);
     const QString remove = menuEntry(d, u"Delete"_s);
     ASSERT_FALSE(remove.isEmpty());
     d.scrollIntoView(remove);
@@ -210,13 +215,13 @@ TEST_F(IssueCardE2eTest, aRefusedDeleteSaysWhyInWordsAndKeepsTheIssue)
     ASSERT_TRUE(d.waitUntil([&] { return requests(u"DELETE"_s, u"/rest/api/2/issue/DEMO-2"_s) == 1; }, 20000));
 
     // Jira's reason, never "Bad response: status 404: {...}"; the issue stays.
-    d.waitFor(u"alertDialog"_s, 20000);
-    d.waitUntil([] { return false; }, 300);
-    d.saveScreenshot(u"delete_refused"_s);
+    d.waitForScreen(u"alertDialog"_s, 20000);
     const QString shown = d.text(u"dialogTitle"_s) + d.text(u"dialogMessage"_s);
     EXPECT_EQ(shown.toStdString(), "Issue does not exist or you do not have permission to see it.");
     EXPECT_FALSE(shown.contains(u'{') || shown.contains(u"Bad response"_s));
     d.click(u"dialogSubmit"_s);
     d.waitGone(u"alertDialog"_s);
     EXPECT_NE(d.find(u"issueDetailsScreen"_s), nullptr) << "the issue view stays";
+    EXPECT_EQ(d.text(u"issueTitle"_s), u"DEMO-2"_s);
+    EXPECT_TRUE(siteHolds(u"DEMO-2"_s));
 }

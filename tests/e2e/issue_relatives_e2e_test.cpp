@@ -29,6 +29,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Turns the wheel over the issue's sections until the item shows (the
+// sections further down are made as they come into view).
+bool wheelDownTo(orvane::e2e::E2eDriver &d, const QString &name)
+{
+    return d.waitUntil([&] {
+        if (d.find(name))
+            return true;
+        d.wheel(QStringLiteral("sectionList"), 3);
+        return d.find(name) != nullptr;
+    }, 15000);
+}
+
 
 QByteArray issueRelativesRecorded(const QString &name, const QString &siteUrl)
 {
@@ -106,10 +118,8 @@ TEST_F(IssueRelativesE2eTest, aPicturePastedIntoTheLinkCommentIsUploadedAndShows
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
     openIssueByTaps(d, u"SHOP-7"_s);
-    QQuickItem *list = d.find(u"sectionList"_s);
-    ASSERT_NE(list, nullptr);
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    d.waitFor(u"addIssueLinkButton"_s, 10000);
+    ASSERT_TRUE(wheelDownTo(d, u"addIssueLinkButton"_s));
+    d.scrollIntoView(u"addIssueLinkButton"_s);
     d.click(u"addIssueLinkButton"_s);
     d.waitFor(u"issueLinkScreen"_s, 5000);
     d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 10000);
@@ -134,7 +144,6 @@ TEST_F(IssueRelativesE2eTest, aPicturePastedIntoTheLinkCommentIsUploadedAndShows
         QQuickItem *shown = d.find(u"imageEmbedPicture"_s);
         return shown && shown->property("status").toInt() == 1; // Image.Ready
     }, 10000)) << "the pasted picture does not show";
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"link_comment_pasted_picture"_s);
     EXPECT_EQ(uploads(), 1);
 
@@ -209,20 +218,16 @@ TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTh
     d.waitForScreen(u"issueDetailsScreen"_s);
 
     // The attachments at the top of the list: a three-column grid on this narrow window.
-    QQuickItem *list = d.find(u"sectionList"_s);
-    ASSERT_NE(list, nullptr);
-    QQuickItem *attachments = d.find(u"section_attachment"_s);
-    ASSERT_NE(attachments, nullptr);
-    list->setProperty("contentY", attachments->y() - 20);
+    ASSERT_NE(d.find(u"section_attachment"_s), nullptr);
+    d.scrollIntoView(u"attachmentTile_0"_s);
     QQuickItem *tiles = d.find(u"attachmentsTiles"_s);
     ASSERT_NE(tiles, nullptr);
     EXPECT_EQ(tiles->height(), 415.0);
-    d.waitUntil([] { return false; }, 500);
     d.saveScreenshot(u"issue_attachments"_s);
 
     // Further down: sub-tasks and links, grouped by their wording.
     d.waitFor(u"parentRow"_s, 5000);
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(wheelDownTo(d, u"linkedIssueRow_SHOP-9"_s));
     d.waitFor(u"issueLinksFieldWidget"_s, 5000);
     d.waitFor(u"subtaskRow_SHOP-20"_s, 5000);
     d.waitFor(u"linkedIssueRow_SHOP-9"_s, 5000);
@@ -230,6 +235,7 @@ TEST_F(IssueRelativesE2eTest, sectionsShowAttachmentsLinksParentAndSubtasksAndTh
 
     // The link-issue dialog from the section's add button.
     const int loadsBefore = issueLoads(site);
+    d.scrollIntoView(u"addIssueLinkButton"_s);
     d.click(u"addIssueLinkButton"_s);
     d.waitFor(u"issueLinkScreen"_s, 5000);
     d.waitUntil([&] { return d.property(u"issueLinkScreen"_s, "loaded").toBool(); }, 10000);

@@ -50,17 +50,11 @@ protected:
                 body = r.body;
         return body;
     }
-    // Scrolls the section list so the item shows.
+    // Turns the wheel over the issue's sections until the item shows.
     void reveal(E2eDriver &d, const QString &name)
     {
-        QQuickItem *item = d.waitFor(name);
-        auto *list = qobject_cast<QQuickItem *>(d.find(u"sectionList"_s));
-        ASSERT_NE(list, nullptr);
-        const QPointF at = item->mapToItem(list, QPointF(0, 0));
-        if (at.y() < 0 || at.y() + item->height() > list->height()) {
-            list->setProperty("contentY", list->property("contentY").toReal() + at.y() - 40);
-            d.waitUntil([] { return false; }, 300);
-        }
+        d.waitFor(name);
+        d.scrollIntoView(name);
     }
 
     PictureOrigin pictures;
@@ -194,7 +188,12 @@ TEST_F(IssueSectionsDataCenterE2eTest, aTransitionThatNeedsItsPageShowsTheNewSta
     }, 5000));
     for (const QChar c : u"Starting now"_s)
         QTest::keyClick(app.view(), char(c.unicode()));
-    d.waitUntil([] { return false; }, 300);
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *box = d.find(u"createTextFullScreen_comment"_s);
+        const QList<QQuickItem *> edits =
+            box ? box->findChildren<QQuickItem *>(u"quillTextEdit"_s) : QList<QQuickItem *>();
+        return !edits.isEmpty() && edits.first()->property("length").toInt() >= 12;
+    }, 5000));
     d.waitForScreen(u"transitionScreen"_s);
 
     // Now the site takes it.
@@ -205,6 +204,10 @@ TEST_F(IssueSectionsDataCenterE2eTest, aTransitionThatNeedsItsPageShowsTheNewSta
     EXPECT_TRUE(lastBody(dataCenter, u"POST"_s, key + u"/transitions"_s).contains("Starting now"));
     ASSERT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == u"In Progress"_s; }, 10000));
     d.saveScreenshot(u"statusAfterTransitionPage"_s);
+    // The site holds the new status and the comment sent with it.
+    const QJsonObject held = dataCenter.read(u"/rest/api/2/issue/"_s + key).object();
+    EXPECT_EQ(held[u"fields"_s][u"status"_s][u"name"_s].toString(), u"In Progress"_s);
+    EXPECT_TRUE(dataCenter.read(u"/rest/api/2/issue/"_s + key + u"/comment"_s).toJson().contains("Starting now"));
 
     d.click(u"backButton"_s);
     ASSERT_TRUE(d.waitGone(u"issueDetailsScreen"_s));

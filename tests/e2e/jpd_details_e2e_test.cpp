@@ -74,14 +74,15 @@ protected:
     void waitLoaded()
     {
         ASSERT_TRUE(app.driver().waitUntil([&] { return details()->isOpen() && !details()->isLoading(); }, 15000));
-        app.driver().waitUntil([] { return false; }, 600); // let the rows settle
+        // The rows have settled once the panel keeps its place.
+        app.driver().centreOf(u"jpdIdeaDetailsPanel"_s);
     }
 
     void showTab(int index, const QString &content)
     {
         app.driver().click(u"jpdIdeaDetailsTab_"_s + QString::number(index));
         app.driver().waitFor(content, 5000);
-        app.driver().waitUntil([] { return false; }, 400);
+        app.driver().centreOf(content);
     }
 
     int requestsTo(const QString &path) const
@@ -158,8 +159,18 @@ TEST_F(JpdDetailsTest, aWideWindowShowsThePanelBesideTheBoardWithItsTabs)
     // No tab changes what was loaded, and the same idea again sends nothing.
     EXPECT_EQ(requestsTo(u"/rest/polaris/issues/get"_s), 1);
     clickInside(u"jpdCell_IDEA-1_summary"_s, u"jpdOpenDetailsButton"_s);
-    d.waitUntil([] { return false; }, 500);
-    EXPECT_EQ(requestsTo(u"/rest/polaris/issues/get"_s), 1);
+    EXPECT_TRUE(d.find(u"jpdIdeaDetailsPanel"_s)) << "the panel stays on the idea";
+
+    // Another idea's details are read: by the time they show, a second read
+    // of the first idea would have gone before them.
+    d.click(u"jpdIdeaDetailsClose"_s);
+    ASSERT_TRUE(d.waitGone(u"jpdIdeaDetailsPanel"_s, 5000));
+    clickInside(u"jpdCell_IDEA-2_summary"_s, u"jpdOpenDetailsButton"_s);
+    d.waitFor(u"jpdIdeaDetailsPanel"_s, 10000);
+    waitLoaded();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(requestsTo(u"/rest/polaris/issues/get"_s), 2) << "one read for each idea";
 
     d.click(u"jpdIdeaDetailsClose"_s);
     ASSERT_TRUE(d.waitGone(u"jpdIdeaDetailsPanel"_s, 5000));

@@ -59,18 +59,34 @@ protected:
     }
     jpd_screen::JiraProductDiscoveryBloc *bloc() { return controller() ? controller()->bloc() : nullptr; }
 
-    // Groups the board by the field, as the group-by sheet does.
-    void groupBy(const QString &fieldKey)
+    // Groups the board by the field from the "Group by" chip (a side panel on
+    // a wide window, a bottom sheet on a narrow one): the field searched for
+    // by `search`, its row tapped, and the panel closed again.
+    void groupBy(const QString &fieldKey, const QString &search)
     {
-        jpd_screen::ProjectField chosen;
-        for (const auto &f : bloc()->board().projectFields)
-            if (f && f->key == fieldKey)
-                chosen = f;
-        ASSERT_TRUE(chosen) << fieldKey.toStdString();
-        bloc()->board().groupByField = chosen;
-        bloc()->add(jpd_screen::FilterFieldsJiraProductDiscovery{});
-        ASSERT_TRUE(app.driver().waitUntil([&] { return controller()->loaded() && controller()->grouped(); }, 10000));
-        app.driver().waitUntil([] { return false; }, 500); // let the rows settle
+        E2eDriver &d = app.driver();
+        QString chip;
+        const QVariantList chips = controller()->chips();
+        for (int i = 0; i < chips.size(); ++i)
+            if (chips.at(i).toMap().value(u"label"_s).toString().startsWith(u"Group by"_s))
+                chip = u"jpdChip_"_s + QString::number(i);
+        ASSERT_FALSE(chip.isEmpty()) << "no Group by chip";
+        d.click(chip);
+        d.waitFor(u"jpdGroupBySheetBody"_s, 5000);
+        d.typeText(u"jpdGroupBySearch"_s, search);
+        const QString row = u"jpdGroupByRow_"_s + fieldKey;
+        d.waitFor(row, 5000);
+        d.click(row);
+        ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && controller()->grouped(); }, 10000));
+        if (d.find(u"jpdGroupBySheetBody"_s)) {
+            if (d.find(u"jpdSidePanelClose"_s))
+                d.click(u"jpdSidePanelClose"_s);
+            else
+                d.pressKey(Qt::Key_Escape);
+        }
+        ASSERT_TRUE(d.waitGone(u"jpdGroupBySheetBody"_s, 5000));
+        // The rows have settled once the first group's header keeps its place.
+        d.centreOf(u"jpdGroupHeader"_s);
     }
 
     int requestsTo(const QString &path) const
@@ -110,7 +126,9 @@ TEST_F(JpdBoardTest, theWideTableShowsTheDemoIdeasFlatAndGrouped)
     EXPECT_EQ(stored.projectTypeKey, u"product_discovery"_s);
     EXPECT_EQ(stored.projectId, kJpdProject);
 
-    groupBy(u"customfield_10101"_s);
+    groupBy(u"customfield_10101"_s, u"road"_s);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(controller()->grouped());
     d.waitFor(u"jpdGroupedTable"_s, 10000);
     EXPECT_TRUE(d.find(u"jpdGroupHeader"_s));
@@ -139,13 +157,17 @@ TEST_F(JpdBoardTest, theNarrowListShowsCardsAndGroupsAndTheBackArrowLeaves)
     EXPECT_EQ(controller()->counterText(), u"%1 of %2"_s.arg(shown).arg(cards));
     EXPECT_TRUE(d.find(u"jpdPositionCounter"_s));
     d.saveScreenshot(u"jpd_narrow_cards"_s);
-    auto *list = qobject_cast<QQuickItem *>(d.find(u"jpdList"_s));
-    ASSERT_TRUE(list);
-    QMetaObject::invokeMethod(list, "positionViewAtEnd");
-    ASSERT_TRUE(d.waitUntil([&] { return controller()->counterText() == u"%1 of %1"_s.arg(cards); }, 5000))
-        << controller()->counterText().toStdString();
+    // The wheel turned down to the list's end: the counter names the last card.
+    ASSERT_TRUE(d.waitUntil([&] {
+        if (controller()->counterText() == u"%1 of %1"_s.arg(cards))
+            return true;
+        d.wheel(u"jpdList"_s, 2);
+        return false;
+    }, 10000)) << controller()->counterText().toStdString();
 
-    groupBy(u"customfield_10101"_s);
+    groupBy(u"customfield_10101"_s, u"road"_s);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(controller()->grouped());
     d.waitFor(u"jpdGroupHeader"_s, 10000);
     EXPECT_TRUE(controller()->counterText().endsWith(u" of "_s + QString::number(controller()->groups()->count())));

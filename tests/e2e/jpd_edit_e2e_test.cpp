@@ -95,8 +95,8 @@ protected:
             QTest::mousePress(app.view(), Qt::LeftButton, {}, from);
             for (int i = 1; i <= 12; ++i)
                 QTest::mouseMove(app.view(), from - QPoint(int(step * i / 12), 0), 16);
-            settle(150); // a pause before lifting: a drag, not a flick
-            QTest::mouseRelease(app.view(), Qt::LeftButton, {}, from - QPoint(int(step), 0));
+            // Lifted a while after the last move: a drag, not a flick.
+            QTest::mouseRelease(app.view(), Qt::LeftButton, {}, from - QPoint(int(step), 0), 300);
             d.waitUntil([&] { return !bar->property("moving").toBool(); }, 3000);
         }
         FAIL() << name.toStdString() << " stays outside the chip bar";
@@ -129,15 +129,27 @@ protected:
         E2eDriver &d = app.driver();
         d.click(u"jpdViewPickerButton"_s);
         d.waitFor(u"jpdViewPicker"_s, 10000);
+        // The picker has opened once it keeps its place.
+        d.centreOf(u"jpdViewPicker"_s);
         if (!section.isEmpty()) {
             d.waitFor(u"jpdViewRow_"_s + section, 5000);
             d.click(u"jpdViewRow_"_s + section);
             d.waitFor(u"jpdViewChild_"_s + name, 5000);
-            settle();
+            // The section folds open: its child is tapped once all of it shows
+            // inside every clipping item above it.
+            ASSERT_TRUE(d.waitUntil([&] {
+                QQuickItem *child = d.find(u"jpdViewChild_"_s + name);
+                if (!child)
+                    return false;
+                const QRectF at = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+                for (QQuickItem *up = child->parentItem(); up; up = up->parentItem())
+                    if (up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).contains(at))
+                        return false;
+                return true;
+            }, 5000)) << "the section did not fold open";
             d.click(u"jpdViewChild_"_s + name);
         } else {
             d.waitFor(u"jpdViewRow_"_s + name, 5000);
-            settle();
             d.click(u"jpdViewRow_"_s + name);
         }
         ASSERT_TRUE(d.waitGone(u"jpdViewPicker"_s, 5000));
@@ -208,7 +220,6 @@ protected:
     // The cell a field view shows.
     QVariantMap cellOf(const QString &name) { return cellIn(app.driver().waitFor(name, 5000)); }
 
-    void settle(int ms = 400) { app.driver().waitUntil([] { return false; }, ms); }
 
     PictureOrigin pictures;
     DemoSite cloud{DemoShape::Cloud, pictures};
@@ -235,7 +246,6 @@ TEST_F(JpdEditE2eTest, aCardsLabelsAreEditedInTheSheetAndTheBoardShowsTheSavedVa
     d.waitFor(u"jpdFieldsSheetBody"_s, 5000);
     d.typeText(u"jpdFieldsSearch"_s, u"lab"_s);
     d.waitFor(u"jpdFieldsAvailableRow_labels"_s, 5000);
-    settle();
     d.click(u"jpdFieldSwitch_labels"_s);
     ASSERT_TRUE(d.waitUntil([&] {
         const auto &f = bloc()->board().viewFields;
@@ -246,7 +256,6 @@ TEST_F(JpdEditE2eTest, aCardsLabelsAreEditedInTheSheetAndTheBoardShowsTheSavedVa
     ASSERT_TRUE(d.waitGone(u"jpdFieldsSheetBody"_s, 5000));
     // Switching a field on saves the view, and the board shows it again.
     ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && firstCard(); }, 10000));
-    settle();
     QQuickItem *card = firstCard();
     ASSERT_TRUE(card);
     const QString ideaKey = card->objectName().mid(int(qstrlen("jpdCard_")));
@@ -264,21 +273,18 @@ TEST_F(JpdEditE2eTest, aCardsLabelsAreEditedInTheSheetAndTheBoardShowsTheSavedVa
     d.waitFor(u"jpdEditRow_payments"_s, 5000);
     EXPECT_EQ(d.text(u"jpdEditIssueTitle"_s), u"Update Labels for "_s + ideaKey);
     d.click(u"jpdEditRow_payments"_s);
-    settle();
     d.saveScreenshot(u"jpd_edit_labels_sheet"_s);
     // A choice not saved yet: a tap beside the sheet asks, and "cancel" keeps it.
     QTest::mouseClick(app.view(), Qt::LeftButton, {}, QPoint(app.view()->width() / 2, 20));
     d.waitFor(u"editDiscardDialog"_s, 5000);
     d.click(u"editDiscardCancel"_s);
     ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
-    settle();
     ASSERT_TRUE(d.find(u"jpdEditIssueSheet"_s));
     // Escape asks the same.
     d.pressKey(Qt::Key_Escape);
     d.waitFor(u"editDiscardDialog"_s, 5000);
     d.click(u"editDiscardCancel"_s);
     ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
-    settle();
     ASSERT_TRUE(d.find(u"jpdEditIssueSheet"_s));
 
     const int before = int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size());
@@ -309,7 +315,6 @@ TEST_F(JpdEditE2eTest, aCardsLabelsAreEditedInTheSheetAndTheBoardShowsTheSavedVa
         QQuickItem *view = now ? within(now, u"jpdFieldWidget_labels"_s) : nullptr;
         return view && cellIn(view).value(u"count"_s).toInt() == labels.size();
     }, 5000));
-    settle();
     d.saveScreenshot(u"jpd_board_after_save"_s);
 }
 
@@ -322,7 +327,6 @@ TEST_F(JpdEditE2eTest, anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpe
     d.click(chip(u"Create"_s));
     d.waitFor(u"jpdCreateIdeaForm"_s, 5000);
     d.typeText(u"jpdCreateIdeaSummary"_s, u"Offline drafts"_s);
-    settle();
     d.saveScreenshot(u"jpd_create_idea"_s);
     d.click(u"jpdCreateIdeaCreate"_s);
     ASSERT_TRUE(d.waitGone(u"jpdCreateIdeaForm"_s, 10000));
@@ -341,10 +345,10 @@ TEST_F(JpdEditE2eTest, anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpe
     d.click(u"jpdCardOptions"_s);
     d.waitFor(u"jpdCardOptionsSheet"_s, 5000);
     EXPECT_TRUE(d.find(u"jpdArchiveIdea"_s));
-    settle();
     d.saveScreenshot(u"jpd_card_options"_s);
     const int putsBefore = int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size());
-    // The sheet sits at the bottom, as high as its row.
+    // The sheet sits at the bottom, as high as its row, once it has slid in.
+    d.centreOf(u"jpdCardOptionsRow"_s);
     auto *row = d.find(u"jpdCardOptionsRow"_s);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->height(), 70);
@@ -362,7 +366,6 @@ TEST_F(JpdEditE2eTest, anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpe
     ASSERT_TRUE(d.waitUntil([&] { return int(gatewayCalls(u"jira_polaris_ArchivePolarisInsights"_s)) > archivesBefore; }, 10000));
     ASSERT_TRUE(d.waitUntil([&] { return controller()->loaded() && controller()->cards()->count() == cardsBefore - 1; }, 10000));
     EXPECT_FALSE(d.find(u"jpdCard_"_s + archivedKey));
-    settle(300);
     d.saveScreenshot(u"jpd_archived"_s);
 
     // The card configuration: letters keep the sheet, 5 is saved. The
@@ -374,11 +377,9 @@ TEST_F(JpdEditE2eTest, anIdeaIsCreatedAndTheCardOptionsAndConfigurationSheetsOpe
     d.click(settings);
     d.waitFor(u"jpdCardConfigurationSheet"_s, 5000);
     d.waitFor(u"jpdCardConfigurationInput"_s, 5000);
-    settle();
     d.saveScreenshot(u"jpd_card_configuration"_s);
     d.typeText(u"jpdCardConfigurationInput"_s, u"x"_s);
     d.click(u"jpdCardConfigurationDone"_s);
-    settle(200);
     EXPECT_TRUE(d.find(u"jpdCardConfigurationSheet"_s));
     d.pressKey(Qt::Key_End);
     for (int i = 0; i < 3; ++i)
@@ -397,31 +398,26 @@ TEST_F(JpdEditE2eTest, aQuarterThenAMonthArePickedInTheIntervalDialogAndTheMonth
     pickView(u"Quarter plan"_s, u"Planning"_s);
     d.waitFor(u"jpdIntervalFieldText"_s, 10000);
     const QString ideaKey = cellOf(u"jpdFieldWidget_customfield_10106"_s).value(u"ideaKey"_s).toString();
-    settle();
     d.click(u"jpdIntervalFieldText"_s);
     d.waitFor(u"jpdIntervalDialog"_s, 5000);
     d.click(u"jpdIntervalOk"_s); // nothing chosen: the dialog stays
-    settle(200);
     EXPECT_TRUE(d.find(u"jpdIntervalDialog"_s));
     const QString year = QString::number(AppClock::today().year());
     d.click(u"jpdIntervalTab_2"_s);
     d.waitFor(u"jpdPeriodCell_3"_s, 5000);
     d.click(u"jpdPeriodNextYear"_s);
     d.click(u"jpdPeriodCell_1"_s);
-    settle();
-    EXPECT_TRUE(d.find(u"jpdPeriodCell_1"_s)->property("chosen").toBool());
+    EXPECT_TRUE(d.waitUntil([&] { return d.property(u"jpdPeriodCell_1"_s, "chosen").toBool(); }, 5000));
     d.saveScreenshot(u"jpd_interval_quarter"_s);
 
     // The Month tab starts afresh: this year, no month chosen.
     d.click(u"jpdIntervalTab_1"_s);
     d.waitFor(u"jpdPeriodCell_11"_s, 5000);
-    settle();
     EXPECT_EQ(d.find(u"jpdPeriodYear"_s)->property("text").toString(), year);
     for (int i = 0; i < 12; ++i)
         EXPECT_FALSE(d.find(u"jpdPeriodCell_"_s + QString::number(i))->property("chosen").toBool()) << i;
     d.saveScreenshot(u"jpd_interval_month_fresh"_s);
     d.click(u"jpdPeriodCell_4"_s); // May
-    settle();
     d.saveScreenshot(u"jpd_interval_month"_s);
     const int before = int(requests(u"PUT"_s, u"/rest/api/2/issue/"_s).size());
     d.click(u"jpdIntervalOk"_s);
@@ -438,7 +434,6 @@ TEST_F(JpdEditE2eTest, aQuarterThenAMonthArePickedInTheIntervalDialogAndTheMonth
                 return idea.fieldValue("customfield_10106") == json::JsonValue::fromText(sent);
         return false;
     }, 5000));
-    settle();
     d.saveScreenshot(u"jpd_interval_saved"_s);
 }
 
@@ -451,26 +446,21 @@ TEST_F(JpdEditE2eTest, aViewIsRenamedAndAnotherGetsAnEmojiFromThePickersMenu)
     d.click(u"jpdViewPickerButton"_s);
     d.waitFor(u"jpdViewPicker"_s, 10000);
     d.waitFor(u"jpdViewMenu_All ideas"_s, 5000);
-    settle();
     d.click(u"jpdViewMenu_All ideas"_s);
     d.waitFor(u"jpdViewEdit_rename"_s, 5000);
     EXPECT_TRUE(d.find(u"jpdViewEdit_remove_emoji"_s)->isVisible()) << "the view has an emoji to remove";
-    settle();
     d.saveScreenshot(u"jpd_view_menu"_s);
     d.click(u"jpdViewEdit_rename"_s);
     ASSERT_TRUE(d.waitGone(u"jpdViewPicker"_s, 5000));
     d.waitFor(u"jpdRenameViewInput"_s, 5000);
-    settle(600);
     EXPECT_EQ(d.find(u"jpdRenameViewInput"_s)->property("text").toString(), u"All ideas"_s);
     d.typeText(u"jpdRenameViewInput"_s, u" Q3"_s);
-    settle();
     d.saveScreenshot(u"jpd_rename_view"_s);
     // The typed name is not lost to Escape: it asks, and "cancel" keeps it.
     d.pressKey(Qt::Key_Escape);
     d.waitFor(u"editDiscardDialog"_s, 5000);
     d.click(u"editDiscardCancel"_s);
     ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
-    settle();
     ASSERT_TRUE(d.find(u"jpdRenameViewSheet"_s));
     const qsizetype updatesBefore = gatewayCalls(u"jira_polaris_UpdateView"_s);
     d.click(u"jpdRenameViewUpdate"_s);
@@ -486,14 +476,11 @@ TEST_F(JpdEditE2eTest, aViewIsRenamedAndAnotherGetsAnEmojiFromThePickersMenu)
     d.click(u"jpdViewPickerButton"_s);
     d.waitFor(u"jpdViewMenu_Status board"_s, 10000);
     EXPECT_TRUE(d.find(u"jpdViewRow_All ideas Q3"_s)) << "the picker lists the new name";
-    settle();
     d.click(u"jpdViewMenu_Status board"_s);
     d.waitFor(u"jpdViewEdit_editEmoji"_s, 5000);
-    settle();
     d.click(u"jpdViewEdit_editEmoji"_s);
     d.waitFor(u"jpdEmojiDialog"_s, 5000);
     d.waitFor(u"jpdEmoji_0"_s, 5000);
-    settle();
     d.saveScreenshot(u"jpd_emoji_dialog"_s);
     const qsizetype updatesBeforeEmoji = gatewayCalls(u"jira_polaris_UpdateView"_s);
     d.click(u"jpdEmoji_0"_s);
@@ -508,7 +495,6 @@ TEST_F(JpdEditE2eTest, aViewIsRenamedAndAnotherGetsAnEmojiFromThePickersMenu)
 
     d.click(u"jpdViewPickerButton"_s);
     d.waitFor(u"jpdViewMenu_Status board"_s, 10000);
-    settle();
     d.saveScreenshot(u"jpd_view_picker_edited"_s);
 }
 
@@ -525,13 +511,10 @@ TEST_F(JpdEditE2eTest, aRefusedRenameSaysWhyAndKeepsTheOldName)
 
     d.click(u"jpdViewPickerButton"_s);
     d.waitFor(u"jpdViewMenu_All ideas"_s, 10000);
-    settle();
     d.click(u"jpdViewMenu_All ideas"_s);
     d.waitFor(u"jpdViewEdit_rename"_s, 5000);
-    settle();
     d.click(u"jpdViewEdit_rename"_s);
     d.waitFor(u"jpdRenameViewInput"_s, 5000);
-    settle(600);
     d.typeText(u"jpdRenameViewInput"_s, u" Q3"_s);
     d.click(u"jpdRenameViewUpdate"_s);
     ASSERT_TRUE(d.waitGone(u"jpdRenameViewSheet"_s, 5000));

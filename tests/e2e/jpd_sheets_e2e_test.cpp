@@ -87,7 +87,6 @@ protected:
             n += r.path == u"/gateway/api/graphql" && r.body.contains("jira_polaris_UpdateView");
         return n;
     }
-    void settle(int ms = 400) { app.driver().waitUntil([] { return false; }, ms); }
 
     PictureOrigin pictures;
     DemoSite cloud{DemoShape::Cloud, pictures};
@@ -111,7 +110,6 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
     d.click(u"jpdViewRow_Planning"_s);
     d.waitFor(u"jpdViewChild_Quarter plan"_s, 5000);
     d.waitFor(u"jpdCreateAView"_s, 5000);
-    settle();
     d.saveScreenshot(u"jpd_view_picker"_s);
     d.click(u"jpdViewRow_All ideas"_s);
     ASSERT_TRUE(d.waitGone(u"jpdViewPicker"_s, 5000));
@@ -127,11 +125,9 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
     EXPECT_EQ(panel->x() + panel->width(), screen()->width());
     EXPECT_EQ(panel->width(), 300);
     const int before = viewUpdates();
-    settle();
     d.saveScreenshot(u"jpd_fields_panel"_s);
     d.typeText(u"jpdFieldsSearch"_s, u"plat"_s);
     d.waitFor(u"jpdFieldsAvailableRow_customfield_10104"_s, 5000);
-    settle();
     d.click(u"jpdFieldSwitch_customfield_10104"_s);
     ASSERT_TRUE(d.waitUntil([&] {
         const auto &f = bloc()->board().viewFields;
@@ -148,7 +144,6 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
     d.click(u"jpdGroupByRow_customfield_10101"_s);
     ASSERT_TRUE(d.waitUntil([&] { return controller()->grouped(); }, 5000));
     d.waitFor(u"jpdGroupByChosen"_s, 5000);
-    settle();
     d.saveScreenshot(u"jpd_group_by_panel"_s);
 
     // Sort: add Effort, flip it.
@@ -165,7 +160,6 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
         const auto &s = bloc()->board().sortingFields;
         return s.size() == 1 && !s.first()->isAscending.value_or(true);
     }, 5000));
-    settle();
     d.saveScreenshot(u"jpd_sort_panel"_s);
 
     // Filter: tick Now on Roadmap, Done.
@@ -176,12 +170,10 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
     d.click(u"jpdFilterField_customfield_10104"_s);
     d.waitFor(u"jpdFilterOption_0"_s, 5000);
     d.click(u"jpdFilterOption_0"_s);
-    settle();
     d.saveScreenshot(u"jpd_filter_panel_options"_s);
     d.click(u"jpdFilterDone"_s);
     ASSERT_TRUE(d.waitUntil([&] { return bloc()->board().filteringFields.size() == 1; }, 5000));
     d.waitFor(u"jpdFilter_customfield_10104"_s, 5000);
-    settle();
     d.saveScreenshot(u"jpd_filter_panel"_s);
     d.click(u"jpdSidePanelClose"_s);
     ASSERT_TRUE(d.waitGone(u"jpdSidePanel"_s, 5000));
@@ -191,7 +183,6 @@ TEST_F(JpdSheetsE2eTest, theWidePickerAndTheFourSidePanelsWorkOnTheDemoProject)
     ClipboardWriter::install(&clipboard);
     d.click(u"jpdProjectMenuButton"_s);
     d.waitFor(u"actionMenuEntry0"_s, 5000);
-    settle(600);
     d.saveScreenshot(u"jpd_project_menu"_s);
     d.click(u"actionMenuEntry0"_s);
     ASSERT_TRUE(d.waitUntil([&] { return !clipboard.texts.isEmpty(); }, 5000));
@@ -207,12 +198,10 @@ TEST_F(JpdSheetsE2eTest, theNarrowFilterOpensAsABottomSheet)
     d.waitFor(u"jpdFilterSheetBody"_s, 5000);
     EXPECT_FALSE(bloc()->panels()->isSidePanel());
     EXPECT_FALSE(d.find(u"jpdSidePanel"_s));
-    settle(600);
     d.saveScreenshot(u"jpd_filter_bottom_sheet"_s);
     d.typeText(u"jpdFilterSearch"_s, u"stat"_s);
     d.waitFor(u"jpdFilterField_status"_s, 5000);
     d.click(u"jpdFilterField_status"_s);
     d.waitFor(u"jpdFilterOption_0"_s, 5000);
-    settle();
     d.saveScreenshot(u"jpd_filter_bottom_sheet_statuses"_s);
 }

@@ -18,10 +18,13 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <numbers>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickView>
 #include <QTest>
 
@@ -47,10 +50,58 @@ QByteArray locationFieldsBody(const QString &file)
     return f.readAll();
 }
 
-void clickAt(QQuickView *view, QQuickItem *item, QPointF at)
+// The place (longitude, latitude) under a position of the map, by the Web
+// Mercator projection of 256-pixel tiles the tile services draw, from the
+// camera the map shows (its centre and zoom).
+QPointF pointUnder(QQuickItem *map, QPointF at)
+{
+    const double pi = std::numbers::pi;
+    const double size = 256.0 * std::pow(2.0, map->property("zoom").toDouble());
+    const double sinLat = std::sin(map->property("centerLatitude").toDouble() * pi / 180.0);
+    const double centreX = (map->property("centerLongitude").toDouble() + 180.0) / 360.0 * size;
+    const double centreY = (0.5 - std::log((1 + sinLat) / (1 - sinLat)) / (4 * pi)) * size;
+    const double x = centreX + at.x() - map->width() / 2;
+    const double y = centreY + at.y() - map->height() / 2;
+    return QPointF(x / size * 360.0 - 180.0, std::atan(std::sinh(pi - 2 * pi * y / size)) * 180.0 / pi);
+}
+
+// Whether a visible item under `root` shows `text` (its "text" property holds it).
+bool locationShows(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString() == text)
+            return true;
+        if (locationShows(child, text))
+            return true;
+    }
+    return false;
+}
+
+// A click at a point of the item (in its own coordinates), once the item has
+// kept its place in the window for a few frames: a form updating its rows
+// moves them for a moment.
+void clickAt(E2eDriver &d, QQuickView *view, QQuickItem *item, QPointF at)
 {
     ASSERT_NE(item, nullptr);
-    QTest::mouseClick(view, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+    const QPointer<QQuickItem> held(item);
+    QPointF last(-1e9, -1e9);
+    int still = 0;
+    ASSERT_TRUE(d.waitUntil([&] {
+        if (!held)
+            return false;
+        const QPointF now = held->mapToScene(QPointF(0, 0));
+        still = now == last ? still + 1 : 0;
+        last = now;
+        return still >= 5;
+    }, 5000)) << "the item went or kept moving";
+    const QPoint point = held->mapToScene(at).toPoint();
+    QTest::mouseMove(view, point);
+    QTest::mouseClick(view, Qt::LeftButton, {}, point);
 }
 
 class LocationFieldsE2eTest : public ::testing::Test
@@ -100,6 +151,24 @@ protected:
         QQuickItem *input = descendant(d.find(u"textInputField_"_s + fieldId), u"textInput"_s);
         return input ? input->property("text").toString() : QString();
     }
+    // Home shell → create → OPS → Task, once the position look-up has filled both fields.
+    void openOpsTaskForm(E2eDriver &d)
+    {
+        d.waitFor(u"railCreate"_s);
+        d.click(u"railCreate"_s);
+        d.waitFor(u"createScreenHome"_s);
+        d.waitFor(u"selectField_project"_s, 20000);
+        ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
+        // The form shows the project once its issue types have reached the selector.
+        ASSERT_TRUE(d.waitUntil([&] { return locationShows(d.find(u"selectField_project"_s), u"Operations"_s); }, 20000));
+        ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+        d.waitFor(u"textInputField_"_s + kLongitude, 20000);
+        ASSERT_TRUE(d.waitGone(u"createStackLoader"_s));
+        ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude) == u"52.52"_s && fieldText(d, kLongitude) == u"13.405"_s; },
+                                10000))
+            << "latitude \"" << fieldText(d, kLatitude).toStdString() << "\", longitude \""
+            << fieldText(d, kLongitude).toStdString() << "\"";
+    }
     int requestsTo(const QString &path) const
     {
         int n = 0;
@@ -124,31 +193,17 @@ TEST_F(LocationFieldsE2eTest, aTapOnTheMapFillsBothCoordinatesOfTheNewIssue)
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
 
-    // Home shell → create → OPS → Task.
-    d.waitFor(u"railCreate"_s);
-    d.click(u"railCreate"_s);
-    d.waitFor(u"createScreenHome"_s);
-    d.waitFor(u"selectField_project"_s, 20000);
-    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
-    d.waitFor(u"selectField_issueType"_s);
-    d.waitUntil([&] { return requestsTo(u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
-    d.waitUntil([] { return false; }, 800); // the issue types reach the selector
-    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
-    d.waitFor(u"textInputField_"_s + kLongitude, 20000);
-    d.waitGone(u"createStackLoader"_s);
-
     // The looked-up position fills both fields without a tap.
-    ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude) == u"52.52"_s && fieldText(d, kLongitude) == u"13.405"_s; },
-                            10000))
-        << "latitude \"" << fieldText(d, kLatitude).toStdString() << "\", longitude \""
-        << fieldText(d, kLongitude).toStdString() << "\"";
+    openOpsTaskForm(d);
+    if (HasFatalFailure())
+        return;
     EXPECT_GE(requestsTo(u"/json/"_s), 1) << "the position comes from the configured address service";
     d.saveScreenshot(u"form_with_position"_s);
 
     // A tap on the latitude field opens the chooser.
     QQuickItem *card = descendant(d.find(u"textInputField_"_s + kLatitude), u"textInputCard"_s);
     ASSERT_NE(card, nullptr);
-    clickAt(app.view(), card, QPointF(card->width() / 2, card->height() / 2));
+    clickAt(d, app.view(), card, QPointF(card->width() / 2, card->height() / 2));
     QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
     EXPECT_EQ(d.text(u"tileMapTitle"_s), u"Choose Location"_s);
     EXPECT_DOUBLE_EQ(map->property("markerLatitude").toDouble(), 52.52);
@@ -163,8 +218,7 @@ TEST_F(LocationFieldsE2eTest, aTapOnTheMapFillsBothCoordinatesOfTheNewIssue)
     EXPECT_GE(requestsTo(u"/map-tiles/normal.png"_s), 6);
     EXPECT_EQ(requestsTo(u"/map-tiles/satellite.png"_s), 0);
     d.waitUntil([&] { return map->property("loadedTiles").toInt() >= 20; }, 10000); // the whole window's tiles
-    d.waitUntil([] { return false; }, 400); // and the page's slide in
-    d.saveScreenshot(u"map_normal_at_position"_s);
+    d.waitForScreen(u"tileMap"_s);
 
     // The map-type sheet offers Normal and Terrain, not Satellite.
     d.click(u"mapTypeButton"_s);
@@ -180,20 +234,17 @@ TEST_F(LocationFieldsE2eTest, aTapOnTheMapFillsBothCoordinatesOfTheNewIssue)
 
     // A tap on the map moves the marker there; Done brings it to the form.
     const QPointF tapAt(map->width() / 4, map->height() / 3);
-    QVariantMap expected;
-    QMetaObject::invokeMethod(map, "pointAtPosition", Q_RETURN_ARG(QVariantMap, expected), Q_ARG(double, tapAt.x()),
-                              Q_ARG(double, tapAt.y()));
-    clickAt(app.view(), map, tapAt);
+    const QPointF expected = pointUnder(map, tapAt);
+    clickAt(d, app.view(), map, tapAt);
     // The click lands on a whole pixel: a few metres at this zoom.
     ASSERT_TRUE(d.waitUntil([&] {
-        return std::abs(map->property("markerLatitude").toDouble() - expected.value(u"latitude"_s).toDouble()) < 1e-4;
-    }, 5000));
+        return std::abs(map->property("markerLatitude").toDouble() - expected.y()) < 1e-4;
+    }, 5000)) << map->property("markerLatitude").toDouble() << " for " << expected.y();
     const double latitude = map->property("markerLatitude").toDouble();
     const double longitude = map->property("markerLongitude").toDouble();
-    EXPECT_NEAR(longitude, expected.value(u"longitude"_s).toDouble(), 1e-4);
+    EXPECT_NEAR(longitude, expected.x(), 1e-4);
     EXPECT_GT(latitude, 52.52) << "above the centre";
     EXPECT_LT(longitude, 13.405) << "left of the centre";
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"map_terrain_with_tapped_marker"_s);
     d.click(u"tileMapDone"_s);
     ASSERT_TRUE(d.waitGone(u"tileMap"_s, 10000));
@@ -213,6 +264,14 @@ TEST_F(LocationFieldsE2eTest, aTapOnTheMapFillsBothCoordinatesOfTheNewIssue)
     EXPECT_EQ(fields.value(u"summary"_s).toString(), u"Inspect the north gate"_s);
     EXPECT_EQ(fields.value(kLatitude).toString().toDouble(), latitude);
     EXPECT_EQ(fields.value(kLongitude).toString().toDouble(), longitude);
+    // The dialog names the new issue, and the site holds it with the place.
+    const QString key =
+        QRegularExpression(u"\\bOPS-\\d+"_s).match(d.text(u"createSuccessTitle"_s)).captured(0);
+    ASSERT_FALSE(key.isEmpty()) << d.text(u"createSuccessTitle"_s).toStdString();
+    const QJsonObject held = site.read(u"/rest/api/2/issue/"_s + key).object().value(u"fields"_s).toObject();
+    EXPECT_EQ(held.value(u"summary"_s).toString(), u"Inspect the north gate"_s);
+    EXPECT_EQ(held.value(kLatitude).toString().toDouble(), latitude);
+    EXPECT_EQ(held.value(kLongitude).toString().toDouble(), longitude);
 }
 
 // Leaving the chooser with its back arrow changes neither field.
@@ -223,21 +282,15 @@ TEST_F(LocationFieldsE2eTest, backFromTheChooserKeepsTheFields)
     app.view()->resize(1100, 820);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    d.waitFor(u"railCreate"_s);
-    d.click(u"railCreate"_s);
-    d.waitFor(u"selectField_project"_s, 20000);
-    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
-    d.waitUntil([&] { return requestsTo(u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
-    d.waitUntil([] { return false; }, 800);
-    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
-    d.waitFor(u"textInputField_"_s + kLongitude, 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLongitude) == u"13.405"_s; }, 10000));
+    openOpsTaskForm(d);
+    if (HasFatalFailure())
+        return;
 
     QQuickItem *card = descendant(d.find(u"textInputField_"_s + kLongitude), u"textInputCard"_s);
     ASSERT_NE(card, nullptr);
-    clickAt(app.view(), card, QPointF(card->width() / 2, card->height() / 2));
+    clickAt(d, app.view(), card, QPointF(card->width() / 2, card->height() / 2));
     QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
-    clickAt(app.view(), map, QPointF(map->width() / 3, map->height() / 2));
+    clickAt(d, app.view(), map, QPointF(map->width() / 3, map->height() / 2));
     ASSERT_TRUE(d.waitUntil([&] { return map->property("markerLongitude").toDouble() < 13.405; }, 5000));
     // Escape closes the map-type sheet first and keeps the map.
     d.click(u"mapTypeButton"_s);
@@ -247,7 +300,9 @@ TEST_F(LocationFieldsE2eTest, backFromTheChooserKeepsTheFields)
     ASSERT_NE(d.find(u"tileMap"_s), nullptr) << "Escape on the sheet leaves the map open";
     d.click(u"tileMapBack"_s);
     ASSERT_TRUE(d.waitGone(u"tileMap"_s, 10000));
-    d.waitUntil([] { return false; }, 300);
+    // The form is shown again, with the fields as they were.
+    d.waitForScreen(u"createScreenHome"_s);
+    d.waitFor(u"textInputField_"_s + kLatitude);
     EXPECT_EQ(fieldText(d, kLatitude), u"52.52"_s);
     EXPECT_EQ(fieldText(d, kLongitude), u"13.405"_s);
 }
@@ -262,17 +317,9 @@ TEST_F(LocationFieldsE2eTest, theFieldsButtonsClearFillAndOpenTheChooser)
     app.view()->resize(1100, 820);
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
-    d.waitFor(u"railCreate"_s);
-    d.click(u"railCreate"_s);
-    d.waitFor(u"selectField_project"_s, 20000);
-    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
-    d.waitUntil([&] { return requestsTo(u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) > 0; });
-    d.waitUntil([] { return false; }, 800);
-    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
-    d.waitFor(u"textInputField_"_s + kLongitude, 20000);
-    d.waitGone(u"createStackLoader"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude) == u"52.52"_s && fieldText(d, kLongitude) == u"13.405"_s; },
-                            10000));
+    openOpsTaskForm(d);
+    if (HasFatalFailure())
+        return;
 
     // Each location row ends in the cross and the two buttons; the summary
     // row has no buttons. An update of the fields may rebuild the rows, so
@@ -290,20 +337,18 @@ TEST_F(LocationFieldsE2eTest, theFieldsButtonsClearFillAndOpenTheChooser)
         EXPECT_TRUE(descendant(row, u"locationMapButton"_s));
     }
     EXPECT_FALSE(descendant(d.find(u"textInputField_summary"_s), u"locationButtons"_s));
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"location_fields_with_buttons"_s);
 
     // The cross on the latitude row empties both fields.
     QQuickItem *clear = inRow(kLatitude, u"textInputClearTap"_s);
     ASSERT_NE(clear, nullptr);
-    clickAt(app.view(), clear, QPointF(clear->width() / 2, clear->height() / 2));
+    clickAt(d, app.view(), clear, QPointF(clear->width() / 2, clear->height() / 2));
     ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude).isEmpty() && fieldText(d, kLongitude).isEmpty(); },
                             5000))
         << "latitude \"" << fieldText(d, kLatitude).toStdString() << "\", longitude \""
         << fieldText(d, kLongitude).toStdString() << "\"";
     EXPECT_FALSE(inRow(kLatitude, u"textInputClear"_s));
     EXPECT_TRUE(inRow(kLatitude, u"locationButtons"_s)) << "the buttons stay";
-    d.waitUntil([] { return false; }, 300);
     d.saveScreenshot(u"location_fields_cleared"_s);
 
     // The current-location button on the longitude row asks the site again
@@ -311,7 +356,7 @@ TEST_F(LocationFieldsE2eTest, theFieldsButtonsClearFillAndOpenTheChooser)
     const int lookUps = requestsTo(u"/json/"_s);
     QQuickItem *current = inRow(kLongitude, u"locationCurrentButton"_s);
     ASSERT_NE(current, nullptr);
-    clickAt(app.view(), current, QPointF(current->width() / 2, current->height() / 2));
+    clickAt(d, app.view(), current, QPointF(current->width() / 2, current->height() / 2));
     ASSERT_TRUE(d.waitUntil([&] { return fieldText(d, kLatitude) == u"52.52"_s && fieldText(d, kLongitude) == u"13.405"_s; },
                             10000))
         << "latitude \"" << fieldText(d, kLatitude).toStdString() << "\", longitude \""
@@ -324,14 +369,15 @@ TEST_F(LocationFieldsE2eTest, theFieldsButtonsClearFillAndOpenTheChooser)
     // its back arrow leaves both fields alone.
     QQuickItem *mapButton = inRow(kLatitude, u"locationMapButton"_s);
     ASSERT_NE(mapButton, nullptr);
-    clickAt(app.view(), mapButton, QPointF(mapButton->width() / 2, mapButton->height() / 2));
+    clickAt(d, app.view(), mapButton, QPointF(mapButton->width() / 2, mapButton->height() / 2));
     QQuickItem *map = d.waitFor(u"tileMap"_s, 10000);
     EXPECT_EQ(d.text(u"tileMapTitle"_s), u"Choose Location"_s);
     EXPECT_DOUBLE_EQ(map->property("markerLatitude").toDouble(), 52.52);
     EXPECT_DOUBLE_EQ(map->property("markerLongitude").toDouble(), 13.405);
     d.click(u"tileMapBack"_s);
     ASSERT_TRUE(d.waitGone(u"tileMap"_s, 10000));
-    d.waitUntil([] { return false; }, 300);
+    d.waitForScreen(u"createScreenHome"_s);
+    d.waitFor(u"textInputField_"_s + kLatitude);
     EXPECT_EQ(fieldText(d, kLatitude), u"52.52"_s);
     EXPECT_EQ(fieldText(d, kLongitude), u"13.405"_s);
 }

@@ -92,8 +92,7 @@ TEST_F(QrScannerE2eTest, fromTheSchemasPageTheScannerSaysWhatCameraItHasAndReads
         // A camera: its picture fills the camera area.
         QQuickItem *viewfinder = d.waitFor(u"qrViewfinder"_s, 10000);
         EXPECT_EQ(viewfinder->size(), area->size());
-        d.waitUntil([] { return false; }, 1000);
-        d.saveScreenshot(u"qr_scanner_with_camera"_s);
+        d.waitForScreen(u"qrViewfinder"_s);
     }
 
     // The flash and camera buttons show only where the camera offers them;

@@ -67,25 +67,26 @@ TEST(ShakeScreenE2e, anIssueLinkIsShownAsQrCodeAndSharedAsPng)
     d.click(u"quickActionsPage_boards"_s);
     d.waitFor(u"boardRow_1"_s, 20000);
     d.click(u"boardRow_1"_s);
-    QQuickItem *card = d.waitFor(u"boardCard_DEMO-2"_s, 20000);
-    d.waitUntil([] { return false; }, 800); // the board settles
-    card = d.waitFor(u"boardCard_DEMO-2"_s);
+    d.waitFor(u"boardCard_DEMO-2"_s, 20000);
+    // The board settles: its card keeps its place before its menu is opened.
+    d.centreOf(u"boardCard_DEMO-2"_s);
+    QQuickItem *card = d.waitFor(u"boardCard_DEMO-2"_s);
     QQuickItem *more = test::descendant(card, u"cardMoreButton"_s);
     ASSERT_NE(more, nullptr);
-    // The menu opens under the pointer: the press and release come apart as a person's do.
     const QPoint at = more->mapToScene(QPointF(more->width() / 2, more->height() / 2)).toPoint();
-    QTest::mousePress(more->window(), Qt::LeftButton, {}, at);
-    d.waitUntil([] { return false; }, 50);
-    QTest::mouseRelease(more->window(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(more->window(), at);
+    QTest::mouseClick(more->window(), Qt::LeftButton, {}, at);
     d.waitFor(u"actionMenuEntry0"_s);
-    d.waitUntil([] { return false; }, 300);
     QString qr, qrTitle;
-    for (int i = 0; i < 40 && qr.isEmpty(); ++i)
-        if (d.find(u"actionMenuTitle%1"_s.arg(i))
-            && d.text(u"actionMenuTitle%1"_s.arg(i)).simplified() == u"Share Qr Code For DEMO-2"_s) {
-            qr = u"actionMenuEntry%1"_s.arg(i);
-            qrTitle = d.text(u"actionMenuTitle%1"_s.arg(i));
-        }
+    d.waitUntil([&] {
+        for (int i = 0; i < 40 && qr.isEmpty(); ++i)
+            if (d.find(u"actionMenuTitle%1"_s.arg(i))
+                && d.text(u"actionMenuTitle%1"_s.arg(i)).simplified() == u"Share Qr Code For DEMO-2"_s) {
+                qr = u"actionMenuEntry%1"_s.arg(i);
+                qrTitle = d.text(u"actionMenuTitle%1"_s.arg(i));
+            }
+        return !qr.isEmpty();
+    }, 5000);
     ASSERT_FALSE(qr.isEmpty()) << "the card menu offers the QR code";
     EXPECT_EQ(qrTitle, u"Share Qr Code For DEMO-2"_s) << "one blank before the key";
     d.scrollIntoView(qr);
