@@ -558,7 +558,10 @@ QCoro::Task<QVariant> ApiService::get(QString url, Callback onSuccess, GetOption
             input = QVariant::fromValue(*failure.response);
         const QVariant fromError =
             router.route(o.onErrorCallbackFunction, o.className, o.isLogin, o.isTempo, input, url);
-        co_return router.route(onSuccess, o.className, o.isLogin, o.isTempo, fromError, url);
+        const QVariant outcome = router.route(onSuccess, o.className, o.isLogin, o.isTempo, fromError, url);
+        if (!input.isValid() && o.reasonWithoutResponse)
+            throw CallbackError(failure.toText());
+        co_return outcome;
     } catch (...) {
         co_return callWithException(o.onErrorCallbackFunction, std::current_exception());
     }
@@ -620,8 +623,11 @@ QCoro::Task<QVariant> ApiService::put(QString url, PutOptions o)
             input = QVariant::fromValue(*failure.response);
         const QVariant fromError = router.route(o.onErrorCallbackFunction, o.className, false, o.isTempo, input, url,
                                                 o.isPostDataRequired);
-        co_return router.route(o.onSuccessCallbackFunction, o.className, false, o.isTempo, fromError, url,
-                               o.isPostDataRequired);
+        const QVariant outcome = router.route(o.onSuccessCallbackFunction, o.className, false, o.isTempo, fromError,
+                                              url, o.isPostDataRequired);
+        if (!input.isValid() && o.reasonWithoutResponse)
+            throw CallbackError(failure.toText());
+        co_return outcome;
     } catch (...) {
         if (!o.onErrorCallbackFunction)
             throw;
@@ -646,7 +652,10 @@ QCoro::Task<QVariant> ApiService::del(QString url, DeleteOptions o)
         if (failure.response && !failure.certificateFailure)
             input = QVariant::fromValue(*failure.response);
         const QVariant fromError = router.route(o.onErrorCallbackFunction, o.className, false, false, input, url);
-        co_return router.route(o.onSuccessCallbackFunction, o.className, false, false, fromError, url);
+        const QVariant outcome = router.route(o.onSuccessCallbackFunction, o.className, false, false, fromError, url);
+        if (!input.isValid() && o.reasonWithoutResponse)
+            throw CallbackError(failure.toText());
+        co_return outcome;
     } catch (...) {
         if (!o.onErrorCallbackFunction)
             throw;
