@@ -1,0 +1,398 @@
+// The central writes (a comment sent, an issue created, work logged) meet each
+// failure switch of the demo sites on both shapes: an outage (503 with Jira's
+// text), a refusal of fields (400 with Jira's "errors"), a refusal for want of
+// rights (403), no answer and a dropped connection. Each time the screen names
+// what did not happen and the real cause (never a permission for an outage,
+// never a general "try again" for a time-out), what was typed stays, and once
+// the switch is cleared the same button succeeds and the site holds the write.
+
+#include "app/network/app_service/api_service.h"
+#include "app/update_manager/update_manager.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/form_steps.h"
+#include "tests/e2e/support/issue_steps.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace failure_switches {
+
+enum class Write { Comment, Create, LogWork };
+enum class Fault { Outage, FieldErrors, Refusal, NoAnswer, Drop };
+
+struct SwitchCase {
+    const char *name;
+    DemoShape shape;
+    Write write;
+    Fault fault;
+};
+
+void PrintTo(const SwitchCase &c, std::ostream *os) { *os << c.name; }
+
+// The first visible item named `name` under `root`, depth first.
+QQuickItem *namedUnder(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = namedUnder(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The text of the first text input under `root` (itself included).
+QString typedUnder(QQuickItem *root)
+{
+    if (!root || !root->isVisible())
+        return {};
+    if (root->inherits("QQuickTextInput") || root->inherits("QQuickTextEdit"))
+        return root->property("text").toString();
+    for (QQuickItem *child : root->childItems()) {
+        const QString text = typedUnder(child);
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
+
+// What the words must say for a fault, whatever the write (a pattern).
+QString causeOf(Fault fault)
+{
+    switch (fault) {
+    case Fault::Outage:
+        return u"Down for maintenance"_s;
+    case Fault::FieldErrors:
+        return QString(); // told at the field, per write
+    case Fault::Refusal:
+        return u"not allowed|do not have permission"_s;
+    case Fault::NoAnswer:
+        return u"did not answer in time"_s;
+    case Fault::Drop:
+        return u"closed before it answered"_s;
+    }
+    return {};
+}
+
+class FailureSwitchesE2eTest : public ::testing::TestWithParam<SwitchCase>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        // A site that never answers is given up after a few seconds, not a minute.
+        network::ApiService::setTimeouts(std::chrono::milliseconds(4000), std::chrono::milliseconds(4000));
+    }
+
+    bool cloud() const { return GetParam().shape == DemoShape::Cloud; }
+    QString project() const { return cloud() ? u"EX"_s : u"DEMO"_s; }
+    QString key() const { return project() + u"-2"_s; }
+
+    E2eDriver &start()
+    {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(1280, 820);
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        return d;
+    }
+
+    // Clicks into the rich-text editor inside `holder` and types with key
+    // events (the editor holds its text as rich text, so the driver's own
+    // check of the typed text does not apply).
+    void typeIntoEditor(E2eDriver &d, const QString &holder, const QString &text)
+    {
+        QQuickItem *edit = nullptr;
+        ASSERT_TRUE(d.waitUntil([&] { return (edit = namedUnder(d.find(holder), u"quillTextEdit"_s)) != nullptr; }, 20000));
+        const QPoint at = edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint();
+        QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
+        // A click that lands on the editor's frame: Tab reaches it as a person would.
+        if (!d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000))
+            d.tabUntil(u"quillTextEdit"_s);
+        ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 5000)) << "the editor takes the focus";
+        for (const QChar c : text)
+            QTest::keyClick(app.view(), char(c.unicode()));
+        ASSERT_TRUE(d.waitUntil([&] { return edit->property("text").toString().contains(text); }, 5000));
+    }
+
+    // The call the write makes.
+    QString method() const { return u"POST"_s; }
+    QString path() const
+    {
+        switch (GetParam().write) {
+        case Write::Comment:
+            return u"/rest/api/2/issue/"_s + key() + u"/comment"_s;
+        case Write::Create:
+            return u"/rest/api/2/issue"_s;
+        case Write::LogWork:
+            return (cloud() ? u"/rest/api/3/issue/"_s : u"/rest/api/2/issue/"_s) + key() + u"/worklog"_s;
+        }
+        return {};
+    }
+    // Jira's "errors" of a refused write, and what the screen must say of it.
+    QPair<QByteArray, QString> fieldRefusal() const
+    {
+        switch (GetParam().write) {
+        case Write::Comment:
+            return {R"({"errorMessages":[],"errors":{"comment":"Comment body can not be empty!"}})",
+                    u"Comment body can not be empty!"_s};
+        case Write::Create:
+            return {R"({"errorMessages":[],"errors":{"summary":"Summary must be less than 255 characters."}})",
+                    u"Summary must be less than 255 characters."_s};
+        case Write::LogWork:
+            return {R"({"errorMessages":[],"errors":{"timeLogged":"You must indicate the time spent working."}})",
+                    u"You must indicate the time spent working."_s};
+        }
+        return {};
+    }
+
+    void switchOn(Fault fault)
+    {
+        switch (fault) {
+        case Fault::Outage:
+            site.refuse(method(), path(), 503, u"Down for maintenance"_s);
+            break;
+        case Fault::FieldErrors:
+            site.addFailures({fake::Route::json(method(), path(), 400, fieldRefusal().first)});
+            break;
+        case Fault::Refusal:
+            site.addFailures({fake::Route::json(method(), path(), 403, R"({"errorMessages":[],"errors":{}})")});
+            break;
+        case Fault::NoAnswer:
+            site.neverAnswer(method(), path());
+            break;
+        case Fault::Drop:
+            site.dropConnection(method(), path());
+            break;
+        }
+    }
+
+    int calls() const
+    {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == method() && r.path == path();
+        return n;
+    }
+
+    // ---- the writes, each by taps and typing ----
+
+    const QString commentText = u"Badges ordered for the whole team"_s;
+    const QString summary = u"Order new badges for the team"_s;
+    const QString workComment = u"Counted the badges"_s;
+
+    void prepare(E2eDriver &d)
+    {
+        switch (GetParam().write) {
+        case Write::Comment: {
+            openIssueByTaps(d, key());
+            showIssueTab(d, 1);
+            typeIntoEditor(d, u"commentComposer"_s, commentText);
+            d.waitFor(u"toolbarSend"_s, 10000);
+            break;
+        }
+        case Write::Create:
+            d.waitFor(u"railCreate"_s, 20000);
+            d.click(u"railCreate"_s);
+            d.waitFor(u"createScreenHome"_s, 20000);
+            d.waitFor(u"selectField_project"_s, 20000);
+            ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
+            d.waitFor(u"selectField_issueType"_s, 20000);
+            ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+            d.waitFor(u"textInputField_summary"_s, 20000);
+            d.waitGone(u"createStackLoader"_s, 20000);
+            d.typeText(u"textInputField_summary"_s, summary);
+            break;
+        case Write::LogWork:
+            openIssueByTaps(d, key());
+            tapIssueAction(d, u"Log time"_s);
+            d.waitFor(u"logWorkForm"_s, 20000);
+            d.typeText(u"timeSpentInput"_s, u"1h 30m"_s);
+            d.typeText(u"descriptionInput"_s, workComment);
+            break;
+        }
+    }
+
+    void submit(E2eDriver &d)
+    {
+        switch (GetParam().write) {
+        case Write::Comment:
+            d.click(u"toolbarSend"_s);
+            break;
+        case Write::Create:
+            d.click(u"appBarCreate"_s);
+            break;
+        case Write::LogWork:
+            d.click(u"pageAction"_s);
+            break;
+        }
+    }
+
+    // The words the screen shows for the refused write: a toast for a
+    // comment, a dialog for the forms, the field's own line for field errors.
+    QString shownFailure(E2eDriver &d, Fault fault)
+    {
+        QString shown;
+        const bool atField = fault == Fault::FieldErrors && GetParam().write == Write::Create;
+        const bool came = d.waitUntil([&] {
+            if (atField) {
+                QQuickItem *line = d.find(u"fieldError_summary"_s);
+                shown = line ? line->property("text").toString() : QString();
+            } else if (GetParam().write == Write::Comment) {
+                shown = d.find(u"toastMessage"_s) ? d.text(u"toastMessage"_s) : QString();
+            } else {
+                shown = d.find(u"dialogMessage"_s) ? d.text(u"dialogMessage"_s) : QString();
+            }
+            return !shown.isEmpty();
+        }, 30000);
+        d.saveScreenshot(u"failure_shown"_s);
+        EXPECT_TRUE(came) << "no failure shown";
+        return shown;
+    }
+
+    // What was typed is still there.
+    void expectInputKept(E2eDriver &d)
+    {
+        switch (GetParam().write) {
+        case Write::Comment: {
+            const QString typed = typedUnder(d.find(u"commentComposer"_s));
+            EXPECT_TRUE(typed.contains(commentText)) << typed.toStdString();
+            break;
+        }
+        case Write::Create:
+            EXPECT_EQ(typedUnder(d.find(u"textInputField_summary"_s)), summary);
+            break;
+        case Write::LogWork:
+            EXPECT_EQ(d.text(u"timeSpentInput"_s), u"1h 30m"_s);
+            EXPECT_EQ(d.text(u"descriptionInput"_s), workComment);
+            break;
+        }
+    }
+
+    // Closes the dialog of a refused form; a toast goes by itself.
+    void dismiss(E2eDriver &d)
+    {
+        if (d.find(u"alertDialog"_s)) {
+            d.click(u"dialogSubmit"_s);
+            ASSERT_TRUE(d.waitGone(u"alertDialog"_s, 10000));
+        }
+    }
+
+    // The write succeeded and the site holds it.
+    void expectReadBack(E2eDriver &d)
+    {
+        switch (GetParam().write) {
+        case Write::Comment: {
+            const auto held = [&] {
+                const QJsonArray comments =
+                    site.read(u"/rest/api/2/issue/"_s + key() + u"/comment"_s).object()[u"comments"_s].toArray();
+                for (const auto &c : comments)
+                    if (c.toObject()[u"body"_s].toString().contains(commentText))
+                        return true;
+                return false;
+            };
+            EXPECT_TRUE(d.waitUntil(held, 20000)) << "the site holds the comment";
+            break;
+        }
+        case Write::Create: {
+            d.waitFor(u"createSuccessDialog"_s, 20000);
+            const QString created = QRegularExpression(u"\\b"_s + project() + u"-\\d+"_s)
+                                        .match(d.text(u"createSuccessTitle"_s))
+                                        .captured();
+            ASSERT_FALSE(created.isEmpty()) << d.text(u"createSuccessTitle"_s).toStdString();
+            EXPECT_EQ(site.read(u"/rest/api/2/issue/"_s + created).object()[u"fields"_s][u"summary"_s].toString(),
+                      summary);
+            break;
+        }
+        case Write::LogWork: {
+            d.waitFor(u"dialogMessage"_s, 20000);
+            EXPECT_TRUE(d.text(u"dialogMessage"_s).contains(u"added successfully"_s)) << d.text(u"dialogMessage"_s).toStdString();
+            const QJsonArray logs =
+                site.read(u"/rest/api/2/issue/"_s + key() + u"/worklog"_s).object()[u"worklogs"_s].toArray();
+            bool held = false;
+            for (const auto &w : logs)
+                held = held || (w.toObject()[u"comment"_s].toString() == workComment &&
+                                w.toObject()[u"timeSpentSeconds"_s].toInt() == 5400);
+            EXPECT_TRUE(held) << QJsonDocument(logs).toJson().toStdString();
+            break;
+        }
+        }
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{GetParam().shape, pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace failure_switches
+
+using namespace failure_switches;
+
+TEST_P(FailureSwitchesE2eTest, theScreenNamesTheCauseKeepsTheInputAndTheRetryIsHeldByTheSite)
+{
+    const SwitchCase &c = GetParam();
+    E2eDriver &d = start();
+    prepare(d);
+    switchOn(c.fault);
+    submit(d);
+
+    const QString shown = shownFailure(d, c.fault);
+    const QString cause =
+        c.fault == Fault::FieldErrors ? QRegularExpression::escape(fieldRefusal().second) : causeOf(c.fault);
+    EXPECT_TRUE(QRegularExpression(cause).match(shown).hasMatch()) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u"request failed"_s) || shown.contains(u"Try Again"_s) || shown.contains(u"canceled"_s) ||
+                 shown.contains(u'{') || shown.contains(u"status 500"_s))
+        << shown.toStdString();
+    if (c.fault != Fault::Refusal)
+        EXPECT_FALSE(shown.contains(u"not allowed"_s) || shown.contains(u"permission"_s)) << shown.toStdString();
+    if (c.fault == Fault::FieldErrors && c.write == Write::Create) {
+        ASSERT_TRUE(d.waitUntil([&] { return d.find(u"toastMessage"_s) != nullptr; }, 10000));
+        EXPECT_EQ(d.text(u"toastMessage"_s), u"1 field needs your attention."_s);
+    }
+    EXPECT_GE(calls(), 1) << "the write reached the site";
+    dismiss(d);
+    expectInputKept(d);
+
+    site.clearFailures();
+    submit(d);
+    expectReadBack(d);
+    d.saveScreenshot(u"after_retry"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, FailureSwitchesE2eTest,
+    ::testing::Values(
+        SwitchCase{"dc_comment_outage", DemoShape::DataCenter, Write::Comment, Fault::Outage},
+        SwitchCase{"cloud_comment_no_answer", DemoShape::Cloud, Write::Comment, Fault::NoAnswer},
+        SwitchCase{"dc_comment_drop", DemoShape::DataCenter, Write::Comment, Fault::Drop},
+        SwitchCase{"cloud_comment_refusal", DemoShape::Cloud, Write::Comment, Fault::Refusal},
+        SwitchCase{"dc_create_field_errors", DemoShape::DataCenter, Write::Create, Fault::FieldErrors},
+        SwitchCase{"cloud_create_field_errors", DemoShape::Cloud, Write::Create, Fault::FieldErrors},
+        SwitchCase{"cloud_create_outage", DemoShape::Cloud, Write::Create, Fault::Outage},
+        SwitchCase{"dc_create_no_answer", DemoShape::DataCenter, Write::Create, Fault::NoAnswer},
+        SwitchCase{"dc_log_work_refusal", DemoShape::DataCenter, Write::LogWork, Fault::Refusal},
+        SwitchCase{"cloud_log_work_drop", DemoShape::Cloud, Write::LogWork, Fault::Drop},
+        SwitchCase{"dc_log_work_field_errors", DemoShape::DataCenter, Write::LogWork, Fault::FieldErrors},
+        SwitchCase{"cloud_log_work_outage", DemoShape::Cloud, Write::LogWork, Fault::Outage}),
+    [](const ::testing::TestParamInfo<SwitchCase> &info) { return std::string(info.param.name); });
