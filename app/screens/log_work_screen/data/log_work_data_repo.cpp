@@ -66,7 +66,10 @@ ErrorDataModel failure(const QVariant &result, const std::optional<network::ApiR
 {
     qCInfo(lcHttp).noquote() << what << (response ? response->statusCode : 0);
     const QString words = network::failureWords(result);
-    return ErrorDataModel{response ? response->statusCode : 500, words};
+    ErrorDataModel model{response ? response->statusCode : 500, words};
+    if (response)
+        model.fieldErrors = network::jiraFieldErrors(response->body);
+    return model;
 }
 
 } // namespace
