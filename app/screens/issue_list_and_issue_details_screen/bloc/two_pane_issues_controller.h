@@ -26,8 +26,10 @@ class TwoPaneIssuesController : public QObject
     Q_PROPERTY(orvane::issue_list::IssuesBloc *issuesBloc READ issuesBloc CONSTANT)
     Q_PROPERTY(orvane::issue_details::IssueDetailsScreenBloc *detailsBloc READ detailsBloc CONSTANT)
     // "details" (a loaded list with issues), "empty" (a loaded list without
-    // any) or "loading" (any other state of the list).
+    // any), "failed" (the list could not be read: there is no issue to show,
+    // `listFailure` says why) or "loading" (any other state of the list).
     Q_PROPERTY(QString endPane READ endPane NOTIFY endPaneChanged)
+    Q_PROPERTY(QString listFailure READ listFailure NOTIFY endPaneChanged)
     // The selected issue as a map, and the key its details view is built under.
     Q_PROPERTY(QVariantMap selectedIssue READ selectedIssue NOTIFY endPaneChanged)
     Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY endPaneChanged)
@@ -43,6 +45,7 @@ public:
     IssuesBloc *issuesBloc() const { return m_issues; }
     issue_details::IssueDetailsScreenBloc *detailsBloc() const { return m_details; }
     QString endPane() const { return m_endPane; }
+    QString listFailure() const { return m_listFailure; }
     QVariantMap selectedIssue() const { return m_selectedMap; }
     QString selectedKey() const { return m_selectedKey; }
     double listShare() const { return m_share; }
@@ -72,6 +75,7 @@ private:
     IssuesBloc *m_issues;
     issue_details::IssueDetailsScreenBloc *m_details;
     QString m_endPane = QStringLiteral("loading");
+    QString m_listFailure;
     QVariantMap m_selectedMap;
     QString m_selectedKey;
     double m_share = initialShare;
