@@ -5,6 +5,8 @@
 // what did not happen and the real cause (never a permission for an outage,
 // never a general "try again" for a time-out), what was typed stays, and once
 // the switch is cleared the same button succeeds and the site holds the write.
+// Jira's texts for fields sit under their inputs (on the tab that holds them)
+// with a toast that only counts them.
 
 #include "app/network/app_service/api_service.h"
 #include "app/update_manager/update_manager.h"
@@ -38,6 +40,9 @@ struct SwitchCase {
     DemoShape shape;
     Write write;
     Fault fault;
+    // The create form's field the refusal names (on the tabbed Data Center
+    // form "customfield_10010" lies on the second tab).
+    const char *field = "summary";
 };
 
 void PrintTo(const SwitchCase &c, std::ostream *os) { *os << c.name; }
@@ -156,9 +161,13 @@ protected:
         case Write::Comment:
             return {R"({"errorMessages":[],"errors":{"comment":"Comment body can not be empty!"}})",
                     u"Comment body can not be empty!"_s};
-        case Write::Create:
-            return {R"({"errorMessages":[],"errors":{"summary":"Summary must be less than 255 characters."}})",
-                    u"Summary must be less than 255 characters."_s};
+        case Write::Create: {
+            const QString text = u"This value is not accepted here."_s;
+            return {QJsonDocument(QJsonObject{{u"errorMessages"_s, QJsonArray{}},
+                                              {u"errors"_s, QJsonObject{{QString::fromUtf8(GetParam().field), text}}}})
+                        .toJson(QJsonDocument::Compact),
+                    text};
+        }
         case Write::LogWork:
             return {R"({"errorMessages":[],"errors":{"timeLogged":"You must indicate the time spent working."}})",
                     u"You must indicate the time spent working."_s};
@@ -253,10 +262,13 @@ protected:
     QString shownFailure(E2eDriver &d, Fault fault)
     {
         QString shown;
-        const bool atField = fault == Fault::FieldErrors && GetParam().write == Write::Create;
+        const bool atField = fault == Fault::FieldErrors && GetParam().write != Write::Comment;
+        const QString fieldLine =
+            GetParam().write == Write::Create ? u"fieldError_"_s + QString::fromUtf8(GetParam().field)
+                                              : u"timeSpentInputError"_s;
         const bool came = d.waitUntil([&] {
             if (atField) {
-                QQuickItem *line = d.find(u"fieldError_summary"_s);
+                QQuickItem *line = d.find(fieldLine);
                 shown = line ? line->property("text").toString() : QString();
             } else if (GetParam().write == Write::Comment) {
                 shown = d.find(u"toastMessage"_s) ? d.text(u"toastMessage"_s) : QString();
@@ -280,6 +292,10 @@ protected:
             break;
         }
         case Write::Create:
+            // The summary lies on the first tab of a tabbed form.
+            if (!d.find(u"textInputField_summary"_s) && d.find(u"appBarTab_0"_s))
+                d.click(u"appBarTab_0"_s);
+            d.waitFor(u"textInputField_summary"_s, 5000);
             EXPECT_EQ(typedUnder(d.find(u"textInputField_summary"_s)), summary);
             break;
         case Write::LogWork:
@@ -366,9 +382,21 @@ TEST_P(FailureSwitchesE2eTest, theScreenNamesTheCauseKeepsTheInputAndTheRetryIsH
         << shown.toStdString();
     if (c.fault != Fault::Refusal)
         EXPECT_FALSE(shown.contains(u"not allowed"_s) || shown.contains(u"permission"_s)) << shown.toStdString();
-    if (c.fault == Fault::FieldErrors && c.write == Write::Create) {
+    if (c.fault == Fault::FieldErrors && c.write != Write::Comment) {
+        // At the field, with a toast that only counts them; no dialog over the form.
+        EXPECT_EQ(d.find(u"alertDialog"_s), nullptr);
         ASSERT_TRUE(d.waitUntil([&] { return d.find(u"toastMessage"_s) != nullptr; }, 10000));
         EXPECT_EQ(d.text(u"toastMessage"_s), u"1 field needs your attention."_s);
+        // On a form with tabs the tab holding the field is the one shown.
+        if (QQuickItem *tabs = d.find(u"createTabView"_s)) {
+            QQuickItem *line = d.find(u"fieldError_"_s + QString::fromUtf8(c.field));
+            ASSERT_NE(line, nullptr);
+            const QString body = u"createBody_%1"_s.arg(tabs->property("currentIndex").toInt());
+            bool inShownTab = false;
+            for (QQuickItem *up = line; up && !inShownTab; up = up->parentItem())
+                inShownTab = up->objectName() == body;
+            EXPECT_TRUE(inShownTab) << "the field's tab is shown, not " << body.toStdString();
+        }
     }
     EXPECT_GE(calls(), 1) << "the write reached the site";
     dismiss(d);
@@ -389,6 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"cloud_comment_refusal", DemoShape::Cloud, Write::Comment, Fault::Refusal},
         SwitchCase{"dc_create_field_errors", DemoShape::DataCenter, Write::Create, Fault::FieldErrors},
         SwitchCase{"cloud_create_field_errors", DemoShape::Cloud, Write::Create, Fault::FieldErrors},
+        SwitchCase{"dc_create_field_errors_on_the_second_tab", DemoShape::DataCenter, Write::Create, Fault::FieldErrors,
+                   "customfield_10010"},
         SwitchCase{"cloud_create_outage", DemoShape::Cloud, Write::Create, Fault::Outage},
         SwitchCase{"dc_create_no_answer", DemoShape::DataCenter, Write::Create, Fault::NoAnswer},
         SwitchCase{"dc_log_work_refusal", DemoShape::DataCenter, Write::LogWork, Fault::Refusal},
@@ -396,3 +426,97 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"dc_log_work_field_errors", DemoShape::DataCenter, Write::LogWork, Fault::FieldErrors},
         SwitchCase{"cloud_log_work_outage", DemoShape::Cloud, Write::LogWork, Fault::Outage}),
     [](const ::testing::TestParamInfo<SwitchCase> &info) { return std::string(info.param.name); });
+
+namespace failure_switches {
+
+// Reads that hang: after a few seconds the page says it is still waiting and
+// offers Cancel; Cancel stops the wait (beside a list, the details pane says
+// there is no issue to show, and why, instead of loading), and Retry once the
+// site answers again shows what was asked for.
+class ListWaitE2eTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        network::ApiService::setTimeouts(std::chrono::milliseconds(60000), std::chrono::milliseconds(60000));
+    }
+
+    PictureOrigin pictures;
+    DemoSite site{GetParam(), pictures};
+    AppProfile profile;
+    AppHarness app;
+};
+
+} // namespace failure_switches
+
+TEST_P(ListWaitE2eTest, aHangingSearchOffersCancelAndRetryShowsTheIssues)
+{
+    const bool cloud = GetParam() == DemoShape::Cloud;
+    const QString search = cloud ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s;
+    site.neverAnswer(u"*"_s, search);
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 820);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"homeScreen"_s, 20000);
+
+    if (!d.waitUntil([&] { return d.find(u"issueListWaiting"_s) != nullptr; }, 20000)) {
+        d.saveScreenshot(u"no_wait_notice"_s);
+        FAIL() << "no wait notice";
+    }
+    EXPECT_EQ(d.text(u"issueListWaitingText"_s), u"Still waiting for the site…"_s);
+    d.saveScreenshot(u"waiting"_s);
+    d.click(u"issueListWaitCancel"_s);
+    d.waitFor(u"issueListError"_s, 10000);
+    EXPECT_TRUE(d.waitGone(u"issueListWaiting"_s, 5000));
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"twoPaneDetailsFailed"_s) != nullptr; }, 10000))
+        << "the pane beside the list says why instead of loading";
+    EXPECT_EQ(d.find(u"twoPaneDetailsLoading"_s), nullptr);
+    EXPECT_TRUE(d.text(u"twoPaneDetailsFailedMessage"_s).contains(u"Stopped waiting"_s))
+        << d.text(u"twoPaneDetailsFailedMessage"_s).toStdString();
+    d.saveScreenshot(u"stopped"_s);
+
+    site.clearFailures();
+    d.click(u"issueListErrorRetry"_s);
+    const QString key = (cloud ? u"EX"_s : u"DEMO"_s) + u"-1"_s;
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    EXPECT_EQ(d.find(u"issueListError"_s), nullptr);
+    EXPECT_EQ(d.find(u"twoPaneDetailsFailed"_s), nullptr);
+}
+
+// The issue view's read hangs: it says it is still waiting and offers Cancel;
+// Cancel leaves Retry, which shows the issue once the site answers again.
+TEST_P(ListWaitE2eTest, aHangingIssueReadOffersCancelAndRetryShowsTheIssue)
+{
+    const QString key = (GetParam() == DemoShape::Cloud ? u"EX"_s : u"DEMO"_s) + u"-2"_s;
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 820);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    site.neverAnswer(u"GET"_s, u"/rest/api/2/issue/"_s + key);
+    site.neverAnswer(u"GET"_s, u"/rest/api/3/issue/"_s + key);
+    d.click(u"issueCardTap_"_s + key);
+
+    d.waitFor(u"detailsWaiting"_s, 20000);
+    d.saveScreenshot(u"details_waiting"_s);
+    d.click(u"detailsWaitCancel"_s);
+    d.waitFor(u"detailsErrorMessage"_s, 10000);
+    EXPECT_TRUE(d.text(u"detailsErrorMessage"_s).contains(u"Stopped waiting"_s))
+        << d.text(u"detailsErrorMessage"_s).toStdString();
+    EXPECT_TRUE(d.waitGone(u"detailsWaiting"_s, 5000));
+
+    site.clearFailures();
+    d.click(u"detailsRetryButton"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    d.waitFor(u"sectionList"_s, 20000);
+    EXPECT_EQ(d.find(u"detailsError"_s), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ListWaitE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
+                         [](const ::testing::TestParamInfo<DemoShape> &info) {
+                             return std::string(info.param == DemoShape::Cloud ? "Cloud" : "DataCenter");
+                         });
