@@ -1,4 +1,5 @@
-// The central writes (a comment sent, an issue created, work logged) meet each
+// The central writes (a comment sent, an issue created or edited, its status
+// changed from the issue view, work logged) meet each
 // failure switch of the demo sites on both shapes: an outage (503 with Jira's
 // text), a refusal of fields (400 with Jira's "errors"), a refusal for want of
 // rights (403), no answer and a dropped connection. Each time the screen names
@@ -32,7 +33,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace failure_switches {
 
-enum class Write { Comment, Create, LogWork };
+enum class Write { Comment, Create, Edit, Transition, LogWork };
 enum class Fault { Outage, FieldErrors, Refusal, NoAnswer, Drop };
 
 struct SwitchCase {
@@ -141,7 +142,7 @@ protected:
     }
 
     // The call the write makes.
-    QString method() const { return u"POST"_s; }
+    QString method() const { return GetParam().write == Write::Edit ? u"PUT"_s : u"POST"_s; }
     QString path() const
     {
         switch (GetParam().write) {
@@ -149,6 +150,10 @@ protected:
             return u"/rest/api/2/issue/"_s + key() + u"/comment"_s;
         case Write::Create:
             return u"/rest/api/2/issue"_s;
+        case Write::Edit:
+            return u"/rest/api/2/issue/"_s + key();
+        case Write::Transition:
+            return u"/rest/api/2/issue/"_s + key() + u"/transitions"_s;
         case Write::LogWork:
             return (cloud() ? u"/rest/api/3/issue/"_s : u"/rest/api/2/issue/"_s) + key() + u"/worklog"_s;
         }
@@ -168,6 +173,12 @@ protected:
                         .toJson(QJsonDocument::Compact),
                     text};
         }
+        case Write::Edit:
+            return {R"({"errorMessages":[],"errors":{"summary":"The summary must not end with a space."}})",
+                    u"The summary must not end with a space."_s};
+        case Write::Transition:
+            return {R"({"errorMessages":[],"errors":{"resolution":"Resolution is required."}})",
+                    u"Resolution is required."_s};
         case Write::LogWork:
             return {R"({"errorMessages":[],"errors":{"timeLogged":"You must indicate the time spent working."}})",
                     u"You must indicate the time spent working."_s};
@@ -209,6 +220,30 @@ protected:
     const QString commentText = u"Badges ordered for the whole team"_s;
     const QString summary = u"Order new badges for the team"_s;
     const QString workComment = u"Counted the badges"_s;
+    const QString summaryAddition = u" before Friday"_s;
+    QString editedSummary;
+    const QString targetStatus = u"In Progress"_s;
+
+    // Taps the row of the open transition sheet that leads to `status`.
+    void chooseTransitionTo(E2eDriver &d, const QString &status)
+    {
+        int row = -1;
+        d.waitUntil([&] {
+            for (int i = 0; i < 10; ++i)
+                if (d.find(u"transitionStatus%1"_s.arg(i)) &&
+                    d.text(u"transitionStatus%1"_s.arg(i)).replace(QChar(0x00a0), u' ').compare(status, Qt::CaseInsensitive) == 0)
+                    row = i;
+            return row >= 0;
+        }, 15000);
+        ASSERT_GE(row, 0) << "no transition leads to " << status.toStdString();
+        d.click(u"transitionRowButton%1"_s.arg(row));
+    }
+    // The status the site holds for the issue now.
+    QString siteStatus()
+    {
+        return site.read(u"/rest/api/2/issue/"_s + key() + u"?fields=status"_s).object()[u"fields"_s][u"status"_s]
+            [u"name"_s].toString();
+    }
 
     void prepare(E2eDriver &d)
     {
@@ -232,6 +267,26 @@ protected:
             d.waitGone(u"createStackLoader"_s, 20000);
             d.typeText(u"textInputField_summary"_s, summary);
             break;
+        case Write::Edit: {
+            openIssueByTaps(d, key());
+            d.waitFor(u"editButton"_s, 20000);
+            d.click(u"editButton"_s);
+            d.waitFor(u"editScreen"_s, 15000);
+            ASSERT_TRUE(d.waitUntil([&] { return d.find(u"editFormBar"_s) != nullptr; }, 20000));
+            d.waitFor(u"textInputField_summary"_s, 20000);
+            d.waitForScreen(u"editScreen"_s);
+            const QString before = typedUnder(d.find(u"textInputField_summary"_s));
+            ASSERT_FALSE(before.isEmpty()) << "the form shows the issue's summary";
+            d.typeText(u"textInputField_summary"_s, summaryAddition);
+            editedSummary = before + summaryAddition;
+            ASSERT_EQ(typedUnder(d.find(u"textInputField_summary"_s)), editedSummary);
+            break;
+        }
+        case Write::Transition:
+            openIssueByTaps(d, key());
+            d.waitFor(u"statusName"_s, 20000);
+            ASSERT_EQ(d.text(u"statusName"_s), u"To Do"_s);
+            break;
         case Write::LogWork:
             openIssueByTaps(d, key());
             tapIssueAction(d, u"Log time"_s);
@@ -251,26 +306,39 @@ protected:
         case Write::Create:
             d.click(u"appBarCreate"_s);
             break;
+        case Write::Edit:
+            d.click(u"editSaveButton"_s);
+            break;
+        case Write::Transition:
+            d.click(u"statusChipTap"_s);
+            chooseTransitionTo(d, targetStatus);
+            break;
         case Write::LogWork:
             d.click(u"pageAction"_s);
             break;
         }
     }
 
+    // Whether the write tells its failure in a toast (no form to keep it by).
+    bool toldInToast() const { return GetParam().write == Write::Comment || GetParam().write == Write::Transition; }
+    // Whether the site's texts per field show under the form's inputs.
+    bool atFields(Fault fault) const { return fault == Fault::FieldErrors && !toldInToast(); }
+
     // The words the screen shows for the refused write: a toast for a
-    // comment, a dialog for the forms, the field's own line for field errors.
+    // comment or a status change, a dialog for the forms, the field's own
+    // line for field errors.
     QString shownFailure(E2eDriver &d, Fault fault)
     {
         QString shown;
-        const bool atField = fault == Fault::FieldErrors && GetParam().write != Write::Comment;
-        const QString fieldLine =
-            GetParam().write == Write::Create ? u"fieldError_"_s + QString::fromUtf8(GetParam().field)
-                                              : u"timeSpentInputError"_s;
+        const bool atField = atFields(fault);
+        const QString fieldLine = GetParam().write == Write::Create ? u"fieldError_"_s + QString::fromUtf8(GetParam().field)
+                                  : GetParam().write == Write::Edit ? u"fieldError_summary"_s
+                                                                    : u"timeSpentInputError"_s;
         const bool came = d.waitUntil([&] {
             if (atField) {
                 QQuickItem *line = d.find(fieldLine);
                 shown = line ? line->property("text").toString() : QString();
-            } else if (GetParam().write == Write::Comment) {
+            } else if (toldInToast()) {
                 shown = d.find(u"toastMessage"_s) ? d.text(u"toastMessage"_s) : QString();
             } else {
                 shown = d.find(u"dialogMessage"_s) ? d.text(u"dialogMessage"_s) : QString();
@@ -297,6 +365,15 @@ protected:
                 d.click(u"appBarTab_0"_s);
             d.waitFor(u"textInputField_summary"_s, 5000);
             EXPECT_EQ(typedUnder(d.find(u"textInputField_summary"_s)), summary);
+            break;
+        case Write::Edit:
+            ASSERT_TRUE(d.find(u"editScreen"_s)) << "the refused edit keeps its form";
+            EXPECT_EQ(typedUnder(d.find(u"textInputField_summary"_s)), editedSummary);
+            break;
+        case Write::Transition:
+            // Nothing typed: the issue keeps showing the status it has.
+            EXPECT_EQ(d.text(u"statusName"_s), u"To Do"_s);
+            EXPECT_EQ(siteStatus(), u"To Do"_s);
             break;
         case Write::LogWork:
             EXPECT_EQ(d.text(u"timeSpentInput"_s), u"1h 30m"_s);
@@ -340,6 +417,16 @@ protected:
                       summary);
             break;
         }
+        case Write::Edit:
+            EXPECT_TRUE(d.waitGone(u"editScreen"_s, 20000)) << "the saved form closes";
+            EXPECT_EQ(site.read(u"/rest/api/2/issue/"_s + key()).object()[u"fields"_s][u"summary"_s].toString(),
+                      editedSummary);
+            break;
+        case Write::Transition:
+            EXPECT_TRUE(d.waitUntil([&] { return siteStatus() == targetStatus; }, 20000)) << siteStatus().toStdString();
+            EXPECT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == targetStatus; }, 10000))
+                << d.text(u"statusName"_s).toStdString();
+            break;
         case Write::LogWork: {
             d.waitFor(u"dialogMessage"_s, 20000);
             EXPECT_TRUE(d.text(u"dialogMessage"_s).contains(u"added successfully"_s)) << d.text(u"dialogMessage"_s).toStdString();
@@ -382,7 +469,7 @@ TEST_P(FailureSwitchesE2eTest, theScreenNamesTheCauseKeepsTheInputAndTheRetryIsH
         << shown.toStdString();
     if (c.fault != Fault::Refusal)
         EXPECT_FALSE(shown.contains(u"not allowed"_s) || shown.contains(u"permission"_s)) << shown.toStdString();
-    if (c.fault == Fault::FieldErrors && c.write != Write::Comment) {
+    if (atFields(c.fault)) {
         // At the field, with a toast that only counts them; no dialog over the form.
         EXPECT_EQ(d.find(u"alertDialog"_s), nullptr);
         ASSERT_TRUE(d.waitUntil([&] { return d.find(u"toastMessage"_s) != nullptr; }, 10000));
@@ -424,7 +511,18 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"dc_log_work_refusal", DemoShape::DataCenter, Write::LogWork, Fault::Refusal},
         SwitchCase{"cloud_log_work_drop", DemoShape::Cloud, Write::LogWork, Fault::Drop},
         SwitchCase{"dc_log_work_field_errors", DemoShape::DataCenter, Write::LogWork, Fault::FieldErrors},
-        SwitchCase{"cloud_log_work_outage", DemoShape::Cloud, Write::LogWork, Fault::Outage}),
+        SwitchCase{"cloud_log_work_outage", DemoShape::Cloud, Write::LogWork, Fault::Outage},
+        SwitchCase{"dc_edit_field_errors", DemoShape::DataCenter, Write::Edit, Fault::FieldErrors},
+        SwitchCase{"cloud_edit_field_errors", DemoShape::Cloud, Write::Edit, Fault::FieldErrors},
+        SwitchCase{"cloud_edit_outage", DemoShape::Cloud, Write::Edit, Fault::Outage},
+        SwitchCase{"dc_edit_refusal", DemoShape::DataCenter, Write::Edit, Fault::Refusal},
+        SwitchCase{"cloud_edit_no_answer", DemoShape::Cloud, Write::Edit, Fault::NoAnswer},
+        SwitchCase{"dc_edit_drop", DemoShape::DataCenter, Write::Edit, Fault::Drop},
+        SwitchCase{"dc_transition_outage", DemoShape::DataCenter, Write::Transition, Fault::Outage},
+        SwitchCase{"cloud_transition_refusal", DemoShape::Cloud, Write::Transition, Fault::Refusal},
+        SwitchCase{"dc_transition_no_answer", DemoShape::DataCenter, Write::Transition, Fault::NoAnswer},
+        SwitchCase{"cloud_transition_drop", DemoShape::Cloud, Write::Transition, Fault::Drop},
+        SwitchCase{"cloud_transition_field_errors", DemoShape::Cloud, Write::Transition, Fault::FieldErrors}),
     [](const ::testing::TestParamInfo<SwitchCase> &info) { return std::string(info.param.name); });
 
 namespace failure_switches {
