@@ -4,6 +4,7 @@
 #include "app/core/json/json.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/application_logger.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/app_service/interceptors/api_service_interceptors.h"
 #include "app/app_util/issue_changes/issue_change_hub.h"
 
@@ -665,6 +666,15 @@ QCoro::Task<QVariant> ApiService::del(QString url, DeleteOptions o)
 
 QVariant ApiService::throwFailureText(const QVariant &value)
 {
+    std::optional<ApiResponse> answer;
+    if (value.metaType() == QMetaType::fromType<ApiFailure>())
+        answer = value.value<ApiFailure>().response;
+    else if (value.metaType() == QMetaType::fromType<ApiResponse>())
+        answer = value.value<ApiResponse>();
+    // An answer without Jira's texts ("{}", an empty body, an error page)
+    // is told by its status, which its body alone no longer holds.
+    if (answer && answer->statusCode > 0 && jiraErrorText(answer->body).isEmpty())
+        throw CallbackError(failureWords(value), answer->statusCode);
     if (value.metaType() == QMetaType::fromType<ApiFailure>()) {
         const auto failure = value.value<ApiFailure>();
         throw CallbackError(failure.response ? failure.response->toText() : failure.toText());

@@ -64,6 +64,10 @@ const QList<TransportVerbCase> kTransportVerbs = {
                                    std::chrono::seconds(5));
          return read ? QStringLiteral("<the call did not fail>") : *why;
      }},
+    // A read whose failures reach its caller as the thrown text of the error
+    // callback the reads share.
+    {"comments read", "GET", "/rest/api/2/issue/SD-7/comment",
+     [] { return transportFailedWords(CommentsApiCalls::getAllComments("SD-7")); }},
     {"work log edit", "PUT", "/rest/api/2/issue/SD-7/worklog/300",
      [] {
          try {
@@ -90,6 +94,7 @@ const QList<TransportFaultCase> kTransportFaults = {
     {"no answer in time", 0, false, "", "did not answer in time"},
     {"dropped connection", 0, true, "", "closed before it answered"},
     {"outage without Jira's text", 503, false, "{}", "had a problem"},
+    {"outage with an empty answer", 503, false, "", "had a problem"},
     {"outage with Jira's text", 503, false, R"({"errorMessages":["Down for maintenance"]})", "Down for maintenance"},
     {"refusal", 403, false, R"({"errorMessages":[]})", "do not have permission"},
 };
