@@ -467,6 +467,9 @@ TEST_P(FailureSwitchesE2eTest, theScreenNamesTheCauseKeepsTheInputAndTheRetryIsH
     EXPECT_FALSE(shown.contains(u"request failed"_s) || shown.contains(u"Try Again"_s) || shown.contains(u"canceled"_s) ||
                  shown.contains(u'{') || shown.contains(u"status 500"_s))
         << shown.toStdString();
+    // Outside a form a field's text is told alone or by the field's name, never by its id.
+    if (c.fault == Fault::FieldErrors && c.write == Write::Transition)
+        EXPECT_FALSE(shown.contains(u"resolution:"_s)) << shown.toStdString();
     if (c.fault != Fault::Refusal)
         EXPECT_FALSE(shown.contains(u"not allowed"_s) || shown.contains(u"permission"_s)) << shown.toStdString();
     if (atFields(c.fault)) {
