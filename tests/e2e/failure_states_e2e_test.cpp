@@ -69,6 +69,23 @@ protected:
                                                 << boxRect.right();
     }
 
+    // Waits until the item has come to rest: the same place and size over a
+    // run of polls (a form that slides in, a page laid out anew after a resize).
+    bool settles(const QString &name)
+    {
+        QRectF last;
+        int still = 0;
+        return d().waitUntil([&] {
+            QQuickItem *item = d().find(name);
+            if (!item)
+                return false;
+            const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 15;
+        }, 10000);
+    }
+
     PictureOrigin pictures;
     DemoSite site{DemoShape::DataCenter, pictures};
     AppProfile profile;
@@ -186,7 +203,7 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
     d().click(u"logWorkFailureRetry"_s);
     d().waitFor(u"logWorkForm"_s, 20000);
     EXPECT_EQ(d().find(u"logWorkFailure"_s), nullptr);
-    d().waitUntil([] { return false; }, 600); // the form has slid in
+    ASSERT_TRUE(settles(u"logWorkForm"_s)); // the form has slid in
     for (const QString &name : {u"logWorkLogged"_s, u"logWorkDate"_s, u"timeSpentInput"_s, u"remainingEstimateInput"_s,
                                 u"descriptionInput"_s, u"pageAction"_s})
         expectInsideDialog(name);
@@ -197,10 +214,10 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
 
     // On a wide window the form keeps its own width.
     app.view()->resize(1280, 815);
-    d().waitUntil([] { return false; }, 500);
+    ASSERT_TRUE(settles(u"issueDetailsScreen"_s));
     tapIssueAction(d(), u"Log time"_s);
     d().waitFor(u"logWorkForm"_s, 20000);
-    d().waitUntil([] { return false; }, 600);
+    ASSERT_TRUE(settles(u"logWorkForm"_s));
     EXPECT_EQ(d().find(u"dialogBox"_s)->width(), 656);
     for (const QString &name : {u"logWorkDate"_s, u"descriptionInput"_s, u"pageAction"_s})
         expectInsideDialog(name);
@@ -208,7 +225,7 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
     d().pressKey(Qt::Key_Escape);
     d().waitGone(u"logWorkForm"_s, 10000);
     app.view()->resize(375, 815);
-    d().waitUntil([] { return false; }, 500);
+    ASSERT_TRUE(settles(u"issueDetailsScreen"_s));
 
     // The link types.
     refuse(u"GET"_s, u"/rest/api/2/issueLinkType"_s, 500, R"({"errorMessages":["Issue linking is disabled."]})");

@@ -12,6 +12,8 @@
 #include "tests/e2e/support/demo_site.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWheelEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,7 +82,8 @@ protected:
         d.click(u"railSearch"_s);
         d.waitFor(u"advancedSearchForm"_s, 20000);
         d.click(u"advancedSearchTab1"_s);
-        d.waitFor(u"advancedSearchJqlInput"_s)->setProperty("text", QString(u"key = "_s + key));
+        d.waitFor(u"advancedSearchJqlInput"_s);
+        d.typeText(u"advancedSearchJqlInput"_s, u"key = "_s + key);
         d.click(u"advancedSearchButton"_s);
         d.waitFor(u"issueCardTap_"_s + key, 20000);
         d.click(u"issueCardTap_"_s + key);
@@ -91,16 +94,35 @@ protected:
     void reveal(E2eDriver &d, const QString &name)
     {
         QQuickItem *list = d.waitFor(u"sectionList"_s, 20000);
+        // The mouse wheel over the list, down to its end and back up.
+        bool down = true;
         const bool found = d.waitUntil([&] {
             if (d.find(name))
                 return true;
-            const qreal bottom = list->property("contentHeight").toReal() - list->height();
-            const qreal y = list->property("contentY").toReal();
-            list->setProperty("contentY", y >= bottom ? 0.0 : std::min(bottom, y + list->height() / 2));
+            if (list->property("moving").toBool())
+                return false;
+            if (down && list->property("atYEnd").toBool())
+                down = false;
+            else if (!down && list->property("atYBeginning").toBool())
+                down = true;
+            wheel(list, down);
             return false;
         }, 20000);
         ASSERT_TRUE(found) << name.toStdString();
         d.scrollIntoView(name);
+    }
+    // One notch of the mouse wheel over the list, as a person turns it.
+    void wheel(QQuickItem *list, bool down)
+    {
+        static QElapsedTimer clock;
+        if (!clock.isValid())
+            clock.start();
+        const QPointF over = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        QWheelEvent event(over, app.view()->mapToGlobal(over), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Lists judge a wheel's speed by the time between notches.
+        event.setTimestamp(quint64(clock.elapsed()) + 1000);
+        QCoreApplication::sendEvent(app.view(), &event);
     }
     int requests(const QString &method, const QString &path)
     {
@@ -204,7 +226,6 @@ TEST_F(IssueSectionFailuresE2eTest, aRefusedTransitionReadSaysWhyAndRetryOrClose
     d.waitFor(u"transitionRowButton1"_s, 15000);
     EXPECT_TRUE(d.waitGone(u"transitionSheetFailureMessage"_s, 5000));
     EXPECT_EQ(requests(u"GET"_s, transitionsPath), 2);
-    d.waitUntil([] { return false; }, 300);
 
     // The page: the issue it fills in cannot be read; Close leaves it.
     refuse(refusal(u"GET"_s, u"/rest/api/2/issue/"_s + key));
@@ -222,7 +243,6 @@ TEST_F(IssueSectionFailuresE2eTest, aRefusedTransitionReadSaysWhyAndRetryOrClose
     reveal(d, u"statusChipTap"_s);
     d.click(u"statusChipTap"_s);
     d.waitFor(u"transitionRowButton1"_s, 15000);
-    d.waitUntil([] { return false; }, 300);
     d.click(u"transitionRowButton1"_s);
     d.waitFor(u"transitionErrorMessage"_s, 15000);
     expectTheWords(d, u"transitionErrorMessage"_s);

@@ -33,6 +33,47 @@ bool isSuccess(int status)
     return status >= 200 && status < 300;
 }
 
+// The name the transition's screen gives the field with this id; empty when
+// the transition lists no such field.
+QString fieldName(const responses::transition_destination_response::Transitions &transition, const QString &id)
+{
+    if (!transition.fields)
+        return {};
+    try {
+        const json::Node fields = transition.fields->fields.node();
+        const QByteArray key = id.toUtf8();
+        const std::string_view member(key.constData(), size_t(key.size()));
+        if (!fields.isObject() || !fields.present(member))
+            return {};
+        return fields.with(member, [](const json::Node &field) {
+            return field.isObject() ? field.optText("name").value_or(QString()) : QString();
+        });
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+// The words of a refused transition. Jira's texts per field are told by the
+// field's name when the transition lists it, else alone: there is no form to
+// show them at, and a field's id is no word for a user.
+QString refusalWords(const network::ApiResponse &response,
+                     const responses::transition_destination_response::Transitions &transition)
+{
+    const QVariant answer = QVariant::fromValue(response);
+    const network::FieldErrors fieldErrors = network::jiraFieldErrors(response.body);
+    if (fieldErrors.isEmpty())
+        return network::failureWords(answer);
+    QStringList lines;
+    const QString others = network::wordsBesideFieldErrors(answer);
+    if (!others.isEmpty())
+        lines << others;
+    for (const auto &[id, text] : fieldErrors) {
+        const QString name = fieldName(transition, id);
+        lines << (name.isEmpty() ? text : name + u": "_s + text);
+    }
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 TransitionSheetModel::TransitionSheetModel(qint64 issueId, QString issueKey, std::function<void()> callback,
@@ -276,7 +317,7 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     result.insert(u"result"_s, response->statusCode);
     close(result);
     if (!isSuccess(response->statusCode))
-        CommonFunctions::showToast(network::statusNotChanged(network::failureWords(QVariant::fromValue(*response))));
+        CommonFunctions::showToast(network::statusNotChanged(refusalWords(*response, transition)));
     m_applying = false;
     releaseWhenDone();
 }

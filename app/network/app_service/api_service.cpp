@@ -4,6 +4,7 @@
 #include "app/core/json/json.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/application_logger.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/app_service/interceptors/api_service_interceptors.h"
 #include "app/app_util/issue_changes/issue_change_hub.h"
 
@@ -558,7 +559,10 @@ QCoro::Task<QVariant> ApiService::get(QString url, Callback onSuccess, GetOption
             input = QVariant::fromValue(*failure.response);
         const QVariant fromError =
             router.route(o.onErrorCallbackFunction, o.className, o.isLogin, o.isTempo, input, url);
-        co_return router.route(onSuccess, o.className, o.isLogin, o.isTempo, fromError, url);
+        const QVariant outcome = router.route(onSuccess, o.className, o.isLogin, o.isTempo, fromError, url);
+        if (!input.isValid() && o.reasonWithoutResponse)
+            throw CallbackError(failure.toText());
+        co_return outcome;
     } catch (...) {
         co_return callWithException(o.onErrorCallbackFunction, std::current_exception());
     }
@@ -620,8 +624,11 @@ QCoro::Task<QVariant> ApiService::put(QString url, PutOptions o)
             input = QVariant::fromValue(*failure.response);
         const QVariant fromError = router.route(o.onErrorCallbackFunction, o.className, false, o.isTempo, input, url,
                                                 o.isPostDataRequired);
-        co_return router.route(o.onSuccessCallbackFunction, o.className, false, o.isTempo, fromError, url,
-                               o.isPostDataRequired);
+        const QVariant outcome = router.route(o.onSuccessCallbackFunction, o.className, false, o.isTempo, fromError,
+                                              url, o.isPostDataRequired);
+        if (!input.isValid() && o.reasonWithoutResponse)
+            throw CallbackError(failure.toText());
+        co_return outcome;
     } catch (...) {
         if (!o.onErrorCallbackFunction)
             throw;
@@ -646,7 +653,10 @@ QCoro::Task<QVariant> ApiService::del(QString url, DeleteOptions o)
         if (failure.response && !failure.certificateFailure)
             input = QVariant::fromValue(*failure.response);
         const QVariant fromError = router.route(o.onErrorCallbackFunction, o.className, false, false, input, url);
-        co_return router.route(o.onSuccessCallbackFunction, o.className, false, false, fromError, url);
+        const QVariant outcome = router.route(o.onSuccessCallbackFunction, o.className, false, false, fromError, url);
+        if (!input.isValid() && o.reasonWithoutResponse)
+            throw CallbackError(failure.toText());
+        co_return outcome;
     } catch (...) {
         if (!o.onErrorCallbackFunction)
             throw;
@@ -656,6 +666,15 @@ QCoro::Task<QVariant> ApiService::del(QString url, DeleteOptions o)
 
 QVariant ApiService::throwFailureText(const QVariant &value)
 {
+    std::optional<ApiResponse> answer;
+    if (value.metaType() == QMetaType::fromType<ApiFailure>())
+        answer = value.value<ApiFailure>().response;
+    else if (value.metaType() == QMetaType::fromType<ApiResponse>())
+        answer = value.value<ApiResponse>();
+    // An answer without Jira's texts ("{}", an empty body, an error page)
+    // is told by its status, which its body alone no longer holds.
+    if (answer && answer->statusCode > 0 && jiraErrorText(answer->body).isEmpty())
+        throw CallbackError(failureWords(value), answer->statusCode);
     if (value.metaType() == QMetaType::fromType<ApiFailure>()) {
         const auto failure = value.value<ApiFailure>();
         throw CallbackError(failure.response ? failure.response->toText() : failure.toText());

@@ -122,6 +122,11 @@ struct GetOptions {
     ResponseCallback onErrorCallbackFunction;
     QList<QPair<QString, QString>> queryParameters;
     bool sendAuthHeader = true;
+    // A failure that brought no response (time-out, dropped or refused
+    // connection) reaches no callback unless this is set; then, as on post,
+    // the error callback is handed the failure's text once (after the router's
+    // records), so the call can tell why, and what it throws ends the call.
+    bool reasonWithoutResponse = false;
 };
 struct PostOptions {
     std::optional<QString> className;
@@ -140,11 +145,21 @@ struct PutOptions {
     ResponseCallback onErrorCallbackFunction;
     ResponseCallback onSuccessCallbackFunction;
     bool sendAuthHeader = true;
+    // A failure that brought no response (time-out, dropped or refused
+    // connection) reaches no callback unless this is set; then, as on post,
+    // the error callback is handed the failure's text once (after the router's
+    // records), so the call can tell why, and what it throws ends the call.
+    bool reasonWithoutResponse = false;
 };
 struct DeleteOptions {
     std::optional<QString> className;
     ResponseCallback onErrorCallbackFunction;
     ResponseCallback onSuccessCallbackFunction;
+    // A failure that brought no response (time-out, dropped or refused
+    // connection) reaches no callback unless this is set; then, as on post,
+    // the error callback is handed the failure's text once (after the router's
+    // records), so the call can tell why, and what it throws ends the call.
+    bool reasonWithoutResponse = false;
 };
 
 struct UploadOptions {

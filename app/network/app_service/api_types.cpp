@@ -254,11 +254,27 @@ QString failureWords(const ApiFailure &failure)
 
 namespace {
 
+// A status told in words already (an answer without Jira's texts), behind
+// the "Error " the callback chain puts before what a call threw.
+bool isStatusWords(const QString &text)
+{
+    static const QRegularExpression code(u"\\b(\\d{3})\\b"_s);
+    for (auto it = code.globalMatch(text); it.hasNext();) {
+        const int status = it.next().captured(1).toInt();
+        if (status >= 400 && text == statusWords(status))
+            return true;
+    }
+    return false;
+}
+
 QString wordsOfText(QString text, int depth)
 {
     text = text.trimmed();
     if (text.isEmpty() || text == u"null"_s || text == u"Error"_s || text == u"Error:"_s)
         return generalWords();
+    static const QRegularExpression errorPrefix(u"^(?:Error:? )+"_s);
+    if (const auto m = errorPrefix.match(text); m.hasMatch() && isStatusWords(text.mid(m.capturedLength())))
+        return text.mid(m.capturedLength());
     static const QRegularExpression badResponse(u"^Bad response: status (\\d+): ?(.*)$"_s,
                                                 QRegularExpression::DotMatchesEverythingOption);
     if (const auto m = badResponse.match(text); m.hasMatch())

@@ -5,6 +5,7 @@
 #include "app/core/json/json.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace orvane::network {
@@ -22,6 +23,9 @@ struct JiraErrorDataModel {
 struct ErrorDataModel {
     int statusCode = 500;
     QString message;
+    // Jira's texts per field id of a refusal ("errors": {"timeSpent": "…"}),
+    // in the answer's order, when the call read them; empty otherwise.
+    QList<QPair<QString, QString>> fieldErrors = {};
 
     // statusCode from the body's "statusCode" (500 when absent or null);
     // message: the first of "errorMessages", else "message", else empty.

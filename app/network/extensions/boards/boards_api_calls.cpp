@@ -26,6 +26,7 @@ QCoro::Task<json::JsonValue> getParsed(QString target, QString className,
     GetOptions options;
     options.className = std::move(className);
     options.onErrorCallbackFunction = ApiService::throwFailureText;
+    options.reasonWithoutResponse = true;
     options.queryParameters = std::move(query);
     const QVariant result = co_await ApiService::get(target, passOn, options);
     co_return mapping::routedBody(result);

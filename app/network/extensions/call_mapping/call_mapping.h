@@ -94,6 +94,9 @@ QCoro::Task<std::optional<T>> getParsed(QString url, std::optional<QString> clas
     options.className = std::move(className);
     options.onErrorCallbackFunction = std::move(onError);
     options.headers = std::move(headers);
+    // No answer at all: the error mapping hears why (a mapping that throws
+    // fails the call with it, one that answers leaves the slot empty).
+    options.reasonWithoutResponse = true;
     co_await ApiService::get(std::move(url), fillWith<T>(slot, std::move(read)), std::move(options));
     co_return std::move(*slot);
 }

@@ -155,6 +155,7 @@ QCoro::Task<CommentsApiCalls::CommentList> CommentsApiCalls::editComment(QString
     options.data = commentBody(text, internal, value);
     options.onSuccessCallbackFunction = mapping::fillWith<CommentList>(slot, &readComment);
     options.onErrorCallbackFunction = mapping::failWithReason();
+    options.reasonWithoutResponse = true;
     co_await ApiService::put(url, std::move(options));
     if (!*slot)
         throw CallbackError(failureWords(QString()));
@@ -168,6 +169,7 @@ QCoro::Task<bool> CommentsApiCalls::deleteComment(QString id, QString issueKey)
     DeleteOptions options;
     options.onSuccessCallbackFunction = mapping::fillWith<bool>(slot, [](const ApiResponse &) { return true; });
     options.onErrorCallbackFunction = mapping::failWithReason();
+    options.reasonWithoutResponse = true;
     co_await ApiService::del(url, std::move(options));
     if (!*slot)
         throw CallbackError(failureWords(QString()));

@@ -21,6 +21,7 @@ QCoro::Task<ScreenFieldOrderResponse> EditApiCalls::getEditIssueFieldsOrder(QStr
     GetOptions o;
     o.className = className;
     o.onErrorCallbackFunction = &ApiService::throwFailureText;
+    o.reasonWithoutResponse = true;
     auto onSuccess = [result](const QVariant &value) -> QVariant {
         if (value.metaType() != QMetaType::fromType<ApiResponse>())
             throw CallbackError(u"not a response: "_s + valueText(value));

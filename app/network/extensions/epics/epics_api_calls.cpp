@@ -48,6 +48,7 @@ QCoro::Task<json::JsonValue> EpicsApiCalls::removeEpic(QList<QString> issueKeys,
     options.data = std::move(body).build();
     options.onSuccessCallbackFunction = epicsPassOn;
     options.onErrorCallbackFunction = ApiService::throwFailureText;
+    options.reasonWithoutResponse = true;
     const QVariant result =
         co_await ApiService::put(getStringPresentation(EpicsEndpoints::removeEpic, currentBaseUrl()), options);
     co_return bodyOf(result);

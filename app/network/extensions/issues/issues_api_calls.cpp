@@ -95,6 +95,7 @@ QCoro::Task<std::optional<int>> IssuesApiCalls::updateIssue(QString issueKey, js
     o.onSuccessCallbackFunction = [](const QVariant &) -> QVariant { return QVariant(200); };
     // The reason in words, with the answer's status and Jira's texts per field.
     o.onErrorCallbackFunction = mapping::failWithReason();
+    o.reasonWithoutResponse = true;
     const QVariant result = co_await ApiService::put(
         getStringPresentation(IssuesEndpoints::updateIssue, currentBaseUrl(), issueKey), o);
     if (!result.isValid())

@@ -46,6 +46,7 @@ QCoro::Task<T> readBody(QString url, std::optional<QString> className, std::func
         o.onErrorCallbackFunction = [](const QVariant &) -> QVariant { return QVariant(); };
     else
         o.onErrorCallbackFunction = &ApiService::throwFailureText;
+    o.reasonWithoutResponse = !fallback;
     auto onSuccess = [value, read](const QVariant &v) -> QVariant {
         if (v.metaType() != QMetaType::fromType<ApiResponse>())
             return QVariant();

@@ -54,6 +54,7 @@ QCoro::Task<std::optional<json::JsonValue>> getAndPick(QString url, QString clas
     GetOptions o;
     o.className = className;
     o.onErrorCallbackFunction = &ApiService::throwFailureText;
+    o.reasonWithoutResponse = true;
     auto onSuccess = [picked, pick](const QVariant &value) -> QVariant {
         if (const auto body = searchBodyOf(value))
             *picked = pick(*body);
@@ -85,6 +86,7 @@ QCoro::Task<> SearchApiCalls::searchInBottomSheet(QString url, OnData onData, QS
     GetOptions o;
     o.className = className;
     o.onErrorCallbackFunction = &ApiService::throwFailureText;
+    o.reasonWithoutResponse = true;
     auto onSuccess = [reached](const QVariant &value) -> QVariant {
         const auto body = searchBodyOf(value);
         if (!body) {

@@ -241,6 +241,7 @@ RequestTypesApiCalls::getRequestFields(QString projectKey, QString issueTypeId, 
     GetOptions options;
     options.className = u"CreateScreenBloc"_s;
     options.onErrorCallbackFunction = ApiService::throwFailureText;
+    options.reasonWithoutResponse = true;
     const QVariant result = co_await ApiService::get(
         getStringPresentation(RequestTypesEndpoints::getRequestTypeFields, currentBaseUrl(), args), serviceDeskPassOn, options);
     const auto body = serviceDeskParsedBody(serviceDeskResponseOrFail(result));

@@ -1,6 +1,8 @@
 #include "app/network/extensions/worklogs/worklogs_api_calls.h"
 
 #include "app/network/app_service/api_service.h"
+#include "app/network/app_service/failure_words.h"
+#include "app/network/extensions/call_mapping/call_mapping.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/worklogs/worklogs_endpoints.h"
 
@@ -11,6 +13,15 @@ namespace orvane::network {
 namespace {
 QVariant worklogsPassOn(const QVariant &value) { return value; }
 
+// A refusal goes on to the caller as the response; no answer at all (the
+// family's text) fails the call with the reason in words.
+QVariant worklogsPassOnOrFail(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        throw failureError(value);
+    return value;
+}
+
 QCoro::Task<int> deleteAt(QString url)
 {
     DeleteOptions options;
@@ -19,6 +30,10 @@ QCoro::Task<int> deleteAt(QString url)
         return v.metaType() == QMetaType::fromType<ApiResponse>() ? QVariant(v.value<ApiResponse>().statusCode)
                                                                   : QVariant();
     };
+    // A refusal, or no answer at all, fails the call with the reason in words
+    // (Jira's own text, else the status or the kind of failure).
+    options.onErrorCallbackFunction = mapping::failWithReason();
+    options.reasonWithoutResponse = true;
     const QVariant result = co_await ApiService::del(url, options);
     if (result.metaType() != QMetaType::fromType<int>())
         throw CallbackError(u"Error "_s + valueText(result));
@@ -31,7 +46,8 @@ QCoro::Task<std::optional<ApiResponse>> updateAt(QString url, json::JsonValue bo
     options.className = u"UpdateWorkLogHistoryScreen"_s;
     options.data = std::move(body);
     options.onSuccessCallbackFunction = worklogsPassOn;
-    options.onErrorCallbackFunction = worklogsPassOn;
+    options.onErrorCallbackFunction = worklogsPassOnOrFail;
+    options.reasonWithoutResponse = true;
     const QVariant result = co_await ApiService::put(url, options);
     if (result.metaType() != QMetaType::fromType<ApiResponse>())
         co_return std::nullopt;

@@ -797,6 +797,7 @@ QCoro::Task<bool> AdvanceSearchBloc::searchIssue(SearchEvent event, EmitterType 
                                    {u"updateHistory"_s, u"true"_s},
                                    {u"properties"_s, u"*all"_s}};
         options.onErrorCallbackFunction = &ApiService::throwFailureText;
+        options.reasonWithoutResponse = true;
         auto captured = std::make_shared<std::optional<ApiResponse>>();
         auto onSuccess = [captured](const QVariant &v) -> QVariant {
             if (v.metaType() == QMetaType::fromType<ApiResponse>())

@@ -195,6 +195,7 @@ Item {
                     objectName: "createBody_" + index
                     controller: formController
                     tabIndex: index
+                    onFieldErrorShown: formBar.currentTab = index
                 }
             }
         }

@@ -194,6 +194,7 @@ Item {
                     objectName: "editBody_" + index
                     controller: formController
                     tabIndex: index
+                    onFieldErrorShown: formBar.currentTab = index
                 }
             }
         }

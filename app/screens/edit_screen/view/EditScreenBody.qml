@@ -11,6 +11,9 @@ Item {
     property int tabIndex: -1
 
     readonly property alias rows: rows
+    // The first field the site refused lies in this body (its tab is then
+    // the one to show).
+    signal fieldErrorShown()
     readonly property alias list: list
 
     IssueFormRows {
@@ -39,6 +42,9 @@ Item {
     // The site refused fields: the first of them comes into view.
     Connections {
         target: rows
-        function onFieldErrorRowShown(row) { list.positionViewAtIndex(row, ListView.Beginning) }
+        function onFieldErrorRowShown(row) {
+            list.positionViewAtIndex(row, ListView.Beginning)
+            body.fieldErrorShown()
+        }
     }
 }

@@ -334,15 +334,18 @@ Rectangle {
                     // offers Cancel.
                     Timer {
                         id: waitTimer
+                        // Set once the wait has lasted; cleared when the next
+                        // one starts (the timer stops by itself when it fires).
+                        property bool fired: false
                         interval: 3000
                         running: screen.blocState.kind === "loading"
-                        onRunningChanged: if (!running) waitNotice.visible = false
-                        onTriggered: waitNotice.visible = true
+                        onRunningChanged: if (running) fired = false
+                        onTriggered: fired = true
                     }
                     Rectangle {
                         id: waitNotice
                         objectName: "detailsWaiting"
-                        visible: false
+                        visible: waitTimer.fired && screen.blocState.kind === "loading"
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 24

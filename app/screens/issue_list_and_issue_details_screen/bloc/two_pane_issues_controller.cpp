@@ -72,7 +72,9 @@ void TwoPaneIssuesController::setListShare(double share)
 void TwoPaneIssuesController::listChanged()
 {
     const auto *loaded = std::get_if<IssuesLoaded>(&m_issues->state());
-    QString pane = u"loading"_s;
+    const auto *failed = std::get_if<IssuesError>(&m_issues->state());
+    QString pane = failed ? u"failed"_s : u"loading"_s;
+    const QString failure = failed ? failed->message.value_or(QString()) : QString();
     std::optional<Issue> shownIssue;
     QString key;
     std::optional<Issue> selected;
@@ -89,8 +91,9 @@ void TwoPaneIssuesController::listChanged()
         if (loaded->selectedIssueUpdated)
             m_details->add(issue_details::UpdateIssue{shown});
     }
-    const bool changed = pane != m_endPane || key != m_selectedKey;
+    const bool changed = pane != m_endPane || key != m_selectedKey || failure != m_listFailure;
     m_endPane = pane;
+    m_listFailure = failure;
     m_selectedKey = key;
     m_selected = std::move(shownIssue);
     m_selectedMap.reset();

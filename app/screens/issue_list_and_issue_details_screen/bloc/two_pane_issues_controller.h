@@ -28,8 +28,10 @@ class TwoPaneIssuesController : public QObject
     Q_PROPERTY(orvane::issue_list::IssuesBloc *issuesBloc READ issuesBloc CONSTANT)
     Q_PROPERTY(orvane::issue_details::IssueDetailsScreenBloc *detailsBloc READ detailsBloc CONSTANT)
     // "details" (a loaded list with issues), "empty" (a loaded list without
-    // any) or "loading" (any other state of the list).
+    // any), "failed" (the list could not be read: there is no issue to show,
+    // `listFailure` says why) or "loading" (any other state of the list).
     Q_PROPERTY(QString endPane READ endPane NOTIFY endPaneChanged)
+    Q_PROPERTY(QString listFailure READ listFailure NOTIFY endPaneChanged)
     // The selected issue as a map, and the key its details view is built under.
     Q_PROPERTY(QVariantMap selectedIssue READ selectedIssue NOTIFY endPaneChanged)
     Q_PROPERTY(QString selectedKey READ selectedKey NOTIFY endPaneChanged)
@@ -45,6 +47,7 @@ public:
     IssuesBloc *issuesBloc() const { return m_issues; }
     issue_details::IssueDetailsScreenBloc *detailsBloc() const { return m_details; }
     QString endPane() const { return m_endPane; }
+    QString listFailure() const { return m_listFailure; }
     QVariantMap selectedIssue() const;
     QString selectedKey() const { return m_selectedKey; }
     double listShare() const { return m_share; }
@@ -74,6 +77,7 @@ private:
     IssuesBloc *m_issues;
     issue_details::IssueDetailsScreenBloc *m_details;
     QString m_endPane = QStringLiteral("loading");
+    QString m_listFailure;
     // The selected issue, and its map once the details asked for it: the map
     // is made when the details pane is built, after the list's first frame.
     std::optional<Issue> m_selected;

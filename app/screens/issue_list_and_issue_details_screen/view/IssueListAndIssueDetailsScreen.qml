@@ -83,6 +83,37 @@ Rectangle {
                 anchors.margins: 20
                 visible: controller.endPane === "loading"
             }
+            // The list beside could not be read: no issue to show, and why
+            // (the list offers Retry).
+            Column {
+                objectName: "twoPaneDetailsFailed"
+                visible: controller.endPane === "failed"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 40, 460)
+                spacing: 12
+                Text {
+                    objectName: "twoPaneDetailsFailedTitle"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: L.text("noIssueListFailed", "No issue to show: the list could not be loaded.")
+                    color: Theme.color(ColorKey.PrimaryText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 17
+                    font.weight: 600
+                }
+                Text {
+                    objectName: "twoPaneDetailsFailedMessage"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: controller.listFailure
+                    color: Theme.color(ColorKey.GrayText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+            }
             Item {
                 objectName: "twoPaneDetailsEmpty"
                 anchors.fill: parent

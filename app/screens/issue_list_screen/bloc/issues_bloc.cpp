@@ -1,5 +1,6 @@
 #include "app/screens/issue_list_screen/bloc/issues_bloc.h"
 
+#include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -267,10 +268,25 @@ std::optional<Issue> IssuesBloc::rowIssue(int row) const
     return m_issues.at(row);
 }
 
+void IssuesBloc::cancelLoad()
+{
+    if (!std::holds_alternative<IssuesInitial>(state()))
+        return;
+    ++m_generation;
+    m_firstPageInFlight = false;
+    m_pageInFlight = false;
+    setState(IssuesError{localization::AppLocalization::current()->text(
+        u"stoppedWaitingList"_s, u"Stopped waiting for the site. Retry to search again."_s)});
+}
+
 // ---- GetIssues ----
 
 QCoro::Task<> IssuesBloc::onGetIssues(GetIssues event, Emit emitter)
 {
+    // A refresh while the list's search still runs would only ask again and
+    // restart the wait: the running search answers it.
+    if (event.isRefresh && m_firstPageInFlight)
+        co_return;
     const quint64 generation = ++m_generation;
     m_pageInFlight = false;
 
@@ -313,7 +329,10 @@ QCoro::Task<> IssuesBloc::onGetIssues(GetIssues event, Emit emitter)
         projectTask.emplace(network::ProjectsApiCalls::getProjectUsingNewApiService(*projectKey));
 
     auto self = guard(this);
+    m_firstPageInFlight = true;
     auto page = co_await std::move(pageTask);
+    if (self && generation == m_generation)
+        m_firstPageInFlight = false;
     std::optional<Either<ErrorDataModel, QList<InstanceField>>> sorters;
     if (sortersTask)
         sorters = co_await std::move(*sortersTask);

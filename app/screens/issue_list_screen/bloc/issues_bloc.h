@@ -143,6 +143,9 @@ public:
     Q_INVOKABLE void getIssues(const QVariant &jql, const QString &title, bool isRefresh, bool skipHomePageSave);
     Q_INVOKABLE void chooseQueue(int queueIndex, const QString &title);
     Q_INVOKABLE void getMoreIssues() { add(GetMoreIssues{}); }
+    // Stops waiting for the search the list is loading: its late answer is
+    // dropped and the list says it stopped (its Retry searches again).
+    Q_INVOKABLE void cancelLoad();
     Q_INVOKABLE void selectIssue(int row);
     Q_INVOKABLE void watchIssue(int row);
     Q_INVOKABLE void voteForAnIssue(int row);
@@ -251,6 +254,9 @@ private:
     QStringList m_unreadable;
     quint64 m_generation = 0;
     bool m_pageInFlight = false;
+    // The first page of a search is on its way: a refresh then waits for it
+    // instead of sending the same search again.
+    bool m_firstPageInFlight = false;
     const QObject *m_partner = nullptr;
 };
 

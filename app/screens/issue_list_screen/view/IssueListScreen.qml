@@ -402,6 +402,52 @@ Rectangle {
             onDragEnded: if (contentY < originY - 80) listController.refresh()
         }
 
+        // A search still running after 3 s says it is waiting and offers
+        // Cancel.
+        Timer {
+            id: waitTimer
+            // Set once the wait has lasted; cleared when the next one starts
+            // (the timer stops by itself when it fires).
+            property bool fired: false
+            interval: 3000
+            running: st.kind === "IssuesInitial"
+            onRunningChanged: if (running) fired = false
+            onTriggered: fired = true
+        }
+        Rectangle {
+            id: waitNotice
+            objectName: "issueListWaiting"
+            visible: waitTimer.fired && st.kind === "IssuesInitial"
+            z: 2
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+            width: Math.min(parent.width - 24, waitRow.implicitWidth + 32)
+            height: waitRow.implicitHeight + 16
+            radius: 8
+            color: "white"
+            border.color: "#dfe1e6"
+            Row {
+                id: waitRow
+                anchors.centerIn: parent
+                spacing: 16
+                Text {
+                    objectName: "issueListWaitingText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: L.text("stillWaiting", "Still waiting for the site…")
+                    textFormat: Text.PlainText
+                    color: Theme.color(ColorKey.GrayText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 15
+                }
+                Button {
+                    objectName: "issueListWaitCancel"
+                    text: L.text("cancel", "Cancel")
+                    onClicked: screen.bloc.cancelLoad()
+                }
+            }
+        }
+
         NoResults {
             objectName: "issueListError"
             visible: st.kind === "IssuesError"

@@ -4,6 +4,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/worklogs/worklogs_api_calls.h"
 #include "app/screens/log_work_screen/utils/date_formatter_handler.h"
 
@@ -219,7 +220,7 @@ QCoro::Task<> DeleteWorkLogHistoryController::runDelete(network::EstimateParams 
         auto call = network::WorklogApiCalls::deleteLogWork(m_worklogId, m_issueKey, std::move(params));
         status = co_await withTimeout(std::move(call), kRequestTimeout);
     } catch (const std::exception &e) {
-        failure = CommonFunctions::checkApiError(QString::fromUtf8(e.what()));
+        failure = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
@@ -232,7 +233,7 @@ QCoro::Task<> DeleteWorkLogHistoryController::runDelete(network::EstimateParams 
     }
     // A refused delete says why and keeps the Delete action for another try.
     if (failure.isEmpty())
-        failure = status ? u"Error "_s + QString::number(*status) : textOf(u"errorPleaseTryAgain"_s, u"Error! Please try again."_s);
+        failure = status ? network::failureWords(QVariant(*status)) : network::failureWords(QString());
     Q_EMIT toast(failure);
 }
 

@@ -53,6 +53,23 @@ QCoro::Task<> LogWorkBloc::onInitialize(InitializeLogWorkEvent event, bloc::Emit
     emitter(loaded);
 }
 
+namespace {
+
+// The form's input a field of Jira's refusal names ("timeSpent" for the time
+// spent, however the site names it); empty for a field the form has none for.
+QString logWorkInputOf(const QString &field)
+{
+    if (field == u"timeSpent"_s || field == u"timeSpentSeconds"_s || field == u"timeLogged"_s)
+        return u"timeSpent"_s;
+    if (field == u"started"_s)
+        return u"started"_s;
+    if (field == u"comment"_s)
+        return u"comment"_s;
+    return {};
+}
+
+} // namespace
+
 QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkState> emitter)
 {
     LogWorkLoaded submitting;
@@ -70,7 +87,32 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
     if (result.isLeft()) {
         outcome.timeTracking = m_shared;
         outcome.isFailed = true;
-        outcome.failure = network::workNotLogged(network::failureWords(result.leftValue().message));
+        const auto &refusal = result.leftValue();
+        // The texts for the form's own inputs go under them; the rest (and
+        // Jira's general texts) stay in the words of the refusal.
+        QStringList elsewhere;
+        for (const auto &[field, text] : refusal.fieldErrors) {
+            const QString input = logWorkInputOf(field);
+            if (input.isEmpty())
+                continue;
+            const QString before = outcome.fieldErrors.value(input).toString();
+            outcome.fieldErrors.insert(input, before.isEmpty() ? text : before + u'\n' + text);
+        }
+        if (!outcome.fieldErrors.isEmpty()) {
+            QStringList shownAtInputs;
+            for (const auto &[field, text] : refusal.fieldErrors)
+                if (!logWorkInputOf(field).isEmpty())
+                    for (const QString &line : text.split(u'\n'))
+                        shownAtInputs << field + u": "_s + line;
+            for (const QString &line : refusal.message.split(u'\n'))
+                if (!line.trimmed().isEmpty() && !shownAtInputs.contains(line))
+                    elsewhere << line;
+            outcome.attention = network::fieldsNeedAttention(int(outcome.fieldErrors.size()));
+            if (!elsewhere.isEmpty())
+                outcome.failure = network::workNotLogged(network::failureWords(elsewhere.join(u'\n')));
+        } else {
+            outcome.failure = network::workNotLogged(network::failureWords(refusal.message));
+        }
         emitter(outcome);
         co_return;
     }
@@ -137,6 +179,8 @@ QVariantMap LogWorkBloc::toMap(const LogWorkState &state) const
                         {u"isLogged"_s, s.isLogged},
                         {u"isFailed"_s, s.isFailed},
                         {u"failure"_s, s.failure},
+                        {u"fieldErrors"_s, s.fieldErrors},
+                        {u"attention"_s, s.attention},
                         {u"animate"_s, s.animate}};
             }
         },

@@ -7,6 +7,7 @@
 #include "app/screens/log_work_screen/domain/log_work_repo.h"
 
 #include <QDateTime>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -44,6 +45,10 @@ struct LogWorkLoaded {
     bool isLogged = false;
     bool isFailed = false;
     QString failure; // the reason a save was refused, in words
+    // The site's texts for the form's own inputs ("timeSpent", "started",
+    // "comment"), shown under them; `attention` then says how many.
+    QVariantMap fieldErrors;
+    QString attention;
     bool animate = false;
     friend bool operator==(const LogWorkLoaded &a, const LogWorkLoaded &b)
     {

@@ -17,6 +17,15 @@ using network::ErrorDataModel;
 
 QVariant passOn(const QVariant &value) { return value; }
 
+// A refusal goes on as its response; a request that brought no answer (the
+// family hands its text) fails with the reason in words, never as nothing.
+QVariant passOnOrFail(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        throw network::CallbackError(network::failureWords(value.toString()));
+    return value;
+}
+
 bool onCloud()
 {
     const auto account = network::CurrentAccount::get();
@@ -57,7 +66,10 @@ ErrorDataModel failure(const QVariant &result, const std::optional<network::ApiR
 {
     qCInfo(lcHttp).noquote() << what << (response ? response->statusCode : 0);
     const QString words = network::failureWords(result);
-    return ErrorDataModel{response ? response->statusCode : 500, words};
+    ErrorDataModel model{response ? response->statusCode : 500, words};
+    if (response)
+        model.fieldErrors = network::jiraFieldErrors(response->body);
+    return model;
 }
 
 } // namespace
@@ -75,7 +87,7 @@ QCoro::Task<Either<ErrorDataModel, models::TimeTracking>> LogWorkDataRepo::getTi
     network::PostOptions options;
     options.className = u"LogWorkDataRepo"_s;
     try {
-        const QVariant result = co_await network::ApiService::post(std::move(body), url, passOn, passOn, options);
+        const QVariant result = co_await network::ApiService::post(std::move(body), url, passOnOrFail, passOn, options);
         const auto response = responseOf(result);
         if (!response || response->statusCode != 200)
             co_return Left(failure(result, response, u"The time tracking could not be read"_s));
@@ -124,7 +136,7 @@ QCoro::Task<Either<ErrorDataModel, Done>> LogWorkDataRepo::logWork(std::optional
     network::PostOptions options;
     options.className = u"LogWorkDataRepo"_s;
     try {
-        const QVariant result = co_await network::ApiService::post(std::move(payload), url, passOn, passOn, options);
+        const QVariant result = co_await network::ApiService::post(std::move(payload), url, passOnOrFail, passOn, options);
         const auto response = responseOf(result);
         if (!response || response->statusCode != 201)
             co_return Left(failure(result, response, u"The work was not logged"_s));

@@ -139,6 +139,18 @@ AppScaffold {
                     }
                 }
             }
+            // The site's text about the start date of a refused save.
+            Text {
+                objectName: "logWorkDateError"
+                visible: text.length > 0
+                width: parent.width
+                text: controller.dateError
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: Theme.color(ColorKey.RedColor)
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+            }
         }
 
         WorkLogTextInput {
@@ -164,6 +176,7 @@ AppScaffold {
             inputName: "descriptionInput"
             label: L.text("description", "Description")
             hint: L.text("startTypingHere", "Start typing here")
+            errorText: controller.descriptionError
             onEdited: text => controller.description = text
         }
     }

@@ -41,9 +41,18 @@ Rectangle {
             CommonFunctions.alertDialog(L.text("success", "Success"),
                                         L.text("logTimeAddedSuccessfully", "Log time added successfully"),
                                         () => {})
-        else if (state.isFailed)
-            // One dialog with one button: what did not happen and why.
-            CommonFunctions.alertDialog(L.text("error", "Error"), state.failure, null, "", "ok", "", "OK")
+        else if (state.isFailed) {
+            // The site's texts for the form's inputs go under them, and a
+            // toast says how many; anything else is one dialog with one
+            // button: what did not happen and why.
+            const atInputs = state.fieldErrors && Object.keys(state.fieldErrors).length > 0
+            if (atInputs && body.item && body.item.controller)
+                body.item.controller.showSiteErrors(state.fieldErrors)
+            if (state.failure)
+                CommonFunctions.alertDialog(L.text("error", "Error"), state.failure, null, "", "ok", "", "OK")
+            else if (atInputs)
+                CommonFunctions.showToast(state.attention)
+        }
     }
 
     // Shows the bloc's state; a state that just arrived also shows its outcome.

@@ -87,8 +87,43 @@ QString invalidDurationText()
 
 } // namespace
 
+void LogWorkFormController::setTimeSpent(const QString &text)
+{
+    if (text == m_timeSpent)
+        return;
+    m_timeSpent = text;
+    m_siteErrors.remove(u"timeSpent"_s);
+    Q_EMIT changed();
+}
+
+void LogWorkFormController::setDescription(const QString &text)
+{
+    if (text == m_description)
+        return;
+    m_description = text;
+    m_siteErrors.remove(u"comment"_s);
+    Q_EMIT changed();
+}
+
+void LogWorkFormController::setDate(const QDateTime &date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    m_siteErrors.remove(u"started"_s);
+    Q_EMIT changed();
+}
+
+void LogWorkFormController::showSiteErrors(const QVariantMap &errors)
+{
+    m_siteErrors = errors;
+    Q_EMIT changed();
+}
+
 QString LogWorkFormController::timeSpentError() const
 {
+    if (const QString site = m_siteErrors.value(u"timeSpent"_s).toString(); !site.isEmpty())
+        return site;
     // Nothing typed yet is no error while typing; Log Time still refuses it.
     if (m_timeSpent.trimmed().isEmpty())
         return {};

@@ -98,6 +98,9 @@ TEST(FailureWordsTest, theEndpointsErrorTextsAreReadAndPlainMessagesKept)
          u"summary: You must specify a summary of the issue.\npriority: Priority is required."_s},
         {u"Error Error <html><head><title>503 Service Unavailable</title></head></html>"_s,
          u"The site had a problem and could not do this (status 503). Try again later."_s},
+        // A status told in words already, behind the chain's prefix.
+        {u"Error Error You do not have permission to do this on the site (status 403)."_s,
+         u"You do not have permission to do this on the site (status 403)."_s},
         {QString(), u"The request failed. Try again."_s},
         {u"null"_s, u"The request failed. Try again."_s},
         // Already words: shown as they are.

@@ -40,10 +40,33 @@ protected:
         routes.push_back(fake::Route::json(u"POST"_s, u"/rest/api/2/issue/DEMO-1/watchers"_s, 204, {}));
         routes.push_back(fake::Route::json(u"POST"_s, u"/rest/api/2/issue/DEMO-2/watchers"_s, 204, {}));
         jira.setRoutes(routes);
+        base = routes;
     }
+    QList<fake::Route> base; // the routes the site answers with
 };
 
 } // namespace
+
+// A list the site refuses leaves no issue to show: the details pane says why
+// instead of loading; the list read again fills it.
+TEST_F(TwoPaneIssuesControllerTest, theDetailsPaneBesideAFailedListSaysWhyInsteadOfLoading)
+{
+    jira.setRoutes(QList{fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 503,
+                                           R"({"errorMessages":["Down for maintenance"],"errors":{}})")} +
+                   base);
+    TwoPaneIssuesController panes;
+    GetIssues load;
+    load.jql = u"project = DEMO"_s;
+    load.skipHomePageSave = true;
+    panes.issuesBloc()->add(load);
+    ASSERT_TRUE(waitUntil([&] { return panes.endPane() == u"failed"_s; }));
+    EXPECT_EQ(panes.listFailure(), u"Down for maintenance"_s);
+
+    jira.setRoutes(base);
+    panes.issuesBloc()->add(load);
+    ASSERT_TRUE(waitUntil([&] { return panes.endPane() == u"details"_s; }));
+    EXPECT_TRUE(panes.listFailure().isEmpty());
+}
 
 TEST_F(TwoPaneIssuesControllerTest, changesCrossBetweenThePanesOnceEach)
 {

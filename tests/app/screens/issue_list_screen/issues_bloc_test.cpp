@@ -185,6 +185,52 @@ TEST_F(IssuesBlocTest, cloudStopsAtALastFullPageWithoutTokenAndRefreshReArms)
     more(40);
 }
 
+// A refresh while the list's search still runs waits for that search instead
+// of sending it again; once it has answered, a refresh asks the site anew.
+TEST_F(IssuesBlocTest, aRefreshWhileTheSearchRunsDoesNotSendItTwice)
+{
+    useSite(false);
+    serve(dcSearch(3, u"project = DEMO"_s, 0, 800));
+    makeBloc();
+    bloc->add(GetIssues{u"project = DEMO"_s, u"Demo"_s, std::nullopt, false, true});
+    ASSERT_TRUE(waitUntil([&] { return searches() == 1; }));
+    bloc->add(GetIssues{u"project = DEMO"_s, u"Demo"_s, std::nullopt, true, true});
+    bloc->add(GetIssues{u"project = DEMO"_s, u"Demo"_s, std::nullopt, true, true});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(bloc->issues()->rowCount(), 3);
+    EXPECT_EQ(searches(), 1) << "the refreshes waited for the running search";
+
+    bloc->add(GetIssues{u"project = DEMO"_s, u"Demo"_s, std::nullopt, true, true});
+    ASSERT_TRUE(waitUntil([&] { return searches() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<IssuesLoaded>(bloc->state()); }));
+    EXPECT_EQ(bloc->issues()->rowCount(), 3);
+}
+
+// Cancel while the list's search runs: the list says it stopped, the late
+// answer is dropped, and Retry (a refresh) searches again.
+TEST_F(IssuesBlocTest, aCancelledSearchStopsWaitingDropsTheLateAnswerAndRetrySearchesAgain)
+{
+    useSite(false);
+    serve(dcSearch(3, u"project = DEMO"_s, 0, 700));
+    makeBloc();
+    bloc->add(GetIssues{u"project = DEMO"_s, u"Demo"_s, std::nullopt, false, true});
+    ASSERT_TRUE(waitUntil([&] { return searches() == 1; }));
+    bloc->cancelLoad();
+    ASSERT_TRUE(std::holds_alternative<IssuesError>(bloc->state()));
+    EXPECT_EQ(std::get<IssuesError>(bloc->state()).message.value_or(QString()),
+              u"Stopped waiting for the site. Retry to search again."_s);
+    spin(1000); // the cancelled search's answer arrives meanwhile
+    EXPECT_TRUE(std::holds_alternative<IssuesError>(bloc->state())) << "the late answer was dropped";
+    EXPECT_EQ(bloc->issues()->rowCount(), 0);
+
+    bloc->add(GetIssues{u"project = DEMO"_s, u"Demo"_s, std::nullopt, true, true});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(searches(), 2);
+    EXPECT_EQ(bloc->issues()->rowCount(), 3);
+    bloc->cancelLoad(); // nothing runs: nothing to stop
+    EXPECT_TRUE(std::holds_alternative<IssuesLoaded>(bloc->state()));
+}
+
 TEST_F(IssuesBlocTest, aSlowPageOfTheOldQueryNeverReachesTheNewList)
 {
     auto routes = dcSearch(45, u"project = OLD"_s, 1, 1500);

@@ -85,3 +85,35 @@ TEST(LogWorkFormTest, headerAndEstimateWithoutTimeTracking)
 }
 
 } // namespace
+
+namespace {
+
+// The site's texts about a refused save sit at their inputs (the time spent's
+// in place of the typing check) and each goes when that input changes.
+TEST(LogWorkFormTest, theSitesFieldTextsStayAtTheirInputsUntilTheyChange)
+{
+    LogWorkFormController form;
+    form.setTimeTracking(tracking());
+    form.setTimeSpent(u"1h"_s);
+    form.setDescription(u"Counted"_s);
+    form.showSiteErrors({{u"timeSpent"_s, u"You must indicate the time spent working."_s},
+                         {u"started"_s, u"The date is in the future."_s},
+                         {u"comment"_s, u"Too long."_s}});
+    EXPECT_EQ(form.timeSpentError(), u"You must indicate the time spent working."_s);
+    EXPECT_EQ(form.dateError(), u"The date is in the future."_s);
+    EXPECT_EQ(form.descriptionError(), u"Too long."_s);
+
+    form.setTimeSpent(u"1h"_s); // the same text: nothing changed
+    EXPECT_EQ(form.timeSpentError(), u"You must indicate the time spent working."_s);
+    form.setTimeSpent(u"1h 30m"_s);
+    EXPECT_TRUE(form.timeSpentError().isEmpty()) << "a valid duration typed anew has no error";
+    form.setTimeSpent(u"1x"_s);
+    EXPECT_TRUE(form.timeSpentError().startsWith(u"Invalid Data"_s)) << "the typing check is back";
+    EXPECT_EQ(form.dateError(), u"The date is in the future."_s) << "the other inputs keep theirs";
+    form.setDate(form.date().addDays(-1));
+    EXPECT_TRUE(form.dateError().isEmpty());
+    form.setDescription(u"Counted twice"_s);
+    EXPECT_TRUE(form.descriptionError().isEmpty());
+}
+
+} // namespace
