@@ -386,16 +386,16 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     EXPECT_EQ(move.value("started").toString(), targetDay + u" 09:00:00.000"_s);
     EXPECT_EQ(move.value("attributes").toObject().value("_Billing_").toObject().value("value").toString(), u"INT"_s);
 
+    // The screen closes with the toast and the board reloads its week from the site.
+    ASSERT_TRUE(d.waitGone(u"tempoMoveWorklogScreen"_s, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return toastText() == u"Worklog moved successfully."_s; }, 10000))
+        << toastText().toStdString();
     // The site holds the move: DEMO-3, still on the day it was dragged to.
     {
         const QJsonObject held = own().read(u"/rest/tempo-timesheets/4/worklogs/501"_s).object();
         EXPECT_EQ(held.value("issue").toObject().value("key").toString(), u"DEMO-3"_s) << QJsonDocument(held).toJson().toStdString();
         EXPECT_EQ(held.value("started").toString().left(10).toStdString(), targetDay.toStdString());
     }
-    // The screen closes with the toast and the board reloads its week from the site.
-    ASSERT_TRUE(d.waitGone(u"tempoMoveWorklogScreen"_s, 20000));
-    ASSERT_TRUE(d.waitUntil([&] { return toastText() == u"Worklog moved successfully."_s; }, 10000))
-        << toastText().toStdString();
     ASSERT_TRUE(d.waitUntil(
         [&] {
             QQuickItem *card = d.find(worklog);
