@@ -185,6 +185,9 @@ protected:
         QStringList out;
         bool in = false;
         for (const auto &r : own().jira().requests()) {
+            // The pictures a card shows may arrive at any time: they are no read of the week.
+            if (!r.path.startsWith(u"/rest/"_s) && !r.path.startsWith(u"/tempo-api/"_s))
+                continue;
             const QString line = r.method + u' ' + r.path;
             if (in && line == until)
                 break;
@@ -327,7 +330,9 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     // and the picker groups from the site, in that order.
     // The worklog was dragged onto the target day: that column in view.
     showColumn(target, u"boardCardMore_"_s + first);
-    EXPECT_EQ(own().jira().requests().size(), 0) << "nothing since the drop outside the columns and the Cancel";
+    EXPECT_EQ(putCount(), 0) << "nothing written since the drop outside the columns and the Cancel";
+    for (const auto &r : own().jira().requests())
+        EXPECT_EQ(r.method.toStdString(), "GET") << r.path.toStdString();
     own().jira().clearRequests();
     d.click(u"boardCardMore_"_s + first);
     d.click(u"tempoBoardActionMove"_s);
@@ -381,16 +386,16 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     EXPECT_EQ(move.value("started").toString(), targetDay + u" 09:00:00.000"_s);
     EXPECT_EQ(move.value("attributes").toObject().value("_Billing_").toObject().value("value").toString(), u"INT"_s);
 
+    // The screen closes with the toast and the board reloads its week from the site.
+    ASSERT_TRUE(d.waitGone(u"tempoMoveWorklogScreen"_s, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return toastText() == u"Worklog moved successfully."_s; }, 10000))
+        << toastText().toStdString();
     // The site holds the move: DEMO-3, still on the day it was dragged to.
     {
         const QJsonObject held = own().read(u"/rest/tempo-timesheets/4/worklogs/501"_s).object();
         EXPECT_EQ(held.value("issue").toObject().value("key").toString(), u"DEMO-3"_s) << QJsonDocument(held).toJson().toStdString();
         EXPECT_EQ(held.value("started").toString().left(10).toStdString(), targetDay.toStdString());
     }
-    // The screen closes with the toast and the board reloads its week from the site.
-    ASSERT_TRUE(d.waitGone(u"tempoMoveWorklogScreen"_s, 20000));
-    ASSERT_TRUE(d.waitUntil([&] { return toastText() == u"Worklog moved successfully."_s; }, 10000))
-        << toastText().toStdString();
     ASSERT_TRUE(d.waitUntil(
         [&] {
             QQuickItem *card = d.find(worklog);

@@ -206,7 +206,8 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     ASSERT_TRUE(d.waitGone(u"alertDialog"_s));
     // Once the window is at rest (a deletion would have taken the card away by then) nothing went out.
     d.waitUntilStill();
-    EXPECT_EQ(own().jira().requests().size(), 0);
+    for (const auto &r : own().jira().requests())
+        EXPECT_EQ(r.method.toStdString(), "GET") << "Cancel sent " << r.path.toStdString();
     EXPECT_FALSE(listCard(worklog).isEmpty());
 
     // Confirmed: the deletion goes out, the card leaves and the day's time drops.
@@ -283,7 +284,14 @@ TEST_P(TempoDeleteE2eTest, worklogsAndPlansAreDeletedFromTheListAndTheBoardAfter
     d.waitGone(u"loadingIndicator"_s);
     d.waitUntilStill();
     d.saveScreenshot(u"tempo_board_deleted"_s);
-    EXPECT_EQ(own().jira().requests().size(), 2) << "no reload after a deletion";
+    // The two deletions, and no read of the week after them (the pictures a
+    // card shows may still arrive: they are no reload).
+    QStringList sent;
+    for (const auto &r : own().jira().requests())
+        if (r.path.startsWith(u"/rest/"_s) || r.path.startsWith(u"/tempo-api/"_s))
+            sent << r.method + u' ' + r.path;
+    EXPECT_EQ(sent, (QStringList{u"DELETE "_s + worklogPath(refused), u"DELETE "_s + planPath(boardPlan)}))
+        << "no reload after a deletion: " << sent.join(u", "_s).toStdString();
     // The site holds neither deleted worklog for today any more.
     const QStringList held = siteWorklogsToday();
     EXPECT_FALSE(held.contains(worklog)) << held.join(u", "_s).toStdString();

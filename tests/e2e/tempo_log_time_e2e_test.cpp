@@ -176,7 +176,8 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
     // The site holds the worklog on today's date, on the picked issue, with
     // the time and the words of the form.
     const QString today = AppClock::today().toString(u"yyyy-MM-dd"_s);
-    const QJsonObject held = [&] {
+    QJsonObject held;
+    const auto heldNow = [&] {
         const QJsonDocument answer =
             isCloud() ? own().read(u"/tempo-api/4/worklogs/user/"_s + own().signedInAccount().accountId + u"?from="_s + today + u"&to="_s + today)
                       : own().read(u"/rest/tempo-timesheets/3/worklogs?dateFrom="_s + today + u"&dateTo="_s + today);
@@ -187,8 +188,9 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
                 return o;
         }
         return QJsonObject();
-    }();
-    ASSERT_FALSE(held.isEmpty()) << "the site holds no such worklog today";
+    };
+    // Read once the site has answered the write (the request is recorded before it is applied).
+    ASSERT_TRUE(d.waitUntil([&] { return !(held = heldNow()).isEmpty(); }, 10000)) << "the site holds no such worklog today";
     EXPECT_EQ(held.value("timeSpentSeconds").toInt(), 5400);
     if (isCloud())
         EXPECT_EQ(held.value("issue").toObject().value("id").toVariant().toString(), body.value("issueId").toVariant().toString());

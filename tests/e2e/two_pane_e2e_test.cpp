@@ -152,7 +152,9 @@ TEST_P(TwoPaneE2eTest, aWideHomeShowsListAndDetailsAndTheCardMenuActs)
     const char *member = isCloud() ? "accountId" : "name";
     EXPECT_TRUE(cleared.contains(member) && cleared.value(member).isNull());
     EXPECT_TRUE(d.waitGone(u"assigneeBottomSheet"_s));
-    EXPECT_TRUE(siteIssue(firstKey()).value("fields").toObject().value("assignee").isNull()) << "the site holds no assignee";
+    // The site holds no assignee once it has answered the write.
+    EXPECT_TRUE(d.waitUntil([&] { return siteIssue(firstKey()).value("fields").toObject().value("assignee").isNull(); }, 10000))
+        << "the site holds no assignee";
     d.saveScreenshot(u"unassigned"_s);
 }
 

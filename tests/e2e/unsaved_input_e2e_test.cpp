@@ -317,6 +317,8 @@ protected:
         EXPECT_TRUE(showsIssue(d, issue));
         d.waitFor(u"tab1"_s);
         d.click(u"tab1"_s);
+        d.waitFor(u"commentComposer"_s, 15000);
+        d.waitUntilStill(); // the comments tab has slid in
         return d.waitFor(u"commentComposer"_s, 15000);
     }
     static QString editorText(QQuickItem *root)

@@ -340,6 +340,10 @@ QPoint E2eDriver::settledCentre(const std::function<QQuickItem *()> &finder, con
 {
     // A sheet sliding in or a list settling moves the item (or makes it
     // anew): press it once it has kept its place for a few frames.
+    // An item sliding in from outside the window (a tab, a pushed page) only
+    // counts once it is in: on a loaded machine a slide may stall for longer
+    // than the frames of stillness.
+    const QRectF inWindow(QPointF(0, 0), QSizeF(m_view->size()));
     QPointer<QQuickItem> current;
     QPointF last(-1e9, -1e9);
     QSizeF lastSize;
@@ -352,12 +356,13 @@ QPoint E2eDriver::settledCentre(const std::function<QQuickItem *()> &finder, con
         }
         const QPointF at = now->mapToScene(QPointF(0, 0));
         const QSizeF size(now->width(), now->height());
-        still = (now == current && at == last && size == lastSize && !popupInTransition(m_view)) ? still + 1 : 0;
+        const bool inside = !(now->mapRectToScene(QRectF(0, 0, now->width(), now->height())) & inWindow).isEmpty();
+        still = (now == current && at == last && size == lastSize && inside && !popupInTransition(m_view)) ? still + 1 : 0;
         current = now;
         last = at;
         lastSize = size;
         return still >= 5;
-    }, 3000);
+    }, 5000);
     QQuickItem *item = current ? current.data() : finder();
     if (!item)
         throw std::runtime_error("no visible item \"" + what.toStdString() + "\"");
