@@ -40,13 +40,6 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 # Journeys still being converted to the user's path (file name under tests/e2e).
 PENDING = {
-    "buttons_e2e_test.cpp": "pending",
-    "demo_journeys_e2e_test.cpp": "pending",
-    "failure_states_e2e_test.cpp": "pending",
-    "issue_section_failures_e2e_test.cpp": "pending",
-    "issue_sync_e2e_test.cpp": "pending",
-    "tempo_plan_time_e2e_test.cpp": "pending",
-    "unsaved_input_e2e_test.cpp": "pending",
 }
 
 RULES = [
