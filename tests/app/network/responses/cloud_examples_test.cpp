@@ -59,7 +59,7 @@ const Example kExamples[] = {
     // The Jira 9 paged form of Data Center; Cloud lists the fields under another key.
     {"IssueTypesFields.V9", "createmeta_issuetype_fields.json", ""},
     {"CommentList", "comment.json", "body: expected text, found object"},
-    {"WatchersResponse", "watchers.json", "watchers[0].avatarUrls: required member is missing"},
+    {"WatchersResponse", "watchers.json", ""},
     // Attachment ids come as integers from the metadata call and in these examples;
     // the examples' issue comments are a bare list where Jira sends a comment page.
     {"Attachment", "attachment.json", ""},
@@ -135,7 +135,7 @@ TEST(ModelCheckTool, printsTheModelOrTheError)
     const Run runs[] = {
         {{u"VotersResponse"_s, dc + u"voters.json"_s}, 0, R"("name":"ptan")", ""},
         {{u"Issue"_s, dc + u"issue.json"_s}, 0, R"({"expand":)", ""},
-        {{u"WatchersResponse"_s, cloud + u"watchers.json"_s}, 1, "", "watchers[0].avatarUrls: required member is missing"},
+        {{u"CommentList"_s, cloud + u"comment.json"_s}, 1, "", "body: expected text, found object"},
         {{u"NoSuchModel"_s, dc + u"issue.json"_s}, 1, "", "unknown model: NoSuchModel"},
         // A list reply is read but for the items it cannot read, each named on
         // stderr, and the tool fails; the page's other items are written back.
