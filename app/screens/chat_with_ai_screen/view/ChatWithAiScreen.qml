@@ -353,6 +353,7 @@ Rectangle {
                 icon: root.streaming
                       ? '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M6 6h12v12H6z"/></svg>'
                       : '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#000" d="M2.01 21 23 12 2.01 3 2 10l15 2-15 2z"/></svg>'
+                iconActs: true
                 onIconPressed: root.pressSend()
             }
         }

@@ -37,6 +37,9 @@ Item {
 
     signal edited(string text)
     signal iconPressed()
+    // Whether the icon does something when pressed (a toggle does; a page that
+    // handles iconPressed sets it): only then is it a stop of the Tab order.
+    property bool iconActs: internal.toggles
     signal editingComplete()
     // The onboarding highlight was ended by a press.
     signal showcaseFinished()
@@ -136,6 +139,7 @@ Item {
                 controller.iconPressed(internal.toggles)
             }
             TabStop.onActivated: press()
+            TabStop.enabled: root.iconActs
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter

@@ -190,6 +190,7 @@ Rectangle {
                 enabled: !(screen.kind !== "error" && screen.presetFixed)
                 icon: 59397
                 iconSize: 25
+                iconActs: true
                 onIconPressed: screen.showHelp()
                 onTextChanged: screen.detectCertificate(text)
                 onEditingComplete: {
