@@ -133,8 +133,9 @@ public:
     // The same with one "Ok" button, which pops with "ok" and runs `callback`.
     static void alertDialogForAdvanced(const QString &title, const QString &message, std::function<void()> callback);
     // The blocking indicator; the caller closes it by popping the route
-    // returned (null without a navigator).
-    static NavigatorRoute *showTransparentLoadingIndicator();
+    // returned (null without a navigator). A cancellable one offers Cancel
+    // once the wait has lasted; Cancel finishes the route with "cancel".
+    static NavigatorRoute *showTransparentLoadingIndicator(bool cancellable = false);
 
     // A web page under its title, in a sheet.
     void showWebView(const QString &url, const QString &title, bool isDocumentation = true);

@@ -148,10 +148,10 @@ void CommonFunctions::alertDialogForAdvanced(const QString &title, const QString
     showAlert(title, message, std::move(callback), QString(), u"ok"_s, QString(), u"Ok"_s);
 }
 
-NavigatorRoute *CommonFunctions::showTransparentLoadingIndicator()
+NavigatorRoute *CommonFunctions::showTransparentLoadingIndicator(bool cancellable)
 {
     if (AppNavigator *navigator = navigatorOrLog("the loading indicator"))
-        return navigator->showOverlayRoute(kLoadingIndicator);
+        return navigator->showOverlayRoute(kLoadingIndicator, {{u"cancellable"_s, cancellable}});
     return nullptr;
 }
 

@@ -617,6 +617,74 @@ TEST_P(ListWaitE2eTest, aHangingIssueReadOffersCancelAndRetryShowsTheIssue)
     EXPECT_EQ(d.find(u"detailsError"_s), nullptr);
 }
 
+// Create while the site does not answer: after a few seconds the form says it
+// is still waiting and offers Cancel. Cancel keeps the form and what was typed
+// and says the site may still create the issue (the request may have reached
+// it); once the site answers again the same Create makes the issue, and the
+// site holds it once.
+TEST_P(ListWaitE2eTest, aHangingCreateOffersCancelAndKeepsTheForm)
+{
+    const QString project = GetParam() == DemoShape::Cloud ? u"EX"_s : u"DEMO"_s;
+    const QString summary = u"Order new badges for the team"_s;
+    const auto heldWithSummary = [&] {
+        const QString search = GetParam() == DemoShape::Cloud ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s;
+        const QJsonArray issues = site.read(search + u"?jql=project%3D"_s + project + u"&fields=summary&maxResults=1000"_s)
+                                      .object()[u"issues"_s]
+                                      .toArray();
+        int n = 0;
+        for (const auto &issue : issues)
+            n += issue.toObject()[u"fields"_s][u"summary"_s].toString() == summary;
+        return n;
+    };
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 820);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    d.waitFor(u"railCreate"_s, 20000);
+    d.click(u"railCreate"_s);
+    d.waitFor(u"createScreenHome"_s, 20000);
+    d.waitFor(u"selectField_project"_s, 20000);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
+    d.waitFor(u"selectField_issueType"_s, 20000);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+    d.waitFor(u"textInputField_summary"_s, 20000);
+    d.waitGone(u"createStackLoader"_s, 20000);
+    d.typeText(u"textInputField_summary"_s, summary);
+
+    site.neverAnswer(u"POST"_s, u"/rest/api/2/issue"_s);
+    d.click(u"appBarCreate"_s);
+    if (!d.waitUntil([&] { return d.find(u"loadingWaiting"_s) != nullptr; }, 20000)) {
+        d.saveScreenshot(u"create_no_wait_notice"_s);
+        FAIL() << "no wait notice";
+    }
+    EXPECT_EQ(d.text(u"loadingWaitingText"_s), u"Still waiting for the site…"_s);
+    d.saveScreenshot(u"create_waiting"_s);
+    d.click(u"loadingWaitCancel"_s);
+    d.waitFor(u"dialogMessage"_s, 10000);
+    EXPECT_EQ(d.text(u"dialogMessage"_s),
+              u"Stopped waiting. The site may still create the issue: look for it before you create it again."_s);
+    EXPECT_EQ(d.find(u"loadingIndicator"_s), nullptr);
+    d.saveScreenshot(u"create_stopped"_s);
+    d.click(u"dialogSubmit"_s);
+    ASSERT_TRUE(d.waitGone(u"alertDialog"_s, 10000));
+    ASSERT_NE(d.find(u"createScreenHome"_s), nullptr) << "the form stays";
+    if (!d.find(u"textInputField_summary"_s) && d.find(u"appBarTab_0"_s))
+        d.click(u"appBarTab_0"_s);
+    d.waitFor(u"textInputField_summary"_s, 5000);
+    EXPECT_EQ(failure_switches::typedUnder(d.find(u"textInputField_summary"_s)), summary);
+    EXPECT_EQ(heldWithSummary(), 0);
+
+    site.clearFailures();
+    d.click(u"appBarCreate"_s);
+    d.waitFor(u"createSuccessDialog"_s, 20000);
+    const QString created =
+        QRegularExpression(u"\\b"_s + project + u"-\\d+"_s).match(d.text(u"createSuccessTitle"_s)).captured();
+    ASSERT_FALSE(created.isEmpty()) << d.text(u"createSuccessTitle"_s).toStdString();
+    EXPECT_EQ(site.read(u"/rest/api/2/issue/"_s + created).object()[u"fields"_s][u"summary"_s].toString(), summary);
+    EXPECT_EQ(heldWithSummary(), 1) << "the site holds the issue once";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ListWaitE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
                          [](const ::testing::TestParamInfo<DemoShape> &info) {
                              return std::string(info.param == DemoShape::Cloud ? "Cloud" : "DataCenter");

@@ -1,16 +1,28 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Shapes
 import Orvane
 
 // The blocking indicator shown while a request runs: a barrier of black at
 // 12 % that taps do not pass, and a round progress mark in the primary
-// colour. Whoever showed it pops the navigator when the work ends.
+// colour. Whoever showed it pops the navigator when the work ends. Shown as
+// cancellable, a wait that lasts 3 s says so and offers Cancel, which closes
+// it with "cancel".
 Item {
     id: frame
     objectName: "loadingIndicator"
     anchors.fill: parent
     // Escape leaves it to whoever showed it.
     readonly property bool blocksEscape: true
+    property bool cancellable: false
+
+    Timer {
+        id: waitTimer
+        property bool fired: false
+        interval: 3000
+        running: frame.cancellable
+        onTriggered: fired = true
+    }
 
     Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.12) }
     MouseArea { anchors.fill: parent; hoverEnabled: true }
@@ -49,6 +61,38 @@ Item {
                     loops: Animation.Infinite
                     running: arc.visible
                 }
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "loadingWaiting"
+        visible: waitTimer.fired
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: waitRow.implicitWidth + 32
+        height: waitRow.implicitHeight + 16
+        radius: 8
+        color: "white"
+        border.color: "#dfe1e6"
+        Row {
+            id: waitRow
+            anchors.centerIn: parent
+            spacing: 16
+            Text {
+                objectName: "loadingWaitingText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: L.text("stillWaiting", "Still waiting for the site…")
+                textFormat: Text.PlainText
+                color: Theme.color(ColorKey.GrayText)
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+            }
+            Button {
+                objectName: "loadingWaitCancel"
+                text: L.text("cancel", "Cancel")
+                onClicked: AppNavigator.popRoute(frame, "cancel")
             }
         }
     }

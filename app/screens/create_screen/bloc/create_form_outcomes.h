@@ -24,6 +24,9 @@ public:
 
     // A modal indicator that a tap does not dismiss.
     virtual DialogHandle showLoading() = 0;
+    // The same, which once the wait has lasted says so and offers Cancel;
+    // Cancel closes it, then runs `onCancel`.
+    virtual DialogHandle showWaiting(std::function<void()> onCancel) = 0;
     // Closes that one dialog or indicator; a handle already closed is ignored.
     virtual void close(DialogHandle handle) = 0;
     virtual void showToast(const QString &text) = 0;

@@ -1116,7 +1116,13 @@ QCoro::Task<> CreateScreenBloc::onBuildIssueJson(BuildIssueJson, Emit out)
             m_services.outcomes->showAlert(text(u"invalidData"_s, u"Invalid Data"_s), unreadable.join(u'\n'), [] {});
         co_return;
     }
-    const DialogHandle loading = m_services.outcomes ? m_services.outcomes->showLoading() : 0;
+    const quint64 attempt = ++m_createAttempt;
+    QPointer<CreateScreenBloc> waiting(this);
+    const DialogHandle loading = m_services.outcomes ? m_services.outcomes->showWaiting([waiting, attempt] {
+        if (waiting)
+            waiting->stopWaitingForCreate(attempt);
+    })
+                                                     : 0;
     const bool requestMode = m_useRequestTypeFields;
 
     QList<std::pair<QString, JsonValue>> entries; // "fields", in order
@@ -1301,6 +1307,7 @@ QCoro::Task<> CreateScreenBloc::onBuildIssueJson(BuildIssueJson, Emit out)
     create.attachmentField = attachmentField;
     create.isRequest = requestMode;
     create.linkedIssues = linkedIssues;
+    create.attempt = attempt;
     m_pendingLoading = loading;
     add(std::move(create));
 }
@@ -1353,6 +1360,22 @@ void CreateScreenBloc::showCreateRefusal(const network::CallbackError &error)
         m_services.outcomes->showAlert(text(u"error"_s, u"Error"_s), network::issueNotCreated(left), [] {});
 }
 
+// The request may have reached the site already: the words say it may still
+// create the issue, and the form keeps every value so Create can be pressed
+// again.
+void CreateScreenBloc::stopWaitingForCreate(quint64 attempt)
+{
+    if (attempt <= m_stoppedAttempt)
+        return;
+    m_stoppedAttempt = attempt;
+    if (m_services.outcomes)
+        m_services.outcomes->showAlert(
+            text(u"alert"_s, u"Alert"_s),
+            text(u"stoppedWaitingCreate"_s,
+                 u"Stopped waiting. The site may still create the issue: look for it before you create it again."_s),
+            [] {});
+}
+
 QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
 {
     auto self = guard(this);
@@ -1370,18 +1393,41 @@ QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
     } catch (const network::CallbackError &ex) {
         if (!self)
             co_return;
+        if (e.attempt <= m_stoppedAttempt) {
+            qCInfo(lcCreateForm) << "create answered after the wait was stopped:" << ex.text();
+            co_return;
+        }
         closeLoading();
         showCreateRefusal(ex);
         co_return;
     } catch (const std::exception &ex) {
         if (!self)
             co_return;
+        if (e.attempt <= m_stoppedAttempt) {
+            qCInfo(lcCreateForm) << "create answered after the wait was stopped:" << failureText(ex);
+            co_return;
+        }
         closeLoading();
         showCreateRefusal(network::CallbackError(network::failureWords(failureText(ex))));
         co_return;
     }
     if (!self)
         co_return;
+    if (e.attempt <= m_stoppedAttempt) {
+        // The user stopped waiting and may be creating it again: the form
+        // stays as it is and nothing more is sent for this issue, but that it
+        // was created is told, not dropped.
+        QString key = textMember(reply, "key").value_or(QString());
+        if (key.isEmpty())
+            key = textMember(reply, "issueKey").value_or(QString());
+        QString message = text(u"createdAfterStopped"_s, u"The site created %1 after you stopped waiting."_s).arg(key);
+        if (e.attachmentField || e.linkedIssues)
+            message += u' ' + text(u"createdAfterStoppedParts"_s,
+                                   u"Its links and attachments from this form were not added."_s);
+        if (m_services.outcomes)
+            m_services.outcomes->showAlert(text(u"issueCreated"_s, u"Issue created"_s), message, [] {});
+        co_return;
+    }
     m_createdIssueKey = textMember(reply, "key").value_or(QString());
     m_createdIssueId = textMember(reply, "id").value_or(QString());
     if (e.isRequest) {

@@ -88,6 +88,7 @@ struct CreateIssue {
     std::shared_ptr<fields::AttachmentFieldModel> attachmentField;
     bool isRequest = false;
     std::optional<json::JsonValue> linkedIssues;
+    quint64 attempt = 0; // which press of Create sent it
 };
 struct RetryUploadingFailedAttachments {
     std::shared_ptr<fields::AttachmentFieldModel> attachmentField;
@@ -280,6 +281,7 @@ private:
     void storeRecent(const QString &summary, std::optional<QString> iconUrl);
     // A refused create: field texts at their rows, the rest in an alert.
     void showCreateRefusal(const network::CallbackError &error);
+    void stopWaitingForCreate(quint64 attempt);
     void clearRecentChoice();
 
     CreateScreenServices m_services;
@@ -322,6 +324,10 @@ private:
     std::optional<QString> m_requestTypeFieldId;
     quint64 m_fieldsGeneration = 0;
     DialogHandle m_pendingLoading = 0; // the indicator BuildIssueJson opened for CreateIssue
+    // Each press of Create counts; a wait the user stopped marks every press
+    // up to it, so their late answers neither close the form nor go on.
+    quint64 m_createAttempt = 0;
+    quint64 m_stoppedAttempt = 0;
     std::shared_ptr<FieldsLoad> m_currentLoad;
 };
 

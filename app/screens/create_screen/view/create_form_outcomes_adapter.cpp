@@ -52,6 +52,18 @@ DialogHandle AppCreateFormOutcomes::showLoading()
     return keep(CommonFunctions::showTransparentLoadingIndicator());
 }
 
+DialogHandle AppCreateFormOutcomes::showWaiting(std::function<void()> onCancel)
+{
+    NavigatorRoute *route = CommonFunctions::showTransparentLoadingIndicator(true);
+    if (route)
+        QObject::connect(route, &NavigatorRoute::finished, route,
+                         [onCancel = std::move(onCancel)](const QVariant &value) {
+                             if (value.toString() == u"cancel"_s && onCancel)
+                                 onCancel();
+                         });
+    return keep(route);
+}
+
 void AppCreateFormOutcomes::close(DialogHandle handle)
 {
     const QPointer<NavigatorRoute> route = m_routes.take(handle);

@@ -30,6 +30,7 @@ public:
     ~AppCreateFormOutcomes() override;
 
     DialogHandle showLoading() override;
+    DialogHandle showWaiting(std::function<void()> onCancel) override;
     void close(DialogHandle handle) override;
     void showToast(const QString &text) override;
     DialogHandle showAlert(const QString &title, const QString &message, std::function<void()> onConfirm) override;

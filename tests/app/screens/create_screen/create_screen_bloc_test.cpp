@@ -47,9 +47,14 @@ public:
     QStringList events;
     DialogHandle nextHandle = 0;
     QList<DialogHandle> open;
-    std::function<void()> onOpen, onAnother;
+    std::function<void()> onOpen, onAnother, onCancel;
 
     DialogHandle showLoading() override { return opened(u"loading"_s); }
+    DialogHandle showWaiting(std::function<void()> c) override
+    {
+        onCancel = std::move(c);
+        return opened(u"loading"_s);
+    }
     void close(DialogHandle h) override
     {
         events << u"close:"_s + QString::number(h);
@@ -496,6 +501,47 @@ TEST_F(CreateRequestTest, aRefusedLinkStillUploadsAndNamesTheLink)
         << outcomes->events.join(u" | "_s).toStdString();
     ASSERT_FALSE(recent.isEmpty());
     EXPECT_EQ(recent[0].itemName, QString(100, u'y'));
+}
+
+// Cancel while the create call runs: the form stays with its values and the
+// words do not claim nothing was created. The late answer neither closes the
+// form nor goes on (nothing is stored as created), and the created issue is
+// told; a press of
+// Create after the Cancel is answered as usual.
+TEST_F(CreateRequestTest, aStoppedWaitKeepsTheFormAndTellsALateCreation)
+{
+    auto summary = text(u"summary"_s, u"Printer on fire"_s, true);
+    openForm({summary});
+    for (auto &r : routes)
+        if (r.method == u"POST"_s && r.path == u"/rest/api/2/issue"_s)
+            r.delayMs = 1500;
+    jira.setRoutes(routes);
+    bloc->add(OnCreateIssue{});
+    ASSERT_TRUE(waitUntil([&] { return outcomes->onCancel && jira.requests().size() > 0; }));
+    outcomes->onCancel();
+    EXPECT_TRUE(outcomes->has(
+        u"alert:Stopped waiting. The site may still create the issue: look for it before you create it again."_s))
+        << outcomes->events.join(u" | "_s).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return outcomes->has(u"alert:The site created"_s); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(outcomes->has(u"alert:The site created OPS-7 after you stopped waiting."_s))
+        << outcomes->events.join(u" | "_s).toStdString();
+    EXPECT_FALSE(outcomes->has(u"success:"_s));
+    EXPECT_FALSE(outcomes->has(u"closeForm"_s));
+    EXPECT_EQ(summary->getServerValue(), json::JsonValue::fromText(u"Printer on fire"_s));
+    EXPECT_TRUE(recent.isEmpty());
+
+    // Create again, answered in time: the usual success.
+    for (auto &r : routes)
+        r.delayMs = 0;
+    jira.setRoutes(routes);
+    outcomes->onCancel = nullptr;
+    bloc->add(OnCreateIssue{});
+    ASSERT_TRUE(waitUntil([&] { return outcomes->has(u"success:issue OPS-7 issueCreatedSuccessfully"_s); },
+                          std::chrono::seconds(10)));
+    int posts = 0;
+    for (const auto &r : jira.requests())
+        posts += r.method == u"POST"_s && r.path == u"/rest/api/2/issue"_s;
+    EXPECT_EQ(posts, 2);
 }
 
 TEST_F(CreateRequestTest, successDialogActions)
