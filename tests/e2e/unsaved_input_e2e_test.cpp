@@ -333,6 +333,14 @@ protected:
     {
         QQuickItem *edit = descendant(root, u"quillTextEdit"_s);
         ASSERT_NE(edit, nullptr);
+        // The comments tab slides in (slowly on a loaded machine); a composer
+        // still under the page's end comes up with the wheel.
+        const auto inWindow = [&] {
+            const QRectF at = edit->mapRectToScene(QRectF(0, 0, edit->width(), edit->height()));
+            return !(at & QRectF(0, 0, app.view()->width(), app.view()->height())).isEmpty();
+        };
+        if (!d.waitUntil(inWindow, 15000))
+            d.scrollIntoView(u"commentComposer"_s);
         d.click(edit);
         ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 2000)) << "a click does not focus the editor";
         if (atStart)

@@ -560,6 +560,9 @@ void E2eDriver::scrollIntoView(const QString &objectName)
             *at = place;
         if (seen)
             *seen = visible;
+        // An item taller than the list's visible part is in view once its top is.
+        if (place.height() > visible.height())
+            return visible.contains(QRectF(place.topLeft(), QSizeF(place.width(), visible.height() / 2)));
         return visible.contains(place);
     };
     for (int turn = 0; turn < 60; ++turn) {
