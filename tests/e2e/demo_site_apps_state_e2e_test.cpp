@@ -250,8 +250,10 @@ TEST_F(DemoSiteAppsStateTest, anAssetsObjectCreatedAndEditedOpensAndListsWithThe
     // and one more object than before.
     d.click(u"objectDetailsBack"_s);
     ASSERT_TRUE(d.waitGone(u"objectDetailsScreen"_s, 10000));
-    // The form the object was created from is still open under its page, emptied.
+    // The form the object was created from is still open under its page, emptied;
+    // its back arrow is pressed once the page has come to rest.
     d.waitFor(u"objectCreateBack"_s, 10000);
+    EXPECT_TRUE(d.waitUntilStill(10000));
     d.click(u"objectCreateBack"_s);
     ASSERT_TRUE(d.waitGone(u"objectCreateScreen"_s, 10000));
     d.waitFor(u"objectsListBack"_s, 10000);
