@@ -399,9 +399,7 @@ FieldErrors jiraFieldErrors(const QByteArray &body)
     return out;
 }
 
-namespace {
-
-std::optional<ApiResponse> answerIn(const QVariant &value)
+std::optional<ApiResponse> responseIn(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<ApiResponse>())
         return value.value<ApiResponse>();
@@ -410,11 +408,9 @@ std::optional<ApiResponse> answerIn(const QVariant &value)
     return std::nullopt;
 }
 
-} // namespace
-
 int failureStatus(const QVariant &value)
 {
-    if (const auto response = answerIn(value))
+    if (const auto response = responseIn(value))
         return response->statusCode;
     if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
         return value.toInt();
@@ -430,7 +426,7 @@ bool isPermissionRefusal(int status) { return status == 401 || status == 403; }
 
 QString wordsBesideFieldErrors(const QVariant &value)
 {
-    const auto response = answerIn(value);
+    const auto response = responseIn(value);
     if (!response || jiraFieldErrors(response->body).isEmpty())
         return failureWords(value);
     // The answer's general texts ("errorMessages") without the per-field ones.
@@ -446,7 +442,7 @@ QString wordsBesideFieldErrors(const QVariant &value)
 
 CallbackError failureError(const QVariant &value)
 {
-    const auto response = answerIn(value);
+    const auto response = responseIn(value);
     FieldErrors fields = response ? jiraFieldErrors(response->body) : FieldErrors{};
     return CallbackError(failureWords(value), failureStatus(value), std::move(fields));
 }

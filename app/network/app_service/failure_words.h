@@ -35,6 +35,9 @@ QString failureWithReason(const QString &action, const QString &reason);
 // id and text in the body's order; empty when the body holds none.
 using FieldErrors = QList<QPair<QString, QString>>;
 FieldErrors jiraFieldErrors(const QByteArray &body);
+// The site's answer a value holds (a response, or a failure's response);
+// absent for any other value.
+std::optional<ApiResponse> responseIn(const QVariant &value);
 // The status of the site's answer a failure value (failure, response, bare
 // status, CallbackError text of a bad response) holds; 0 when none came.
 int failureStatus(const QVariant &value);

@@ -6,15 +6,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::network::mapping {
 
-std::optional<ApiResponse> responseIn(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<ApiResponse>())
-        return value.value<ApiResponse>();
-    if (value.metaType() == QMetaType::fromType<ApiFailure>())
-        return value.value<ApiFailure>().response;
-    return std::nullopt;
-}
-
 ResponseCallback failWithReason()
 {
     auto first = std::make_shared<std::optional<CallbackError>>();

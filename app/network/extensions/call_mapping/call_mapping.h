@@ -10,6 +10,7 @@
 #include "app/core/json/json.h"
 #include "app/network/app_service/api_service.h"
 #include "app/network/app_service/api_types.h"
+#include "app/network/app_service/failure_words.h"
 
 #include <QCoro/QCoroTask>
 
@@ -36,7 +37,7 @@ Slot<T> makeSlot()
 inline QVariant filled() { return QVariant(true); }
 
 // The response a mapping was handed, absent for any other value.
-std::optional<ApiResponse> responseIn(const QVariant &value);
+using network::responseIn;
 
 // A mapping that hands back what it was given (both sides of "the response itself").
 ResponseCallback returnArgument();
