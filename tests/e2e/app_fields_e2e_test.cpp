@@ -6,6 +6,7 @@
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
@@ -22,23 +23,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Whether a visible item under `root` shows `text` (its "text" property holds it).
-bool appFieldsShow(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString() == text)
-            return true;
-        if (appFieldsShow(child, text))
-            return true;
-    }
-    return false;
-}
 
 class AppFieldsE2eTest : public ::testing::Test
 {
@@ -73,7 +57,7 @@ TEST_F(AppFieldsE2eTest, assetsElementsConnectAndVlinksReachTheCreatedIssue)
     ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1)); // OPS
     d.waitFor(u"selectField_issueType"_s);
     // The form shows the project once its issue types have reached the selector.
-    ASSERT_TRUE(d.waitUntil([&] { return appFieldsShow(d.find(u"selectField_project"_s), u"Operations"_s); }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"selectField_project"_s), u"Operations"_s); }, 20000));
     ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 2)); // Story
     d.waitFor(u"selectField_customfield_10500"_s, 20000);
     d.waitGone(u"createStackLoader"_s);

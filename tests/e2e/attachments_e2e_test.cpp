@@ -51,23 +51,6 @@ public:
     QCoro::Task<std::optional<QStringList>> pickFiles() override { co_return next; }
 };
 
-// Whether a visible item under `root` shows `text` (its "text" property holds it).
-bool attachmentsShow(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString() == text)
-            return true;
-        if (attachmentsShow(child, text))
-            return true;
-    }
-    return false;
-}
-
 void clickItem(QQuickView *view, QQuickItem *item)
 {
     ASSERT_NE(item, nullptr);
@@ -179,7 +162,7 @@ TEST_F(AttachmentsE2eTest, theCreateFormUploadsEachPickedFileAndOffersTheRetryAf
     d.waitFor(u"selectField_project"_s, 20000);
     pick(d, u"selectField_project"_s, 0);
     // The form shows the project once its issue types have reached the selector.
-    ASSERT_TRUE(d.waitUntil([&] { return attachmentsShow(d.find(u"selectField_project"_s), u"Demo Project"_s); }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"selectField_project"_s), u"Demo Project"_s); }, 20000));
     pick(d, u"selectField_issueType"_s, 0);
     d.waitFor(u"attachmentField_attachment"_s, 20000);
     d.waitGone(u"createStackLoader"_s);

@@ -46,23 +46,6 @@ QString shownText(E2eDriver &d, const QString &row)
     return text ? text->property("shownText").toString() : QString();
 }
 
-// Whether a visible item under `root` shows `text` (its "text" property holds it).
-bool editorsShow(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString() == text)
-            return true;
-        if (editorsShow(child, text))
-            return true;
-    }
-    return false;
-}
-
 // Turns a wheel of the time picker to `index` with the arrow keys, as a person
 // does once Tab has brought the focus to it.
 void turnTumblerTo(E2eDriver &d, const QString &name, int index)
@@ -145,7 +128,7 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     d.waitFor(u"selectField_project"_s, 20000);
     pick(d, u"selectField_project"_s, 0);
     // The form shows the project once its issue types have reached the selector.
-    ASSERT_TRUE(d.waitUntil([&] { return editorsShow(d.find(u"selectField_project"_s), u"Demo Project"_s); }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"selectField_project"_s), u"Demo Project"_s); }, 20000));
     pick(d, u"selectField_issueType"_s, 0);
     d.waitFor(u"markdownField_description"_s, 20000);
     d.waitGone(u"createStackLoader"_s);

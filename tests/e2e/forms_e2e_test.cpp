@@ -28,23 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Whether a visible item under `root` shows `text` (its "text" property holds it).
-bool formsShows(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString() == text)
-            return true;
-        if (formsShows(child, text))
-            return true;
-    }
-    return false;
-}
-
 class FormsE2eTest : public ::testing::Test
 {
 protected:
@@ -364,7 +347,7 @@ TEST_F(FormsE2eTest, theIssuePagesPencilOpensTheEditFormWhichSavesAndThePageRelo
     EXPECT_EQ(puts.first().value(u"fields"_s).toObject().value(u"summary"_s).toString(), summary);
     EXPECT_EQ(siteFields().value(u"summary"_s).toString(), summary);
     // The page read the issue again: its summary is the one saved.
-    EXPECT_TRUE(d.waitUntil([&] { return formsShows(d.find(u"detailsPage"_s), summary); }, 20000));
+    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"detailsPage"_s), summary); }, 20000));
     EXPECT_TRUE(d.waitUntil([&] { return cardSummary(d) == summary; }, 15000)) << cardSummary(d).toStdString();
     d.waitFor(u"editButton"_s, 20000);
     d.saveScreenshot(u"issue_page_after_edit"_s);
@@ -419,7 +402,7 @@ TEST_F(FormsE2eTest, theEditFormAsksBeforeEscapeOrBackDropsTheTypedText)
     // sends now: once that is answered, no edit went and the site holds the
     // summary as it was.
     d.click(u"issueCardTap_DEMO-3"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return formsShows(d.find(u"detailsPage"_s), u"Show the active sprint on the board"_s); },
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"detailsPage"_s), u"Show the active sprint on the board"_s); },
                             20000));
     EXPECT_TRUE(sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s).isEmpty());
     EXPECT_EQ(siteFields().value(u"summary"_s).toString(), u"Show the active sprint on the board"_s);

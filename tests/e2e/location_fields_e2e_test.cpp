@@ -65,23 +65,6 @@ QPointF pointUnder(QQuickItem *map, QPointF at)
     return QPointF(x / size * 360.0 - 180.0, std::atan(std::sinh(pi - 2 * pi * y / size)) * 180.0 / pi);
 }
 
-// Whether a visible item under `root` shows `text` (its "text" property holds it).
-bool locationShows(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString() == text)
-            return true;
-        if (locationShows(child, text))
-            return true;
-    }
-    return false;
-}
-
 // A click at a point of the item (in its own coordinates), once the item has
 // kept its place in the window for a few frames: a form updating its rows
 // moves them for a moment.
@@ -160,7 +143,7 @@ protected:
         d.waitFor(u"selectField_project"_s, 20000);
         ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
         // The form shows the project once its issue types have reached the selector.
-        ASSERT_TRUE(d.waitUntil([&] { return locationShows(d.find(u"selectField_project"_s), u"Operations"_s); }, 20000));
+        ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"selectField_project"_s), u"Operations"_s); }, 20000));
         ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
         d.waitFor(u"textInputField_"_s + kLongitude, 20000);
         ASSERT_TRUE(d.waitGone(u"createStackLoader"_s));

@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QString>
+#include <QVariant>
 
 namespace orvane::test {
 
@@ -19,6 +20,24 @@ inline QQuickItem *descendant(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// Whether a visible item below `root` shows `text` exactly (its "text"
+// property holds it), depth first.
+inline bool showsText(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString() == text)
+            return true;
+        if (showsText(child, text))
+            return true;
+    }
+    return false;
 }
 
 } // namespace orvane::test
