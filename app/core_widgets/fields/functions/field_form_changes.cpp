@@ -5,6 +5,8 @@
 #include "app/core_widgets/fields/models/multi_select_field_model.h"
 #include "app/network/app_service/active_account.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 
 namespace orvane::fields {
@@ -13,6 +15,45 @@ namespace {
 
 // How long a newly built form's rows take to show their values.
 constexpr int kFormRowsSettleMs = 400;
+
+// Counts the person's presses and typing anywhere in the application, so a
+// form can tell whether its values moved by its rows' own fill or by them.
+class UserInputCount : public QObject
+{
+public:
+    static quint64 now()
+    {
+        static UserInputCount *counter = [] {
+            auto *c = new UserInputCount;
+            if (QCoreApplication *app = QCoreApplication::instance()) {
+                c->setParent(app);
+                app->installEventFilter(c);
+            }
+            return c;
+        }();
+        return counter->m_count;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            ++m_count;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    quint64 m_count = 0;
+};
 
 } // namespace
 
@@ -78,8 +119,15 @@ bool FieldFormChanges::differs(const FieldModelList &fields) const
 void FieldFormChanges::track(QObject *context, const FieldModelList &fields)
 {
     const FieldModelList fresh = remember(fields);
-    if (!fresh.isEmpty() && context)
-        QTimer::singleShot(kFormRowsSettleMs, context, [this, fresh] { settle(fresh); });
+    if (fresh.isEmpty() || !context)
+        return;
+    // Once the person pressed or typed, what the rows hold may be theirs: the
+    // values first remembered stay the unchanged ones.
+    const quint64 inputBefore = UserInputCount::now();
+    QTimer::singleShot(kFormRowsSettleMs, context, [this, fresh, inputBefore] {
+        if (UserInputCount::now() == inputBefore)
+            settle(fresh);
+    });
 }
 
 } // namespace orvane::fields

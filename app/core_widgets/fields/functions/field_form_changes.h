@@ -27,7 +27,9 @@ public:
     // Takes the present values of these models as their unchanged ones.
     void settle(const FieldModelList &fresh);
     // Remembers the new models now and settles them once the form's rows had
-    // time to show (the timer runs on `context`, which owns this tracker).
+    // time to show (the timer runs on `context`, which owns this tracker),
+    // unless the person pressed or typed in the meantime: then the values
+    // first remembered stay the unchanged ones, and their input counts.
     void track(QObject *context, const FieldModelList &fields);
     // Whether any of the models' values differs from the one remembered (a
     // model never remembered counts as unchanged).

@@ -1,6 +1,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/asset_bundle.h"
 #include "app/core_widgets/fields/functions/field_form.h"
+#include "app/core_widgets/fields/functions/field_form_changes.h"
 #include "app/core_widgets/fields/functions/field_functions.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
@@ -13,6 +14,7 @@
 #include "tests/support/test_support.h"
 
 #include <QCoro/QCoroTimer>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -399,4 +401,31 @@ TEST(ArraySearchBottomSheetParamsTest, SharesTheModelsObjectsAndLeavesThemOutOfI
     EXPECT_EQ(row.toString(),
               u"MultiSelectSearchModel{object: a, isSelected: true}"_s);
     EXPECT_TRUE(model.toString().startsWith(u"MultiSelectFieldModel{fieldId: customfield_5, labelText: Objects, value:null, "_s));
+}
+
+TEST(FieldFormChangesTest, TheRowsSettleOnlyUntilThePersonPressesOrTypes)
+{
+    // A row's own fill before the settle is no change; typing that comes in
+    // before the settle stays a change however quickly it came.
+    struct Case {
+        const char *name;
+        bool pressed;
+        bool differsAfterSettle;
+    };
+    for (const Case c : {Case{"the row's own fill", false, false}, Case{"typed quickly", true, true}}) {
+        SCOPED_TRACE(c.name);
+        QObject context;
+        auto summary = std::make_shared<CreateTextFieldModel>(
+            u"summary"_s, CreateTextFieldSettings{.defaultValue = JsonValue::fromText(u"Old"_s)});
+        FieldFormChanges changes;
+        changes.track(&context, {summary});
+        summary->takeTypedText(u"Old soon"_s);
+        if (c.pressed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, u"n"_s);
+            QCoreApplication::sendEvent(&context, &press);
+        }
+        EXPECT_TRUE(changes.differs({summary}));
+        test::spin(600);
+        EXPECT_EQ(changes.differs({summary}), c.differsAfterSettle);
+    }
 }
