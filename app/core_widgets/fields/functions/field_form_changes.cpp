@@ -7,7 +7,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
+
+#include <functional>
+#include <vector>
 
 namespace orvane::fields {
 
@@ -16,35 +20,64 @@ namespace {
 // How long a newly built form's rows take to show their values.
 constexpr int kFormRowsSettleMs = 400;
 
-// Counts the person's presses and typing anywhere in the application, so a
-// form can tell whether its values moved by its rows' own fill or by them.
-class UserInputCount : public QObject
+// Runs a form's pending settles the moment the person first presses or types
+// anywhere in the application, before that input reaches its item: what the
+// rows filled in by themselves until then is the form's own, and what the
+// person does from then on is theirs.
+class FirstInputWatch : public QObject
 {
 public:
-    static quint64 now()
+    static FirstInputWatch *instance()
     {
-        static UserInputCount *counter = [] {
-            auto *c = new UserInputCount;
+        static FirstInputWatch *watch = [] {
+            auto *w = new FirstInputWatch;
             if (QCoreApplication *app = QCoreApplication::instance()) {
-                c->setParent(app);
-                app->installEventFilter(c);
+                w->setParent(app);
+                app->installEventFilter(w);
             }
-            return c;
+            return w;
         }();
-        return counter->m_count;
+        return watch;
+    }
+
+    quint64 add(QObject *context, std::function<void()> settle)
+    {
+        m_pending.push_back(Pending{++m_lastId, context, std::move(settle)});
+        return m_lastId;
+    }
+
+    // Runs the settle `id` unless it ran already or its form went away.
+    void run(quint64 id)
+    {
+        for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+            if (it->id != id)
+                continue;
+            Pending pending = std::move(*it);
+            m_pending.erase(it);
+            if (pending.context)
+                pending.settle();
+            return;
+        }
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (m_pending.empty())
+            return false;
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::InputMethod:
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
-        case QEvent::TabletPress:
-            ++m_count;
+        case QEvent::TabletPress: {
+            std::vector<Pending> due;
+            due.swap(m_pending);
+            for (Pending &pending : due)
+                if (pending.context)
+                    pending.settle();
             break;
+        }
         default:
             break;
         }
@@ -52,7 +85,13 @@ protected:
     }
 
 private:
-    quint64 m_count = 0;
+    struct Pending {
+        quint64 id;
+        QPointer<QObject> context;
+        std::function<void()> settle;
+    };
+    std::vector<Pending> m_pending;
+    quint64 m_lastId = 0;
 };
 
 } // namespace
@@ -121,13 +160,11 @@ void FieldFormChanges::track(QObject *context, const FieldModelList &fields)
     const FieldModelList fresh = remember(fields);
     if (fresh.isEmpty() || !context)
         return;
-    // Once the person pressed or typed, what the rows hold may be theirs: the
-    // values first remembered stay the unchanged ones.
-    const quint64 inputBefore = UserInputCount::now();
-    QTimer::singleShot(kFormRowsSettleMs, context, [this, fresh, inputBefore] {
-        if (UserInputCount::now() == inputBefore)
-            settle(fresh);
-    });
+    // The rows' own fill is settled once they had time to show, or at the
+    // person's first press or key if that comes sooner.
+    FirstInputWatch *watch = FirstInputWatch::instance();
+    const quint64 id = watch->add(context, [this, fresh] { settle(fresh); });
+    QTimer::singleShot(kFormRowsSettleMs, context, [watch, id] { watch->run(id); });
 }
 
 } // namespace orvane::fields

@@ -27,9 +27,9 @@ public:
     // Takes the present values of these models as their unchanged ones.
     void settle(const FieldModelList &fresh);
     // Remembers the new models now and settles them once the form's rows had
-    // time to show (the timer runs on `context`, which owns this tracker),
-    // unless the person pressed or typed in the meantime: then the values
-    // first remembered stay the unchanged ones, and their input counts.
+    // time to show (the timer runs on `context`, which owns this tracker), or
+    // at the person's first press or key if that comes sooner, before it is
+    // handled: what they type is never taken as the form's own.
     void track(QObject *context, const FieldModelList &fields);
     // Whether any of the models' values differs from the one remembered (a
     // model never remembered counts as unchanged).

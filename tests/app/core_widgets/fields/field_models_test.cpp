@@ -403,29 +403,26 @@ TEST(ArraySearchBottomSheetParamsTest, SharesTheModelsObjectsAndLeavesThemOutOfI
     EXPECT_TRUE(model.toString().startsWith(u"MultiSelectFieldModel{fieldId: customfield_5, labelText: Objects, value:null, "_s));
 }
 
-TEST(FieldFormChangesTest, TheRowsSettleOnlyUntilThePersonPressesOrTypes)
+TEST(FieldFormChangesTest, TheRowsOwnFillIsUnchangedAndWhatThePersonTypesAtOnceIsAChange)
 {
-    // A row's own fill before the settle is no change; typing that comes in
-    // before the settle stays a change however quickly it came.
-    struct Case {
-        const char *name;
-        bool pressed;
-        bool differsAfterSettle;
-    };
-    for (const Case c : {Case{"the row's own fill", false, false}, Case{"typed quickly", true, true}}) {
-        SCOPED_TRACE(c.name);
+    // A row fills in its value by itself once shown; the person may type
+    // before the form's settle time is up.
+    for (const bool typesAtOnce : {false, true}) {
+        SCOPED_TRACE(typesAtOnce ? "types at once" : "leaves the form alone");
         QObject context;
         auto summary = std::make_shared<CreateTextFieldModel>(
             u"summary"_s, CreateTextFieldSettings{.defaultValue = JsonValue::fromText(u"Old"_s)});
         FieldFormChanges changes;
         changes.track(&context, {summary});
-        summary->takeTypedText(u"Old soon"_s);
-        if (c.pressed) {
+        summary->takeTypedText(u"Old filled"_s); // the row's own fill
+        if (typesAtOnce) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, u"n"_s);
             QCoreApplication::sendEvent(&context, &press);
+            summary->takeTypedText(u"Old filled soon"_s);
         }
-        EXPECT_TRUE(changes.differs({summary}));
         test::spin(600);
-        EXPECT_EQ(changes.differs({summary}), c.differsAfterSettle);
+        EXPECT_EQ(changes.differs({summary}), typesAtOnce);
+        summary->takeTypedText(u"Old filled"_s);
+        EXPECT_FALSE(changes.differs({summary})) << "the fill is the unchanged value";
     }
 }
