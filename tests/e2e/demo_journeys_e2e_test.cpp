@@ -13,6 +13,7 @@
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
@@ -33,42 +34,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace demo_journeys_test {
-
-QList<QQuickItem *> named(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    if (!root)
-        return out;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            out.append(child);
-        out.append(named(child, name));
-    }
-    return out;
-}
-
-QQuickItem *firstNamed(QQuickItem *root, const QString &name)
-{
-    const auto found = named(root, name);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-// Whether a visible item under `root` shows `text` (its "text" property holds it).
-bool shows(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString().contains(text))
-            return true;
-        if (shows(child, text))
-            return true;
-    }
-    return false;
-}
 
 // The text of a comment or a description, as either version of the API sent it.
 QString plainOf(const QJsonValue &value)
@@ -111,7 +76,7 @@ protected:
     // At the start of what the editor holds when `atStart` (Ctrl+Home first).
     void typeInto(E2eDriver &d, QQuickItem *root, const QString &text, bool atStart = false)
     {
-        QQuickItem *edit = firstNamed(root, u"quillTextEdit"_s);
+        QQuickItem *edit = orvane::test::descendant(root, u"quillTextEdit"_s);
         ASSERT_NE(edit, nullptr);
         // The comments tab slides in (slowly on a loaded machine); a composer
         // still under the page's end comes up with the wheel.
@@ -213,13 +178,13 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     } else {
         // The site's form names the project selector and groups the projects.
         QQuickItem *form = d.find(u"createScreenHome"_s);
-        ASSERT_TRUE(d.waitUntil([&] { return shows(form, u"Project"_s); }, 10000));
-        EXPECT_FALSE(shows(form, u"Summary"_s)) << "no field but the project's labels the project selector";
+        ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(form, u"Project"_s); }, 10000));
+        EXPECT_FALSE(orvane::test::showsTextPart(form, u"Summary"_s)) << "no field but the project's labels the project selector";
         d.click(u"selectField_project"_s);
         const QString row = sheetRow(d, 0);
         ASSERT_FALSE(row.isEmpty());
-        EXPECT_TRUE(shows(d.find(u"baseSearchBottomSheet"_s), u"Recent Projects"_s));
-        EXPECT_TRUE(shows(d.find(u"baseSearchBottomSheet"_s), u"All Projects"_s));
+        EXPECT_TRUE(orvane::test::showsTextPart(d.find(u"baseSearchBottomSheet"_s), u"Recent Projects"_s));
+        EXPECT_TRUE(orvane::test::showsTextPart(d.find(u"baseSearchBottomSheet"_s), u"All Projects"_s));
         d.saveScreenshot(u"project_sheet_groups"_s);
         d.click(row);
         d.waitGone(u"baseSearchBottomSheet"_s);
@@ -244,7 +209,7 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     d.click(u"createSuccessOpenIssue"_s);
     d.waitFor(u"issueDetailsScreen"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
-    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"issueDetailsScreen"_s), summary); }, 20000))
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"issueDetailsScreen"_s), summary); }, 20000))
         << "the page shows the summary the site gave back";
     d.saveScreenshot(u"created_issue"_s);
 
@@ -252,12 +217,12 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     d.click(u"tab1"_s);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
     // The composer's toolbar once the issue has told its project type.
-    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
     d.waitUntilStill();
     typeInto(d, composer, u"Badges ordered"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"toolbarSend"_s) != nullptr; }, 10000));
     d.saveScreenshot(u"comment_typed"_s);
-    press(firstNamed(composer, u"toolbarSend"_s));
+    press(orvane::test::descendant(composer, u"toolbarSend"_s));
     QJsonObject posted;
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : site.jira().requests())
@@ -267,18 +232,18 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     }, 20000)) << writes();
     EXPECT_TRUE(plainOf(posted.value(u"body"_s)).contains(u"Badges ordered"_s)) << QJsonDocument(posted).toJson().toStdString();
     reload(d, key);
-    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"commentsPage"_s), u"Badges ordered"_s); }, 20000))
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"commentsPage"_s), u"Badges ordered"_s); }, 20000))
         << "the comment came back after the reload";
     d.saveScreenshot(u"comment_after_reload"_s);
 
     // Its edit, saved from the comment's menu, is there after the next reload.
     QQuickItem *comment = nullptr;
     ASSERT_TRUE(d.waitUntil([&] {
-        for (QQuickItem *item : named(d.find(u"commentsPage"_s), u"commentMenuButton"_s)) {
+        for (QQuickItem *item : orvane::test::visibleNamed(d.find(u"commentsPage"_s), u"commentMenuButton"_s)) {
             QQuickItem *card = item;
             while (card && !card->objectName().startsWith(u"comment_"_s))
                 card = card->parentItem();
-            if (card && shows(card, u"Badges ordered"_s))
+            if (card && orvane::test::showsTextPart(card, u"Badges ordered"_s))
                 comment = card;
         }
         return comment != nullptr;
@@ -286,14 +251,14 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     // The thread may be rebuilt from here on: the comment is known by its id.
     const QString commentId = comment->objectName().mid(QStringLiteral("comment_").size());
     d.scrollIntoView(comment->objectName());
-    press(firstNamed(d.find(u"comment_"_s + commentId), u"commentMenuButton"_s));
+    press(orvane::test::descendant(d.find(u"comment_"_s + commentId), u"commentMenuButton"_s));
     d.chooseMenuEntry(u"Edit"_s);
     QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
     d.scrollIntoView(u"editCommentScreen"_s);
     editScreen = d.waitFor(u"editCommentScreen"_s);
     d.waitUntilStill();
     typeInto(d, editScreen, u"Edited: "_s, true);
-    press(firstNamed(editScreen, u"toolbarSave"_s));
+    press(orvane::test::descendant(editScreen, u"toolbarSave"_s));
     QJsonObject edited;
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : site.jira().requests())
@@ -304,7 +269,7 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     EXPECT_TRUE(plainOf(edited.value(u"body"_s)).startsWith(u"Edited: "_s)) << QJsonDocument(edited).toJson().toStdString();
     EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
     reload(d, key);
-    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"commentsPage"_s), u"Edited: "_s); }, 20000))
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"commentsPage"_s), u"Edited: "_s); }, 20000))
         << "the edit came back after the reload";
     d.saveScreenshot(u"edited_comment_after_reload"_s);
 
@@ -340,7 +305,7 @@ TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
     QQuickItem *field = d.waitFor(u"markdownField_description"_s, 20000);
     d.waitUntilStill(); // the form is laid out
     field = d.waitFor(u"markdownField_description"_s);
-    QQuickItem *edit = firstNamed(field, u"quillTextEdit"_s);
+    QQuickItem *edit = orvane::test::descendant(field, u"quillTextEdit"_s);
     ASSERT_NE(edit, nullptr);
     d.click(edit);
     ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000)) << "a click does not focus the description";
@@ -368,7 +333,7 @@ TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
     const int before = reads();
     d.click(u"refreshButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return reads() > before; }, 20000));
-    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), u"Badges are in."_s); }, 20000))
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), u"Badges are in."_s); }, 20000))
         << "the page shows the saved description";
     d.saveScreenshot(u"description_after_reload"_s);
 }
@@ -415,12 +380,12 @@ TEST_P(DemoJourneysTest, loggedWorkIsInTheHistoryReadFromTheSite)
     d.waitUntil([&] { return d.find(u"worklogTimeSpent"_s) != nullptr; }, 10000);
     d.saveScreenshot(u"work_log_history_opened"_s);
     ASSERT_TRUE(d.waitUntil([&] {
-        for (QQuickItem *spent : named(d.find(u"logWorkHistoryScreen"_s), u"worklogTimeSpent"_s))
+        for (QQuickItem *spent : orvane::test::visibleNamed(d.find(u"logWorkHistoryScreen"_s), u"worklogTimeSpent"_s))
             if (spent->property("text").toString().contains(u"1h 30m"_s))
                 return true;
         return false;
     }, 20000)) << "the history read from the site holds the work logged";
-    EXPECT_TRUE(shows(d.find(u"logWorkHistoryScreen"_s), site.signedInAccount().displayName)) << "by the signed-in user";
+    EXPECT_TRUE(orvane::test::showsTextPart(d.find(u"logWorkHistoryScreen"_s), site.signedInAccount().displayName)) << "by the signed-in user";
     d.saveScreenshot(u"work_log_history"_s);
 }
 
@@ -445,7 +410,7 @@ TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
     QString blocks;
     for (int i = 0; i < 20 && blocks.isEmpty(); ++i) {
         const QString row = u"linkTypeRow_%1"_s.arg(i);
-        if (d.find(row) && shows(d.find(row), u"blocks"_s) && !shows(d.find(row), u"blocked"_s))
+        if (d.find(row) && orvane::test::showsTextPart(d.find(row), u"blocks"_s) && !orvane::test::showsTextPart(d.find(row), u"blocked"_s))
             blocks = row;
     }
     ASSERT_FALSE(blocks.isEmpty()) << "the link types offer \"blocks\"";
@@ -492,7 +457,7 @@ TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
     while (group && !group->objectName().startsWith(u"linkGroup_"_s))
         group = group->parentItem();
     ASSERT_NE(group, nullptr);
-    QQuickItem *title = firstNamed(group, u"linkGroupTitle"_s);
+    QQuickItem *title = orvane::test::descendant(group, u"linkGroupTitle"_s);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->property("text").toString(), u"blocks"_s);
     d.saveScreenshot(u"link_on_the_issue_page"_s);
@@ -617,7 +582,7 @@ TEST_P(DemoJourneysTest, theCardCountsTheSitesCommentsAndLogTimeOpensItsForm)
     const QString key = project() + u"-2"_s;
     const auto shownCount = [&](const QString &name) {
         QQuickItem *card = d.find(u"issueCard_"_s + key);
-        QQuickItem *count = card ? firstNamed(card, name + u"Count"_s) : nullptr;
+        QQuickItem *count = card ? orvane::test::descendant(card, name + u"Count"_s) : nullptr;
         return count ? count->property("text").toString() : u"(none)"_s;
     };
     d.waitFor(u"issueCard_"_s + key, 20000);
@@ -642,18 +607,18 @@ TEST_P(DemoJourneysTest, theCardCountsTheSitesCommentsAndLogTimeOpensItsForm)
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
     d.click(u"tab1"_s);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
     d.waitUntilStill();
     typeInto(d, composer, u"Counted"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
-    press(firstNamed(composer, u"toolbarSend"_s));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"toolbarSend"_s) != nullptr; }, 10000));
+    press(orvane::test::descendant(composer, u"toolbarSend"_s));
     ASSERT_TRUE(d.waitUntil([&] {
         for (const auto &r : site.jira().requests())
             if (r.method == u"POST"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment"_s))
                 return true;
         return false;
     }, 20000)) << writes();
-    ASSERT_TRUE(d.waitUntil([&] { return shows(d.find(u"commentsPage"_s), u"Counted"_s); }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"commentsPage"_s), u"Counted"_s); }, 20000));
 
     const QString searchPath = cloud() ? u"/search/jql"_s : u"/search"_s;
     const auto searches = [&] {

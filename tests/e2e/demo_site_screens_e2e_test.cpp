@@ -6,6 +6,7 @@
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
@@ -33,22 +34,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace demo_site_screens_test {
-
-// The visible items under `root` named `name`.
-QList<QQuickItem *> named(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    if (!root)
-        return out;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            out.append(child);
-        out.append(named(child, name));
-    }
-    return out;
-}
 
 class DemoSiteScreensTest : public ::testing::TestWithParam<DemoShape>
 {
@@ -110,9 +95,9 @@ protected:
             QQuickItem *row = d.find(u"queueRow_%1"_s.arg(i));
             if (!row)
                 continue;
-            const auto titles = named(row, u"queueTitle"_s);
+            const auto titles = orvane::test::visibleNamed(row, u"queueTitle"_s);
             if (!titles.isEmpty() && titles.first()->property("text").toString() == title) {
-                const auto counts = named(row, u"queueCount"_s);
+                const auto counts = orvane::test::visibleNamed(row, u"queueCount"_s);
                 if (count)
                     *count = counts.isEmpty() ? QString() : counts.first()->property("text").toString();
                 return u"queueRowTap_%1"_s.arg(i);
@@ -188,14 +173,14 @@ TEST_P(DemoSiteScreensTest, theHistoryPageShowsAChangeTheSiteHolds)
     QQuickItem *screen = d.find(u"historyScreen"_s);
     bool shown = false;
     ASSERT_TRUE(d.waitUntil([&] {
-        for (QQuickItem *label : named(screen, u"historyItemLabel"_s)) {
+        for (QQuickItem *label : orvane::test::visibleNamed(screen, u"historyItemLabel"_s)) {
             if (!label->property("text").toString().startsWith(u"summary"_s))
                 continue;
             QQuickItem *item = label->parentItem();
             while (item && !item->objectName().startsWith(u"historyItem_"_s))
                 item = item->parentItem();
-            const auto from = named(item, u"historyItemFrom"_s);
-            const auto to = named(item, u"historyItemTo"_s);
+            const auto from = orvane::test::visibleNamed(item, u"historyItemFrom"_s);
+            const auto to = orvane::test::visibleNamed(item, u"historyItemTo"_s);
             shown = !from.isEmpty() && !to.isEmpty() &&
                     from.first()->property("text").toString().contains(u"Show the active sprint on the board"_s) &&
                     to.first()->property("text").toString().contains(u"Show the sprint on the board"_s);
@@ -241,18 +226,18 @@ TEST_P(DemoSiteScreensTest, theComposersCannedResponsesComeFromTheSite)
     showIssueTab(d, 1);
     lastTap.start();
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return !named(composer, u"serviceDeskToolbarPage"_s).isEmpty(); }, 20000))
+    ASSERT_TRUE(d.waitUntil([&] { return !orvane::test::visibleNamed(composer, u"serviceDeskToolbarPage"_s).isEmpty(); }, 20000))
         << "the request's composer has the service desk's toolbar";
     QQuickItem *edit = nullptr;
     ASSERT_TRUE(d.waitUntil([&] {
-        const auto edits = named(composer, u"quillTextEdit"_s);
+        const auto edits = orvane::test::visibleNamed(composer, u"quillTextEdit"_s);
         edit = edits.isEmpty() ? nullptr : edits.first();
         return edit != nullptr;
     }, 10000));
     tap(edit);
     QQuickItem *canned = nullptr;
     ASSERT_TRUE(d.waitUntil([&] {
-        const auto found = named(composer, u"cannedButton"_s);
+        const auto found = orvane::test::visibleNamed(composer, u"cannedButton"_s);
         canned = found.isEmpty() ? nullptr : found.first();
         return canned != nullptr;
     }, 10000)) << "the toolbar offers the canned responses";

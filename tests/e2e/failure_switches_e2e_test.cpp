@@ -468,10 +468,12 @@ TEST_P(FailureSwitchesE2eTest, theScreenNamesTheCauseKeepsTheInputAndTheRetryIsH
                  shown.contains(u'{') || shown.contains(u"status 500"_s))
         << shown.toStdString();
     // Outside a form a field's text is told alone or by the field's name, never by its id.
-    if (c.fault == Fault::FieldErrors && c.write == Write::Transition)
+    if (c.fault == Fault::FieldErrors && c.write == Write::Transition) {
         EXPECT_FALSE(shown.contains(u"resolution:"_s)) << shown.toStdString();
-    if (c.fault != Fault::Refusal)
+    }
+    if (c.fault != Fault::Refusal) {
         EXPECT_FALSE(shown.contains(u"not allowed"_s) || shown.contains(u"permission"_s)) << shown.toStdString();
+    }
     if (atFields(c.fault)) {
         // At the field, with a toast that only counts them; no dialog over the form.
         EXPECT_EQ(d.find(u"alertDialog"_s), nullptr);

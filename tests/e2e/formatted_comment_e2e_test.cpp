@@ -7,6 +7,7 @@
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/issue_steps.h"
@@ -28,25 +29,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace formatted_comment_test {
-
-QList<QQuickItem *> named(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    if (!root)
-        return out;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            out.append(child);
-        out.append(named(child, name));
-    }
-    return out;
-}
-
-QQuickItem *firstNamed(QQuickItem *root, const QString &name)
-{
-    const auto found = named(root, name);
-    return found.isEmpty() ? nullptr : found.first();
-}
 
 class FormattedCommentTest : public ::testing::TestWithParam<DemoShape>
 {
@@ -117,12 +99,12 @@ TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChang
     openIssueByTaps(d, issue());
     showIssueTab(d, 1);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
     const QStringList before = storedBodies();
 
     // A click at the editor's top edge, above its first line, puts the caret there.
-    QQuickItem *editor = firstNamed(composer, u"myQuillEditor"_s);
-    QQuickItem *edit = firstNamed(composer, u"quillTextEdit"_s);
+    QQuickItem *editor = orvane::test::descendant(composer, u"myQuillEditor"_s);
+    QQuickItem *edit = orvane::test::descendant(composer, u"quillTextEdit"_s);
     clickAt(editor, QPointF(editor->width() / 2, 3));
     ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000)) << "the click gave the editor the focus";
 
@@ -132,20 +114,20 @@ TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChang
     key(Qt::Key_B, Qt::ControlModifier);
     type(u" now"_s);
     key(Qt::Key_Return);
-    clickItem(firstNamed(composer, u"toggle_list_bullet"_s));
+    clickItem(orvane::test::descendant(composer, u"toggle_list_bullet"_s));
     type(u"first item"_s);
     key(Qt::Key_Return);
     type(u"second item"_s);
     key(Qt::Key_Return);
     key(Qt::Key_Return); // an empty item ends the list
     type(u"Run "_s);
-    clickItem(firstNamed(composer, u"toggle_code"_s));
+    clickItem(orvane::test::descendant(composer, u"toggle_code"_s));
     type(u"make"_s);
-    clickItem(firstNamed(composer, u"toggle_code"_s));
+    clickItem(orvane::test::descendant(composer, u"toggle_code"_s));
     type(u" today"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"toolbarSend"_s) != nullptr; }, 10000));
     d.saveScreenshot(u"formatted_comment_typed"_s);
-    clickItem(firstNamed(composer, u"toolbarSend"_s));
+    clickItem(orvane::test::descendant(composer, u"toolbarSend"_s));
 
     const QString typed = u"Fix {*}{color:#172b4d}this{color}{*} now\n* first item\n* second item\n\nRun {{make}} today"_s;
     QString stored;
@@ -162,7 +144,7 @@ TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChang
     // Edit one word: "now" becomes "soon".
     QQuickItem *comment = nullptr;
     ASSERT_TRUE(d.waitUntil([&] {
-        for (QQuickItem *item : named(d.find(u"commentsPage"_s), u"commentMenuButton"_s)) {
+        for (QQuickItem *item : orvane::test::visibleNamed(d.find(u"commentsPage"_s), u"commentMenuButton"_s)) {
             QQuickItem *card = item;
             while (card && !card->objectName().startsWith(u"comment_"_s))
                 card = card->parentItem();
@@ -172,11 +154,11 @@ TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChang
         }
         return comment != nullptr;
     }, 20000));
-    clickItem(firstNamed(comment, u"commentMenuButton"_s));
+    clickItem(orvane::test::descendant(comment, u"commentMenuButton"_s));
     d.click(u"commentMenuEdit"_s);
     QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
     QQuickItem *editEdit = nullptr;
-    ASSERT_TRUE(d.waitUntil([&] { return (editEdit = firstNamed(editScreen, u"quillTextEdit"_s)) != nullptr; }, 10000));
+    ASSERT_TRUE(d.waitUntil([&] { return (editEdit = orvane::test::descendant(editScreen, u"quillTextEdit"_s)) != nullptr; }, 10000));
     ASSERT_TRUE(d.waitUntil([&] { return editEdit->property("length").toInt() > 20; }, 10000));
     clickItem(editEdit);
     ASSERT_TRUE(d.waitUntil([&] { return editEdit->hasActiveFocus(); }, 3000));
@@ -187,7 +169,7 @@ TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChang
         key(Qt::Key_Right, Qt::ShiftModifier);
     type(u"soon"_s);
     d.saveScreenshot(u"formatted_comment_edited"_s);
-    clickItem(firstNamed(editScreen, u"toolbarSave"_s));
+    clickItem(orvane::test::descendant(editScreen, u"toolbarSave"_s));
     EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
 
     QString expected = stored;
@@ -238,12 +220,12 @@ TEST_P(FormattedCommentTest, aRuleAndAPanelPassThroughAnEditOfAnotherWord)
     showIssueTab(d, 1);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"softwareToolbarPage"_s) != nullptr; }, 20000));
     QQuickItem *comment = d.waitFor(u"comment_"_s + commentId, 15000);
-    clickItem(firstNamed(comment, u"commentMenuButton"_s));
+    clickItem(orvane::test::descendant(comment, u"commentMenuButton"_s));
     d.click(u"commentMenuEdit"_s);
     QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
-    ASSERT_TRUE(d.waitUntil([&] { return named(editScreen, u"markupEmbed"_s).size() == 2; }, 10000))
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::visibleNamed(editScreen, u"markupEmbed"_s).size() == 2; }, 10000))
         << "the rule and the panel show as their markup";
-    QQuickItem *editEdit = firstNamed(editScreen, u"quillTextEdit"_s);
+    QQuickItem *editEdit = orvane::test::descendant(editScreen, u"quillTextEdit"_s);
     clickItem(editEdit);
     ASSERT_TRUE(d.waitUntil([&] { return editEdit->hasActiveFocus(); }, 3000));
     key(Qt::Key_End, Qt::ControlModifier);
@@ -252,7 +234,7 @@ TEST_P(FormattedCommentTest, aRuleAndAPanelPassThroughAnEditOfAnotherWord)
         key(Qt::Key_Right, Qt::ShiftModifier);
     type(u"final"_s);
     d.saveScreenshot(u"opaque_blocks_edited"_s);
-    clickItem(firstNamed(editScreen, u"toolbarSave"_s));
+    clickItem(orvane::test::descendant(editScreen, u"toolbarSave"_s));
     EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
 
     QString again;

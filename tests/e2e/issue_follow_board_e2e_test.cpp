@@ -4,6 +4,7 @@
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
@@ -36,23 +37,6 @@ static QQuickItem *below(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
-}
-
-// Whether a visible item under `root` shows `text`.
-static bool shows(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString().contains(text))
-            return true;
-        if (shows(child, text))
-            return true;
-    }
-    return false;
 }
 
 static std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
@@ -125,7 +109,7 @@ TEST_P(IssueFollowBoardTest, aSummaryEditedInThePaneShowsOnTheBoardCard)
         << "the card reads \"" << cardSummary(d, issue).toStdString() << "\"; the site holds \"" << renamed.toStdString()
         << "\"";
     EXPECT_TRUE(d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue) << "the pane stays on the issue";
-    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), renamed); }, 20000))
+    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), renamed); }, 20000))
         << "the pane shows the new summary";
     d.saveScreenshot(u"board_card_renamed"_s);
 }

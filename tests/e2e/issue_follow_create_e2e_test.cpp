@@ -5,6 +5,7 @@
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
@@ -25,23 +26,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace issue_follow_create_test {
-
-// Whether a visible item under `root` shows `text`.
-static bool shows(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString().contains(text))
-            return true;
-        if (shows(child, text))
-            return true;
-    }
-    return false;
-}
 
 // The first visible item named `name` below `root`.
 static QQuickItem *below(QQuickItem *root, const QString &name)
@@ -74,7 +58,7 @@ static QString sheetRowShowing(E2eDriver &d, const QString &text, int ms)
     d.waitUntil([&] {
         for (int i = 0; i < 60 && found.isEmpty(); ++i) {
             const QString name = u"searchSheetRow_"_s + QString::number(i);
-            if (shows(d.find(name), text))
+            if (orvane::test::showsTextPart(d.find(name), text))
                 found = name;
         }
         return !found.isEmpty();
@@ -179,7 +163,7 @@ TEST_P(IssueFollowCreateTest, aLinkMadeInTheIssueViewShowsInTheLinksOfBothIssues
     QString blocks;
     for (int i = 0; i < 20 && blocks.isEmpty(); ++i) {
         const QString row = u"linkTypeRow_%1"_s.arg(i);
-        if (d.find(row) && shows(d.find(row), u"blocks"_s) && !shows(d.find(row), u"blocked"_s))
+        if (d.find(row) && orvane::test::showsTextPart(d.find(row), u"blocks"_s) && !orvane::test::showsTextPart(d.find(row), u"blocked"_s))
             blocks = row;
     }
     ASSERT_FALSE(blocks.isEmpty()) << "the link types offer \"blocks\"";
@@ -205,7 +189,7 @@ TEST_P(IssueFollowCreateTest, aLinkMadeInTheIssueViewShowsInTheLinksOfBothIssues
     while (group && !group->objectName().startsWith(u"linkGroup_"_s))
         group = group->parentItem();
     ASSERT_NE(group, nullptr);
-    EXPECT_TRUE(shows(group, u"blocks"_s));
+    EXPECT_TRUE(orvane::test::showsTextPart(group, u"blocks"_s));
     d.saveScreenshot(u"link_in_the_view"_s);
 
     // The other issue lists it too, the other way round.
@@ -241,7 +225,7 @@ TEST_P(IssueFollowCreateTest, aLinkMadeInTheIssueViewShowsInTheLinksOfBothIssues
     const QString now = siteStatus(one);
     EXPECT_TRUE(d.waitUntil([&] {
         QQuickItem *chipText = below(d.find(u"linkedIssueRow_"_s + one), u"statusChip"_s);
-        return chipText && shows(chipText, now.toUpper());
+        return chipText && orvane::test::showsTextPart(chipText, now.toUpper());
     }, 20000)) << "the links section of " << other.toStdString() << " still shows " << one.toStdString() << " as "
                << was.toStdString();
     d.saveScreenshot(u"linked_issue_moved_on"_s);

@@ -6,6 +6,7 @@
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
@@ -25,23 +26,6 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace issue_follow_links_test {
-
-// Whether a visible item under `root` shows `text`.
-static bool shows(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString().contains(text))
-            return true;
-        if (shows(child, text))
-            return true;
-    }
-    return false;
-}
 
 // A left-button click at the centre of an item that has no name of its own.
 static void clickAt(QQuickView *view, QQuickItem *item)
@@ -174,7 +158,7 @@ TEST_P(IssueFollowLinksTest, anEditedSummaryShowsInTheViewTheCardAndTheRecentIss
     ASSERT_TRUE(d.waitUntil([&] { return siteSummary(issue) == renamed; }, 15000))
         << "the site holds \"" << siteSummary(issue).toStdString() << "\"\n" << writes();
 
-    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), renamed); }, 15000)) << "the issue view";
+    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), renamed); }, 15000)) << "the issue view";
     EXPECT_TRUE(d.waitUntil([&] {
         QQuickItem *card = d.find(u"issueCard_"_s + issue);
         return card && card->property("summary").toString() == renamed;
@@ -186,7 +170,7 @@ TEST_P(IssueFollowLinksTest, anEditedSummaryShowsInTheViewTheCardAndTheRecentIss
     clickAt(app.view(), title);
     QQuickItem *sheet = d.waitFor(u"quickActionsSheet"_s, 10000);
     d.waitFor(u"quickActionsRecent_1"_s, 10000);
-    EXPECT_TRUE(d.waitUntil([&] { return shows(sheet, renamed); }, 10000)) << "the recent issues";
+    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(sheet, renamed); }, 10000)) << "the recent issues";
     d.saveScreenshot(u"recent_issues_renamed"_s);
     d.pressKey(Qt::Key_Escape);
     d.waitGone(u"quickActionsSheet"_s, 10000);

@@ -26,42 +26,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace issue_sync_test {
 
-QList<QQuickItem *> named(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> out;
-    if (!root)
-        return out;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            out.append(child);
-        out.append(named(child, name));
-    }
-    return out;
-}
-
-QQuickItem *firstNamed(QQuickItem *root, const QString &name)
-{
-    const auto found = named(root, name);
-    return found.isEmpty() ? nullptr : found.first();
-}
-
-// Whether a visible item under `root` shows `text`.
-bool shows(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString().contains(text))
-            return true;
-        if (shows(child, text))
-            return true;
-    }
-    return false;
-}
-
 std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
@@ -217,14 +181,14 @@ TEST_P(IssueSyncTest, aTransitionACommentAndAnAssignmentShowInBothPanesAndTheCar
     // A comment from the Comments tab.
     d.click(u"tab1"_s);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
     const int commentsBefore = siteComments(key);
     // Into the editor by Tab, as a keyboard user does, then the words typed.
     QQuickItem *edit = d.tabUntil(u"quillTextEdit"_s);
     for (const QChar c : u"Synced"_s)
         QTest::keyClick(app.view(), char(c.unicode()));
     ASSERT_TRUE(d.waitUntil([&] { return edit->property("text").toString().contains(u"Synced"_s); }, 5000));
-    ASSERT_TRUE(d.waitUntil([&] { return firstNamed(composer, u"toolbarSend"_s) != nullptr; }, 10000));
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"toolbarSend"_s) != nullptr; }, 10000));
     d.saveScreenshot(u"comment_typed"_s);
     d.click(u"toolbarSend"_s);
     ASSERT_TRUE(d.waitUntil([&] { return siteComments(key) == commentsBefore + 1; }, 20000)) << writes();
@@ -243,7 +207,7 @@ TEST_P(IssueSyncTest, aTransitionACommentAndAnAssignmentShowInBothPanesAndTheCar
         assignee = siteFields(key, u"assignee"_s)[u"assignee"_s][u"displayName"_s].toString();
         return !assignee.isEmpty() && assignee != site.signedInAccount().displayName;
     }, 15000)) << writes();
-    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), assignee); }, 15000))
+    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), assignee); }, 15000))
         << "the issue view beside the card shows " << assignee.toStdString();
     EXPECT_TRUE(cardCountsAreTheSites(d, key)) << "after the assignment";
     d.saveScreenshot(u"after_assignment"_s);
@@ -268,7 +232,7 @@ TEST_P(IssueSyncTest, workLoggedFromTheCardMenuShowsInTheIssueViewBeforeTheFormC
         spent = siteFields(key, u"timetracking"_s)[u"timetracking"_s][u"timeSpent"_s].toString();
         return !spent.isEmpty();
     }, 20000)) << writes();
-    EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"detailsPage"_s), spent); }, 15000))
+    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), spent); }, 15000))
         << "the issue view behind the form shows the " << spent.toStdString() << " the site holds";
     EXPECT_EQ(d.find(u"noTimeTracking_timetracking"_s), nullptr);
     d.saveScreenshot(u"after_log_work"_s);
@@ -308,7 +272,7 @@ TEST_P(IssueSyncTest, theWatchersSectionListsTheSitesWatchersAfterTheDialogChang
     int row = 1;
     for (int i = 0; i < 10; ++i) {
         QQuickItem *r = d.find(u"watcherRow_%1"_s.arg(i));
-        QQuickItem *widget = r ? firstNamed(r, u"watcherEyeTap_%1"_s.arg(i)) : nullptr;
+        QQuickItem *widget = r ? orvane::test::descendant(r, u"watcherEyeTap_%1"_s.arg(i)) : nullptr;
         for (QQuickItem *up = widget; up; up = up->parentItem()) {
             const QVariant watching = up->property("isWatching");
             if (watching.isValid()) {
@@ -346,7 +310,7 @@ TEST_P(IssueSyncTest, theWatchersSectionListsTheSitesWatchersAfterTheDialogChang
         << "after opening the issue again the section shows " << chips() << " watchers; the site holds " << held.size();
     for (const auto &w : held) {
         const QString name = w.toObject().value(u"displayName"_s).toString();
-        EXPECT_TRUE(shows(d.find(u"detailsPage"_s), name)) << name.toStdString();
+        EXPECT_TRUE(orvane::test::showsTextPart(d.find(u"detailsPage"_s), name)) << name.toStdString();
     }
     d.saveScreenshot(u"watchers_after_reopening"_s);
 }

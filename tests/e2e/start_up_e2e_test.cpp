@@ -95,8 +95,9 @@ TEST_P(StartUpPerShapeTest, aTypedSiteAddressIsProbedWithoutCredentialsAndLeadsT
     EXPECT_EQ(tokenScreen->property("url").toString(), target.url());
     const bool cloudSite = GetParam() == DemoShape::Cloud;
     EXPECT_EQ(tokenScreen->property("isPAT").toBool(), !cloudSite) << "Data Center 9.12.2 takes personal access tokens";
-    if (cloudSite)
+    if (cloudSite) {
         EXPECT_EQ(tokenScreen->property("customDomain").toString(), target.url()) << "the site's display URL";
+    }
     const QString user = cloudSite ? u"E-mail address"_s : u"Username"_s;
     const QString token = cloudSite ? u"Token"_s : u"Personal access token"_s;
     EXPECT_TRUE(d.waitUntil([&] { return shows(d.find(u"generateToken.emailField"_s), user); }, 5000))

@@ -2,6 +2,7 @@
 
 // Finds items below a given item of the shown view tree.
 
+#include <QList>
 #include <QQuickItem>
 #include <QString>
 #include <QVariant>
@@ -38,6 +39,38 @@ inline bool showsText(QQuickItem *root, const QString &text)
             return true;
     }
     return false;
+}
+
+// Whether a visible item below `root` has a "text" property holding `text`
+// within it, depth first.
+inline bool showsTextPart(QQuickItem *root, const QString &text)
+{
+    if (!root)
+        return false;
+    for (QQuickItem *child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        const QVariant value = child->property("text");
+        if (value.isValid() && value.toString().contains(text))
+            return true;
+        if (showsTextPart(child, text))
+            return true;
+    }
+    return false;
+}
+
+// Every visible item named `name` below `root`, depth first.
+inline QList<QQuickItem *> visibleNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    if (!root)
+        return out;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            out.append(child);
+        out.append(visibleNamed(child, name));
+    }
+    return out;
 }
 
 } // namespace orvane::test
