@@ -2,7 +2,8 @@
 // the remote-link form on each demo site: a service-desk request shows its
 // SLAs, related articles and request type, shares an article as a comment and
 // opens its history and the remote-link form from the actions menu; an epic
-// shows its children and pages them into "View all"; a story shows its epic.
+// shows its children and pages them into "View all"; a story shows its epic,
+// and the epic's new summary once the epic was renamed on its own page.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -211,6 +212,49 @@ TEST_P(EpicAndServiceDeskE2eTest, anEpicShowsFiveChildrenAndPagesTheRestIntoView
     d.waitForScreen(u"issueDetailsScreen"_s);
     closeIssue(d);
     d.waitForScreen(u"homeScreen"_s);
+}
+
+// The epic renamed from its own page, opened from the story's epic chip: back
+// on the story, the chip reads the epic's new summary without a refresh, as
+// the site holds it.
+TEST_P(EpicAndServiceDeskE2eTest, theStorysEpicChipFollowsTheEpicRenamedOnItsOwnPage)
+{
+    E2eDriver &d = start();
+    const QString story = key(9);
+    const QString epic = key(8);
+    const auto titled = [&](const QString &issue) {
+        return d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue; }, 20000);
+    };
+    const auto siteFields = [&](const QString &issue) {
+        return own().read(u"/rest/api/2/issue/"_s + issue).object().value(u"fields"_s).toObject();
+    };
+    openIssueByTaps(d, story);
+    reveal(d, u"epicChip"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.text(u"epicChipText"_s) == u"Offline mode"_s; }, 15000));
+
+    // The chip opens the epic; its edit form renames it.
+    d.click(u"epicChip"_s);
+    ASSERT_TRUE(titled(epic)) << "the epic chip does not open " << epic.toStdString();
+    d.waitFor(u"editButton"_s, 20000);
+    d.click(u"editButton"_s);
+    d.waitFor(u"editScreen"_s, 15000);
+    d.waitFor(u"textInputField_summary"_s, 20000);
+    d.waitForScreen(u"editScreen"_s);
+    d.typeText(u"textInputField_summary"_s, u" for travellers"_s);
+    d.click(u"editSaveButton"_s);
+    ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000));
+    const QString renamed = u"Offline mode for travellers"_s;
+    ASSERT_TRUE(d.waitUntil([&] { return siteFields(epic).value(u"summary"_s).toString() == renamed; }, 15000))
+        << "the site holds \"" << siteFields(epic).value(u"summary"_s).toString().toStdString() << "\"";
+
+    // Back on the story, no refresh pressed: its epic chip names the epic as the site now holds it.
+    d.click(u"backButton"_s);
+    ASSERT_TRUE(titled(story));
+    reveal(d, u"epicChip"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return d.text(u"epicChipText"_s) == renamed; }, 15000))
+        << "the epic chip reads \"" << d.text(u"epicChipText"_s).toStdString() << "\"";
+    EXPECT_EQ(siteFields(story).value(u"customfield_10014"_s).toString(), epic) << "the story is still in the epic";
+    d.waitForScreen(u"issueDetailsScreen"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, EpicAndServiceDeskE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),

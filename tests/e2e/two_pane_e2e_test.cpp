@@ -1,7 +1,8 @@
 // Issue lists on a wide window after a signed-in start on each demo site: the
 // home list beside the details of its first issue, the card's actions menu
-// watching an issue, the assignee picker assigning a user and "Unassigned",
-// the sort and save-filter chips.
+// watching an issue, the assignee picker assigning a user and "Unassigned"
+// (each shown in the details beside the list as the site holds it), the sort
+// and save-filter chips.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -52,6 +53,11 @@ protected:
     }
     // The issue as the site holds it now.
     QJsonObject siteIssue(const QString &key) { return own().read(u"/rest/api/"_s + api() + u"/issue/"_s + key).object(); }
+    // The assignee the details' section names (the comments beside it may name the same person).
+    static QString shownAssignee(E2eDriver &d)
+    {
+        return d.find(u"userName_assignee_0"_s) ? d.text(u"userName_assignee_0"_s) : QString();
+    }
     // A notice of the list (added, removed, deleted, ...) offers Ok alone.
     void dismissMessage(E2eDriver &d)
     {
@@ -136,8 +142,8 @@ TEST_P(TwoPaneE2eTest, aWideHomeShowsListAndDetailsAndTheCardMenuActs)
         EXPECT_EQ(sent.value("name").toString(), u"lee.okafor"_s);
     // The site holds the new assignee, and the details beside the list name them.
     const QString assigneeName = isCloud() ? u"Emma Richards"_s : u"Lee Okafor"_s;
-    EXPECT_TRUE(d.waitUntil([&] { return d.shows(assigneeName, u"twoPaneDetails"_s); }, 20000))
-        << "the details do not name the new assignee";
+    EXPECT_TRUE(d.waitUntil([&] { return shownAssignee(d) == assigneeName; }, 20000))
+        << "the details name \"" << shownAssignee(d).toStdString() << "\"";
     const QJsonObject assigned = siteIssue(firstKey()).value("fields").toObject().value("assignee").toObject();
     EXPECT_EQ(assigned.value("displayName").toString().toStdString(), assigneeName.toStdString());
     d.saveScreenshot(u"assigned"_s);
@@ -155,6 +161,10 @@ TEST_P(TwoPaneE2eTest, aWideHomeShowsListAndDetailsAndTheCardMenuActs)
     // The site holds no assignee once it has answered the write.
     EXPECT_TRUE(d.waitUntil([&] { return siteIssue(firstKey()).value("fields").toObject().value("assignee").isNull(); }, 10000))
         << "the site holds no assignee";
+    // The details beside the list say so too, with no refresh pressed.
+    EXPECT_TRUE(d.waitUntil([&] { return shownAssignee(d) == u"Unassigned"_s; }, 10000))
+        << "the details name \"" << shownAssignee(d).toStdString() << "\"";
+    EXPECT_FALSE(d.shows(assigneeName, u"detailsPage"_s)) << "the details still name the old assignee";
     d.saveScreenshot(u"unassigned"_s);
 }
 

@@ -298,7 +298,7 @@ void IssueDetailsScreenBloc::loadDetails(const QVariantMap &issue, bool isRefres
 void IssueDetailsScreenBloc::updateIssue(const QVariantMap &issue)
 {
     if (auto read = issueFromMap(issue))
-        add(UpdateIssue{std::move(*read)});
+        add(UpdateIssue{std::move(*read), {}});
 }
 
 void IssueDetailsScreenBloc::updateComments(int commentsCount)
@@ -1007,23 +1007,34 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateIssue(UpdateIssue event, Emitter e
     if (m_details) {
         for (const InstanceField &entry : std::as_const(m_details->instanceFields)) {
             const QString system = entry.schema.system.value_or(QString());
+            // A field the issue does not carry leaves its section as it is (it
+            // may show an earlier change, which the details entry, kept as
+            // loaded, does not hold), unless the change emptied the field.
+            const auto taken = [&](const auto &carried, const auto &toJson) -> std::optional<json::JsonValue> {
+                if (carried)
+                    return toJson(*carried);
+                if (event.emptied.contains(system))
+                    return json::JsonValue();
+                return std::nullopt;
+            };
+            const auto own = [](const auto &v) { return v.toJson(); };
             std::optional<json::JsonValue> value;
             if (system == u"comment"_s) {
                 if (fields.comment && fields.comment->comments)
                     m_commentsCount = int(fields.comment->comments->size());
             } else if (system == u"assignee"_s) {
-                value = fields.assignee ? std::optional(fields.assignee->toJson()) : entry.value;
+                value = taken(fields.assignee, own);
             } else if (system == u"votes"_s) {
-                value = fields.votes ? std::optional(fields.votes->toJson()) : entry.value;
+                value = taken(fields.votes, own);
             } else if (system == u"status"_s) {
-                value = fields.status ? std::optional(fields.status->toJson()) : entry.value;
+                value = taken(fields.status, own);
             } else if (system == u"reporter"_s) {
-                value = fields.reporter ? std::optional(fields.reporter->toJson()) : entry.value;
+                value = taken(fields.reporter, own);
             } else if (system == u"watches"_s) {
-                value = fields.watches ? std::optional(fields.watches->toJson()) : entry.value;
+                value = taken(fields.watches, own);
             } else if (system == u"attachment"_s) {
                 // An issue from a list that did not read the attachments says nothing about them.
-                value = fields.attachment ? std::optional(attachmentsJson(*fields.attachment)) : entry.value;
+                value = taken(fields.attachment, [](const auto &list) { return attachmentsJson(list); });
             }
             if (value) {
                 InstanceField copy = entry;

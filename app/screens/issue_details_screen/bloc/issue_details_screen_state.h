@@ -90,6 +90,10 @@ struct UpdateAttachments {
 };
 struct UpdateIssue {
     Issue issue;
+    // The fields (by their system names) the change left without a value: an
+    // issue handed over says nothing of the fields it does not carry, so an
+    // emptied one would otherwise read as one the change did not touch.
+    QStringList emptied;
 };
 struct UpdateComments {
     int commentsCount = 0;

@@ -89,7 +89,7 @@ void TwoPaneIssuesController::listChanged()
         shownIssue = shown;
         key = shown.id.value_or(QString()) + u'|' + shown.key.value_or(QString());
         if (loaded->selectedIssueUpdated)
-            m_details->add(issue_details::UpdateIssue{shown});
+            m_details->add(issue_details::UpdateIssue{shown, loaded->emptied});
     }
     const bool changed = pane != m_endPane || key != m_selectedKey || failure != m_listFailure;
     m_endPane = pane;

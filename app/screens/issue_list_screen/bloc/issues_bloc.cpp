@@ -188,10 +188,12 @@ IssuesLoaded IssuesBloc::snapshotWithMessage(const QString &message) const
     return s;
 }
 
-IssuesLoaded IssuesBloc::updatedSnapshot(const Issue &issue) const
+IssuesLoaded IssuesBloc::updatedSnapshot(const Issue &issue, const QStringList &emptied) const
 {
     IssuesLoaded s = snapshot();
     s.selectedIssueUpdated = m_selectedIssue == issue;
+    if (s.selectedIssueUpdated)
+        s.emptied = emptied;
     return s;
 }
 
@@ -575,9 +577,9 @@ QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
     IssueChangeHub::instance()->release(event.issue.key.value_or(QString()), this);
     if (!self || showRefusal(result, emitter))
         co_return;
+    // "Unassigned" leaves the row without an assignee.
+    const bool unassigned = event.user.accountId == u"-1"_s && event.user.name == u"-1"_s;
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
-        // "Unassigned" leaves the row without an assignee.
-        const bool unassigned = event.user.accountId == u"-1"_s && event.user.name == u"-1"_s;
         if (unassigned) {
             listed->assignee.reset();
         } else {
@@ -586,7 +588,7 @@ QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
             listed->assignee = assignee;
         }
     }
-    IssuesLoaded done = updatedSnapshot(event.issue);
+    IssuesLoaded done = updatedSnapshot(event.issue, unassigned ? QStringList{u"assignee"_s} : QStringList());
     emitter(done);
 }
 

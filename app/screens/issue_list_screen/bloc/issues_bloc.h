@@ -107,6 +107,10 @@ struct IssuesLoaded {
     QList<Queue> queues;
     std::optional<Issue> changedIssue; // its change is in flight
     bool selectedIssueUpdated = false;
+    // The fields (by their system names) the change of the selected issue
+    // emptied: its entry no longer carries them, which alone would read as
+    // "not touched" to the view that takes the entry.
+    QStringList emptied;
     bool isCreatingFilter = false;
     bool hasMore = false;
     std::optional<qint64> total; // Data Center only
@@ -225,7 +229,7 @@ private:
         return true;
     }
     // The list after `issue` changed (telling whether it is the selected one).
-    IssuesLoaded updatedSnapshot(const Issue &issue) const;
+    IssuesLoaded updatedSnapshot(const Issue &issue, const QStringList &emptied = {}) const;
     void applyFirstPage(const responses::issue::IssueList &page);
     void applyNextPage(const responses::issue::IssueList &page);
     // Replaces the list's entry equal to `issue` (keeping the entry's fields

@@ -349,4 +349,20 @@ TEST_F(EpicSectionsTest, theSectionsReadAgainWhenTheirIssuesChangeOnTheSite)
                                 R"({"issues":[{"id":"10008","key":"DEMO-8","fields":{"summary":"Launch day"}}]})")});
     IssueChangeHub::instance()->announce(u"DEMO-8"_s);
     EXPECT_TRUE(waitUntil([&] { return link.summary() == u"Launch day"_s; }, std::chrono::seconds(10)));
+
+    // A change heard while the epic is being looked up: the answer on its way
+    // predates it, so one more look-up follows.
+    Route slow = Route::json("POST", "/rest/api/2/search", 200,
+                             R"({"issues":[{"id":"10008","key":"DEMO-8","fields":{"summary":"Launch delayed"}}]})");
+    slow.delayMs = 400;
+    jira.setRoutes({slow});
+    jira.clearRequests();
+    IssueChangeHub::instance()->announce(u"DEMO-8"_s);
+    ASSERT_TRUE(waitUntil([&] { return searches().size() == 1; }, std::chrono::seconds(10)));
+    jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200,
+                                R"({"issues":[{"id":"10008","key":"DEMO-8","fields":{"summary":"Launch week"}}]})")});
+    IssueChangeHub::instance()->announce(u"DEMO-8"_s);
+    EXPECT_TRUE(waitUntil([&] { return link.summary() == u"Launch week"_s; }, std::chrono::seconds(10)))
+        << "the chip reads \"" << link.summary().toStdString() << "\"";
+    EXPECT_EQ(searches().size(), 2);
 }

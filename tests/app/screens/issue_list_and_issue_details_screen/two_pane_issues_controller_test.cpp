@@ -128,4 +128,62 @@ TEST_F(TwoPaneIssuesControllerTest, changesCrossBetweenThePanesOnceEach)
     EXPECT_GT(afterWatch, 0);
 }
 
+// "Unassigned" from the card leaves the card's issue without an assignee,
+// as does a change that does not carry the assignee at all (a watch): only
+// the first empties the details' assignee, and a later change that does not
+// carry it keeps it empty.
+TEST_F(TwoPaneIssuesControllerTest, unassigningFromTheCardEmptiesTheDetailsAssigneeAndLaterChangesKeepItEmpty)
+{
+    const QByteArray details = R"({"id":"10001","key":"DEMO-1","fields":{"summary":"Demo issue number 1",
+        "assignee":{"name":"lee.okafor","displayName":"Lee Okafor"},
+        "watches":{"watchCount":0,"isWatching":false},"comment":{"comments":[]}},
+        "names":{"summary":"Summary","assignee":"Assignee","watches":"Watchers","comment":"Comment"},
+        "schema":{"summary":{"type":"string","system":"summary"},"assignee":{"type":"user","system":"assignee"},
+                  "watches":{"type":"watches","system":"watches"},"comment":{"type":"comments-page","system":"comment"}}})";
+    jira.setRoutes(QList{fake::Route::json(u"GET"_s, u"/rest/api/2/issue/DEMO-1"_s, 200, details),
+                         fake::Route::json(u"PUT"_s, u"/rest/api/2/issue/DEMO-1/assignee"_s, 204, {}),
+                         fake::Route::json(u"DELETE"_s, u"/rest/api/2/issue/DEMO-1/watchers"_s, 204, {})} +
+                   base);
+    TwoPaneIssuesController panes;
+    GetIssues load;
+    load.jql = u"project = DEMO"_s;
+    load.skipHomePageSave = true;
+    panes.issuesBloc()->add(load);
+    ASSERT_TRUE(waitUntil([&] { return panes.endPane() == u"details"_s; }));
+    panes.detailsBloc()->loadDetails(panes.selectedIssue(), false);
+    ASSERT_TRUE(waitUntil(
+        [&] { return std::holds_alternative<issue_details::IssueDetailsLoaded>(panes.detailsBloc()->state()); }));
+    // The assignee as the details' section shows it: a name, or empty.
+    const auto shownAssignee = [&]() -> std::optional<QString> {
+        for (const auto &section : panes.detailsBloc()->stateSections())
+            if (section.field.schema.system == u"assignee"_s)
+                return section.field.value && !section.field.value->isNull()
+                           ? section.field.value->toVariant().toMap().value(u"displayName"_s).toString()
+                           : QString();
+        return std::nullopt;
+    };
+    ASSERT_EQ(shownAssignee(), u"Lee Okafor"_s);
+    const auto watched = [&](bool watching) {
+        return waitUntil([&] {
+            const auto &w = panes.detailsBloc()->issue().fields->watches;
+            return w && w->isWatching.value_or(false) == watching;
+        });
+    };
+    const auto listed = [&] { return panes.issuesBloc()->issueList().first(); };
+
+    // The card's issue carries no assignee; the watch says nothing of it.
+    panes.issuesBloc()->add(WatchIssue{listed()});
+    ASSERT_TRUE(watched(true));
+    EXPECT_EQ(shownAssignee(), u"Lee Okafor"_s) << "a change that does not carry the assignee keeps it";
+
+    panes.issuesBloc()->add(UpdateAssignee{listed(), responses::jira_user::JiraUser::empty()});
+    ASSERT_TRUE(waitUntil([&] { return shownAssignee() == QString(); }))
+        << "the details still name " << shownAssignee().value_or(u"no section"_s).toStdString();
+
+    panes.issuesBloc()->add(WatchIssue{listed()});
+    ASSERT_TRUE(watched(false));
+    EXPECT_EQ(shownAssignee(), QString()) << "the assignee first loaded came back";
+    EXPECT_FALSE(panes.detailsBloc()->issue().fields->assignee);
+}
+
 } // namespace two_pane_issues_controller_test

@@ -87,8 +87,13 @@ void EpicLinkPresenter::issueChanged(const IssueChange &change)
 {
     const QString key = epicKey();
     const std::optional<QString> id = m_epic ? m_epic->id : std::nullopt;
-    if (!m_started || m_fetching || key.isEmpty() || change.created || !IssueChangeHub::concerns(change, key, id))
+    if (!m_started || key.isEmpty() || change.created || !IssueChangeHub::concerns(change, key, id))
         return;
+    // The answer on its way may be older than the change: one more look-up follows it.
+    if (m_fetching) {
+        m_readAgain = true;
+        return;
+    }
     fetch(key);
 }
 
@@ -119,6 +124,17 @@ void EpicLinkPresenter::setField(const QVariantMap &field)
 }
 
 QCoro::Task<> EpicLinkPresenter::fetch(QString key)
+{
+    auto self = guard(this);
+    do {
+        m_readAgain = false;
+        co_await lookUp(key);
+        if (!self)
+            co_return;
+    } while (m_readAgain);
+}
+
+QCoro::Task<> EpicLinkPresenter::lookUp(QString key)
 {
     m_fetching = true;
     auto self = guard(this);

@@ -72,7 +72,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Looks the epic up, and again for as long as changes of it were heard meanwhile.
     QCoro::Task<> fetch(QString key);
+    QCoro::Task<> lookUp(QString key);
     // The epic changed on the site: it is looked up again, the chip kept meanwhile.
     void issueChanged(const orvane::IssueChange &change);
 
@@ -80,6 +82,7 @@ private:
     bool m_started = false;
     bool m_loading = true;
     bool m_fetching = false;
+    bool m_readAgain = false; // a change was heard while the epic was being looked up
     QString m_failure;
     std::optional<responses::issue::Issue> m_epic;
     quint32 m_color = 0xFF000001;
