@@ -345,7 +345,7 @@ void giveTheSecondProjectItsOwnTypes(DemoSite &site)
     for (fake::Route &r : routes) {
         if (r.path == u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) {
             r.body = QJsonDocument(page).toJson();
-            r.delayMs = 1500;
+            r.delayMs = 3000;
         } else if (r.path == u"/rest/api/2/issue/createmeta"_s) {
             // Cloud: the types come with the project list.
             QJsonObject list = QJsonDocument::fromJson(r.body).object();
