@@ -12,6 +12,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/item_search.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -438,6 +439,12 @@ TEST_F(ButtonsE2eTest, theWatchersEmptyListIsStartedAgainByEnterAsByAPull)
     d.typeText(u"watchersSearch"_s, u"zzzz"_s);
     d.waitFor(u"watchersEmpty"_s, 20000);
     d.waitUntilStill();
+    // The empty list shows the "no results" picture.
+    QQuickItem *picture = test::descendant(d.find(u"watchersEmpty"_s), u"pictureEntry"_s);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_FALSE(picture->childItems().isEmpty());
+    EXPECT_EQ(picture->childItems().first()->property("status").toInt(), 1) << "the picture did not load";
+    EXPECT_GT(picture->childItems().first()->width(), 0);
 
     site.jira().clearRequests();
     d.tabUntil(u"watchersEmpty"_s);

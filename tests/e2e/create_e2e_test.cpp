@@ -14,6 +14,7 @@
 #include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -321,4 +322,81 @@ TEST_F(CreateE2eTest, theDescriptionMentionsTheProjectsUsersAndCreateAnotherEmpt
     const QJsonObject held = dataCenter.read(u"/rest/api/2/issue/"_s + next).object().value(u"fields"_s).toObject();
     EXPECT_EQ(held.value(u"summary"_s).toString(), u"Second"_s);
     EXPECT_TRUE(held.value(u"description"_s).toString().isEmpty()) << "no description on the site either";
+}
+
+namespace {
+
+// The second project (OPS on Data Center, ABC on Cloud) offers one issue type of its own, "Incident",
+// none of the first project's; Data Center 9 sends a project's types on their own request, and this one
+// takes its time.
+void giveTheSecondProjectItsOwnTypes(DemoSite &site)
+{
+    QJsonObject incident;
+    incident.insert(u"id"_s, u"10009"_s);
+    incident.insert(u"name"_s, u"Incident"_s);
+    incident.insert(u"subtask"_s, false);
+    incident.insert(u"iconUrl"_s, QString(site.url() + u"/images/icons/issuetypes/bug.png"_s));
+    QJsonObject page;
+    page.insert(u"startAt"_s, 0);
+    page.insert(u"total"_s, 1);
+    page.insert(u"isLast"_s, true);
+    page.insert(u"values"_s, QJsonArray{incident});
+    QList<fake::Route> routes = site.routes();
+    for (fake::Route &r : routes) {
+        if (r.path == u"/rest/api/2/issue/createmeta/10001/issuetypes"_s) {
+            r.body = QJsonDocument(page).toJson();
+            r.delayMs = 3000;
+        } else if (r.path == u"/rest/api/2/issue/createmeta"_s) {
+            // Cloud: the types come with the project list.
+            QJsonObject list = QJsonDocument::fromJson(r.body).object();
+            QJsonArray projects = list.value(u"projects"_s).toArray();
+            if (projects.size() < 2)
+                continue;
+            QJsonObject second = projects.at(1).toObject();
+            second.insert(u"issuetypes"_s, QJsonArray{incident});
+            projects.replace(1, second);
+            list.insert(u"projects"_s, projects);
+            r.body = QJsonDocument(list).toJson();
+        }
+    }
+    site.jira().setRoutes(routes);
+}
+
+// The issue-type row tapped at once after another project was picked, while that project's types are
+// still on their way: the sheet offers the new project's types, never the previous project's.
+void tapTheTypeRightAfterSwitchingProject(E2eDriver &d)
+{
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
+    d.waitFor(u"selectField_issueType"_s, 20000);
+    // The first project's types, once they are in.
+    d.click(u"selectField_issueType"_s);
+    ASSERT_FALSE(sheetRow(d, 0).isEmpty());
+    ASSERT_TRUE(d.waitUntil([&] { return d.shows(u"Bug"_s, u"baseSearchBottomSheet"_s); }, 10000));
+    d.pressKey(Qt::Key_Escape);
+    d.waitGone(u"baseSearchBottomSheet"_s);
+
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
+    d.click(u"selectField_issueType"_s);
+    const bool offersItsOwn = d.waitUntil([&] { return d.shows(u"Incident"_s, u"baseSearchBottomSheet"_s); }, 10000);
+    d.saveScreenshot(u"types_after_switching_project"_s);
+    EXPECT_TRUE(offersItsOwn) << "the sheet does not offer the new project's type";
+    EXPECT_FALSE(d.shows(u"Bug"_s, u"baseSearchBottomSheet"_s)) << "the sheet offers the previous project's types";
+}
+
+} // namespace
+
+TEST_F(CreateE2eTest, dataCenterTypeSheetTappedRightAfterSwitchingProjectOffersTheNewProjectsTypes)
+{
+    giveTheSecondProjectItsOwnTypes(dataCenter);
+    E2eDriver &d = startOn(dataCenter);
+    openForm(d);
+    tapTheTypeRightAfterSwitchingProject(d);
+}
+
+TEST_F(CreateE2eTest, cloudTypeSheetTappedRightAfterSwitchingProjectOffersTheNewProjectsTypes)
+{
+    giveTheSecondProjectItsOwnTypes(cloud);
+    E2eDriver &d = startOn(cloud);
+    openForm(d);
+    tapTheTypeRightAfterSwitchingProject(d);
 }

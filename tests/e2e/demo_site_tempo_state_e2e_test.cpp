@@ -378,6 +378,8 @@ TEST_P(DemoSiteTempoRestTest, plansAndWorklogsAreListedByWorkerAndDatesAndFollow
         << "no such issue";
     if (cloud())
         return;
+    // Tempo Server names the worker by the user key; the user's name in its place names no one.
+    EXPECT_EQ(logWork(u"2027-03-02"_s, u"demo.admin"_s).status, 400);
 
     // Data Center: Friday to Monday is a worklog on each working day.
     const TempoAnswer span = logWork(u"2027-03-05"_s, {}, u"2027-03-08"_s);

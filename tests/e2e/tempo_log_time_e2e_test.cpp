@@ -169,18 +169,20 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
         EXPECT_EQ(body.value("comment").toString(), u"Pairing on the picker"_s);
         EXPECT_EQ(body.value("originTaskId").toString(), u"10101"_s) << "looked up by key";
         EXPECT_EQ(body.value("originId").toInt(), -1);
+        // Tempo Server names the worker by the Jira user key, not the user name.
+        EXPECT_EQ(body.value("worker").toString(), u"JIRAUSER10000"_s);
     }
     d.waitFor(u"logTempoTimeForm"_s);
     d.saveScreenshot(u"tempo_log_time_saved"_s);
 
-    // The site holds the worklog on today's date, on the picked issue, with
-    // the time and the words of the form.
+    // The site holds the worklog in the signed-in user's day (as the user's
+    // week reads it), on the picked issue, with the time and the words of the form.
     const QString today = AppClock::today().toString(u"yyyy-MM-dd"_s);
     QJsonObject held;
     const auto heldNow = [&] {
         const QJsonDocument answer =
             isCloud() ? own().read(u"/tempo-api/4/worklogs/user/"_s + own().signedInAccount().accountId + u"?from="_s + today + u"&to="_s + today)
-                      : own().read(u"/rest/tempo-timesheets/3/worklogs?dateFrom="_s + today + u"&dateTo="_s + today);
+                      : own().read(u"/rest/tempo-timesheets/3/worklogs?username="_s + own().signedInAccount().username + u"&dateFrom="_s + today + u"&dateTo="_s + today);
         const QJsonArray all = isCloud() ? answer.object().value("results").toArray() : answer.array();
         for (const auto &w : all) {
             const QJsonObject o = w.toObject();
@@ -190,7 +192,7 @@ TEST_P(TempoLogTimeE2eTest, aPausedTrackerOpensTheFormWhichPicksAnIssueAndLogsTi
         return QJsonObject();
     };
     // Read once the site has answered the write (the request is recorded before it is applied).
-    ASSERT_TRUE(d.waitUntil([&] { return !(held = heldNow()).isEmpty(); }, 10000)) << "the site holds no such worklog today";
+    ASSERT_TRUE(d.waitUntil([&] { return !(held = heldNow()).isEmpty(); }, 10000)) << "the user's day on the site holds no such worklog";
     EXPECT_EQ(held.value("timeSpentSeconds").toInt(), 5400);
     if (isCloud())
         EXPECT_EQ(held.value("issue").toObject().value("id").toVariant().toString(), body.value("issueId").toVariant().toString());

@@ -460,6 +460,12 @@ class DemoTempo:
             return "started: a date is required"
         if (new or "timeSpentSeconds" in sent) and not is_amount(sent.get("timeSpentSeconds")):
             return "timeSpentSeconds: the time spent is required"
+        # Tempo Server names the worker by the Jira user key; a user's name where it differs
+        # from the key names no worker.
+        worker = sent.get("worker") or sent.get("workerId")
+        user = self.state.user(worker) if isinstance(worker, str) else None
+        if user and user.get("key") and user.get("key") != worker:
+            return "worker: %s is not a user key" % worker
         start = day_of(sent.get("started"))
         if sent.get("endDate") and start and (day_of(sent["endDate"]) is None or day_of(sent["endDate"]) < start):
             return "endDate: the end cannot be before the start"

@@ -28,6 +28,7 @@
 #include <QLoggingCategory>
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcCreateForm, "orvane.createform")
 
@@ -314,6 +315,7 @@ SelectorPtr CreateScreenBloc::makeProjectSelector(const QList<ProjectMetaData> &
     selector->onWidgetTap = [self, weak, items] {
         if (!self || !self->m_services.outcomes)
             return;
+        self->m_openIssueTypesWhenLoaded = false;
         self->m_services.outcomes->showPickSheet(
             self->text(u"selectAProject"_s, u"Select a project"_s), weak.lock(), items,
             [self](const fields::FieldItem &item) {
@@ -361,6 +363,23 @@ void CreateScreenBloc::setIssueTypeItems(const QList<IssueTypeItem> &types)
                     return;
                 self->add(IssueFieldTap{IssueTypeItem::fromJson(raw->node())});
             });
+    };
+}
+
+// While a project's issue types are on their way the selector offers none (the
+// previous project's are not this one's); a tap meanwhile opens the sheet once
+// they have come.
+void CreateScreenBloc::awaitIssueTypes()
+{
+    if (!m_issueTypeSelector)
+        return;
+    m_issueTypeSelector->setItems({});
+    if (m_issueTypeSelector->defaultSelectFieldParam)
+        m_issueTypeSelector->setDisplayValue(*m_issueTypeSelector->defaultSelectFieldParam);
+    QPointer<CreateScreenBloc> self(this);
+    m_issueTypeSelector->onWidgetTap = [self] {
+        if (self)
+            self->m_openIssueTypesWhenLoaded = true;
     };
 }
 
@@ -804,8 +823,10 @@ QCoro::Task<> CreateScreenBloc::onProjectFieldTap(ProjectFieldTap e, Emit out)
 
     QList<IssueTypeItem> types;
     bool typesKnown = false;
+    m_openIssueTypesWhenLoaded = false;
     if (m_isVersion9OrUp) {
         m_issueTypeSelector->apiCallOnInit = true;
+        awaitIssueTypes();
         const auto all = co_await network::ProjectsApiCalls::getProjectIssueTypes(project.id.value_or(QString()));
         if (!self || m_projectId != project.id)
             co_return;
@@ -813,6 +834,8 @@ QCoro::Task<> CreateScreenBloc::onProjectFieldTap(ProjectFieldTap e, Emit out)
             if (t.subtask.value_or(false) == m_isSubTask)
                 types << t;
         setIssueTypeItems(types);
+        if (std::exchange(m_openIssueTypesWhenLoaded, false) && m_issueTypeSelector->onWidgetTap)
+            m_issueTypeSelector->onWidgetTap();
     } else {
         types = filteredIssueTypes(project);
         typesKnown = true;

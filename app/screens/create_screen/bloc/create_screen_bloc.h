@@ -266,6 +266,7 @@ private:
     SelectorPtr makeIssueTypeSelector(const QList<IssueTypeItem> &types);
     void showIssueType(const IssueTypeItem &type);
     void setIssueTypeItems(const QList<IssueTypeItem> &types);
+    void awaitIssueTypes();
     bool projectIsServiceDesk(const QString &projectId) const;
     QList<json::JsonValue> projectRequestTypes(const QString &projectId) const;
     enum class RequestTypeCallback { A, B };
@@ -310,6 +311,8 @@ private:
     bool m_isVersion9OrUp = false;
     bool m_isVersion8OrUp = false;
     SelectorPtr m_issueTypeSelector;
+    // The issue-type row was tapped while the chosen project's types were on their way.
+    bool m_openIssueTypesWhenLoaded = false;
     QList<SelectorPtr> m_firstSection;
     std::optional<ScreenMetaResponse> m_createMetaResponse;
     std::optional<ScreenFieldOrderResponse> m_fieldOrder;

@@ -14,6 +14,7 @@
 #include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"
 #include "app/screens/tempo_time_sheets_screen/issue_picker/bloc/tempo_log_time_issue.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/tempo_time_conversions.h"
+#include "app/screens/tempo_time_sheets_screen/timesheets/tempo_user_key.h"
 
 #include <QDate>
 #include <QJSEngine>
@@ -587,6 +588,16 @@ QCoro::Task<> LogTempoTimeForm::runSave()
             m_issue->insert(u"id"_s, issueId);
             Q_EMIT changed();
         }
+    }
+
+    // Data Center's Tempo names the worker by the Jira user key. A form opened
+    // before the timesheets ever loaded (the tracker, an issue's actions) may
+    // not know the key yet; the user name in its place would file the worklog
+    // under no one, out of the user's own week.
+    if (!logTempoTimeFormCurrentIsCloud()) {
+        co_await TempoUserKey::ensure();
+        if (!self)
+            co_return;
     }
 
     // 8. The body.
