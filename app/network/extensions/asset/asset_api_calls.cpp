@@ -127,6 +127,9 @@ QCoro::Task<std::optional<T>> assetGet(QString url, std::optional<QString> class
     GetOptions options;
     options.className = std::move(className);
     options.onErrorCallbackFunction = onErrorRethrowing<T>(state);
+    // No answer at all (no time, a dropped connection) fails the read with its
+    // reason: an empty list would tell the site holds nothing.
+    options.reasonWithoutResponse = true;
     ResponseCallback onSuccess = onSuccessReading<T>(state, std::move(parse));
     try {
         co_await ApiService::get(std::move(url), std::move(onSuccess), std::move(options));
