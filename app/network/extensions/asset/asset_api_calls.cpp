@@ -527,6 +527,7 @@ QCoro::Task<ApiResponse> AssetApiCalls::editObject(QString objectId, json::JsonV
     PutOptions options;
     options.data = std::move(body);
     options.headers = crossSiteHeaders(account);
+    options.reasonWithoutResponse = true;
     options.onErrorCallbackFunction = onErrorRethrowing<ApiResponse>(state);
     options.onSuccessCallbackFunction = keepingReply(state);
     try {
@@ -596,6 +597,7 @@ AssetApiCalls::objectReferenceInfo(QString objectId, QString workspaceId)
     auto state = std::make_shared<CallState<QList<ObjectReferenceInfo>>>();
     GetOptions options;
     options.headers = acceptJson();
+    options.reasonWithoutResponse = true;
     options.onErrorCallbackFunction = onErrorRethrowing<QList<ObjectReferenceInfo>>(state);
     ResponseCallback onSuccess = onSuccessReading<QList<ObjectReferenceInfo>>(
         state, strictListBody<ObjectReferenceInfo>(&ObjectReferenceInfo::fromJson));
@@ -777,6 +779,7 @@ QCoro::Task<> AssetApiCalls::deleteAssetAttachment(QString attachmentId, QString
     const QString url = assetUrl(AssetEndpoints::deleteAssetAttachment, account, args);
     auto state = std::make_shared<CallState<ApiResponse>>();
     DeleteOptions options;
+    options.reasonWithoutResponse = true;
     options.onErrorCallbackFunction = onErrorRethrowing<ApiResponse>(state);
     options.onSuccessCallbackFunction = keepingReply(state);
     try {

@@ -39,6 +39,7 @@ QCoro::Task<responses::jira_user::JiraUser> ProfileApiCalls::updateUserProfile(s
     options.isPostDataRequired = false; // the body holds the password
     options.onSuccessCallbackFunction = profilePassOn;
     options.onErrorCallbackFunction = mapping::failWithReason();
+    options.reasonWithoutResponse = true; // no answer in time, or a dropped connection, told as such
     const QVariant result =
         co_await ApiService::put(getStringPresentation(ProfileEndpoints::updateUserProfile, currentBaseUrl()), options);
     const ApiResponse response = acceptedOrFail(result);
@@ -57,6 +58,7 @@ QCoro::Task<void> ProfileApiCalls::updatePassword(QString siteUrl, QString usern
     options.isPostDataRequired = false; // the body holds both passwords
     options.onSuccessCallbackFunction = profilePassOn;
     options.onErrorCallbackFunction = mapping::failWithReason();
+    options.reasonWithoutResponse = true; // no answer in time, or a dropped connection, told as such
     const QVariant result = co_await ApiService::put(
         getStringPresentation(ProfileEndpoints::updateUserPassword, currentBaseUrl(), environment, username), options);
     acceptedOrFail(result);
