@@ -83,7 +83,8 @@ TEST_F(InsightDetailsE2eTest, anInsightChipOpensTheObjectAndARefusedObjectTheErr
     d.waitFor(u"messageEntry"_s);
     d.waitForScreen(u"insightDetailsScreen"_s);
     EXPECT_EQ(d.text(u"insightDetailsTitle"_s), u"ITSM-9"_s);
-    EXPECT_EQ(d.text(u"messageEntry"_s), u"You have no access to the details of this object"_s);
+    // Not found is no refusal of rights: the headline names what did not happen.
+    EXPECT_EQ(d.text(u"messageEntry"_s), u"The object's details could not be loaded"_s);
     EXPECT_EQ(d.text(u"insightDetailsErrorMessage"_s),
               u"The object ITSM-9 does not exist or you have no permission to see it"_s)
         << "Jira's reason under the message, never the reply";

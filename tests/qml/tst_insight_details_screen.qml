@@ -66,7 +66,8 @@ Item {
 
         function test_errorViewAndPullToRefresh() {
             TempoFixtures.start(false)
-            TempoFixtures.route("GET", "/rest/insight/1.0/object/ITSM-5", "{}", 404)
+            // A refusal of rights: the view says there is no access.
+            TempoFixtures.route("GET", "/rest/insight/1.0/object/ITSM-5", "{}", 403)
             const s = createTemporaryObject(screenView, root, { objectKey: "ITSM-5", second: "", third: "" })
             tryCompare(s, "kind", "InsightDetailsScreenError", 5000)
             const error = find(s, "insightDetailsError")

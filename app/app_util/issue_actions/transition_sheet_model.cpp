@@ -306,7 +306,7 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
         // only once the screen has performed the transition.
         m_awaitsScreen = true;
         close(QVariant());
-        co_await openTransitionScreen(transition, true, true);
+        co_await openTransitionScreen(transition, true, true, response);
         if (!self)
             co_return;
         m_applying = false;
@@ -322,10 +322,11 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     releaseWhenDone();
 }
 
-QCoro::Task<> TransitionSheetModel::openTransitionScreen(Transitions transition, bool refused, bool passResult)
+QCoro::Task<> TransitionSheetModel::openTransitionScreen(Transitions transition, bool refused, bool passResult,
+                                                        std::optional<network::ApiResponse> refusal)
 {
     const QUrl page = g_transitionScreen;
-    const QVariantMap properties{
+    QVariantMap properties{
         {u"transitionName"_s, transition.name.value_or(QString())},
         {u"transitionFields"_s,
          transition.fields ? QVariant(QString::fromUtf8(transition.fields->fields.serialize())) : QVariant()},
@@ -338,6 +339,8 @@ QCoro::Task<> TransitionSheetModel::openTransitionScreen(Transitions transition,
         {u"transitionId"_s, transition.id},
         {u"transitionDoneHandler"_s, QVariant::fromValue<QObject *>(this)},
     };
+    if (refusal)
+        properties.insert(u"refusal"_s, QVariant::fromValue(*refusal));
     m_screenOpen = true;
     auto self = guard(this);
     CommonFunctions::ScreenOptions options;

@@ -5,6 +5,7 @@
 // transition or opens the transition screen. It closes its sheet with the
 // new status in the shape of a Jira status.
 
+#include "app/network/app_service/api_types.h"
 #include "app/network/responses/transition_destination_response.h"
 
 #include <QCoro/QCoroTask>
@@ -78,7 +79,10 @@ signals:
 private:
     QCoro::Task<> load();
     QCoro::Task<> apply(Transitions transition);
-    QCoro::Task<> openTransitionScreen(Transitions transition, bool refused, bool passResult);
+    // `refusal`: the site's answer that refused the transition without its
+    // screen, whose texts the screen then shows (at the fields it holds).
+    QCoro::Task<> openTransitionScreen(Transitions transition, bool refused, bool passResult,
+                                       std::optional<network::ApiResponse> refusal = std::nullopt);
     void close(const QVariant &result);
     // Hands the chooser's answer on: through the sheet, or after a refusal to the waiting caller.
     void answer(const QVariant &result);

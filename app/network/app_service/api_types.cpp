@@ -289,6 +289,10 @@ QString wordsOfText(QString text, int depth)
         return cancelledWords();
     if (text.startsWith(u"Request failed:"_s))
         return generalWords();
+    // The Assets calls' text for a status they do not keep the answer of.
+    static const QRegularExpression communication(u"^Error occurred while Communication with Server with StatusCode: (\\d{3})$"_s);
+    if (const auto m = communication.match(text); m.hasMatch())
+        return statusWords(m.captured(1).toInt());
     // A site's answer for a path it has no resource for (the address of the
     // page is not what is wrong).
     if (text.startsWith(u"No route for "_s))

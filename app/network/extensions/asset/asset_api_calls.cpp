@@ -127,6 +127,9 @@ QCoro::Task<std::optional<T>> assetGet(QString url, std::optional<QString> class
     GetOptions options;
     options.className = std::move(className);
     options.onErrorCallbackFunction = onErrorRethrowing<T>(state);
+    // No answer at all (no time, a dropped connection) fails the read with its
+    // reason: an empty list would tell the site holds nothing.
+    options.reasonWithoutResponse = true;
     ResponseCallback onSuccess = onSuccessReading<T>(state, std::move(parse));
     try {
         co_await ApiService::get(std::move(url), std::move(onSuccess), std::move(options));
@@ -524,6 +527,7 @@ QCoro::Task<ApiResponse> AssetApiCalls::editObject(QString objectId, json::JsonV
     PutOptions options;
     options.data = std::move(body);
     options.headers = crossSiteHeaders(account);
+    options.reasonWithoutResponse = true;
     options.onErrorCallbackFunction = onErrorRethrowing<ApiResponse>(state);
     options.onSuccessCallbackFunction = keepingReply(state);
     try {
@@ -593,6 +597,7 @@ AssetApiCalls::objectReferenceInfo(QString objectId, QString workspaceId)
     auto state = std::make_shared<CallState<QList<ObjectReferenceInfo>>>();
     GetOptions options;
     options.headers = acceptJson();
+    options.reasonWithoutResponse = true;
     options.onErrorCallbackFunction = onErrorRethrowing<QList<ObjectReferenceInfo>>(state);
     ResponseCallback onSuccess = onSuccessReading<QList<ObjectReferenceInfo>>(
         state, strictListBody<ObjectReferenceInfo>(&ObjectReferenceInfo::fromJson));
@@ -774,6 +779,7 @@ QCoro::Task<> AssetApiCalls::deleteAssetAttachment(QString attachmentId, QString
     const QString url = assetUrl(AssetEndpoints::deleteAssetAttachment, account, args);
     auto state = std::make_shared<CallState<ApiResponse>>();
     DeleteOptions options;
+    options.reasonWithoutResponse = true;
     options.onErrorCallbackFunction = onErrorRethrowing<ApiResponse>(state);
     options.onSuccessCallbackFunction = keepingReply(state);
     try {

@@ -10,7 +10,7 @@
 // router's own handling of expired sign-ins and the like), so a caller can
 // test its status; any other status fails with an AssetApiError whose text is
 // "Error occurred while Communication with Server with StatusCode: <code>". A
-// GET that gets no reply at all resolves to nothing; a POST or PUT fails.
+// request that gets no reply at all (a GET too) fails with the transport's text.
 // A reply of an unexpected shape fails with the reader's text.
 //
 // Assets lives on Jira Cloud only: without a current account, or for an

@@ -256,6 +256,11 @@ ServerInfoValidation readServerInfo(const ApiResponse &response)
     if (status == 400 && response.body.contains("No required SSL certificate was sent"))
         throw SiteProbeFailure(Problem::ClientCertificate, QString(), status, u"No required SSL certificate was sent"_s,
                                response);
+    // The site's own trouble (an error, no time, too busy) says nothing of
+    // whether the address is Jira's: it is told with the site's reason.
+    if (status >= 500 || status == 408 || status == 429)
+        throw SiteProbeFailure(Problem::SiteFailed, QString(), status, u"the site failed: status "_s + QString::number(status),
+                               response);
     if (status < 200 || status > 299)
         throw notJira(u"status"_s);
     // No data: the site signs in through its own login page.

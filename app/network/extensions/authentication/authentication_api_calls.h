@@ -56,6 +56,7 @@ public:
         ClientCertificate, // the site asks for a client certificate
         NotJira,           // something answered (status, 0 for a redirect not followed), not Jira
         WebSignInOnly,     // Jira without its server information: sign in through its web page
+        SiteFailed,        // the site answered with its own failure (5xx, 408, 429): status, the answer kept
     };
     SiteProbeFailure(Problem problem, QString reason, int status, const QString &text,
                      std::optional<ApiResponse> response = std::nullopt)

@@ -2,6 +2,8 @@
 
 #include "app/app_util/common_functions.h"
 #include "app/network/app_service/api_service.h"
+#include "app/network/app_service/failure_words.h"
+#include "app/network/extensions/call_mapping/call_mapping.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/profile/profile_endpoints.h"
 
@@ -11,32 +13,16 @@ namespace orvane::network {
 
 namespace {
 
-// The short error text of a value: a response by its status, anything else
-// by its text.
-QString shortText(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<ApiResponse>())
-        return CommonFunctions::checkApiError(u"Bad response: status "_s +
-                                              QString::number(value.value<ApiResponse>().statusCode));
-    return CommonFunctions::checkApiError(valueText(value));
-}
-
-// The error mapping of both calls: the short text for the failed response.
-// Called again with the text it threw, it throws that text unchanged.
-QVariant failWithShortText(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<QString>())
-        throw CallbackError(value.toString());
-    throw CallbackError(shortText(value));
-}
-
 QVariant profilePassOn(const QVariant &value) { return value; }
 
-ApiResponse responseOrFail(const QVariant &value)
+// The answer of a change the site took; a refusal (or no answer) fails with
+// its reason in words, its status and Jira's texts per field.
+ApiResponse acceptedOrFail(const QVariant &value)
 {
-    if (value.metaType() != QMetaType::fromType<ApiResponse>())
-        throw CallbackError(shortText(value));
-    return value.value<ApiResponse>();
+    const auto response = responseIn(value);
+    if (!response || response->statusCode < 200 || response->statusCode > 299)
+        throw failureError(value);
+    return *response;
 }
 
 } // namespace
@@ -52,12 +38,11 @@ QCoro::Task<responses::jira_user::JiraUser> ProfileApiCalls::updateUserProfile(s
     options.data = std::move(body).build();
     options.isPostDataRequired = false; // the body holds the password
     options.onSuccessCallbackFunction = profilePassOn;
-    options.onErrorCallbackFunction = failWithShortText;
+    options.onErrorCallbackFunction = mapping::failWithReason();
+    options.reasonWithoutResponse = true; // no answer in time, or a dropped connection, told as such
     const QVariant result =
         co_await ApiService::put(getStringPresentation(ProfileEndpoints::updateUserProfile, currentBaseUrl()), options);
-    const ApiResponse response = responseOrFail(result);
-    if (response.statusCode < 200 || response.statusCode > 299)
-        throw CallbackError(shortText(result));
+    const ApiResponse response = acceptedOrFail(result);
     auto doc = json::JsonValue::parse(response.body);
     if (doc.isLeft())
         throw CallbackError(doc.leftValue().toString());
@@ -72,12 +57,11 @@ QCoro::Task<void> ProfileApiCalls::updatePassword(QString siteUrl, QString usern
     options.data = std::move(passwords);
     options.isPostDataRequired = false; // the body holds both passwords
     options.onSuccessCallbackFunction = profilePassOn;
-    options.onErrorCallbackFunction = failWithShortText;
+    options.onErrorCallbackFunction = mapping::failWithReason();
+    options.reasonWithoutResponse = true; // no answer in time, or a dropped connection, told as such
     const QVariant result = co_await ApiService::put(
         getStringPresentation(ProfileEndpoints::updateUserPassword, currentBaseUrl(), environment, username), options);
-    const ApiResponse response = responseOrFail(result);
-    if (response.statusCode < 200 || response.statusCode > 299)
-        throw CallbackError(shortText(result));
+    acceptedOrFail(result);
 }
 
 } // namespace orvane::network

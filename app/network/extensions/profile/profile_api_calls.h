@@ -18,8 +18,9 @@ class ProfileApiCalls
 {
 public:
     // PUT /rest/api/2/myself with {"emailAddress", "displayName", "password"}
-    // (absent values as null). The changed user; a refusal fails with the short
-    // error text of CommonFunctions::checkApiError (a CallbackError).
+    // (absent values as null). The changed user; a refusal or no answer fails
+    // with a CallbackError holding the reason in words, the status and Jira's
+    // texts per field.
     static QCoro::Task<responses::jira_user::JiraUser> updateUserProfile(std::optional<QString> emailAddress,
                                                                          std::optional<QString> displayName,
                                                                          std::optional<QString> password);

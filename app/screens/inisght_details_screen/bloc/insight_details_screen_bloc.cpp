@@ -59,7 +59,7 @@ QVariantMap InsightDetailsScreenBloc::toMap(const InsightDetailsScreenState &sta
                         {u"objectKey"_s, s.response.objectKey.value_or(QString())},
                         {u"name"_s, s.response.name.value_or(QString())}};
             else
-                return {{u"kind"_s, u"InsightDetailsScreenError"_s}, {u"message"_s, s.message}};
+                return {{u"kind"_s, u"InsightDetailsScreenError"_s}, {u"message"_s, s.message}, {u"noAccess"_s, s.noAccess}};
         },
         state);
 }
@@ -74,7 +74,9 @@ QCoro::Task<> InsightDetailsScreenBloc::onLoadDetails(LoadDetailsRequest event, 
         co_return;
     if (result.isLeft()) {
         m_rows.reset({});
-        emitter(InsightDetailsScreenError{network::failureWords(result.leftValue().message)});
+        const QString failure = result.leftValue().message;
+        const bool noAccess = network::isPermissionRefusal(network::failureStatus(QVariant(failure)));
+        emitter(InsightDetailsScreenError{network::failureWords(failure), noAccess});
         co_return;
     }
     m_rows.reset(attributeRows(result.rightValue()));

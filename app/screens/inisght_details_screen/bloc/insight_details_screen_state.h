@@ -23,6 +23,9 @@ struct InsightDetailsScreenLoaded {
 // The object could not be read; `message` says why in words.
 struct InsightDetailsScreenError {
     QString message;
+    // The site refused for want of rights (401, 403): only then is the
+    // failure told as having no access.
+    bool noAccess = false;
     friend bool operator==(const InsightDetailsScreenError &, const InsightDetailsScreenError &) = default;
 };
 

@@ -128,7 +128,11 @@ Rectangle {
             objectName: "insightDetailsError"
             anchors.fill: parent
             visible: page.kind === "InsightDetailsScreenError"
-            readonly property string text: L.text("noAccessToDetails", "")
+            // "No access" only when the site refused for want of rights; any
+            // other failure names what did not happen, the reason below it.
+            readonly property string text: page.bloc.state.noAccess === true
+                ? L.text("noAccessToDetails", "")
+                : L.text("objectDetailsNotLoaded", "The object's details could not be loaded")
             message: text.length ? text : undefined
             topOffset: 100
             boundsBehavior: Flickable.DragOverBounds

@@ -6,6 +6,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
+#include "app/network/app_service/failure_words.h"
 
 #include <QHostAddress>
 #include <QLoggingCategory>
@@ -229,6 +230,8 @@ QString ValidateUrlBloc::failureMessage(const std::exception &error)
             return u"notJira"_s;
         case network::SiteProbeFailure::Problem::WebSignInOnly:
             return u"loginThroughSSO"_s;
+        case network::SiteProbeFailure::Problem::SiteFailed:
+            return u"siteFailed"_s;
         }
     }
     return u"noAnswer"_s;
@@ -297,6 +300,13 @@ ValidateUrlError ValidateUrlBloc::errorWords(const network::SiteProbeFailure &fa
         e.text = words(u"siteNotJira"_s,
                        u"%1 answered (%2), but it is not a Jira site. Check that the address is the one you see in your browser when you open Jira."_s)
                      .arg(site, status.arg(failure.status()));
+        break;
+    }
+    case Problem::SiteFailed: {
+        e.title = words(u"siteFailedTitle"_s, u"The site could not be checked"_s);
+        const QString why = failure.response() ? network::replyWords(failure.status(), failure.response()->body)
+                                               : network::failureWords(QVariant(failure.status()));
+        e.text = words(u"siteFailed"_s, u"%1 answered with a failure, so it could not be checked: %2"_s).arg(site, why);
         break;
     }
     case Problem::WebSignInOnly:

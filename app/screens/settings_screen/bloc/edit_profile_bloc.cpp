@@ -2,7 +2,9 @@
 
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
+#include "app/app_localization/app_localization.h"
 #include "app/local_data/local_database/tables/user_table.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/repositories/jira_repositories.h"
 
 #include <QLoggingCategory>
@@ -15,6 +17,31 @@ Q_LOGGING_CATEGORY(lcEditProfile, "orvane.settings.profile")
 namespace orvane::settings {
 
 namespace {
+
+// The refusal in words; Jira's texts per field under the labels the page shows.
+QString refusalWords(const network::CallbackError &error)
+{
+    const auto words = [](const QString &key, const QString &fallback) {
+        const auto l = localization::AppLocalization::current();
+        return l ? l->text(key, fallback) : fallback;
+    };
+    const auto label = [&words](const QString &id) {
+        if (id == u"displayName"_s)
+            return words(u"username"_s, u"Username"_s);
+        if (id == u"emailAddress"_s)
+            return words(u"email"_s, u"Email"_s);
+        if (id == u"password"_s)
+            return words(u"password"_s, u"Password"_s);
+        return id;
+    };
+    QStringList lines;
+    if (const QString general = network::wordsBesideFieldErrors(error); !general.isEmpty())
+        lines << general;
+    for (const auto &[id, text] : error.fieldErrors())
+        lines << label(id) + u": "_s + text;
+    return lines.isEmpty() ? network::failureWords(QString()) : lines.join(u'\n');
+}
+
 QCoro::Task<> sendProfile(QString emailAddress, QString displayName, QString password)
 {
     network::JiraRepositories repositories;
@@ -38,12 +65,15 @@ QCoro::Task<> EditProfileBloc::onRequest(RequestEditProfile event, bloc::Emitter
     bool failed = false;
     try {
         co_await m_update(event.emailAddress, event.displayName, event.password);
+    } catch (const network::CallbackError &e) {
+        failed = true;
+        error = e.status() > 0 || !e.fieldErrors().isEmpty() ? refusalWords(e) : network::failureWords(e.text());
     } catch (const std::exception &e) {
         failed = true;
-        error = QString::fromUtf8(e.what());
+        error = network::failureWords(QString::fromUtf8(e.what()));
     } catch (...) {
         failed = true;
-        error = u"Error, Try Again"_s;
+        error = network::failureWords(QString());
     }
     if (!self)
         co_return;

@@ -277,6 +277,7 @@ QCoro::Task<> TransitionBloc::onLoadDetails(LoadDetails e, Emit out)
     m_issueId = e.issueId;
     m_issueKey = e.issueKey.isEmpty() ? std::nullopt : std::optional<QString>(e.issueKey);
     m_isCommentRequired = e.isCommentRequired;
+    m_refusal = e.refusal;
     m_changes.reset();
     m_fields.clear();
     m_applying = false;
@@ -365,6 +366,9 @@ QCoro::Task<> TransitionBloc::onBuildTransitionFields(BuildTransitionFields e, E
         f->setScreensType(ScreensEnum::TransitionFieldsScreens);
     m_fieldListModel.setFields(m_fields);
     out(loaded());
+    // The refusal that opened the form: why, at the fields the form holds.
+    if (const auto refusal = std::exchange(m_refusal, std::nullopt))
+        showRefusal(QVariant::fromValue(*refusal));
     co_return;
 }
 

@@ -12,6 +12,7 @@
 #include "app/app_util/handle_fields_screen/handle_fields_screen.h"
 #include "app/core/bloc/bloc.h"
 #include "app/core_widgets/fields/functions/field_form.h"
+#include "app/network/app_service/api_types.h"
 #include "app/network/responses/issues_details_response.h"
 #include "app/screens/create_screen/bloc/create_field_list_model.h"
 #include "app/screens/transition_screen/bloc/issue_form_changes.h"
@@ -40,6 +41,9 @@ struct LoadDetails {
     QString issueKey;
     std::function<void()> onTransitionDone;
     bool isCommentRequired = false;
+    // The answer that refused the transition before the form opened: its
+    // texts are shown once the form is built, at the fields it holds.
+    std::optional<network::ApiResponse> refusal;
     QString projectTypeKey;
     // Started from the issue-details page (which refreshes itself).
     bool fromIssueDetails = false;
@@ -192,6 +196,7 @@ private:
     std::optional<IssuesDetailsResponse> m_issueDetails;
     std::function<void()> m_onTransitionDone;
     bool m_isCommentRequired = false;
+    std::optional<network::ApiResponse> m_refusal;
     bool m_fromIssueDetails = false;
     bool m_isServiceDesk = false;
     bool m_applying = false;

@@ -20,6 +20,8 @@ Item {
     // An object with a transitionDone() method, run after success.
     property QtObject transitionDoneHandler: null
     property bool isCommentRequired: false
+    // The site's answer that refused the transition before this page opened.
+    property var refusal
     property QtObject issueDetailsScreenContext: null
     property string projectTypeKey: ""
     property TransitionBloc bloc: null
@@ -40,6 +42,7 @@ Item {
         transitionFields: page.transitionFields
         transitionId: page.transitionId
         isCommentRequired: page.isCommentRequired
+        refusal: page.refusal
         issueDetailsScreenContext: page.issueDetailsScreenContext
         doneHandler: page.transitionDoneHandler
         projectTypeKey: page.projectTypeKey

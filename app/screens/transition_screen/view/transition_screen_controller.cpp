@@ -76,6 +76,8 @@ LoadDetails TransitionScreenController::loadRequest() const
     e.issueId = m_issueId;
     e.issueKey = m_issueKey;
     e.isCommentRequired = m_isCommentRequired;
+    if (m_refusal.metaType() == QMetaType::fromType<network::ApiResponse>())
+        e.refusal = m_refusal.value<network::ApiResponse>();
     e.projectTypeKey = m_projectTypeKey;
     e.fromIssueDetails = !m_issueDetailsContext.isNull();
     if (QPointer<QObject> done = m_onTransitionDone)

@@ -31,6 +31,7 @@ class TransitionScreenController : public QObject, public QQmlParserStatus, publ
     Q_PROPERTY(QVariant transitionFields MEMBER m_transitionFields NOTIFY argumentsChanged)
     Q_PROPERTY(QVariant transitionId MEMBER m_transitionId NOTIFY argumentsChanged)
     Q_PROPERTY(bool isCommentRequired MEMBER m_isCommentRequired NOTIFY argumentsChanged)
+    Q_PROPERTY(QVariant refusal MEMBER m_refusal NOTIFY argumentsChanged)
     Q_PROPERTY(QObject *issueDetailsScreenContext MEMBER m_issueDetailsContext NOTIFY argumentsChanged)
     // An object with a transitionDone() method, run after success.
     Q_PROPERTY(QObject *doneHandler MEMBER m_onTransitionDone NOTIFY argumentsChanged)
@@ -88,6 +89,7 @@ private:
     QString m_issueKey, m_issueId, m_projectTypeKey;
     QVariant m_transitionFields, m_transitionId;
     bool m_isCommentRequired = false;
+    QVariant m_refusal;
     QPointer<QObject> m_issueDetailsContext, m_onTransitionDone;
     bool m_complete = false;
     std::shared_ptr<issue_forms::AppIssueFormOutcomes> m_outcomes;

@@ -92,6 +92,11 @@ TEST(FailureWordsTest, theEndpointsErrorTextsAreReadAndPlainMessagesKept)
         {u"Error SocketException: Connection refused"_s,
          u"The site could not be reached. Check the network connection and try again."_s},
         {u"error body is not JSON: unexpected character at 0"_s, u"The site's answer could not be read. Try again."_s},
+        // The Assets calls' text for a status whose answer they do not keep.
+        {u"Error occurred while Communication with Server with StatusCode: 503"_s,
+         u"The site had a problem and could not do this (status 503). Try again later."_s},
+        {u"Error occurred while Communication with Server with StatusCode: 429"_s,
+         u"The site is busy (status 429). Wait a moment and try again."_s},
         // The callback chain's double prefix before a raw body: never the body.
         {u"Error Error oops"_s, u"The request failed. Try again."_s},
         {u"Error Error "_s + QString::fromUtf8(kFieldErrors),

@@ -459,7 +459,10 @@ TEST_F(ObjectCreateBlocTest, anEditClosesOnSuccessAndKeepsTheFormOnFailure)
     const QList<Refusal> refusals{
         {400, R"({"errorMessages":[],"errors":{"name":"Name is taken"}})", u"Cannot Edit object: Name is taken"_s},
         {403, R"({"errorMessages":["You may not edit this object"]})", u"Cannot Edit object: You may not edit this object"_s},
-        {500, R"({"errors":{}})", u"Cannot Edit object: status 500"_s},
+        {500, R"({"errors":{}})",
+         u"Cannot Edit object: The site had a problem and could not do this (status 500). Try again later."_s},
+        {503, R"({"errorMessages":["Down for maintenance"]})",
+         u"Cannot Edit object: The site had a problem and could not do this (status 503). Try again later."_s},
     };
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.status);

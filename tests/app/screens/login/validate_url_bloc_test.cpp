@@ -88,6 +88,7 @@ protected:
             fake::Route::json("GET", "/denied/rest/api/2/serverInfo", 401, R"({"errorMessages":["no"]})"),
             fake::Route::json("GET", "/gone/rest/api/2/serverInfo", 404, R"({"errorMessages":["no"]})"),
             fake::Route::json("GET", "/broken/rest/api/2/serverInfo", 500, "oops"),
+            fake::Route::json("GET", "/down/rest/api/2/serverInfo", 503, R"({"errorMessages":["Down for maintenance"]})"),
             fake::Route::json("GET", "/cert/rest/api/2/serverInfo", 400, "No required SSL certificate was sent"),
             fake::Route::json("GET", "/bad/rest/api/2/serverInfo", 400, R"({"errorMessages":["bad"]})"),
         });
@@ -184,8 +185,9 @@ TEST_F(ValidateUrlBlocTest, basicSignInCleansProbesAndChoosesTheNextStep)
         // Another host answered: the sign-in asks before it goes there.
         {"aRedirectToAnotherSiteAsks", "{base}/old", "/old" + kServerInfoPath,
          ValidateUrlRedirected{"{base}/old", "http://localhost:{port}", {}}},
-        // Only Jira's answer counts: an HTML page, any other JSON and error
-        // statuses are an address that answered but is not a Jira site.
+        // Only Jira's answer counts: an HTML page, any other JSON and refusals
+        // are an address that answered but is not a Jira site; the site's own
+        // trouble (5xx) is told as such.
         {"htmlPageIsNotJira", "{base}/sso", "/sso" + kServerInfoPath, notJira},
         {"jsonWithoutAJiraVersionIsNotJira", "{base}/anyjson", "/anyjson" + kServerInfoPath, notJira},
         {"replyWithoutDataMeansSso", "{base}/nodata", "/nodata" + kServerInfoPath,
@@ -194,7 +196,8 @@ TEST_F(ValidateUrlBlocTest, basicSignInCleansProbesAndChoosesTheNextStep)
          ValidateUrlError{"loginThroughSSO"}},
         {"unauthorized", "{base}/denied", "/denied" + kServerInfoPath, notJira},
         {"notFound", "{base}/gone", "/gone" + kServerInfoPath, notJira},
-        {"serverError", "{base}/broken", "/broken" + kServerInfoPath, notJira},
+        {"serverErrorIsTheSitesFailure", "{base}/broken", "/broken" + kServerInfoPath, ValidateUrlError{"siteFailed"}},
+        {"unavailableIsTheSitesFailure", "{base}/down", "/down" + kServerInfoPath, ValidateUrlError{"siteFailed"}},
         {"missingClientCertificate", "{base}/cert", "/cert" + kServerInfoPath, ValidateUrlError{"sslCertError"}},
         {"otherBadRequest", "{base}/bad", "/bad" + kServerInfoPath, notJira},
     };
@@ -383,6 +386,7 @@ TEST(ValidateUrlWordsTest, eachFailureSaysWhatHappened)
         const char *message;
         const char *title;
         QString text;
+        QByteArray body = {}; // the answer the failure keeps, when it has one
     } cases[] = {
         {Problem::NoAnswer, "refused", 0, "noAnswer", "The site did not answer",
          "Nothing answers at https://jira.example.com: the connection was refused. Check the address and its port."},
@@ -407,10 +411,24 @@ TEST(ValidateUrlWordsTest, eachFailureSaysWhatHappened)
          "one you see in your browser when you open Jira."},
         {Problem::WebSignInOnly, "", 200, "loginThroughSSO", "Web sign-in only",
          "This site allows sign-in only through its own web page, which this app does not offer."},
+        // Jira down, or a gateway that gave up: the site's reason, never "Invalid URL".
+        {Problem::SiteFailed, "", 503, "siteFailed", "The site could not be checked",
+         "https://jira.example.com answered with a failure, so it could not be checked: Down for maintenance",
+         R"({"errorMessages":["Down for maintenance"],"errors":{}})"},
+        {Problem::SiteFailed, "", 504, "siteFailed", "The site could not be checked",
+         "https://jira.example.com answered with a failure, so it could not be checked: The site did not answer in "
+         "time (status 504). Try again.",
+         "<html><head><title>504 Gateway Time-out</title></head></html>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const network::SiteProbeFailure failure(c.problem, QString::fromLatin1(c.reason), c.status, "x");
+        std::optional<network::ApiResponse> answer;
+        if (!c.body.isEmpty()) {
+            answer = network::ApiResponse{};
+            answer->statusCode = c.status;
+            answer->body = c.body;
+        }
+        const network::SiteProbeFailure failure(c.problem, QString::fromLatin1(c.reason), c.status, "x", answer);
         const ValidateUrlError e = ValidateUrlBloc::errorWords(failure, site);
         EXPECT_EQ(e.message, c.message);
         EXPECT_EQ(e.title, c.title);

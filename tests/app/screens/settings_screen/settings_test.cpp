@@ -269,7 +269,7 @@ TEST_F(SettingsTest, ProfileChangeSendsOnlyTheThreeValuesAndWaitsForTheSite)
     SettingsActions::instance()->storeSignature(u"-- D."_s);
     bloc->requestEditProfile(u"new@example.com"_s, u"New Name"_s, u"hunter2-secret"_s);
     ASSERT_TRUE(waitUntil([&] { return stateKind(bloc) == u"UpdatedEditProfileError"_s; }));
-    EXPECT_EQ(bloc->stateMap().value(u"error"_s), u"Error, Unauthorized client"_s);
+    EXPECT_EQ(bloc->stateMap().value(u"error"_s), u"no"_s) << "Jira's own reason";
     EXPECT_EQ(AppBlocValues::currentUser()->displayName, u"Dana Mercer"_s);
     EXPECT_EQ(AppBlocValues::currentUser()->emailAddress, u"dana@example.com"_s);
     // The signature is stored whatever the site answers.

@@ -345,6 +345,26 @@ TEST_F(TransitionBlocTest, refusedTransitionKeepsTheInputAndUploadsNothing)
     EXPECT_EQ(doneCalls, 0);
 }
 
+// The form opened by a refusal (a transition without a screen that the site
+// refused) tells why once it is built: at the fields it holds, the rest aside.
+TEST_F(TransitionBlocTest, aRefusalThatOpenedTheFormIsToldAtItsFieldsOnceBuilt)
+{
+    jira.setRoutes(siteRoutes());
+    LoadDetails e = load(false, u"software"_s, true);
+    network::ApiResponse refusal;
+    refusal.statusCode = 400;
+    refusal.body = R"({"errorMessages":["Check the workflow"],"errors":{"comment":"A comment is required.","x":"C"}})";
+    e.refusal = refusal;
+    bloc->add(e);
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"alert:"_s).isEmpty(); }));
+    EXPECT_EQ(bloc->formScope()->fieldErrors(), (QVariantMap{{u"comment"_s, u"A comment is required."_s}}));
+    EXPECT_EQ(outcomes->starting(u"toast:"_s), QStringList{u"toast:1 field needs your attention."_s});
+    EXPECT_EQ(outcomes->starting(u"alert:"_s),
+              QStringList{u"alert:Error|The status was not changed: Check the workflow\nx: C"_s});
+    EXPECT_TRUE(sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/transitions"_s).isEmpty()) << "nothing sent again by itself";
+}
+
 TEST_F(TransitionBlocTest, serviceDeskCommentIsPostedBeforeTheTransition)
 {
     jira.setRoutes(siteRoutes());

@@ -446,13 +446,13 @@ QCoro::Task<> ObjectCreateBloc::onCreate(CreateObject, Emit emitter)
             const network::ApiResponse reply = co_await AssetApiCalls::editObject(objectId, body, workspaceId);
             done = reply.statusCode == 200 || reply.statusCode == 201;
             if (!done)
-                failure = replyReasonText(reply.body).value_or(u"status "_s + QString::number(reply.statusCode));
+                failure = replyReasonText(reply.body).value_or(network::failureWords(QVariant::fromValue(reply)));
         } catch (const AssetApiError &e) {
             failure = e.response() ? replyReasonText(e.response()->body)
-                                         .value_or(u"status "_s + QString::number(e.response()->statusCode))
-                                   : e.text();
+                                         .value_or(network::failureWords(QVariant::fromValue(*e.response())))
+                                   : network::failureWords(e.text());
         } catch (const std::exception &e) {
-            failure = QString::fromUtf8(e.what());
+            failure = network::failureWords(QString::fromUtf8(e.what()));
         }
         if (!self)
             co_return;

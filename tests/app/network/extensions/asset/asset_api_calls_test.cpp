@@ -356,7 +356,7 @@ TEST_F(AssetApiCallsTest, failures)
     EXPECT_EQ(assetFailureOf(AssetApiCalls::rapidSearchObjecttypes("x", "ws-1")).text(),
               u"values: required member is missing"_s);
 
-    // No reply at all: a GET has no result, a POST or PUT fails.
+    // No reply at all: every call fails, a GET too (nothing read is not an empty list).
     Route dropGet = Route::json("GET", kWs + u"/v1/objectschema/list"_s, 200, "{}");
     dropGet.drop = true;
     Route dropPost = Route::json("POST", kWs + u"/v1/object/navlist"_s, 200, "{}");
@@ -364,7 +364,7 @@ TEST_F(AssetApiCallsTest, failures)
     Route dropPut = Route::json("PUT", kWs + u"/v1/object/88"_s, 200, "{}");
     dropPut.drop = true;
     serve({dropGet, dropPost, dropPut});
-    EXPECT_FALSE(runTask(AssetApiCalls::getListOfObjectSchemas("ObjectSchemasListBloc", "ws-1")));
+    EXPECT_FALSE(assetFailureOf(AssetApiCalls::getListOfObjectSchemas("ObjectSchemasListBloc", "ws-1")).text().isEmpty());
     EXPECT_FALSE(assetFailureOf(AssetApiCalls::getObjectsByNavlist({}, "23", 1, "ws-1")).text().isEmpty());
     EXPECT_FALSE(assetFailureOf(AssetApiCalls::editObject("88", parse("{}"), "ws-1")).text().isEmpty());
 }

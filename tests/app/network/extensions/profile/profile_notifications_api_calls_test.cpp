@@ -6,6 +6,7 @@
 #include "app/config_manager/config_manager.h"
 #include "app/network/extensions/notifications/notifications_api_calls.h"
 #include "app/network/extensions/profile/profile_api_calls.h"
+#include "app/network/app_service/failure_words.h"
 
 using namespace orvane;
 using namespace orvane::network;
@@ -90,24 +91,37 @@ TEST_F(ProfileNotificationsTest, theBadgeCountIsZeroOnCloudAndOnAnyFailure)
     }
 }
 
-TEST_F(ProfileNotificationsTest, aRefusedProfileChangeFailsWithTheShortErrorText)
+TEST_F(ProfileNotificationsTest, aRefusedProfileChangeFailsWithItsReasonInWords)
 {
     useAccount(false);
     struct Case {
         int status;
+        const char *body;
         const char *error;
-    } cases[] = {{400, "Error, Bad request"}, {401, "Error, Unauthorized client"}, {500, "Error, Try Again"}};
+        FieldErrors fields;
+    } cases[] = {
+        {400, R"({"errorMessages":[],"errors":{"password":"The password you entered is incorrect."}})",
+         "password: The password you entered is incorrect.", {{u"password"_qs, u"The password you entered is incorrect."_qs}}},
+        {401, "", "You are signed out of this site (status 401). Sign in again and retry.", {}},
+        {503, R"({"errorMessages":["Down for maintenance"]})", "Down for maintenance", {}},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
-        jira.setRoutes({Route::json("PUT", "/rest/api/2/myself", c.status, R"({"errorMessages":["no"]})"),
-                        Route::json("PUT", "/rest/api/2/myself/password", c.status, R"({"errorMessages":["no"]})")});
-        try {
-            runTask(ProfileApiCalls::updateUserProfile("a@b.c", "A", "secret"));
-            ADD_FAILURE() << "no failure";
-        } catch (const CallbackError &e) {
-            EXPECT_EQ(e.text().toStdString(), c.error);
+        jira.setRoutes({Route::json("PUT", "/rest/api/2/myself", c.status, c.body),
+                        Route::json("PUT", "/rest/api/2/myself/password", c.status, c.body)});
+        for (const bool password : {false, true}) {
+            try {
+                if (password)
+                    runTask(ProfileApiCalls::updatePassword(jira.httpUrl(), "mia", profileNotificationsParse("{}")));
+                else
+                    runTask(ProfileApiCalls::updateUserProfile("a@b.c", "A", "secret"));
+                ADD_FAILURE() << "no failure";
+            } catch (const CallbackError &e) {
+                EXPECT_EQ(e.text().toStdString(), c.error);
+                EXPECT_EQ(e.status(), c.status);
+                EXPECT_EQ(e.fieldErrors(), c.fields);
+            }
         }
-        EXPECT_THROW(runTask(ProfileApiCalls::updatePassword(jira.httpUrl(), "mia", profileNotificationsParse("{}"))), CallbackError);
     }
     jira.setRoutes({Route::json("PUT", "/rest/api/2/myself", 200, R"({"displayName":"A","emailAddress":"a@b.c"})")});
     const auto user = runTask(ProfileApiCalls::updateUserProfile("a@b.c", "A", "secret"));
