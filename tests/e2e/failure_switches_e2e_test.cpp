@@ -12,6 +12,7 @@
 #include "app/network/app_service/api_service.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
@@ -47,22 +48,6 @@ struct SwitchCase {
 };
 
 void PrintTo(const SwitchCase &c, std::ostream *os) { *os << c.name; }
-
-// The first visible item named `name` under `root`, depth first.
-QQuickItem *namedUnder(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = namedUnder(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // The text of the first text input under `root` (itself included).
 QString typedUnder(QQuickItem *root)
@@ -129,7 +114,7 @@ protected:
     void typeIntoEditor(E2eDriver &d, const QString &holder, const QString &text)
     {
         QQuickItem *edit = nullptr;
-        ASSERT_TRUE(d.waitUntil([&] { return (edit = namedUnder(d.find(holder), u"quillTextEdit"_s)) != nullptr; }, 20000));
+        ASSERT_TRUE(d.waitUntil([&] { return (edit = orvane::test::descendant(d.find(holder), u"quillTextEdit"_s)) != nullptr; }, 20000));
         const QPoint at = edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint();
         QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
         // A click that lands on the editor's frame: Tab reaches it as a person would.

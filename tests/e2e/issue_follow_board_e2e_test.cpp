@@ -23,22 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace issue_follow_board_test {
 
-// The first visible item named `name` below `root`.
-static QQuickItem *below(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = below(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 static std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
 {
     return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
@@ -57,7 +41,7 @@ protected:
     QString key(int n) const { return (GetParam() == DemoShape::Cloud ? u"EX-"_s : u"DEMO-"_s) + QString::number(n); }
     QString cardSummary(E2eDriver &d, const QString &issue)
     {
-        QQuickItem *text = below(d.find(u"boardCard_"_s + issue), u"cardSummary"_s);
+        QQuickItem *text = orvane::test::descendant(d.find(u"boardCard_"_s + issue), u"cardSummary"_s);
         return text ? text->property("text").toString() : QString();
     }
     QString siteSummary(const QString &issue)

@@ -27,22 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace issue_follow_create_test {
 
-// The first visible item named `name` below `root`.
-static QQuickItem *below(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = below(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // A left-button click at the centre of an item that has no name of its own.
 static void clickAt(QQuickView *view, QQuickItem *item)
 {
@@ -205,7 +189,7 @@ TEST_P(IssueFollowCreateTest, aLinkMadeInTheIssueViewShowsInTheLinksOfBothIssues
         return site.read(u"/rest/api/2/issue/"_s + issue + u"?fields=status"_s).object()[u"fields"_s][u"status"_s][u"name"_s].toString();
     };
     const QString was = siteStatus(one);
-    QQuickItem *chip = below(d.find(u"issueCard_"_s + one), u"issueStatusChipTap"_s);
+    QQuickItem *chip = orvane::test::descendant(d.find(u"issueCard_"_s + one), u"issueStatusChipTap"_s);
     ASSERT_NE(chip, nullptr);
     clickAt(app.view(), chip);
     QString row;
@@ -224,7 +208,7 @@ TEST_P(IssueFollowCreateTest, aLinkMadeInTheIssueViewShowsInTheLinksOfBothIssues
     ASSERT_TRUE(d.waitUntil([&] { return siteStatus(one).compare(target, Qt::CaseInsensitive) == 0; }, 15000)) << writes();
     const QString now = siteStatus(one);
     EXPECT_TRUE(d.waitUntil([&] {
-        QQuickItem *chipText = below(d.find(u"linkedIssueRow_"_s + one), u"statusChip"_s);
+        QQuickItem *chipText = orvane::test::descendant(d.find(u"linkedIssueRow_"_s + one), u"statusChip"_s);
         return chipText && orvane::test::showsTextPart(chipText, now.toUpper());
     }, 20000)) << "the links section of " << other.toStdString() << " still shows " << one.toStdString() << " as "
                << was.toStdString();

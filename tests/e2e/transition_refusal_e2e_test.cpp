@@ -31,22 +31,6 @@ const QString kKey = u"DEMO-2"_s;
 const QString kTransitions = u"/rest/api/2/issue/DEMO-2/transitions"_s;
 const QString kFieldText = u"A comment is required to start work."_s;
 
-// The first visible item named `name` under `root`, depth first.
-QQuickItem *visibleUnder(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = visibleUnder(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 class TransitionRefusalTest : public ::testing::Test
 {
 protected:
@@ -82,7 +66,7 @@ protected:
     void typeComment(E2eDriver &d, const QString &text)
     {
         QQuickItem *edit = nullptr;
-        ASSERT_TRUE(d.waitUntil([&] { return (edit = visibleUnder(d.find(u"transitionScreen"_s), u"quillTextEdit"_s)) != nullptr; },
+        ASSERT_TRUE(d.waitUntil([&] { return (edit = orvane::test::descendant(d.find(u"transitionScreen"_s), u"quillTextEdit"_s)) != nullptr; },
                                 20000));
         const QPoint at = edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint();
         QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
@@ -95,7 +79,7 @@ protected:
     }
     QString typedComment(E2eDriver &d) const
     {
-        QQuickItem *edit = visibleUnder(d.find(u"transitionScreen"_s), u"quillTextEdit"_s);
+        QQuickItem *edit = orvane::test::descendant(d.find(u"transitionScreen"_s), u"quillTextEdit"_s);
         return edit ? edit->property("text").toString() : QString();
     }
 
