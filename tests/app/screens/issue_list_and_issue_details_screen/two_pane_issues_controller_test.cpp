@@ -176,7 +176,10 @@ TEST_F(TwoPaneIssuesControllerTest, unassigningFromTheCardEmptiesTheDetailsAssig
     ASSERT_TRUE(watched(true));
     EXPECT_EQ(shownAssignee(), u"Lee Okafor"_s) << "a change that does not carry the assignee keeps it";
 
-    panes.issuesBloc()->add(issue_list::UpdateAssignee{listed(), responses::jira_user::JiraUser::empty()});
+    issue_list::UpdateAssignee unassign;
+    unassign.issue = listed();
+    unassign.user = orvane::responses::jira_user::JiraUser::empty();
+    panes.issuesBloc()->add(std::move(unassign));
     ASSERT_TRUE(waitUntil([&] { return shownAssignee() == QString(); }))
         << "the details still name " << shownAssignee().value_or(u"no section"_s).toStdString();
 
