@@ -223,6 +223,7 @@ Rectangle {
 
     RowIcon {
         id: typeIcon
+        objectName: "issueTypeIcon"
         x: 12
         url: card.issueTypeIcon
     }
@@ -237,6 +238,7 @@ Rectangle {
     }
     RowIcon {
         id: priorityIcon
+        objectName: "issuePriorityIcon"
         anchors.left: keyText.right
         anchors.leftMargin: 6
         url: card.priorityIcon
@@ -296,11 +298,13 @@ Rectangle {
 
     // The reporter and, over it, the assignee; mirrored right to left.
     Avatar {
+        objectName: "issueReporterAvatar"
         x: AppBlocValues.isRightToLeft ? 27 : 12
         y: card.bottomRowY
         url: card.reporterAvatar
     }
     Avatar {
+        objectName: "issueAssigneeAvatar"
         x: AppBlocValues.isRightToLeft ? 12 : 27
         y: card.bottomRowY
         url: card.assigneeAvatar
