@@ -2,7 +2,8 @@
 // start checks the user's time zone; the list menu waits for the list; the
 // card's comment count opens the issue's comments and the card is read again when
 // they close; an issue opened from the list is deleted from its actions menu,
-// which leaves the issue view and drops the card from the list.
+// which leaves the issue view and drops the card from the list; a picture the
+// site cannot give is the warning or the grey person.
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -17,7 +18,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -224,4 +227,59 @@ TEST_F(IssueCardE2eTest, aRefusedDeleteSaysWhyInWordsAndKeepsTheIssue)
     EXPECT_NE(d.find(u"issueDetailsScreen"_s), nullptr) << "the issue view stays";
     EXPECT_EQ(d.text(u"issueTitle"_s), u"DEMO-2"_s);
     EXPECT_TRUE(siteHolds(u"DEMO-2"_s));
+}
+
+// Pixels of the window inside an item near a colour (an SVG's tint drawn on
+// white keeps its hue at the middle of its strokes).
+static int pixelsNear(QQuickView *view, QQuickItem *item, QColor colour)
+{
+    const QImage window = view->grabWindow();
+    const qreal ratio = window.devicePixelRatio();
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    int n = 0;
+    for (int y = int(box.top() * ratio); y < int(box.bottom() * ratio); ++y)
+        for (int x = int(box.left() * ratio); x < int(box.right() * ratio); ++x) {
+            const QColor c = window.pixelColor(x, y);
+            n += qAbs(c.red() - colour.red()) < 24 && qAbs(c.green() - colour.green()) < 24 &&
+                 qAbs(c.blue() - colour.blue()) < 24;
+        }
+    return n;
+}
+
+TEST_F(IssueCardE2eTest, aPictureTheSiteCannotGiveShowsTheWarningOrTheGreyPersonInItsPlace)
+{
+    // The type and priority icons and the assignee's picture are addresses the site answers with 404;
+    // the reporter has none.
+    const QString missing = site.url() + u"/images/icons/no-such-picture.png"_s;
+    const QJsonObject avatars{{u"48x48"_s, missing}, {u"24x24"_s, missing}};
+    const QJsonObject fields{
+        {u"summary"_s, u"Pictures the site cannot give"_s},
+        {u"status"_s, QJsonObject{{u"name"_s, u"To Do"_s}, {u"id"_s, u"10000"_s}}},
+        {u"issuetype"_s, QJsonObject{{u"name"_s, u"Task"_s}, {u"id"_s, u"10001"_s}, {u"iconUrl"_s, missing}}},
+        {u"priority"_s, QJsonObject{{u"name"_s, u"High"_s}, {u"id"_s, u"2"_s}, {u"iconUrl"_s, missing}}},
+        {u"assignee"_s, QJsonObject{{u"name"_s, u"dana"_s}, {u"displayName"_s, u"Dana Mercer"_s}, {u"avatarUrls"_s, avatars}}},
+        {u"project"_s, QJsonObject{{u"key"_s, u"DEMO"_s}, {u"id"_s, u"10000"_s}}}};
+    const QJsonObject issue{{u"id"_s, u"10101"_s}, {u"key"_s, u"DEMO-2"_s}, {u"fields"_s, fields}};
+    const QJsonObject answer{{u"startAt"_s, 0}, {u"maxResults"_s, 20}, {u"total"_s, 1}, {u"issues"_s, QJsonArray{issue}}};
+    const auto own = fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200, QJsonDocument(answer).toJson());
+    site.jira().setRoutes(QList<fake::Route>{own} + site.routes());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    QQuickItem *card = d.waitFor(u"issueCard_DEMO-2"_s, 20000);
+    QQuickItem *type = test::descendant(card, u"issueTypeIcon"_s);
+    QQuickItem *priority = test::descendant(card, u"issuePriorityIcon"_s);
+    QQuickItem *reporter = test::descendant(card, u"issueReporterAvatar"_s);
+    QQuickItem *assignee = test::descendant(card, u"issueAssigneeAvatar"_s);
+    ASSERT_TRUE(type && priority && reporter && assignee);
+
+    const QColor amber(0xE9, 0xA2, 0x3B);
+    const QColor grey(0x9E, 0x9E, 0x9E);
+    EXPECT_TRUE(d.waitUntil([&] {
+        return pixelsNear(app.view(), type, amber) > 4 && pixelsNear(app.view(), priority, amber) > 4 &&
+               pixelsNear(app.view(), assignee, grey) > 10;
+    }, 15000)) << "type " << pixelsNear(app.view(), type, amber) << ", priority " << pixelsNear(app.view(), priority, amber)
+               << ", assignee " << pixelsNear(app.view(), assignee, grey);
+    EXPECT_GT(pixelsNear(app.view(), reporter, grey), 10) << "a reporter without a picture is the grey person";
+    d.saveScreenshot(u"list_pictures_missing"_s);
 }
