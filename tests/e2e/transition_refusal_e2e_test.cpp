@@ -131,6 +131,7 @@ TEST_F(TransitionRefusalTest, aFieldRefusalOpensTheFormWithTheTextAtItsFieldAndT
     EXPECT_TRUE(d.shows(u"Comment"_s, rowName) || d.shows(u"Comment *"_s, rowName)) << "the row carries the field's label";
     d.waitUntilStill();
     d.saveScreenshot(u"transition_refused_at_field"_s);
+    EXPECT_TRUE(d.find(u"transitionCloseButton"_s)) << "the form shown over the panes offers its close button";
     EXPECT_EQ(posts(), 1);
     EXPECT_EQ(siteStatus(), u"To Do"_s);
 

@@ -82,6 +82,9 @@ class AppNavigator : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int depth READ depth NOTIFY routesChanged)
+    // Whether a way back is there: a binding follows it as routes come and
+    // go (a page made for an overlay is built before its route is added).
+    Q_PROPERTY(bool canGoBack READ canPop NOTIFY routesChanged)
     Q_PROPERTY(bool attached READ isAttached NOTIFY attachedChanged)
 
 public:

@@ -73,7 +73,7 @@ Item {
         id: plainBack
         ToolButton {
             objectName: "editPlainBack"
-            visible: AppNavigator.canPop()
+            visible: AppNavigator.canGoBack
             width: 40
             height: 40
             onClicked: formController.discard()

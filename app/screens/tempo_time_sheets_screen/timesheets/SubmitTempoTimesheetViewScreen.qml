@@ -35,7 +35,7 @@ Rectangle {
         id: bar
         width: parent.width
         title: L.text("myTimeSheet", "My Timesheet")
-        showBack: AppNavigator.canPop()
+        showBack: AppNavigator.canGoBack
         onBack: () => AppNavigator.popRoute(screen)
     }
 

@@ -57,7 +57,7 @@ Item {
         id: closeButton
         ToolButton {
             objectName: "transitionCloseButton"
-            visible: AppNavigator.canPop()
+            visible: AppNavigator.canGoBack
             width: 40
             height: 40
             onClicked: AppNavigator.requestClose(page)

@@ -50,6 +50,23 @@ TEST(AppNavigator, aPushedPageCompletesWithThePoppedValue)
     EXPECT_EQ(h.navigator()->depth(), 0);
 }
 
+TEST(AppNavigator, theWayBackIsAPropertyThatFollowsAnOverlayShownOverTheFirstPage)
+{
+    // A page made for an overlay is built before its route is added: a
+    // binding on the way back must hear of the route.
+    NavigatorHarness h;
+    const QMetaProperty way = h.navigator()->metaObject()->property(h.navigator()->metaObject()->indexOfProperty("canGoBack"));
+    ASSERT_TRUE(way.isValid() && way.hasNotifySignal());
+    EXPECT_FALSE(way.read(h.navigator()).toBool());
+    int heard = 0;
+    QObject listener;
+    QObject::connect(h.navigator(), &AppNavigator::routesChanged, &listener, [&heard] { ++heard; });
+    Pending<QVariant> overlay(h.navigator()->showOverlay(testPage(u"AnswerContent.qml"_s)));
+    ASSERT_TRUE(h.waitForItem(u"answerContent"_s));
+    EXPECT_GT(heard, 0);
+    EXPECT_TRUE(way.read(h.navigator()).toBool());
+}
+
 TEST(AppNavigator, overlaysSitAbovePagesAndPopFirst)
 {
     NavigatorHarness h;

@@ -74,7 +74,7 @@ Rectangle {
         width: parent.width
         title: L.text("logTime", "Log Time")
         // Read again once the bloc answers: at creation the page is not on the stack yet.
-        showBack: screen.blocState.kind.length > 0 && AppNavigator.canPop()
+        showBack: screen.blocState.kind.length > 0 && AppNavigator.canGoBack
         onBack: () => AppNavigator.requestClose(screen)
         actionText: screen.blocState.kind === "loaded" ? "✓" : ""
         busy: form.busy

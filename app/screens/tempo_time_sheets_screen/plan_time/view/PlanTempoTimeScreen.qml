@@ -66,7 +66,7 @@ Rectangle {
         id: bar
         width: parent.width
         title: L.text("planTime", "Plan Time")
-        showBack: screen.loaded && AppNavigator.canPop()
+        showBack: screen.loaded && AppNavigator.canGoBack
         onBack: () => AppNavigator.requestClose(screen)
         actionText: screen.loaded ? "✓" : ""
         busy: form.isSaving
