@@ -6,7 +6,6 @@
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
-#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
@@ -56,7 +55,7 @@ TEST_F(ChoiceFieldsE2eTest, componentsLabelsCascadeAndLinkReachTheCreatedIssue)
     ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1)); // OPS
     d.waitFor(u"selectField_issueType"_s);
     // The form shows the project once its issue types have reached the selector.
-    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"selectField_project"_s), u"Operations"_s); }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return d.shows(u"Operations"_s, u"selectField_project"_s); }, 20000));
     ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 1)); // Bug
     d.waitFor(u"multiBoxSelect_components"_s, 20000);
     d.waitGone(u"createStackLoader"_s);

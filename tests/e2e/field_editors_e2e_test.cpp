@@ -128,7 +128,7 @@ TEST_F(FieldEditorsE2eTest, createFormSendsEachRowsValueInJirasShape)
     d.waitFor(u"selectField_project"_s, 20000);
     pick(d, u"selectField_project"_s, 0);
     // The form shows the project once its issue types have reached the selector.
-    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"selectField_project"_s), u"Demo Project"_s); }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return d.shows(u"Demo Project"_s, u"selectField_project"_s); }, 20000));
     pick(d, u"selectField_issueType"_s, 0);
     d.waitFor(u"markdownField_description"_s, 20000);
     d.waitGone(u"createStackLoader"_s);

@@ -9,7 +9,6 @@
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
-#include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
@@ -101,7 +100,7 @@ protected:
         d.waitFor(u"selectField_project"_s, 20000);
         pickRow(d, u"selectField_project"_s);
         // The form shows the project once its issue types have reached the selector.
-        ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"selectField_project"_s), u"Demo Project"_s); }, 20000));
+        ASSERT_TRUE(d.waitUntil([&] { return d.shows(u"Demo Project"_s, u"selectField_project"_s); }, 20000));
         pickRow(d, u"selectField_issueType"_s);
         d.waitFor(u"attachmentField_attachment"_s, 20000);
         d.waitGone(u"createStackLoader"_s);

@@ -347,7 +347,7 @@ TEST_F(FormsE2eTest, theIssuePagesPencilOpensTheEditFormWhichSavesAndThePageRelo
     EXPECT_EQ(puts.first().value(u"fields"_s).toObject().value(u"summary"_s).toString(), summary);
     EXPECT_EQ(siteFields().value(u"summary"_s).toString(), summary);
     // The page read the issue again: its summary is the one saved.
-    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"detailsPage"_s), summary); }, 20000));
+    EXPECT_TRUE(d.waitUntil([&] { return d.shows(summary, u"detailsPage"_s); }, 20000));
     EXPECT_TRUE(d.waitUntil([&] { return cardSummary(d) == summary; }, 15000)) << cardSummary(d).toStdString();
     d.waitFor(u"editButton"_s, 20000);
     d.saveScreenshot(u"issue_page_after_edit"_s);
@@ -402,7 +402,7 @@ TEST_F(FormsE2eTest, theEditFormAsksBeforeEscapeOrBackDropsTheTypedText)
     // sends now: once that is answered, no edit went and the site holds the
     // summary as it was.
     d.click(u"issueCardTap_DEMO-3"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"detailsPage"_s), u"Show the active sprint on the board"_s); },
+    ASSERT_TRUE(d.waitUntil([&] { return d.shows(u"Show the active sprint on the board"_s, u"detailsPage"_s); },
                             20000));
     EXPECT_TRUE(sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s).isEmpty());
     EXPECT_EQ(siteFields().value(u"summary"_s).toString(), u"Show the active sprint on the board"_s);

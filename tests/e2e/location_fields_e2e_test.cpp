@@ -143,7 +143,7 @@ protected:
         d.waitFor(u"selectField_project"_s, 20000);
         ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 1));
         // The form shows the project once its issue types have reached the selector.
-        ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsText(d.find(u"selectField_project"_s), u"Operations"_s); }, 20000));
+        ASSERT_TRUE(d.waitUntil([&] { return d.shows(u"Operations"_s, u"selectField_project"_s); }, 20000));
         ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
         d.waitFor(u"textInputField_"_s + kLongitude, 20000);
         ASSERT_TRUE(d.waitGone(u"createStackLoader"_s));

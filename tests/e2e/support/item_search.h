@@ -23,26 +23,9 @@ inline QQuickItem *descendant(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-// Whether a visible item below `root` shows `text` exactly (its "text"
-// property holds it), depth first.
-inline bool showsText(QQuickItem *root, const QString &text)
-{
-    if (!root)
-        return false;
-    for (QQuickItem *child : root->childItems()) {
-        if (!child->isVisible())
-            continue;
-        const QVariant value = child->property("text");
-        if (value.isValid() && value.toString() == text)
-            return true;
-        if (showsText(child, text))
-            return true;
-    }
-    return false;
-}
-
-// Whether a visible item below `root` has a "text" property holding `text`
-// within it, depth first.
+// Whether a visible item below `root` shows `text` within its own (its
+// "text" property holds it), depth first; the driver's `shows` is the exact
+// match.
 inline bool showsTextPart(QQuickItem *root, const QString &text)
 {
     if (!root)
