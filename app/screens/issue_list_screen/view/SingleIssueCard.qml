@@ -83,8 +83,10 @@ Rectangle {
 
     readonly property real pixelRatio: Screen.devicePixelRatio
 
-    // An SVG drawn at its size, as SvgPicture draws it, with the card's
-    // pixel ratio.
+    // An SVG drawn at its size, as SvgPicture draws it, but with the card's
+    // pixel ratio: SvgPicture reads the Screen attached to each picture, one
+    // more object per picture for every card a list builds before its first
+    // frame.
     component Glyph: Image {
         property string svg
         property var tint
