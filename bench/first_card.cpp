@@ -1,11 +1,15 @@
 // From the search reply to the first card on screen: the whole application,
 // offscreen, on a wide window (the list beside the details of its first
-// issue), against the Data Center demo site. Each repetition opens a list of
-// 20 issues from the home page's quick actions and times, by the wall clock,
-// the span from the reply's body arriving to the first frame the window
-// swaps with one of the list's cards shown. The median of the repetitions is
-// the figure; their minimum is given as well, since on a shared machine the
-// slow repetitions are those another process interrupted.
+// issue). Times, by the wall clock, the span from the reply's body arriving
+// to the first frame the window swaps with one of the list's cards shown.
+// - replyToFirstCard: against the Data Center demo site, each repetition
+//   opens a list of 20 issues from the home page's quick actions.
+// - firstListAfterStart: each repetition starts the application anew, in a
+//   process of its own, and times the home page's list, the first one built
+//   after start-up (on each demo site).
+// The median of the repetitions is the figure; their minimum is given as
+// well, since on a shared machine the slow repetitions are those another
+// process interrupted.
 
 #include "app/main/main_common.h"
 #include "app/network/app_service/api_service.h"
@@ -22,6 +26,7 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
@@ -30,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -67,14 +73,16 @@ fake::Route searchAnswer(int round)
     return fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200, QJsonDocument(page).toJson(QJsonDocument::Compact));
 }
 
-bool showsCard(QQuickItem *item, const QString &name)
+// Whether a visible item under `item` is named `name`, or, with `prefix`,
+// has a name that starts with it.
+bool showsCard(QQuickItem *item, const QString &name, bool prefix = false)
 {
     if (!item || !item->isVisible())
         return false;
-    if (item->objectName() == name)
+    if (prefix ? item->objectName().startsWith(name) : item->objectName() == name)
         return true;
     for (QQuickItem *child : item->childItems())
-        if (showsCard(child, name))
+        if (showsCard(child, name, prefix))
             return true;
     return false;
 }
@@ -94,7 +102,7 @@ public:
             // The reply is not fully made yet when it is added.
             QTimer::singleShot(0, this, [this, child] {
                 auto *reply = qobject_cast<QNetworkReply *>(child.data());
-                if (!reply || !reply->url().path().endsWith(u"/search"_s))
+                if (!reply || !(reply->url().path().endsWith(u"/search"_s) || reply->url().path().endsWith(u"/search/jql"_s)))
                     return;
                 connect(reply, &QNetworkReply::readyRead, this, [this] {
                     if (!arrived)
@@ -107,8 +115,9 @@ public:
 };
 
 struct Bench {
+    explicit Bench(DemoShape shape = DemoShape::DataCenter) : site(shape, pictures) {}
     PictureOrigin pictures;
-    DemoSite site{DemoShape::DataCenter, pictures};
+    DemoSite site;
     AppProfile profile;
     AppHarness app;
     ReplyWatch watch;
@@ -155,6 +164,63 @@ BENCHMARK(replyToFirstCard)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
 
+// The first list after the application starts, as a person meets it: the
+// home page's list, with none of the list's pages built before. One figure a
+// process, printed in milliseconds.
+int firstListOnce(DemoShape shape)
+{
+    Bench once(shape);
+    once.profile.apply();
+    once.profile.setCloudDomainSuffix(once.site.host());
+    once.profile.seedAccount(QCoreApplication::applicationFilePath(), once.site.signedInAccount());
+    QQuickView *view = once.app.view();
+    view->resize(1280, 800);
+    once.clock.start();
+    once.watch.clock = &once.clock;
+    network::ApiService::networkManager()->installEventFilter(&once.watch);
+    std::optional<qint64> drawn;
+    QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] {
+        if (once.watch.arrived && !drawn && showsCard(view->contentItem(), u"issueCard_"_s, true))
+            drawn = once.clock.nsecsElapsed();
+    });
+    once.app.start();
+    if (!once.app.driver().waitUntil([&] { return drawn.has_value(); }, 30000)) {
+        fprintf(stderr, "the home list's first card was not drawn\n");
+        return 1;
+    }
+    printf("%.3f\n", double(*drawn - *once.watch.arrived) / 1e6);
+    return 0;
+}
+
+// Each repetition starts the application anew, against the Data Center demo
+// site (cloud:0) or the Cloud one (cloud:1), and reads its figure.
+void firstListAfterStart(benchmark::State &state)
+{
+    const QString shape = state.range(0) ? u"cloud"_s : u"datacenter"_s;
+    for (auto _ : state) {
+        QProcess run;
+        run.start(QCoreApplication::applicationFilePath(), {u"--first-list-once"_s, shape});
+        bool ok = false;
+        double ms = 0;
+        if (run.waitForFinished(60000) && run.exitCode() == 0)
+            ms = QString::fromUtf8(run.readAllStandardOutput()).trimmed().split(u'\n').last().toDouble(&ok);
+        if (!ok) {
+            state.SkipWithError("the started application drew no card");
+            break;
+        }
+        state.SetIterationTime(ms / 1e3);
+    }
+}
+BENCHMARK(firstListAfterStart)
+    ->ArgName("cloud")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -165,6 +231,12 @@ int main(int argc, char **argv)
         QGuiApplication app(argc, argv);
         setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
         return runSeedAccount();
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--first-list-once") == 0) {
+        QGuiApplication app(argc, argv);
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
+        return firstListOnce(argc > 2 && std::strcmp(argv[2], "cloud") == 0 ? DemoShape::Cloud : DemoShape::DataCenter);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

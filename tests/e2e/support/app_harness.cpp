@@ -591,7 +591,18 @@ void E2eDriver::scrollIntoView(const QString &objectName)
         QCoreApplication::sendEvent(m_view.data(), &wheel);
         spinFor(150);
     }
-    throw std::runtime_error("scrolling did not bring \"" + objectName.toStdString() + "\" into view");
+    QRectF at;
+    QRectF seen;
+    shown(&at, &seen);
+    const auto rect = [](const QRectF &r) {
+        return u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    saveScreenshot(u"not-scrolled-into-view-"_s + objectName);
+    throw std::runtime_error("scrolling did not bring \"" + objectName.toStdString() + "\" into view: it lies at " +
+                             rect(at) + ", the list (" + flickable->metaObject()->className() + " \"" +
+                             flickable->objectName().toStdString() + "\", content at " +
+                             std::to_string(flickable->property("contentY").toDouble()) + " of " +
+                             std::to_string(flickable->property("contentHeight").toDouble()) + ") shows " + rect(seen));
 }
 
 namespace {
