@@ -9,6 +9,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -185,7 +186,7 @@ TEST_F(AdvanceSearchE2eTest, formAndJqlSearchesShowTheirListsAndAKeyOpensTheIssu
     setContainText(d, u"ex-1"_s);
     d.click(u"advancedSearchButton"_s);
     d.waitFor(u"issueDetailsScreen"_s, 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"EX-1"_s; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, u"EX-1"_s); }, 20000));
     EXPECT_FALSE(requests(u"/rest/api/2/issue/EX-1"_s).isEmpty());
     d.waitUntilStill();
     d.saveScreenshot(u"key_opens_the_issue_beside_the_form"_s);

@@ -155,7 +155,7 @@ TEST(CommentsE2eTest, aThreadUnderAnotherIssuesCommentsPageShowsItsOwnCommentsWh
     app.view()->resize(1280, 800);
     E2eDriver &d = app.driver();
     d.waitFor(u"issueListAndIssueDetailsScreen"_s, 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-1"_s; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, u"DEMO-1"_s); }, 20000));
     d.waitFor(u"sectionList"_s, 20000);
     // DEMO-1's thread in the details pane.
     d.click(u"tab1"_s);

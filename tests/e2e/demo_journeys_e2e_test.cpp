@@ -17,6 +17,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -208,7 +209,7 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     // The success dialog opens the issue, read back from the site.
     d.click(u"createSuccessOpenIssue"_s);
     d.waitFor(u"issueDetailsScreen"_s, 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
     ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"issueDetailsScreen"_s), summary); }, 20000))
         << "the page shows the summary the site gave back";
     d.saveScreenshot(u"created_issue"_s);
@@ -298,7 +299,7 @@ TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
     E2eDriver &d = start();
     const QString key = project() + u"-1"_s;
     d.click(u"issueCardTap_"_s + key);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
     d.waitFor(u"editButton"_s, 20000);
     d.click(u"editButton"_s);
     d.waitFor(u"editScreen"_s, 15000);
@@ -440,7 +441,7 @@ TEST_P(DemoJourneysTest, aLinkMadeFromTheCardMenuIsOnTheReloadedIssuePage)
               key) << other.toStdString() << " is blocked by " << key.toStdString();
     // The issue page, read again, lists the other issue among its links.
     d.click(u"issueCardTap_"_s + key);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
     d.waitFor(u"refreshButton"_s, 20000);
     d.click(u"refreshButton"_s);
     QQuickItem *list = d.waitFor(u"sectionList"_s, 20000);
@@ -477,7 +478,7 @@ TEST_P(DemoJourneysTest, aVoteGivenOnTheIssuePageIsThereAfterAReload)
     d.click(u"advancedSearchButton"_s);
     d.waitFor(u"issueCardTap_"_s + key, 20000);
     d.click(u"issueCardTap_"_s + key);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
     const auto reveal = [&](const QString &name) {
         QQuickItem *list = d.waitFor(u"sectionList"_s, 20000);
         QQuickItem *item = nullptr;
@@ -604,7 +605,7 @@ TEST_P(DemoJourneysTest, theCardCountsTheSitesCommentsAndLogTimeOpensItsForm)
     ASSERT_TRUE(d.waitGone(u"logWorkScreen"_s, 10000));
 
     d.click(u"issueCardTap_"_s + key);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
     d.click(u"tab1"_s);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));

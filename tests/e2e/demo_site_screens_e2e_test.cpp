@@ -204,7 +204,7 @@ TEST_P(DemoSiteScreensTest, aSwitchNamingTheHistorysQueryFailsOnlyTheHistoryPage
               204);
     E2eDriver &d = start();
     openIssueByTaps(d, key);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000))
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000))
         << "the issue page loads";
     tapIssueAction(d, u"History"_s);
     d.waitFor(u"historyError"_s, 20000);

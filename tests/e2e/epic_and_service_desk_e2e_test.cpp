@@ -223,7 +223,7 @@ TEST_P(EpicAndServiceDeskE2eTest, theStorysEpicChipFollowsTheEpicRenamedOnItsOwn
     const QString story = key(9);
     const QString epic = key(8);
     const auto titled = [&](const QString &issue) {
-        return d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue; }, 20000);
+        return d.waitUntil([&] { return issueViewShows(d, issue); }, 20000);
     };
     const auto siteFields = [&](const QString &issue) {
         return own().read(u"/rest/api/2/issue/"_s + issue).object().value(u"fields"_s).toObject();

@@ -599,7 +599,7 @@ TEST_P(ListWaitE2eTest, aHangingIssueReadOffersCancelAndRetryShowsTheIssue)
 
     site.clearFailures();
     d.click(u"detailsRetryButton"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
     d.waitFor(u"sectionList"_s, 20000);
     EXPECT_EQ(d.find(u"detailsError"_s), nullptr);
 }

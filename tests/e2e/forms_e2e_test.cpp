@@ -11,6 +11,7 @@
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
 #include "tests/e2e/support/item_search.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -329,7 +330,7 @@ TEST_F(FormsE2eTest, theIssuePagesPencilOpensTheEditFormWhichSavesAndThePageRelo
 {
     E2eDriver &d = start();
     d.click(u"issueCardTap_DEMO-3"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-3"_s; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, u"DEMO-3"_s); }, 20000));
     d.waitForScreen(u"editButton"_s, 20000);
     d.click(u"editButton"_s);
     d.waitFor(u"editScreen"_s, 15000);

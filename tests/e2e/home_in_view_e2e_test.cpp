@@ -9,6 +9,7 @@
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
 #include "tests/e2e/support/item_search.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -72,14 +73,14 @@ TEST_F(HomeInViewE2eTest, createChoosesTheProjectOfThePageShown)
     E2eDriver &d = app.driver();
     // The list assigned to the user spans projects, and the issue it shows first by itself is no choice.
     d.waitFor(u"issueCard_DEMO-1"_s, 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-1"_s; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, u"DEMO-1"_s); }, 20000));
     EXPECT_EQ(createFormProject(d, u"Select a project"_s).toStdString(), "Select a project");
     closeCreateForm(d);
 
     // An issue picked in that list: its project.
     d.scrollIntoView(u"issueCardTap_OPS-1"_s);
     d.click(u"issueCardTap_OPS-1"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"OPS-1"_s; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, u"OPS-1"_s); }, 20000));
     EXPECT_EQ(createFormProject(d, u"Operations"_s).toStdString(), "Operations");
     d.saveScreenshot(u"create_beside_ops_1"_s);
     closeCreateForm(d);

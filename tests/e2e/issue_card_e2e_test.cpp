@@ -12,6 +12,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/item_search.h"
+#include "tests/e2e/support/issue_steps.h"
 #include "tests/support/analytics_recorder.h"
 
 #include <QCoreApplication>
@@ -164,7 +165,7 @@ TEST_F(IssueCardE2eTest, deletingFromTheIssueViewLeavesItAndDropsTheCard)
 
     d.click(u"issueCardTap_DEMO-2"_s);
     d.waitFor(u"issueDetailsScreen"_s, 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-2"_s; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, u"DEMO-2"_s); }, 20000));
     d.waitFor(u"detailsSpeedDialTap"_s, 20000);
 
     d.click(u"detailsSpeedDialTap"_s);

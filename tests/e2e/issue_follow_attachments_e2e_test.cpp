@@ -6,6 +6,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,7 +79,7 @@ protected:
         E2eDriver &d = app.driver();
         d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
         d.waitFor(u"issueCard_"_s + issueKey(), 20000);
-        d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issueKey(); }, 20000);
+        d.waitUntil([&] { return issueViewShows(d, issueKey()); }, 20000);
         d.waitFor(u"attachmentsAdd"_s, 20000);
         return d;
     }

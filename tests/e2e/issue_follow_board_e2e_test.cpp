@@ -8,6 +8,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -77,7 +78,7 @@ TEST_P(IssueFollowBoardTest, aSummaryEditedInThePaneShowsOnTheBoardCard)
     // The card opens the issue in the pane beside the board.
     const QPoint at = card->mapToScene(QPointF(card->width() / 2, card->height() - 12)).toPoint();
     QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, issue); }, 20000));
     d.waitFor(u"editButton"_s, 20000);
 
     d.click(u"editButton"_s);
@@ -92,7 +93,7 @@ TEST_P(IssueFollowBoardTest, aSummaryEditedInThePaneShowsOnTheBoardCard)
     EXPECT_TRUE(d.waitUntil([&] { return cardSummary(d, issue) == renamed; }, 20000))
         << "the card reads \"" << cardSummary(d, issue).toStdString() << "\"; the site holds \"" << renamed.toStdString()
         << "\"";
-    EXPECT_TRUE(d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue) << "the pane stays on the issue";
+    EXPECT_TRUE(issueViewShows(d, issue)) << "the pane stays on the issue";
     EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), renamed); }, 20000))
         << "the pane shows the new summary";
     d.saveScreenshot(u"board_card_renamed"_s);

@@ -63,7 +63,7 @@ protected:
         E2eDriver &d = app.driver();
         d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
         d.waitFor(u"issueCard_"_s + key(1), 20000);
-        d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key(1); }, 20000);
+        d.waitUntil([&] { return issueViewShows(d, key(1)); }, 20000);
         d.waitFor(u"sectionList"_s, 20000);
         return d;
     }
@@ -71,7 +71,7 @@ protected:
     void showBeside(E2eDriver &d, const QString &issue)
     {
         d.click(u"issueCardTap_"_s + issue);
-        ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue; }, 20000));
+        ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, issue); }, 20000));
         d.waitFor(u"editButton"_s, 20000);
     }
 

@@ -10,6 +10,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -87,7 +88,7 @@ protected:
         d.click(u"advancedSearchButton"_s);
         d.waitFor(u"issueCardTap_"_s + key, 20000);
         d.click(u"issueCardTap_"_s + key);
-        ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+        ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
     }
     // Moves down the issue view's sections until the item is made, then
     // brings the whole of it into view.
@@ -211,7 +212,7 @@ TEST_F(IssueSectionFailuresE2eTest, aRefusedTransitionReadSaysWhyAndRetryOrClose
     E2eDriver &d = start();
     d.waitFor(u"issueCardTap_"_s + key, 20000);
     d.click(u"issueCardTap_"_s + key);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
     reveal(d, u"statusChipTap"_s);
 
     // The chooser: the transitions cannot be read.
@@ -237,7 +238,7 @@ TEST_F(IssueSectionFailuresE2eTest, aRefusedTransitionReadSaysWhyAndRetryOrClose
     d.saveScreenshot(u"transition_page_refused"_s);
     d.click(u"transitionErrorClose"_s);
     ASSERT_TRUE(d.waitGone(u"transitionScreen"_s, 15000));
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 15000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 15000));
 
     // Again, and this time Retry once the site answers: the form is there.
     reveal(d, u"statusChipTap"_s);

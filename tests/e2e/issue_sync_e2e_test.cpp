@@ -9,6 +9,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/item_search.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -53,7 +54,7 @@ protected:
         E2eDriver &d = app.driver();
         d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
         d.waitFor(u"issueCard_"_s + firstKey(), 20000);
-        d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == firstKey(); }, 20000);
+        d.waitUntil([&] { return issueViewShows(d, firstKey()); }, 20000);
         d.waitFor(u"sectionList"_s, 20000);
         return d;
     }
@@ -300,10 +301,10 @@ TEST_P(IssueSyncTest, theWatchersSectionListsTheSitesWatchersAfterTheDialogChang
     ASSERT_FALSE(held.isEmpty());
     const QString other = project() + u"-2"_s;
     d.click(u"issueCardTap_"_s + other);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == other; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, other); }, 20000));
     d.waitFor(u"sectionList"_s, 20000);
     d.click(u"issueCardTap_"_s + key);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
     d.waitFor(u"sectionActionTap_watches"_s, 20000);
     d.scrollIntoView(u"sectionActionTap_watches"_s);
     EXPECT_TRUE(d.waitUntil([&] { return chips() == held.size(); }, 15000))

@@ -17,6 +17,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -216,7 +217,7 @@ TEST_P(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
     const QString key = card->objectName().mid(QStringLiteral("issueCard_").size());
     d.pressKey(Qt::Key_Return);
     ASSERT_TRUE(d.waitUntil([&] {
-        return d.find(u"issueDetailsScreen"_s) && d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key;
+        return issueViewShows(d, key);
     }, 30000));
 
     // The comments tab by Tab and Enter, then the composer's editor.
@@ -282,7 +283,7 @@ TEST_P(KeyboardE2eTest, theIssuePaneIsWalkedInReadingOrder)
     QQuickItem *card = tabToPrefix(d, app.view(), u"issueCard_"_s);
     const QString key = card->objectName().mid(QStringLiteral("issueCard_").size());
     d.pressKey(Qt::Key_Return);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key; }, 30000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
     d.waitFor(u"section_summary"_s, 20000);
     d.waitFor(u"detailsSpeedDialButton"_s, 20000);
 

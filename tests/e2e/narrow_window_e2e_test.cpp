@@ -60,7 +60,7 @@ TEST_P(NarrowWindowE2eTest, anIssueOpenedFromTheListHasABackArrowToTheList)
     d.waitForScreen(u"homeScreen"_s);
     d.waitFor(u"issueCard_DEMO-1"_s, 20000);
     d.click(u"issueCardTap_DEMO-1"_s);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == u"DEMO-1"_s; }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, u"DEMO-1"_s); }, 20000));
     // At 600 the issue is pushed over the list; once it stands alone, it shows its way back.
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueCard_DEMO-1"_s) == nullptr; }, 10000))
         << "the issue stands as a page of its own";

@@ -8,6 +8,7 @@
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -84,7 +85,7 @@ TEST_P(TwoPaneE2eTest, aWideHomeShowsListAndDetailsAndTheCardMenuActs)
     E2eDriver &d = app.driver();
     d.waitFor(u"issueListAndIssueDetailsScreen"_s, 20000);
     d.waitFor(u"issueCard_"_s + firstKey(), 20000);
-    ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == firstKey(); }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, firstKey()); }, 20000));
     d.waitFor(u"sectionList"_s, 20000);
     d.waitUntilStill();
     d.saveScreenshot(u"wide_home_list_and_details"_s);

@@ -309,7 +309,7 @@ protected:
     }
     bool showsIssue(E2eDriver &d, const QString &issue)
     {
-        return d.waitUntil([&] { return d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == issue; }, 20000);
+        return d.waitUntil([&] { return issueViewShows(d, issue); }, 20000);
     }
     QQuickItem *showComments(E2eDriver &d, const QString &issue)
     {

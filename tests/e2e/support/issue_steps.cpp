@@ -14,11 +14,6 @@ namespace {
 
 const QString kContainText = u"textInputField_Key, summary or description"_s;
 
-bool showsIssue(E2eDriver &d, const QString &key)
-{
-    return d.find(u"issueDetailsScreen"_s) && d.find(u"issueTitle"_s) && d.text(u"issueTitle"_s) == key;
-}
-
 // Waits until the item keeps its place and size for a moment (a form laid out anew).
 void settle(E2eDriver &d, const QString &name)
 {
@@ -67,6 +62,24 @@ void searchByKey(E2eDriver &d, const QString &key, int ms)
 
 } // namespace
 
+bool issueViewShows(E2eDriver &d, const QString &key)
+{
+    QQuickItem *title = d.find(u"issueTitle"_s);
+    if (!d.find(u"issueDetailsScreen"_s) || !title || d.text(u"issueTitle"_s) != key)
+        return false;
+    // Beside a list the issue view is made anew for the tapped issue a frame
+    // after the tap, and the view it replaces takes the issue's key meanwhile:
+    // a press on that one is lost with it.
+    // (The pane names the issue it was made for by its id and key: "10000|DEMO-1".)
+    QQuickItem *pane = d.find(u"twoPaneDetailsView"_s);
+    if (!pane || pane->property("builtKey").toString().section(u'|', 1) == key)
+        return true;
+    for (QQuickItem *up = title; up; up = up->parentItem())
+        if (up == pane)
+            return false;
+    return true; // a view of its own, over the panes
+}
+
 void openIssueByTaps(E2eDriver &d, const QString &key, int ms)
 {
     d.waitFor(u"homeScreen"_s, ms);
@@ -89,7 +102,7 @@ void openIssueByTaps(E2eDriver &d, const QString &key, int ms)
     }
     if (!tapped)
         searchByKey(d, key, ms);
-    if (!d.waitUntil([&] { return showsIssue(d, key); }, ms))
+    if (!d.waitUntil([&] { return issueViewShows(d, key); }, ms))
         throw std::runtime_error("the issue view does not show " + key.toStdString());
     d.waitFor(u"sectionList"_s, ms);
 }

@@ -10,6 +10,10 @@
 
 namespace orvane::e2e {
 
+// Whether the issue view shown is the one made for issue `key`, with its key
+// in the title.
+bool issueViewShows(E2eDriver &driver, const QString &key);
+
 // Opens the issue from the home shell: a tap on its card when the home list
 // shows it, else its key typed into the shell's issue search (the search tab
 // of the rail or the bottom bar). Returns once the issue view shows the issue
