@@ -94,6 +94,30 @@ Item {
             compare(tab(bar, 2).labelItem.font.weight, 400)
         }
 
+        // The caller gives its tabs anew when a badge's count comes (an issue
+        // that finished loading): a press under way still ends as a tap, and
+        // the tab that has the keys keeps them.
+        function test_tabsGivenAnewKeepThePressAndTheFocus() {
+            const taps = []
+            const bar = createTemporaryObject(tabBar, top, {
+                tabs: [{ label: "Details" }, { label: "Comments", badge: "" }],
+                onTap: i => taps.push(i)
+            })
+            const comments = tab(bar, 1)
+            mousePress(comments)
+            bar.tabs = [{ label: "Details" }, { label: "Comments", badge: "2" }]
+            mouseRelease(comments)
+            compare(taps, [1])
+            compare(tab(bar, 1), comments)
+            compare(tab(bar, 1).badgeItem.children[0].text, "2")
+
+            comments.forceActiveFocus(Qt.TabFocusReason)
+            bar.tabs = [{ label: "Details" }, { label: "Comments", badge: "3" }]
+            verify(tab(bar, 1).activeFocus, "the focused tab keeps the keys")
+            bar.tabs = [{ label: "Details" }]
+            compare(tab(bar, 1), null)
+        }
+
         function test_detailsRowCutsItsLabel() {
             const row = createTemporaryObject(detailsRow, top, { label: "word ".repeat(100) })
             const caption = row.labelItem

@@ -26,16 +26,18 @@ Item {
         anchors.rightMargin: 10
         spacing: 0
 
+        // One tab a position: a caller that gives its tabs anew (a badge's
+        // count came) keeps the tabs themselves, so a press under way or the
+        // keys' focus on a tab is not lost with it.
         Repeater {
-            model: bar.tabs
+            model: bar.tabs.length
             TabWidget {
-                required property var modelData
                 required property int index
                 objectName: bar.tabNamePrefix + index
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
                 Layout.minimumWidth: 50 + 12
-                tab: modelData
+                tab: bar.tabs[index]
                 selected: index === bar.currentIndex
                 onClicked: () => {
                     if (typeof bar.onTap === "function")
