@@ -118,7 +118,15 @@ Item {
 
             list.cacheBuffer = 100000
             list.forceLayout()
-            wait(100)
+            // Every entry built and measured (on a loaded machine the list
+            // builds them over several frames): its height holds still.
+            let still = 0
+            for (let height = -1, turn = 0; still < 3 && turn < 100; ++turn) {
+                still = list.contentHeight === height ? still + 1 : 0
+                height = list.contentHeight
+                wait(50)
+            }
+            verify(still >= 3, "the list keeps measuring its entries")
             list.contentY = list.bottomY - 199
             compare(tab.showScrollDown, false)
             list.contentY = list.bottomY - 200
@@ -131,7 +139,7 @@ Item {
             wait(100)
             compare(asked, 0)
             list.contentY = list.bottomY - list.maxExtent / 2
-            verify(asked >= 1)
+            tryVerify(() => asked >= 1, 2000)
             tryVerify(() => AssetsObjectFixtures.activityStarts().indexOf("20") >= 0, 10000)
             tryCompare(tab, "loadingMore", false, 10000)
 

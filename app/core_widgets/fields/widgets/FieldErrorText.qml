@@ -9,10 +9,12 @@ Text {
     property string fieldId
 
     objectName: "fieldError_" + fieldId
+    // Its height is its own (the room under the text is padding): a height
+    // bound to the text's own measure is measured again as it is set.
     visible: text.length > 0
     width: parent ? parent.width : implicitWidth
-    height: visible ? implicitHeight + 6 : 0
     topPadding: 2
+    bottomPadding: 6
     leftPadding: 4
     wrapMode: Text.Wrap
     textFormat: Text.PlainText

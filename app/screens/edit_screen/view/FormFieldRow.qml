@@ -16,7 +16,7 @@ Item {
     // What the site said about this field's value; stays until it changes.
     required property string fieldError
 
-    implicitHeight: rowKind === "empty" ? 0 : editor.implicitHeight + errorText.height
+    implicitHeight: rowKind === "empty" ? 0 : editor.implicitHeight + (errorText.visible ? errorText.height : 0)
     height: implicitHeight
 
     function load() {

@@ -164,8 +164,11 @@ Item {
         onContentYChanged: {
             // Worked out here: the offset binding may not have caught up yet.
             const extent = contentHeight + topMargin + bottomMargin - height
+            // Asked once the list's layout is done: the list moves while it
+            // takes the rows of a new state, and a request made then changes
+            // the state again inside that change (its "loading more" was lost).
             if (visible && extent > 0 && originY + contentHeight + bottomMargin - height - contentY >= extent / 2)
-                tab.fetchMore()
+                Qt.callLater(tab.fetchMore)
         }
         onOffsetChanged: tab.showScrollDown = visible && offset >= 200
         onDragEnded: if (offset < -64) tab.refresh()
