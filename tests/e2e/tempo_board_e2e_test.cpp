@@ -241,8 +241,11 @@ TEST_P(TempoBoardE2eTest, theBoardShowsTheWeekMovesADraggedCardAndOffersTheCards
     // Both columns in the window: the wheel turned towards the target until
     // the card and the target's drop area show.
     ASSERT_TRUE(board && todayItem);
-    wheelBoardUntil([&] { return shownWidth(worklog) >= 60 && shownWidth(u"tempoBoardDrop_%1"_s.arg(target)) >= 60; },
-                    target > todayColumn ? 1 : -1, "the card and the next day's column");
+    // The board opens on the week's first days: the wheel turns towards
+    // where the target lies (later days on a Sunday too).
+    const QString targetDrop = u"tempoBoardDrop_%1"_s.arg(target);
+    wheelBoardUntil([&] { return shownWidth(worklog) >= 60 && shownWidth(targetDrop) >= 60; },
+                    centre(targetDrop).x() > app.view()->width() / 2 ? 1 : -1, "the card and the next day's column");
     d.waitForScreen(u"tempoBoardView"_s);
     d.saveScreenshot(u"tempo_board_week"_s);
 

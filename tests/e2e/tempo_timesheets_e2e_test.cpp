@@ -70,7 +70,9 @@ protected:
     AppHarness app;
 };
 
-const QString today = AppClock::today().toString(u"yyyy-MM-dd"_s);
+// Today by the app's clock, read when a test runs: the day a run takes
+// place on is set once the program has started.
+QString today() { return AppClock::today().toString(u"yyyy-MM-dd"_s); }
 
 } // namespace
 
@@ -90,7 +92,7 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
         FAIL() << "the week did not load";
     }
     // Today's two worklogs and two plans; Monday also holds the week's first worklog.
-    const bool monday = QDate::fromString(today, u"yyyy-MM-dd"_s).dayOfWeek() == 1;
+    const bool monday = QDate::fromString(today(), u"yyyy-MM-dd"_s).dayOfWeek() == 1;
     const int cards = monday ? 5 : 4;
     EXPECT_TRUE(d.find(u"tempoCard_%1"_s.arg(cards - 1)));
     EXPECT_FALSE(d.find(u"tempoCard_%1"_s.arg(cards)));
@@ -156,8 +158,8 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
     d.waitUntilStill();
 
     // Today's row: the day's worklogs.
-    d.waitFor(u"mySheetDay_"_s + today);
-    d.click(u"mySheetDay_"_s + today);
+    d.waitFor(u"mySheetDay_"_s + today());
+    d.click(u"mySheetDay_"_s + today());
     d.waitFor(u"submitTempoTimesheetsWorklogs"_s, 20000);
     d.waitFor(u"dayWorklog_1"_s, 20000);
     d.waitUntilStill();

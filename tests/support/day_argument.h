@@ -5,8 +5,14 @@
 // the demo sites the program starts) and TZ (the zone local times are read
 // in) for this process and every process it starts, then leaves the
 // arguments. CTest's table of days (tests/date_table.cmake) passes it.
+// The application's clock takes the moment here too: a clock read before
+// (a test file's own constant made as the program loads) would otherwise
+// have kept the system's time for the whole run.
+
+#include "app/app_util/app_clock.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstring>
 #include <ctime>
@@ -21,11 +27,13 @@ inline void applyDayArgument(int &argc, char **argv)
             continue;
         const QByteArray value(argv[i] + sizeof prefix - 1);
         const qsizetype at = value.indexOf('@');
-        qputenv("ORVANE_NOW", at < 0 ? value : value.left(at));
+        const QByteArray moment = at < 0 ? value : value.left(at);
+        qputenv("ORVANE_NOW", moment);
         if (at >= 0) {
             qputenv("TZ", value.mid(at + 1));
             tzset();
         }
+        AppClock::setNow(AppClock::parseMoment(QString::fromUtf8(moment)));
         for (int j = i; j + 1 < argc; ++j)
             argv[j] = argv[j + 1];
         --argc;
