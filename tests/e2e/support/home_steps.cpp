@@ -1,6 +1,8 @@
 #include "tests/e2e/support/home_steps.h"
 
 
+#include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -101,6 +103,16 @@ QQuickItem *waitForQuickActionRows(E2eDriver &driver)
     if (!driver.waitUntil([&] { return !model || !model->property("loading").toBool(); }, 20000)) {
         driver.saveScreenshot(u"quick_actions_still_loading"_s);
         throw std::runtime_error("the quick-actions sheet's rows did not load");
+    }
+    // They are made anew too whenever a recent issue or item is stored (the
+    // home page's first issue, loading beside the list, stores one), each row
+    // in a new place: a tap waits until they have kept still for a moment.
+    if (auto *rows = qobject_cast<QAbstractItemModel *>(model.data())) {
+        QElapsedTimer still;
+        still.start();
+        const auto reset = QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { still.restart(); });
+        driver.waitUntil([&] { return still.elapsed() > 800; }, 10000);
+        QObject::disconnect(reset);
     }
     return driver.waitFor(u"quickActionsSheet"_s, 10000);
 }
