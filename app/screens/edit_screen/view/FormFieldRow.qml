@@ -16,7 +16,7 @@ Item {
     // What the site said about this field's value; stays until it changes.
     required property string fieldError
 
-    implicitHeight: rowKind === "empty" ? 0 : editor.implicitHeight + (errorText.visible ? errorText.height : 0)
+    implicitHeight: rowKind === "empty" ? 0 : editor.implicitHeight + (errorText.text.length > 0 ? errorText.height : 0)
     height: implicitHeight
 
     function load() {
