@@ -116,6 +116,18 @@ public:
 
 struct Bench {
     explicit Bench(DemoShape shape = DemoShape::DataCenter) : site(shape, pictures) {}
+    // A signed-in profile, the wide window, and the watch on the replies,
+    // before the application starts.
+    void prepare()
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(site.host());
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.view()->resize(1280, 800);
+        clock.start();
+        watch.clock = &clock;
+        network::ApiService::networkManager()->installEventFilter(&watch);
+    }
     PictureOrigin pictures;
     DemoSite site;
     AppProfile profile;
@@ -125,6 +137,17 @@ struct Bench {
     int round = 0;
 };
 Bench *bench = nullptr;
+
+// Ten single runs, each timed by the benchmark itself, with their minimum
+// beside the median.
+void tenTimedRepetitions(benchmark::internal::Benchmark *b)
+{
+    b->Iterations(1)
+        ->Repetitions(10)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+}
 
 void replyToFirstCard(benchmark::State &state)
 {
@@ -157,12 +180,7 @@ void replyToFirstCard(benchmark::State &state)
         QObject::disconnect(settle);
     }
 }
-BENCHMARK(replyToFirstCard)
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+BENCHMARK(replyToFirstCard)->Apply(tenTimedRepetitions);
 
 // The first list after the application starts, as a person meets it: the
 // home page's list, with none of the list's pages built before. One figure a
@@ -170,14 +188,8 @@ BENCHMARK(replyToFirstCard)
 int firstListOnce(DemoShape shape)
 {
     Bench once(shape);
-    once.profile.apply();
-    once.profile.setCloudDomainSuffix(once.site.host());
-    once.profile.seedAccount(QCoreApplication::applicationFilePath(), once.site.signedInAccount());
+    once.prepare();
     QQuickView *view = once.app.view();
-    view->resize(1280, 800);
-    once.clock.start();
-    once.watch.clock = &once.clock;
-    network::ApiService::networkManager()->installEventFilter(&once.watch);
     std::optional<qint64> drawn;
     QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] {
         if (once.watch.arrived && !drawn && showsCard(view->contentItem(), u"issueCard_"_s, true))
@@ -215,11 +227,7 @@ BENCHMARK(firstListAfterStart)
     ->ArgName("cloud")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+    ->Apply(tenTimedRepetitions);
 
 } // namespace
 
@@ -232,30 +240,24 @@ int main(int argc, char **argv)
         setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
         return runSeedAccount();
     }
-    if (argc > 1 && std::strcmp(argv[1], "--first-list-once") == 0) {
-        QGuiApplication app(argc, argv);
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
-        return firstListOnce(argc > 2 && std::strcmp(argv[2], "cloud") == 0 ? DemoShape::Cloud : DemoShape::DataCenter);
+    // One figure of the first list after start-up, for firstListAfterStart.
+    const bool once = argc > 1 && std::strcmp(argv[1], "--first-list-once") == 0;
+    if (!once) {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
+    if (once)
+        return firstListOnce(argc > 2 && std::strcmp(argv[2], "cloud") == 0 ? DemoShape::Cloud : DemoShape::DataCenter);
 
     auto setUp = std::make_unique<Bench>();
     bench = setUp.get();
-    bench->profile.apply();
-    bench->profile.setCloudDomainSuffix(bench->site.host());
-    bench->profile.seedAccount(QCoreApplication::applicationFilePath(), bench->site.signedInAccount());
+    bench->prepare();
     bench->app.start();
-    bench->app.view()->resize(1280, 800);
     bench->app.driver().waitForScreen(u"homeScreen"_s);
-    bench->clock.start();
-    bench->watch.clock = &bench->clock;
-    network::ApiService::networkManager()->installEventFilter(&bench->watch);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
