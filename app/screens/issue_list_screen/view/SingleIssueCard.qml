@@ -82,6 +82,10 @@ Rectangle {
     }
 
     readonly property real pixelRatio: Screen.devicePixelRatio
+    // The pixels an SVG is drawn at for a picture of this size.
+    function svgSize(w, h) {
+        return Qt.size(Math.max(1, Math.ceil(w * pixelRatio)), Math.max(1, Math.ceil(h * pixelRatio)))
+    }
 
     // An SVG drawn at its size, as SvgPicture draws it, but with the card's
     // pixel ratio: SvgPicture reads the Screen attached to each picture, one
@@ -91,8 +95,7 @@ Rectangle {
         property string svg
         property var tint
         source: SvgSources.source(svg, tint === undefined ? null : tint)
-        sourceSize: Qt.size(Math.max(1, Math.ceil(width * card.pixelRatio)),
-                            Math.max(1, Math.ceil(height * card.pixelRatio)))
+        sourceSize: card.svgSize(width, height)
         fillMode: Image.PreserveAspectFit
         smooth: true
     }
@@ -113,8 +116,7 @@ Rectangle {
             anchors.margins: avatarBox.placeholder ? 3 : 1
             source: avatarBox.placeholder ? SvgSources.source(ShellIcons.svg("person"), "#9E9E9E")
                                           : SiteImages.source(avatarBox.url, { circle: true, cover: true })
-            sourceSize: avatarBox.placeholder ? Qt.size(Math.ceil(24 * card.pixelRatio), Math.ceil(24 * card.pixelRatio))
-                                              : Qt.size(56, 56)
+            sourceSize: avatarBox.placeholder ? card.svgSize(24, 24) : Qt.size(56, 56)
             fillMode: avatarBox.placeholder ? Image.PreserveAspectFit : Image.Stretch
             onStatusChanged: if (status === Image.Error && !avatarBox.placeholder) avatarBox.failed = true
         }
@@ -131,9 +133,7 @@ Rectangle {
         anchors.verticalCenter: card.top
         anchors.verticalCenterOffset: card.keyRowY + 10
         source: failed ? SvgSources.source(ShellIcons.svg("warning"), "#E9A23B") : card.iconSource(url)
-        sourceSize: failed ? Qt.size(Math.max(1, Math.ceil(width * card.pixelRatio)),
-                                     Math.max(1, Math.ceil(height * card.pixelRatio)))
-                           : Qt.size(34, 34)
+        sourceSize: failed ? card.svgSize(width, height) : Qt.size(34, 34)
         fillMode: failed ? Image.PreserveAspectFit : Image.Stretch
         onStatusChanged: if (status === Image.Error && !failed) failed = true
     }
