@@ -1,8 +1,12 @@
 // Rows per second through the database worker: 10,000 account rows inserted
 // one statement at a time (each awaited on the calling thread), and the whole
-// table read back as rows.
+// table read back as rows. And the first query after a start: a new database
+// object on a file that holds accounts, keyed the way the app keys it (the
+// random key given raw) or as a passphrase (as earlier versions did), with
+// the CPU the database thread spent until that query's answer.
 
 #include "app/local_data/local_database/app_database.h"
+#include "app/local_data/local_database/database_key.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +14,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -112,6 +117,47 @@ void BM_ReadRows(benchmark::State &state)
     state.counters["rows_per_second"] = benchmark::Counter(double(state.iterations() * kRows), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ReadRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU time this thread has used, in milliseconds.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Runs on the database thread after the connection opened (keyed, schema read).
+double openedAfterMs(orvane::local_data::SqliteConnection &c)
+{
+    c.scalar(u"SELECT COUNT(*) FROM user_table;"_s);
+    return threadCpuMs();
+}
+
+void BM_FirstQueryAfterStart(benchmark::State &state)
+{
+    const QByteArray secret(32, '\x5c');
+    const bool raw = state.range(0) == 0;
+    const QString key = raw ? orvane::local_data::rawDatabaseKey(secret)
+                            : orvane::local_data::passphraseDatabaseKey(secret);
+    QTemporaryDir dir;
+    AppDatabase::Options options;
+    options.filePath = dir.path() + u"/kestrona_db.sqlite"_s;
+    options.key = key;
+    {
+        AppDatabase db(options);
+        for (int i = 0; i < 20; ++i)
+            await(db.insertUser(row(i)));
+    }
+    double cpu = 0;
+    for (auto _ : state) {
+        // A new object is a new worker thread and a new connection.
+        AppDatabase db(options);
+        cpu += await(db.run<double>(&openedAfterMs, {}));
+    }
+    state.SetLabel(raw ? "raw key" : "passphrase");
+    state.counters["db_thread_cpu_ms"] = benchmark::Counter(cpu / double(state.iterations()));
+}
+BENCHMARK(BM_FirstQueryAfterStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -351,14 +351,19 @@ QCoro::Task<bool> DatabaseKeyGate::openWith(QByteArray secret, State target)
     const QString keyFile = keyFilePath(path);
     // A database made before (with another key) goes, so the next one is keyed anew.
     AppBlocValues::closeAppDatabase();
-    local_data::setDatabaseKey(QString::fromLatin1(secret.toHex()));
-    // A file may still be under an earlier key: the key file's (before the
-    // key store could be used) or the deployment's old passphrase.
-    QStringList previous;
+    // The key is random: SQLCipher takes it raw and derives nothing from it.
+    local_data::setDatabaseKey(local_data::rawDatabaseKey(secret));
+    // A file may still be under an earlier key: this one as earlier versions
+    // gave it (its hex digits as a passphrase), the key file's (before the
+    // key store could be used) in either form, or the deployment's old
+    // passphrase. Such a file is re-keyed to the raw key once.
+    QStringList previous{local_data::passphraseDatabaseKey(secret)};
     if (target == State::KeyStore) {
         try {
-            if (const auto fileSecret = readKeyFile(keyFile))
-                previous << QString::fromLatin1(fileSecret->toHex());
+            if (const auto fileSecret = readKeyFile(keyFile)) {
+                previous << local_data::rawDatabaseKey(*fileSecret)
+                         << local_data::passphraseDatabaseKey(*fileSecret);
+            }
         } catch (const std::exception &e) {
             qCWarning(lcDatabaseKey).noquote() << "the old key file is not used:" << e.what();
         }

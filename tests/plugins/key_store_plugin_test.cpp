@@ -214,12 +214,14 @@ TEST_F(KeyStoreWithKeyringTest, TheProgramRekeysAnOldProfileAndOpensItAgain)
     const QString key = QString::fromLatin1(stored.toHex());
     EXPECT_FALSE(first.contains(key));
     EXPECT_NE(sqlcipherCli(dbPath, settingDatabaseKey(), u"SELECT COUNT(*) FROM user_table;"_s).exitCode, 0);
-    const CliResult withKey = sqlcipherCli(dbPath, key, u"SELECT username FROM user_table;"_s);
+    // The random key is the cipher key itself, not a passphrase.
+    EXPECT_NE(sqlcipherCli(dbPath, key, u"SELECT COUNT(*) FROM user_table;"_s).exitCode, 0);
+    const CliResult withKey = sqlcipherCli(dbPath, rawDatabaseKey(stored), u"SELECT username FROM user_table;"_s);
     EXPECT_EQ(withKey.out, u"olga"_s) << withKey.err.toStdString();
 
     runProgram();
     EXPECT_EQ(QByteArray::fromBase64(keyring.lookup(u"Orvane"_s, DatabaseKeyGate::keyStoreEntry(dbPath))), stored);
-    EXPECT_EQ(sqlcipherCli(dbPath, key, u"SELECT username FROM user_table;"_s).out, u"olga"_s);
+    EXPECT_EQ(sqlcipherCli(dbPath, rawDatabaseKey(stored), u"SELECT username FROM user_table;"_s).out, u"olga"_s);
 }
 
 // No session bus at all: the plug-in says so at once, and the start-up goes on

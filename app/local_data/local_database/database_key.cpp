@@ -64,6 +64,13 @@ void setDatabaseKey(const QString &key)
     keys().configured = key;
 }
 
+QString rawDatabaseKey(const QByteArray &secret)
+{
+    return u"x'"_s + QString::fromLatin1(secret.toHex()) + u"'"_s;
+}
+
+QString passphraseDatabaseKey(const QByteArray &secret) { return QString::fromLatin1(secret.toHex()); }
+
 QStringList previousDatabaseKeys()
 {
     QMutexLocker lock(&keys().mutex);

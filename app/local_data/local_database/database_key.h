@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,15 @@ QString databaseKey();
 
 // Configures the passphrase for this process; an empty text restores the setting.
 void setDatabaseKey(const QString &key);
+
+// A key the app made itself (32 random bytes) as SQLCipher takes it raw: the
+// text x'<64 hex digits>', which SQLCipher uses as the cipher key itself,
+// with no passphrase derivation on open (that derivation costs tens of
+// milliseconds of CPU on every connection, for a key that is random anyway).
+QString rawDatabaseKey(const QByteArray &secret);
+// The same key as earlier versions gave it: its hex digits as a passphrase.
+// Only ever used to read such a file once, to re-key it to the raw form.
+QString passphraseDatabaseKey(const QByteArray &secret);
 
 // Passphrases the file may still be keyed with, tried in order: a file that
 // does not open with databaseKey() but does with one of these is re-keyed to

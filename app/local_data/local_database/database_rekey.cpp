@@ -25,12 +25,12 @@ qint64 keyAndCountTables(SqliteConnection &db, const QString &key)
     return db.scalar(u"SELECT COUNT(*) FROM sqlite_master;"_s);
 }
 
+} // namespace
+
 bool isWrongKey(const DatabaseError &e)
 {
     return e.kind() == DatabaseError::Kind::Sqlite && (e.code() & 0xff) == SQLITE_NOTADB;
 }
-
-} // namespace
 
 bool fileOpensWith(const QString &path, const QString &key)
 {

@@ -2,11 +2,15 @@
 
 // Opening the file under a new passphrase. Worker-side only.
 
+#include "app/local_data/local_database/database_error.h"
 #include "app/local_data/local_database/sqlite_connection.h"
 
 #include <QString>
 
 namespace orvane::local_data {
+
+// Whether an error is SQLite's answer to a key that is not the file's.
+bool isWrongKey(const DatabaseError &e);
 
 // Whether the file at `path` opens with `key` (a file that does not exist
 // yet opens with any key). Fails when SQLite cannot open the file at all.

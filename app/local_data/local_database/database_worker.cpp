@@ -21,27 +21,37 @@ SqliteConnection &DatabaseWorker::connection()
         return m_connection;
     private_files::ensureFolder(QFileInfo(m_filePath).absolutePath());
     try {
-        QStringList others;
-        for (const QString &previous : std::as_const(m_previousKeys)) {
-            if (!previous.isEmpty() && previous != m_key)
-                others << previous;
-        }
-        if (!others.isEmpty() && !fileOpensWith(m_filePath, m_key)) {
-            for (const QString &previous : std::as_const(others)) {
-                if (fileOpensWith(m_filePath, previous)) {
-                    rekeyFile(m_filePath, previous, m_key);
-                    break;
-                }
-            }
-        }
+        // The file is tried with the key itself first: on every start but the
+        // one after a change of key that is the only keying done.
         m_connection.open(m_filePath);
-        openSchema(m_connection, m_key);
+        try {
+            openSchema(m_connection, m_key);
+        } catch (const DatabaseError &e) {
+            m_connection.close();
+            if (!isWrongKey(e) || !rekeyFromPrevious())
+                throw;
+            m_connection.open(m_filePath);
+            openSchema(m_connection, m_key);
+        }
         private_files::restrictFile(m_filePath);
     } catch (...) {
         m_connection.close();
         throw;
     }
     return m_connection;
+}
+
+bool DatabaseWorker::rekeyFromPrevious()
+{
+    for (const QString &previous : std::as_const(m_previousKeys)) {
+        if (previous.isEmpty() || previous == m_key)
+            continue;
+        if (fileOpensWith(m_filePath, previous)) {
+            rekeyFile(m_filePath, previous, m_key);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace orvane::local_data

@@ -25,6 +25,10 @@ public:
     void close() { m_connection.close(); }
 
 private:
+    // Re-keys the file from the first previous key it opens with; false when
+    // it opens with none of them.
+    bool rekeyFromPrevious();
+
     QString m_filePath;
     QString m_key;
     QStringList m_previousKeys;

@@ -132,7 +132,8 @@ TEST_F(DatabaseKeyGateTest, FirstStartKeepsANewKeyAndRekeysTheOldFile)
     EXPECT_TRUE(kept());
     EXPECT_EQ(accounts(), 1);
     EXPECT_FALSE(fileOpensWith(path(), settingDatabaseKey()));
-    EXPECT_TRUE(fileOpensWith(path(), QString::fromLatin1(secret.toHex())));
+    EXPECT_TRUE(fileOpensWith(path(), rawDatabaseKey(secret)));
+    EXPECT_FALSE(fileOpensWith(path(), passphraseDatabaseKey(secret)));
 
     // The next start reads the same key and writes none.
     AppBlocValues::closeAppDatabase();
@@ -142,6 +143,51 @@ TEST_F(DatabaseKeyGateTest, FirstStartKeepsANewKeyAndRekeysTheOldFile)
     EXPECT_EQ(gate().stateName(), u"keyStore"_s);
     EXPECT_EQ(store.writes, 1);
     EXPECT_EQ(accounts(), 1);
+}
+
+// Files an earlier version keyed with the same random key given as a
+// passphrase (from the key store or from the key file) are re-keyed once to
+// the raw key, and lose nothing on the way.
+TEST_F(DatabaseKeyGateTest, AFileUnderTheKeyAsAPassphraseIsRekeyedToTheRawKey)
+{
+    const QByteArray secret(32, '\x3c');
+    struct Case {
+        const char *name;
+        bool inKeyStore;
+    };
+    for (const Case c : {Case{"key store", true}, Case{"key file", false}}) {
+        SCOPED_TRACE(c.name);
+        AppBlocValues::closeAppDatabase();
+        QFile::remove(path());
+        QFile::remove(keyFile());
+        writeOldFile();
+        rekeyFile(path(), settingDatabaseKey(), passphraseDatabaseKey(secret));
+        FakeKeyStore fake;
+        if (c.inKeyStore) {
+            fake.entries.insert(DatabaseKeyGate::keyStoreService() + u'/' + DatabaseKeyGate::keyStoreEntry(path()),
+                                secret);
+            PreferenceStore::instance().setBool(DatabaseKeyGate::keptInKeyStorePreference(), true);
+        } else {
+            fake.readStatus = Status::Unavailable;
+            PreferenceStore::instance().remove(DatabaseKeyGate::keptInKeyStorePreference());
+            QFile file(keyFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(secret.toHex() + '\n');
+        }
+        DatabaseKeyGate::resetForTests();
+        DatabaseKeyGate::setKeyStoreForTests(&fake);
+        prepare();
+        EXPECT_EQ(gate().stateName(), QString::fromLatin1(c.inKeyStore ? "keyStore" : "keyFile"));
+        EXPECT_EQ(accounts(), 1);
+        AppBlocValues::closeAppDatabase();
+        // Read from outside: only the raw key opens the file now.
+        const CliResult raw = sqlcipherCli(path(), rawDatabaseKey(secret), u"SELECT username FROM user_table;"_s);
+        EXPECT_EQ(raw.out, u"olga"_s) << raw.err.toStdString();
+        EXPECT_NE(sqlcipherCli(path(), passphraseDatabaseKey(secret), u"SELECT COUNT(*) FROM user_table;"_s).exitCode,
+                  0);
+        DatabaseKeyGate::resetForTests();
+        DatabaseKeyGate::setKeyStoreForTests(&store);
+    }
 }
 
 TEST_F(DatabaseKeyGateTest, WhatTheStoreAnswersDecidesTheState)
@@ -181,7 +227,7 @@ TEST_F(DatabaseKeyGateTest, WhatTheStoreAnswersDecidesTheState)
         if (gate().withoutKeyStore()) {
             // The app works on with the key file's key, never the old passphrase.
             EXPECT_NE(databaseKey(), settingDatabaseKey());
-            EXPECT_EQ(databaseKey().toLatin1(), keyFileText());
+            EXPECT_EQ(databaseKey(), rawDatabaseKey(QByteArray::fromHex(keyFileText())));
             EXPECT_EQ(accounts(), 0);
         } else {
             // Nothing opened or made the file.
@@ -324,7 +370,7 @@ TEST_F(DatabaseKeyGateTest, WithoutAKeyStoreTheOldFileMovesUnderAKeyFileOfTheUse
     ASSERT_EQ(key.size(), 64) << "a random 256-bit key, in hex";
     // Re-keyed once: the old passphrase opens nothing any more.
     EXPECT_FALSE(fileOpensWith(path(), settingDatabaseKey()));
-    EXPECT_TRUE(fileOpensWith(path(), QString::fromLatin1(key)));
+    EXPECT_TRUE(fileOpensWith(path(), rawDatabaseKey(QByteArray::fromHex(key))));
     EXPECT_EQ(QFile::permissions(keyFile()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readableByOthers(), QStringList()) << "after the re-key";
@@ -345,7 +391,7 @@ TEST_F(DatabaseKeyGateTest, WithoutAKeyStoreTheOldFileMovesUnderAKeyFileOfTheUse
     prepare();
     ASSERT_EQ(gate().stateName(), u"keyStore"_s);
     EXPECT_EQ(accounts(), 1);
-    EXPECT_TRUE(fileOpensWith(path(), QString::fromLatin1(store.entry().toHex())));
+    EXPECT_TRUE(fileOpensWith(path(), rawDatabaseKey(store.entry())));
     EXPECT_FALSE(QFileInfo::exists(keyFile()));
     EXPECT_EQ(readableByOthers(), QStringList());
 }
