@@ -170,6 +170,8 @@ QCoro::Task<> CommentsBloc::onRequest(RequestComments event, bloc::Emitter<Comme
         if (!self || event.issueKey != m_latestIssueKey)
             co_return; // another issue was asked for meanwhile
         keep(page);
+        m_justReadKey = event.issueKey;
+        m_justRead.start();
         CommentsLoaded loaded;
         loaded.comments = m_comments;
         loaded.unreadable = m_unreadable;
@@ -186,6 +188,7 @@ QCoro::Task<> CommentsBloc::onRequest(RequestComments event, bloc::Emitter<Comme
 
 QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState> emitter)
 {
+    m_justReadKey.clear();
     logEvent(AnalyticsEventKey::addCommentButton);
     emitter(LoadComments{++m_revision});
     auto self = guard(this);
@@ -219,6 +222,7 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
 
 QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsState> emitter)
 {
+    m_justReadKey.clear();
     logEvent(AnalyticsEventKey::editCommentButton);
     // The edit mode the comment was in, reopened when the site refuses the edit.
     std::optional<EditModeModel> editMode;
@@ -268,6 +272,7 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
 
 QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<CommentsState> emitter)
 {
+    m_justReadKey.clear();
     logEvent(AnalyticsEventKey::deleteCommentButton);
     emitter(LoadComments{++m_revision});
     auto self = guard(this);

@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -126,6 +127,15 @@ public:
     explicit CommentsBloc(CommentsServices services = {}, QObject *parent = nullptr);
 
     Q_INVOKABLE void requestComments(const QString &issueKey) { add(RequestComments{issueKey}); }
+    // Whether the thread of `issueKey` was read from the site a moment ago
+    // (and not written since): a view made again for the same open (beside a
+    // list the issue view is made anew a frame after the tap) takes that read
+    // instead of asking again.
+    Q_INVOKABLE bool threadJustRead(const QString &issueKey) const
+    {
+        return !m_justReadKey.isEmpty() && m_justReadKey == issueKey && m_justRead.isValid()
+               && m_justRead.elapsed() < 2000;
+    }
     // From QML: the composer's send (no callback; "added" reports the success).
     Q_INVOKABLE void addComment(const QString &issueKey, const QString &body, bool internal, const QString &visibility);
     Q_INVOKABLE void editComment(const QString &issueKey, const QString &commentId, const QString &body,
@@ -186,6 +196,8 @@ private:
     std::optional<EditModeModel> m_lastEditMode;
     std::optional<bool> m_deleted;
     QString m_latestIssueKey;
+    QString m_justReadKey;
+    QElapsedTimer m_justRead;
     QString m_frontIssueKey;
     int m_revision = 0;
 };

@@ -49,7 +49,19 @@ Item {
     readonly property var rows: blocState.kind === "CommentsLoaded" && blocState.revision >= 0
                                 ? bloc.threadRows(projectType ? String(projectType) : "") : []
 
+    // A read (or a write, which reads the thread after it) of this thread that
+    // is under way already brings its answer here, and one that just ended is
+    // current: an open asks once, though the view is made, given its key and
+    // made again in steps. A pull or Retry always reads.
     function loadComments() {
+        if (issueKey.length === 0)
+            return
+        const s = bloc.state
+        if (s.issueKey === issueKey && (s.kind === "LoadComments" || bloc.threadJustRead(issueKey)))
+            return
+        bloc.requestComments(issueKey)
+    }
+    function readComments() {
         if (issueKey.length > 0)
             bloc.requestComments(issueKey)
     }
@@ -146,7 +158,7 @@ Item {
             clip: true
             boundsBehavior: Flickable.DragOverBounds
             model: visible ? list.rows : []
-            onDragEnded: if (verticalOvershoot > 64) list.loadComments()
+            onDragEnded: if (verticalOvershoot > 64) list.readComments()
             delegate: CommentListDesign {
                 required property var modelData
                 width: ListView.view.width
@@ -174,7 +186,7 @@ Item {
             verticalLayoutDirection: ListView.BottomToTop
             interactive: visible
             boundsBehavior: Flickable.DragOverBounds
-            onDragEnded: if (verticalOvershoot > 64) list.loadComments()
+            onDragEnded: if (verticalOvershoot > 64) list.readComments()
             model: visible ? 10 : 0
             spacing: 16
             delegate: Column {
@@ -210,7 +222,7 @@ Item {
             visible: list.kind === "ErrorLoadingComments"
             title: L.text("commentsNotLoaded", "The comments could not be loaded.")
             message: visible ? (list.blocState.message || "") : ""
-            onRetry: list.loadComments()
+            onRetry: list.readComments()
         }
 
         Column {
