@@ -103,6 +103,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "actionMenuTitle" + row.index
                         width: row.availableWidth - 40
                         anchors.verticalCenter: parent.verticalCenter

@@ -50,6 +50,7 @@ Item {
                 color: "black"
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "deleteIssueContent"
                 width: parent.width
                 text: L.text("deleteIssueContent",

@@ -82,6 +82,7 @@ Item {
                     onClicked: sheet.model.choose(row.index)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "transitionName" + row.index
                     width: row.width * 0.4
                     anchors.verticalCenter: parent.verticalCenter
@@ -113,6 +114,7 @@ Item {
                     radius: 4
                     color: row.modelData.background
                     Text {
+                        textFormat: Text.PlainText
                         id: statusText
                         objectName: "transitionStatus" + row.index
                         anchors.centerIn: parent

@@ -82,6 +82,7 @@ Item {
             color: fileTap.pressed ? "#F4F5F7" : "white"
             TapHandler { id: fileTap; onTapped: dialog.choose() }
             Text {
+                textFormat: Text.PlainText
                 objectName: "addCertificate.fileName"
                 anchors.left: parent.left
                 anchors.leftMargin: 12
@@ -115,6 +116,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "addCertificate.error"
             width: parent.width
             visible: dialog.error !== ""

@@ -109,6 +109,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: tile.certificate.tag || ""
                     elide: Text.ElideRight
@@ -118,6 +119,7 @@ Rectangle {
                     color: Theme.color(ColorKey.PrimaryText)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "certificateFile." + tile.certificate.tag
                     width: parent.width
                     visible: text !== ""

@@ -28,6 +28,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 color: Theme.color(ColorKey.AccentColor)
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: sheet.model ? sheet.model.count : 0
                     color: "white"
@@ -72,6 +73,7 @@ Item {
                     }
                     Text {
                         objectName: "attachmentDropText"
+                        // rich text: our own underline around translated words
                         textFormat: Text.StyledText
                         text: L.text("dropFilesToAttach", "Drop files to attach, or ") + "<u>" + L.text("browse", "browse") + "</u>"
                         font.family: Theme.fontFamily

@@ -87,6 +87,7 @@ Rectangle {
         // room for the uploaded or failed mark at the end
         anchors.rightMargin: root.tile.uploaded ? 28 : 6
         Text {
+            textFormat: Text.PlainText
             objectName: "attachmentName"
             width: parent.width
             text: root.tile.name
@@ -97,6 +98,7 @@ Rectangle {
             color: "white"
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "attachmentSize"
             text: root.tile.sizeText
             font.family: Theme.fontFamily
@@ -131,7 +133,7 @@ Rectangle {
         border.color: "#22000000"
         property alias glyph: glyphText.text
         signal tapped()
-        Text { id: glyphText; anchors.centerIn: parent; color: "#666666"; font.pixelSize: 13 }
+        Text { textFormat: Text.PlainText; id: glyphText; anchors.centerIn: parent; color: "#666666"; font.pixelSize: 13 }
         MouseArea { anchors.fill: parent; onClicked: parent.tapped() }
     }
 

@@ -148,6 +148,7 @@ FocusScope {
                 background: Item {}
                 // The hint, in its own style; it never floats.
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "hint"
                     x: field.leftPadding
                     width: field.width - field.leftPadding

@@ -79,6 +79,7 @@ Popup {
                 onClicked: root.previousMonth()
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "datePickerMonth"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -132,6 +133,7 @@ Popup {
                 color: marked ? Theme.color(ColorKey.PrimaryColor) : "transparent"
                 opacity: inMonth ? 1 : 0
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: parent.model.day
                     font.family: "Montserrat"

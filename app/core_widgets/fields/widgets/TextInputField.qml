@@ -132,6 +132,7 @@ Item {
                                 width: 32
                                 height: locationButtons.height
                                 Text {
+                                    textFormat: Text.PlainText
                                     anchors.centerIn: parent
                                     text: modelData.glyph
                                     font.family: "Material Icons"

@@ -46,6 +46,7 @@ Popup {
                 model: 24
                 visibleItemCount: 5
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property int index
                     text: root.pad(index)
                     horizontalAlignment: Text.AlignHCenter
@@ -62,6 +63,7 @@ Popup {
                 model: 60
                 visibleItemCount: 5
                 delegate: Label {
+                    textFormat: Text.PlainText
                     required property int index
                     text: root.pad(index)
                     horizontalAlignment: Text.AlignHCenter

@@ -22,6 +22,7 @@ Column {
     spacing: 0
 
     component Heading: Text {
+        textFormat: Text.PlainText
         topPadding: 6
         bottomPadding: 6
         font.family: Theme.fontFamily
@@ -38,6 +39,7 @@ Column {
         width: section.width - 16
         height: 40
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: group.text
             font.family: Theme.fontFamily
@@ -46,6 +48,7 @@ Column {
             color: Theme.color(ColorKey.PrimaryText)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: group.open ? "expand_less" : "expand_more"
@@ -138,6 +141,7 @@ Column {
                     asynchronous: true
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: typeRow.modelData.name
                     font.family: Theme.fontFamily

@@ -100,6 +100,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     Text {
+                        textFormat: Text.PlainText
                         id: titleLabel
                         objectName: "backlogTitleText"
                         width: Math.min(implicitWidth, titleBox.maxText)

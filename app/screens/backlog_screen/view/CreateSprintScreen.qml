@@ -102,6 +102,7 @@ Item {
                 onClicked: AppNavigator.requestClose(page)
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "sprintFormTitle"
                 anchors.left: parent.left
                 anchors.leftMargin: 52
@@ -180,6 +181,7 @@ Item {
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "sprintStartText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: form.startText
@@ -204,6 +206,7 @@ Item {
                     anchors.leftMargin: 12
                     anchors.rightMargin: 12
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "sprintEndText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: form.endText

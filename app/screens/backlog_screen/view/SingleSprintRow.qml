@@ -16,6 +16,7 @@ Column {
     Row {
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             text: row.label
             font.family: Theme.fontFamily
             font.pixelSize: 14

@@ -47,6 +47,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "sprintDragTargetText"
         anchors.centerIn: parent
         text: dropTarget.isBacklogList ? L.text("addToBacklog", "Add to backlog") : L.text("addToSprint", "Add to sprint")

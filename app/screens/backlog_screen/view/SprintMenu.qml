@@ -57,6 +57,7 @@ Menu {
                 tint: Theme.color(ColorKey.AccentColor)
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 width: 200
                 text: row.entry.title || ""

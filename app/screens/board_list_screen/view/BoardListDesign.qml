@@ -19,6 +19,7 @@ ItemDelegate {
     bottomPadding: 12
     background: Rectangle { color: row.down ? "#F0F0F0" : "white" }
     contentItem: Text {
+        textFormat: Text.PlainText
         text: row.name
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -157,6 +157,7 @@ Rectangle {
     Component {
         id: header
         Text {
+            textFormat: Text.PlainText
             objectName: "boardsHeader"
             topPadding: 12
             bottomPadding: 12
@@ -204,6 +205,7 @@ Rectangle {
                     required property int index
                     spacing: 10
                     Text {
+                        textFormat: Text.PlainText
                         text: index === 0 ? L.text("recentlyViewed", "Recently viewed") : L.text("allBoards", "All boards")
                         font.family: Theme.fontFamily
                         font.pixelSize: 18

@@ -100,6 +100,7 @@ Item {
         spacing: 6
 
         Text {
+            textFormat: Text.PlainText
             objectName: "cardSummary"
             width: parent.width - 15
             text: card.cardData.shownSummary !== undefined ? card.cardData.shownSummary : ""
@@ -111,6 +112,7 @@ Item {
         Repeater {
             model: card.cardData.extraFields !== undefined ? card.cardData.extraFields : []
             Text {
+                textFormat: Text.PlainText
                 objectName: "cardExtraField" + index
                 required property int index
                 required property var modelData
@@ -133,6 +135,7 @@ Item {
             radius: 4
             color: link.color !== undefined && link.color !== null ? link.color : Theme.color(ColorKey.AccentColor)
             Text {
+                textFormat: Text.PlainText
                 id: epicText
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, body.width - 12)
@@ -185,6 +188,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "cardKey"
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.issueKey

@@ -56,6 +56,7 @@ Item {
         width: parent.width
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             objectName: "subTaskParent"
             x: 12
             width: parent.width - 24

@@ -27,6 +27,7 @@ Rectangle {
         color: "#26000000"
     }
     Text {
+        textFormat: Text.PlainText
         id: chipText
         anchors.centerIn: parent
         text: chip.label

@@ -76,6 +76,7 @@ Rectangle {
             spacing: 5
             layoutDirection: AppBlocValues.isRightToLeft ? Qt.RightToLeft : Qt.LeftToRight
             Text {
+                textFormat: Text.PlainText
                 objectName: "columnName"
                 width: Math.min(implicitWidth, header.width - countLabel.implicitWidth - 10 - (column.sprintMenu ? 34 : 0))
                 text: column.name
@@ -87,6 +88,7 @@ Rectangle {
                 color: Theme.color(ColorKey.GrayText)
             }
             Text {
+                textFormat: Text.PlainText
                 id: countLabel
                 objectName: "columnCount"
                 text: column.countText
@@ -97,6 +99,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "sprintDateLine"
             visible: column.dateLine.length > 0
             y: 32

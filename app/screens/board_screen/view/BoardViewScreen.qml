@@ -110,6 +110,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     Text {
+                        textFormat: Text.PlainText
                         id: titleLabel
                         objectName: "boardTitleText"
                         width: Math.min(implicitWidth, titleBox.maxText)
@@ -235,6 +236,7 @@ Rectangle {
                     anchors.centerIn: parent
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "boardSprintName"
                         anchors.verticalCenter: parent.verticalCenter
                         text: screen.sprintName()

@@ -73,6 +73,7 @@ Item {
                 TabStop.onActivated: toggle()
                 TabStop.arrows: true
                 Text {
+                    textFormat: Text.PlainText
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 64

@@ -33,6 +33,7 @@ DropArea {
         color: zone.containsDrag ? "#3366BB6A" : "#3364B5F6"
         radius: 4
         Text {
+            textFormat: Text.PlainText
             objectName: "statusZoneLabel"
             anchors.centerIn: parent
             width: parent.width - 16

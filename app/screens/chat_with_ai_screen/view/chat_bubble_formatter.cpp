@@ -1,7 +1,7 @@
 #include "app/screens/chat_with_ai_screen/view/chat_bubble_formatter.h"
 
 #include "app/app_localization/app_localization.h"
-#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/core_widgets/web_view_utils/site_link.h"
 
 #include <QJSEngine>
 #include <QRegularExpression>
@@ -77,11 +77,7 @@ QString ChatBubbleFormatter::format(const QString &text) const
 
 bool ChatBubbleFormatter::openLink(const QString &url) const
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != u"http"_s && scheme != u"https"_s))
-        return false;
-    return webview::WebLinkLauncher::instance()->openInBrowser(parsed.toString());
+    return webview::openSiteLink(url);
 }
 
 } // namespace orvane::chat_with_ai

@@ -41,6 +41,8 @@ Item {
 
     implicitHeight: content.implicitHeight + (showDivider ? 1 : 0)
 
+    readonly property alias controller: controller
+
     CommentListDesignController {
         id: controller
         renderedBody: design.renderedBody
@@ -213,7 +215,8 @@ Item {
             property var part
             sheetName: "comment"
             text: part ? part.text : ""
-            onLinkTapped: (text, href, title) => controller.handleLinkTap(href, text)
+            // The Markdown view has a controller of its own: the comment's is named.
+            onLinkTapped: (text, href, title) => design.controller.handleLinkTap(href, text)
         }
     }
     Component {

@@ -12,6 +12,7 @@
 #include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
 #include "app/bloc/bloc_registry.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
+#include "app/core_widgets/web_view_utils/site_link.h"
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/app_util/rich_text/html_to_markdown.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
@@ -211,9 +212,10 @@ void CommentListDesignController::handleLinkTap(const QString &href, const QStri
     const LinkTarget target = resolveLink(href, currentAccount());
     switch (target.action) {
     case LinkAction::OpenInBrowser:
-        webview::WebLinkLauncher::instance()->openInBrowser(target.url.toString());
+        webview::openSiteLink(target.url.toString(QUrl::FullyEncoded));
         return;
     case LinkAction::Refuse:
+        webview::openSiteLink(href); // says in a toast that it is not opened
         return;
     default:
         runDetached(download(target), u"fetch a comment attachment"_s);

@@ -23,6 +23,7 @@ ItemDelegate {
 
     contentItem: Item {
         Text {
+            textFormat: Text.PlainText
             objectName: "dashboardName"
             x: 16
             anchors.verticalCenter: parent.verticalCenter
@@ -42,6 +43,7 @@ ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             width: 40; height: 40
             contentItem: Text {
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: row.isFavourite ? "\u2605" : "\u2606"

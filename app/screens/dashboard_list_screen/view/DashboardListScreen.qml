@@ -146,6 +146,7 @@ Rectangle {
         model: page.bloc.rows
         section.property: "section"
         section.delegate: Text {
+            textFormat: Text.PlainText
             required property string section
             objectName: "dashboardSection_" + section
             width: ListView.view ? ListView.view.width : 0

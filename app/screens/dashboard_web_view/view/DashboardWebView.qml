@@ -47,6 +47,7 @@ Rectangle {
                 objectName: "dashboardWebBack"
                 width: 40; height: 40
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: page.rightToLeft ? "\u2192" : "\u2190"; font.pixelSize: 22
                     horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter
                     color: Theme.color(ColorKey.PrimaryText)
@@ -63,6 +64,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     Text {
+                        textFormat: Text.PlainText
                         width: Math.min(implicitWidth, page.width - 220)
                         anchors.verticalCenter: parent.verticalCenter
                         text: page.title
@@ -162,6 +164,7 @@ Rectangle {
                     width: menuColumn.width
                     height: 48
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         leftPadding: 16
                         verticalAlignment: Text.AlignVCenter
                         text: L.text(modelData.key, modelData.fallback)

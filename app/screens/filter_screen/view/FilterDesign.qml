@@ -110,6 +110,7 @@ SwipeDelegate {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "filterLabel"
             anchors.left: icon.right
             anchors.leftMargin: 14
@@ -130,6 +131,7 @@ SwipeDelegate {
             anchors.verticalCenter: parent.verticalCenter
             width: 40; height: 40
             contentItem: Text {
+                textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: row.isFav ? "\u2605" : "\u2606"

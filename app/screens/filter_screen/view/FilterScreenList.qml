@@ -140,6 +140,7 @@ Rectangle {
         model: page.bloc.rows
         section.property: "section"
         section.delegate: Text {
+            textFormat: Text.PlainText
             required property string section
             objectName: "filterSection_" + section
             leftPadding: 16

@@ -69,6 +69,7 @@ Rectangle {
                     onClicked: bar.pauseClicked()
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "trackerIssueKey"
                     anchors.verticalCenter: parent.verticalCenter
                     text: bar.trackerIssueKey
@@ -77,6 +78,7 @@ Rectangle {
                     color: Theme.color(ColorKey.PrimaryText)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "trackerDescription"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, bar.width * 0.35)
@@ -88,6 +90,7 @@ Rectangle {
                     color: Theme.color(ColorKey.AccentColor)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "trackerElapsed"
                     anchors.verticalCenter: parent.verticalCenter
                     text: bar.tracker ? bar.tracker.elapsedText : "00:00:00.00"

@@ -41,6 +41,7 @@ Column {
             Component {
                 id: headerRow
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "quickActionsHeader_" + rowLoader.titleKey
                     topPadding: 12
                     bottomPadding: 6
@@ -72,6 +73,7 @@ Column {
                             tint: Theme.color(ColorKey.LoginScreenMain)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: L.text(rowLoader.titleKey, rowLoader.fallback)
                             elide: Text.ElideRight
@@ -111,6 +113,7 @@ Column {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             width: sheet.width - 60
                             text: rowLoader.name
@@ -146,6 +149,7 @@ Column {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: L.text(rowLoader.titleKey, rowLoader.titleKey)
                             font.family: Theme.fontFamily

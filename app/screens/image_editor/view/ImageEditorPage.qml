@@ -70,6 +70,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: topBar.bottom; bottom: options.top; margins: 12 }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "imageEditorError"
             anchors.centerIn: parent
             width: parent.width - 40
@@ -247,6 +248,7 @@ Rectangle {
             anchors.centerIn: parent
             spacing: 10
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: page.tr("blurHint", "Drag over the part to blur")
                 color: "white"
@@ -275,7 +277,7 @@ Rectangle {
                 TabStop.onActivated: page.emoji = modelData
                 width: 48; height: 48; radius: 8
                 color: page.emoji === modelData ? "#505050" : "transparent"
-                Text { anchors.centerIn: parent; text: parent.modelData; font.pixelSize: 28 }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: parent.modelData; font.pixelSize: 28 }
                 MouseArea { anchors.fill: parent; onClicked: page.emoji = parent.modelData }
             }
         }

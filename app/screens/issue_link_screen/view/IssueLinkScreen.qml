@@ -169,6 +169,7 @@ Rectangle {
 
             Text {
                 text: L.text("thisIssue", "This issue") + "<font color='red'> *</font>"
+                // rich text: a translated label and our own red star
                 textFormat: Text.StyledText
                 color: Theme.color(ColorKey.GrayText)
                 font.family: Theme.fontFamily
@@ -216,6 +217,7 @@ Rectangle {
             Item { width: 1; height: 8 }
             Text {
                 text: L.text("issue", "Issue") + "<font color='red'> *</font>"
+                // rich text: a translated label and our own red star
                 textFormat: Text.StyledText
                 color: Theme.color(ColorKey.GrayText)
                 font.family: Theme.fontFamily

@@ -144,6 +144,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "assigneeName"
                     width: parent.width
                     text: userRow.displayName
@@ -153,6 +154,7 @@ Item {
                     color: Theme.color(ColorKey.GrayText)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "assigneeSecondLine"
                     width: parent.width
                     text: userRow.secondLine

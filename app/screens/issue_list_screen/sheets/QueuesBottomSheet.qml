@@ -34,6 +34,7 @@ Item {
             width: ListView.view.width
             height: 40
             Text {
+                textFormat: Text.PlainText
                 objectName: "queueTitle"
                 anchors.left: parent.left
                 anchors.right: countText.left
@@ -46,6 +47,7 @@ Item {
                 color: queueRow.selected ? Theme.color(ColorKey.AccentColor) : Theme.color(ColorKey.GrayText)
             }
             Text {
+                textFormat: Text.PlainText
                 id: countText
                 objectName: "queueCount"
                 visible: queueRow.hasCount

@@ -70,6 +70,7 @@ Item {
             height: 44
             color: chosen ? "#EEEEEE" : "transparent"
             Text {
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: 8
                 anchors.right: arrow.left

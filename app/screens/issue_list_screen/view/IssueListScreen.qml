@@ -99,6 +99,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     id: titleLabel
                     width: Math.min(implicitWidth, titleRow.width - 30)
                     text: screen.titleText()
@@ -189,6 +190,7 @@ Rectangle {
                     anchors.centerIn: parent
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: chip.label + (chip.count.length ? " " + chip.count : "")
                         font.family: Theme.fontFamily
@@ -494,6 +496,7 @@ Rectangle {
                 color: Theme.color(ColorKey.AccentColor)
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    textFormat: Text.PlainText
                     id: counterText
                     objectName: "issueListCounterText"
                     anchors.centerIn: parent

@@ -139,6 +139,7 @@ Rectangle {
     }
     // A line of card text in the card's font.
     component CardText: Text {
+        textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: 13
         color: Theme.color(ColorKey.PrimaryText)
@@ -171,6 +172,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         id: summaryText
         objectName: "issueSummary"
         x: 12
@@ -263,6 +265,7 @@ Rectangle {
         radius: 4
         color: card.statusBackground
         Text {
+            textFormat: Text.PlainText
             id: statusText
             x: 6
             width: Math.min(implicitWidth, 270)

@@ -17,6 +17,7 @@ Row {
         JpdText { objectName: "jpdCommentAuthor"; text: view.row.authorName || ""; textFormat: Text.PlainText }
         Item { width: 1; height: 5 }
         Text {
+            textFormat: Text.PlainText
             objectName: "jpdCommentDate"
             text: view.row.date || ""
             font.pixelSize: 10
@@ -30,6 +31,7 @@ Row {
             Repeater {
                 model: [L.text("edit", "Edit"), L.text("delete", "Delete")]
                 Text {
+                    textFormat: Text.PlainText
                     required property var modelData
                     text: modelData
                     font.pixelSize: 12

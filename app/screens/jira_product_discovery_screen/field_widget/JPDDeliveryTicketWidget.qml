@@ -37,6 +37,7 @@ Item {
         width: status.implicitWidth + 10
         height: 22
         Text {
+            textFormat: Text.PlainText
             id: status
             objectName: "jpdDeliveryTicketStatus"
             anchors.centerIn: parent

@@ -23,6 +23,7 @@ JpdFieldRow {
             width: Math.min(parent.width, chipText.implicitWidth + 10)
             height: 22
             Text {
+                textFormat: Text.PlainText
                 id: chipText
                 objectName: "jpdDeliveryStatusChip"
                 anchors.centerIn: parent
@@ -48,6 +49,7 @@ JpdFieldRow {
                     radius: width / 2
                     color: modelData.color
                     Text {
+                        textFormat: Text.PlainText
                         id: counter
                         anchors.centerIn: parent
                         text: String(modelData.count)

@@ -19,6 +19,7 @@ Item {
     height: 35
 
     Text {
+        textFormat: Text.PlainText
         objectName: "jpdFieldLabelText"
         anchors.fill: parent
         text: label.name

@@ -46,6 +46,7 @@ Item {
             id: content
             anchors.centerIn: parent
             Text {
+                textFormat: Text.PlainText
                 objectName: "jpdFilterChipLabel"
                 visible: chip.label !== ""
                 anchors.verticalCenter: parent.verticalCenter
@@ -60,6 +61,7 @@ Item {
                 color: chip.labelColor
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "jpdFilterChipIcon"
                 visible: chip.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
@@ -87,6 +89,7 @@ Item {
                 radius: 8
                 color: "white"
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: chip.count
                     font.family: "Montserrat"

@@ -17,6 +17,7 @@ Column {
         property string label
         spacing: 5
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: parent.icon
             font.family: "Material Icons"
@@ -31,6 +32,7 @@ Column {
         JpdAvatarCircle { url: view.row.picture || "" }
         JpdText { objectName: "jpdInsightAuthor"; anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: view.row.name || "" }
         Text {
+            textFormat: Text.PlainText
             objectName: "jpdInsightDate"
             anchors.verticalCenter: parent.verticalCenter
             text: view.row.date || ""

@@ -49,6 +49,7 @@ Item {
                         readonly property bool selected: frame.dialog && frame.dialog.mode === index
                         color: selected ? frame.accent : "transparent"
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: modelData
                             font.family: "Montserrat"
@@ -112,6 +113,7 @@ Item {
                 height: 40
                 Button { anchors.left: parent.left; flat: true; text: "\u2039"; onClicked: calendar.step(-1) }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "jpdIntervalCalendarTitle"
                     anchors.centerIn: parent
                     text: Qt.locale("C").monthName(calendar.month, Locale.ShortFormat) + " " + calendar.year
@@ -141,6 +143,7 @@ Item {
                     color: chosen ? frame.accent : "transparent"
                     opacity: model.month === grid.month && inRange ? 1 : 0.3
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: model.day
                         font.family: "Montserrat"

@@ -33,6 +33,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         id: number
         objectName: "jpdSliderEditableText"
         anchors.right: parent.right

@@ -35,6 +35,7 @@ Loader {
 
     component RichLine: Text {
         property string html
+        // rich text: our own markup of the document's marks, its texts escaped
         textFormat: Text.RichText
         text: html
         wrapMode: Text.Wrap
@@ -85,6 +86,7 @@ Loader {
                     required property var modelData
                     spacing: 6
                     Text {
+                        textFormat: Text.PlainText
                         width: 18
                         text: modelData.marker !== "" ? modelData.marker : "radio_button_unchecked"
                         font.family: modelData.marker !== "" ? loader.valueStyle.family : "Material Icons"
@@ -127,6 +129,7 @@ Loader {
                     required property var modelData
                     spacing: 5
                     Text {
+                        textFormat: Text.PlainText
                         text: modelData.decided ? "check_circle" : "radio_button_unchecked"
                         font.family: "Material Icons"
                         font.pixelSize: 18
@@ -301,6 +304,7 @@ Loader {
                     width: status.implicitWidth + 10
                     height: 20
                     Text {
+                        textFormat: Text.PlainText
                         id: status
                         anchors.centerIn: parent
                         text: cardItem.card.statusText || ""

@@ -17,6 +17,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 5
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: area.icon
             font.family: "Material Icons"

@@ -10,6 +10,7 @@ Item {
     width: icon.kind === "none" ? 0 : icon.width
     height: icon.kind === "none" ? 0 : icon.height
     Text {
+        textFormat: Text.PlainText
         visible: view.icon.kind === "material"
         anchors.centerIn: parent
         text: view.icon.name || ""

@@ -30,6 +30,7 @@ Item {
         radius: 5
         color: chip.hasBackground ? chip.background : Theme.color(ColorKey.UnselectedChip)
         Text {
+            textFormat: Text.PlainText
             id: label
             objectName: "jpdOptionChipText"
             anchors.fill: parent

@@ -17,6 +17,7 @@ Column {
         spacing: 12
         Button { objectName: "jpdPeriodPreviousYear"; flat: true; text: "\u2039"; onClicked: picker.dialog.changeYear(-1) }
         Text {
+            textFormat: Text.PlainText
             objectName: "jpdPeriodYear"
             anchors.verticalCenter: parent.verticalCenter
             text: picker.dialog ? picker.dialog.shownYear : ""
@@ -40,6 +41,7 @@ Column {
                 readonly property bool chosen: picker.dialog && picker.dialog.selectedCell === index && picker.dialog.hasRange
                 color: chosen ? Theme.color(ColorKey.PrimaryColor) : "#F1F2F4"
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: modelData
                     font.family: "Montserrat"

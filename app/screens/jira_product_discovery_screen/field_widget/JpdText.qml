@@ -3,6 +3,7 @@ import Orvane
 
 // One line of text in a Product Discovery style map ({family, weight, size, color}).
 Text {
+    textFormat: Text.PlainText
     property var textStyle: JPDTheme.jpdFieldsValuesStyle
     property real fallbackSize: 14
     font.family: textStyle.family

@@ -12,6 +12,7 @@ Rectangle {
     radius: 50
     color: Theme.color(ColorKey.IssueListCounter)
     Text {
+        textFormat: Text.PlainText
         id: label
         anchors.centerIn: parent
         font.family: "Montserrat"

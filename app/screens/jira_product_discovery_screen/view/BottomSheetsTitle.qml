@@ -3,6 +3,7 @@ import Orvane
 
 // A section title of the Product Discovery sheets.
 Text {
+    textFormat: Text.PlainText
     font.family: "Montserrat"
     font.pixelSize: 14
     font.weight: 600

@@ -47,6 +47,7 @@ Rectangle {
                 width: parent.width - 30
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "issueDetailsFieldsSectionArrow"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

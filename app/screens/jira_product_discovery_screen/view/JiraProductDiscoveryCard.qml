@@ -125,6 +125,7 @@ Item {
                 Row {
                     anchors.centerIn: parent
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "jpdCardMoreLessText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.isExpanded ? L.text("less", "Less") + " " : L.text("more", "More")
@@ -133,6 +134,7 @@ Item {
                         color: Theme.color(ColorKey.AccentColor)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: card.isExpanded ? "keyboard_arrow_up" : "keyboard_arrow_down"
                         font.family: "Material Icons"

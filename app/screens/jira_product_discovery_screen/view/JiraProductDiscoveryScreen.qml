@@ -108,6 +108,7 @@ Rectangle {
                     visible: screen.wide
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "jpdWideTitle"
                         width: Math.min(implicitWidth, Math.max(0, titleRow.width - 160))
                         text: jpdController.wideTitle
@@ -119,6 +120,7 @@ Rectangle {
                         color: Theme.color(ColorKey.PrimaryText)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "jpdProjectTitle"
                         width: Math.min(implicitWidth, Math.max(0, titleRow.width - 160))
                         text: jpdController.projectTitleText
@@ -131,6 +133,7 @@ Rectangle {
                 }
                 // Narrow: one line.
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "jpdNarrowTitle"
                     visible: !screen.wide
                     anchors.verticalCenter: parent.verticalCenter
@@ -166,6 +169,7 @@ Rectangle {
                     height: 40
                     onClicked: jpdController.toggleAutoSave()
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "jpdAutoSaveIcon"
                         anchors.centerIn: parent
                         text: jpdController.autoSaveEnabled ? "sync" : "sync_disabled"
@@ -466,6 +470,7 @@ Rectangle {
             color: Theme.color(ColorKey.IssueListCounter)
             Rectangle { z: -1; x: 1; y: 2; width: parent.width; height: parent.height; radius: 10; color: "#33000000" }
             Text {
+                textFormat: Text.PlainText
                 id: counterText
                 objectName: "jpdPositionCounterText"
                 anchors.centerIn: parent

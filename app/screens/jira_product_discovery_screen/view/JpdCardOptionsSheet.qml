@@ -33,6 +33,7 @@ Item {
                     Item {
                         width: 40; height: 40
                         Text {
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: frame.containsArchived ? "\u21BB" : "\u{1F5C3}"
                             font.pixelSize: 22
@@ -40,6 +41,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: frame.containsArchived ? L.text("restoreIdea", "Restore idea") : L.text("archiveIdea", "Archive idea")
                         font.family: "Montserrat"

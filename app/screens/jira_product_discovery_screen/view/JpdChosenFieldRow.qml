@@ -20,6 +20,7 @@ Item {
         spacing: 10
         JpdFieldIconView { anchors.verticalCenter: parent.verticalCenter; icon: chosen.row.icon || ({kind: "none"}) }
         Text {
+            textFormat: Text.PlainText
             width: chosen.width - actions.width - 40
             anchors.verticalCenter: parent.verticalCenter
             text: chosen.row.name || ""

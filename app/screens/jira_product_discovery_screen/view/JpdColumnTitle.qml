@@ -24,6 +24,7 @@ Rectangle {
             icon: title.column.icon || ({kind: "none"})
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "jpdColumnTitle_" + (title.column.key || "")
             anchors.verticalCenter: parent.verticalCenter
             text: title.column.name || ""

@@ -57,6 +57,7 @@ Item {
                     width: parent.width - 24
                     spacing: 12
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "jpdEditIssueTitle"
                         width: parent.width
                         text: frame.sheet ? frame.sheet.title : ""

@@ -42,6 +42,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: rowItem.row.user ? rowItem.row.user.name : ""
                 font.family: "Montserrat"

@@ -73,6 +73,7 @@ Item {
                     width: grid.cellWidth
                     height: grid.cellHeight
                     Text {
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: parent.modelData
                         font.pixelSize: 24

@@ -37,6 +37,7 @@ Item {
         Item { width: 24; height: 24; anchors.verticalCenter: parent.verticalCenter
             JpdFieldIconView { anchors.centerIn: parent; icon: fieldRow.row.icon || ({kind: "none"}) } }
         Text {
+            textFormat: Text.PlainText
             width: fieldRow.width - 140
             anchors.verticalCenter: parent.verticalCenter
             text: (fieldRow.row.name || "") + " " + (fieldRow.row.comingSoon ? "(" + L.text("comingSoon", "coming soon") + ")" : "")

@@ -22,6 +22,7 @@ Item {
             JpdFieldIconView { anchors.centerIn: parent; icon: tile.row.icon || ({kind: "none"}) }
         }
         Text {
+            textFormat: Text.PlainText
             width: tile.width - tile.iconBox - 10
             anchors.verticalCenter: parent.verticalCenter
             text: tile.row.name || ""

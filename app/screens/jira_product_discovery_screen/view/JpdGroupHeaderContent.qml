@@ -22,6 +22,7 @@ Row {
         radius: 3
         color: content.header.background || "transparent"
         Text {
+            textFormat: Text.PlainText
             id: statusText
             objectName: "jpdGroupHeaderStatus"
             anchors.centerIn: parent

@@ -10,6 +10,7 @@ ToolButton {
     width: 36
     height: 36
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: button.glyph
         font.family: "Material Icons"

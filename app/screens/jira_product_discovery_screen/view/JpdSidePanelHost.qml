@@ -74,6 +74,7 @@ Item {
                     width: parent.width
                     height: 40
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "jpdSidePanelTitle"
                         anchors.verticalCenter: parent.verticalCenter
                         text: host.titleOf(host.kind)

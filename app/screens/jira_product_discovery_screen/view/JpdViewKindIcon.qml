@@ -4,6 +4,7 @@ import Orvane
 // The icon of a view kind, 28 by 28 in the accent colour; the section chevron
 // points to the end side (mirrored in right-to-left).
 Text {
+    textFormat: Text.PlainText
     id: icon
     property string kind: "table"
     width: 28

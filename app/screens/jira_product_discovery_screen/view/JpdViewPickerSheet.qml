@@ -94,6 +94,7 @@ Item {
                     spacing: 10
                     JpdViewKindIcon { anchors.verticalCenter: parent.verticalCenter; kind: modelData === "list" ? "table" : modelData }
                     Text {
+                        textFormat: Text.PlainText
                         width: 200
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight

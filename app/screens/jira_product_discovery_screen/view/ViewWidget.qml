@@ -62,6 +62,7 @@ Column {
                     kind: entry.isSection && entry.isExpanded ? "expanded" : (entry.row.kind || "table")
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: !!entry.row.emoji
                     anchors.centerIn: parent
                     text: entry.row.emoji || ""
@@ -70,6 +71,7 @@ Column {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 width: entry.width - 48 - (moreBox.visible ? moreBox.width : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 text: (entry.row.name || "") + (entry.dimmed ? " (" + L.text("comingSoon", "coming soon") + ")" : "")
@@ -158,9 +160,10 @@ Column {
                             id: childIcon
                             width: 40; height: 40
                             JpdViewKindIcon { visible: !childRow.modelData.emoji; anchors.centerIn: parent; kind: childRow.modelData.kind }
-                            Text { visible: !!childRow.modelData.emoji; anchors.centerIn: parent; text: childRow.modelData.emoji || ""; font.pixelSize: 18 }
+                            Text { textFormat: Text.PlainText; visible: !!childRow.modelData.emoji; anchors.centerIn: parent; text: childRow.modelData.emoji || ""; font.pixelSize: 18 }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             width: children_.width - 48 - (childMore.visible ? childMore.width : 0)
                             anchors.verticalCenter: parent.verticalCenter
                             text: (modelData.name || "") + (modelData.comingSoon ? " (" + L.text("comingSoon", "coming soon") + ")" : "")

@@ -47,6 +47,7 @@ Rectangle {
             color: Theme.color(ColorKey.PrimaryText)
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "keyStore.problem"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

@@ -20,6 +20,7 @@ Column {
         radius: 6
         color: Theme.color(ColorKey.SelectedChip)
         Text {
+            textFormat: Text.PlainText
             objectName: "worklogDay"
             anchors.left: parent.left
             anchors.leftMargin: 12
@@ -31,6 +32,7 @@ Column {
             color: Theme.color(ColorKey.AccentColor)
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "worklogDayTotal"
             anchors.right: parent.right
             anchors.rightMargin: 12

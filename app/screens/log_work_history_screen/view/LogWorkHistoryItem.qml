@@ -53,6 +53,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             objectName: "worklogAuthor"
             width: parent.width
             text: row.worklog ? row.worklog.authorName : ""
@@ -63,6 +64,7 @@ Item {
             color: "grey"
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "worklogEmail"
             width: parent.width
             text: row.worklog ? row.worklog.authorEmail : ""
@@ -74,6 +76,7 @@ Item {
         }
     }
     Text {
+        textFormat: Text.PlainText
         id: spent
         objectName: "worklogTimeSpent"
         anchors.right: more.left

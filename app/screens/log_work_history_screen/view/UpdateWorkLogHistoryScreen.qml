@@ -97,6 +97,7 @@ Rectangle {
                     spacing: 10
                     CalendarIcon { anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "worklogStartText"
                         anchors.verticalCenter: parent.verticalCenter
                         // The worklog's own start stays the value until a new one is picked.

@@ -69,6 +69,7 @@ AppScaffold {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "logWorkLogged"
                     text: L.text("logged", "Logged") + ": " + controller.loggedText
                     font.family: Theme.fontFamily
@@ -77,6 +78,7 @@ AppScaffold {
                     color: Theme.color(ColorKey.GrayText)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "logWorkOriginalEstimate"
                     text: L.text("originalEstimate", "Original Estimate") + ": " + controller.originalEstimateText
                     font.family: Theme.fontFamily
@@ -119,6 +121,7 @@ AppScaffold {
                     spacing: 10
                     CalendarIcon { anchors.verticalCenter: parent.verticalCenter }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "logWorkDateText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: DateForms.weekdayDate(controller.date)

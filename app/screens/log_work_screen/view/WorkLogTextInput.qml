@@ -26,6 +26,7 @@ Column {
         visible: root.label.length > 0
         spacing: 0
         Text {
+            textFormat: Text.PlainText
             text: root.label
             font.family: Theme.fontFamily
             font.pixelSize: 14

@@ -220,6 +220,7 @@ Item {
                 radius: 8
                 color: "white"
                 Text {
+                    textFormat: Text.PlainText
                     id: tipText
                     objectName: "showcaseDescription"
                     x: 12

@@ -65,6 +65,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "loginWebView.title"
             anchors.horizontalCenter: parent.horizontalCenter
             y: 16
@@ -75,6 +76,7 @@ Rectangle {
             color: Theme.color(ColorKey.PrimaryText)
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "loginWebView.subtitle"
             visible: screen.isApiService
             anchors.horizontalCenter: parent.horizontalCenter

@@ -129,6 +129,7 @@ Rectangle {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "manageAccounts.error"
             anchors.centerIn: parent
             width: parent.width - 32
@@ -202,6 +203,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "manageAccounts.email." + row.index
                         width: parent.width
                         text: row.emailAddress
@@ -213,6 +215,7 @@ Rectangle {
                         color: Theme.color(ColorKey.PrimaryText)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "manageAccounts.site." + row.index
                         width: parent.width
                         text: row.site

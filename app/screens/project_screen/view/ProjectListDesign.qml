@@ -61,6 +61,7 @@ ItemDelegate {
             spacing: 2
             Row {
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "projectName"
                     width: Math.min(implicitWidth, row.windowWidth * (row.shortest > 600 ? 0.6 : 0.4))
                     text: row.name
@@ -71,6 +72,7 @@ ItemDelegate {
                     color: Theme.color(ColorKey.PrimaryText)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: " - " + row.key
                     font.italic: true
                     maximumLineCount: 1
@@ -80,6 +82,7 @@ ItemDelegate {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 text: row.leadName
                 font.family: Theme.fontFamily
                 font.pixelSize: 12

@@ -171,6 +171,7 @@ Rectangle {
                 height: 56
                 onClicked: page.toggleLight()
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: page.lightOn ? "flash_on" : "flash_off"
                     font.family: "Material Icons"

@@ -66,6 +66,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "shakeScreenTitle"
             anchors { left: back.right; leftMargin: 12; right: parent.right; rightMargin: 16; verticalCenter: back.verticalCenter }
             text: page.feedbackMode ? L.text("sendFeedback", "Send Feedback") : L.text("qrCode", "QR Code")
@@ -116,6 +117,7 @@ Rectangle {
             Layout.rightMargin: 16
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
+            // rich text: our own emphasis; the caption and title are escaped
             textFormat: Text.StyledText
             color: Theme.color(ColorKey.PrimaryText)
             font.pixelSize: 16
@@ -207,6 +209,7 @@ Rectangle {
                         spacing: 8
                         SvgPicture { width: 20; height: 20; anchors.verticalCenter: parent.verticalCenter; svg: modelData.icon; tint: page.accent }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: L.text(modelData.key, modelData.fallback)
                             color: page.accent

@@ -15,11 +15,13 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
         Text {
+            textFormat: Text.PlainText
             text: row.glyph
             font.pixelSize: 24
             color: Theme.color(ColorKey.AccentColor)
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: row.text
             font.pixelSize: 18

@@ -17,6 +17,7 @@ Item {
         color: Theme.color(ColorKey.ShadowGrey)
     }
     Text {
+        textFormat: Text.PlainText
         id: title
         anchors.centerIn: parent
         text: "      " + label.text.toUpperCase() + "      "

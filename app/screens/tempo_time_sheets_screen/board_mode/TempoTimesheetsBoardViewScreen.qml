@@ -108,6 +108,7 @@ Item {
                 Column {
                     id: weekTexts
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "tempoBoardRange"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: weekBoard.rangeText
@@ -116,6 +117,7 @@ Item {
                         color: Theme.color(ColorKey.LightGrayText)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "tempoBoardTotals"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: weekBoard.totalsText
@@ -250,17 +252,20 @@ Item {
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
+                                textFormat: Text.PlainText
                                 text: (column.modelData.day || "") + " "
                                 font.bold: true; font.pixelSize: 14
                                 color: column.labelColor
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: column.modelData.date || ""
                                 font.pixelSize: 13
                                 color: column.modelData.holiday ? Theme.color(ColorKey.RedColor) : Theme.color(ColorKey.LightGrayText)
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "tempoBoardDayTime_" + column.index
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter

@@ -40,6 +40,7 @@ Item {
                 width: parent.width
                 height: Math.max(summary.implicitHeight, 20)
                 Text {
+                    textFormat: Text.PlainText
                     id: summary
                     objectName: "boardCardSummary"
                     width: parent.width - 24
@@ -106,6 +107,7 @@ Item {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "boardCardKey"
                         width: parent.width - 25
                         anchors.verticalCenter: parent.verticalCenter
@@ -117,6 +119,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "boardCardTime"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

@@ -68,6 +68,7 @@ Item {
                 MouseArea { anchors.fill: parent; onClicked: weekLoader.today() }
             }
             Text {
+                textFormat: Text.PlainText
                 TabStop.onActivated: {
                     const now = AppClock.now()
                     datePicker.initialYear = now.getFullYear()
@@ -133,12 +134,14 @@ Item {
                             anchors.centerIn: parent
                             spacing: 4
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: modelData.weekday
                                 font.pixelSize: modelData.labelSelected ? 14 : 12
                                 color: modelData.labelSelected ? Theme.color(ColorKey.AccentColor) : Theme.color(ColorKey.LightGrayText)
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 text: modelData.number
                                 font.pixelSize: modelData.selected ? 20 : 18
@@ -187,6 +190,7 @@ Item {
         Item { width: 1; height: 10 }
         Text {
             objectName: "tempoDayProgressText"
+            // rich text: our own emphasis of the logged and required hours
             textFormat: Text.StyledText
             font.pixelSize: 12
             text: "<b>" + weekLoader.progressLogged + " </b><font color='" + Theme.color(ColorKey.LightGrayText) + "'>/ " + weekLoader.progressRequired + "</font>"

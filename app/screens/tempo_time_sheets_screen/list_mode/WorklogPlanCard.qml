@@ -67,6 +67,7 @@ SwipeDelegate {
                 width: parent.width - 24
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "cardTitle"
                     width: parent.width
                     text: card.entry.title || ""
@@ -75,6 +76,7 @@ SwipeDelegate {
                     color: Theme.color(ColorKey.PrimaryText)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: (card.entry.description || "").length > 0
                     width: parent.width
                     text: card.entry.description || ""
@@ -109,6 +111,7 @@ SwipeDelegate {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "cardKey"
                         text: card.entry.key || ""
                         font.pixelSize: Math.min(ScreenUtil.sw(1), ScreenUtil.sh(1)) > 600 ? 12 : 10
@@ -121,12 +124,14 @@ SwipeDelegate {
                     width: parent.width
                     height: 16
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "cardTimeRange"
                         text: card.entry.timeRange || ""
                         font.pixelSize: 12
                         color: Theme.color(ColorKey.GrayText)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "cardDuration"
                         anchors.right: parent.right
                         text: card.entry.duration || ""

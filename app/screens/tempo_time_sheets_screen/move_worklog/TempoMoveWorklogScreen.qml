@@ -117,6 +117,7 @@ Rectangle {
                 objectName: "tempoMoveWorklogSentence"
                 width: parent.width
                 wrapMode: Text.Wrap
+                // rich text: our own weights and colours; each part is escaped by esc()
                 textFormat: Text.RichText
                 font.pixelSize: 16
                 function esc(t) { return t.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;") }

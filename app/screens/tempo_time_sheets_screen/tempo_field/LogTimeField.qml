@@ -94,6 +94,7 @@ Item {
         Row {
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 objectName: "logTimeFieldLabel"
                 text: root.label
                 font.family: Theme.fontFamily
@@ -187,6 +188,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "logTimeFieldShown"
                     anchors.verticalCenter: parent.verticalCenter
                     text: controller.hasValue ? controller.shownText : root.hint

@@ -82,6 +82,7 @@ Rectangle {
             onClear: form.clearReviewer()
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "submitTimesheetPeriod"
             text: form.periodStart + " – " + form.periodEnd
             font.pixelSize: 12

@@ -78,6 +78,7 @@ Rectangle {
             spacing: 12
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "mySheetWeekLine"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: weekLoader.weekLine
@@ -119,6 +120,7 @@ Rectangle {
                         anchors.centerIn: parent
                         spacing: 4
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "mySheetShare"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: weekLoader.shareText
@@ -126,6 +128,7 @@ Rectangle {
                             color: Theme.color(ColorKey.DarkMain)
                         }
                         Text {
+                            textFormat: Text.PlainText
                             objectName: "mySheetLogged"
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: weekLoader.loggedText + " of " + weekLoader.requiredHoursText + "h logged"
@@ -154,15 +157,16 @@ Rectangle {
                 Row {
                     spacing: 6
                     Rectangle { width: 10; height: 10; radius: 5; color: Theme.color(ColorKey.DarkMain); anchors.verticalCenter: parent.verticalCenter }
-                    Text { objectName: "mySheetWorked"; text: weekLoader.loggedText + " " + L.text("worked", "worked"); font.pixelSize: 12 }
+                    Text { textFormat: Text.PlainText; objectName: "mySheetWorked"; text: weekLoader.loggedText + " " + L.text("worked", "worked"); font.pixelSize: 12 }
                 }
                 Row {
                     spacing: 6
                     Rectangle { width: 10; height: 10; radius: 5; color: Theme.color(ColorKey.ShadowBlue); anchors.verticalCenter: parent.verticalCenter }
-                    Text { objectName: "mySheetRequired"; text: weekLoader.requiredHoursText + "h " + L.text("required", "required"); font.pixelSize: 12 }
+                    Text { textFormat: Text.PlainText; objectName: "mySheetRequired"; text: weekLoader.requiredHoursText + "h " + L.text("required", "required"); font.pixelSize: 12 }
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "mySheetWeekLabel"
                 x: 16
                 text: weekLoader.weekLabel
@@ -198,9 +202,10 @@ Rectangle {
                                     color: modelData.mark === "future" ? Theme.color(ColorKey.SubtaskBg) : Theme.color(ColorKey.RedColor)
                                 }
                             }
-                            Text { text: modelData.dayText; font.pixelSize: 13; color: Theme.color(ColorKey.PrimaryText) }
+                            Text { textFormat: Text.PlainText; text: modelData.dayText; font.pixelSize: 13; color: Theme.color(ColorKey.PrimaryText) }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             text: modelData.timeText

@@ -57,12 +57,14 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 14
                         Text {
+                            textFormat: Text.PlainText
                             text: modelData.glyph
                             font.pixelSize: 24
                             color: Theme.color(ColorKey.AccentColor)
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: L.text(modelData.key, modelData.fallback)
                             font.family: Theme.fontFamily
                             font.pixelSize: screen.labelSize

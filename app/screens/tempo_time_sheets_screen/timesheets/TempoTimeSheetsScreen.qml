@@ -94,8 +94,9 @@ Rectangle {
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 12
-                        Text { text: modelData.glyph; font.pixelSize: 24; color: Theme.color(ColorKey.AccentColor) }
+                        Text { textFormat: Text.PlainText; text: modelData.glyph; font.pixelSize: 24; color: Theme.color(ColorKey.AccentColor) }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: L.text(modelData.key, modelData.fallback)
                             font.pixelSize: 16

@@ -25,6 +25,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 objectName: "tempoTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 text: bar.title

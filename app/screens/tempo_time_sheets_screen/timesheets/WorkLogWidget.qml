@@ -20,8 +20,8 @@ Rectangle {
         x: 12; y: 10
         width: parent.width - 24
         spacing: 6
-        Text { objectName: "workLogSummary"; width: parent.width; elide: Text.ElideRight; text: card.entry.title || ""; font.pixelSize: 14; color: Theme.color(ColorKey.PrimaryText) }
-        Text { width: parent.width; elide: Text.ElideRight; text: card.entry.description || ""; font.pixelSize: 12; color: Theme.color(ColorKey.LightGrayText) }
+        Text { textFormat: Text.PlainText; objectName: "workLogSummary"; width: parent.width; elide: Text.ElideRight; text: card.entry.title || ""; font.pixelSize: 14; color: Theme.color(ColorKey.PrimaryText) }
+        Text { textFormat: Text.PlainText; width: parent.width; elide: Text.ElideRight; text: card.entry.description || ""; font.pixelSize: 12; color: Theme.color(ColorKey.LightGrayText) }
         Row {
             spacing: 10
             Image {
@@ -29,14 +29,14 @@ Rectangle {
                 sourceSize: Qt.size(16, 16)
                 source: (card.entry.iconUrl || "").length ? SiteImages.source(card.entry.iconUrl, { updateUrl: false }) : ""
             }
-            Text { objectName: "workLogKey"; text: card.entry.key || ""; font.pixelSize: 12; color: Theme.color(ColorKey.GrayText) }
+            Text { textFormat: Text.PlainText; objectName: "workLogKey"; text: card.entry.key || ""; font.pixelSize: 12; color: Theme.color(ColorKey.GrayText) }
         }
         Rectangle { width: parent.width; height: 1; color: Theme.color(ColorKey.ShadowGrey) }
         Item {
             width: parent.width
             height: 16
-            Text { objectName: "workLogRange"; text: card.entry.timeRange || ""; font.pixelSize: 12; color: Theme.color(ColorKey.GrayText) }
-            Text { objectName: "workLogDuration"; anchors.right: parent.right; text: card.entry.duration || ""; font.pixelSize: 12; color: Theme.color(ColorKey.AccentColor) }
+            Text { textFormat: Text.PlainText; objectName: "workLogRange"; text: card.entry.timeRange || ""; font.pixelSize: 12; color: Theme.color(ColorKey.GrayText) }
+            Text { textFormat: Text.PlainText; objectName: "workLogDuration"; anchors.right: parent.right; text: card.entry.duration || ""; font.pixelSize: 12; color: Theme.color(ColorKey.AccentColor) }
         }
     }
     MouseArea { anchors.fill: parent; onClicked: card.tapped() }

@@ -54,6 +54,7 @@ Rectangle {
             radius: 5
             border.color: Theme.color(ColorKey.ShadowGrey)
             Text {
+                textFormat: Text.PlainText
                 objectName: "trackerIssueText"
                 x: 10
                 anchors.verticalCenter: parent.verticalCenter

@@ -56,6 +56,7 @@ Item {
                 width: row.width - iconPanel.width - (updateButton.visible ? updateButton.width + row.spacing : 0) - row.spacing
                 spacing: 4
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "cardTitle"
                     width: parent.width
                     text: card.title
@@ -65,6 +66,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "cardSubtitle"
                     width: parent.width
                     text: card.subtitle
@@ -86,6 +88,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "warningText"
             anchors { left: parent.left; right: parent.right; top: row.bottom; margins: 12 }
             visible: card.warningText !== ""
@@ -99,6 +102,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         TabStop.onActivated: card.linkClicked()
         id: link
         objectName: "linkText"

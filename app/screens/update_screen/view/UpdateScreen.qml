@@ -54,6 +54,7 @@ Rectangle {
             onClicked: screen.backRequested()
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "titleText"
             anchors { left: back.visible ? back.right : parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: screen.title

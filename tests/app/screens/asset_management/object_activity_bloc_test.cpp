@@ -263,13 +263,8 @@ TEST_F(ObjectActivityBlocTest, theTabSendsTheTypedTextAsADocumentAndKeepsItWhenR
     EXPECT_EQ(startAts(), (QStringList{u"0"_s}));
 }
 
-TEST(ObjectActivityLinksTest, onlyWebLinksOpen)
+TEST(ObjectActivityLinksTest, hiddenKindsCountTheKindsFilteredOut)
 {
-    EXPECT_TRUE(ObjectActivityTabController::isWebLink(u"https://example.com/a?b=1"_s));
-    EXPECT_TRUE(ObjectActivityTabController::isWebLink(u"HTTP://example.com"_s));
-    for (const QString &refused : {u"javascript:alert(1)"_s, u"file:///etc/passwd"_s, u"mailto:a@b.c"_s,
-                                   u"/relative/path"_s, u"https://"_s, QString()})
-        EXPECT_FALSE(ObjectActivityTabController::isWebLink(refused)) << refused.toStdString();
     EXPECT_EQ(ObjectActivityTabController::hiddenKinds(true, false), 1);
     EXPECT_EQ(ObjectActivityTabController::hiddenKinds(false, false), 2);
     EXPECT_EQ(ObjectActivityTabController::hiddenKinds(true, true), 0);

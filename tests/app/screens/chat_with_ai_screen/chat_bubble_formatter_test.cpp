@@ -47,10 +47,10 @@ TEST(ChatBubbleFormatterTest, turnsTheMarksIntoRichTextAndEscapesEverythingElse)
         EXPECT_EQ(inner(c.text), c.expected) << c.name;
 }
 
-TEST(ChatBubbleFormatterTest, opensOnlyWebAddresses)
+TEST(ChatBubbleFormatterTest, refusesLinksThatAreNoWebOrMailAddresses)
 {
     const auto *f = ChatBubbleFormatter::instance();
-    for (const QString &url : {u"javascript:alert(1)"_s, u"file:///etc/passwd"_s, u"mailto:a@b.example"_s,
+    for (const QString &url : {u"javascript:alert(1)"_s, u"file:///etc/passwd"_s, u"data:text/html,x"_s,
                                u"not a url"_s, u""_s})
         EXPECT_FALSE(f->openLink(url)) << url.toStdString();
 }

@@ -100,6 +100,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "objectCreateTitle"
             anchors.left: backButton.right
             anchors.leftMargin: 4

@@ -148,6 +148,7 @@ Rectangle {
                     color: Theme.color(ColorKey.AccentColor)
                     Behavior on x { NumberAnimation { duration: 500 } }
                     Text {
+                        textFormat: Text.PlainText
                         id: badgeText
                         objectName: "objectDetailsFilterCount"
                         anchors.centerIn: parent

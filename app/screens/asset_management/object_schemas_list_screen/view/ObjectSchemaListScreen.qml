@@ -194,6 +194,7 @@ Rectangle {
                     color: Theme.color(ColorKey.PrimaryText)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "objectSchemasMessage"
                     width: parent.width - 48
                     x: 24
@@ -252,6 +253,7 @@ Rectangle {
                         svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 48"><rect x="2" y="2" width="44" height="44" rx="8" fill="#E9F2FF"/><rect x="10" y="10" width="12" height="12" rx="2" fill="#1868DB"/><rect x="26" y="10" width="12" height="12" rx="2" fill="#579DFF"/><rect x="10" y="26" width="12" height="12" rx="2" fill="#579DFF"/><rect x="26" y="26" width="12" height="12" rx="2" fill="#1868DB"/></svg>'
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "objectSchemaRowTitle_" + row.index
                         anchors.verticalCenter: parent.verticalCenter
                         width: list.width - 48 - 12 - countText.width - 16
@@ -264,6 +266,7 @@ Rectangle {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     id: countText
                     objectName: "objectSchemaRowCount_" + row.index
                     anchors.right: parent.right

@@ -147,6 +147,7 @@ Item {
                                     asynchronous: true
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     objectName: "valueSheetText_" + entry.index
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: rows.width - 100

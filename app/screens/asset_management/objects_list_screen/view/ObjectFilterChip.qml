@@ -27,6 +27,7 @@ Item {
             anchors.centerIn: parent
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 objectName: "chipLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 text: chip.label

@@ -32,6 +32,7 @@ Item {
             asynchronous: true
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "objectTitle"
             width: parent.width - 40
             anchors.verticalCenter: parent.verticalCenter

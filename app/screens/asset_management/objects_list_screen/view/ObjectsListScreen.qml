@@ -111,6 +111,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "objectsListTitle"
                         anchors.verticalCenter: parent.verticalCenter
                         text: screen.title
@@ -270,6 +271,7 @@ Rectangle {
                 }
                 Item { width: 1; height: screen.height * 0.05 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "objectsListErrorMessage"
                     width: parent.width - 32
                     x: 16

@@ -37,6 +37,7 @@ Column {
                 height: 32
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    textFormat: Text.PlainText
                     objectName: widget.row.hasChildren ? "objecttypeExpander_" + widget.row.id : "objecttypeBullet_" + widget.row.id
                     anchors.centerIn: parent
                     text: widget.row.hasChildren ? (widget.expanded ? "keyboard_arrow_down"
@@ -63,6 +64,7 @@ Column {
                 asynchronous: true
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "objecttypeName_" + widget.row.id
                 anchors.verticalCenter: parent.verticalCenter
                 text: widget.row.name || ""
@@ -78,6 +80,7 @@ Column {
                 radius: 11
                 color: "#EEEEEE"
                 Text {
+                    textFormat: Text.PlainText
                     id: countText
                     anchors.centerIn: parent
                     text: widget.row.objectCount || ""

@@ -72,6 +72,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "objecttypesTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     text: screen.schema.name || L.text("objectTypes", "Object types")
@@ -194,6 +195,7 @@ Rectangle {
                     sourceSize.height: height
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "objecttypesMessage"
                     width: parent.width - 48
                     x: 24

@@ -69,6 +69,7 @@ ColumnLayout {
                 border.color: Theme.color(ColorKey.LightGrayText)
                 color: chosen ? Theme.color(ColorKey.SelectedChip) : Theme.color(ColorKey.UnselectedChip)
                 Text {
+                    textFormat: Text.PlainText
                     id: segmentText
                     anchors.centerIn: parent
                     text: modelData.icon + " " + modelData.text

@@ -141,6 +141,7 @@ Item {
                         visible: row.modelData.hasDescription
                         width: parent.width
                         text: row.modelData.description
+                        // rich text: the request type's HTML after safeRichText, which drops pictures and scripts
                         textFormat: Text.RichText
                         wrapMode: Text.Wrap
                         font.family: "Montserrat"

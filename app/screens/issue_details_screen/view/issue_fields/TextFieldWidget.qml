@@ -104,7 +104,8 @@ Item {
                     y: 8
                     width: column.width
                     text: parent.parent.modelData.text
-                    onLinkTapped: (text, href, title) => controller.openLink(href)
+                    // The Markdown view has a controller of its own: this section's is named.
+                    onLinkTapped: (text, href, title) => section.controller.openLink(href)
                 }
             }
         }
@@ -122,7 +123,7 @@ Item {
                 font.family: Theme.fontFamily
                 font.pixelSize: 15
                 text: parent.modelData.text
-                onLinkActivated: link => controller.openLink(link)
+                onLinkActivated: link => section.controller.openLink(link)
                 HoverHandler {
                     cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
                 }

@@ -7,7 +7,7 @@
 #include "app/app_util/html/html_document.h"
 #include "app/app_util/site_image_provider.h"
 #include "app/core/coro.h"
-#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/core_widgets/web_view_utils/site_link.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/location_services_manager/location_handler.h"
 #include "app/network/app_service/active_account.h"
@@ -326,14 +326,14 @@ bool TextFieldController::isAttachmentLink(const QUrl &url, const network::Activ
 void TextFieldController::openLink(const QString &url)
 {
     const QUrl resolved(resolveLink(url, accountBaseUrl()));
-    if (!isSafeScheme(resolved))
-        return;
     const auto account = network::CurrentAccount::get();
-    if (account && isAttachmentLink(resolved, *account)) {
+    if (isSafeScheme(resolved) && account && isAttachmentLink(resolved, *account)) {
         runDetached(fetchAndOpen(resolved), u"fetch an attachment"_s);
         return;
     }
-    webview::WebLinkLauncher::instance()->openInBrowser(resolved.toString());
+    // The browser, the issue in the app, the mail program, or a toast saying
+    // the link is not opened.
+    webview::openSiteLink(resolved.toString(QUrl::FullyEncoded));
 }
 
 QString TextFieldController::downloadText() const

@@ -24,6 +24,7 @@ Item {
         radius: 5
         color: cell.value.background !== undefined ? cell.value.background : "transparent"
         Text {
+            textFormat: Text.PlainText
             id: label
             objectName: "jpdMulticheckboxDecorationText"
             anchors.fill: parent

@@ -18,6 +18,7 @@ Rectangle {
     radius: 5
     color: value.background !== undefined ? value.background : "transparent"
     Text {
+        textFormat: Text.PlainText
         id: label
         objectName: "jpdSelectDecorationText"
         anchors.fill: parent

@@ -121,6 +121,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         objectName: "contactSupportStepTitle" + step.index
                         anchors.left: circle.right
                         anchors.leftMargin: 12
@@ -150,6 +151,7 @@ Rectangle {
                         visible: step.index === 0
                         width: parent.width
                         wrapMode: Text.Wrap
+                        // rich text: our own emphasis; the file name is escaped
                         textFormat: Text.StyledText
                         text: L.text("attachTheLogFileNamed", "Attach the log file named") + " <b><u>"
                               + screen.escaped(controller.logFileName) + "</u></b> "
@@ -173,6 +175,7 @@ Rectangle {
                                 color: next.down ? Qt.darker(screen.accent, 1.2) : screen.accent
                             }
                             contentItem: Text {
+                                textFormat: Text.PlainText
                                 text: next.text
                                 font.family: Theme.fontFamily
                                 font.pixelSize: 14

@@ -137,6 +137,7 @@ Item {
             spacing: 0
             Item { width: 14; height: 1 }
             Text {
+                textFormat: Text.PlainText
                 objectName: "noteVideoPosition"
                 anchors.verticalCenter: parent.verticalCenter
                 text: player.timeText(player.position)
@@ -192,6 +193,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 objectName: "noteVideoRemaining"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 50
@@ -201,6 +203,7 @@ Item {
                 font.pixelSize: 12
             }
             Text {
+                textFormat: Text.PlainText
                 TabStop.onActivated: { player.nextSpeed(); player.showControls() }
                 id: speedButton
                 objectName: "noteVideoSpeed"

@@ -98,6 +98,7 @@ Item {
             visible: row.description.length > 0
             width: parent.width
             wrapMode: Text.Wrap
+            // rich text: the note is escaped before the "Read More" styling
             textFormat: Text.StyledText
             color: Theme.color(ColorKey.LightGrayText)
             font.family: "Montserrat"

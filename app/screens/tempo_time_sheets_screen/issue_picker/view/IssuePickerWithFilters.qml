@@ -49,6 +49,7 @@ Item {
         Row {
             spacing: 4
             Text {
+                textFormat: Text.PlainText
                 text: root.label
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
@@ -77,6 +78,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "issuePickerPlaceholder"
                 visible: !controller.hasShownIssue
                 anchors.left: parent.left
@@ -111,6 +113,7 @@ Item {
                     ctl: controller
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "issuePickerShownKey"
                     anchors.verticalCenter: parent.verticalCenter
                     text: controller.shownIssue.key || ""
@@ -120,6 +123,7 @@ Item {
                     color: Theme.color(ColorKey.PrimaryText)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "issuePickerShownSummary"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(0, box.width - 160)
@@ -212,6 +216,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 40
                 Text {
+                    textFormat: Text.PlainText
                     text: row.issue.key || ""
                     font.family: Theme.fontFamily
                     font.pixelSize: 14
@@ -219,6 +224,7 @@ Item {
                     color: Theme.color(ColorKey.PrimaryText)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: row.issue.summary || ""
                     elide: Text.ElideRight
@@ -394,6 +400,7 @@ Item {
                             color: "#DFE1E6"
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.fill: parent
                             anchors.margins: 6
                             horizontalAlignment: Text.AlignHCenter

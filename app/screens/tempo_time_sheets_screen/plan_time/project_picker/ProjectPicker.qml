@@ -65,6 +65,7 @@ Item {
         Row {
             spacing: 5
             Text {
+                textFormat: Text.PlainText
                 text: root.label
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
@@ -93,6 +94,7 @@ Item {
             }
 
             Text {
+                textFormat: Text.PlainText
                 objectName: "projectPickerPlaceholder"
                 visible: !controller.hasShownProject
                 anchors.left: parent.left
@@ -128,6 +130,7 @@ Item {
                     ctl: controller
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "projectPickerShownKey"
                     anchors.verticalCenter: parent.verticalCenter
                     text: controller.shownProject.key || ""
@@ -137,6 +140,7 @@ Item {
                     color: Theme.color(ColorKey.AccentColor)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     objectName: "projectPickerShownName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(0, box.width - 160)
@@ -308,6 +312,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 51
                                 Text {
+                                    textFormat: Text.PlainText
                                     text: row.modelData.key || ""
                                     font.family: Theme.fontFamily
                                     font.pixelSize: 14
@@ -315,6 +320,7 @@ Item {
                                     color: Theme.color(ColorKey.AccentColor)
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     width: parent.width
                                     text: row.modelData.summary || ""
                                     elide: Text.ElideRight

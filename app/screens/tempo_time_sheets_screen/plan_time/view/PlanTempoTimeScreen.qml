@@ -86,6 +86,7 @@ Rectangle {
             objectName: "planTimeIssueTab"
             text: L.text("issue", "Issue")
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: parent.text
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -99,6 +100,7 @@ Rectangle {
             objectName: "planTimeProjectTab"
             text: L.text("project", "Project")
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: parent.text
                 elide: Text.ElideRight
                 maximumLineCount: 1

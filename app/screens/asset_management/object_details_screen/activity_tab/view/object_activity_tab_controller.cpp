@@ -6,7 +6,7 @@
 #include "app/analytics/analytics_manager.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
-#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/core_widgets/web_view_utils/site_link.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/extensions/asset/asset_api_calls.h"
 
@@ -27,20 +27,9 @@ void ObjectActivityTabController::setBloc(ObjectActivityBloc *bloc)
     Q_EMIT blocChanged();
 }
 
-bool ObjectActivityTabController::isWebLink(const QString &href)
-{
-    const QUrl url(href, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}
-
 bool ObjectActivityTabController::openLink(const QString &href)
 {
-    if (!isWebLink(href)) {
-        qCInfo(lcObjectActivity) << "a comment link that is not a web address was not opened";
-        return false;
-    }
-    return webview::WebLinkLauncher::instance()->openInBrowser(href);
+    return webview::openSiteLink(href);
 }
 
 QString ObjectActivityTabController::failureText(const std::exception &e)

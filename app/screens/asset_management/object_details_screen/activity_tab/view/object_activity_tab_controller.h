@@ -37,7 +37,7 @@ public:
     // Sends the text as a comment on the bloc's object; false (nothing sent)
     // for a blank text, without an object, or while one is being sent.
     Q_INVOKABLE bool sendComment(const QString &text);
-    // Opens an http or https link in the browser; anything else is refused.
+    // Opens a link of a comment as every site text's link opens (site_link.h).
     Q_INVOKABLE bool openLink(const QString &href);
     // How many of the two kinds a filter hides.
     Q_INVOKABLE static int hiddenKinds(bool showComments, bool showHistory)
@@ -48,7 +48,6 @@ public:
     // The toast of a refused comment: the reply's "errorMessages" joined
     // with ", " when its body is a JSON object, else the failure's text.
     static QString failureText(const std::exception &e);
-    static bool isWebLink(const QString &href);
 
 signals:
     void blocChanged();

@@ -17,6 +17,7 @@ CheckBox {
     checked: toggle.checked
     text: L.text("addDeviceSpecs", "Add device specs")
     contentItem: Text {
+        textFormat: Text.PlainText
         leftPadding: root.indicator.width + root.spacing
         verticalAlignment: Text.AlignVCenter
         text: root.text

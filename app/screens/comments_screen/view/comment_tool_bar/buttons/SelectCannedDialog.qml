@@ -85,6 +85,7 @@ Item {
                     objectName: "cannedRow" + index
                     width: ListView.view.width
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: modelData.title ? modelData.title : ""
                         color: Theme.color(ColorKey.GrayText)
                         font.pixelSize: 15

@@ -26,6 +26,7 @@ ToolButton {
     padding: 0
     focusPolicy: Qt.NoFocus
     contentItem: Text {
+        textFormat: Text.PlainText
         objectName: "toolbarIcon"
         text: root.iconName
         horizontalAlignment: Text.AlignHCenter

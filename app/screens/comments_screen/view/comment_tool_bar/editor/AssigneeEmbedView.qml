@@ -10,6 +10,7 @@ Rectangle {
     radius: 5
     color: Theme.color(ColorKey.SelectedChip)
     Text {
+        textFormat: Text.PlainText
         objectName: "assigneeEmbedLabel"
         anchors.centerIn: parent
         text: EditorRules.mentionChipLabel(root.embed ? root.embed.data : ({}), root.isCloud)

@@ -28,6 +28,7 @@ Item {
         source: root.imageUrl
     }
     Text {
+        textFormat: Text.PlainText
         objectName: "imageEmbedError"
         visible: image.status === Image.Error
         anchors.fill: parent

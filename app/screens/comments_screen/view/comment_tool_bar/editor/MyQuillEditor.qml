@@ -277,6 +277,7 @@ Item {
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "mentionTitle"
                                 width: parent.width
                                 elide: Text.ElideRight
@@ -285,6 +286,7 @@ Item {
                                 color: Theme.color(ColorKey.GrayText)
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 objectName: "mentionSubtitle"
                                 width: parent.width
                                 elide: Text.ElideRight
@@ -299,6 +301,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             id: errorText
             objectName: "mentionError"
             visible: suggestions.blocState.kind === "ErrorLoadingAllUsers"

@@ -22,6 +22,7 @@ Item {
         onLoaded: item.videoId = root.videoId
     }
     Text {
+        textFormat: Text.PlainText
         TabStop.onActivated: EditorRules.openVideo(root.source)
         objectName: "videoEmbedLink"
         visible: !root.player

@@ -102,6 +102,7 @@ ToolButton {
                         color: "#E0E0E0"
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: entry.modelData.kind !== "divider"
                         anchors.verticalCenter: parent.verticalCenter
                         color: "black"

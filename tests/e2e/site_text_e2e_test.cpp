@@ -1,0 +1,138 @@
+// A site's markup is shown as text on both demo sites: an issue whose summary
+// holds a picture, a link and big bold words, and whose description holds a
+// script, a javascript: link and a file: link, shows them literally in its view,
+// and nothing is fetched for them; a tap on the description's https link
+// reaches the desktop's URL launcher, while its javascript: link is refused in
+// words.
+
+#include "app/core_widgets/web_view_utils/web_link_launcher.h"
+#include "app/update_manager/update_manager.h"
+#include "plugins/url_launcher_service.h"
+#include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/app_profile.h"
+#include "tests/e2e/support/demo_site.h"
+#include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/item_search.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::e2e;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kHostileSummary = u"<img src=\"%1/pictures/summary.png\"> <a href=\"file:///etc/passwd\">SUMLINK</a> "
+                         "<font size=7>BIG</font> <b>\"x\"</b>"_s;
+
+class SiteTextLauncherRecorder final : public plugins::UrlLauncherService
+{
+public:
+    QList<QUrl> launched;
+    bool canLaunch(const QUrl &) const override { return true; }
+    bool launch(const QUrl &url, plugins::LaunchMode) override
+    {
+        launched.append(url);
+        return true;
+    }
+};
+
+class SiteTextE2eTest : public ::testing::TestWithParam<DemoShape>
+{
+protected:
+    void SetUp() override
+    {
+        profile.apply();
+        profile.setCloudDomainSuffix(cloud.host());
+        updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
+        webview::WebLinkLauncher::instance()->setLauncher(&launcher);
+    }
+    void TearDown() override { webview::WebLinkLauncher::instance()->setLauncher(nullptr); }
+    DemoSite &own() { return GetParam() == DemoShape::Cloud ? cloud : dataCenter; }
+
+    bool picturesAsked(const QString &name)
+    {
+        for (const auto &r : pictures.jira().requests())
+            if (r.path.endsWith(name))
+                return true;
+        return false;
+    }
+
+    // The description's text block holding `label`, turned into the window by
+    // the wheel over the issue's sections, and a tap on the start of its line.
+    void tapDescriptionLink(E2eDriver &d, const QString &label)
+    {
+        QQuickItem *block = nullptr;
+        ASSERT_TRUE(d.waitUntil([&] {
+            for (QQuickItem *item : test::visibleNamed(d.find(u"sectionList"_s), u"markdownText"_s))
+                if (item->property("text").toString().contains(label))
+                    block = item;
+            return block != nullptr;
+        }, 20000)) << "no description block shows " << label.toStdString();
+        const qreal bottom = block->window()->height();
+        for (int i = 0; i < 20 && block->mapToScene(QPointF(0, block->height())).y() > bottom - 10; ++i)
+            d.wheel(u"sectionList"_s, 1);
+        d.waitUntilStill();
+        const QPointF at = block->mapToScene(QPointF(12, block->height() / 2));
+        d.pressAt(at);
+        d.releaseAt(at);
+    }
+
+    PictureOrigin pictures;
+    DemoSite dataCenter{DemoShape::DataCenter, pictures};
+    DemoSite cloud{DemoShape::Cloud, pictures};
+    AppProfile profile;
+    AppHarness app;
+    SiteTextLauncherRecorder launcher;
+};
+
+} // namespace
+
+TEST_P(SiteTextE2eTest, markupIsShownAsTextAndOnlyWebLinksOpen)
+{
+    DemoSite &site = own();
+    const QString key = GetParam() == DemoShape::Cloud ? u"EX-66"_s : u"DEMO-66"_s;
+    const QString summary = kHostileSummary.arg(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+
+    // The view: the summary as it was written.
+    openIssueByTaps(d, key);
+    d.waitForScreen(u"issueDetailsScreen"_s);
+    EXPECT_TRUE(d.waitUntil([&] { return d.shows(summary); }, 10000)) << "the view shows the summary literally";
+    EXPECT_FALSE(d.shows(u"SUMLINK"_s));
+    EXPECT_FALSE(d.shows(u"BIG"_s));
+
+    // Data Center's description is the site's rendered HTML: its script is not
+    // run, its https link reaches the launcher and its javascript: link is
+    // refused in words. (Cloud's is a document drawn as lines of text.)
+    if (GetParam() == DemoShape::DataCenter) {
+        tapDescriptionLink(d, u"HTTPSLINK"_s);
+        ASSERT_TRUE(d.waitUntil([&] { return !launcher.launched.isEmpty(); }, 10000)) << "the https link is opened";
+        EXPECT_EQ(launcher.launched, (QList<QUrl>{QUrl(u"https://example.com/docs"_s)}));
+
+        tapDescriptionLink(d, u"JSLINK"_s);
+        const QString refused =
+            u"This link is not opened: only web (http, https) and e-mail (mailto) links open from here."_s;
+        ASSERT_TRUE(d.waitUntil([&] { return d.shows(refused); }, 10000)) << "the javascript: link is refused in words";
+        d.saveScreenshot(u"javascriptRefused"_s);
+        EXPECT_EQ(launcher.launched.size(), 1) << "nothing more reached the launcher";
+    } else {
+        EXPECT_TRUE(d.waitUntil([&] {
+            return test::showsTextPart(app.view()->contentItem(), u"script&gt;alert(1)"_s) ||
+                   test::showsTextPart(app.view()->contentItem(), u"<script>alert(1)"_s);
+        }, 10000)) << "the document's script shows as its text";
+    }
+
+    EXPECT_FALSE(picturesAsked(u"/summary.png"_s)) << "no picture is fetched for a summary";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SiteTextE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
+                         shapeName);
