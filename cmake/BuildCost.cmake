@@ -90,6 +90,14 @@ function(orvane_application_headers target)
   get_target_property(headers orvane_app_lib PRECOMPILE_HEADERS)
   if(headers)
     target_precompile_headers(${target} REUSE_FROM orvane_app_lib)
+    # The code-generation flags the header was compiled with (the packaging's
+    # hardening) go to these targets too: set here for those made after the
+    # packaging, by the packaging for those made before it.
+    set_property(GLOBAL APPEND PROPERTY ORVANE_APPLICATION_HEADER_USERS ${target})
+    get_property(hardening GLOBAL PROPERTY ORVANE_HARDENING_CFLAGS)
+    if(hardening)
+      target_compile_options(${target} PRIVATE ${hardening})
+    endif()
   endif()
 endfunction()
 

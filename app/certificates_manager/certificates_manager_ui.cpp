@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QJSEngine>
 #include <QPointer>
+#include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -293,21 +294,9 @@ QCoro::Task<QVariant> CertificatesManagerUI::doPick()
         CommonFunctions::showToast(text(u"certificatePickerExtensionError"_s, u"Certificate should have '.p12' extension."_s));
         co_return QVariantMap();
     }
-    QFile file(chosen);
-    if (!file.open(QIODevice::ReadOnly)) {
-        CommonFunctions::showToast(file.errorString());
-        co_return QVariantMap();
-    }
-    try {
-        const auto manager = store();
-        if (!manager)
-            co_return QVariantMap();
-        const QString path = co_await manager->importCertificate(file.readAll());
-        co_return QVariantMap{{u"path"_s, path}, {u"fileName"_s, fileNameOf(QDir::fromNativeSeparators(chosen))}};
-    } catch (const std::exception &e) {
-        CommonFunctions::showToast(QString::fromUtf8(e.what()));
-        co_return QVariantMap();
-    }
+    // The store copies the file only once Confirm has opened it with its
+    // password: a refused or abandoned pick leaves nothing behind.
+    co_return QVariantMap{{u"path"_s, chosen}, {u"fileName"_s, fileNameOf(QDir::fromNativeSeparators(chosen))}};
 }
 
 QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString tag, QString path, QString password,
@@ -325,11 +314,31 @@ QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString ta
     // the form, rather than stored and failing every later connection.
     if (const std::optional<QString> problem = CertificatesManager::pkcs12Problem(path, password))
         co_return QVariantMap{{u"error"_s, *problem}};
+    const std::optional<ClientCertificate> old = editId != 0 ? find(editId) : std::nullopt;
+    if (editId != 0 && !old)
+        co_return QVariantMap();
+    // A newly picked file is copied into the store now that it opens; the
+    // copy goes again when the record cannot be written.
+    const QString chosen = path;
+    const bool picked = !old || path != old->path.value_or(QString());
+    if (picked) {
+        QFile source(chosen);
+        if (!source.open(QIODevice::ReadOnly)) {
+            co_return QVariantMap{{u"error"_s, text(u"certificateUnreadable"_s, u"The certificate file cannot be read."_s)}};
+        }
+        try {
+            path = co_await manager->importCertificate(source.readAll());
+        } catch (const std::exception &e) {
+            CommonFunctions::showToast(QString::fromUtf8(e.what()));
+            co_return QVariantMap();
+        }
+    }
+    auto dropCopy = qScopeGuard([&path, picked] {
+        if (picked)
+            CertificatesManager::removeCopy(path);
+    });
     try {
-        if (editId != 0) {
-            const auto old = find(editId);
-            if (!old)
-                co_return QVariantMap();
+        if (old) {
             logEvent(AnalyticsEventKey::certificateManagerEditCertificateButton,
                      {{u"certificate_tag"_s, old->tag.value_or(QString())}});
             ClientCertificate::Changes changes;
@@ -341,6 +350,7 @@ QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString ta
                 changes.fileName = fileName;
             const ClientCertificate edited = old->copyWith(changes);
             co_await manager->editCertificate(edited);
+            dropCopy.dismiss();
             if (self)
                 emit certificatesChanged();
             co_return summary(edited);
@@ -354,6 +364,7 @@ QCoro::Task<QVariant> CertificatesManagerUI::doConfirm(qint64 editId, QString ta
         if (!fileName.isEmpty())
             fresh.fileName = fileName;
         const ClientCertificate stored = co_await manager->addCertificate(fresh);
+        dropCopy.dismiss();
         if (self)
             emit certificatesChanged();
         co_return summary(stored);

@@ -51,14 +51,14 @@ public:
     // unlinks it when it is linked); the connection changes in place.
     Q_INVOKABLE QCoro::QmlTask toggleLink(qint64 id);
     Q_INVOKABLE QCoro::QmlTask deleteCertificate(qint64 id);
-    // Opens the file dialog; resolves to {path, fileName}: the imported
-    // copy's path and the chosen file's name, or an empty map (cancelled, or
-    // a name without ".p12": toast).
+    // Opens the file dialog; resolves to {path, fileName} of the chosen
+    // file, or an empty map (cancelled, or a name without ".p12": toast).
     Q_INVOKABLE QCoro::QmlTask pickCertificate();
     // Confirm of the dialog: opens the file with the password first, then
-    // resolves to the stored {id, tag, …}; to {error} with the reason when
-    // the file is not PKCS#12 or the password does not open it (nothing is
-    // stored); to an empty map when a field is missing (toast).
+    // copies a newly chosen file into the store and resolves to the stored
+    // {id, tag, …}; to {error} with the reason when the file is not PKCS#12
+    // or the password does not open it (nothing is stored or copied); to an
+    // empty map when a field is missing (toast).
     Q_INVOKABLE QCoro::QmlTask confirm(qint64 editId, const QString &tag, const QString &path, const QString &password,
                                        const QString &fileName = QString());
     // Opens the picker (the add dialog at once when nothing is stored) and

@@ -1,5 +1,6 @@
 #include "app/network/app_service/response_router.h"
 
+#include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/active_account.h"
@@ -89,7 +90,9 @@ QCoro::Task<> ResponseRouter::checkToken(QString baseUrl, HeaderMap headers)
     m_tokenCheckRunning = false;
     if (valid || m_sessionExpiredShown || !m_ui)
         co_return;
-    m_ui->showToast(u"Session Expired! Generate a new token."_s);
+    const auto texts = localization::AppLocalization::current();
+    const QString english = u"Session Expired! Generate a new token."_s;
+    m_ui->showToast(texts ? texts->text(u"sessionExpiredGenerateToken"_s, english) : english);
     m_sessionExpiredShown = true;
     m_ui->replaceWithGenerateToken(baseUrl, [this, generation] {
         if (generation == m_generation)

@@ -255,7 +255,10 @@ TEST_F(CertificateScreensTest, anEmptyStoreOpensTheAddDialogWhichChecksItsInput)
     EXPECT_EQ(stored[0].password, u"s3cret"_s);
     EXPECT_EQ(stored[0].baseUrlsEncoded, QString()) << "linked to nothing yet";
     EXPECT_EQ(stored[0].fileName, u"office.p12"_s);
-    EXPECT_TRUE(QFileInfo(stored[0].path.value_or(QString())).fileName().startsWith(u"cert_"_s)) << "the store's own copy";
+    const QFileInfo copy(stored[0].path.value_or(QString()));
+    EXPECT_TRUE(copy.fileName().startsWith(u"cert_"_s)) << "the store's own copy";
+    EXPECT_EQ(copy.dir().entryList(QDir::Files), QStringList{copy.fileName()})
+        << "the refused and replaced picks left no copy behind";
     EXPECT_EQ(chosen().toMap().value(u"tag"_s).toString(), u"Office"_s) << "the added certificate is the screen's choice";
     EXPECT_TRUE(text(u"validateUrl.certificateButton"_s).contains(u"Office"_s));
     capture(u"url_screen_with_certificate"_s);

@@ -1,6 +1,13 @@
 #include "app/update_manager/update_manager.h"
 
+#include "app/app_localization/app_localization.h"
+#include "app/app_localization/asset_bundle.h"
+#include "app/theme_manager/theme_manager.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/test_support.h"
+
+#include <QColor>
+#include <QScopeGuard>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -51,6 +58,7 @@ TEST(UpdateScreen, ShowsTheCardsItIsBuiltWith)
         {"nothing to show", false, false, false, "New Add-on Version"},
     };
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvane/screens/update_screen/view/UpdateScreen.qml")));
     ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
     for (const auto &c : cases) {
@@ -88,9 +96,42 @@ TEST(UpdateScreen, ShowsTheCardsItIsBuiltWith)
     }
 }
 
+// Its texts come from the language's table and its colours from the theme.
+TEST(UpdateScreen, SpeaksTheAppsLanguage)
+{
+    using localization::AppLocalization;
+    AssetBundle::setRoot(orvane::test::sourceDir() + QStringLiteral("/assets"));
+    theme::ThemeManager::instance().configure(FlavorType::desktop);
+    AppLocalization::setLanguageSource([] { return localization::LanguageSource{QStringLiteral("de"), std::nullopt}; });
+    AppLocalization::reload(QLocale(QLocale::German));
+    const auto restore = qScopeGuard([] {
+        AppLocalization::setLanguageSource({});
+        AppLocalization::reload(QLocale(QLocale::English));
+    });
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvane/screens/update_screen/view/UpdateScreen.qml")));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    UpdateScreenRequest request;
+    request.isRequired = true;
+    request.showAppUpdate = true;
+    request.showAddonUpdate = true;
+    request.latestVersion = Version(4, 3, 0, 12);
+    request.addonVersion = Version(3, 5, 0);
+    std::unique_ptr<QObject> screen(component.createWithInitialProperties(request.toVariantMap()));
+    ASSERT_NE(screen, nullptr) << component.errorString().toStdString();
+    EXPECT_EQ(textOf(screen.get(), "titleText"), QStringLiteral("Aktualisierung erforderlich"));
+    EXPECT_EQ(textOf(screen.get(), "appCard/cardSubtitle"), QStringLiteral("Neue Version 4.3.0"));
+    EXPECT_EQ(textOf(screen.get(), "appCard/updateButton"), QStringLiteral("Aktualisieren"));
+    EXPECT_EQ(textOf(screen.get(), "addonCard/linkText"), QStringLiteral("Wie wird das Velmora-Add-on aktualisiert?"));
+    EXPECT_EQ(screen->property("color").value<QColor>(),
+              QColor::fromRgba(theme::ThemeManager::instance().getColor(theme::ColorKey::Background)));
+}
+
 TEST(UpdateScreen, ActionsReachThePage)
 {
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Orvane/screens/update_screen/view/UpdateScreen.qml")));
     UpdateScreenRequest request;
     request.showAppUpdate = true;

@@ -244,7 +244,7 @@ QCoro::Task<> CreateSprintFormController::runSave()
             // A refused create is a failure too: the form keeps its values.
             if (failure.isEmpty())
                 failure = createSprintFormLocalized(u"sprintNotCreated"_s, u"The site did not create the sprint."_s);
-            showAlert(u"Error, Please try again, \n "_s + failure);
+            showAlert(createSprintFormLocalized(u"errorPleaseTryAgain"_s, u"Error, Please try again"_s) + u", \n "_s + failure);
             co_return;
         }
         Q_EMIT finished(QVariant());
@@ -264,7 +264,7 @@ QCoro::Task<> CreateSprintFormController::runSave()
     m_busy = false;
     Q_EMIT changed();
     if (!updated) {
-        showAlert(u"Error, Please try again"_s);
+        showAlert(createSprintFormLocalized(u"errorPleaseTryAgain"_s, u"Error, Please try again"_s));
         co_return;
     }
     Q_EMIT finished(QVariantMap{{u"endDate"_s, m_endText},

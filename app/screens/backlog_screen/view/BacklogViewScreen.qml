@@ -105,7 +105,7 @@ Rectangle {
                         objectName: "backlogTitleText"
                         width: Math.min(implicitWidth, titleBox.maxText)
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Backlog - " + screen.titleText.replace(/\n/g, " ")
+                        text: L.text("backlogOf", "Backlog - %1").arg(screen.titleText.replace(/\n/g, " "))
                         elide: Text.ElideRight
                         font.family: Theme.fontFamily
                         font.pixelSize: 18
@@ -118,7 +118,7 @@ Rectangle {
                 ToolTip.visible: titleHover.hovered
                 ToolTip.delay: 500
                 ToolTip.timeout: 4000
-                ToolTip.text: "Backlog - " + screen.titleText
+                ToolTip.text: L.text("backlogOf", "Backlog - %1").arg(screen.titleText)
                 TapHandler { onTapped: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen) }
             }
         }

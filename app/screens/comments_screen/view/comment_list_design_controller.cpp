@@ -106,31 +106,35 @@ QString CommentListDesignController::absoluteDate() const
 
 QString CommentListDesignController::relativeTime(const QDateTime &created, const QDateTime &now)
 {
+    const auto texts = localization::AppLocalization::current();
+    const auto say = [&texts](const QString &key, const QString &english) {
+        return texts ? texts->text(key, english) : english;
+    };
     const qint64 seconds = created.secsTo(now);
     if (seconds < 0)
-        return u"in the future"_s; // a clock ahead of ours
+        return say(u"inTheFuture"_s, u"in the future"_s); // a clock ahead of ours
     const double minutes = seconds / 60.0, hours = minutes / 60.0, days = hours / 24.0;
     if (seconds < 45)
-        return u"a moment ago"_s;
+        return say(u"aMomentAgo"_s, u"a moment ago"_s);
     if (seconds < 90)
-        return u"a minute ago"_s;
+        return say(u"aMinuteAgo"_s, u"a minute ago"_s);
     if (minutes < 45)
-        return u"%1 minutes ago"_s.arg(qRound(minutes));
+        return say(u"nMinutesAgo"_s, u"%1 minutes ago"_s).arg(qRound(minutes));
     if (minutes < 90)
-        return u"about an hour ago"_s;
+        return say(u"aboutAnHourAgo"_s, u"about an hour ago"_s);
     if (hours < 24)
-        return u"%1 hours ago"_s.arg(qRound(hours));
+        return say(u"nHoursAgo"_s, u"%1 hours ago"_s).arg(qRound(hours));
     if (hours < 48)
-        return u"a day ago"_s;
+        return say(u"aDayAgo"_s, u"a day ago"_s);
     if (days < 30)
-        return u"%1 days ago"_s.arg(qRound(days));
+        return say(u"nDaysAgo"_s, u"%1 days ago"_s).arg(qRound(days));
     if (days < 60)
-        return u"about a month ago"_s;
+        return say(u"aboutAMonthAgo"_s, u"about a month ago"_s);
     if (days < 365)
-        return u"%1 months ago"_s.arg(qRound(days / 30));
+        return say(u"nMonthsAgo"_s, u"%1 months ago"_s).arg(qRound(days / 30));
     if (days < 730)
-        return u"about a year ago"_s;
-    return u"%1 years ago"_s.arg(qRound(days / 365));
+        return say(u"aboutAYearAgo"_s, u"about a year ago"_s);
+    return say(u"nYearsAgo"_s, u"%1 years ago"_s).arg(qRound(days / 365));
 }
 
 QVariantList CommentListDesignController::processHtmlData(const QString &html, const network::ActiveAccount &account)

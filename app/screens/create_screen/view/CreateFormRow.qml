@@ -69,7 +69,7 @@ Item {
                 spacing: 10
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Use request type fields"
+                    text: L.text("useRequestTypeFields", "Use request type fields")
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
                     font.pixelSize: 14

@@ -112,7 +112,7 @@ Rectangle {
             }
             Text {
                 objectName: "remoteLinkUrlLabel"
-                text: "URL"
+                text: L.text("url", "URL")
                 textFormat: Text.PlainText
                 color: Theme.color(ColorKey.GrayText)
                 font.family: Theme.fontFamily
@@ -148,7 +148,7 @@ Rectangle {
             Item { width: 1; height: 20 }
             Text {
                 objectName: "remoteLinkTextLabel"
-                text: "URL " + L.text("text", "Text")
+                text: L.text("url", "URL") + " " + L.text("text", "Text")
                 textFormat: Text.PlainText
                 color: Theme.color(ColorKey.GrayText)
                 font.family: Theme.fontFamily

@@ -1,4 +1,6 @@
 #include "app/screens/issue_history_screen/bloc/history_bloc.h"
+
+#include "app/app_localization/app_localization.h"
 #include "app/app_util/app_clock.h"
 
 #include "app/network/app_service/failure_words.h"
@@ -150,15 +152,19 @@ QString HistoryBloc::ageText(const QDateTime &created, const QDateTime &now)
 {
     // A time a little ahead of this clock reads as just now.
     const qint64 seconds = std::max<qint64>(0, created.secsTo(now));
+    const auto texts = localization::AppLocalization::current();
+    const auto say = [&texts](const QString &key, const QString &english, qint64 n) {
+        return (texts ? texts->text(key, english) : english).arg(n);
+    };
     const qint64 days = seconds / 86400;
     if (days == 1)
-        return QString::number(days) + u" day ago"_s;
+        return say(u"nDayAgo"_s, u"%1 day ago"_s, days);
     if (days > 1)
-        return QString::number(days) + u" days ago"_s;
+        return say(u"nDaysAgo"_s, u"%1 days ago"_s, days);
     const qint64 hours = seconds / 3600;
     if (hours > 1)
-        return QString::number(hours) + u" hours ago"_s;
-    return QString::number(hours) + u" hour ago"_s;
+        return say(u"nHoursAgo"_s, u"%1 hours ago"_s, hours);
+    return say(u"nHourAgo"_s, u"%1 hour ago"_s, hours);
 }
 
 QString HistoryBloc::convertFromSecondsToTime(qint64 seconds)

@@ -78,7 +78,7 @@ Rectangle {
             // Closed, only the icon at the right: the back arrow stays free.
             width: open ? openWidth : 48
             openWidth: page.width - 16
-            hintText: "Search here..."
+            hintText: L.text("searchHere", "Search here...")
             hintColor: Theme.color(ColorKey.LightGrayText)
             iconColor: Theme.color(ColorKey.ScreenTitle)
             debounceChanges: true
@@ -131,7 +131,7 @@ Rectangle {
         objectName: "watchersInitial"
         anchors.centerIn: parent
         visible: page.kind === "initial"
-        text: "Initial State"
+        text: L.text("initialState", "Initial State")
     }
 
     FailureState {

@@ -49,14 +49,14 @@ Rectangle {
         WorkLogTextInput {
             width: parent.width
             inputName: "deleteSetToInput"
-            label: L.text("remainingEstimate", "Remaining Estimate") + " (eg. 3w 4d 12h)"
-            hint: L.text("setTo", "Set to") + " (eg. 3w 4d 12h)"
+            label: L.text("remainingEstimate", "Remaining Estimate") + " " + L.text("durationExample", "(eg. 3w 4d 12h)")
+            hint: L.text("setTo", "Set to") + " " + L.text("durationExample", "(eg. 3w 4d 12h)")
             onEdited: text => controller.setTo = text
         }
         WorkLogTextInput {
             width: parent.width
             inputName: "deleteIncreaseByInput"
-            hint: L.text("increaseEstimatedTimeRemainingBy", "Increase estimated time remaining by") + " (eg. 3w 4d 12h)"
+            hint: L.text("increaseEstimatedTimeRemainingBy", "Increase estimated time remaining by") + " " + L.text("durationExample", "(eg. 3w 4d 12h)")
             onEdited: text => controller.increaseBy = text
         }
         WorkLogCheckRow {

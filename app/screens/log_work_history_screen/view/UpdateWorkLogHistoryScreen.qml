@@ -138,7 +138,7 @@ Rectangle {
         WorkLogTextInput {
             width: parent.width
             inputName: "editNewEstimateInput"
-            label: L.text("remainingEstimate", "Remaining Estimate") + " (eg. 3w 4d 12h)"
+            label: L.text("remainingEstimate", "Remaining Estimate") + " " + L.text("durationExample", "(eg. 3w 4d 12h)")
             hint: L.text("startTypingHere", "Start typing here")
             onEdited: text => controller.newEstimate = text
         }

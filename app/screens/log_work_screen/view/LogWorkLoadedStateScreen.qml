@@ -226,7 +226,7 @@ AppScaffold {
             }
             Text {
                 objectName: "invalidDataMessage"
-                text: "(eg. 3w 4d 12h)"
+                text: L.text("durationExample", "(eg. 3w 4d 12h)")
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 color: Theme.color(ColorKey.LightGrayText)

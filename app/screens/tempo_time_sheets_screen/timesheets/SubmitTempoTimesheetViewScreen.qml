@@ -131,7 +131,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             objectName: "mySheetLogged"
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: weekLoader.loggedText + " of " + weekLoader.requiredHoursText + "h logged"
+                            text: L.text("hoursLoggedOf", "%1 of %2h logged").arg(weekLoader.loggedText).arg(weekLoader.requiredHoursText)
                             font.pixelSize: 11
                             color: Theme.color(ColorKey.GrayText)
                         }

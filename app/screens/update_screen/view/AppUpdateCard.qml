@@ -14,10 +14,9 @@ Item {
     property bool hasUpdateAction: false
     property bool hasLinkAction: false
     property url iconSource
-    property string updateLabel: "Update"
-    // Colours until the theme's colour keys are wired in: RedColor and BlueLink.
-    property color warningColor: "#DE350B"
-    property color linkColor: "#0052CC"
+    property string updateLabel: L.text("update", "Update")
+    property color warningColor: Theme.color(ColorKey.RedColor)
+    property color linkColor: Theme.color(ColorKey.BlueLink)
 
     signal updateClicked()
     signal linkClicked()
@@ -29,8 +28,8 @@ Item {
         width: parent.width
         height: 130
         radius: 8
-        color: "#FFFFFF"
-        border.color: "#DFE1E6"
+        color: Theme.color(ColorKey.BottomSheetBackground)
+        border.color: Theme.color(ColorKey.Hint)
 
         Row {
             id: row
@@ -42,7 +41,7 @@ Item {
                 width: 65
                 height: 65
                 radius: 8
-                color: "#F4F5F7"
+                color: Theme.color(ColorKey.Background)
                 Image {
                     anchors.fill: parent
                     anchors.margins: 6
@@ -62,7 +61,7 @@ Item {
                     text: card.title
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
-                    color: "#172B4D"
+                    color: Theme.color(ColorKey.PrimaryText)
                     elide: Text.ElideRight
                 }
                 Text {
@@ -71,7 +70,7 @@ Item {
                     width: parent.width
                     text: card.subtitle
                     font.pixelSize: 14
-                    color: "#5E6C84"
+                    color: Theme.color(ColorKey.SecondaryText)
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Orvane
 
 // Tells the user that the client, the server add-on or both have a newer
 // version. Built from UpdateScreenRequest's map (isRequired, showAppUpdate,
@@ -20,30 +21,27 @@ Rectangle {
 
     readonly property string platformLabel: "Windows"
     readonly property string productLabel: "ORVD"
-    readonly property string title: isRequired ? tr_("updateRequired", "Update Required")
-                                   : showAppUpdate ? tr_("newVersion", "New Version")
-                                   : tr_("newAddOnVersion", "New Add-on Version")
+    readonly property string title: isRequired ? L.text("updateRequired", "Update Required")
+                                   : showAppUpdate ? L.text("newVersion", "New Version")
+                                   : L.text("newAddOnVersion", "New Add-on Version")
 
     signal updateRequested()
     signal whatsNewRequested()
     signal addonUpdateGuideRequested(string url, string title)
     signal backRequested()
 
-    // Texts by key with their English fallback.
-    function tr_(key, fallback) { return fallback }
-
     // The add-on update guide, as a web page.
     function onAddonUpdate() {
-        addonUpdateGuideRequested(addonGuideUrl, tr_("howToUpdateVelmoraAddOn", "How to Update Velmora Add-on?"))
+        addonUpdateGuideRequested(addonGuideUrl, L.text("howToUpdateVelmoraAddOn", "How to Update Velmora Add-on?"))
     }
 
-    color: "#F4F5F7"
+    color: Theme.color(ColorKey.Background)
 
     Rectangle {
         id: titleBar
         width: parent.width
         height: 56
-        color: "#FFFFFF"
+        color: Theme.color(ColorKey.BottomSheetBackground)
 
         ToolButton {
             id: back
@@ -59,14 +57,15 @@ Rectangle {
             anchors { left: back.visible ? back.right : parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             text: screen.title
             font.pixelSize: 18
-            font.family: "MontserratMedium"
-            color: "#172B4D"
+            font.family: Theme.fontFamily
+            font.weight: Font.Medium
+            color: Theme.color(ColorKey.PrimaryText)
         }
         Button {
             objectName: "whatsNewButton"
             anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
             flat: true
-            text: screen.tr_("whatsNew", "What's new")
+            text: L.text("whatsNew", "What's new")
             onClicked: screen.whatsNewRequested()
         }
     }
@@ -79,10 +78,10 @@ Rectangle {
             objectName: "appCard"
             width: parent.width
             visible: screen.showAppUpdate
-            title: screen.platformLabel + " App"
-            subtitle: "New Version " + screen.latestVersionText
+            title: L.text("platformApp", "%1 App").arg(screen.platformLabel)
+            subtitle: L.text("newVersionNumber", "New Version %1").arg(screen.latestVersionText)
             hasUpdateAction: true
-            updateLabel: screen.tr_("update", "Update")
+            updateLabel: L.text("update", "Update")
             iconSource: screen.appIconSource
             onUpdateClicked: screen.updateRequested()
         }
@@ -91,10 +90,10 @@ Rectangle {
             objectName: "addonCard"
             width: parent.width
             visible: screen.showAddonUpdate
-            title: screen.productLabel + " Jira Addon"
-            subtitle: screen.tr_("newVersion", "New Version") + " " + screen.addonVersionText
-            warningText: screen.tr_("youNeedToInformYourJiraAdminToUpdate", "You need to inform your Jira admin to update")
-            linkText: screen.tr_("howToUpdateVelmoraAddOn", "How to Update Velmora Add-on?")
+            title: L.text("productJiraAddon", "%1 Jira Addon").arg(screen.productLabel)
+            subtitle: L.text("newVersion", "New Version") + " " + screen.addonVersionText
+            warningText: L.text("youNeedToInformYourJiraAdminToUpdate", "You need to inform your Jira admin to update")
+            linkText: L.text("howToUpdateVelmoraAddOn", "How to Update Velmora Add-on?")
             hasLinkAction: true
             iconSource: screen.appIconSource
             onLinkClicked: screen.onAddonUpdate()

@@ -220,7 +220,7 @@ TEST(CommonUiDates, formatDateShowsOffsetTimesInTheUsersZoneAndRecentOnesRelativ
 }
 
 // The view's own formatDate reads the application's clock, and a time ahead
-// reads in the user's language.
+// or past reads in the user's language.
 TEST(CommonUiDates, formatDateReadsTheAppClockAndSaysWhatIsAheadInTheUsersLanguage)
 {
     AssetBundle::setRoot(orvane::test::sourceDir() + u"/assets"_s);
@@ -229,7 +229,7 @@ TEST(CommonUiDates, formatDateReadsTheAppClockAndSaysWhatIsAheadInTheUsersLangua
     AppClock::setNow(QDateTime(QDate(2026, 12, 31), QTime(22, 0), QTimeZone::utc()));
     CommonUi *ui = CommonUi::create(nullptr, nullptr);
     EXPECT_EQ(ui->formatDate(u"yyyy-MM-dd"_s, true, u"2027-01-01T01:00:00.000+0000"_s), u"in 3 Stunden"_s);
-    EXPECT_EQ(ui->formatDate(u"yyyy-MM-dd"_s, true, u"2026-12-31T21:00:00.000+0000"_s), u"about an hour ago"_s);
+    EXPECT_EQ(ui->formatDate(u"yyyy-MM-dd"_s, true, u"2026-12-31T21:00:00.000+0000"_s), u"vor etwa einer Stunde"_s);
     EXPECT_EQ(ui->formatDate(u"yyyy-MM-dd"_s, true, u"2027-01-02T12:00:00Z"_s), u"in einem Tag"_s);
     AppClock::reset();
     localization::AppLocalization::setLanguageSource({});

@@ -153,7 +153,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: "error, " + (screen.st.message || "")
+                text: L.text("error", "error") + ", " + (screen.st.message || "")
                 color: "black"
                 font.family: Theme.fontFamily
                 font.pixelSize: 15

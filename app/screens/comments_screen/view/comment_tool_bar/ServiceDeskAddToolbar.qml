@@ -116,7 +116,7 @@ ColumnLayout {
         Button {
             objectName: "toolbarCancel"
             visible: logic.showCancelSave
-            text: "Cancel"
+            text: L.text("cancel", "Cancel")
             flat: true
             onClicked: page.cancelled()
         }
@@ -139,7 +139,7 @@ ColumnLayout {
                 objectName: "toolbarSave"
                 visible: logic.showCancelSave
                 anchors.centerIn: parent
-                text: "Save"
+                text: L.text("save", "Save")
                 palette.button: Theme.color(ColorKey.AccentColor)
                 palette.buttonText: "white"
                 onClicked: page.toggleMenu()

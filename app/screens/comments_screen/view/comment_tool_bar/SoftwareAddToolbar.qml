@@ -76,7 +76,7 @@ ColumnLayout {
         objectName: "restrictedToNotice"
         visible: logic.restrictedTo.length > 0
         Layout.margins: 8
-        Text { text: "Restricted To "; textFormat: Text.PlainText; color: "black"; font.pixelSize: 13 }
+        Text { text: L.text("restrictedTo", "Restricted To") + " "; textFormat: Text.PlainText; color: "black"; font.pixelSize: 13 }
         Text { objectName: "restrictedToRole"; text: logic.restrictedTo; textFormat: Text.PlainText; color: "red"; font.pixelSize: 13 }
     }
 
@@ -109,7 +109,7 @@ ColumnLayout {
             Button {
                 objectName: "toolbarCancel"
                 visible: logic.showCancelSave
-                text: "Cancel"
+                text: L.text("cancel", "Cancel")
                 flat: true
                 onClicked: page.cancelled()
             }
@@ -117,7 +117,7 @@ ColumnLayout {
             Button {
                 objectName: "toolbarSave"
                 visible: logic.showCancelSave
-                text: "Save"
+                text: L.text("save", "Save")
                 palette.button: Theme.color(ColorKey.AccentColor)
                 palette.buttonText: "white"
                 onClicked: logic.send(false)

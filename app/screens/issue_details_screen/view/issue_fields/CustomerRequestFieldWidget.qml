@@ -99,7 +99,7 @@ Item {
             objectName: "customerStatusHeader"
             visible: presenter.hasStatus
             width: parent.width
-            title: "Customer Status"
+            title: L.text("customerStatus", "Customer Status")
         }
         IssueFieldsWidgetBody {
             objectName: "customerStatus"
@@ -111,7 +111,7 @@ Item {
             objectName: "channelHeader"
             visible: presenter.hasChannel
             width: parent.width
-            title: "Channel"
+            title: L.text("channel", "Channel")
         }
         IssueFieldsWidgetBody {
             objectName: "channel"
@@ -122,7 +122,7 @@ Item {
         Text {
             TabStop.onActivated: presenter.openPortal()
             objectName: "viewCustomerRequest"
-            text: "View Customer Request"
+            text: L.text("viewCustomerRequest", "View Customer Request")
             textFormat: Text.PlainText
             color: Theme.color(ColorKey.AccentColor)
             font.family: Theme.fontFamily

@@ -34,7 +34,7 @@ Rectangle {
             anchors.left: back.right
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            text: "Issues in Epic"
+            text: L.text("issuesInEpic", "Issues in Epic")
             textFormat: Text.PlainText
             color: Theme.color(ColorKey.ScreenTitle)
             font.family: Theme.fontFamily

@@ -272,7 +272,7 @@ Item {
             TabStop.onActivated: presenter.previewTapped()
             objectName: "clickToPreview_" + section.fieldId
             visible: section.m.layout === "preview"
-            text: "Click to preview"
+            text: L.text("clickToPreview", "Click to preview")
             color: Theme.color(ColorKey.AccentColor)
             font.family: Theme.fontFamily
             font.pixelSize: 14

@@ -102,24 +102,25 @@ QString CommonUi::relativePhrase(qint64 elapsedMs)
 {
     if (elapsedMs < 0)
         return futurePhrase(-elapsedMs);
+    const auto localized = [](const QString &key, const QString &english) {
+        const auto l = localization::AppLocalization::current();
+        return l ? l->text(key, english) : english;
+    };
     const double seconds = elapsedMs / 1000.0;
     const double minutes = seconds / 60, hours = minutes / 60, days = hours / 24;
-    QString phrase;
     if (seconds < 45)
-        phrase = u"a moment"_s;
-    else if (seconds < 90)
-        phrase = u"a minute"_s;
-    else if (minutes < 45)
-        phrase = QString::number(qRound(minutes)) + u" minutes"_s;
-    else if (minutes < 90)
-        phrase = u"about an hour"_s;
-    else if (hours < 24)
-        phrase = QString::number(qRound(hours)) + u" hours"_s;
-    else if (hours < 48)
-        phrase = u"a day"_s;
-    else
-        phrase = QString::number(qRound(days)) + u" days"_s;
-    return phrase + u" ago"_s;
+        return localized(u"aMomentAgo"_s, u"a moment ago"_s);
+    if (seconds < 90)
+        return localized(u"aMinuteAgo"_s, u"a minute ago"_s);
+    if (minutes < 45)
+        return localized(u"nMinutesAgo"_s, u"%1 minutes ago"_s).arg(qRound(minutes));
+    if (minutes < 90)
+        return localized(u"aboutAnHourAgo"_s, u"about an hour ago"_s);
+    if (hours < 24)
+        return localized(u"nHoursAgo"_s, u"%1 hours ago"_s).arg(qRound(hours));
+    if (hours < 48)
+        return localized(u"aDayAgo"_s, u"a day ago"_s);
+    return localized(u"nDaysAgo"_s, u"%1 days ago"_s).arg(qRound(days));
 }
 
 QString CommonUi::futurePhrase(qint64 aheadMs)

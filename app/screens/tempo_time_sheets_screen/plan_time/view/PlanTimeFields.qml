@@ -121,7 +121,7 @@ Column {
         objectName: fields.prefix + "PerDayOrTotal"
         visible: fields.values.periodOn === true
         width: parent.width
-        label: "Per day / Total"
+        label: L.text("perDayTotal", "Per day / Total")
         hint: L.text("selectAValue", "Select a value")
         attributeType: "STATIC_LIST"
         listValues: ["Per day", "Total"]

@@ -9,8 +9,14 @@
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/issue_actions/clipboard_writer.h"
 #include "app/screens/comments_screen/view/comment_list_design_controller.h"
+#include "app/app_localization/app_localization.h"
+#include "app/app_localization/asset_bundle.h"
+#include "app/screens/issue_details_screen/view/issue_fields/common_ui.h"
+#include "app/screens/issue_history_screen/bloc/history_bloc.h"
+#include "tests/support/test_paths.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 using namespace orvane;
@@ -129,6 +135,28 @@ TEST(CommentListDesign, namesAndDates)
         EXPECT_EQ(CommentListDesignController::relativeTime(now.addSecs(-c.secondsAgo), now), c.text);
     EXPECT_EQ(CommentListDesignController::parseCreated(u"2024-03-05T11:30:00.000+0100"_s).toUTC(),
               QDateTime::fromString(u"2024-03-05T10:30:00Z"_s, Qt::ISODate));
+}
+
+// The ages the comment list, the issue's date fields and the history show,
+// past and ahead, come from the language's table.
+TEST(CommentListDesign, agesReadTheLanguageTable)
+{
+    using localization::AppLocalization;
+    AssetBundle::setRoot(orvane::test::sourceDir() + u"/assets"_s);
+    AppLocalization::setLanguageSource([] { return localization::LanguageSource{u"de"_s, std::nullopt}; });
+    AppLocalization::reload(QLocale(QLocale::German));
+    const auto restore = qScopeGuard([] {
+        AppLocalization::setLanguageSource({});
+        AppLocalization::reload(QLocale(QLocale::English));
+    });
+    const QDateTime now = QDateTime::fromString(u"2024-03-05T12:00:00Z"_s, Qt::ISODate);
+    EXPECT_EQ(CommentListDesignController::relativeTime(now.addSecs(-10), now), u"vor einem Moment"_s);
+    EXPECT_EQ(CommentListDesignController::relativeTime(now.addSecs(-8 * 60), now), u"vor 8 Minuten"_s);
+    EXPECT_EQ(CommentListDesignController::relativeTime(now.addSecs(400 * 86400), now), u"in der Zukunft"_s);
+    EXPECT_EQ(issue_details::CommonUi::relativePhrase(8 * 60 * 1000), u"vor 8 Minuten"_s);
+    EXPECT_EQ(issue_details::CommonUi::relativePhrase(-8 * 60 * 1000), u"in 8 Minuten"_s);
+    EXPECT_EQ(issue_history::HistoryBloc::ageText(now.addSecs(-86400), now), u"vor 1 Tag"_s);
+    EXPECT_EQ(issue_history::HistoryBloc::ageText(now.addSecs(-3 * 86400), now), u"vor 3 Tagen"_s);
 }
 
 class CommentDownloadTest : public ExtensionsTest
