@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QPointer>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -230,16 +231,24 @@ void signInAgain(const network::ActiveAccount &account)
 }
 
 // Told once while the notice is up, however many requests the site refuses.
-void tellSignInRefused(const network::ActiveAccount &account)
+void showSignInRefused(const network::ActiveAccount &account)
 {
     static QPointer<DelightToastBar> shown;
-    if (shown)
+    // Already told, or the expired session's own sign-in page is on its way.
+    if (shown || network::ResponseRouter::instance().sessionExpiredShown())
         return;
     const QString words = network::failureWords(QVariant(401));
     shown = showNoticeToast(words, appRecoveryUiText(u"signInAgain"_s, u"Sign in again"_s));
     if (!shown)
         return;
     QObject::connect(shown.data(), &DelightToastBar::actionTriggered, shown.data(), [account] { signInAgain(account); });
+}
+
+// After the answer has been routed, so that a recovery the router starts
+// (the web-view sign-in of an expired session) is not told twice.
+void tellSignInRefused(const network::ActiveAccount &account)
+{
+    QTimer::singleShot(0, AppNavigator::instance(), [account] { showSignInRefused(account); });
 }
 
 // The What's new page in a dialog, as after an update.
