@@ -251,6 +251,14 @@ QString siteOf(const QUrl &url)
 
 [[noreturn]] void failWithoutAnswer(const ApiFailure &failure)
 {
+    // A server that answers a TLS hello in plain http: OpenSSL reads its
+    // answer as a record of an unknown version.
+    if (failure.kind == ApiFailure::Kind::Tls && failure.sslErrors.isEmpty() &&
+        (failure.message.contains(u"wrong version number"_s) || failure.message.contains(u"http request"_s))) {
+        SiteProbeFailure f(Problem::NoHttps, QString(), 0, u"HandshakeException: "_s + failure.message);
+        f.detail = failure.message;
+        throw f;
+    }
     if (failure.kind == ApiFailure::Kind::Tls || failure.certificateFailure) {
         // Untrusted server certificates come with the TLS layer's errors; a
         // handshake refused without them is the site asking for a client

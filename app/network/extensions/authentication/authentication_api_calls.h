@@ -71,6 +71,7 @@ public:
         ServerCertificate, // the site's certificate is not trusted: reason "selfSigned", "expired",
                            // "notYetValid", "wrongName", "untrustedIssuer", "revoked" or "other"
         ClientCertificate, // the site asks for a client certificate
+        NoHttps,           // the server answers, but not over https (it speaks plain http)
         NotJira,           // something answered (status, 0 for a redirect not followed), not Jira
         WebSignInOnly,     // Jira without its server information: sign in through its web page
         SiteFailed,        // the site answered with its own failure (5xx, 408, 429): status, the answer kept

@@ -234,6 +234,8 @@ QString ValidateUrlBloc::failureMessage(const std::exception &error)
             return u"serverCertificate"_s;
         case network::SiteProbeFailure::Problem::ClientCertificate:
             return u"sslCertError"_s;
+        case network::SiteProbeFailure::Problem::NoHttps:
+            return u"noHttps"_s;
         case network::SiteProbeFailure::Problem::NotJira:
             return u"notJira"_s;
         case network::SiteProbeFailure::Problem::WebSignInOnly:
@@ -298,6 +300,12 @@ ValidateUrlError ValidateUrlBloc::errorWords(const network::SiteProbeFailure &fa
         e.title = words(u"clientCertificateAskedTitle"_s, u"The site asks for a client certificate"_s);
         e.text = words(u"clientCertificateAsked"_s,
                        u"%1 accepts only connections that present a client certificate. Choose one with Configure client certificate, then sign in again."_s)
+                     .arg(site);
+        break;
+    case Problem::NoHttps:
+        e.title = words(u"siteNoHttpsTitle"_s, u"The site does not use https"_s);
+        e.text = words(u"siteNoHttps"_s,
+                       u"%1 answers, but not over https. To use it over plain http, type the address with http:// in front: it is not tried unasked, because the sign-in would then travel unencrypted."_s)
                      .arg(site);
         break;
     case Problem::NotJira: {

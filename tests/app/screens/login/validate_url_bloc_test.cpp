@@ -375,6 +375,23 @@ TEST_F(ValidateUrlBlocTest, nothingListeningIsNoAnswerAndTheWordsSaySo)
     EXPECT_EQ(error.text, "Nothing answers at " + closed + ": the connection was refused. Check the address and its port.");
 }
 
+// An address typed without a scheme is tried over https only: a server that
+// speaks plain http is named as such, not as one asking for a certificate.
+TEST_F(ValidateUrlBlocTest, aSchemeLessAddressOfAPlainHttpServerSaysItDoesNotUseHttps)
+{
+    ValidateUrlBloc bloc;
+    const QString typed = "127.0.0.1:" + port;
+    const auto outcome = run(bloc, BasicLoginButtonPressed{typed, std::nullopt});
+    ASSERT_TRUE(std::holds_alternative<ValidateUrlError>(outcome)) << describe(outcome);
+    const auto &error = std::get<ValidateUrlError>(outcome);
+    EXPECT_EQ(error.message, "noHttps");
+    EXPECT_EQ(error.title, "The site does not use https");
+    EXPECT_EQ(error.text, "https://" + typed + " answers, but not over https. To use it over plain http, type the "
+                          "address with http:// in front: it is not tried unasked, because the sign-in would then "
+                          "travel unencrypted.");
+    expectNoCredentialSent();
+}
+
 TEST(ValidateUrlWordsTest, eachFailureSaysWhatHappened)
 {
     using Problem = network::SiteProbeFailure::Problem;
