@@ -7,6 +7,9 @@
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/failure_words.h"
+#include "app/network/app_service/sign_in_refusal.h"
+#include "app/bloc/app_bloc_values.h"
 #include "app/network/extensions/authentication/authentication_api_calls.h"
 #include "app/update_manager/update_manager.h"
 #include "app/update_manager/update_presenter_bridge.h"
@@ -14,6 +17,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QPointer>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -196,6 +201,56 @@ QCoro::Task<bool> checkStoredToken(QString baseUrl, network::HeaderMap headers)
     co_return true;
 }
 
+// The sign-in page for the account the site refused, with the site and the
+// user filled in; the stored account and its data stay as they are.
+void signInAgain(const network::ActiveAccount &account)
+{
+    const auto row = AppBlocValues::currentUser();
+    const QVariantMap user{{u"baseUrl"_s, account.baseUrl},
+                           {u"username"_s, account.username},
+                           {u"accountId"_s, account.accountId},
+                           {u"emailAddress"_s, row ? row->emailAddress.value_or(QString()) : QString()}};
+    const std::optional<network::AuthKind> kind = network::authKindFromStoredText(account.authenticationType);
+    QUrl page;
+    QVariantMap properties{{u"url"_s, account.baseUrl}, {u"user"_s, user}};
+    if (kind == network::AuthKind::Basic) {
+        page = QUrl(u"qrc:/Orvane/screens/login/view/CredentialsScreen.qml"_s);
+    } else if (kind == network::AuthKind::Token || kind == network::AuthKind::PAT) {
+        page = AppRecoveryUi::screen(AppRecoveryUi::Screen::GenerateToken);
+        properties.insert(u"isPAT"_s, kind == network::AuthKind::PAT);
+        properties.insert(u"fromUrlScreen"_s, false);
+        properties.insert(u"customDomain"_s, QString());
+    } else {
+        page = AppRecoveryUi::screen(AppRecoveryUi::Screen::LoginWebView);
+        properties = {{u"baseUrl"_s, account.baseUrl},
+                      {u"title"_s, appRecoveryUiText(u"ssoLoginUsingWeb"_s, u"Sign in using the web"_s)},
+                      {u"customDomain"_s, QString()},
+                      {u"isApiService"_s, true}};
+    }
+    AppNavigator::instance()->pushRoute(page, properties);
+}
+
+// Told once while the notice is up, however many requests the site refuses.
+void showSignInRefused(const network::ActiveAccount &account)
+{
+    static QPointer<DelightToastBar> shown;
+    // Already told, or the expired session's own sign-in page is on its way.
+    if (shown || network::ResponseRouter::instance().sessionExpiredShown())
+        return;
+    const QString words = network::failureWords(QVariant(401));
+    shown = showNoticeToast(words, appRecoveryUiText(u"signInAgain"_s, u"Sign in again"_s));
+    if (!shown)
+        return;
+    QObject::connect(shown.data(), &DelightToastBar::actionTriggered, shown.data(), [account] { signInAgain(account); });
+}
+
+// After the answer has been routed, so that a recovery the router starts
+// (the web-view sign-in of an expired session) is not told twice.
+void tellSignInRefused(const network::ActiveAccount &account)
+{
+    QTimer::singleShot(0, AppNavigator::instance(), [account] { showSignInRefused(account); });
+}
+
 // The What's new page in a dialog, as after an update.
 static QCoro::Task<> showWhatsNewPage()
 {
@@ -209,6 +264,7 @@ void wireToastAndRecoverySeams()
 {
     network::ResponseRouter::instance().setRecoveryUi(std::make_shared<AppRecoveryUi>());
     network::ResponseRouter::instance().setTokenCheck(&checkStoredToken);
+    network::SignInRefusal::setHandler(&tellSignInRefused);
 
     static bool connected = false;
     if (connected)

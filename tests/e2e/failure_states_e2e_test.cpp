@@ -183,7 +183,7 @@ TEST_F(FailureStatesTest, logTimeLinkTypesAndEditSayWhyAndRetry)
     tapIssueAction(d(), u"Log time"_s);
     d().waitFor(u"logWorkFailureMessage"_s, 20000);
     d().waitForScreen(u"logWorkFailure"_s);
-    expectWords(u"logWorkFailureMessage"_s, u"You are signed out of this site (status 401). Sign in again and retry."_s);
+    expectWords(u"logWorkFailureMessage"_s, u"The site refused the sign-in (status 401). Choose Sign in again to go on."_s);
     // On the narrow window the dialog keeps a margin and its texts wrap inside it.
     {
         QQuickItem *box = d().find(u"dialogBox"_s);

@@ -114,7 +114,9 @@ public:
     QCoro::Task<qint64> replaceUserWithUsername(User row);
     QCoro::Task<bool> updateUser(User row);
     QCoro::Task<> updateUserTimeDate(User row);               // fails when the row has no userId
-    QCoro::Task<> updateUserState(User row);                  // fails when the row has no userId
+    // Signed out: isLoggedIn false, credential and Tempo token removed. Fails
+    // when the row has no userId.
+    QCoro::Task<> updateUserState(User row);
     std::unique_ptr<WatchStream<User>> getAllUsers();        // by display name, descending
     QCoro::Task<int> deleteUser(User row);
 

@@ -6,6 +6,7 @@
 #include "app/network/app_service/application_logger.h"
 #include "app/network/app_service/failure_words.h"
 #include "app/network/app_service/interceptors/api_service_interceptors.h"
+#include "app/network/app_service/sign_in_refusal.h"
 #include "app/app_util/issue_changes/issue_change_hub.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -451,6 +452,9 @@ QCoro::Task<SendResult> ApiService::send(HttpClient client, RequestOptions reque
     }
     if (auto *response = std::get_if<ApiResponse>(&result)) {
         response->requestUrl = request.url;
+        // The account's own site refused the account's credential.
+        if (response->statusCode == 401 && request.sendAuthHeader)
+            SignInRefusal::report(response->finalUrl);
         const auto rule = request.validateStatus ? request.validateStatus : std::function<bool(int)>(&defaultStatusRule);
         if (!rule(response->statusCode)) {
             ApiFailure failure{ApiFailure::Kind::BadResponse,

@@ -140,7 +140,7 @@ QString statusWords(int status)
 {
     const QString code = QString::number(status);
     if (status == 401)
-        return localized("failureSignedOut", u"You are signed out of this site (status %1). Sign in again and retry."_s).arg(code);
+        return localized("failureSignInRefused", u"The site refused the sign-in (status %1). Choose Sign in again to go on."_s).arg(code);
     if (status == 403)
         return localized("failureNoPermission", u"You do not have permission to do this on the site (status %1)."_s).arg(code);
     if (status == 404)
@@ -426,7 +426,7 @@ int failureStatus(const QVariant &value)
     return 0;
 }
 
-bool isPermissionRefusal(int status) { return status == 401 || status == 403; }
+bool isPermissionRefusal(int status) { return status == 403; }
 
 QString wordsBesideFieldErrors(const QVariant &value)
 {

@@ -41,8 +41,8 @@ std::optional<ApiResponse> responseIn(const QVariant &value);
 // The status of the site's answer a failure value (failure, response, bare
 // status, CallbackError text of a bad response) holds; 0 when none came.
 int failureStatus(const QVariant &value);
-// A refusal for want of rights: 401 and 403. Only these are told with a
-// "You are not allowed to …" text.
+// A refusal for want of rights: 403. Only it is told with a "You are not
+// allowed to …" text; a 401 is the site refusing the sign-in.
 bool isPermissionRefusal(int status);
 // The words of a failure value without Jira's per-field texts, which the form
 // shows at their fields; empty when the reply held nothing but those.

@@ -287,8 +287,12 @@ QCoro::Task<> AppDatabase::updateUserTimeDate(User row)
 
 QCoro::Task<> AppDatabase::updateUserState(User row)
 {
+    // Signed out: the row stays (signing in again is one step), its
+    // credential and Tempo token go.
     UserTableCompanion change;
     change.isLoggedIn = false;
+    change.authentication = std::nullopt;
+    change.tempoCloudAuthenticationToken = std::nullopt;
     return discardResult(run<int>(
         [row, change](SqliteConnection &db) {
             return db.updateRows(userTable(), change.assignments(), u"\"user_id\" = ?"_s, {requireUserId(row)});

@@ -1,5 +1,6 @@
 #include "app/network/extensions/authentication/authentication_api_calls.h"
 
+#include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/network/extensions/authentication/authentication_endpoints.h"
 
@@ -32,7 +33,32 @@ template <class T>
 struct Outcome {
     std::optional<ApiResponse> failedResponse;
     std::optional<T> value;
+    QString otherOrigin; // set when another origin answered
 };
+
+// The origin that answered, when a redirect took the request away from the
+// origin it was sent to; empty otherwise.
+QString otherOriginOf(const ApiResponse &response)
+{
+    const QUrl requested(response.requestUrl);
+    const QUrl answered = response.finalUrl;
+    if (!answered.isValid() || answered.host().isEmpty() || CommonFunctions::isSameOrigin(requested, answered))
+        return QString();
+    return answered.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString();
+}
+
+// Ends the call when another origin answered, whatever it said.
+void refuseOtherOrigin(const QVariant &value, QString &otherOrigin)
+{
+    if (value.metaType() != QMetaType::fromType<ApiResponse>())
+        return;
+    const QString origin = otherOriginOf(value.value<ApiResponse>());
+    if (origin.isEmpty())
+        return;
+    otherOrigin = origin;
+    throw CallbackError(SignInRedirected::words(origin));
+}
 
 // The error callback of the sign-in steps: throws what it is given, keeping the
 // first failed reply so that the call fails with the reply itself.
@@ -40,6 +66,9 @@ template <class T>
 ResponseCallback throwingErrorCallback(std::shared_ptr<Outcome<T>> outcome)
 {
     return [outcome](const QVariant &value) -> QVariant {
+        if (!outcome->otherOrigin.isEmpty())
+            throw CallbackError(SignInRedirected::words(outcome->otherOrigin));
+        refuseOtherOrigin(value, outcome->otherOrigin);
         if (value.metaType() == QMetaType::fromType<ApiResponse>() && !outcome->failedResponse)
             outcome->failedResponse = value.value<ApiResponse>();
         throw CallbackError(valueText(value));
@@ -53,6 +82,8 @@ QCoro::Task<T> finish(QCoro::Task<QVariant> request, std::shared_ptr<Outcome<T>>
     try {
         co_await std::move(request);
     } catch (const CallbackError &e) {
+        if (!outcome->otherOrigin.isEmpty())
+            throw SignInRedirected(outcome->otherOrigin);
         if (outcome->failedResponse)
             throw SignInFailure(outcome->failedResponse->toText(), outcome->failedResponse);
         throw SignInFailure(e.text());
@@ -137,6 +168,17 @@ GetOptions signInGet(HttpClient client, HeaderMap headers)
 
 } // namespace
 
+SignInRedirected::SignInRedirected(QString target) : SignInFailure(words(target)), m_target(std::move(target)) {}
+
+QString SignInRedirected::words(const QString &target)
+{
+    const auto l = localization::AppLocalization::current();
+    const QString first = u"The site sent the sign-in to another address, which did not accept it."_s;
+    const QString second = u"It went to %1. Check the site's address, then sign in again."_s;
+    return (l ? l->text(u"signInSentElsewhere"_s, first) : first) + u' '
+           + (l ? l->text(u"signInSentElsewhereTarget"_s, second) : second).arg(target);
+}
+
 HttpClient AuthenticateUser::client()
 {
     if (!signInClient())
@@ -209,6 +251,14 @@ QString siteOf(const QUrl &url)
 
 [[noreturn]] void failWithoutAnswer(const ApiFailure &failure)
 {
+    // A server that answers a TLS hello in plain http: OpenSSL reads its
+    // answer as a record of an unknown version.
+    if (failure.kind == ApiFailure::Kind::Tls && failure.sslErrors.isEmpty() &&
+        (failure.message.contains(u"wrong version number"_s) || failure.message.contains(u"http request"_s))) {
+        SiteProbeFailure f(Problem::NoHttps, QString(), 0, u"HandshakeException: "_s + failure.message);
+        f.detail = failure.message;
+        throw f;
+    }
     if (failure.kind == ApiFailure::Kind::Tls || failure.certificateFailure) {
         // Untrusted server certificates come with the TLS layer's errors; a
         // handshake refused without them is the site asking for a client
@@ -325,6 +375,7 @@ QCoro::Task<std::variant<bool, JiraUser>> AuthenticateUser::checkUserValidity(QS
     GetOptions o = signInGet(client(), headers);
     o.onErrorCallbackFunction = throwingErrorCallback(outcome);
     auto onSuccess = [outcome](const QVariant &value) -> QVariant {
+        refuseOtherOrigin(value, outcome->otherOrigin);
         const ApiResponse response = asResponse(value);
         failUnlessOk(response);
         if (authenticationIsHtml(response))
@@ -345,6 +396,7 @@ QCoro::Task<JiraUser> AuthenticateUser::authenticateUserSession(QString baseUrl,
     GetOptions o = signInGet(client(), headers);
     o.onErrorCallbackFunction = throwingErrorCallback(outcome);
     auto onSuccess = [outcome](const QVariant &value) -> QVariant {
+        refuseOtherOrigin(value, outcome->otherOrigin);
         const ApiResponse response = asResponse(value);
         failUnlessOk(response);
         outcome->value = readUser(response);
@@ -362,10 +414,14 @@ QCoro::Task<CurrentUserInfo> AuthenticateUser::getUserViaAccountId(QString baseU
         std::optional<CurrentUserInfo> value;
         bool notOk = false;
         std::optional<ApiResponse> failed;
+        QString otherOrigin;
     };
     auto state = std::make_shared<State>();
     GetOptions o = signInGet(client(), headers);
     o.onErrorCallbackFunction = [state](const QVariant &value) -> QVariant {
+        if (!state->otherOrigin.isEmpty())
+            throw CallbackError(SignInRedirected::words(state->otherOrigin));
+        refuseOtherOrigin(value, state->otherOrigin);
         if (state->notOk)
             throw CallbackError(QString());
         if (value.metaType() == QMetaType::fromType<ApiResponse>() && !state->failed)
@@ -373,6 +429,7 @@ QCoro::Task<CurrentUserInfo> AuthenticateUser::getUserViaAccountId(QString baseU
         throw CallbackError(CommonFunctions::checkApiError(value));
     };
     auto onSuccess = [state](const QVariant &value) -> QVariant {
+        refuseOtherOrigin(value, state->otherOrigin);
         const ApiResponse response = asResponse(value);
         if (response.statusCode != 200) {
             state->notOk = true;
@@ -395,6 +452,8 @@ QCoro::Task<CurrentUserInfo> AuthenticateUser::getUserViaAccountId(QString baseU
     try {
         co_await ApiService::get(target, onSuccess, o);
     } catch (const CallbackError &e) {
+        if (!state->otherOrigin.isEmpty())
+            throw SignInRedirected(state->otherOrigin);
         throw SignInFailure(e.text(), state->failed);
     }
     if (!state->value)
@@ -413,6 +472,7 @@ QCoro::Task<models::service_desk::CustomerCheck> AuthenticateUser::checkCustomer
     o.sendAuthHeader = false;
     o.headers.insert(u"Authorization"_s, CommonFunctions::buildBasicWithEncodedString(user + u':' + password));
     auto onSuccess = [outcome](const QVariant &value) -> QVariant {
+        refuseOtherOrigin(value, outcome->otherOrigin);
         const ApiResponse response = asResponse(value);
         failUnlessOk(response);
         const json::JsonValue body = parseBody(response);

@@ -43,6 +43,23 @@ private:
     std::optional<ApiResponse> m_response;
 };
 
+// An authenticated sign-in call answered from another origin than the site's:
+// the site sent the request on by a redirect, and whatever answered there
+// never saw the credential (it goes only to the site itself). Nothing that
+// answer says is taken as the user.
+class SignInRedirected : public SignInFailure
+{
+public:
+    explicit SignInRedirected(QString target);
+    // The origin that answered.
+    const QString &target() const { return m_target; }
+    // The words a user reads, naming that origin.
+    static QString words(const QString &target);
+
+private:
+    QString m_target;
+};
+
 // Why a site probe found no Jira to sign in to. The base text keeps the
 // markers the callers look for ("loginThroughSSO", "No required SSL
 // certificate was sent").
@@ -54,6 +71,7 @@ public:
         ServerCertificate, // the site's certificate is not trusted: reason "selfSigned", "expired",
                            // "notYetValid", "wrongName", "untrustedIssuer", "revoked" or "other"
         ClientCertificate, // the site asks for a client certificate
+        NoHttps,           // the server answers, but not over https (it speaks plain http)
         NotJira,           // something answered (status, 0 for a redirect not followed), not Jira
         WebSignInOnly,     // Jira without its server information: sign in through its web page
         SiteFailed,        // the site answered with its own failure (5xx, 408, 429): status, the answer kept

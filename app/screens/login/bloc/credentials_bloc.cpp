@@ -38,6 +38,9 @@ int failureStatus(const std::exception &error)
 // but a refusal of the credentials (401) or a captcha (403).
 CredentialsError credentialsError(const std::exception &error)
 {
+    // Another address answered: its answer is no user of this site.
+    if (const auto *elsewhere = dynamic_cast<const network::SignInRedirected *>(&error))
+        return CredentialsError{0, elsewhere->text()};
     const int status = failureStatus(error);
     if (status == 401 || status == 403)
         return CredentialsError{status};

@@ -89,6 +89,11 @@ QCoro::Task<> GenerateTokenBloc::onLogin(LoginOnPressed event, bloc::Emitter<Gen
             co_return;
     } catch (const std::exception &e) {
         qCDebug(lcGenerateToken) << "the site refused the token sign-in";
+        // Another address answered: its answer is no user of this site.
+        if (const auto *elsewhere = dynamic_cast<const network::SignInRedirected *>(&e)) {
+            emitter(GenerateTokenError{elsewhere->text()});
+            co_return;
+        }
         const auto *failure = dynamic_cast<const network::SignInFailure *>(&e);
         const int status = failure && failure->response() ? failure->response()->statusCode : 0;
         if (status == 401 || status == 403 || status == 404)

@@ -71,6 +71,13 @@ void ValidateUrlBloc::reset()
     setState(ValidateUrlInitial{});
 }
 
+void ValidateUrlBloc::cancel()
+{
+    // What the abandoned probes still bring is dropped.
+    ++m_run;
+    setState(ValidateUrlInitial{});
+}
+
 QString ValidateUrlBloc::cleanUrl(const QString &typed)
 {
     QString cut;
@@ -121,8 +128,9 @@ bool ValidateUrlBloc::sameSiteOrUpgrade(const QString &probed, const QString &an
     const QString toScheme = to.scheme().toLower();
     if (fromScheme == toScheme)
         return from.port(fromScheme == u"https"_s ? 443 : 80) == to.port(toScheme == u"https"_s ? 443 : 80);
-    // Plain http sent on to https on the same host: the same site, made safe.
-    return fromScheme == u"http"_s && toScheme == u"https"_s;
+    // Plain http sent on to https on the same host, both on their default
+    // ports: the same site, made safe. Another port is another server.
+    return fromScheme == u"http"_s && toScheme == u"https"_s && from.port(80) == 80 && to.port(443) == 443;
 }
 
 QCoro::Task<ValidateUrlBloc::ProbeResult> ValidateUrlBloc::probe(QString url,
@@ -226,6 +234,8 @@ QString ValidateUrlBloc::failureMessage(const std::exception &error)
             return u"serverCertificate"_s;
         case network::SiteProbeFailure::Problem::ClientCertificate:
             return u"sslCertError"_s;
+        case network::SiteProbeFailure::Problem::NoHttps:
+            return u"noHttps"_s;
         case network::SiteProbeFailure::Problem::NotJira:
             return u"notJira"_s;
         case network::SiteProbeFailure::Problem::WebSignInOnly:
@@ -292,6 +302,12 @@ ValidateUrlError ValidateUrlBloc::errorWords(const network::SiteProbeFailure &fa
                        u"%1 accepts only connections that present a client certificate. Choose one with Configure client certificate, then sign in again."_s)
                      .arg(site);
         break;
+    case Problem::NoHttps:
+        e.title = words(u"siteNoHttpsTitle"_s, u"The site does not use https"_s);
+        e.text = words(u"siteNoHttps"_s,
+                       u"%1 answers, but not over https. To use it over plain http, type the address with http:// in front: it is not tried unasked, because the sign-in would then travel unencrypted."_s)
+                     .arg(site);
+        break;
     case Problem::NotJira: {
         e.title = words(u"invalidURL"_s, u"Invalid URL"_s);
         const QString status = reason == u"redirect"_s
@@ -346,12 +362,15 @@ QCoro::Task<> ValidateUrlBloc::onValidateGivenUrl(ValidateGivenUrl event, bloc::
     emitter(ValidateUrlBasicLoading{});
     event.url = event.url.trimmed();
     std::optional<network::ServerInfoValidation> info;
+    auto self = guard(this);
+    const quint64 run = m_run;
     try {
-        auto self = guard(this);
         info = co_await AuthenticateUser::validateURLServerInfo(event.url, QString(), withoutLink(event.certificate));
-        if (!self)
+        if (!self || run != m_run)
             co_return;
     } catch (const std::exception &e) {
+        if (!self || run != m_run)
+            co_return;
         ValidateUrlError error = errorFor(e, event.url);
         error.message.clear();
         emitter(error);
@@ -381,12 +400,15 @@ QCoro::Task<> ValidateUrlBloc::onBasicLogin(BasicLoginButtonPressed event, bloc:
         co_return;
     }
     ProbeResult result;
+    auto self = guard(this);
+    const quint64 run = m_run;
     try {
-        auto self = guard(this);
         result = co_await probe(event.url, event.certificate);
-        if (!self)
+        if (!self || run != m_run)
             co_return;
     } catch (const std::exception &e) {
+        if (!self || run != m_run)
+            co_return;
         const auto *failure = dynamic_cast<const SignInFailure *>(&e);
         qCDebug(lcValidateUrl).noquote() << "ERROR IN VURL: " << (failure ? failure->text() : QString::fromUtf8(e.what()));
         emitter(errorFor(e, hasScheme(event.url) ? event.url : u"https://"_s + event.url));
@@ -423,13 +445,16 @@ QCoro::Task<> ValidateUrlBloc::onSsoLogin(SsoLoginButtonPressed event, bloc::Emi
         emitter(ValidateUrlGoToWebView{u"https://"_s + event.url});
         co_return;
     }
+    auto self = guard(this);
+    const quint64 run = m_run;
     try {
-        auto self = guard(this);
         const QString target = u"https://"_s + event.url;
         co_await AuthenticateUser::validateURLServerInfo(target, QString(), withoutLink(event.certificate));
-        if (!self)
+        if (!self || run != m_run)
             co_return;
     } catch (const std::exception &e) {
+        if (!self || run != m_run)
+            co_return;
         emitter(errorFor(e, u"https://"_s + event.url));
         co_return;
     }

@@ -125,6 +125,9 @@ public:
     Q_INVOKABLE QString ssoLoginButtonPressedWith(const QString &url, const QVariant &certificateId);
     // Back to the initial state, outside any handler.
     Q_INVOKABLE void reset();
+    // Gives up the probes that run (the wait's Cancel): back to the initial
+    // state, and what they still bring is dropped.
+    Q_INVOKABLE void cancel();
 
     // The clean-up of a typed URL: a pasted page address is cut back to the
     // site, a Cloud address keeps scheme, host and an explicit port, one
@@ -133,6 +136,11 @@ public:
     static QString cleanUrl(const QString &typed);
     // A bare IPv4 or IPv6 address: no scheme, port or path.
     static bool isBareIpAddress(const QString &text);
+    // The probed address (as sent) and the site that answered are one
+    // origin, or the second is the first's host moved from http to https,
+    // both on their default ports. Anything else is another site, which the
+    // sign-in goes to only when the user accepts it.
+    static bool sameSiteOrUpgrade(const QString &probed, const QString &answered);
 
 protected:
     QVariantMap toMap(const ValidateUrlState &state) const override;
@@ -158,9 +166,6 @@ private:
     // The error state (code and words) for a failed probe of `site`.
     static ValidateUrlError errorFor(const std::exception &error, const QString &site);
     static ValidateUrlRedirected redirectedTo(const QString &typed, const QString &target);
-    // The probed address (as sent) and the site that answered are one, or the
-    // second is the first's host over https.
-    static bool sameSiteOrUpgrade(const QString &probed, const QString &answered);
     // The probe's certificate for a stored id; throws when it does not load.
     static std::optional<network::SignInCertificate> certificateFor(const QString &url, const QVariant &id);
     // The probe itself does not link: the handler links the URL the account goes on with.
@@ -168,6 +173,7 @@ private:
     static void link(const std::optional<network::SignInCertificate> &c, const QString &url);
 
     QString m_redirectedURL;
+    quint64 m_run = 0; // counts cancels: a probe started before one is dropped
 };
 
 } // namespace orvane

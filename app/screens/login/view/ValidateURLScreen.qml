@@ -147,6 +147,50 @@ Rectangle {
         })
     }
 
+    // A check still running after 3 s says it is waiting and offers Cancel.
+    Timer {
+        id: waitTimer
+        property bool fired: false
+        interval: 3000
+        // Repeats so that it keeps running (and the notice up) while the check does.
+        repeat: true
+        running: screen.kind === "basicLoading" || screen.kind === "ssoLoading"
+        onRunningChanged: if (running) fired = false
+        onTriggered: fired = true
+    }
+    Rectangle {
+        objectName: "validateUrlWaiting"
+        visible: waitTimer.fired && waitTimer.running
+        z: 2
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: Math.min(parent.width - 24, waitRow.implicitWidth + 32)
+        height: waitRow.implicitHeight + 16
+        radius: 8
+        color: "white"
+        border.color: "#dfe1e6"
+        Row {
+            id: waitRow
+            anchors.centerIn: parent
+            spacing: 16
+            Text {
+                objectName: "validateUrlWaitingText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: L.text("stillWaiting", "Still waiting for the site…")
+                textFormat: Text.PlainText
+                color: Theme.color(ColorKey.GrayText)
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+            }
+            Button {
+                objectName: "validateUrlWaitCancel"
+                text: L.text("cancel", "Cancel")
+                onClicked: screen.bloc.cancel()
+            }
+        }
+    }
+
     LoginAppBar {
         id: appBar
         anchors.left: parent.left

@@ -4,6 +4,7 @@
 #include "app/screens/settings_screen/bloc/sign_out_watch.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
@@ -13,6 +14,7 @@
 #include "app/local_data/local_database/watch_stream.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/app_util/navigation/app_navigator.h"
+#include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/extensions/notifications/notifications_api_calls.h"
 #include "app/network/extensions/profile/profile_api_calls.h"
@@ -111,6 +113,17 @@ bool profileFieldMissing(const QString &name, const QString &email, const QStrin
 
 QCoro::Task<> markSignedOut()
 {
+    // The files fetched for the account (opened attachments) go with it.
+    if (const std::optional<network::ActiveAccount> account = network::CurrentAccount::get()) {
+        try {
+            const QString root = co_await AppBlocValues::directoriesModel().cachedFilesDirectory();
+            const QString folder = root + u'/' + AttachmentDownload::accountFolderName(*account);
+            if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
+                qCWarning(lcSettings) << "the account's cached files could not all be deleted";
+        } catch (const std::exception &e) {
+            qCWarning(lcSettings).noquote() << u"the cached-files folder is not there: "_s + QString::fromUtf8(e.what());
+        }
+    }
     if (const std::shared_ptr<const User> current = AppBlocValues::currentUser()) {
         auto signedOut = AppBlocValues::appDatabase().updateUserState(*current);
         co_await std::move(signedOut);

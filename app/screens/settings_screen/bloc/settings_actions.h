@@ -38,8 +38,9 @@ QString passwordChangeCheck(const QString &current, const QString &newPassword, 
 // name and the e-mail only where they are shown (not on Cloud).
 bool profileFieldMissing(const QString &name, const QString &email, const QString &password, bool isCloud);
 
-// Marks the current account signed out and awaits that write, unregisters
-// the notifications and stores "isLoggedIn" false.
+// Deletes the files cached for the current account, marks it signed out
+// (its stored credential and Tempo token removed) and awaits that write,
+// unregisters the notifications and stores "isLoggedIn" false.
 QCoro::Task<> markSignedOut();
 // markSignedOut, then reads the account list once and leaves as
 // leaveAfterSignOut says (`pushAccounts`: the account manager is pushed on

@@ -4,6 +4,10 @@
 #include "tests/app/network/app_service/rest_test_support.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/network/app_service/failure_words.h"
+#include "app/network/app_service/sign_in_refusal.h"
+
+#include <QScopeGuard>
 
 #include <QTcpServer>
 
@@ -338,6 +342,49 @@ TEST_F(ApiServiceTest, redirectsKeepCredentialsOnlyOnTheSameOrigin)
     EXPECT_EQ(r[3].header("host"), jira.httpUrl().replace("http://127.0.0.1", "localhost"));
     EXPECT_FALSE(r[3].hasHeader("cookie"));
     EXPECT_FALSE(r[3].hasHeader("authorization"));
+}
+
+// A 401 to the account's own credential, on a read or a write, tells that the
+// site refused the sign-in (once per answer); a 403, another origin's 401 and
+// a 401 to a credential being tested do not.
+TEST_F(ApiServiceTest, aRefusedSignInIsReportedOnlyForTheAccountsOwnCredential)
+{
+    jira.setRoutes({Route::json("GET", "/rest/api/2/search", 401, "{}"),
+                    Route::json("POST", "/rest/api/2/issue/DEMO-1/comment", 401, "{}"),
+                    Route::json("GET", "/rest/api/2/project", 403, "{}")});
+    const network::ActiveAccount account = basicAccount(jira.httpUrl());
+    activate(account);
+    QList<network::ActiveAccount> reported;
+    network::SignInRefusal::setHandler([&](const network::ActiveAccount &a) { reported << a; });
+    const auto cleanUp = qScopeGuard([] { network::SignInRefusal::setHandler({}); });
+
+    const struct {
+        const char *method;
+        QString url;
+        bool sendAuthHeader;
+        bool reported;
+    } cases[] = {
+        {"GET", jira.httpUrl() + "/rest/api/2/search", true, true},
+        {"POST", jira.httpUrl() + "/rest/api/2/issue/DEMO-1/comment", true, true},
+        {"GET", jira.httpUrl() + "/rest/api/2/project", true, false},
+        {"GET", jira.httpUrl().replace("127.0.0.1", "localhost") + "/rest/api/2/search", true, false},
+        {"GET", jira.httpUrl() + "/rest/api/2/search", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        reported.clear();
+        network::RequestOptions request;
+        request.method = QString::fromLatin1(c.method);
+        request.url = c.url;
+        request.sendAuthHeader = c.sendAuthHeader;
+        const auto result = runTask(ApiService::send(ApiService::sharedClient(), request));
+        ASSERT_TRUE(std::holds_alternative<network::ApiFailure>(result));
+        EXPECT_EQ(reported, c.reported ? QList<network::ActiveAccount>{account} : QList<network::ActiveAccount>{});
+        if (c.reported) {
+            EXPECT_EQ(network::failureWords(std::get<network::ApiFailure>(result)),
+                      "The site refused the sign-in (status 401). Choose Sign in again to go on.");
+        }
+    }
 }
 
 // ---- TLS and client certificates ----

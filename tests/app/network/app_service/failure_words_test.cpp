@@ -48,7 +48,7 @@ TEST(FailureWordsTest, eachKindOfFailureGivesItsWordsAndNeverTheRawBody)
         {"an empty body", refused(500, {}), u"The site had a problem and could not do this (status 500). Try again later."_s},
         {"an empty Jira body", refused(404, R"({"errorMessages":[],"errors":{}})"),
          u"Not found on the site (status 404): it may have been deleted or moved."_s},
-        {"401", refused(401, {}), u"You are signed out of this site (status 401). Sign in again and retry."_s},
+        {"401", refused(401, {}), u"The site refused the sign-in (status 401). Choose Sign in again to go on."_s},
         {"403 with a page", refused(403, "<html><body>Forbidden</body></html>"),
          u"You do not have permission to do this on the site (status 403)."_s},
         {"an unknown 4xx", refused(418, "teapot"), u"The site refused the request (status 418)."_s},
@@ -134,7 +134,7 @@ TEST(FailureWordsTest, everyStatusOfTheTableHasItsOwnWords)
         QString words;
     } table[] = {
         {400, u"The site refused the request (status 400)."_s},
-        {401, u"You are signed out of this site (status 401). Sign in again and retry."_s},
+        {401, u"The site refused the sign-in (status 401). Choose Sign in again to go on."_s},
         {403, u"You do not have permission to do this on the site (status 403)."_s},
         {404, u"Not found on the site (status 404): it may have been deleted or moved."_s},
         {408, u"The site did not answer in time (status 408). Try again."_s},
@@ -154,7 +154,8 @@ TEST(FailureWordsTest, everyStatusOfTheTableHasItsOwnWords)
         EXPECT_EQ(failureWords(QVariant(row.status)), row.words);
         EXPECT_EQ(failureWords(failure.toText()), row.words);
         EXPECT_EQ(failureStatus(QVariant::fromValue(failure)), row.status);
-        EXPECT_EQ(isPermissionRefusal(row.status), row.status == 401 || row.status == 403);
+        // A 401 refuses the sign-in, not the action.
+        EXPECT_EQ(isPermissionRefusal(row.status), row.status == 403);
     }
 }
 
@@ -186,7 +187,7 @@ TEST(FailureWordsTest, aTimeOutAndADroppedConnectionAreToldAsSuchNeverAsACancel)
 }
 
 // Every failure text of the write journeys: the action that failed and the
-// reason, the fixed permission texts only for 401 and 403.
+// reason, the fixed permission texts only for 403.
 TEST(FailureWordsTest, theWriteJourneysNameTheActionAndTheReason)
 {
     const QString down = failureWords(refused(503, R"({"errorMessages":["Down for maintenance"],"errors":{}})"));

@@ -179,6 +179,41 @@ TEST_F(GenerateTokenBlocTest, aRefusedOrUnreadableSignInStoresNothing)
     EXPECT_FALSE(AppBlocValues::currentUserId().has_value());
 }
 
+// A site whose authenticated calls are sent on to another server, which
+// answers (without the token) as a Jira user: that user is no one's sign-in.
+TEST_F(GenerateTokenBlocTest, aSignInAnsweredByAnotherAddressFailsInWordsAndStoresNothing)
+{
+    fake::FakeJira elsewhere;
+    elsewhere.setRoutes({fake::Route::json("GET", "/rest/gadget/1.0/currentUser", 200, R"({"username":"dana"})"),
+                         fake::Route::json("GET", "/rest/api/2/user", 200,
+                                           R"({"name":"dana","displayName":"Dana Mercer"})")});
+    const auto sentOn = [&](const char *path) {
+        fake::Route r = fake::Route::json("GET", path, 307, "");
+        r.headers.insert("Location", elsewhere.httpUrl() + path);
+        return r;
+    };
+    const QString words = "The site sent the sign-in to another address, which did not accept it. It went to " +
+                          elsewhere.httpUrl() + ". Check the site's address, then sign in again.";
+    // Either step of the sign-in may be the one sent on.
+    const QList<QList<fake::Route>> sites = {
+        {sentOn("/rest/gadget/1.0/currentUser"), sentOn("/rest/api/2/user")},
+        {fake::Route::json("GET", "/rest/gadget/1.0/currentUser", 200, R"({"username":"mia"})"),
+         sentOn("/rest/api/2/user")},
+    };
+    for (const auto &routes : sites) {
+        jira.setRoutes(routes);
+        elsewhere.clearRequests();
+        EXPECT_EQ(signIn(LoginOnPressed{jira.httpUrl(), "mia", "pat-1", true, ""}),
+                  GenerateTokenState(GenerateTokenError{words}));
+        EXPECT_FALSE(elsewhere.requests().isEmpty());
+        for (const auto &r : elsewhere.requests())
+            EXPECT_FALSE(r.header("authorization").has_value()) << r.path.toStdString();
+        tokenBloc->add(GenerateTokenOnPress{});
+    }
+    EXPECT_EQ(runDb(database->getUsersCount()), 0);
+    EXPECT_FALSE(AppBlocValues::currentUserId().has_value());
+}
+
 TEST_F(GenerateTokenBlocTest, aReplyThatIsNotJirasUserStoresNothingAndSaysSo)
 {
     // Any JSON object at the sign-in calls: no user is named, so no account.

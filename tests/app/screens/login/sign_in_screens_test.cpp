@@ -15,6 +15,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/bloc/bloc_registry.h"
+#include "app/screens/login/bloc/validate_url_bloc.h"
 #include "app/main/main_app_controller.h"
 #include "app/main/main_common.h"
 #include "app/network/app_service/active_account.h"
@@ -331,6 +332,31 @@ TEST_F(SignInScreensTest, aProbeSentToAnotherSiteAsksAndGoesThereOnlyWhenAccepte
     click(u"dialogSubmit"_s);
     ASSERT_TRUE(waitFor(u"generateTokenScreen"_s));
     EXPECT_EQ(item(u"validateUrl.urlField"_s)->property("text").toString(), target);
+}
+
+// A server that takes the probe and does not answer: after 3 s the wait says
+// so and Cancel gives the form back; the late answer opens nothing.
+TEST_F(SignInScreensTest, aProbeThatGetsNoAnswerOffersCancelAndItsLateAnswerIsDropped)
+{
+    fake::Route slow = fake::Route::json("GET", "/rest/api/2/serverInfo", 200, serverInfo(site.httpUrl(), u"9.12.2"_s));
+    slow.delayMs = 5000;
+    site.setRoutes({slow});
+    load();
+    type(u"validateUrl.urlField"_s, site.httpUrl());
+    click(u"validateUrl.continueButton"_s);
+    const auto waiting = [&] { return item(u"validateUrlWaiting"_s) && item(u"validateUrlWaiting"_s)->isVisible(); };
+    ASSERT_TRUE(waitUntil(waiting, std::chrono::seconds(10)));
+    EXPECT_EQ(text(u"validateUrlWaitingText"_s), u"Still waiting for the site…"_s);
+    capture(u"probe_waiting"_s);
+    click(u"validateUrlWaitCancel"_s);
+    ASSERT_TRUE(waitUntil([&] { return !waiting(); }));
+    EXPECT_EQ(BlocRegistry::instance()->validateUrlBloc()->stateMap().value(u"kind"_s), u"initial"_s);
+    // The answer comes after all: it is dropped.
+    spin(3000);
+    EXPECT_EQ(BlocRegistry::instance()->validateUrlBloc()->stateMap().value(u"kind"_s), u"initial"_s);
+    EXPECT_EQ(item(u"generateTokenScreen"_s), nullptr);
+    EXPECT_EQ(item(u"alertDialog"_s), nullptr);
+    EXPECT_EQ(item(u"validateUrl.urlField"_s)->property("text").toString(), site.httpUrl());
 }
 
 TEST_F(SignInScreensTest, anOlderDataCenterSiteSignsInWithAPassword)

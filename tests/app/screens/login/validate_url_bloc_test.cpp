@@ -375,6 +375,23 @@ TEST_F(ValidateUrlBlocTest, nothingListeningIsNoAnswerAndTheWordsSaySo)
     EXPECT_EQ(error.text, "Nothing answers at " + closed + ": the connection was refused. Check the address and its port.");
 }
 
+// An address typed without a scheme is tried over https only: a server that
+// speaks plain http is named as such, not as one asking for a certificate.
+TEST_F(ValidateUrlBlocTest, aSchemeLessAddressOfAPlainHttpServerSaysItDoesNotUseHttps)
+{
+    ValidateUrlBloc bloc;
+    const QString typed = "127.0.0.1:" + port;
+    const auto outcome = run(bloc, BasicLoginButtonPressed{typed, std::nullopt});
+    ASSERT_TRUE(std::holds_alternative<ValidateUrlError>(outcome)) << describe(outcome);
+    const auto &error = std::get<ValidateUrlError>(outcome);
+    EXPECT_EQ(error.message, "noHttps");
+    EXPECT_EQ(error.title, "The site does not use https");
+    EXPECT_EQ(error.text, "https://" + typed + " answers, but not over https. To use it over plain http, type the "
+                          "address with http:// in front: it is not tried unasked, because the sign-in would then "
+                          "travel unencrypted.");
+    expectNoCredentialSent();
+}
+
 TEST(ValidateUrlWordsTest, eachFailureSaysWhatHappened)
 {
     using Problem = network::SiteProbeFailure::Problem;
@@ -526,7 +543,9 @@ TEST_F(ValidateUrlTlsTest, aNonJiraSiteOverHttpsIsNotJiraAndLinksNothing)
     EXPECT_TRUE(linked.isEmpty());
 }
 
-TEST_F(ValidateUrlTlsTest, httpSentOnToHttpsOnTheSameHostIsFollowed)
+// http sent on to https on the same host but another port is another server:
+// the sign-in goes there only once the user accepts the address.
+TEST_F(ValidateUrlTlsTest, httpSentOnToHttpsOnAnotherPortAsksFirst)
 {
     fake::TestCertificates certificates;
     fake::FakeJira site{fake::FakeJira::Options{.https = true, .certificates = &certificates}};
@@ -537,9 +556,34 @@ TEST_F(ValidateUrlTlsTest, httpSentOnToHttpsOnTheSameHostIsFollowed)
     fake::FakeJira plain;
     plain.setRoutes({upgrade});
     const QString typed = "http://127.0.0.1:" + QString::number(QUrl(plain.httpUrl()).port());
-    const auto outcome = run(BasicLoginButtonPressed{typed, trusting(certificates)});
-    EXPECT_EQ(describe(outcome), describe(ValidateUrlGoToGenerateToken{site.httpsUrl(), true, ""}));
+    const auto asked = run(BasicLoginButtonPressed{typed, trusting(certificates)});
+    ASSERT_TRUE(std::holds_alternative<ValidateUrlRedirected>(asked)) << describe(asked);
+    EXPECT_EQ(std::get<ValidateUrlRedirected>(asked).target, site.httpsUrl());
+    EXPECT_TRUE(linked.isEmpty());
+    const auto accepted = run(BasicLoginButtonPressed{site.httpsUrl(), trusting(certificates)});
+    EXPECT_EQ(describe(accepted), describe(ValidateUrlGoToGenerateToken{site.httpsUrl(), true, ""}));
     EXPECT_EQ(linked, QStringList{site.httpsUrl()});
+}
+
+TEST(ValidateUrlSameSiteTest, onlyTheSameOriginOrHttpsOnTheDefaultPortsIsTheSameSite)
+{
+    const struct {
+        const char *probed;
+        const char *answered;
+        bool same;
+    } cases[] = {
+        {"https://jira.example.com", "https://jira.example.com/jira", true},
+        {"http://jira.example.com", "https://jira.example.com", true},
+        {"http://jira.example.com:80", "https://JIRA.example.com:443", true},
+        {"http://jira.example.com:8080", "https://jira.example.com", false},
+        {"http://jira.example.com", "https://jira.example.com:8443", false},
+        {"http://127.0.0.1:47245", "https://127.0.0.1:47224", false},
+        {"https://jira.example.com", "http://jira.example.com", false},
+        {"https://jira.example.com", "https://jira.example.com:8443", false},
+        {"https://jira.example.com", "https://login.example.com", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ValidateUrlBloc::sameSiteOrUpgrade(c.probed, c.answered), c.same) << c.probed << " -> " << c.answered;
 }
 
 } // namespace

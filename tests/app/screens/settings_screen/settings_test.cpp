@@ -2,6 +2,7 @@
 // cached-files clean-up, sign-out, home settings, the profile change against
 // the local fake Jira and the password change.
 
+#include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -417,8 +419,20 @@ TEST_F(SettingsPagesTest, SignOutLeavesForTheSiteScreenOrTheAccountList)
         SCOPED_TRACE(c.accounts);
         for (int i = 1; i < c.accounts; ++i)
             runDb(database->insertUser(accountRow(u"https://other.example.test"_s, u"u"_s + QString::number(i))));
-        User row = signIn(accountRow(jira.httpUrl(), u"dana"_s + QString::number(c.accounts)));
+        User account = accountRow(jira.httpUrl(), u"dana"_s + QString::number(c.accounts));
+        account.tempoCloudAuthenticationToken = u"tempo-secret"_s;
+        User row = signIn(account);
         SharedPreferenceWrapper::setIsLoggedIn(true);
+        // A file opened from this account, and one of another account.
+        const QString cached = runTask(AppBlocValues::directoriesModel().cachedFilesDirectory());
+        const QString ownFolder = runTask(AttachmentDownload::accountFolder());
+        const QString otherFolder = cached + u"/other.example.test-0123456789ab"_s;
+        for (const QString &folder : {ownFolder, otherFolder}) {
+            ASSERT_TRUE(QDir().mkpath(folder + u"/10001"_s));
+            QFile file(folder + u"/10001/report.pdf"_s);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("pdf");
+        }
         SharedPreferenceWrapper::setLocationFields({QVariantMap{{u"id"_s, u"customfield_1"_s}}});
         ASSERT_TRUE(openSettings());
         h.click(h.item(u"signOutRow"_s));
@@ -433,6 +447,13 @@ TEST_F(SettingsPagesTest, SignOutLeavesForTheSiteScreenOrTheAccountList)
         const auto stored = storedRow(*row.userId);
         ASSERT_TRUE(stored);
         EXPECT_FALSE(stored->isLoggedIn);
+        // The row stays for signing in again; the credentials and the account's files go.
+        EXPECT_EQ(stored->baseUrl, row.baseUrl);
+        EXPECT_FALSE(stored->authentication.has_value());
+        EXPECT_FALSE(stored->tempoCloudAuthenticationToken.has_value());
+        EXPECT_FALSE(QFileInfo::exists(ownFolder));
+        EXPECT_TRUE(QFileInfo::exists(otherFolder + u"/10001/report.pdf"_s));
+        QDir(otherFolder).removeRecursively();
         // Later writes to the account table navigate no more.
         const int changes = routes.count();
         runDb(database->insertUser(accountRow(u"https://third.example.test"_s, u"late"_s)));

@@ -102,7 +102,7 @@ TEST_F(ProfileNotificationsTest, aRefusedProfileChangeFailsWithItsReasonInWords)
     } cases[] = {
         {400, R"({"errorMessages":[],"errors":{"password":"The password you entered is incorrect."}})",
          "password: The password you entered is incorrect.", {{u"password"_qs, u"The password you entered is incorrect."_qs}}},
-        {401, "", "You are signed out of this site (status 401). Sign in again and retry.", {}},
+        {401, "", "The site refused the sign-in (status 401). Choose Sign in again to go on.", {}},
         {503, R"({"errorMessages":["Down for maintenance"]})", "Down for maintenance", {}},
     };
     for (const auto &c : cases) {

@@ -163,9 +163,11 @@ TEST_F(CommentsBlocTest, failuresToastTheirCauseAndKeepTheList)
         {"PUT", "/rest/api/2/issue/DEMO-1/comment/1", 403, "{}",
          [&] { bloc.editComment(u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}); },
          u"You are not allowed to update the Comment"_s, u"1"_s},
+        // A 401 is the site refusing the sign-in, not a missing right.
         {"PUT", "/rest/api/2/issue/DEMO-1/comment/1", 401, "{}",
          [&] { bloc.editComment(u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}); },
-         u"You are not allowed to update the Comment"_s, u"1"_s},
+         u"The comment was not updated: The site refused the sign-in (status 401). Choose Sign in again to go on."_s,
+         u"1"_s},
         {"PUT", "/rest/api/2/issue/DEMO-1/comment/1", 503, down,
          [&] { bloc.editComment(u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}); },
          u"The comment was not updated: Down for maintenance"_s, u"1"_s},
