@@ -102,14 +102,25 @@ TEST_F(FailureStatesTest, filtersAndProjectsSayWhyTheyDidNotLoadAndRetry)
     d().click(u"issueListTitleTap"_s);
     d().waitFor(u"quickActionsPage_filters"_s, 10000);
     d().click(u"quickActionsPage_filters"_s);
-    d().waitFor(u"filterFailureMessage"_s, 20000);
-    d().waitForScreen(u"filterFailure"_s);
-    expectWords(u"filterFailureMessage"_s, u"The filter service is being restarted."_s);
+    // Only "Others" is lost: the built-in and favourite filters stay, the
+    // reason and Retry stand where the others were.
+    d().waitFor(u"filterOthersFailureMessage"_s, 20000);
+    d().waitForScreen(u"filterOthersFailure"_s);
+    expectWords(u"filterOthersFailureMessage"_s, u"The filter service is being restarted."_s);
+    EXPECT_TRUE(d().find(u"filterRow_10100"_s)) << "the favourite filter stays";
+    EXPECT_TRUE(d().find(u"filterSection_default"_s)) << "the built-in filters stay";
+    EXPECT_EQ(d().find(u"filterRow_10101"_s), nullptr);
+    EXPECT_EQ(d().find(u"filterFailure"_s), nullptr) << "the page itself is no failure";
     EXPECT_EQ(d().find(u"filterNoResults"_s), nullptr) << "a failure is not shown as an empty list";
     restore();
-    d().click(u"filterFailureRetry"_s);
+    d().click(u"filterOthersFailureRetry"_s);
+    ASSERT_TRUE(d().waitGone(u"filterOthersFailure"_s, 20000));
+    // The others come under the favourites, below the fold.
+    for (int i = 0; i < 6 && !d().find(u"filterRow_10101"_s); ++i) {
+        d().wheel(u"filterList"_s, true);
+        d().waitUntilStill();
+    }
     d().waitFor(u"filterRow_10101"_s, 20000);
-    EXPECT_EQ(d().find(u"filterFailure"_s), nullptr);
 
     // Projects: the project types are refused with an error page.
     refuse(u"GET"_s, u"/rest/api/2/project/type"_s, 403,

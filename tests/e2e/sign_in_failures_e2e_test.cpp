@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"({"errorMessages":["Down for maintenance"],"errors":{}})", u"Down for maintenance"_s},
                       ProbeCase{"cloud_gateway_page", DemoShape::Cloud, 502,
                                 "<html><head><title>502 Bad Gateway</title></head><body>nginx</body></html>",
-                                u"The site had a problem and could not do this (status 502). Try again later."_s}),
+                                u"A gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s}),
     [](const ::testing::TestParamInfo<ProbeCase> &info) { return std::string(info.param.name); });
 
 } // namespace sign_in_failures
