@@ -113,8 +113,13 @@ TEST_F(FailureStatesTest, filtersAndProjectsSayWhyTheyDidNotLoadAndRetry)
     EXPECT_EQ(d().find(u"filterFailure"_s), nullptr) << "the page itself is no failure";
     EXPECT_EQ(d().find(u"filterNoResults"_s), nullptr) << "a failure is not shown as an empty list";
     restore();
+    // Retry stands under the favourites, below the fold.
+    for (int i = 0; i < 6; ++i) {
+        d().wheel(u"filterList"_s, true);
+        d().waitUntilStill();
+    }
     d().click(u"filterOthersFailureRetry"_s);
-    ASSERT_TRUE(d().waitGone(u"filterOthersFailure"_s, 20000));
+    ASSERT_TRUE(d().waitUntil([&] { return d().find(u"filterList"_s) && !d().find(u"filterOthersFailure"_s); }, 20000));
     // The others come under the favourites, below the fold.
     for (int i = 0; i < 6 && !d().find(u"filterRow_10101"_s); ++i) {
         d().wheel(u"filterList"_s, true);
@@ -146,7 +151,7 @@ TEST_F(FailureStatesTest, theCommentsTabSaysWhyAndRetries)
     d().waitFor(u"commentsErrorMessage"_s, 20000);
     d().waitForScreen(u"commentsError"_s);
     expectWords(u"commentsErrorMessage"_s,
-                u"The site had a problem and could not do this (status 502). Try again later."_s);
+                u"A gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s);
     restore();
     d().click(u"commentsErrorRetry"_s);
     d().waitFor(u"comment_10401"_s, 20000);
@@ -285,7 +290,7 @@ TEST_F(FailureStatesTest, pagesSayWhyForEachKindOfFailureAndRetry)
         QString back;   // the page's way back; Escape when empty
     } cases[] = {
         {"watchers, refused with Jira's message", u"DEMO-5"_s, u"sectionActionTap_watches"_s,
-         u"/rest/api/2/issue/DEMO-5/watchers"_s, Fail::Refuse, u"watchersError"_s, u"Down for maintenance"_s,
+         u"/rest/api/2/issue/DEMO-5/watchers"_s, Fail::Refuse, u"watchersError"_s, u"Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s,
          u"watchersList"_s, u"watchersBack"_s},
         {"request types, the connection dropped", u"DEMO-7"_s, u"requestTypeChip"_s,
          u"/rest/servicedesk/1/servicedesk/request/edit/10070/request-types"_s, Fail::Drop,

@@ -73,7 +73,7 @@ TEST_P(SignInFailuresTest, aSiteThatFailsItsCheckSaysWhyAndContinueGoesOnOnceItA
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SignInFailuresTest,
     ::testing::Values(ProbeCase{"dc_outage", DemoShape::DataCenter, 503,
-                                R"({"errorMessages":["Down for maintenance"],"errors":{}})", u"Down for maintenance"_s},
+                                R"({"errorMessages":["Down for maintenance"],"errors":{}})", u"Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s},
                       ProbeCase{"cloud_gateway_page", DemoShape::Cloud, 502,
                                 "<html><head><title>502 Bad Gateway</title></head><body>nginx</body></html>",
                                 u"A gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s}),
