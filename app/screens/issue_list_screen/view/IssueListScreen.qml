@@ -503,11 +503,10 @@ Rectangle {
             footer: Item {
                 width: ListView.view ? ListView.view.width : 0
                 height: 72
-                Button {
+                RetryButton {
                     objectName: "issueListErrorRetry"
                     anchors.centerIn: parent
-                    text: L.text("retry", "Retry")
-                    onClicked: listController.refresh()
+                    onRetry: listController.refresh()
                 }
             }
         }
