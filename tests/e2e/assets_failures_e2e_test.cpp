@@ -162,7 +162,7 @@ TEST_P(CloudObjectEditFailuresTest, theFormSaysWhyKeepsTheInputAndSavesOnceTheSi
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, CloudObjectEditFailuresTest,
-    ::testing::Values(FaultCase{"outage", Fault::Outage, "The site had a problem and could not do this (status 503)"},
+    ::testing::Values(FaultCase{"outage", Fault::Outage, "The site is unavailable for now (status 503"},
                       FaultCase{"no_answer", Fault::NoAnswer, "did not answer in time"},
                       FaultCase{"drop", Fault::Drop, "closed before it answered"}),
     [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });

@@ -102,14 +102,30 @@ TEST_F(FailureStatesTest, filtersAndProjectsSayWhyTheyDidNotLoadAndRetry)
     d().click(u"issueListTitleTap"_s);
     d().waitFor(u"quickActionsPage_filters"_s, 10000);
     d().click(u"quickActionsPage_filters"_s);
-    d().waitFor(u"filterFailureMessage"_s, 20000);
-    d().waitForScreen(u"filterFailure"_s);
-    expectWords(u"filterFailureMessage"_s, u"The filter service is being restarted."_s);
+    // Only "Others" is lost: the built-in and favourite filters stay, the
+    // reason and Retry stand where the others were.
+    d().waitFor(u"filterOthersFailureMessage"_s, 20000);
+    d().waitForScreen(u"filterOthersFailure"_s);
+    expectWords(u"filterOthersFailureMessage"_s, u"The filter service is being restarted."_s);
+    EXPECT_TRUE(d().find(u"filterRow_10100"_s)) << "the favourite filter stays";
+    EXPECT_TRUE(d().find(u"filterSection_default"_s)) << "the built-in filters stay";
+    EXPECT_EQ(d().find(u"filterRow_10101"_s), nullptr);
+    EXPECT_EQ(d().find(u"filterFailure"_s), nullptr) << "the page itself is no failure";
     EXPECT_EQ(d().find(u"filterNoResults"_s), nullptr) << "a failure is not shown as an empty list";
     restore();
-    d().click(u"filterFailureRetry"_s);
+    // Retry stands under the favourites, below the fold.
+    for (int i = 0; i < 6; ++i) {
+        d().wheel(u"filterList"_s, true);
+        d().waitUntilStill();
+    }
+    d().click(u"filterOthersFailureRetry"_s);
+    ASSERT_TRUE(d().waitUntil([&] { return d().find(u"filterList"_s) && !d().find(u"filterOthersFailure"_s); }, 20000));
+    // The others come under the favourites, below the fold.
+    for (int i = 0; i < 6 && !d().find(u"filterRow_10101"_s); ++i) {
+        d().wheel(u"filterList"_s, true);
+        d().waitUntilStill();
+    }
     d().waitFor(u"filterRow_10101"_s, 20000);
-    EXPECT_EQ(d().find(u"filterFailure"_s), nullptr);
 
     // Projects: the project types are refused with an error page.
     refuse(u"GET"_s, u"/rest/api/2/project/type"_s, 403,
@@ -135,7 +151,7 @@ TEST_F(FailureStatesTest, theCommentsTabSaysWhyAndRetries)
     d().waitFor(u"commentsErrorMessage"_s, 20000);
     d().waitForScreen(u"commentsError"_s);
     expectWords(u"commentsErrorMessage"_s,
-                u"The site had a problem and could not do this (status 502). Try again later."_s);
+                u"A gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s);
     restore();
     d().click(u"commentsErrorRetry"_s);
     d().waitFor(u"comment_10401"_s, 20000);
@@ -274,7 +290,7 @@ TEST_F(FailureStatesTest, pagesSayWhyForEachKindOfFailureAndRetry)
         QString back;   // the page's way back; Escape when empty
     } cases[] = {
         {"watchers, refused with Jira's message", u"DEMO-5"_s, u"sectionActionTap_watches"_s,
-         u"/rest/api/2/issue/DEMO-5/watchers"_s, Fail::Refuse, u"watchersError"_s, u"Down for maintenance"_s,
+         u"/rest/api/2/issue/DEMO-5/watchers"_s, Fail::Refuse, u"watchersError"_s, u"Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s,
          u"watchersList"_s, u"watchersBack"_s},
         {"request types, the connection dropped", u"DEMO-7"_s, u"requestTypeChip"_s,
          u"/rest/servicedesk/1/servicedesk/request/edit/10070/request-types"_s, Fail::Drop,

@@ -110,9 +110,10 @@ TEST_P(ProfileFailuresTest, updateSaysWhyKeepsTheInputAndSendsItAgainOnceTheSite
     const QString shown = alertText(d);
     d.saveScreenshot(u"profile_update_failed"_s);
     const QStringList lines = shown.split(u'\n');
-    ASSERT_EQ(lines.size(), 2) << shown.toStdString();
+    // The reason may be Jira's text with the status named on a line of its own.
+    ASSERT_GE(lines.size(), 2) << shown.toStdString();
     EXPECT_EQ(lines.first(), u"The profile could not be updated"_s);
-    EXPECT_TRUE(lines.last().contains(QString::fromUtf8(c.cause))) << shown.toStdString();
+    EXPECT_TRUE(lines.mid(1).join(u'\n').contains(QString::fromUtf8(c.cause))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(u"Error,"_s) || shown.contains(u"Try Again"_s) || shown.contains(u'{') ||
                  shown.contains(u"canceled"_s) || shown.contains(u"permission"_s))
         << shown.toStdString();

@@ -73,10 +73,10 @@ TEST_P(SignInFailuresTest, aSiteThatFailsItsCheckSaysWhyAndContinueGoesOnOnceItA
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SignInFailuresTest,
     ::testing::Values(ProbeCase{"dc_outage", DemoShape::DataCenter, 503,
-                                R"({"errorMessages":["Down for maintenance"],"errors":{}})", u"Down for maintenance"_s},
+                                R"({"errorMessages":["Down for maintenance"],"errors":{}})", u"Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s},
                       ProbeCase{"cloud_gateway_page", DemoShape::Cloud, 502,
                                 "<html><head><title>502 Bad Gateway</title></head><body>nginx</body></html>",
-                                u"The site had a problem and could not do this (status 502). Try again later."_s}),
+                                u"A gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s}),
     [](const ::testing::TestParamInfo<ProbeCase> &info) { return std::string(info.param.name); });
 
 } // namespace sign_in_failures

@@ -2139,6 +2139,17 @@ class DemoState:
                 return self.seed_body("GET", BACKLOG_PATH, {}, lambda x, w=r: x is w) or {}
         return {}
 
+    def sprint_issue_id(self, ids, key_or_id):
+        """The id a sprint lists an issue by (a number, as a site's "issuesIds" hold it): the backlog's
+        issues, then the issues of the run (a created issue is in no seed), else what was sent."""
+        key = str(key_or_id)
+        found = ids.get(key)
+        if found is None:
+            body = self.issue_body(key, "2") if self.exists(key) else None
+            found = body.get("id") if body else None
+        found = key_or_id if found is None else found
+        return int(found) if str(found).isdigit() else found
+
     def sprint_call(self, method, rank, sprint_id, start, sent, matched):
         """Sprints created, changed, started and deleted, and issues ranked into them or the backlog."""
         board = self.backlog()
@@ -2149,7 +2160,7 @@ class DemoState:
         sent = sent if isinstance(sent, dict) else {}
         ids = {i.get("key"): i.get("id") for i in board.get("issues", [])}
         if rank and method == "PUT":
-            moved = [ids.get(str(k), k) for k in sent.get("idOrKeys") or []]
+            moved = [self.sprint_issue_id(ids, k) for k in sent.get("idOrKeys") or []]
             target = None if sent.get("addToBacklog") else str(sent.get("sprintId"))
             if target is not None and not any(str(x.get("id")) == target for x in self.sprints):
                 return jira_error(400, "The sprint %s does not exist." % target)

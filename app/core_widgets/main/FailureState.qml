@@ -61,10 +61,9 @@ Item {
                 flat: true
                 onClicked: root.close()
             }
-            Button {
+            RetryButton {
                 objectName: root.namePrefix + "Retry"
-                text: L.text("retry", "Retry")
-                onClicked: root.retry()
+                onRetry: root.retry()
             }
         }
     }

@@ -258,6 +258,7 @@ QCoro::Task<SendResult> perform(Transfer t)
         response.headers = reply->rawHeaderPairs();
         response.method = t.method;
         response.finalUrl = t.url;
+        noteRetryAfter(response);
 
         const int s = response.statusCode;
         const bool redirect = s == 301 || s == 302 || s == 303 || s == 307 || s == 308;

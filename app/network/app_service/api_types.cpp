@@ -2,6 +2,10 @@
 
 #include "app/network/app_service/failure_words.h"
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/app_clock.h"
+
+#include <QLocale>
+#include <QTimeZone>
 
 #include <QRegularExpression>
 
@@ -136,6 +140,21 @@ QString unreadableWords()
     return localized("failureUnreadable", u"The site's answer could not be read. Try again."_s);
 }
 
+// The moment a site asked to be left alone until (its Retry-After), while it lies ahead.
+std::optional<QDateTime> &busyUntil()
+{
+    static std::optional<QDateTime> moment;
+    return moment;
+}
+
+QString waitWords()
+{
+    const auto until = siteBusyUntil();
+    if (!until)
+        return localized("failureWaitMoment", u"Wait a moment and try again."_s);
+    return localized("failureTryAgainAfter", u"Try again after %1."_s).arg(until->toLocalTime().toString(u"HH:mm:ss"_s));
+}
+
 QString statusWords(int status)
 {
     const QString code = QString::number(status);
@@ -145,10 +164,19 @@ QString statusWords(int status)
         return localized("failureNoPermission", u"You do not have permission to do this on the site (status %1)."_s).arg(code);
     if (status == 404)
         return localized("failureNotFound", u"Not found on the site (status %1): it may have been deleted or moved."_s).arg(code);
-    if (status == 408 || status == 504)
+    if (status == 408)
         return localized("failureSiteTimedOut", u"The site did not answer in time (status %1). Try again."_s).arg(code);
+    if (status == 413)
+        return localized("failureTooLarge", u"This is larger than the site takes (status %1)."_s).arg(code);
     if (status == 429)
-        return localized("failureTooManyRequests", u"The site is busy (status %1). Wait a moment and try again."_s).arg(code);
+        return localized("failureTooManyRequests", u"The site is busy (status %1). %2"_s).arg(code, waitWords());
+    if (status == 502)
+        return localized("failureBadGateway", u"A gateway between you and the site got no usable answer from it (status %1, bad gateway). Try again later."_s).arg(code);
+    if (status == 503)
+        return localized("failureUnavailable", u"The site is unavailable for now (status %1, service unavailable). %2"_s)
+            .arg(code, waitWords());
+    if (status == 504)
+        return localized("failureGatewayTimeout", u"A gateway between you and the site gave up waiting for it (status %1, gateway timeout). Try again."_s).arg(code);
     if (status >= 500)
         return localized("failureSiteError", u"The site had a problem and could not do this (status %1). Try again later."_s).arg(code);
     if (status >= 400)
@@ -222,12 +250,51 @@ QString jiraErrorText(const QByteArray &body)
     return out.join(u'\n');
 }
 
+bool isGatewayStatus(int status)
+{
+    return status == 408 || status == 413 || status == 429 || status == 502 || status == 503 || status == 504;
+}
+
 QString replyWords(int statusCode, const QByteArray &body)
 {
     const QString jira = jiraErrorText(body);
-    if (!jira.isEmpty())
+    if (!jira.isEmpty()) {
+        // Jira's own text says what, the status says whether waiting helps.
+        if (isGatewayStatus(statusCode))
+            return jira + u'\n' + statusWords(statusCode);
         return jira;
+    }
     return statusCode > 0 ? statusWords(statusCode) : unreadableWords();
+}
+
+void noteRetryAfter(const ApiResponse &response)
+{
+    if (response.statusCode != 429 && response.statusCode != 503)
+        return;
+    const QList<QByteArray> values = response.headerValues("Retry-After");
+    if (values.isEmpty())
+        return;
+    const QString text = QString::fromLatin1(values.first()).trimmed();
+    bool isNumber = false;
+    const qint64 seconds = text.toLongLong(&isNumber);
+    QDateTime until;
+    if (isNumber && seconds >= 0) {
+        until = AppClock::nowUtc().addSecs(std::min<qint64>(seconds, 24 * 3600));
+    } else {
+        // An HTTP date: "Wed, 21 Oct 2015 07:28:00 GMT".
+        until = QLocale::c().toDateTime(text, u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s);
+        until.setTimeZone(QTimeZone::utc());
+    }
+    if (until.isValid())
+        busyUntil() = until;
+}
+
+std::optional<QDateTime> siteBusyUntil()
+{
+    auto &until = busyUntil();
+    if (until && *until <= AppClock::nowUtc())
+        until.reset();
+    return until;
 }
 
 QString failureWords(const ApiFailure &failure)

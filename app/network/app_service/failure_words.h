@@ -8,6 +8,10 @@
 
 #include "app/network/app_service/api_types.h"
 
+#include <QDateTime>
+
+#include <optional>
+
 namespace orvane::network {
 
 // Jira's own error texts of a reply body (both shapes of "errors", a map of
@@ -18,6 +22,15 @@ QString jiraErrorText(const QByteArray &body);
 QString replyWords(int statusCode, const QByteArray &body);
 // The words for a failed request.
 QString failureWords(const ApiFailure &failure);
+// A gateway's or a busy site's status (408, 413, 429, 502, 503, 504): its
+// meaning is told beside Jira's own text, since the text alone does not say
+// whether trying again helps.
+bool isGatewayStatus(int status);
+// Takes in a busy answer's Retry-After (429, 503; seconds or an HTTP date):
+// the words of such a status say when to try again, and a Retry waits until then.
+void noteRetryAfter(const ApiResponse &response);
+// The moment the site asked to be left alone until, while it lies ahead.
+std::optional<QDateTime> siteBusyUntil();
 // The words for a failure that reached its caller only as text: the text forms
 // of ApiFailure and ApiResponse, a raw reply body (JSON or an HTML page), the
 // "Error …" texts the endpoint functions build from them. A plain message

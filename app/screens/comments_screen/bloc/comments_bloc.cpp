@@ -292,9 +292,8 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
             keep(page);
         }
     } catch (const network::CallbackError &e) {
-        failure = network::isPermissionRefusal(e.status())
-                      ? texts(u"failedToDeleteComment"_s, u"Failed to delete the Comment"_s)
-                      : network::commentNotDeleted(network::failureWords(e.text()));
+        // A refusal for want of rights is told by the site's own reason too.
+        failure = network::commentNotDeleted(network::failureWords(e.text()));
     } catch (const std::exception &e) {
         failure = network::commentNotDeleted(network::failureWords(QString::fromUtf8(e.what())));
     }

@@ -237,14 +237,17 @@ QCoro::Task<> FilterBloc::onRequest(RequestFilter, Emit emitter)
         m_searchText.clear();
         m_others.clear();
         m_favourites.clear();
+        m_othersFailure.reset();
         const auto filters = co_await network::FiltersApiCalls::getFilters();
         if (!self)
             co_return;
+        // A refused or lost picker list empties only "Others": the built-in
+        // and favourite filters still show, with the reason where the others were.
         if (!filters)
-            throw std::runtime_error("");
-        if (!accepted(filters->statusCode))
-            throw Refused(*filters);
-        {
+            m_othersFailure = network::failureWords(QString());
+        else if (!accepted(filters->statusCode))
+            m_othersFailure = Refused(*filters).words;
+        if (filters && !m_othersFailure) {
             const json::JsonValue body = network::mapping::bodyJson(*filters);
             if (body.node().has("filters")) {
                 if (const auto list = body.node().optList("filters", &SingleFilter::fromJson))
@@ -422,11 +425,13 @@ QVariantMap FilterBloc::toMap(const FilterState &state) const
         return {{u"kind"_s, u"FilterLoading"_s}};
     if (const auto *s = std::get_if<FilterLoaded>(&state))
         return {{u"kind"_s, u"FilterLoaded"_s},
+                {u"othersFailure"_s, m_othersFailure ? QVariant(*m_othersFailure) : QVariant()},
                 {u"showDefault"_s, s->showDefault},
                 {u"othersCount"_s, s->others.size()},
                 {u"favouritesCount"_s, s->favourites.size()}};
     if (const auto *s = std::get_if<FilterAddRemoveFavorite>(&state))
         return {{u"kind"_s, u"AddRemoveFavorite"_s},
+                {u"othersFailure"_s, m_othersFailure ? QVariant(*m_othersFailure) : QVariant()},
                 {u"filterId"_s, s->filterId},
                 {u"showDefault"_s, s->showDefault},
                 {u"othersCount"_s, s->others.size()},

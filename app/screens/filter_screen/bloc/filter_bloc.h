@@ -161,6 +161,8 @@ private:
     QList<SingleFilter> m_searchedOthers;
     QList<SingleFilter> m_searchedFavourites;
     QString m_searchText;
+    // Why the list of other filters could not be read (the built-in and favourite ones still show).
+    std::optional<QString> m_othersFailure;
 };
 
 } // namespace orvane::filters

@@ -112,7 +112,7 @@ Rectangle {
         anchors.top: appBar.bottom
         width: parent.width
         height: parent.height - appBar.height
-        visible: page.kind === "FilterLoaded" && list.count === 0
+        visible: page.kind === "FilterLoaded" && list.count === 0 && !page.bloc.state.othersFailure
         message: L.text("thereAreNoFiltersAtTheMoment", "There are no filters at the moment.")
         onDragEnded: if (contentY < -60) page.reload()
     }
@@ -166,6 +166,33 @@ Rectangle {
             required isLoading
             width: ListView.view.width
             filtterId: filterId
+        }
+        // The other filters could not be read: their section says why and
+        // offers Retry, under the built-in and favourite filters.
+        footer: Column {
+            readonly property string failure: page.bloc.state.othersFailure || ""
+            width: ListView.view ? ListView.view.width : 0
+            visible: failure !== ""
+            height: visible ? implicitHeight : 0
+            Text {
+                leftPadding: 16
+                topPadding: 14
+                bottomPadding: 6
+                text: L.text("others", "Others")
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                color: Theme.color(ColorKey.SubtitleColor)
+            }
+            FailureState {
+                objectName: "filterOthersFailure"
+                namePrefix: "filterOthersFailure"
+                width: parent.width
+                height: implicitHeight
+                title: L.text("otherFiltersNotLoaded", "The other filters could not be loaded.")
+                message: parent.failure
+                onRetry: page.reload()
+            }
         }
         onDragEnded: if (contentY < -60) page.reload()
     }

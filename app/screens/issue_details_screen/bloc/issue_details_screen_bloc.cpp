@@ -173,6 +173,14 @@ ErrorDataModel jiraError(const ErrorDataModel &error)
     return out;
 }
 
+// The refusal of an action of the page: what did not happen, then the site's
+// reason in words (its status named where it says more than the text).
+QString notDone(const char *key, const QString &fallback, const ErrorDataModel &error)
+{
+    const QString action = localization::AppLocalization::current()->text(QString::fromUtf8(key), fallback);
+    return network::actionFailed(action, network::failureWords(error.message));
+}
+
 QString errorText(const ErrorDataModel &error)
 {
     const ErrorDataModel readable = jiraError(error);
@@ -712,7 +720,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, E
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        emitter(loadedState(std::nullopt, false, notDone("linkNotDeleted", u"The link was not deleted"_s, result.leftValue())));
         co_return;
     }
     const qsizetype at = detailsIndexOf(event.field);
@@ -803,7 +811,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emi
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        emitter(loadedState(std::nullopt, false, notDone("assigneeNotChanged", u"The assignee was not changed"_s, result.leftValue())));
         co_return;
     }
     if (const auto old = detailsField(u"assignee"_s)) {
@@ -841,7 +849,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        emitter(loadedState(std::nullopt, false, notDone("watchNotChanged", u"The watch was not changed"_s, result.leftValue())));
         co_return;
     }
     if (!m_watchersResponse || detailsIndex(u"watches"_s) < 0) {
@@ -937,7 +945,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        emitter(loadedState(std::nullopt, false, notDone("attachmentNotDeleted", u"The attachment was not deleted"_s, result.leftValue())));
         co_return;
     }
     if (const auto old = detailsField(u"attachment"_s)) {

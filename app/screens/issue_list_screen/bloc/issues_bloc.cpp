@@ -113,6 +113,13 @@ QVariantList queueList(const QList<Queue> &queues)
 
 QVariant optionalText(const std::optional<QString> &text) { return text ? QVariant(*text) : QVariant(); }
 
+// The refusal of a quick action: what did not happen, then the site's reason in words.
+QString notDone(const char *key, const QString &fallback, const QString &message)
+{
+    const QString action = localization::AppLocalization::current()->text(QString::fromUtf8(key), fallback);
+    return network::actionFailed(action, network::failureWords(message));
+}
+
 } // namespace
 
 IssuesBloc::IssuesBloc(QObject *parent)
@@ -165,6 +172,9 @@ IssuesLoaded IssuesBloc::snapshot() const
     s.total = m_total;
     s.jql = m_jql;
     s.unreadable = m_unreadable;
+    s.refreshing = m_refreshing;
+    s.failure = m_failure;
+    s.failedPage = m_failedPage;
     return s;
 }
 
@@ -300,7 +310,17 @@ QCoro::Task<> IssuesBloc::onGetIssues(GetIssues event, Emit emitter)
             break;
         }
     }
-    emitter(IssuesInitial{isServiceDesk, currentQueue});
+    // A refresh of a list on screen keeps it (and the issue beside it) while
+    // it runs and when it fails; only a list with nothing to show loads anew.
+    const bool keepShown = event.isRefresh && !m_issues.isEmpty() && std::holds_alternative<IssuesLoaded>(state());
+    m_failure.reset();
+    m_failedPage = false;
+    m_refreshing = keepShown;
+    if (keepShown) {
+        emitter(snapshot());
+    } else {
+        emitter(IssuesInitial{isServiceDesk, currentQueue});
+    }
 
     if (!event.skipHomePageSave) {
         local_data::HomePageSelectionArgs args;
@@ -345,10 +365,14 @@ QCoro::Task<> IssuesBloc::onGetIssues(GetIssues event, Emit emitter)
         co_return;
 
     bool failed = false;
+    m_refreshing = false;
     if (page.isRight()) {
         applyFirstPage(page.rightValue());
         if (event.isRefresh)
             emitter(snapshot());
+    } else if (keepShown) {
+        m_failure = network::failureWords(page.leftValue().message);
+        emitter(snapshot());
     } else {
         failed = true;
         emitter(IssuesError{network::failureWords(page.leftValue().message)});
@@ -483,12 +507,17 @@ QCoro::Task<> IssuesBloc::onGetMoreIssues(GetMoreIssues, Emit emitter)
         co_return;
     m_pageInFlight = false;
     if (page.isRight()) {
+        m_failure.reset();
+        m_failedPage = false;
         applyNextPage(page.rightValue());
         // The model takes the page as an insertion under the rows it shows.
         m_appendedPage = page.rightValue().issues;
     } else {
-        // The page was not loaded: the next attempt asks for it again.
+        // The page was not loaded: the list stays, says why, and the next
+        // attempt asks for it again.
         m_startAt -= kPageSize;
+        m_failure = network::failureWords(page.leftValue().message);
+        m_failedPage = true;
     }
     emitter(snapshot());
     syncModel();
@@ -513,8 +542,12 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
         outcome = co_await network::WatchesApiCalls::addWatcher(key, userId);
     IssueChangeHub::instance()->release(key, this);
     const auto &result = *outcome;
-    if (!self || showRefusal(result, emitter))
+    if (!self)
         co_return;
+    if (result.isLeft()) {
+        emitter(snapshotWithMessage(notDone("watchNotChanged", u"The watch was not changed"_s, result.leftValue().message)));
+        co_return;
+    }
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
         const responses::watchers::Watches old =
             event.issue.fields && event.issue.fields->watches ? *event.issue.fields->watches
@@ -575,8 +608,12 @@ QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
     IssueChangeHub::instance()->claim(event.issue.key.value_or(QString()), this);
     auto result = co_await network::UsersApiCalls::setIssueAssignee(event.user, event.issue.key.value_or(QString()));
     IssueChangeHub::instance()->release(event.issue.key.value_or(QString()), this);
-    if (!self || showRefusal(result, emitter))
+    if (!self)
         co_return;
+    if (result.isLeft()) {
+        emitter(snapshotWithMessage(notDone("assigneeNotChanged", u"The assignee was not changed"_s, result.leftValue().message)));
+        co_return;
+    }
     // "Unassigned" leaves the row without an assignee.
     const bool unassigned = event.user.accountId == u"-1"_s && event.user.name == u"-1"_s;
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
@@ -695,6 +732,9 @@ QCoro::Task<> IssuesBloc::onSortIssues(SortIssues event, Emit emitter)
 {
     const quint64 generation = ++m_generation;
     m_pageInFlight = false;
+    m_failure.reset();
+    m_failedPage = false;
+    m_refreshing = false;
     emitter(IssuesInitial{});
     m_startAt = 0;
     const QString query =
@@ -723,6 +763,9 @@ QCoro::Task<> IssuesBloc::onSearchForIssues(SearchForIssues event, Emit emitter)
 {
     const quint64 generation = ++m_generation;
     m_pageInFlight = false;
+    m_failure.reset();
+    m_failedPage = false;
+    m_refreshing = false;
     emitter(IssuesInitial{});
     const QString plain = network::Jql::withoutClause(m_jql.value_or(QString()), m_searchClause);
     m_searchClause = network::Jql::keyClause(event.text);
@@ -975,7 +1018,10 @@ QVariantMap IssuesBloc::toMap(const IssuesState &state) const
                         {u"hasMore"_s, s.hasMore},
                         {u"total"_s, s.total ? QVariant(*s.total) : QVariant()},
                         {u"jql"_s, optionalText(s.jql)},
-                        {u"unreadable"_s, s.unreadable}};
+                        {u"unreadable"_s, s.unreadable},
+                        {u"refreshing"_s, s.refreshing},
+                        {u"failure"_s, optionalText(s.failure)},
+                        {u"failedPage"_s, s.failedPage}};
             } else {
                 return {{u"kind"_s, u"IssuesError"_s}, {u"message"_s, optionalText(s.message)}};
             }

@@ -118,12 +118,19 @@ struct IssuesLoaded {
     // The keys of the issues of the loaded pages that could not be read and
     // were left out, in page order.
     QStringList unreadable;
+    // A refresh of the list on screen is on its way: the list stays while it runs.
+    bool refreshing = false;
+    // Why the last refresh or next page failed, shown above the list that
+    // stays on screen; `failedPage` when Retry asks for the next page again.
+    std::optional<QString> failure;
+    bool failedPage = false;
 
     friend bool operator==(const IssuesLoaded &a, const IssuesLoaded &b)
     {
         return a.issues == b.issues && a.selectedIssue == b.selectedIssue && a.message == b.message &&
                a.queues == b.queues && a.changedIssue == b.changedIssue && a.isCreatingFilter == b.isCreatingFilter &&
-               a.unreadable == b.unreadable;
+               a.unreadable == b.unreadable && a.refreshing == b.refreshing && a.failure == b.failure &&
+               a.failedPage == b.failedPage;
     }
 };
 struct IssuesError {
@@ -256,6 +263,9 @@ private:
     bool m_hasMore = true;
     std::optional<qint64> m_total;
     QStringList m_unreadable;
+    bool m_refreshing = false;
+    std::optional<QString> m_failure;
+    bool m_failedPage = false;
     quint64 m_generation = 0;
     bool m_pageInFlight = false;
     // The first page of a search is on its way: a refresh then waits for it

@@ -327,11 +327,57 @@ Rectangle {
             manyFallback: "%1 issues could not be shown: %2"
         }
 
+        // A refresh or a next page that failed: the list stays under the
+        // reason and Retry; a refresh on its way says so in the same place.
+        Rectangle {
+            id: listNotice
+            objectName: "issueListFailure"
+            readonly property bool failed: screen.loaded && !!st.failure
+            visible: failed || (screen.loaded && !!st.refreshing)
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            height: visible ? noticeRow.implicitHeight + 16 : 0
+            radius: 8
+            color: failed ? "#FFEBE6" : "#F4F5F7"
+            Row {
+                id: noticeRow
+                anchors.verticalCenter: parent.verticalCenter
+                x: 12
+                width: parent.width - 24
+                spacing: 12
+                Text {
+                    objectName: "issueListFailureMessage"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - (noticeRetry.visible ? noticeRetry.width + 12 : 0)
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: listNotice.failed
+                          ? (st.failedPage ? L.text("nextPageFailed", "The next issues could not be loaded: %1")
+                                           : L.text("refreshFailed", "The list could not be refreshed: %1")).arg(st.failure)
+                          : L.text("refreshingList", "Refreshing…")
+                    color: Theme.color(ColorKey.PrimaryText)
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+                RetryButton {
+                    id: noticeRetry
+                    objectName: "issueListFailureRetry"
+                    visible: listNotice.failed
+                    anchors.verticalCenter: parent.verticalCenter
+                    onRetry: st.failedPage ? screen.bloc.getMoreIssues() : listController.refresh()
+                }
+            }
+        }
+
         ListView {
             id: list
             objectName: "issueList"
             visible: screen.loaded && st.issueCount > 0
-            anchors.top: parent.top
+            anchors.top: listNotice.bottom
+            anchors.topMargin: listNotice.visible ? 8 : 0
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: unreadableLine.top
@@ -459,11 +505,10 @@ Rectangle {
             footer: Item {
                 width: ListView.view ? ListView.view.width : 0
                 height: 72
-                Button {
+                RetryButton {
                     objectName: "issueListErrorRetry"
                     anchors.centerIn: parent
-                    text: L.text("retry", "Retry")
-                    onClicked: listController.refresh()
+                    onRetry: listController.refresh()
                 }
             }
         }

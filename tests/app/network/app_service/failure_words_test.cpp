@@ -2,6 +2,9 @@
 // failure value and as the text forms it travels in through the callbacks.
 
 #include "app/network/app_service/failure_words.h"
+#include "app/app_util/app_clock.h"
+
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +47,7 @@ TEST(FailureWordsTest, eachKindOfFailureGivesItsWordsAndNeverTheRawBody)
         {"a bare message", refused(403, R"({"message":"Client must be authenticated to access this resource.","status-code":403})"),
          u"Client must be authenticated to access this resource."_s},
         {"an HTML error page", refused(502, kHtmlPage),
-         u"The site had a problem and could not do this (status 502). Try again later."_s},
+         u"A gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s},
         {"an empty body", refused(500, {}), u"The site had a problem and could not do this (status 500). Try again later."_s},
         {"an empty Jira body", refused(404, R"({"errorMessages":[],"errors":{}})"),
          u"Not found on the site (status 404): it may have been deleted or moved."_s},
@@ -94,7 +97,7 @@ TEST(FailureWordsTest, theEndpointsErrorTextsAreReadAndPlainMessagesKept)
         {u"error body is not JSON: unexpected character at 0"_s, u"The site's answer could not be read. Try again."_s},
         // The Assets calls' text for a status whose answer they do not keep.
         {u"Error occurred while Communication with Server with StatusCode: 503"_s,
-         u"The site had a problem and could not do this (status 503). Try again later."_s},
+         u"The site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s},
         {u"Error occurred while Communication with Server with StatusCode: 429"_s,
          u"The site is busy (status 429). Wait a moment and try again."_s},
         // The callback chain's double prefix before a raw body: never the body.
@@ -102,7 +105,7 @@ TEST(FailureWordsTest, theEndpointsErrorTextsAreReadAndPlainMessagesKept)
         {u"Error Error "_s + QString::fromUtf8(kFieldErrors),
          u"summary: You must specify a summary of the issue.\npriority: Priority is required."_s},
         {u"Error Error <html><head><title>503 Service Unavailable</title></head></html>"_s,
-         u"The site had a problem and could not do this (status 503). Try again later."_s},
+         u"The site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s},
         // A status told in words already, behind the chain's prefix.
         {u"Error Error You do not have permission to do this on the site (status 403)."_s,
          u"You do not have permission to do this on the site (status 403)."_s},
@@ -141,9 +144,9 @@ TEST(FailureWordsTest, everyStatusOfTheTableHasItsOwnWords)
         {409, u"The site refused the request (status 409)."_s},
         {429, u"The site is busy (status 429). Wait a moment and try again."_s},
         {500, u"The site had a problem and could not do this (status 500). Try again later."_s},
-        {502, u"The site had a problem and could not do this (status 502). Try again later."_s},
-        {503, u"The site had a problem and could not do this (status 503). Try again later."_s},
-        {504, u"The site did not answer in time (status 504). Try again."_s},
+        {502, u"A gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s},
+        {503, u"The site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s},
+        {504, u"A gateway between you and the site gave up waiting for it (status 504, gateway timeout). Try again."_s},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.status);
@@ -198,13 +201,13 @@ TEST(FailureWordsTest, theWriteJourneysNameTheActionAndTheReason)
         QString text;
         QString expected;
     } cases[] = {
-        {commentNotSent(down), u"The comment was not sent: Down for maintenance"_s},
-        {commentNotUpdated(down), u"The comment was not updated: Down for maintenance"_s},
+        {commentNotSent(down), u"The comment was not sent: Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s},
+        {commentNotUpdated(down), u"The comment was not updated: Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s},
         {commentNotDeleted(late), u"The comment was not deleted: The site did not answer in time. Try again."_s},
         {statusNotChanged(dropped),
          u"The status was not changed: The connection to the site closed before it answered. Try again."_s},
         {issueNotCreated(late), u"The issue was not created: The site did not answer in time. Try again."_s},
-        {issueNotUpdated(down), u"The issue was not updated: Down for maintenance"_s},
+        {issueNotUpdated(down), u"The issue was not updated: Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s},
         {workNotLogged(failureWords(QVariant(429))),
          u"The work was not logged: The site is busy (status 429). Wait a moment and try again."_s},
         {linkNotAdded(failureWords(QVariant(404))),
@@ -237,4 +240,55 @@ TEST(FailureWordsTest, aRefusalCarriesItsStatusAndTheTextsOfEachField)
         failureError(QVariant::fromValue(ApiFailure{ApiFailure::Kind::Timeout, u"x"_s, std::nullopt, false}));
     EXPECT_EQ(late.status(), 0);
     EXPECT_TRUE(late.fieldErrors().isEmpty());
+}
+
+// A gateway's or a busy site's status says whether trying again helps, so it
+// stands beside Jira's own text; other statuses leave Jira's text alone.
+TEST(FailureWordsTest, aGatewayStatusIsNamedBesideTheSitesText)
+{
+    const QByteArray jira = R"({"errorMessages":["Rate limit exceeded"],"errors":{}})";
+    const struct {
+        int status;
+        QString words;
+    } table[] = {
+        {408, u"Rate limit exceeded\nThe site did not answer in time (status 408). Try again."_s},
+        {413, u"Rate limit exceeded\nThis is larger than the site takes (status 413)."_s},
+        {429, u"Rate limit exceeded\nThe site is busy (status 429). Wait a moment and try again."_s},
+        {502, u"Rate limit exceeded\nA gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s},
+        {504, u"Rate limit exceeded\nA gateway between you and the site gave up waiting for it (status 504, gateway timeout). Try again."_s},
+        {400, u"Rate limit exceeded"_s},
+        {500, u"Rate limit exceeded"_s},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.status);
+        const ApiFailure failure = refused(row.status, jira);
+        EXPECT_EQ(failureWords(failure), row.words);
+        EXPECT_EQ(failureWords(failure.toText()), row.words) << "the text form of the failure reads the same";
+    }
+}
+
+// Retry-After in seconds or as an HTTP date: the words say when, and the
+// moment passes by itself.
+TEST(FailureWordsTest, aBusyAnswerSaysWhenToTryAgain)
+{
+    orvane::AppClock::setNow(QDateTime(QDate(2027, 1, 4), QTime(10, 0, 0), QTimeZone::utc()));
+    const QString at = QDateTime(QDate(2027, 1, 4), QTime(10, 0, 30), QTimeZone::utc()).toLocalTime().toString(u"HH:mm:ss"_s);
+    for (const QByteArray &header : {QByteArray("30"), QByteArray("Mon, 04 Jan 2027 10:00:30 GMT")}) {
+        SCOPED_TRACE(header.toStdString());
+        ApiFailure failure = refused(429, "");
+        failure.response->headers = {{"Retry-After", header}};
+        noteRetryAfter(*failure.response);
+        ASSERT_TRUE(siteBusyUntil().has_value());
+        EXPECT_EQ(failureWords(failure), u"The site is busy (status 429). Try again after "_s + at + u"."_s);
+        orvane::AppClock::setNow(QDateTime(QDate(2027, 1, 4), QTime(10, 0, 31), QTimeZone::utc()));
+        EXPECT_FALSE(siteBusyUntil().has_value()) << "the wait is over";
+        EXPECT_EQ(failureWords(failure), u"The site is busy (status 429). Wait a moment and try again."_s);
+        orvane::AppClock::setNow(QDateTime(QDate(2027, 1, 4), QTime(10, 0, 0), QTimeZone::utc()));
+    }
+    // A refusal that is no busy answer leaves the moment alone.
+    ApiFailure other = refused(400, "");
+    other.response->headers = {{"Retry-After", "30"}};
+    noteRetryAfter(*other.response);
+    EXPECT_FALSE(siteBusyUntil().has_value());
+    orvane::AppClock::reset();
 }

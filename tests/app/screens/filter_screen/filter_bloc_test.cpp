@@ -231,4 +231,24 @@ TEST_F(FilterBlocTest, anEditWithoutAnswerClearsTheProgressMark)
     EXPECT_TRUE(siteRows().contains(u"others:Alpha bugs"_s));
 }
 
+
+// A picker list the site refuses empties only "Others": the built-in and
+// favourite filters stay, with the site's reason for the others; a reload
+// that is answered takes the reason away.
+TEST_F(FilterBlocTest, aRefusedPickerListKeepsTheBuiltInAndFavouriteFilters)
+{
+    jira.setRoutes({fake::Route::json(u"GET"_s, u"/rest/gadget/1.0/pickers/filters"_s, 500,
+                                      R"({"errorMessages":["The filter service is being restarted."]})"),
+                    fake::Route::json(u"GET"_s, u"/rest/api/2/filter/favourite"_s, 200, kFavourites)});
+    load();
+    EXPECT_EQ(siteRows(), (QStringList{u"favorites:Shared by Kai"_s, u"favorites:Gamma"_s}));
+    EXPECT_TRUE(shown().first().startsWith(u"default:"_s)) << "the built-in filters stay";
+    EXPECT_EQ(bloc->stateMap().value(u"othersFailure"_s).toString(), u"The filter service is being restarted."_s);
+
+    jira.setRoutes(lists());
+    load();
+    EXPECT_TRUE(bloc->stateMap().value(u"othersFailure"_s).isNull());
+    EXPECT_TRUE(siteRows().contains(u"others:Beta"_s));
+}
+
 } // namespace filter_bloc_test

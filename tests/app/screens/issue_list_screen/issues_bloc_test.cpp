@@ -179,7 +179,7 @@ TEST_F(IssuesBlocTest, cloudStopsAtALastFullPageWithoutTokenAndRefreshReArms)
 
     // A refresh starts paging again from the first page.
     bloc->add(GetIssues{u"project = DEMO"_s, u"Demo"_s, std::nullopt, true, true});
-    ASSERT_TRUE(waitUntil([&] { return searches() == 3 && std::holds_alternative<IssuesLoaded>(bloc->state()); }));
+    ASSERT_TRUE(waitUntil([&] { return searches() == 3 && std::holds_alternative<IssuesLoaded>(bloc->state()) && !loaded().refreshing; }));
     EXPECT_TRUE(bloc->hasMore());
     EXPECT_EQ(bloc->issues()->rowCount(), 20);
     more(40);
@@ -305,6 +305,45 @@ TEST_F(IssuesBlocTest, aFailedFirstLoadStaysAnErrorWithJirasMessage)
     EXPECT_EQ(std::get<IssuesError>(bloc->state()).message, u"Field 'nope' does not exist."_s);
 }
 
+
+// A refresh or a next page the site refuses keeps the list and its selected
+// issue on screen (no loading state in between), with the reason (the
+// gateway's status named beside Jira's text) and which Retry it takes; the
+// next attempt goes on from where the list stood.
+TEST_F(IssuesBlocTest, aFailedRefreshOrNextPageKeepsTheListWithTheReason)
+{
+    const QString jql = u"project = DEMO"_s;
+    const auto refused = fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 504, R"({"errorMessages":["Upstream timed out"]})");
+    const QString words = u"Upstream timed out\nA gateway between you and the site gave up waiting for it (status 504, gateway timeout). Try again."_s;
+    serve(dcSearch(25, jql));
+    makeBloc();
+    load(jql);
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(bloc->issues()->rowCount(), 20);
+
+    serve(QList{refused} + dcSearch(25, jql));
+    kinds.clear();
+    bloc->add(GetIssues{jql, u"Demo"_s, std::nullopt, true, true});
+    ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<IssuesLoaded>(bloc->state()) && loaded().failure; }));
+    EXPECT_EQ(loaded().failure, words);
+    EXPECT_FALSE(loaded().failedPage) << "Retry refreshes";
+    EXPECT_FALSE(kinds.contains(u"IssuesInitial"_s)) << kinds.join(u',').toStdString();
+    EXPECT_EQ(bloc->issues()->rowCount(), 20);
+    EXPECT_EQ(loaded().selectedIssue->key, u"DEMO-1"_s);
+
+    bloc->add(GetMoreIssues{});
+    ASSERT_TRUE(waitUntil([&] { return loaded().failedPage; }));
+    EXPECT_EQ(loaded().failure, words);
+    EXPECT_EQ(bloc->issues()->rowCount(), 20);
+
+    serve(dcSearch(25, jql));
+    more(25);
+    EXPECT_FALSE(loaded().failure) << "a page that came takes the reason away";
+    QList<int> starts;
+    for (const auto &b : searchBodies(jira))
+        starts << b.value("startAt").toInt();
+    EXPECT_EQ(starts.last(), 20) << "the refused page is asked for again";
+}
 TEST_F(IssuesBlocTest, serviceDeskQueuesStartWithAllTicketsMatchedByTheProjectJql)
 {
     const QString jql = u"project = \"SUP\""_s;

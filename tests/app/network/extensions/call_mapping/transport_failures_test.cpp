@@ -93,8 +93,8 @@ const QList<TransportVerbCase> kTransportVerbs = {
 const QList<TransportFaultCase> kTransportFaults = {
     {"no answer in time", 0, false, "", "did not answer in time"},
     {"dropped connection", 0, true, "", "closed before it answered"},
-    {"outage without Jira's text", 503, false, "{}", "had a problem"},
-    {"outage with an empty answer", 503, false, "", "had a problem"},
+    {"outage without Jira's text", 503, false, "{}", "unavailable for now"},
+    {"outage with an empty answer", 503, false, "", "unavailable for now"},
     {"outage with Jira's text", 503, false, R"({"errorMessages":["Down for maintenance"]})", "Down for maintenance"},
     {"refusal", 403, false, R"({"errorMessages":[]})", "do not have permission"},
 };
