@@ -188,6 +188,11 @@ QString WikiMarkupConverter::jiraColour(const QString &editorColour)
 
 QString WikiMarkupConverter::applyAttributes(const QVariantMap &a, const QString &text)
 {
+    return applyMarks(a, text, false);
+}
+
+QString WikiMarkupConverter::applyMarks(const QVariantMap &a, const QString &text, bool plainForm)
+{
     if (a.isEmpty())
         return text;
     if (wikiMarkupConverterFlag(a, u"code"_s))
@@ -195,14 +200,19 @@ QString WikiMarkupConverter::applyAttributes(const QVariantMap &a, const QString
     QString s = text;
     if (const QString colour = markColour(a); !colour.isEmpty())
         s = wrapCore(s, u"{color:"_s + colour + u'}', u"{color}"_s, false);
-    if (wikiMarkupConverterFlag(a, u"bold"_s))
-        s = wrapCore(s, u"{*}"_s, u"{*}"_s, true);
-    if (wikiMarkupConverterFlag(a, u"italic"_s))
-        s = wrapCore(s, u"{_}"_s, u"{_}"_s, true);
-    if (wikiMarkupConverterFlag(a, u"underline"_s))
-        s = wrapCore(s, u"{+}"_s, u"{+}"_s, true);
-    if (wikiMarkupConverterFlag(a, u"strike"_s))
-        s = wrapCore(s, u"{-}"_s, u"{-}"_s, true);
+    // Marks read from the site keep their form: no colour of the editor's
+    // own, and the plain "*x*" where the text around allows it.
+    const bool read = wikiMarkupConverterFlag(a, u"marks-read"_s);
+    auto mark = [&](const char16_t *key, QChar sign) {
+        if (!wikiMarkupConverterFlag(a, QString::fromUtf16(key)))
+            return;
+        const QString open = plainForm ? QString(sign) : u'{' + QString(sign) + u'}';
+        s = wrapCore(s, open, open, !read);
+    };
+    mark(u"bold", u'*');
+    mark(u"italic", u'_');
+    mark(u"underline", u'+');
+    mark(u"strike", u'-');
     const bool media = has(a, u"videoData"_s) || has(a, u"file"_s);
     if (has(a, u"link"_s) && !media)
         return u'[' + s + u'|' + linkTarget(a.value(u"link"_s).toString()) + u']';
@@ -492,6 +502,18 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
             while (end > 0 && text[end - 1] == u'\n')
                 --end;
             const QString body = text.left(end);
+            if (body.contains(QChar::LineSeparator)) {
+                // A line break inside inline code (Shift+Enter) breaks the
+                // text's line: each part stays an inline phrase.
+                QStringList parts;
+                for (const QString &part : body.split(QChar::LineSeparator))
+                    parts.append(part.isEmpty() ? QString() : inlineCode(escapeText(part, false, false)));
+                line += parts.join(u'\n');
+                lineHasText = true;
+                for (qsizetype i = end; i < text.size(); ++i)
+                    endLine(op.attributes);
+                continue;
+            }
             // A code run within a line of other text is an inline monospace
             // phrase; a line of code alone is a code block.
             if (!body.contains(u'\n') && (lineHasText || restOfLineHasContent(k, end == text.size())
@@ -544,7 +566,16 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                     // marks and all.
                     if (wikiMarkupConverterFlag(lineAttributes, u"table"_s))
                         escaped.replace(u"\\|"_s, u"|"_s);
-                    line += applyAttributes(op.attributes, escaped);
+                    // The plain "*x*" form needs no letter or digit right
+                    // outside its marks.
+                    const bool boundaryBefore = line.isEmpty() || !line.back().isLetterOrNumber();
+                    bool boundaryAfter = true;
+                    if (!endsLine && k + 1 < ops.size() && ops[k + 1].isText() && !ops[k + 1].text().isEmpty())
+                        boundaryAfter = !ops[k + 1].text().front().isLetterOrNumber();
+                    const bool plainForm = wikiMarkupConverterFlag(op.attributes, u"marks-read"_s)
+                        && markColour(op.attributes).isEmpty() && boundaryBefore && boundaryAfter;
+                    escaped.replace(QChar::LineSeparator, u'\n');
+                    line += applyMarks(op.attributes, escaped, plainForm);
                 }
                 lineHasText = true;
             }

@@ -26,5 +26,6 @@ CheckBox {
     onClicked: {
         toggle.setChecked(checked)
         checked = Qt.binding(() => toggle.checked)
+        root.controller.returnFocus()
     }
 }
