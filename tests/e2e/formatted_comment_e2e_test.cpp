@@ -234,7 +234,7 @@ TEST_P(FormattedCommentTest, keystrokesAfterToolbarActionsAndTabInAListStayInThe
     type(u" for details."_s);
     key(Qt::Key_Return);
     type(u"Second paragraph"_s);
-    EXPECT_FALSE(orvane::test::descendant(composer, u"restrictedToNotice"_s)->isVisible()) << "no visibility was chosen";
+    EXPECT_TRUE(orvane::test::visibleNamed(composer, u"restrictedToNotice"_s).isEmpty()) << "no visibility was chosen";
     d.saveScreenshot(u"keystrokes_typed"_s);
     clickItem(orvane::test::descendant(composer, u"toolbarSend"_s));
 

@@ -967,7 +967,9 @@ void RichTextController::submitLink(const QString &text, const QString &link)
     attributes.insert(u"link"_s, link);
     Delta insert;
     insert.insert(text, attributes);
-    replace(start, length, insert);
+    // The caret stands after the link, where the user goes on typing.
+    const int after = start + int(text.size());
+    replace(start, length, insert, std::pair{after, after});
 }
 
 // ---- keys ----

@@ -448,6 +448,8 @@ TEST(RichTextController, linkSubmitReplacesTheWholeLinkedRun)
     controller.submitLink(u"x"_s, u"https://x.example"_s);
     EXPECT_EQ(controller.plainText(), u"xsee manual now\n"_s);
     EXPECT_EQ(attributesAt(controller.document(), 0).value(u"link"_s), u"https://x.example"_s);
+    EXPECT_EQ(controller.baseOffset(), 1) << "the caret stands after the new link";
+    EXPECT_EQ(controller.extentOffset(), 1);
 }
 
 TEST(RichTextController, roundTripsThroughTheConverters)
