@@ -188,11 +188,6 @@ QString WikiMarkupConverter::jiraColour(const QString &editorColour)
 
 QString WikiMarkupConverter::applyAttributes(const QVariantMap &a, const QString &text)
 {
-    return applyMarks(a, text, false);
-}
-
-QString WikiMarkupConverter::applyMarks(const QVariantMap &a, const QString &text, bool plainForm)
-{
     if (a.isEmpty())
         return text;
     if (wikiMarkupConverterFlag(a, u"code"_s))
@@ -200,19 +195,14 @@ QString WikiMarkupConverter::applyMarks(const QVariantMap &a, const QString &tex
     QString s = text;
     if (const QString colour = markColour(a); !colour.isEmpty())
         s = wrapCore(s, u"{color:"_s + colour + u'}', u"{color}"_s, false);
-    // Marks read from the site keep their form: no colour of the editor's
-    // own, and the plain "*x*" where the text around allows it.
-    const bool read = wikiMarkupConverterFlag(a, u"marks-read"_s);
-    auto mark = [&](const char16_t *key, QChar sign) {
-        if (!wikiMarkupConverterFlag(a, QString::fromUtf16(key)))
-            return;
-        const QString open = plainForm ? QString(sign) : u'{' + QString(sign) + u'}';
-        s = wrapCore(s, open, open, !read);
-    };
-    mark(u"bold", u'*');
-    mark(u"italic", u'_');
-    mark(u"underline", u'+');
-    mark(u"strike", u'-');
+    if (wikiMarkupConverterFlag(a, u"bold"_s))
+        s = wrapCore(s, u"{*}"_s, u"{*}"_s, true);
+    if (wikiMarkupConverterFlag(a, u"italic"_s))
+        s = wrapCore(s, u"{_}"_s, u"{_}"_s, true);
+    if (wikiMarkupConverterFlag(a, u"underline"_s))
+        s = wrapCore(s, u"{+}"_s, u"{+}"_s, true);
+    if (wikiMarkupConverterFlag(a, u"strike"_s))
+        s = wrapCore(s, u"{-}"_s, u"{-}"_s, true);
     const bool media = has(a, u"videoData"_s) || has(a, u"file"_s);
     if (has(a, u"link"_s) && !media)
         return u'[' + s + u'|' + linkTarget(a.value(u"link"_s).toString()) + u']';
@@ -566,16 +556,8 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                     // marks and all.
                     if (wikiMarkupConverterFlag(lineAttributes, u"table"_s))
                         escaped.replace(u"\\|"_s, u"|"_s);
-                    // The plain "*x*" form needs no letter or digit right
-                    // outside its marks.
-                    const bool boundaryBefore = line.isEmpty() || !line.back().isLetterOrNumber();
-                    bool boundaryAfter = true;
-                    if (!endsLine && k + 1 < ops.size() && ops[k + 1].isText() && !ops[k + 1].text().isEmpty())
-                        boundaryAfter = !ops[k + 1].text().front().isLetterOrNumber();
-                    const bool plainForm = wikiMarkupConverterFlag(op.attributes, u"marks-read"_s)
-                        && markColour(op.attributes).isEmpty() && boundaryBefore && boundaryAfter;
                     escaped.replace(QChar::LineSeparator, u'\n');
-                    line += applyMarks(op.attributes, escaped, plainForm);
+                    line += applyAttributes(op.attributes, escaped);
                 }
                 lineHasText = true;
             }

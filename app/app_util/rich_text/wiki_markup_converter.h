@@ -58,9 +58,6 @@ public:
     static inline const QString kDefaultColour = QStringLiteral("#172b4d");
 
 private:
-    // As applyAttributes; `plainForm` writes marks as "*x*" instead of "{*}x{*}".
-    static QString applyMarks(const QVariantMap &attributes, const QString &text, bool plainForm);
-
     ConvertContext m_context;
     Profile m_profile;
 };

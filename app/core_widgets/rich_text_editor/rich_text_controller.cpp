@@ -50,12 +50,6 @@ QTemporaryDir &pasteFolder()
     return dir;
 }
 
-// The marks that read text keeps in its stored form until the user sets one.
-bool isPhraseMarkKey(const QString &key)
-{
-    return key == u"bold"_s || key == u"italic"_s || key == u"underline"_s || key == u"strike"_s;
-}
-
 int headerLevel(const QVariantMap &line)
 {
     bool ok = false;
@@ -389,11 +383,8 @@ void RichTextController::onContentsChange(int position, int removed, int added)
     }
     // Text typed at a caret with toggled attributes takes them.
     if (!m_toggled.isEmpty() && added > removed && position == m_toggledAt) {
-        for (auto it = m_toggled.cbegin(); it != m_toggled.cend(); ++it) {
+        for (auto it = m_toggled.cbegin(); it != m_toggled.cend(); ++it)
             overrides.insert(it.key(), it.value());
-            if (isPhraseMarkKey(it.key()) && it.value().isValid() && !it.value().isNull())
-                overrides.insert(u"marks-read"_s, QVariant());
-        }
         // Until the restyle runs, further typing at the caret takes them too.
         m_toggledAt = position + (added - removed);
     }
@@ -813,9 +804,6 @@ void RichTextController::formatText(int index, int length, const QString &key, c
                     attributes.remove(key);
                 else
                     attributes.insert(key, value);
-                // A mark the user sets is written in the editor's own form.
-                if (!remove && isPhraseMarkKey(key))
-                    attributes.remove(u"marks-read"_s);
                 cursor.setPosition(p);
                 cursor.setPosition(q, QTextCursor::KeepAnchor);
                 cursor.setCharFormat(textFormat(attributes, lineAttributesOf(m_doc->findBlock(p))));
