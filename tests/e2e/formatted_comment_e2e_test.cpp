@@ -184,6 +184,75 @@ TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChang
     d.saveScreenshot(u"formatted_comment_after_edit"_s);
 }
 
+// Every keystroke lands where the user typed it: after a toolbar button,
+// the link dialog or a list's Tab the typing goes on in the editor at the
+// caret; Tab in a list item nests it (and never reaches the visibility
+// button); a link and inline code end where the user ended them. The stored
+// body holds exactly what was typed, and the comment is visible to all.
+TEST_P(FormattedCommentTest, keystrokesAfterToolbarActionsAndTabInAListStayInTheEditor)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 820);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    openIssueByTaps(d, issue());
+    showIssueTab(d, 1);
+    QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
+    const QStringList before = storedBodies();
+    QQuickItem *edit = orvane::test::descendant(composer, u"quillTextEdit"_s);
+    clickItem(edit);
+    ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000));
+    auto focusBack = [&](const char *after) {
+        EXPECT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000)) << "the editor has the focus again after " << after;
+    };
+
+    type(u"Please review and run "_s);
+    clickItem(orvane::test::descendant(composer, u"toggle_code"_s));
+    focusBack("the code button");
+    type(u"make test first."_s);
+    key(Qt::Key_Return);
+    clickItem(orvane::test::descendant(composer, u"toggle_list_bullet"_s));
+    focusBack("the list button");
+    type(u"Step one"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Tab);
+    type(u"Sub step"_s);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return); // an empty item ends the list
+    type(u"See "_s);
+    clickItem(orvane::test::descendant(composer, u"linkStyleButton"_s));
+    QQuickItem *linkText = d.waitFor(u"linkTextField"_s, 5000);
+    ASSERT_TRUE(d.waitUntil([&] { return linkText->hasActiveFocus(); }, 3000));
+    type(u"the docs"_s);
+    clickItem(d.find(u"linkUrlField"_s));
+    type(u"docs.example.com"_s);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(d.waitGone(u"linkDialog"_s, 5000));
+    focusBack("the link dialog");
+    type(u" for details."_s);
+    key(Qt::Key_Return);
+    type(u"Second paragraph"_s);
+    EXPECT_TRUE(orvane::test::visibleNamed(composer, u"restrictedToNotice"_s).isEmpty()) << "no visibility was chosen";
+    d.saveScreenshot(u"keystrokes_typed"_s);
+    clickItem(orvane::test::descendant(composer, u"toolbarSend"_s));
+
+    const QString typed = u"Please review and run {{make test first.}}\n* Step one\n** Sub step\n\n"
+                          u"See [the docs|https://docs.example.com] for details.\nSecond paragraph"_s;
+    QJsonObject stored;
+    ASSERT_TRUE(d.waitUntil([&] {
+        const QJsonArray comments = site.read(u"/rest/api/2/issue/"_s + issue() + u"/comment"_s).object().value(u"comments"_s).toArray();
+        if (comments.size() <= before.size())
+            return false;
+        stored = comments.last().toObject();
+        return true;
+    }, 20000)) << "the comment reached the site";
+    const QString body = stored.value(u"body"_s).toString();
+    EXPECT_TRUE(body == typed || body.startsWith(typed + u"\n\n"_s)) << body.toStdString();
+    EXPECT_FALSE(stored.contains(u"visibility"_s)) << "visible to all users";
+}
+
 // What the editor cannot show passes through an edit of the words around it:
 // a stored comment with a rule and a panel, edited by one word, keeps both as
 // they were written.

@@ -492,6 +492,18 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
             while (end > 0 && text[end - 1] == u'\n')
                 --end;
             const QString body = text.left(end);
+            if (body.contains(QChar::LineSeparator)) {
+                // A line break inside inline code (Shift+Enter) breaks the
+                // text's line: each part stays an inline phrase.
+                QStringList parts;
+                for (const QString &part : body.split(QChar::LineSeparator))
+                    parts.append(part.isEmpty() ? QString() : inlineCode(escapeText(part, false, false)));
+                line += parts.join(u'\n');
+                lineHasText = true;
+                for (qsizetype i = end; i < text.size(); ++i)
+                    endLine(op.attributes);
+                continue;
+            }
             // A code run within a line of other text is an inline monospace
             // phrase; a line of code alone is a code block.
             if (!body.contains(u'\n') && (lineHasText || restOfLineHasContent(k, end == text.size())
@@ -544,6 +556,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                     // marks and all.
                     if (wikiMarkupConverterFlag(lineAttributes, u"table"_s))
                         escaped.replace(u"\\|"_s, u"|"_s);
+                    escaped.replace(QChar::LineSeparator, u'\n');
                     line += applyAttributes(op.attributes, escaped);
                 }
                 lineHasText = true;

@@ -293,10 +293,45 @@ Delta RichTextController::readRange(int from, int to)
     return out;
 }
 
+QVariantMap RichTextController::endedMarksAt(const Delta &before, int position, int removed) const
+{
+    const QString plain = before.toPlainText();
+    if (position < 0 || position + removed >= plain.size())
+        return {};
+    const QChar next = plain[position + removed];
+    QVariantMap ended;
+    if (position == 0 || plain[position - 1] == u'\n') {
+        // A new, empty paragraph: typed text there takes none of the marks
+        // of the line before it, which the view hands on with the line end.
+        if (removed > 0 || next != u'\n')
+            return {};
+        const QVariantMap typed = attributesAt(m_delta, position);
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+            if (!isLineAttribute(it.key()))
+                ended.insert(it.key(), QVariant());
+        }
+        return ended;
+    }
+    // Text typed right after a link is no part of it (typed inside it is).
+    const DeltaOp *left = opAt(before, position - 1);
+    if (!left || !left->isText() || !left->attributes.contains(u"link"_s))
+        return {};
+    const QVariant link = left->attributes.value(u"link"_s);
+    const DeltaOp *right = next == u'\n' ? nullptr : opAt(before, position + removed);
+    if (right && right->isText() && right->attributes.value(u"link"_s) == link)
+        return {};
+    for (const QString &key : {u"link"_s, u"videoData"_s, u"file"_s}) {
+        if (left->attributes.contains(key))
+            ended.insert(key, QVariant());
+    }
+    return ended;
+}
+
 void RichTextController::onContentsChange(int position, int removed, int added)
 {
     if (m_writing)
         return;
+    const Delta before = m_delta;
     const qsizetype oldLength = m_delta.length();
     const int newLength = m_doc->characterCount();
     removed = int(std::clamp<qsizetype>(removed, 0, std::max<qsizetype>(0, oldLength - position)));
@@ -330,12 +365,57 @@ void RichTextController::onContentsChange(int position, int removed, int added)
             emit selectionChanged();
         }
     }
+    // Typed text does not take the marks the user ended: a link it follows,
+    // the line's marks in a new paragraph. Text that undo or redo brings
+    // back keeps what it had.
+    QVariantMap overrides;
+    if (added > removed && !m_undoing) {
+        if (!m_ended.isEmpty() && position == m_endedAt)
+            overrides = m_ended;
+        else
+            overrides = endedMarksAt(before, position, removed);
+        // A line break alone hands nothing on yet: the marks end where text follows it.
+        const QString typed = m_delta.toPlainText().mid(position, added - removed);
+        if (typed.contains(u'\n'))
+            overrides.clear();
+        m_ended = overrides;
+        m_endedAt = overrides.isEmpty() ? -1 : position + (added - removed);
+    }
     // Text typed at a caret with toggled attributes takes them.
-    if (!m_toggled.isEmpty() && added > removed && position == m_toggledAt)
-    {
+    if (!m_toggled.isEmpty() && added > removed && position == m_toggledAt) {
+        for (auto it = m_toggled.cbegin(); it != m_toggled.cend(); ++it)
+            overrides.insert(it.key(), it.value());
         // Until the restyle runs, further typing at the caret takes them too.
-        m_pendingRestyle.append({position, position + (added - removed), m_toggled});
         m_toggledAt = position + (added - removed);
+    }
+    if (!overrides.isEmpty() && added > removed)
+        m_pendingRestyle.append({position, position + (added - removed), overrides});
+    // The delta holds typed text as it will look once restyled (the document
+    // is read again line by line above), so what is sent before the restyle
+    // has run is what the user sees next.
+    const qsizetype length = m_delta.length();
+    for (const PendingRestyle &pending : std::as_const(m_pendingRestyle)) {
+        const qsizetype from = std::clamp<qsizetype>(pending.from, 0, length - 1);
+        const qsizetype to = std::clamp<qsizetype>(pending.to, from, length - 1);
+        if (pending.overrides.isEmpty() || to <= from)
+            continue;
+        const Delta typed = sliceDelta(m_delta, from, to);
+        Delta fixed;
+        for (const DeltaOp &op : typed.ops()) {
+            if (op.isEmbed() || op.text().contains(u'\n')) {
+                fixed.push(op);
+                continue;
+            }
+            QVariantMap attributes = op.attributes;
+            for (auto it = pending.overrides.cbegin(); it != pending.overrides.cend(); ++it) {
+                if (it.value().isValid() && !it.value().isNull())
+                    attributes.insert(it.key(), it.value());
+                else
+                    attributes.remove(it.key());
+            }
+            fixed.insert(op.text(), attributes);
+        }
+        m_delta = spliceDelta(m_delta, from, to, fixed);
     }
     afterChange();
     if (!m_pendingRestyle.isEmpty() && !m_flushQueued) {
@@ -408,6 +488,10 @@ void RichTextController::flushPending()
     }
     if (toggledApplied)
         m_toggled.clear();
+    // The document now draws typed text as it is: the next keystroke takes
+    // its marks from there.
+    m_ended.clear();
+    m_endedAt = -1;
     emit selectionStyleChanged();
 }
 
@@ -587,6 +671,10 @@ void RichTextController::setSelectionInternal(int base, int extent, bool fromVie
     Q_UNUSED(fromView);
     if (!m_toggled.isEmpty() && !(base == extent && base == m_toggledAt))
         m_toggled.clear();
+    if (!m_ended.isEmpty() && !(base == extent && base == m_endedAt)) {
+        m_ended.clear();
+        m_endedAt = -1;
+    }
     m_base = base;
     m_extent = extent;
     emit selectionChanged();
@@ -867,7 +955,9 @@ void RichTextController::submitLink(const QString &text, const QString &link)
     attributes.insert(u"link"_s, link);
     Delta insert;
     insert.insert(text, attributes);
-    replace(start, length, insert);
+    // The caret stands after the link, where the user goes on typing.
+    const int after = start + int(text.size());
+    replace(start, length, insert, std::pair{after, after});
 }
 
 // ---- keys ----
@@ -900,6 +990,43 @@ bool RichTextController::liftLineAtCaret()
     formatText(block.position(), 0, key, QVariant());
     setSelectionInternal(block.position(), block.position(), false);
     emit selectionRequested(block.position(), block.position());
+    return true;
+}
+
+bool RichTextController::nestListAtCaret(int step)
+{
+    const QTextBlock first = m_doc->findBlock(selectionStart());
+    const QTextBlock last = m_doc->findBlock(selectionEnd());
+    if (!first.isValid() || !last.isValid())
+        return false;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        if (!lineAttributesOf(b).contains(u"list"_s))
+            return false;
+        if (b == last)
+            break;
+    }
+    m_writing = true;
+    QTextCursor cursor(m_doc);
+    cursor.beginEditBlock();
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        QVariantMap line = b.blockFormat().property(kLineAttributes).toMap();
+        const int indent = std::clamp(listIndentOf(line) + (step > 0 ? 1 : -1), 0, 8);
+        if (indent == 0)
+            line.remove(u"indent"_s);
+        else
+            line.insert(u"indent"_s, indent);
+        applyLineAttributes(cursor, b, line);
+        if (b == last)
+            break;
+    }
+    restyleRange(first.position(), last.position() + last.length());
+    relist(first.blockNumber(), m_doc->blockCount() - 1);
+    cursor.endEditBlock();
+    m_writing = false;
+    m_delta = readRange(0, m_doc->characterCount());
+    m_pendingRestyle.clear();
+    afterChange();
+    emit selectionRequested(m_base, m_extent);
     return true;
 }
 
@@ -978,12 +1105,16 @@ QStringList RichTextController::temporaryFiles() const
 
 void RichTextController::undo()
 {
+    const bool was = std::exchange(m_undoing, true);
     m_doc->undo();
+    m_undoing = was;
 }
 
 void RichTextController::redo()
 {
+    const bool was = std::exchange(m_undoing, true);
     m_doc->redo();
+    m_undoing = was;
 }
 
 // ---- view support ----

@@ -163,6 +163,11 @@ public:
     // Backspace at a collapsed caret at the start of a list item or quote
     // lifts the line out of it; false anywhere else.
     Q_INVOKABLE bool liftLineAtCaret();
+    // Tab (step 1) and Shift+Tab (step -1) in a list item: every list item
+    // the selection touches goes one level deeper or up (never above the
+    // first level). False (nothing done) when the selection touches a line
+    // that is no list item: the view then moves the focus on.
+    Q_INVOKABLE bool nestListAtCaret(int step);
     // Bold, italic, underline and the like, as their toolbar buttons do:
     // cleared when the selection carries the mark, set otherwise.
     Q_INVOKABLE void toggleInline(const QString &key);
@@ -183,9 +188,18 @@ public:
     // The temporary files this editor wrote (removed with it).
     QStringList temporaryFiles() const;
 
+    // ---- focus ----
+    // A toolbar button, menu or dialog has done its work: the editor takes
+    // the focus back with its caret and selection where they were.
+    Q_INVOKABLE void returnFocus() { emit focusReturnRequested(); }
+
     // ---- undo ----
+    // The view's own undo and redo keys come here too: text that comes back
+    // keeps the marks it had.
     Q_INVOKABLE void undo();
     Q_INVOKABLE void redo();
+    // The view undoes or redoes by itself between these two calls.
+    Q_INVOKABLE void setRestoring(bool restoring) { m_undoing = restoring; }
 
     // ---- view support ----
     bool skipRequestKeyboard() const { return m_skipRequestKeyboard; }
@@ -216,6 +230,7 @@ Q_SIGNALS:
     void embedAreaWidthChanged();
     void isCloudChanged();
     void videoPlayersChanged();
+    void focusReturnRequested();
 
 private:
     void attachDocument(QTextDocument *doc);
@@ -235,6 +250,9 @@ private:
     void rebuildEmbeds();
     void computeLayout() const;
     void setSelectionInternal(int base, int extent, bool fromView);
+    // The inline marks text typed at `position` over `removed` characters
+    // must not take from its neighbours, read in the document as it was.
+    QVariantMap endedMarksAt(const Delta &before, int position, int removed) const;
 
     Delta m_delta;
     QTextDocument *m_doc = nullptr;
@@ -245,6 +263,12 @@ private:
     int m_extent = 0;
     QVariantMap m_toggled;
     int m_toggledAt = -1;
+    // Marks that text typed at m_endedAt does not take from the text before
+    // it (a link it follows, the marks of the line before a new paragraph);
+    // kept while typing goes on there, until the restyle has run.
+    QVariantMap m_ended;
+    int m_endedAt = -1;
+    bool m_undoing = false;
     bool m_writing = false;
     bool m_skipRequestKeyboard = false;
     qreal m_embedAreaWidth = 400;

@@ -185,6 +185,9 @@ const QList<Row> &rows()
          [](bool) { return same("before\n{panel:title=Note|borderStyle=dashed}\ninside {*}{color:#172b4d}it{color}{*}\n{panel}\nafter"); },
          u"after"_s},
         {"a macro the site does not know", nullptr, [](bool) { return same("text\n{cheese}\nmore text"); }, u"more"_s},
+        {"a line break inside inline code",
+         [](bool) { return Delta().insert(u"Run "_s).insert(u"make\u2028test"_s, marks({{u"code"_s, true}})).insert(u"\n"_s); },
+         [](bool) { return same("Run {{make}}\n{{test}}"); }, u"Run"_s},
     };
     return table;
 }

@@ -231,6 +231,101 @@ TEST(RichTextController, aMarkSwitchedOffStaysOffAcrossEnterAndTheStyleFollowsTh
     EXPECT_TRUE(controller.selectionStyleMap().value(u"italic"_s).toBool());
 }
 
+// Marks end where the user ends them: text typed after a link is no part of
+// it, and a new paragraph takes none of the marks of the line it follows;
+// text typed inside a link stays linked, and what undo brings back keeps its
+// marks. Keys come as fast as the view sends them (no restyle in between)
+// or one by one.
+TEST(RichTextController, marksEndWhereTheUserEndsThem)
+{
+    struct Case {
+        const char *name;
+        const char *start;
+        int caret;
+        QStringList keys; // "\n" is Enter
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"text after a link and the next paragraph", R"([{"insert":"See "},{"insert":"the docs","attributes":{"link":"https://d.example"}},{"insert":"\n"}])",
+         12, {u" for details."_s, u"\n"_s, u"Second paragraph"_s},
+         R"([{"insert":"See "},{"insert":"the docs","attributes":{"link":"https://d.example"}},{"insert":" for details.\nSecond paragraph\n"}])"},
+        {"inside a link", R"([{"insert":"the docs","attributes":{"link":"https://d.example"}},{"insert":" end\n"}])",
+         3, {u"X"_s}, R"([{"insert":"theX docs","attributes":{"link":"https://d.example"}},{"insert":" end\n"}])"},
+        {"inline code into the next paragraph", R"([{"insert":"Run "},{"insert":"make","attributes":{"code":true}},{"insert":"\n"}])",
+         8, {u"\n"_s, u"See"_s}, R"([{"insert":"Run "},{"insert":"make","attributes":{"code":true}},{"insert":"\nSee\n"}])"},
+        {"bold and italic into the next paragraph", R"([{"insert":"loud","attributes":{"bold":true,"italic":true}},{"insert":"\n"}])",
+         4, {u"\n"_s, u"calm"_s}, R"([{"insert":"loud","attributes":{"bold":true,"italic":true}},{"insert":"\ncalm\n"}])"},
+        {"a line split inside a mark keeps it on both halves", R"([{"insert":"bold","attributes":{"bold":true}},{"insert":"\n"}])",
+         2, {u"\n"_s, u"X"_s}, R"([{"insert":"bo","attributes":{"bold":true}},{"insert":"\n"},{"insert":"Xld","attributes":{"bold":true}},{"insert":"\n"}])"},
+    };
+    for (const bool fast : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (fast ? " (fast keys)" : ""));
+            RichTextController controller;
+            controller.setDocument(richTextParse(c.start));
+            QTextCursor view(controller.qtDocument());
+            view.setPosition(c.caret);
+            controller.updateSelection(c.caret, c.caret);
+            for (const QString &key : c.keys) {
+                if (key == u"\n"_s) {
+                    view.insertBlock();
+                    controller.viewSelectionChanged(view.position(), view.position(), view.position());
+                } else {
+                    for (const QChar ch : key) {
+                        view.insertText(QString(ch));
+                        controller.viewSelectionChanged(view.position(), view.position(), view.position());
+                        if (!fast)
+                            settle();
+                    }
+                }
+                if (!fast)
+                    settle();
+            }
+            EXPECT_EQ(show(controller.document()), show(richTextParse(c.expected))) << "before the restyle";
+            settle();
+            EXPECT_EQ(show(controller.document()), show(richTextParse(c.expected)));
+        }
+    }
+
+    // Undo gives deleted linked text back with its link.
+    RichTextController controller;
+    const Delta linked = richTextParse(R"([{"insert":"docs","attributes":{"link":"https://d.example"}},{"insert":"\n"}])");
+    controller.setDocument(linked);
+    QTextCursor view(controller.qtDocument());
+    view.setPosition(4);
+    view.deletePreviousChar();
+    settle();
+    controller.undo();
+    settle();
+    EXPECT_EQ(show(controller.document()), show(linked));
+}
+
+// Tab in a list item nests it one level and Shift+Tab lifts it; elsewhere
+// the view moves the focus on.
+TEST(RichTextController, tabNestsListItemsAndShiftTabLiftsThem)
+{
+    RichTextController c;
+    c.setDocument(richTextParse(R"([{"insert":"Step one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"Sub step"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"after\n"}])"));
+    c.updateSelection(12, 12);
+    EXPECT_TRUE(c.nestListAtCaret(1));
+    EXPECT_EQ(show(c.document()), show(richTextParse(R"([{"insert":"Step one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"Sub step"},{"insert":"\n","attributes":{"indent":1,"list":"bullet"}},{"insert":"after\n"}])")));
+    EXPECT_EQ(c.qtDocument()->findBlockByNumber(1).textList()->format().indent(), 2);
+    EXPECT_EQ(c.baseOffset(), 12) << "the caret stays";
+    EXPECT_TRUE(c.nestListAtCaret(-1));
+    EXPECT_TRUE(c.nestListAtCaret(-1)) << "at the first level Shift+Tab keeps the item";
+    EXPECT_EQ(show(c.document()), show(richTextParse(R"([{"insert":"Step one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"Sub step"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"after\n"}])")));
+    // Both items at once, then a selection reaching a plain line.
+    c.updateSelection(0, 12);
+    EXPECT_TRUE(c.nestListAtCaret(1));
+    EXPECT_EQ(attributesAt(c.document(), 8).value(u"indent"_s), 1);
+    EXPECT_EQ(attributesAt(c.document(), 17).value(u"indent"_s), 1);
+    c.updateSelection(12, 20);
+    EXPECT_FALSE(c.nestListAtCaret(1));
+    c.updateSelection(20, 20);
+    EXPECT_FALSE(c.nestListAtCaret(1));
+    EXPECT_EQ(attributesAt(c.document(), 17).value(u"indent"_s), 1) << "nothing changed";
+}
+
 // Nested and "-" list items are drawn at their depth and with their marks,
 // and keep both through an edit of their text.
 TEST(RichTextController, nestedAndDashListsKeepTheirDepthAndMarks)
@@ -353,6 +448,8 @@ TEST(RichTextController, linkSubmitReplacesTheWholeLinkedRun)
     controller.submitLink(u"x"_s, u"https://x.example"_s);
     EXPECT_EQ(controller.plainText(), u"xsee manual now\n"_s);
     EXPECT_EQ(attributesAt(controller.document(), 0).value(u"link"_s), u"https://x.example"_s);
+    EXPECT_EQ(controller.baseOffset(), 1) << "the caret stands after the new link";
+    EXPECT_EQ(controller.extentOffset(), 1);
 }
 
 TEST(RichTextController, roundTripsThroughTheConverters)

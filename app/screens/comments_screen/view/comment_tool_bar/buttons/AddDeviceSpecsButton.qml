@@ -27,5 +27,6 @@ CheckBox {
     onClicked: {
         toggle.setChecked(checked)
         checked = Qt.binding(() => toggle.checked)
+        root.controller.returnFocus()
     }
 }

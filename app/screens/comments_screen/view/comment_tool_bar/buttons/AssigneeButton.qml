@@ -17,5 +17,8 @@ ToolButton {
     ToolTip.delay: 500
     ToolTip.timeout: 4000
     ToolTip.text: L.text("insertAssignee", "Insert Assignee")
-    onClicked: ToolbarInsertActions.insertAtSign(controller)
+    onClicked: {
+        ToolbarInsertActions.insertAtSign(controller)
+        controller.returnFocus()
+    }
 }

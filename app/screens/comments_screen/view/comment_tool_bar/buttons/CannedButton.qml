@@ -32,9 +32,10 @@ Rectangle {
             Qt.resolvedUrl("SelectCannedDialog.qml"), { issueKey: root.issueKey, isCloud: root.controller ? root.controller.isCloud : false }, "",
             { dialogMinHeight: 400, isScrollable: true, showDialogOnTablet: true, showTitleBar: false })
             .then(function(index) {
-                if (index === undefined || index === null || index < 0)
-                    return
-                ToolbarInsertActions.insertCanned(root.controller, BlocRegistry.cannedBloc, index, root.issueKey)
+                if (index !== undefined && index !== null && index >= 0)
+                    ToolbarInsertActions.insertCanned(root.controller, BlocRegistry.cannedBloc, index, root.issueKey)
+                if (root.controller)
+                    root.controller.returnFocus()
             })
     }
 }

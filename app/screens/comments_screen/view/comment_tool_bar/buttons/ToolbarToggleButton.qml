@@ -44,5 +44,8 @@ ToolButton {
     ToolTip.delay: 500
     ToolTip.timeout: 4000
     ToolTip.text: tooltip
-    onClicked: controller.formatSelection(attribute, isSelected ? null : value)
+    onClicked: {
+        controller.formatSelection(attribute, isSelected ? null : value)
+        controller.returnFocus()
+    }
 }

@@ -306,10 +306,14 @@ QCoro::Task<> pickInto(QPointer<RichTextController> controller, QString issueKey
                 insertAttachment(*controller, tile.attachment->file, false);
         };
         co_await CommonFunctions::attachmentBottomSheet(issueKey, options);
+        if (controller)
+            controller->returnFocus();
         co_return;
     }
     options.returnAttachments = true;
     const QList<AttachmentWidget> tiles = co_await CommonFunctions::attachmentBottomSheet(issueKey, options);
+    if (controller)
+        controller->returnFocus();
     if (!controller || tiles.isEmpty())
         co_return;
     QStringList paths;

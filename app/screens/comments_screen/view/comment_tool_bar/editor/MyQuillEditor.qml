@@ -138,9 +138,15 @@ Item {
             Keys.onPressed: (event) => {
                 const modifier = root.useMetaKey ? Qt.MetaModifier : Qt.ControlModifier
                 const styleKeys = { [Qt.Key_B]: "bold", [Qt.Key_I]: "italic", [Qt.Key_U]: "underline" }
+                const backwards = event.key === Qt.Key_Backtab || (event.modifiers & Qt.ShiftModifier)
                 if ((event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+                        && !(event.modifiers & ~(Qt.ShiftModifier | Qt.KeypadModifier))
+                        && !logic.suggestionsShown && root.controller.nestListAtCaret(backwards ? -1 : 1)) {
+                    // In a list item Tab nests it one level and Shift+Tab lifts it.
+                    event.accepted = true
+                } else if ((event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
                         && !(event.modifiers & ~(Qt.ShiftModifier | Qt.KeypadModifier))) {
-                    // Tab leaves the field, as in any other field of the page.
+                    // Elsewhere Tab leaves the field, as in any other field of the page.
                     const next = edit.nextItemInFocusChain(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier))
                     if (next && next !== edit)
                         next.forceActiveFocus(event.key === Qt.Key_Tab ? Qt.TabFocusReason : Qt.BacktabFocusReason)
@@ -164,6 +170,15 @@ Item {
                     event.accepted = true
                 } else if (event.key === Qt.Key_Backspace && event.modifiers === Qt.NoModifier
                            && root.controller.liftLineAtCaret()) {
+                    event.accepted = true
+                } else if (event.matches(StandardKey.Undo) || event.matches(StandardKey.Redo)) {
+                    // What comes back keeps the marks it had.
+                    root.controller.setRestoring(true)
+                    if (event.matches(StandardKey.Undo))
+                        edit.undo()
+                    else
+                        edit.redo()
+                    root.controller.setRestoring(false)
                     event.accepted = true
                 } else if (event.matches(StandardKey.Paste)) {
                     logic.paste()
@@ -202,6 +217,12 @@ Item {
 
     Connections {
         target: root.controller
+        // A toolbar button, menu or dialog gives the focus back: the caret
+        // and the selection stay where they were.
+        function onFocusReturnRequested() {
+            if (!edit.activeFocus)
+                edit.forceActiveFocus(Qt.OtherFocusReason)
+        }
         function onSelectionRequested(base, extent) {
             if (edit.selectionStart !== Math.min(base, extent) || edit.selectionEnd !== Math.max(base, extent)
                     || edit.cursorPosition !== extent)
@@ -316,5 +337,6 @@ Item {
     QuillLinkDialog {
         id: linkDialog
         onAccepted: (text, link) => root.controller.submitLink(text, link)
+        onClosed: root.controller.returnFocus()
     }
 }

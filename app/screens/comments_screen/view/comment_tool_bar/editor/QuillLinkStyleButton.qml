@@ -7,6 +7,7 @@ import Orvane
 ToolButton {
     id: root
     objectName: "linkStyleButton"
+    focusPolicy: Qt.NoFocus
     property RichTextController controller
     readonly property bool isSelected: controller ? controller.selectionStyle.link !== undefined : false
     // The icon font's "link" ligature: the app's fonts have no emoji.
@@ -31,5 +32,6 @@ ToolButton {
     QuillLinkDialog {
         id: dialog
         onAccepted: (text, link) => root.controller.submitLink(text, link)
+        onClosed: root.controller.returnFocus()
     }
 }

@@ -6,6 +6,7 @@ import Orvane
 // drop-down offers the twelve palette colours, four to a row.
 ToolButton {
     id: root
+    focusPolicy: Qt.NoFocus
     objectName: "colorPaletteButton"
     property RichTextController controller
     property color defaultColor: Theme.color(ColorKey.GrayText)
@@ -32,6 +33,7 @@ ToolButton {
         objectName: "colorPalettePopup"
         y: root.height
         padding: 8
+        onClosed: root.controller.returnFocus()
         contentItem: Grid {
             columns: 4
             spacing: 8

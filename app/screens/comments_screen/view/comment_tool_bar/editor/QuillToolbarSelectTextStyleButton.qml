@@ -50,6 +50,7 @@ ToolButton {
     Menu {
         id: menu
         objectName: "headerStyleMenu"
+        onClosed: root.controller.returnFocus()
         y: root.height
         Repeater {
             model: EditorRules.headerLevels()

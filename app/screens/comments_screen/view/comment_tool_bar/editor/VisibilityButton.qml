@@ -45,6 +45,7 @@ ToolButton {
         margins: 8
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        onClosed: if (root.controller) root.controller.returnFocus()
         function fitsBelow() {
             const window = root.Window.window
             if (!window)
