@@ -1,14 +1,20 @@
 # Run by ctest (see tests/gtest_suites.cmake): lists the program's cases that
 # the filter selects and adds one entry per suite, which runs exactly those
 # cases of the suite. The list is made again only when the program is newer
-# than it.
+# than it or the filter changed.
 
 if(NOT EXISTS "${ORVANE_SUITES_EXE}")
   add_test("${ORVANE_SUITES_PREFIX}NOT_BUILT" "${ORVANE_SUITES_EXE}")
   return()
 endif()
 
-if(NOT EXISTS "${ORVANE_SUITES_LIST_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_THAN "${ORVANE_SUITES_LIST_FILE}")
+# The list names the filter it was made with: another filter makes it again.
+set(ORVANE_SUITES_LISTED_FILTER "")
+if(EXISTS "${ORVANE_SUITES_LIST_FILE}")
+  include("${ORVANE_SUITES_LIST_FILE}")
+endif()
+if(NOT EXISTS "${ORVANE_SUITES_LIST_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_THAN "${ORVANE_SUITES_LIST_FILE}"
+   OR NOT ORVANE_SUITES_LISTED_FILTER STREQUAL ORVANE_SUITES_FILTER)
   execute_process(
     COMMAND "${ORVANE_SUITES_EXE}" --gtest_list_tests "--gtest_filter=${ORVANE_SUITES_FILTER}"
     OUTPUT_VARIABLE listing
@@ -43,7 +49,8 @@ if(NOT EXISTS "${ORVANE_SUITES_LIST_FILE}" OR "${ORVANE_SUITES_EXE}" IS_NEWER_TH
     list(JOIN cases_${key} ":" filter)
     string(APPEND out "list(APPEND ORVANE_SUITES [==[${suite}]==])\nset([==[ORVANE_SUITE_FILTER_${suite}]==] [==[${filter}]==])\n")
   endforeach()
-  file(WRITE "${ORVANE_SUITES_LIST_FILE}" "set(ORVANE_SUITES \"\")\n${out}")
+  file(WRITE "${ORVANE_SUITES_LIST_FILE}"
+    "set(ORVANE_SUITES_LISTED_FILTER [==[${ORVANE_SUITES_FILTER}]==])\nset(ORVANE_SUITES \"\")\n${out}")
 endif()
 
 include("${ORVANE_SUITES_LIST_FILE}")
