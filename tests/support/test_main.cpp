@@ -1,12 +1,15 @@
 #include "tests/support/test_support.h"
 #include "tests/support/day_argument.h"
 
+#include "app/local_data/preference_store.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <ctime>
 #include <memory>
 #include "tests/support/test_paths.h"
 
@@ -16,12 +19,32 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> g_root;
 
+// The moment and zone the program started with (its day argument, or the
+// environment), which every test begins from.
+QByteArray g_startNow;
+QByteArray g_startZone;
+
+void restoreVariable(const char *name, const QByteArray &value)
+{
+    if (value.isNull())
+        qunsetenv(name);
+    else
+        qputenv(name, value);
+}
+
 // Gives each test fresh XDG folders and HOME, so nothing it writes survives it
-// or touches the user's own files.
+// or touches the user's own files, and begins it as a process of its own
+// would: on the program's starting moment and zone (a test before it may have
+// set or reset the clock), with the preference store read from its own
+// folders. The suites of a day of the table run in one process each.
 class TempXdgListener : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo &) override
     {
+        restoreVariable("ORVANE_NOW", g_startNow);
+        restoreVariable("TZ", g_startZone);
+        tzset();
+        AppClock::setNow(AppClock::parseMoment(QString::fromUtf8(g_startNow)));
         g_root = std::make_unique<QTemporaryDir>();
         const QString root = g_root->path();
         for (const char *sub : {"config", "data", "cache", "state", "runtime"})
@@ -46,6 +69,12 @@ class TempXdgListener : public ::testing::EmptyTestEventListener
     {
         // Deferred deletions of the test run before its folder goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the test stored stays in its folder; the next test reads its own.
+        try {
+            local_data::PreferenceStore::reload();
+        } catch (const std::exception &) {
+            // A test that removed its own folders leaves nothing to write.
+        }
         g_root.reset();
     }
 };
@@ -81,6 +110,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     orvane::test::applyDayArgument(argc, argv);
+    orvane::test::g_startNow = qEnvironmentVariableIsSet("ORVANE_NOW") ? qgetenv("ORVANE_NOW") : QByteArray();
+    orvane::test::g_startZone = qEnvironmentVariableIsSet("TZ") ? qgetenv("TZ") : QByteArray();
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
