@@ -419,3 +419,74 @@ INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardE2eTest, ::testing::Values(DemoShape::D
                          [](const ::testing::TestParamInfo<DemoShape> &info) {
                              return info.param == DemoShape::Cloud ? std::string("Cloud") : std::string("DataCenter");
                          });
+
+TEST_P(KeyboardE2eTest, aJqlSearchByKeysRunsOnEnterAndTabGoesOnToItsFirstResult)
+{
+    E2eDriver &d = startSignedIn();
+    d.tabUntil(u"railSearch"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitForScreen(u"advancedSearchScreen"_s, 20000);
+    d.tabUntil(u"advancedSearchTab1"_s);
+    d.pressKey(Qt::Key_Return);
+    QQuickItem *field = d.waitFor(u"advancedSearchJqlInput"_s, 10000);
+    d.tabUntil(u"advancedSearchJqlInput"_s);
+    field->setProperty("text", QString());
+
+    // Shift+Enter adds a line; Enter runs the search with what is typed.
+    const QString project = cloud() ? u"EX"_s : u"DEMO"_s;
+    typeKeys(u"project = "_s);
+    d.pressKey(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(field->property("text").toString(), u"project = \n"_s);
+    d.pressKey(Qt::Key_Backspace);
+    typeKeys(project);
+    const int before = searches(site);
+    d.pressKey(Qt::Key_Return);
+    EXPECT_EQ(field->property("text").toString(), u"project = "_s + project) << "Enter typed no line";
+    ASSERT_TRUE(d.waitUntil([&] { return searches(site) > before; }, 15000));
+    QQuickItem *pane = d.waitFor(u"advancedSearchEndPane"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return visibleNamed(pane, u"issueCard_"_s) != nullptr; }, 30000));
+
+    // Tab leaves the field forwards, into the results beside it.
+    QQuickItem *card = tabToPrefix(d, app.view(), u"issueCard_"_s, 12);
+    EXPECT_TRUE(pane->isAncestorOf(card)) << "the result beside the form comes next";
+    EXPECT_TRUE(card->objectName().startsWith(u"issueCard_"_s + project + u'-')) << card->objectName().toStdString();
+    EXPECT_EQ(ringTarget(d), card);
+    d.saveScreenshot(u"jql-first-result"_s);
+    const QString key = card->objectName().mid(QStringLiteral("issueCard_").size());
+    d.pressKey(Qt::Key_Return);
+    EXPECT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
+}
+
+TEST_P(KeyboardE2eTest, theCommentListIsWalkedTopToBottomWithTheFocusedCommentInSight)
+{
+    E2eDriver &d = startSignedIn();
+    // Issue 1 of either site holds two comments.
+    const QString key = cloud() ? u"EX-1"_s : u"DEMO-1"_s;
+    tabToPrefix(d, app.view(), u"issueCard_"_s);
+    for (int press = 0; press < 40 && !focusedNamed(app.view(), u"issueCard_"_s + key); ++press)
+        d.pressKey(Qt::Key_Down);
+    ASSERT_TRUE(focusedNamed(app.view(), u"issueCard_"_s + key)) << "the arrows reach " << key.toStdString();
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
+    d.waitFor(u"tab1"_s, 20000);
+    d.tabUntil(u"tab1"_s);
+    d.pressKey(Qt::Key_Return);
+    QQuickItem *list = d.waitFor(u"commentListView"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return visibleNamed(list, u"comment_"_s) != nullptr; }, 20000));
+
+    // Each comment reached by Tab lies below the one before and inside the list.
+    QList<QQuickItem *> reached;
+    for (int press = 0; press < 80 && reached.size() < 2; ++press) {
+        d.pressKey(Qt::Key_Tab);
+        QQuickItem *row = focusedNamed(app.view(), u"comment_"_s);
+        if (!row || reached.contains(row))
+            continue;
+        reached.append(row);
+        const QRectF shown = row->mapRectToItem(list, QRectF(0, 0, row->width(), qMin(row->height(), list->height())));
+        EXPECT_GE(shown.top(), -1) << row->objectName().toStdString() << " is above the list's view";
+        EXPECT_LE(shown.bottom(), list->height() + 1) << row->objectName().toStdString() << " is below the list's view";
+    }
+    ASSERT_EQ(reached.size(), 2) << "Tab walks the comments";
+    EXPECT_LT(reached.at(0)->y(), reached.at(1)->y()) << "the upper comment comes first";
+    d.saveScreenshot(u"comment-walked"_s);
+}

@@ -147,6 +147,21 @@ Item {
             boundsBehavior: Flickable.DragOverBounds
             model: visible ? list.rows : []
             onDragEnded: if (verticalOvershoot > 64) list.loadComments()
+            // Tab walks the comments as they read, top to bottom: the rows,
+            // laid out from the bottom up, are kept in the order of their places.
+            function readingOrder() {
+                const rows = []
+                for (let i = 0; i < contentItem.children.length; ++i) {
+                    const row = contentItem.children[i]
+                    if (row.objectName.startsWith("comment_"))
+                        rows.push(row)
+                }
+                rows.sort((a, b) => a.y - b.y)
+                for (let i = 1; i < rows.length; ++i)
+                    rows[i].stackAfter(rows[i - 1])
+            }
+            onCountChanged: Qt.callLater(readingOrder)
+            onContentHeightChanged: Qt.callLater(readingOrder)
             delegate: CommentListDesign {
                 required property var modelData
                 width: ListView.view.width

@@ -339,6 +339,22 @@ Rectangle {
             clip: true
             model: screen.bloc ? screen.bloc.issues : null
             boundsBehavior: Flickable.DragOverBounds
+            // With the focus on the list itself, Down and Up go to its first
+            // or last card in sight (a card takes them itself from then on).
+            Keys.onPressed: event => {
+                if ((event.key !== Qt.Key_Down && event.key !== Qt.Key_Up) || event.modifiers !== Qt.NoModifier
+                        || list.count === 0)
+                    return
+                const down = event.key === Qt.Key_Down
+                let index = list.indexAt(list.contentX + 1, down ? list.contentY + 1 : list.contentY + list.height - 2)
+                if (index < 0)
+                    index = down ? 0 : list.count - 1
+                list.currentIndex = index
+                list.positionViewAtIndex(index, ListView.Contain)
+                if (list.currentItem)
+                    list.currentItem.forceActiveFocus(Qt.TabFocusReason)
+                event.accepted = true
+            }
             // Room under the last card for the floating counter, so that it
             // never covers the card's counts once the list is at its end.
             bottomMargin: counter.visible ? counter.height + counter.anchors.bottomMargin + 8 : 0
