@@ -156,7 +156,7 @@ TAKES_ENTER = re.compile(r"\bonAccepted\s*:|\bKeys\.on(Return|Enter)Pressed\b|\b
 SEARCH_NAME = re.compile(r"""\b(objectName|placeholderText)\s*:[^\n]*?(search|jql)""", re.IGNORECASE)
 
 
-def text_field_faults(text, block):
+def text_field_faults(block):
     """What keys the text field of `block` keeps from the page, in words."""
     own = block.own
     faults = []
@@ -188,9 +188,6 @@ def own_text_with_strings(text, clean, block):
             depth -= 1
         elif depth == 0:
             out.append(text[i])
-            continue
-        if depth == 0 and c == "}":
-            continue
     return "".join(out)
 
 
@@ -207,7 +204,7 @@ def text_fields_keeping_keys(path):
         line_no = text.count("\n", 0, block.start)
         if marked(lines, line_no):
             continue
-        faults = text_field_faults(text, block)
+        faults = text_field_faults(block)
         search = search_field_fault(own_text_with_strings(text, clean, block), block)
         if search:
             faults.append(search)

@@ -194,7 +194,7 @@ TEST_F(CreateE2eTest, escapeClosesTheSuccessDialogAndTheFormStartsAfreshWhereItW
     d.pressKey(Qt::Key_Escape);
     ASSERT_TRUE(d.waitGone(u"createSuccessDialog"_s));
     d.waitForScreen(u"createScreenHome"_s);
-    EXPECT_FALSE(d.find(u"issueDetailsScreen"_s)) << "the new issue does not open";
+    EXPECT_FALSE(issueViewShows(d, created)) << "the new issue does not open";
     ASSERT_TRUE(d.waitUntil([&] {
         QQuickItem *summary = d.find(u"textInputField_summary"_s);
         return !summary || !d.text(u"textInputField_summary"_s).contains(u"Escape after creating"_s);

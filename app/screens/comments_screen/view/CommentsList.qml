@@ -149,17 +149,7 @@ Item {
             onDragEnded: if (verticalOvershoot > 64) list.loadComments()
             // Tab walks the comments as they read, top to bottom: the rows,
             // laid out from the bottom up, are kept in the order of their places.
-            function readingOrder() {
-                const rows = []
-                for (let i = 0; i < contentItem.children.length; ++i) {
-                    const row = contentItem.children[i]
-                    if (row.objectName.startsWith("comment_"))
-                        rows.push(row)
-                }
-                rows.sort((a, b) => a.y - b.y)
-                for (let i = 1; i < rows.length; ++i)
-                    rows[i].stackAfter(rows[i - 1])
-            }
+            function readingOrder() { CommonUtils.orderChildrenByPlace(contentItem) }
             onCountChanged: Qt.callLater(readingOrder)
             onContentHeightChanged: Qt.callLater(readingOrder)
             delegate: CommentListDesign {
