@@ -11,7 +11,9 @@
 // pane is walked in reading order: the header's actions left to right, then
 // the sections; the tab not shown is not walked. A board
 // reached by keys: a card's more button opens its menu, the arrows and Enter
-// move the card to the bottom of its column.
+// move the card to the bottom of its column. An idea's effort on the Cloud
+// site's Product Discovery table, opened by Tab and Enter, set by Home, Page
+// Up and the arrows, and saved by Done as a whole number.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -25,6 +27,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -490,3 +493,84 @@ TEST_P(KeyboardE2eTest, theCommentListIsWalkedTopToBottomWithTheFocusedCommentIn
     EXPECT_LT(reached.at(0)->y(), reached.at(1)->y()) << "the upper comment comes first";
     d.saveScreenshot(u"comment-walked"_s);
 }
+
+namespace {
+
+// Product Discovery lives on the Cloud site only.
+class KeyboardJpdE2eTest : public KeyboardE2eTest
+{
+};
+
+} // namespace
+
+TEST_P(KeyboardJpdE2eTest, anIdeasEffortIsSetByArrowKeysAndTheSiteHoldsTheWholeNumber)
+{
+    E2eDriver &d = startSignedIn();
+    // The list's title opens the quick actions; Projects; the ideas project.
+    d.tabUntil(u"issueListTitle"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"quickActionsSheet"_s, 10000);
+    d.tabUntil(u"quickActionsPage_projects"_s, 30);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"projectRow_IDEA"_s, 20000);
+    d.tabUntil(u"projectRow_IDEA"_s);
+    d.pressKey(Qt::Key_Return);
+    QQuickItem *board = d.waitFor(u"jiraProductDiscoveryScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return visibleNamed(board, u"jpdSliderField"_s) != nullptr; }, 20000));
+    d.saveScreenshot(u"jpd-board-by-keys"_s);
+
+    // The first effort of the table by Tab; Enter opens its editor.
+    const QString effort = u"_customfield_10103"_s;
+    QQuickItem *field = tabToPrefix(d, app.view(), u"jpdSliderField"_s, 120);
+    ASSERT_NE(field, nullptr);
+    QQuickItem *cell = focusedNamed(app.view(), u"jpdCell_"_s);
+    ASSERT_TRUE(cell && cell->objectName().endsWith(effort)) << "the effort is a cell of the table";
+    const QString key = cell->objectName().mid(QStringLiteral("jpdCell_").size()).chopped(effort.size());
+    EXPECT_EQ(ringTarget(d), app.view()->activeFocusItem());
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"jpdEditIssueSheet"_s, 5000);
+    // The sheet has slid open once its Done keeps its place.
+    d.centreOf(u"jpdEditIssueDone"_s);
+    QQuickItem *slider = d.tabUntil(u"jpdSliderEditableControl"_s, 20);
+    EXPECT_EQ(ringTarget(d), slider);
+
+    // Home to the start, Page Up ten steps, the arrows one step each: 9,
+    // which no idea of the demo holds yet.
+    d.pressKey(Qt::Key_Home);
+    EXPECT_EQ(d.text(u"jpdSliderEditableText"_s), u"0"_s);
+    d.pressKey(Qt::Key_PageUp);
+    EXPECT_EQ(d.text(u"jpdSliderEditableText"_s), u"10"_s);
+    d.pressKey(Qt::Key_Down);
+    d.pressKey(Qt::Key_Down);
+    d.pressKey(Qt::Key_Up);
+    EXPECT_EQ(d.text(u"jpdSliderEditableText"_s), u"9"_s);
+    EXPECT_EQ(slider->property("value").toDouble(), 9.0);
+    d.saveScreenshot(u"jpd-effort-by-keys"_s);
+
+    d.tabUntil(u"jpdEditIssueDone"_s, 20);
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitGone(u"jpdEditIssueSheet"_s, 10000));
+
+    // One write reached the site, with the whole number as written (the
+    // site answers it and keeps no ideas of its own to read back), and the
+    // table shows it.
+    QList<QByteArray> writes;
+    for (const auto &r : site.jira().requests())
+        if (r.method == u"PUT"_s && r.path == u"/rest/api/2/issue/"_s + key)
+            writes << r.body;
+    ASSERT_EQ(writes.size(), 1);
+    const QJsonValue sent = QJsonDocument::fromJson(writes.first()).object().value(u"fields"_s).toObject().value(
+        u"customfield_10103"_s);
+    EXPECT_EQ(sent.toDouble(-1), 9.0) << writes.first().toStdString();
+    static const QRegularExpression whole(u"\"customfield_10103\"\\s*:\\s*9\\s*[,}]"_s);
+    EXPECT_TRUE(whole.match(QString::fromUtf8(writes.first())).hasMatch()) << writes.first().toStdString();
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *now = d.find(u"jpdCell_"_s + key + effort);
+        QQuickItem *text = now ? childNamed(now, u"jpdSliderText"_s) : nullptr;
+        return text && text->property("text").toString() == u"9"_s;
+    }, 10000)) << "the row of " << key.toStdString() << " shows 9";
+    d.saveScreenshot(u"jpd-effort-saved"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardJpdE2eTest, ::testing::Values(DemoShape::Cloud),
+                         [](const ::testing::TestParamInfo<DemoShape> &) { return std::string("Cloud"); });
