@@ -21,9 +21,13 @@ void CommonUtils::orderChildrenByPlace(QQuickItem *parent) const
     if (!parent)
         return;
     QList<QQuickItem *> rows = parent->childItems();
-    std::stable_sort(rows.begin(), rows.end(), [](const QQuickItem *a, const QQuickItem *b) {
+    const auto before = [](const QQuickItem *a, const QQuickItem *b) {
         return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x());
-    });
+    };
+    // Rows already in order are left alone: a restack redraws the list.
+    if (std::is_sorted(rows.cbegin(), rows.cend(), before))
+        return;
+    std::stable_sort(rows.begin(), rows.end(), before);
     for (qsizetype i = 1; i < rows.size(); ++i)
         rows.at(i)->stackAfter(rows.at(i - 1));
 }

@@ -11,7 +11,9 @@
 // pane is walked in reading order: the header's actions left to right, then
 // the sections; the tab not shown is not walked. A board
 // reached by keys: a card's more button opens its menu, the arrows and Enter
-// move the card to the bottom of its column. An idea's effort on the Cloud
+// move the card to the bottom of its column. The History page, opened from
+// the issue's actions by keys, is walked top to bottom by Tab, each change in
+// sight. An idea's effort on the Cloud
 // site's Product Discovery table, opened by Tab and Enter, set by Home, Page
 // Up and the arrows, and saved by Done as a whole number.
 
@@ -25,6 +27,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
@@ -416,6 +422,71 @@ TEST_P(KeyboardE2eTest, aBoardCardMovesToTheBottomOfItsColumnThroughItsMenuByKey
         QQuickItem *button = childNamed(d.find(u"boardCard_"_s + key), u"cardMoreButton"_s);
         return button && button->hasActiveFocus();
     }, 10000));
+}
+
+// Three writes make three changes in the issue's history; the History page,
+// opened from the issue's actions by keys, shows some of them on a low window.
+TEST_P(KeyboardE2eTest, theHistoryIsWalkedTopToBottomWithTheFocusedChangeInSight)
+{
+    const QString key = cloud() ? u"EX-3"_s : u"DEMO-3"_s;
+    QNetworkAccessManager network;
+    for (const QString &summary : {u"Sprint on the board"_s, u"The sprint on the board"_s, u"Show the sprint"_s}) {
+        QNetworkRequest request{QUrl(site.url() + api() + u"/issue/"_s + key)};
+        request.setRawHeader("Authorization", site.authorization().toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        const QJsonObject body{{u"fields"_s, QJsonObject{{u"summary"_s, summary}}}};
+        QNetworkReply *reply = network.put(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 204);
+        reply->deleteLater();
+    }
+    E2eDriver &d = startSignedIn();
+    tabToPrefix(d, app.view(), u"issueCard_"_s);
+    for (int press = 0; press < 40 && !focusedNamed(app.view(), u"issueCard_"_s + key); ++press)
+        d.pressKey(Qt::Key_Down);
+    ASSERT_TRUE(focusedNamed(app.view(), u"issueCard_"_s + key)) << "the arrows reach " << key.toStdString();
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
+    d.waitFor(u"detailsSpeedDialButton"_s, 20000);
+    d.tabUntil(u"detailsSpeedDialButton"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"actionMenuEntry0"_s, 5000);
+    ASSERT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"actionMenuEntry0"_s); }, 5000));
+    for (int i = 0; i < 40; ++i) {
+        const QString title = u"actionMenuTitle%1"_s.arg(i);
+        if (d.find(title) && d.text(title) == u"History"_s && focusInside(app.view(), u"actionMenuEntry%1"_s.arg(i)))
+            break;
+        d.pressKey(Qt::Key_Down);
+    }
+    d.pressKey(Qt::Key_Return);
+    QQuickItem *list = d.waitFor(u"historyList"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return list->isVisible() && list->property("count").toInt() >= 3; }, 20000));
+    const int changes = list->property("count").toInt();
+    app.view()->resize(1280, 520);
+
+    // Each change reached by Tab lies below the one before and inside the list.
+    QList<QQuickItem *> reached;
+    qreal last = -1;
+    for (int press = 0; press < 80 && reached.size() < changes; ++press) {
+        d.pressKey(Qt::Key_Tab);
+        QQuickItem *card = focusedNamed(app.view(), u"historyCard"_s);
+        if (!card || reached.contains(card))
+            continue;
+        reached.append(card);
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        const qreal top = card->mapToItem(content, QPointF(0, 0)).y();
+        EXPECT_GT(top, last) << "change " << reached.size() << " lies below the one before";
+        last = top;
+        const QRectF shown = card->mapRectToItem(list, QRectF(0, 0, card->width(), qMin(card->height(), list->height())));
+        EXPECT_GE(shown.top(), -1) << "change " << reached.size() << " is above the list's view";
+        EXPECT_LE(shown.bottom(), list->height() + 1) << "change " << reached.size() << " is below the list's view";
+        EXPECT_EQ(ringTarget(d), card);
+    }
+    EXPECT_EQ(reached.size(), changes) << "Tab reaches every change";
+    d.saveScreenshot(u"history-walked"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
