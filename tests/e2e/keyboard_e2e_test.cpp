@@ -13,7 +13,7 @@
 // reached by keys: a card's more button opens its menu, the arrows and Enter
 // move the card to the bottom of its column. The History page, opened from
 // the issue's actions by keys, is walked top to bottom by Tab, each change in
-// sight. An idea's effort on the Cloud
+// sight. On the first start the arrows walk the issue list at once. An idea's effort on the Cloud
 // site's Product Discovery table, opened by Tab and Enter, set by Home, Page
 // Up and the arrows, and saved by Done as a whole number.
 
@@ -422,6 +422,21 @@ TEST_P(KeyboardE2eTest, aBoardCardMovesToTheBottomOfItsColumnThroughItsMenuByKey
         QQuickItem *button = childNamed(d.find(u"boardCard_"_s + key), u"cardMoreButton"_s);
         return button && button->hasActiveFocus();
     }, 10000));
+}
+
+TEST_P(KeyboardE2eTest, onTheFirstStartTheArrowsWalkTheIssueListAtOnce)
+{
+    E2eDriver &d = startSignedIn();
+    d.pressKey(Qt::Key_Down);
+    QQuickItem *first = focusedNamed(app.view(), u"issueCard_"_s);
+    ASSERT_NE(first, nullptr) << "Down reaches a card before anything else was pressed";
+    EXPECT_EQ(ringTarget(d), first);
+    d.pressKey(Qt::Key_Down);
+    QQuickItem *second = focusedNamed(app.view(), u"issueCard_"_s);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(second->y(), first->y()) << "the next card down";
+    d.pressKey(Qt::Key_Up);
+    EXPECT_EQ(focusedNamed(app.view(), u"issueCard_"_s), first);
 }
 
 // Three writes make three changes in the issue's history; the History page,

@@ -398,9 +398,30 @@ Rectangle {
                     index = count - 1
                 listController.setLastVisibleIndex(Math.max(0, index))
             }
+            // Shown while no control holds the focus (as on the first start,
+            // when the page around it has it), the list takes it, so that
+            // Down and Up walk its cards at once; other keys still reach the
+            // page.
+            function takeIdleFocus() {
+                const w = list.Window.window
+                if (!w || !list.visible)
+                    return
+                const held = w.activeFocusItem
+                let around = list.parent
+                while (held && around && around !== held)
+                    around = around.parent
+                if (!held || around === held)
+                    list.forceActiveFocus()
+            }
+            onVisibleChanged: if (visible) Qt.callLater(takeIdleFocus)
+            // Tab walks the cards as they read, top to bottom: cards made
+            // again on the way back up are kept in the order of their places.
+            function readingOrder() { CommonUtils.orderChildrenByPlace(contentItem) }
+            onCountChanged: Qt.callLater(readingOrder)
             onContentYChanged: {
                 listController.listMoved(contentY, contentHeight, height, originY)
                 updateLastVisible()
+                Qt.callLater(readingOrder)
             }
             onContentHeightChanged: updateLastVisible()
             onDragEnded: if (contentY < originY - 80) listController.refresh()
