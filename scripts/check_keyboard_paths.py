@@ -11,7 +11,20 @@ default) that acts (onClicked, onTapped, onPressed, ...). One passes when
     drag whose step a tab stop also offers).
 Files still to be brought to this stand in STILL_TO_DO, by name; each is
 reported, and one that passes now must leave the list.
-Exit status 1 names every handler without a way in.
+
+Text fields (TextField, TextInput, TextArea, TextEdit) keep the page's keys:
+  - one that handles Tab itself (Keys.onTabPressed, Keys.onBacktabPressed or
+    Qt.Key_Tab / Qt.Key_Backtab in its Keys handlers) moves the focus on
+    (nextItemInFocusChain or forceActiveFocus), so Tab never stays in it;
+  - a text area that keeps Tab from the window's rule (`keepsTab: true`)
+    handles Tab itself;
+  - a search field (its objectName or placeholder names a search or JQL)
+    runs on Enter: onAccepted, Keys.onReturnPressed / onEnterPressed, or
+    Qt.Key_Return in its Keys handlers.
+A `// keyboard: <reason>` comment on the field's first line or the two lines
+above passes it.
+Exit status 1 names every handler without a way in and every field that
+keeps a key from the page.
 """
 
 import pathlib
@@ -135,9 +148,73 @@ def uncovered(path):
     return found
 
 
+TEXT_TYPES = {"TextField", "TextInput", "TextArea", "TextEdit"}
+HANDLES_TAB = re.compile(r"\bKeys\.on(Tab|Backtab)Pressed\b|\bQt\.Key_(Tab|Backtab)\b")
+MOVES_FOCUS = re.compile(r"\bnextItemInFocusChain\b|\bforceActiveFocus\b")
+KEEPS_TAB = re.compile(r"\bkeepsTab\s*:\s*true\b")
+TAKES_ENTER = re.compile(r"\bonAccepted\s*:|\bKeys\.on(Return|Enter)Pressed\b|\bQt\.Key_(Return|Enter)\b")
+SEARCH_NAME = re.compile(r"""\b(objectName|placeholderText)\s*:[^\n]*?(search|jql)""", re.IGNORECASE)
+
+
+def text_field_faults(block):
+    """What keys the text field of `block` keeps from the page, in words."""
+    own = block.own
+    faults = []
+    if HANDLES_TAB.search(own) and not MOVES_FOCUS.search(own):
+        faults.append("handles Tab without moving the focus on")
+    if block.type_name in ("TextArea", "TextEdit") and KEEPS_TAB.search(own) and not HANDLES_TAB.search(own):
+        faults.append("keeps Tab (keepsTab) without handling it")
+    return faults
+
+
+def search_field_fault(source_own, block):
+    """A search field that does not run on Enter; `source_own` is the field's
+    own text with its strings (the names) kept."""
+    if SEARCH_NAME.search(source_own) and not TAKES_ENTER.search(block.own):
+        return "is a search field that does not run on Enter"
+    return None
+
+
+def own_text_with_strings(text, clean, block):
+    """The field's own text as written (strings kept, child objects left out)."""
+    out, depth = [], 0
+    for i in range(block.start + 1, len(clean)):
+        c = clean[i]
+        if c == "{":
+            depth += 1
+        elif c == "}":
+            if depth == 0:
+                break
+            depth -= 1
+        elif depth == 0:
+            out.append(text[i])
+    return "".join(out)
+
+
+def text_fields_keeping_keys(path):
+    """(line, what) for every text field of the file that keeps a key from
+    the page."""
+    text = path.read_text(encoding="utf-8")
+    clean = blank_strings_and_comments(text)
+    lines = text.split("\n")
+    found = []
+    for block in object_blocks(text):
+        if block.type_name not in TEXT_TYPES:
+            continue
+        line_no = text.count("\n", 0, block.start)
+        if marked(lines, line_no):
+            continue
+        faults = text_field_faults(block)
+        search = search_field_fault(own_text_with_strings(text, clean, block), block)
+        if search:
+            faults.append(search)
+        found.extend((line_no + 1, fault) for fault in faults)
+    return found
+
+
 def main(argv):
     roots = [pathlib.Path(a) for a in argv[1:]] or [pathlib.Path(__file__).resolve().parent.parent / "app"]
-    failures, remaining, done_but_listed = [], {}, []
+    failures, remaining, done_but_listed, text_faults = [], {}, [], []
     for root in roots:
         for path in sorted(root.rglob("*.qml")):
             name = path.relative_to(root).as_posix()
@@ -149,6 +226,7 @@ def main(argv):
                     done_but_listed.append(name)
             elif lines:
                 failures.extend(f"{path}:{n}" for n in lines)
+            text_faults.extend(f"{path}:{n}: a text field that {what}" for n, what in text_fields_keeping_keys(path))
     if remaining:
         print(f"still to do: {sum(remaining.values())} handlers in {len(remaining)} files")
         for name, count in sorted(remaining.items()):
@@ -158,7 +236,9 @@ def main(argv):
     for failure in failures:
         print(f"{failure}: a MouseArea or TapHandler that acts without a keyboard path "
               "(TabStop, activeFocusOnTab with Keys, or a `// keyboard: <reason>` comment)")
-    return 1 if failures or done_but_listed else 0
+    for fault in text_faults:
+        print(fault)
+    return 1 if failures or done_but_listed or text_faults else 0
 
 
 if __name__ == "__main__":

@@ -21,6 +21,9 @@ public:
     Q_INVOKABLE bool isTablet(double width, double height) const;
     // Takes the focus from any text input of the item's window.
     Q_INVOKABLE void closeKeyboard(QQuickItem *context) const;
+    // Puts the children of `parent` in the order of their places, top to
+    // bottom, so Tab walks them as they read (a list laid out bottom up).
+    Q_INVOKABLE void orderChildrenByPlace(QQuickItem *parent) const;
     // Opens the settings sheet of the sign-in screens.
     Q_INVOKABLE void showSimpleSettingsBottomsheet() const;
 };

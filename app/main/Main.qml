@@ -43,10 +43,14 @@ Item {
             if (!target || !parent)
                 return
             const p = target.mapToItem(parent, 0, 0)
-            x = p.x - 2
-            y = p.y - 2
-            width = target.width + 4
-            height = target.height + 4
+            // Around the control, and inside it where it touches the
+            // window's edge, so no side is cut off.
+            const left = Math.max(0, p.x - 2)
+            const top = Math.max(0, p.y - 2)
+            x = left
+            y = top
+            width = Math.max(0, Math.min(parent.width, p.x + target.width + 2) - left)
+            height = Math.max(0, Math.min(parent.height, p.y + target.height + 2) - top)
         }
         onTargetChanged: place()
         visible: target !== null && target.visible

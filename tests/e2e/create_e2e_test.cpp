@@ -175,6 +175,35 @@ TEST_F(CreateE2eTest, dataCenterFormInOneListThenInTabsCreatesTheIssue)
     EXPECT_TRUE(d.find(u"homeScreen"_s));
 }
 
+TEST_F(CreateE2eTest, escapeClosesTheSuccessDialogAndTheFormStartsAfreshWhereItWas)
+{
+    E2eDriver &d = startOn(dataCenter);
+    openForm(d);
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_project"_s, 0));
+    ASSERT_TRUE(d.waitUntil([&] { return showsProject(d, u"Demo Project"_s); }, 20000));
+    ASSERT_TRUE(pickSheetRow(d, u"selectField_issueType"_s, 0));
+    d.waitFor(u"textInputField_summary"_s, 20000);
+    d.waitGone(u"createStackLoader"_s);
+    d.typeText(u"textInputField_summary"_s, u"Escape after creating"_s);
+    d.click(u"appBarCreate"_s);
+    d.waitForScreen(u"createSuccessDialog"_s, 20000);
+    const QString created = u"DEMO-"_s + QString::number(createdNumber(d, u"DEMO"_s));
+
+    // Escape closes it; the person stays on the create page, whose form no
+    // longer holds the issue sent.
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"createSuccessDialog"_s));
+    d.waitForScreen(u"createScreenHome"_s);
+    EXPECT_FALSE(issueViewShows(d, created)) << "the new issue does not open";
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *summary = d.find(u"textInputField_summary"_s);
+        return !summary || !d.text(u"textInputField_summary"_s).contains(u"Escape after creating"_s);
+    }, 20000)) << "the form still holds the issue sent";
+    EXPECT_EQ(postedBodies(dataCenter, u"/rest/api/2/issue"_s).size(), 1);
+    const QJsonObject held = dataCenter.read(u"/rest/api/2/issue/"_s + created).object().value(u"fields"_s).toObject();
+    EXPECT_EQ(held.value(u"summary"_s).toString(), u"Escape after creating"_s) << created.toStdString();
+}
+
 TEST_F(CreateE2eTest, cloudServiceDeskSwitchesToRequestTypeFieldsAndRaisesTheRequest)
 {
     E2eDriver &d = startOn(cloud);

@@ -11,7 +11,11 @@
 // pane is walked in reading order: the header's actions left to right, then
 // the sections; the tab not shown is not walked. A board
 // reached by keys: a card's more button opens its menu, the arrows and Enter
-// move the card to the bottom of its column.
+// move the card to the bottom of its column. The History page, opened from
+// the issue's actions by keys, is walked top to bottom by Tab, each change in
+// sight. On the first start the arrows walk the issue list at once. An idea's effort on the Cloud
+// site's Product Discovery table, opened by Tab and Enter, set by Home, Page
+// Up and the arrows, and saved by Done as a whole number.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -23,8 +27,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -415,7 +424,239 @@ TEST_P(KeyboardE2eTest, aBoardCardMovesToTheBottomOfItsColumnThroughItsMenuByKey
     }, 10000));
 }
 
+TEST_P(KeyboardE2eTest, onTheFirstStartTheArrowsWalkTheIssueListAtOnce)
+{
+    E2eDriver &d = startSignedIn();
+    d.pressKey(Qt::Key_Down);
+    QQuickItem *first = focusedNamed(app.view(), u"issueCard_"_s);
+    ASSERT_NE(first, nullptr) << "Down reaches a card before anything else was pressed";
+    EXPECT_EQ(ringTarget(d), first);
+    d.pressKey(Qt::Key_Down);
+    QQuickItem *second = focusedNamed(app.view(), u"issueCard_"_s);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(second->y(), first->y()) << "the next card down";
+    d.pressKey(Qt::Key_Up);
+    EXPECT_EQ(focusedNamed(app.view(), u"issueCard_"_s), first);
+}
+
+// Three writes make three changes in the issue's history; the History page,
+// opened from the issue's actions by keys, shows some of them on a low window.
+TEST_P(KeyboardE2eTest, theHistoryIsWalkedTopToBottomWithTheFocusedChangeInSight)
+{
+    const QString key = cloud() ? u"EX-3"_s : u"DEMO-3"_s;
+    QNetworkAccessManager network;
+    for (const QString &summary : {u"Sprint on the board"_s, u"The sprint on the board"_s, u"Show the sprint"_s}) {
+        QNetworkRequest request{QUrl(site.url() + api() + u"/issue/"_s + key)};
+        request.setRawHeader("Authorization", site.authorization().toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        const QJsonObject body{{u"fields"_s, QJsonObject{{u"summary"_s, summary}}}};
+        QNetworkReply *reply = network.put(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 204);
+        reply->deleteLater();
+    }
+    E2eDriver &d = startSignedIn();
+    tabToPrefix(d, app.view(), u"issueCard_"_s);
+    for (int press = 0; press < 40 && !focusedNamed(app.view(), u"issueCard_"_s + key); ++press)
+        d.pressKey(Qt::Key_Down);
+    ASSERT_TRUE(focusedNamed(app.view(), u"issueCard_"_s + key)) << "the arrows reach " << key.toStdString();
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
+    d.waitFor(u"detailsSpeedDialButton"_s, 20000);
+    d.tabUntil(u"detailsSpeedDialButton"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"actionMenuEntry0"_s, 5000);
+    ASSERT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"actionMenuEntry0"_s); }, 5000));
+    for (int i = 0; i < 40; ++i) {
+        const QString title = u"actionMenuTitle%1"_s.arg(i);
+        if (d.find(title) && d.text(title) == u"History"_s && focusInside(app.view(), u"actionMenuEntry%1"_s.arg(i)))
+            break;
+        d.pressKey(Qt::Key_Down);
+    }
+    d.pressKey(Qt::Key_Return);
+    QQuickItem *list = d.waitFor(u"historyList"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return list->isVisible() && list->property("count").toInt() >= 3; }, 20000));
+    const int changes = list->property("count").toInt();
+    app.view()->resize(1280, 520);
+
+    // Each change reached by Tab lies below the one before and inside the list.
+    QList<QQuickItem *> reached;
+    qreal last = -1;
+    for (int press = 0; press < 80 && reached.size() < changes; ++press) {
+        d.pressKey(Qt::Key_Tab);
+        QQuickItem *card = focusedNamed(app.view(), u"historyCard"_s);
+        if (!card || reached.contains(card))
+            continue;
+        reached.append(card);
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        const qreal top = card->mapToItem(content, QPointF(0, 0)).y();
+        EXPECT_GT(top, last) << "change " << reached.size() << " lies below the one before";
+        last = top;
+        const QRectF shown = card->mapRectToItem(list, QRectF(0, 0, card->width(), qMin(card->height(), list->height())));
+        EXPECT_GE(shown.top(), -1) << "change " << reached.size() << " is above the list's view";
+        EXPECT_LE(shown.bottom(), list->height() + 1) << "change " << reached.size() << " is below the list's view";
+        EXPECT_EQ(ringTarget(d), card);
+    }
+    EXPECT_EQ(reached.size(), changes) << "Tab reaches every change";
+    d.saveScreenshot(u"history-walked"_s);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
                          [](const ::testing::TestParamInfo<DemoShape> &info) {
                              return info.param == DemoShape::Cloud ? std::string("Cloud") : std::string("DataCenter");
                          });
+
+TEST_P(KeyboardE2eTest, aJqlSearchByKeysRunsOnEnterAndTabGoesOnToItsFirstResult)
+{
+    E2eDriver &d = startSignedIn();
+    d.tabUntil(u"railSearch"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitForScreen(u"advancedSearchScreen"_s, 20000);
+    d.tabUntil(u"advancedSearchTab1"_s);
+    d.pressKey(Qt::Key_Return);
+    QQuickItem *field = d.waitFor(u"advancedSearchJqlInput"_s, 10000);
+    d.tabUntil(u"advancedSearchJqlInput"_s);
+    field->setProperty("text", QString());
+
+    // Shift+Enter adds a line; Enter runs the search with what is typed.
+    const QString project = cloud() ? u"EX"_s : u"DEMO"_s;
+    typeKeys(u"project = "_s);
+    d.pressKey(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(field->property("text").toString(), u"project = \n"_s);
+    d.pressKey(Qt::Key_Backspace);
+    typeKeys(project);
+    const int before = searches(site);
+    d.pressKey(Qt::Key_Return);
+    EXPECT_EQ(field->property("text").toString(), u"project = "_s + project) << "Enter typed no line";
+    ASSERT_TRUE(d.waitUntil([&] { return searches(site) > before; }, 15000));
+    QQuickItem *pane = d.waitFor(u"advancedSearchEndPane"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return visibleNamed(pane, u"issueCard_"_s) != nullptr; }, 30000));
+
+    // Tab leaves the field forwards, into the results beside it.
+    QQuickItem *card = tabToPrefix(d, app.view(), u"issueCard_"_s, 12);
+    EXPECT_TRUE(pane->isAncestorOf(card)) << "the result beside the form comes next";
+    EXPECT_TRUE(card->objectName().startsWith(u"issueCard_"_s + project + u'-')) << card->objectName().toStdString();
+    EXPECT_EQ(ringTarget(d), card);
+    d.saveScreenshot(u"jql-first-result"_s);
+    const QString key = card->objectName().mid(QStringLiteral("issueCard_").size());
+    d.pressKey(Qt::Key_Return);
+    EXPECT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
+}
+
+TEST_P(KeyboardE2eTest, theCommentListIsWalkedTopToBottomWithTheFocusedCommentInSight)
+{
+    E2eDriver &d = startSignedIn();
+    // Issue 1 of either site holds two comments.
+    const QString key = cloud() ? u"EX-1"_s : u"DEMO-1"_s;
+    tabToPrefix(d, app.view(), u"issueCard_"_s);
+    for (int press = 0; press < 40 && !focusedNamed(app.view(), u"issueCard_"_s + key); ++press)
+        d.pressKey(Qt::Key_Down);
+    ASSERT_TRUE(focusedNamed(app.view(), u"issueCard_"_s + key)) << "the arrows reach " << key.toStdString();
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
+    d.waitFor(u"tab1"_s, 20000);
+    d.tabUntil(u"tab1"_s);
+    d.pressKey(Qt::Key_Return);
+    QQuickItem *list = d.waitFor(u"commentListView"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return visibleNamed(list, u"comment_"_s) != nullptr; }, 20000));
+
+    // Each comment reached by Tab lies below the one before and inside the list.
+    QList<QQuickItem *> reached;
+    for (int press = 0; press < 80 && reached.size() < 2; ++press) {
+        d.pressKey(Qt::Key_Tab);
+        QQuickItem *row = focusedNamed(app.view(), u"comment_"_s);
+        if (!row || reached.contains(row))
+            continue;
+        reached.append(row);
+        const QRectF shown = row->mapRectToItem(list, QRectF(0, 0, row->width(), qMin(row->height(), list->height())));
+        EXPECT_GE(shown.top(), -1) << row->objectName().toStdString() << " is above the list's view";
+        EXPECT_LE(shown.bottom(), list->height() + 1) << row->objectName().toStdString() << " is below the list's view";
+    }
+    ASSERT_EQ(reached.size(), 2) << "Tab walks the comments";
+    EXPECT_LT(reached.at(0)->y(), reached.at(1)->y()) << "the upper comment comes first";
+    d.saveScreenshot(u"comment-walked"_s);
+}
+
+namespace {
+
+// Product Discovery lives on the Cloud site only.
+class KeyboardJpdE2eTest : public KeyboardE2eTest
+{
+};
+
+} // namespace
+
+TEST_P(KeyboardJpdE2eTest, anIdeasEffortIsSetByArrowKeysAndTheSiteHoldsTheWholeNumber)
+{
+    E2eDriver &d = startSignedIn();
+    // The list's title opens the quick actions; Projects; the ideas project.
+    d.tabUntil(u"issueListTitle"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"quickActionsSheet"_s, 10000);
+    d.tabUntil(u"quickActionsPage_projects"_s, 30);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"projectRow_IDEA"_s, 20000);
+    d.tabUntil(u"projectRow_IDEA"_s);
+    d.pressKey(Qt::Key_Return);
+    QQuickItem *board = d.waitFor(u"jiraProductDiscoveryScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return visibleNamed(board, u"jpdSliderField"_s) != nullptr; }, 20000));
+    d.saveScreenshot(u"jpd-board-by-keys"_s);
+
+    // The first effort of the table by Tab; Enter opens its editor.
+    const QString effort = u"_customfield_10103"_s;
+    QQuickItem *field = tabToPrefix(d, app.view(), u"jpdSliderField"_s, 120);
+    ASSERT_NE(field, nullptr);
+    QQuickItem *cell = focusedNamed(app.view(), u"jpdCell_"_s);
+    ASSERT_TRUE(cell && cell->objectName().endsWith(effort)) << "the effort is a cell of the table";
+    const QString key = cell->objectName().mid(QStringLiteral("jpdCell_").size()).chopped(effort.size());
+    EXPECT_EQ(ringTarget(d), app.view()->activeFocusItem());
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"jpdEditIssueSheet"_s, 5000);
+    // The sheet has slid open once its Done keeps its place.
+    d.centreOf(u"jpdEditIssueDone"_s);
+    QQuickItem *slider = d.tabUntil(u"jpdSliderEditableControl"_s, 20);
+    EXPECT_EQ(ringTarget(d), slider);
+
+    // Home to the start, Page Up ten steps, the arrows one step each: 9,
+    // which no idea of the demo holds yet.
+    d.pressKey(Qt::Key_Home);
+    EXPECT_EQ(d.text(u"jpdSliderEditableText"_s), u"0"_s);
+    d.pressKey(Qt::Key_PageUp);
+    EXPECT_EQ(d.text(u"jpdSliderEditableText"_s), u"10"_s);
+    d.pressKey(Qt::Key_Down);
+    d.pressKey(Qt::Key_Down);
+    d.pressKey(Qt::Key_Up);
+    EXPECT_EQ(d.text(u"jpdSliderEditableText"_s), u"9"_s);
+    EXPECT_EQ(slider->property("value").toDouble(), 9.0);
+    d.saveScreenshot(u"jpd-effort-by-keys"_s);
+
+    d.tabUntil(u"jpdEditIssueDone"_s, 20);
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitGone(u"jpdEditIssueSheet"_s, 10000));
+
+    // One write reached the site, with the whole number as written (the
+    // site answers it and keeps no ideas of its own to read back), and the
+    // table shows it.
+    QList<QByteArray> writes;
+    for (const auto &r : site.jira().requests())
+        if (r.method == u"PUT"_s && r.path == u"/rest/api/2/issue/"_s + key)
+            writes << r.body;
+    ASSERT_EQ(writes.size(), 1);
+    const QJsonValue sent = QJsonDocument::fromJson(writes.first()).object().value(u"fields"_s).toObject().value(
+        u"customfield_10103"_s);
+    EXPECT_EQ(sent.toDouble(-1), 9.0) << writes.first().toStdString();
+    static const QRegularExpression whole(u"\"customfield_10103\"\\s*:\\s*9\\s*[,}]"_s);
+    EXPECT_TRUE(whole.match(QString::fromUtf8(writes.first())).hasMatch()) << writes.first().toStdString();
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *now = d.find(u"jpdCell_"_s + key + effort);
+        QQuickItem *text = now ? childNamed(now, u"jpdSliderText"_s) : nullptr;
+        return text && text->property("text").toString() == u"9"_s;
+    }, 10000)) << "the row of " << key.toStdString() << " shows 9";
+    d.saveScreenshot(u"jpd-effort-saved"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardJpdE2eTest, ::testing::Values(DemoShape::Cloud),
+                         [](const ::testing::TestParamInfo<DemoShape> &) { return std::string("Cloud"); });

@@ -1,7 +1,8 @@
 // What the user typed is not lost, on both demo sites, driven as a person
 // drives the app: every way out of the create form asks while it holds input
 // ("cancel" keeps it, "ok" drops it) and closes at once when it holds none;
-// Escape leaves the create success dialog open, so the issue is sent once; a
+// Escape closes the create success dialog and the form starts afresh, so the
+// issue is sent once; a
 // refused work log keeps every field; Escape on the watchers dialog hands its
 // list back; picking another issue beside a comment typed and not sent asks,
 // and so does signing out; a refused comment edit opens again with the text
@@ -114,20 +115,21 @@ protected:
         ASSERT_TRUE(d.waitGone(u"editDiscardDialog"_s, 5000));
         EXPECT_EQ(summary(d), u"Order new badges"_s);
 
-        // Created: Escape and a click beside the success dialog leave it
-        // open; one issue is sent.
+        // Created: a click beside the success dialog leaves it open; Escape
+        // closes it, asks nothing and the form starts afresh, so the issue
+        // sent is not there to be sent again; one issue is sent.
         site.jira().clearRequests();
         d.click(u"appBarCreate"_s);
         d.waitForScreen(u"createSuccessDialog"_s, 20000);
-        d.pressKey(Qt::Key_Escape);
         QTest::mouseClick(app.view(), Qt::LeftButton, {}, QPoint(5, 5));
         // Once the window is at rest (a closing dialog would have gone by then) it is still there.
         d.waitUntilStill();
-        EXPECT_TRUE(d.find(u"createSuccessDialog"_s)) << "only its actions close it";
-        EXPECT_FALSE(d.find(u"editDiscardDialog"_s));
-        d.saveScreenshot(u"success_dialog_after_escape"_s);
-        d.click(u"createSuccessCreateAnother"_s);
+        EXPECT_TRUE(d.find(u"createSuccessDialog"_s)) << "a click beside it does not close it";
+        d.saveScreenshot(u"success_dialog_after_click_beside"_s);
+        d.pressKey(Qt::Key_Escape);
         ASSERT_TRUE(d.waitGone(u"createSuccessDialog"_s, 5000));
+        EXPECT_FALSE(d.find(u"editDiscardDialog"_s));
+        EXPECT_TRUE(d.waitUntil([&] { return summary(d).isEmpty(); }, 20000)) << summary(d).toStdString();
         EXPECT_EQ(postedBodies(site, issuePath).size(), 1);
 
         // Typed again, Escape and "ok" drop the text and close the form;

@@ -59,7 +59,18 @@ Item {
             verify(reports.count >= 1)
             const last = reports.signalArguments[reports.count - 1][0]
             verify(last > 80 && last <= 100, "reported " + last)
+            compare(Math.round(last), last, "a pointer's move lands on a whole step")
             compare(findChild(view, "jpdSliderEditableText").text, String(Math.trunc(last)))
+
+            // By keys: one step, ten, and the ends, each reported.
+            control.forceActiveFocus()
+            const keys = [[Qt.Key_Home, 0], [Qt.Key_Right, 1], [Qt.Key_PageUp, 11], [Qt.Key_Up, 12],
+                          [Qt.Key_PageDown, 2], [Qt.Key_PageDown, 0], [Qt.Key_End, 100], [Qt.Key_Left, 99]]
+            for (const [key, expected] of keys) {
+                keyClick(key)
+                compare(reports.signalArguments[reports.count - 1][0], expected, "after key " + key)
+                compare(findChild(view, "jpdSliderEditableText").text, String(expected))
+            }
 
             const empty = make(sliderComponent, {})
             compare(findChild(empty, "jpdSliderEditableText").text, "0")

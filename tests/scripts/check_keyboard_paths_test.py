@@ -60,8 +60,54 @@ CASES = [
 }""", [5]),
 ]
 
+TEXT_FIELD_CASES = [
+    # (name, QML, (line, fault) reported)
+    ("a search field without Enter", """Item {
+    TextField {
+        objectName: "issueSearch"
+        onTextEdited: find(text)
+    }
+}""", [(2, "is a search field that does not run on Enter")]),
+    ("a search field by its placeholder, run on Enter", """Item {
+    TextField {
+        placeholderText: L.text("searchIssues", "Search issues")
+        onAccepted: find(text)
+    }
+}""", []),
+    ("a multi-line JQL field taking Return", """TextArea {
+    objectName: "jqlInput"
+    Keys.onReturnPressed: event => run(event)
+}""", []),
+    ("a field that is no search needs no Enter", """TextField { objectName: "summaryInput" }""", []),
+    ("a field that swallows Tab", """TextArea {
+    Keys.onTabPressed: event => { event.accepted = true }
+}""", [(1, "handles Tab without moving the focus on")]),
+    ("a field that moves on from Tab", """TextEdit {
+    readonly property bool keepsTab: true
+    Keys.onPressed: event => { if (event.key === Qt.Key_Tab) nextItemInFocusChain(true).forceActiveFocus() }
+}""", []),
+    ("an area that keeps Tab and never handles it", """TextEdit {
+    readonly property bool keepsTab: true
+}""", [(1, "keeps Tab (keepsTab) without handling it")]),
+    ("a named reason", """Item {
+    // keyboard: filters the rows below as typed; Enter has nothing more to run
+    TextField { objectName: "rowSearch" }
+}""", []),
+    ("a child's search name is not the field's", """TextField {
+    objectName: "title"
+    Text { objectName: "searchHint" }
+}""", []),
+]
+
 
 class KeyboardPathsTest(unittest.TestCase):
+    def test_textFieldsKeepThePagesKeys(self):
+        for name, qml, expected in TEXT_FIELD_CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                path = pathlib.Path(folder) / "Case.qml"
+                path.write_text(qml, encoding="utf-8")
+                self.assertEqual(check.text_fields_keeping_keys(path), expected)
+
     def test_cases(self):
         for name, qml, expected in CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as folder:
@@ -79,6 +125,11 @@ class KeyboardPathsTest(unittest.TestCase):
             (root / "Bad.qml").write_text("Item {\n    TabStop.onActivated: go()\n    MouseArea { onClicked: go() }\n}\n",
                                           encoding="utf-8")
             self.assertEqual(subprocess.run([sys.executable, str(SCRIPT), str(root)]).returncode, 0)
+            (root / "Search.qml").write_text('TextField { objectName: "search" }\n', encoding="utf-8")
+            run = subprocess.run([sys.executable, str(SCRIPT), str(root)], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 1)
+            self.assertIn("Search.qml:1: a text field that is a search field", run.stdout)
+            (root / "Search.qml").unlink()
             saved = set(check.STILL_TO_DO)
             try:
                 check.STILL_TO_DO.clear()

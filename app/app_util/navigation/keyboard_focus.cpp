@@ -66,6 +66,30 @@ QQuickItem *declaredLayerOf(QQuickItem *item)
     return nullptr;
 }
 
+// A field that takes several lines of typing (which would take Tab as a
+// character), unless it says it handles Tab itself (`keepsTab`).
+bool tabLeaves(const QQuickItem *item)
+{
+    return item && item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool() &&
+           !item->property("keepsTab").toBool();
+}
+
+// The next (or previous) tab stop of the window's chain after `start`; null
+// when there is none but `start`.
+QQuickItem *nextTabStop(QQuickItem *start, bool forward)
+{
+    constexpr int kMaxSteps = 5000;
+    QQuickItem *item = start;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        item = item->nextItemInFocusChain(forward);
+        if (!item || item == start)
+            return nullptr;
+        if (isTabStop(item))
+            return item;
+    }
+    return nullptr;
+}
+
 // Walks the window's tab chain from `start` (both ways) to the first tab stop
 // inside `layer`; null when there is none.
 QQuickItem *nextTabStopInside(QQuickItem *layer, QQuickItem *start, bool forward)
@@ -384,6 +408,16 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
             tabInsideTopLayer(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier))) {
+            key->accept();
+            return true;
+        }
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            tabLeaves(m_window->activeFocusItem())) {
+            // Tab leaves a text area as it leaves any other field.
+            QQuickItem *field = m_window->activeFocusItem();
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            if (QQuickItem *next = nextTabStop(field, forward))
+                next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             key->accept();
             return true;
         }

@@ -14,6 +14,8 @@
 //   the focus goes back to the item that held it before it opened (or, when
 //   that one is gone, to the one before that layer's opener). Tab and
 //   Shift+Tab stay inside an open dialog or sheet, going round its tab stops.
+// - Tab and Shift+Tab leave a text area as any other field (no tab character
+//   is typed), unless the area sets `keepsTab: true` and handles Tab itself.
 // - A control that keys move the focus to inside a scrolled list or page is
 //   scrolled into view.
 // One instance watches the window it is given (`window`).

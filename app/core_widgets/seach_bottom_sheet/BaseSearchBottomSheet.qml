@@ -57,6 +57,8 @@ Item {
             focus: true
             text: sheet.controller ? sheet.controller.controller.text : ""
             onTextEdited: sheet.controller.onTextChanged(text)
+            // Enter runs the search at once with the text as it stands.
+            onAccepted: sheet.controller.onTextChanged(text)
             Component.onCompleted: forceActiveFocus()
         }
 

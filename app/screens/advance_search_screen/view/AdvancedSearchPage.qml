@@ -9,6 +9,8 @@ Item {
     objectName: "advancedSearchPage"
 
     property string initialText: ""
+    // Enter in the field: the search runs as from the search button.
+    signal searchRequested()
     readonly property alias jqlText: input.text
 
     Component.onCompleted: input.text = initialText
@@ -36,6 +38,18 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 14
             color: Theme.color(ColorKey.PrimaryText)
+            // Enter runs the search; Shift+Enter starts a new line.
+            Keys.onReturnPressed: event => page.enter(event)
+            Keys.onEnterPressed: event => page.enter(event)
         }
+    }
+
+    function enter(event) {
+        if (event.modifiers & Qt.ShiftModifier) {
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+        page.searchRequested()
     }
 }

@@ -129,7 +129,10 @@ Rectangle {
                 anchors.fill: parent
                 active: screen.currentTab === 1
                 visible: active
-                sourceComponent: AdvancedSearchPage { initialText: screen.formJql }
+                sourceComponent: AdvancedSearchPage {
+                    initialText: screen.formJql
+                    onSearchRequested: if (!screen.bloc.searching) screen.runSearch()
+                }
             }
         }
     }

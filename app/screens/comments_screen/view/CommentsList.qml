@@ -159,6 +159,11 @@ Item {
             boundsBehavior: Flickable.DragOverBounds
             model: visible ? list.rows : []
             onDragEnded: if (verticalOvershoot > 64) list.readComments()
+            // Tab walks the comments as they read, top to bottom: the rows,
+            // laid out from the bottom up, are kept in the order of their places.
+            function readingOrder() { CommonUtils.orderChildrenByPlace(contentItem) }
+            onCountChanged: Qt.callLater(readingOrder)
+            onContentHeightChanged: Qt.callLater(readingOrder)
             delegate: CommentListDesign {
                 required property var modelData
                 width: ListView.view.width

@@ -33,10 +33,11 @@ public:
     // An alert with one confirm button; the confirm closes it, then runs `onConfirm`.
     virtual DialogHandle showAlert(const QString &title, const QString &message, std::function<void()> onConfirm) = 0;
     virtual void showSnackBar(const QString &text) = 0;
-    // Not dismissed by a tap outside; each button closes it, then runs its action.
+    // Not dismissed by a tap outside; each button closes it, then runs its
+    // action; Escape closes it, then runs `onDismissed`.
     virtual DialogHandle showSuccessDialog(const QString &title, const QString &openLabel,
                                            const QString &anotherLabel, std::function<void()> onOpen,
-                                           std::function<void()> onAnother) = 0;
+                                           std::function<void()> onAnother, std::function<void()> onDismissed) = 0;
     // The list sheet of a selector; `onPick` takes the chosen item.
     virtual void showPickSheet(const QString &hint, std::shared_ptr<fields::SelectFieldModel> selector,
                                fields::FieldItems items, std::function<void(const fields::FieldItem &)> onPick) = 0;

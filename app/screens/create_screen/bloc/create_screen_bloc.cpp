@@ -1561,6 +1561,12 @@ QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
         [guardSelf, attachment] {
             if (guardSelf)
                 guardSelf->createAnother(attachment);
+        },
+        [guardSelf] {
+            // Closed by Escape: the person stays on the form, which starts
+            // afresh, so the issue just sent is not there to be sent again.
+            if (guardSelf)
+                guardSelf->add(InitCall{});
         });
 }
 

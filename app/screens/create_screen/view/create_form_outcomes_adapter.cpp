@@ -85,7 +85,8 @@ void AppCreateFormOutcomes::showSnackBar(const QString &text) { CommonFunctions:
 
 DialogHandle AppCreateFormOutcomes::showSuccessDialog(const QString &title, const QString &openLabel,
                                                       const QString &anotherLabel, std::function<void()> onOpen,
-                                                      std::function<void()> onAnother)
+                                                      std::function<void()> onAnother,
+                                                      std::function<void()> onDismissed)
 {
     AppNavigator *navigator = CommonFunctions::context();
     if (!navigator)
@@ -95,12 +96,18 @@ DialogHandle AppCreateFormOutcomes::showSuccessDialog(const QString &title, cons
     if (!route)
         return 0;
     QObject::connect(route, &NavigatorRoute::finished, route,
-                     [onOpen = std::move(onOpen), onAnother = std::move(onAnother)](const QVariant &value) {
+                     [onOpen = std::move(onOpen), onAnother = std::move(onAnother),
+                      onDismissed = std::move(onDismissed)](const QVariant &value) {
                          const QString chosen = value.toString();
-                         if (chosen == u"open"_s && onOpen)
-                             onOpen();
-                         else if (chosen == u"another"_s && onAnother)
-                             onAnother();
+                         if (chosen == u"open"_s) {
+                             if (onOpen)
+                                 onOpen();
+                         } else if (chosen == u"another"_s) {
+                             if (onAnother)
+                                 onAnother();
+                         } else if (onDismissed) {
+                             onDismissed();
+                         }
                      });
     return keep(route);
 }

@@ -36,7 +36,8 @@ public:
     DialogHandle showAlert(const QString &title, const QString &message, std::function<void()> onConfirm) override;
     void showSnackBar(const QString &text) override;
     DialogHandle showSuccessDialog(const QString &title, const QString &openLabel, const QString &anotherLabel,
-                                   std::function<void()> onOpen, std::function<void()> onAnother) override;
+                                   std::function<void()> onOpen, std::function<void()> onAnother,
+                                   std::function<void()> onDismissed) override;
     void showPickSheet(const QString &hint, std::shared_ptr<fields::SelectFieldModel> selector,
                        fields::FieldItems items, std::function<void(const fields::FieldItem &)> onPick) override;
     void openIssue(const QString &issueId, const QString &issueKey) override;

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Orvane
 
-// "Issue … created": a dialog that neither a tap outside nor Escape closes,
-// with the two ways on: open the new issue (pops with "open") or start
-// another one (pops with "another"); the form behind still holds the issue
-// sent, so leaving without either would let it be sent twice.
+// "Issue … created": a dialog that a tap outside does not close, with the
+// two ways on: open the new issue (pops with "open") or start another one
+// (pops with "another"). Escape closes it as any dialog (pops with nothing):
+// the form behind then starts afresh, so the issue sent cannot be sent twice.
 Item {
     id: frame
     objectName: "createSuccessDialog"
@@ -14,9 +14,9 @@ Item {
     property string title
     property string openLabel
     property string anotherLabel
-    readonly property bool blocksEscape: true
 
     Rectangle { anchors.fill: parent; color: "#8A000000" }
+    // keyboard: a tap outside does nothing; Escape closes the dialog
     MouseArea { objectName: "createSuccessBarrier"; anchors.fill: parent }
 
     Rectangle {

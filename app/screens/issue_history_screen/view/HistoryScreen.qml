@@ -139,6 +139,11 @@ Rectangle {
             model: historyBloc.entries
             boundsBehavior: Flickable.DragOverBounds
             onDragEnded: if (contentY < -64) historyBloc.refresh(page.issueKey)
+            // Tab walks the changes as they read, top to bottom: rows made
+            // again on the way back up are kept in the order of their places.
+            function readingOrder() { CommonUtils.orderChildrenByPlace(contentItem) }
+            onCountChanged: Qt.callLater(readingOrder)
+            onContentYChanged: Qt.callLater(readingOrder)
             header: Item {
                 width: list.width
                 height: historyBloc.entries.loading ? 36 : 0

@@ -7,6 +7,8 @@ import Orvane
 Rectangle {
     id: card
     objectName: "historyCard"
+    // Reached by Tab to be read, as the rows of the list are walked; it acts on nothing.
+    activeFocusOnTab: true
 
     property string authorName
     property string age

@@ -61,6 +61,8 @@ Item {
             font.pixelSize: 15
             focus: true
             onTextEdited: picker.searchChanged(text)
+            // Enter runs the search at once with the text as it stands.
+            onAccepted: picker.searchChanged(text)
         }
         ToolButton {
             id: clearButton

@@ -33,6 +33,8 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 15
             onTextEdited: sheet.choices.setSearchText(text)
+            // Enter runs the search at once with the text as it stands.
+            onAccepted: sheet.choices.setSearchText(text)
         }
         Button {
             id: doneButton

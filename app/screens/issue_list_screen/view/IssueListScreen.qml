@@ -387,6 +387,22 @@ Rectangle {
             clip: true
             model: screen.bloc ? screen.bloc.issues : null
             boundsBehavior: Flickable.DragOverBounds
+            // With the focus on the list itself, Down and Up go to its first
+            // or last card in sight (a card takes them itself from then on).
+            Keys.onPressed: event => {
+                if ((event.key !== Qt.Key_Down && event.key !== Qt.Key_Up) || event.modifiers !== Qt.NoModifier
+                        || list.count === 0)
+                    return
+                const down = event.key === Qt.Key_Down
+                let index = list.indexAt(list.contentX + 1, down ? list.contentY + 1 : list.contentY + list.height - 2)
+                if (index < 0)
+                    index = down ? 0 : list.count - 1
+                list.currentIndex = index
+                list.positionViewAtIndex(index, ListView.Contain)
+                if (list.currentItem)
+                    list.currentItem.forceActiveFocus(Qt.TabFocusReason)
+                event.accepted = true
+            }
             // Room under the last card for the floating counter, so that it
             // never covers the card's counts once the list is at its end.
             bottomMargin: counter.visible ? counter.height + counter.anchors.bottomMargin + 8 : 0
@@ -430,9 +446,30 @@ Rectangle {
                     index = count - 1
                 listController.setLastVisibleIndex(Math.max(0, index))
             }
+            // Shown while no control holds the focus (as on the first start,
+            // when the page around it has it), the list takes it, so that
+            // Down and Up walk its cards at once; other keys still reach the
+            // page.
+            function takeIdleFocus() {
+                const w = list.Window.window
+                if (!w || !list.visible)
+                    return
+                const held = w.activeFocusItem
+                let around = list.parent
+                while (held && around && around !== held)
+                    around = around.parent
+                if (!held || around === held)
+                    list.forceActiveFocus()
+            }
+            onVisibleChanged: if (visible) Qt.callLater(takeIdleFocus)
+            // Tab walks the cards as they read, top to bottom: cards made
+            // again on the way back up are kept in the order of their places.
+            function readingOrder() { CommonUtils.orderChildrenByPlace(contentItem) }
+            onCountChanged: Qt.callLater(readingOrder)
             onContentYChanged: {
                 listController.listMoved(contentY, contentHeight, height, originY)
                 updateLastVisible()
+                Qt.callLater(readingOrder)
             }
             onContentHeightChanged: updateLastVisible()
             onDragEnded: if (contentY < originY - 80) listController.refresh()

@@ -168,7 +168,11 @@ Rectangle {
     MouseArea {
         objectName: "issueCardTap_" + card.issueKey
         anchors.fill: parent
-        onClicked: card.controller.cardTapped(card.index)
+        // The tapped card takes the keys, so the arrows go on from it.
+        onClicked: {
+            card.forceActiveFocus(Qt.MouseFocusReason)
+            card.controller.cardTapped(card.index)
+        }
     }
 
     Text {

@@ -17,5 +17,7 @@ TextField {
     font.pixelSize: 14
     background: Rectangle { radius: 7; border.color: "#D0D0D0"; color: "white" }
     onTextEdited: text.length > 0 ? field.edited(text) : field.emptied()
+    // Enter runs the search at once with the text as it stands.
+    onAccepted: text.length > 0 ? field.edited(text) : field.emptied()
     Component.onCompleted: if (focusAtOnce) forceActiveFocus()
 }

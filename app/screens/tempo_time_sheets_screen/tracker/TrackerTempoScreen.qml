@@ -80,6 +80,8 @@ Rectangle {
             width: parent.width
             placeholderText: L.text("searchIssues", "Search issues...")
             onTextEdited: controller.search(text)
+            // Enter runs the search at once with the text as it stands.
+            onAccepted: controller.search(text)
         }
         Repeater {
             model: controller.issueKey.length === 0 ? controller.results : []

@@ -47,7 +47,7 @@ public:
     QStringList events;
     DialogHandle nextHandle = 0;
     QList<DialogHandle> open;
-    std::function<void()> onOpen, onAnother, onCancel;
+    std::function<void()> onOpen, onAnother, onDismissed, onCancel;
 
     DialogHandle showLoading() override { return opened(u"loading"_s); }
     DialogHandle showWaiting(std::function<void()> c) override
@@ -67,10 +67,11 @@ public:
     }
     void showSnackBar(const QString &t) override { events << u"snack:"_s + t; }
     DialogHandle showSuccessDialog(const QString &title, const QString &, const QString &, std::function<void()> o,
-                                   std::function<void()> a) override
+                                   std::function<void()> a, std::function<void()> d) override
     {
         onOpen = std::move(o);
         onAnother = std::move(a);
+        onDismissed = std::move(d);
         return opened(u"success:"_s + title);
     }
     void showPickSheet(const QString &, std::shared_ptr<fields::SelectFieldModel>, fields::FieldItems,
@@ -575,6 +576,14 @@ TEST_F(CreateRequestTest, successDialogActions)
     // The form closes, then the created issue opens.
     EXPECT_EQ(outcomes->events.mid(0, 2), (QStringList{u"closeForm"_s, u"open:700/OPS-7"_s}));
     EXPECT_TRUE(waitUntil([&] { return std::holds_alternative<CreateScreenInitial>(bloc->state()); }));
+
+    // Escape: the form starts afresh where it is; nothing closes or opens.
+    outcomes->events.clear();
+    ASSERT_TRUE(outcomes->onDismissed);
+    outcomes->onDismissed();
+    EXPECT_TRUE(waitUntil([&] { return std::holds_alternative<CreateScreenInitial>(bloc->state()); }));
+    EXPECT_FALSE(outcomes->has(u"closeForm"_s)) << outcomes->events.join(u" | "_s).toStdString();
+    EXPECT_FALSE(outcomes->has(u"open:"_s)) << outcomes->events.join(u" | "_s).toStdString();
 }
 
 TEST_F(CreateScreenBlocTest, requestTypesComeFromTheProjectsOwnDesk)

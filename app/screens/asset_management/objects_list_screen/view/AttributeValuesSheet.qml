@@ -77,6 +77,8 @@ Item {
                             focus: true
                             Component.onCompleted: forceActiveFocus()
                             onTextChanged: if (body.c) body.c.setSearchText(text)
+                            // Enter runs the search at once with the text as it stands.
+                            onAccepted: if (body.c) body.c.setSearchText(text)
                         }
                         Item {
                             width: 40

@@ -369,8 +369,10 @@ void EditIssueWorkingState::setNewValue(const QVariant &value)
         break;
     case Kind::rating:
     case Kind::slider:
+        // A whole value goes as a whole number, as the site keeps these fields.
         if (const auto d = numberOf(value))
-            m_newValue = json::JsonValue::fromReal(*d);
+            m_newValue = std::trunc(*d) == *d && std::abs(*d) < 1e15 ? json::JsonValue::fromInt(qint64(*d))
+                                                                      : json::JsonValue::fromReal(*d);
         break;
     case Kind::boolean:
         m_newValue = json::JsonValue::fromInt(value.toBool() ? 1 : 0);

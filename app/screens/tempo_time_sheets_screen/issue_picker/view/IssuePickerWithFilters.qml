@@ -326,6 +326,8 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
                     onTextEdited: controller.search(text)
+                    // Enter runs the search at once with the text as it stands.
+                    onAccepted: controller.search(text)
                 }
                 Item {
                     id: trailing

@@ -241,6 +241,8 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: 15
                     onTextEdited: controller.search(text)
+                    // Enter runs the search at once with the text as it stands.
+                    onAccepted: controller.search(text)
                 }
                 ToolButton {
                     id: searchClear

@@ -192,6 +192,7 @@ TEST(JpdEditWorkingState, scalarKindsSendTheLastReportedValue)
         {kBoolean, "1.0", false, "0", "0.0"},
         {kBoolean, "0.5", {}, "0", "0.0"},
         {kSlider, "8", 42.7, "42.7", "42.7"},
+        {kSlider, "8", 36.0, "36", "36"},
         {kSlider, "8", {}, "8", "8"},
         {kSummary, R"("Old")", u""_s, R"("")", R"("")"},
         {kSummary, R"("Old")", u"New"_s, R"("New")", R"("New")"},

@@ -13,7 +13,8 @@ CheckBox {
         id: toggle
         controller: root.controller
     }
-    focusPolicy: Qt.NoFocus
+    // Reached by Tab; a click leaves the focus (and the caret) in the editor.
+    focusPolicy: Qt.TabFocus
     checked: toggle.checked
     text: L.text("addDeviceSpecs", "Add device specs")
     contentItem: Text {

@@ -12,7 +12,8 @@ ToolButton {
 
     text: "@"
     font.pixelSize: 16
-    focusPolicy: Qt.NoFocus
+    // Reached by Tab; a click leaves the focus (and the caret) in the editor.
+    focusPolicy: Qt.TabFocus
     ToolTip.visible: hovered
     ToolTip.delay: 500
     ToolTip.timeout: 4000

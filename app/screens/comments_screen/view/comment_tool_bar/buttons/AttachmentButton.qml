@@ -18,7 +18,8 @@ ToolButton {
     font.family: "Material Icons"
     font.capitalization: Font.MixedCase
     font.pixelSize: 18
-    focusPolicy: Qt.NoFocus
+    // Reached by Tab; a click leaves the focus (and the caret) in the editor.
+    focusPolicy: Qt.TabFocus
     ToolTip.visible: hovered
     ToolTip.delay: 500
     ToolTip.timeout: 4000

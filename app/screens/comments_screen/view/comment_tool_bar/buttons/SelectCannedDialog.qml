@@ -39,6 +39,8 @@ Item {
                 focus: true
                 placeholderText: L.text("startTypingHere", "Start typing here")
                 onTextEdited: dialog.filterCannedResponses(text)
+                // Enter runs the search at once with the text as it stands.
+                onAccepted: dialog.filterCannedResponses(text)
             }
             Item {
                 width: 32

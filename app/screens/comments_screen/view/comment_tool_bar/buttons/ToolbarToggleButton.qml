@@ -24,7 +24,8 @@ ToolButton {
     implicitWidth: 32
     implicitHeight: 32
     padding: 0
-    focusPolicy: Qt.NoFocus
+    // Reached by Tab; a click leaves the focus (and the caret) in the editor.
+    focusPolicy: Qt.TabFocus
     contentItem: Text {
         textFormat: Text.PlainText
         objectName: "toolbarIcon"

@@ -97,6 +97,8 @@ Item {
             id: edit
             objectName: "quillTextEdit"
             activeFocusOnTab: true
+            // Tab is its own (it leaves the editor, see Keys.onPressed).
+            readonly property bool keepsTab: true
             width: flick.width
             height: Math.max(contentHeight, flick.height)
             textFormat: TextEdit.RichText

@@ -34,7 +34,8 @@ ToolButton {
 
     text: label(selectedLevel) + "  \u25BE"
     // The caret stays in the text, as with the other toolbar buttons.
-    focusPolicy: Qt.NoFocus
+    // Reached by Tab; a click leaves the focus (and the caret) in the editor.
+    focusPolicy: Qt.TabFocus
     font.pixelSize: 14
     ToolTip.visible: hovered
     ToolTip.delay: 500
