@@ -57,6 +57,10 @@ QString words(Write write, Verdict verdict)
         return held ? text("lostAnswerDeleteHeld", u"The site did not answer, but the comment is deleted."_s)
                     : text("lostAnswerDeleteNotHeld",
                            u"The site did not answer, and it still holds the comment. Delete it again."_s);
+    case Write::WorklogAdd:
+        return held ? text("lostAnswerWorklogHeld", u"The site did not answer, but it holds your work log."_s)
+                    : text("lostAnswerWorklogNotHeld",
+                           u"The site did not answer, and it does not hold your work log. Log it again."_s);
     }
     return {};
 }
