@@ -61,6 +61,10 @@ QString words(Write write, Verdict verdict)
         return held ? text("lostAnswerWorklogHeld", u"The site did not answer, but it holds your work log."_s)
                     : text("lostAnswerWorklogNotHeld",
                            u"The site did not answer, and it does not hold your work log. Log it again."_s);
+    case Write::Transition:
+        return held ? text("lostAnswerTransitionHeld", u"The site did not answer, but the issue has the new status."_s)
+                    : text("lostAnswerTransitionNotHeld",
+                           u"The site did not answer, and the issue keeps its status. Change it again."_s);
     }
     return {};
 }

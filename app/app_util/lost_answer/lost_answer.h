@@ -21,7 +21,7 @@ namespace orvane::lost_answer {
 enum class Verdict { Held, NotHeld, Unknown };
 
 // The writes whose lost answer is told in words of their own.
-enum class Write { CommentAdd, CommentEdit, CommentDelete, WorklogAdd };
+enum class Write { CommentAdd, CommentEdit, CommentDelete, WorklogAdd, Transition };
 
 class WriteWatch
 {
