@@ -5,9 +5,12 @@
 // written, in REST version 2 (texts) and version 3 (documents) alike; a
 // deleted issue is gone. Searches filter and sort by the query and refuse what
 // a site refuses; credentials other than the demo ones get the site's 401;
-// the error switches make a named call refuse, never answer or drop.
+// the error switches make a named call refuse, never answer or drop, or keep
+// a write and drop its answer.
 
+#include "app/network/app_service/api_service.h"
 #include "tests/e2e/support/demo_site.h"
+#include "tests/support/test_support.h"
 
 #include "app/app_util/common_functions.h"
 
@@ -898,9 +901,26 @@ TEST_P(DemoSiteStateTest, errorSwitchesRefuseHangOrDropANamedCall)
     site.clearFailures();
     EXPECT_EQ(send("GET", issue).status, 200);
 
-    const QList<fake::Route> parsed =
-        DemoSite::failuresFrom(u"GET /rest/api/2/myself=500:Site is down; POST /rest/api/2/issue=timeout;* /x=drop"_s);
-    ASSERT_EQ(parsed.size(), 3);
+    // The site keeps the write, then its answer is lost: one write holds one comment.
+    const QString comments = v2() + u"/issue/"_s + first() + u"/comment"_s;
+    const qsizetype held = send("GET", comments).json()[u"comments"_s].toArray().size();
+    site.storeThenDrop(u"POST"_s, QUrl(comments).path());
+    network::RequestOptions write;
+    write.method = u"POST"_s;
+    write.url = comments;
+    write.body = u"{\"body\":\"Kept once\"}"_s;
+    write.headers = {{u"Authorization"_s, site.authorization()}};
+    const network::SendResult lost = orvane::test::runTask(network::ApiService::send(network::ApiService::sharedClient(), write));
+    ASSERT_TRUE(std::holds_alternative<network::ApiFailure>(lost));
+    EXPECT_TRUE(std::get<network::ApiFailure>(lost).answerLost);
+    site.clearFailures();
+    EXPECT_EQ(send("GET", comments).json()[u"comments"_s].toArray().size(), held + 1);
+
+    const QList<fake::Route> parsed = DemoSite::failuresFrom(
+        u"GET /rest/api/2/myself=500:Site is down; POST /rest/api/2/issue=timeout;* /x=drop;POST /y=storeThenDrop"_s);
+    ASSERT_EQ(parsed.size(), 4);
+    EXPECT_TRUE(parsed.at(3).storeThenDrop);
+    EXPECT_FALSE(parsed.at(3).drop);
     EXPECT_EQ(parsed.at(0).status, 500);
     EXPECT_TRUE(parsed.at(0).body.contains("Site is down"));
     EXPECT_GT(parsed.at(1).delayMs, 60000);

@@ -446,8 +446,11 @@ TEST_P(FailureSwitchesE2eTest, theScreenNamesTheCauseKeepsTheInputAndTheRetryIsH
     submit(d);
 
     const QString shown = shownFailure(d, c.fault);
-    const QString cause =
-        c.fault == Fault::FieldErrors ? QRegularExpression::escape(fieldRefusal().second) : causeOf(c.fault);
+    // A comment whose answer never came is told by what the site was found to hold.
+    const bool readBack = c.write == Write::Comment && (c.fault == Fault::NoAnswer || c.fault == Fault::Drop);
+    const QString cause = c.fault == Fault::FieldErrors ? QRegularExpression::escape(fieldRefusal().second)
+                          : readBack                    ? u"did not answer, and it does not hold your comment"_s
+                                                        : causeOf(c.fault);
     EXPECT_TRUE(QRegularExpression(cause).match(shown).hasMatch()) << shown.toStdString();
     EXPECT_FALSE(shown.contains(u"request failed"_s) || shown.contains(u"Try Again"_s) || shown.contains(u"canceled"_s) ||
                  shown.contains(u'{') || shown.contains(u"status 500"_s))

@@ -52,6 +52,9 @@ struct Route {
     QString bodyFile;
     int delayMs = 0;
     bool drop = false;
+    // With a state: the state answers (a write is kept), then the connection
+    // closes before that answer is sent.
+    bool storeThenDrop = false;
     // Pause after each 256 KB of the body (the body then arrives in parts).
     int paceMs = 0;
     // Members the JSON request body must hold with equal values; empty: any body.
@@ -279,7 +282,8 @@ public:
         QJsonArray list;
         for (const auto &r : routes) {
             QJsonObject o{{"method", r.method}, {"path", r.path}, {"status", r.status}, {"delayMs", r.delayMs},
-                          {"drop", r.drop}, {"paceMs", r.paceMs}};
+                          {"drop", r.drop}, {"paceMs", r.paceMs},
+                          {"storeThenDrop", r.storeThenDrop}};
             QJsonObject headers;
             for (auto it = r.headers.cbegin(); it != r.headers.cend(); ++it)
                 headers.insert(it.key(), it.value());

@@ -160,6 +160,13 @@ def make_handler(routes_path, requests_path, listener, state=None):
                         and body_matches(r, body)):
                     route = r
                     break
+            # A write the site takes and keeps, whose answer is then lost on
+            # the way (a proxy that closes the connection on a slow write):
+            # the state answers it as always, and the connection closes
+            # before that answer is sent.
+            store_then_drop = bool(route and route.get("storeThenDrop"))
+            if store_then_drop:
+                route = None
             if state is not None and not state.authorized(parts.path, self.headers):
                 route = {"status": 401, "headers": {"Content-Type": "application/json;charset=UTF-8",
                                                     "X-Seraph-LoginReason": "AUTHENTICATED_FAILED"},
@@ -182,6 +189,8 @@ def make_handler(routes_path, requests_path, listener, state=None):
                 route = {"status": 404, "headers": {"Content-Type": "application/json"},
                          "body": json.dumps({"errorMessages": ["No route for " + parts.path], "errors": {}})}
 
+            if store_then_drop:
+                route = {"drop": True}
             if route.get("delayMs"):
                 time.sleep(route["delayMs"] / 1000.0)
             if route.get("drop"):

@@ -2,6 +2,10 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/lost_answer.h"
+#include "app/network/app_service/api_service.h"
+#include "app/network/data_models/endpoint_url.h"
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
 #include "app/app_util/navigation/app_navigator.h"
@@ -16,6 +20,7 @@
 #include <QQmlEngine>
 
 #include <exception>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -262,6 +267,7 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     std::optional<network::ApiResponse> response;
     QString failure;
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/transitions"_s);
     try {
         response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(
             m_issueKey, transition.id, u"CommonFunctions"_s);
@@ -273,6 +279,28 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     }
     if (!self)
         co_return;
+    if (!response && watch.answerLost()) {
+        // Whether the issue moved is told only once the site was asked.
+        const QString issueKey = m_issueKey;
+        const QString target = transition.to && transition.to->id ? *transition.to->id : QString();
+        const auto verdict = co_await lost_answer::readBack([issueKey, target] { return issueHasStatus(issueKey, target); });
+        if (!self)
+            co_return;
+        closeLoadingIndicator();
+        if (verdict == lost_answer::Verdict::Held) {
+            // No answer told the views of the issue; they read it again now.
+            IssueChangeHub::instance()->announce(issueKey);
+            QVariantMap result = status;
+            result.insert(u"result"_s, 204);
+            close(result);
+        } else {
+            close(QVariant());
+        }
+        CommonFunctions::showToast(lost_answer::words(lost_answer::Write::Transition, verdict));
+        m_applying = false;
+        releaseWhenDone();
+        co_return;
+    }
     if (!response) {
         closeLoadingIndicator();
         close(QVariant());
@@ -320,6 +348,19 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
         CommonFunctions::showToast(network::statusNotChanged(refusalWords(*response, transition)));
     m_applying = false;
     releaseWhenDone();
+}
+
+QCoro::Task<bool> TransitionSheetModel::issueHasStatus(QString issueKey, QString statusId)
+{
+    const QString url = network::currentBaseUrl() + u"/rest/api/2/issue/"_s + issueKey + u"?fields=status"_s;
+    const auto read = co_await network::ApiService::getRequest<QString>(url, [](const json::Node &issue) {
+        return issue.object("fields", [](const json::Node &fields) {
+            return fields.object("status", [](const json::Node &s) { return s.text("id"); });
+        });
+    });
+    if (read.isLeft())
+        throw std::runtime_error(read.leftValue().message.toStdString());
+    co_return !statusId.isEmpty() && read.rightValue() == statusId;
 }
 
 QCoro::Task<> TransitionSheetModel::openTransitionScreen(Transitions transition, bool refused, bool passResult,

@@ -79,6 +79,9 @@ signals:
 private:
     QCoro::Task<> load();
     QCoro::Task<> apply(Transitions transition);
+    // Reads the issue's status back after a lost answer: whether it is
+    // `statusId`. A failed read throws.
+    static QCoro::Task<bool> issueHasStatus(QString issueKey, QString statusId);
     // `refusal`: the site's answer that refused the transition without its
     // screen, whose texts the screen then shows (at the fields it holds).
     QCoro::Task<> openTransitionScreen(Transitions transition, bool refused, bool passResult,

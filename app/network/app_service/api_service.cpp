@@ -12,19 +12,20 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QSslSocket>
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,6 +91,24 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
     QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
 };
+
+// The addresses of the writes whose answer was lost, the newest last.
+struct LostAnswers {
+    quint64 count = 0;
+    QList<QPair<quint64, QString>> recent;
+    void record(const QString &url)
+    {
+        recent.append({++count, url});
+        if (recent.size() > 32)
+            recent.removeFirst();
+    }
+};
+
+LostAnswers &lostAnswers()
+{
+    static LostAnswers l;
+    return l;
+}
 
 struct ServiceState {
     std::shared_ptr<const HttpClient> client; // absent until the first use or activation
@@ -158,7 +177,69 @@ struct Transfer {
     HttpClientAdapter adapter;
 };
 
-QHttpMultiPart *filePart(const QString &path, QString *error)
+// The body of a write, read once from its start to its end and never again.
+// Qt's HTTP/1 stack sends a request anew by itself when its connection closes
+// before an answer came; it rewinds the body for that, and a body that cannot
+// be rewound makes it end the reply with ContentReSendError instead. A write
+// must not reach the site twice for one press (HTTP itself forbids a client to
+// repeat a request that is not idempotent on its own), so every write's body
+// is one of these: bytes in memory, optionally followed by a file streamed
+// from disk and more bytes (a multipart form around the file).
+class OnceOnlyBody final : public QIODevice
+{
+public:
+    OnceOnlyBody(QByteArray head, QFile *file, QByteArray tail, QObject *parent)
+        : QIODevice(parent), m_head(std::move(head)), m_file(file), m_tail(std::move(tail))
+    {
+        if (m_file)
+            m_file->setParent(this);
+        m_total = m_head.size() + (m_file ? m_file->size() : 0) + m_tail.size();
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    qint64 length() const { return m_total; }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+    qint64 bytesAvailable() const override { return (m_total - m_read) + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        qint64 done = 0;
+        while (done < max && m_read < m_total) {
+            qint64 got = 0;
+            const qint64 fileSize = m_file ? m_file->size() : 0;
+            if (m_read < m_head.size()) {
+                got = std::min<qint64>(max - done, m_head.size() - m_read);
+                memcpy(data + done, m_head.constData() + m_read, size_t(got));
+            } else if (m_read < m_head.size() + fileSize) {
+                got = m_file->read(data + done, std::min<qint64>(max - done, m_head.size() + fileSize - m_read));
+                if (got <= 0)
+                    return done > 0 ? done : -1; // the file shrank or could not be read
+            } else {
+                const qint64 at = m_read - m_head.size() - fileSize;
+                got = std::min<qint64>(max - done, m_tail.size() - at);
+                memcpy(data + done, m_tail.constData() + at, size_t(got));
+            }
+            done += got;
+            m_read += got;
+        }
+        return done;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    QFile *m_file;
+    QByteArray m_tail;
+    qint64 m_total = 0;
+    qint64 m_read = 0;
+};
+
+// A multipart form of one part "file" holding the file at `path`, streamed
+// from disk; `contentType` receives the form's type with its boundary.
+OnceOnlyBody *fileForm(const QString &path, QByteArray *contentType, QString *error)
 {
     auto *file = new QFile(path);
     if (!file->open(QIODevice::ReadOnly)) {
@@ -166,21 +247,42 @@ QHttpMultiPart *filePart(const QString &path, QString *error)
         delete file;
         return nullptr;
     }
-    auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    const QString name = QFileInfo(path).fileName();
-    QString quoted = name;
+    const QByteArray boundary =
+        "boundary_.oOo._" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) +
+        QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    QString quoted = QFileInfo(path).fileName();
     quoted.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QString(u"form-data; name=\"file\"; filename=\""_s + quoted + u"\""_s).toUtf8());
     // The file's own type, from its content and its name, so the site shows a
     // picture as a picture (with its thumbnail) and not as a bare document.
     static const QMimeDatabase mimeTypes;
-    part.setHeader(QNetworkRequest::ContentTypeHeader, mimeTypes.mimeTypeForFile(path).name().toUtf8());
-    part.setBodyDevice(file);
-    file->setParent(multi);
-    multi->append(part);
-    return multi;
+    const QByteArray head = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" +
+                            quoted.toUtf8() + "\"\r\nContent-Type: " + mimeTypes.mimeTypeForFile(path).name().toUtf8() +
+                            "\r\n\r\n";
+    const QByteArray tail = "\r\n--" + boundary + "--\r\n";
+    *contentType = "multipart/form-data; boundary=\"" + boundary + "\"";
+    return new OnceOnlyBody(head, file, tail, nullptr);
+}
+
+// Whether a write that failed without an answer may have reached the site:
+// only a connection that was never made, or refused before the request went
+// out, tells that it did not.
+bool mayHaveArrived(QNetworkReply::NetworkError error, bool requestSent)
+{
+    if (requestSent)
+        return true;
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // Sends one request (following redirects of GET and HEAD) and gives back the
@@ -203,21 +305,33 @@ QCoro::Task<SendResult> perform(Transfer t)
             request.setSslConfiguration(*ssl);
 
         QNetworkReply *reply = nullptr;
-        if (t.multipart) {
-            QString error;
-            QHttpMultiPart *multi = filePart(t.filePath, &error);
-            if (!multi)
-                co_return ApiFailure{ApiFailure::Kind::Other, error, std::nullopt, false};
-            reply = nam->post(request, multi);
-            multi->setParent(reply);
-        } else if (t.method == u"GET"_s && t.body.isEmpty()) {
-            reply = nam->get(request);
+        if (followable) {
+            // A read may be sent again by the stack when its connection closes unanswered.
+            reply = t.method == u"GET"_s && t.body.isEmpty() ? nam->get(request)
+                                                             : nam->sendCustomRequest(request, t.method.toLatin1(), t.body);
         } else {
-            reply = nam->sendCustomRequest(request, t.method.toLatin1(), t.body);
+            OnceOnlyBody *body = nullptr;
+            if (t.multipart) {
+                QString error;
+                QByteArray formType;
+                body = fileForm(t.filePath, &formType, &error);
+                if (!body)
+                    co_return ApiFailure{ApiFailure::Kind::Other, error, std::nullopt, false};
+                request.setRawHeader("Content-Type", formType);
+                request.setRawHeader("MIME-Version", "1.0");
+            } else {
+                body = new OnceOnlyBody(t.body, nullptr, {}, nullptr);
+            }
+            request.setHeader(QNetworkRequest::ContentLengthHeader, body->length());
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            reply = nam->sendCustomRequest(request, t.method.toLatin1(), body);
+            body->setParent(reply);
         }
         std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(reply, [](QNetworkReply *r) { r->deleteLater(); });
 
         auto *bodyReader = new BodyReader(reply);
+        bool requestSent = false;
+        QObject::connect(reply, &QNetworkReply::requestSent, reply, [&requestSent] { requestSent = true; });
 
         QList<QSslError> sslErrors;
         QObject::connect(reply, &QNetworkReply::sslErrors, reply,
@@ -248,6 +362,17 @@ QCoro::Task<SendResult> perform(Transfer t)
             failure.certificateFailure =
                 handshake || !sslErrors.isEmpty() ||
                 (tlsAlert && failure.message.contains(u"certificate"_s, Qt::CaseInsensitive));
+            if (reply->error() == QNetworkReply::ContentReSendError) {
+                // The stack would have sent the write again: its connection closed unanswered.
+                failure.kind = ApiFailure::Kind::Connection;
+                failure.message = u"the connection closed before the site answered"_s;
+            }
+            failure.answerLost = !followable && failure.kind != ApiFailure::Kind::Tls &&
+                                 mayHaveArrived(reply->error(), requestSent);
+            if (failure.answerLost) {
+                qCWarning(lcHttp).noquote() << t.method << t.url.path() << "got no answer; it was not sent again";
+                lostAnswers().record(t.url.toString(QUrl::RemoveUserInfo));
+            }
             co_return failure;
         }
 
@@ -426,6 +551,18 @@ QNetworkAccessManager *ApiService::networkManager()
         nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
     return nam;
+}
+
+quint64 ApiService::lostAnswerCount()
+{
+    return lostAnswers().count;
+}
+
+bool ApiService::answerLostSince(quint64 count, const QString &urlPart)
+{
+    const auto &recent = lostAnswers().recent;
+    return std::any_of(recent.cbegin(), recent.cend(),
+                       [&](const auto &lost) { return lost.first > count && lost.second.contains(urlPart); });
 }
 
 QCoro::Task<SendResult> ApiService::send(HttpClient client, RequestOptions request)

@@ -195,6 +195,13 @@ public:
 
     static QNetworkAccessManager *networkManager();
 
+    // Writes whose answer was lost (the request may have reached the site,
+    // no answer came back), counted over the process: a caller takes the
+    // count before a write and asks afterwards whether a write to an address
+    // holding `urlPart` lost its answer since.
+    static quint64 lostAnswerCount();
+    static bool answerLostSince(quint64 count, const QString &urlPart);
+
     // One request on a client: headers merged (credential only to the site),
     // interceptors told, the status rule applied. Never throws.
     static QCoro::Task<SendResult> send(HttpClient client, RequestOptions request);

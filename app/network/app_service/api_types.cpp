@@ -55,8 +55,18 @@ QList<QByteArray> ApiResponse::headerValues(QByteArrayView name) const
     return out;
 }
 
-QString ApiFailure::toText() const
+bool isAnswerLost(const QString &failureText)
 {
+    return failureText.contains(QStringView(kAnswerLostMark));
+}
+
+namespace {
+QString kindText(const ApiFailure &f)
+{
+    using Kind = ApiFailure::Kind;
+    const auto &kind = f.kind;
+    const auto &message = f.message;
+    const auto &response = f.response;
     switch (kind) {
     case Kind::BadResponse:
         return u"Bad response: status "_s + QString::number(response ? response->statusCode : 0) + u": "_s +
@@ -73,6 +83,15 @@ QString ApiFailure::toText() const
         break;
     }
     return u"Request failed: "_s + message;
+}
+} // namespace
+
+QString ApiFailure::toText() const
+{
+    QString text = kindText(*this);
+    if (answerLost)
+        text += QStringView(kAnswerLostMark);
+    return text;
 }
 
 QString valueText(const QVariant &value)
@@ -414,7 +433,7 @@ QString wordsOfText(QString text, int depth)
 
 QString failureWords(const QString &text)
 {
-    const QString words = wordsOfText(text, 0);
+    const QString words = wordsOfText(QString(text).remove(QString::fromUtf16(kAnswerLostMark)), 0);
     if (words != text.trimmed())
         logRaw(u"request failed:"_s, text);
     return words;

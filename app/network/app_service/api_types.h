@@ -74,6 +74,11 @@ struct ApiFailure {
     QList<int> sslErrors = {};
     // The transport's own error (QNetworkReply::NetworkError); 0 for none.
     int networkError = 0;
+    // A write (POST, PUT, DELETE) whose request may have reached the site
+    // before its connection closed or its wait ran out: what the site now
+    // holds is not known until it is read back. The text form then ends with
+    // kAnswerLostMark.
+    bool answerLost = false;
 
     // The text form: for a bad response its status and body, otherwise the kind
     // and the message. Connection and TLS failures name "SocketException" and
@@ -82,6 +87,13 @@ struct ApiFailure {
 
     friend bool operator==(const ApiFailure &, const ApiFailure &) = default;
 };
+
+// The end of the text form of a failure whose answer was lost; the texts that
+// carry such a failure onwards keep it.
+inline constexpr char16_t kAnswerLostMark[] = u" [the answer to this write was lost]";
+// Whether a failure's text (as any layer passed it on) tells of a write whose
+// answer was lost.
+bool isAnswerLost(const QString &failureText);
 
 // A failure raised by a callback or by the router; carries a text.
 class CallbackError : public std::runtime_error

@@ -185,6 +185,13 @@ void DemoSite::dropConnection(const QString &method, const QString &path)
     addFailures({r});
 }
 
+void DemoSite::storeThenDrop(const QString &method, const QString &path)
+{
+    fake::Route r = failure(method, path);
+    r.storeThenDrop = true;
+    addFailures({r});
+}
+
 void DemoSite::addFailures(const QList<fake::Route> &failures)
 {
     m_failures = failures + m_failures;
@@ -209,7 +216,7 @@ namespace {
 // a status, "timeout" or "drop" (a query's own "=" are followed by its values).
 qsizetype switchSeparator(const QString &entry)
 {
-    static const QRegularExpression outcome(u"^\\s*(\\d{3}(\\s*:.*)?|timeout|drop)\\s*$"_s,
+    static const QRegularExpression outcome(u"^\\s*(\\d{3}(\\s*:.*)?|timeout|drop|storeThenDrop)\\s*$"_s,
                                             QRegularExpression::CaseInsensitiveOption |
                                                 QRegularExpression::DotMatchesEverythingOption);
     for (qsizetype at = entry.indexOf(u'='); at >= 0; at = entry.indexOf(u'=', at + 1)) {
@@ -235,7 +242,7 @@ QList<fake::Route> DemoSite::failuresFrom(const QString &text)
         const qsizetype equals = switchSeparator(entry);
         const QStringList call = entry.left(equals).simplified().split(u' ');
         if (equals < 0 || call.size() != 2 || !call.at(1).startsWith(u'/'))
-            throw std::runtime_error("not a failure switch (METHOD /path[?query]=STATUS[:message], =timeout or =drop): " +
+            throw std::runtime_error("not a failure switch (METHOD /path[?query]=STATUS[:message], =timeout, =drop or =storeThenDrop): " +
                                      entry.trimmed().toStdString());
         const QString what = entry.mid(equals + 1).trimmed();
         fake::Route r = failure(call.at(0), call.at(1));
@@ -243,6 +250,8 @@ QList<fake::Route> DemoSite::failuresFrom(const QString &text)
             r.delayMs = kNeverAnswerMs;
         } else if (what.compare(u"drop"_s, Qt::CaseInsensitive) == 0) {
             r.drop = true;
+        } else if (what.compare(u"storeThenDrop"_s, Qt::CaseInsensitive) == 0) {
+            r.storeThenDrop = true;
         } else {
             bool ok = false;
             r.status = what.section(u':', 0, 0).toInt(&ok);
@@ -350,7 +359,7 @@ void FailureSwitchFile::write(const QString &text) const
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write " + m_path.toStdString());
     QByteArray out = "# The demo's failure switches, read again each time this file is saved: one per line or \";\",\n"
-                     "#   METHOD /path[?query]=STATUS[:message]  (a refusal), =timeout (no answer) or =drop,\n"
+                     "#   METHOD /path[?query]=STATUS[:message]  (a refusal), =timeout (no answer), =drop or =storeThenDrop,\n"
                      "# e.g. GET /rest/api/2/issue/DEMO-1?expand=changelog=503:History is down\n"
                      "# Delete a line (or empty the file) to clear its switch.\n";
     for (const QString &entry : text.split(u';', Qt::SkipEmptyParts))

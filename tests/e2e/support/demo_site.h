@@ -104,9 +104,11 @@ public:
     void refuse(const QString &method, const QString &path, int status, const QString &message);
     void neverAnswer(const QString &method, const QString &path);
     void dropConnection(const QString &method, const QString &path);
+    // The site takes the write and keeps it, then closes the connection before its answer.
+    void storeThenDrop(const QString &method, const QString &path);
     void clearFailures();
     // The switches a text names, one per ";" or line (from "#" on a line is a comment):
-    // "METHOD PATH[?QUERY]=STATUS[:message]", "...=timeout" or "...=drop" (scripts/demo reads it from
+    // "METHOD PATH[?QUERY]=STATUS[:message]", "...=timeout", "...=drop" or "...=storeThenDrop" (scripts/demo reads it from
     // ORVANE_DEMO_FAIL and its switch file). Throws on a malformed entry.
     static QList<fake::Route> failuresFrom(const QString &text);
     void addFailures(const QList<fake::Route> &failures);

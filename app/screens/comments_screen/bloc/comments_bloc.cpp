@@ -3,6 +3,7 @@
 #include "app/network/app_service/failure_words.h"
 
 #include "app/analytics/analytics_manager.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/network/app_service/api_types.h"
@@ -78,6 +79,29 @@ QVariantMap editModeMap(const EditModeModel &m)
             {u"commentId"_s, m.commentId},       {u"projectType"_s, orNull(m.projectType)},
             {u"hasVisibility"_s, m.hasVisibility}, {u"visibilityValue"_s, orNull(m.visibilityValue)},
             {u"isInternal"_s, m.isInternal}};
+}
+
+// The address part that names the comments of an issue (both site shapes).
+QString commentsAddress(const QString &issueKey)
+{
+    return u"/issue/"_s + issueKey + u"/comment"_s;
+}
+
+const CommentList *commentById(const QList<CommentList> &comments, const QString &id)
+{
+    for (const auto &c : comments) {
+        if (c.id.value_or(QString()) == id)
+            return &c;
+    }
+    return nullptr;
+}
+
+// Whether a write failed without the site's answer: no status came back.
+int statusOf(const std::exception &e)
+{
+    if (const auto *callback = dynamic_cast<const network::CallbackError *>(&e))
+        return callback->status();
+    return 0;
 }
 
 } // namespace
@@ -190,9 +214,13 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
 {
     m_justReadKey.clear();
     logEvent(AnalyticsEventKey::addCommentButton);
-    emitter(LoadComments{++m_revision});
+    // The thread and the draft stay on screen while the comment is sent.
+    emitter(loadedNow(true));
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
+    const QList<CommentList> before = m_comments;
     std::optional<QString> failure;
+    bool lost = false;
     try {
         if (event.internal)
             logEvent(AnalyticsEventKey::addCommentButtonInternal);
@@ -204,20 +232,31 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
         add(RequestComments{event.issueKey});
         co_return;
     } catch (const network::CallbackError &e) {
+        lost = e.status() == 0 && watch.answerLost();
         failure = network::isPermissionRefusal(e.status())
                       ? texts(u"notAllowedToAddComment"_s, u"You are not allowed to add a Comment"_s)
                       : network::commentNotSent(network::failureWords(e.text()));
     } catch (const std::exception &e) {
+        lost = statusOf(e) == 0 && watch.answerLost();
         failure = network::commentNotSent(network::failureWords(QString::fromUtf8(e.what())));
     }
     if (!self)
         co_return;
-    toast(*failure);
-    CommentsLoaded loaded;
-    loaded.comments = m_comments;
-    loaded.unreadable = m_unreadable;
-    loaded.revision = ++m_revision;
-    emitter(std::move(loaded));
+    if (lost) {
+        // Whether the comment went in is told only once the site was asked:
+        // a comment the list did not hold before is the one just sent.
+        const auto verdict = co_await lost_answer::readBack([this, issueKey = event.issueKey, before] {
+            return threadHolds(issueKey, before, QString(), ThreadCheck::NewComment);
+        });
+        if (!self)
+            co_return;
+        toast(lost_answer::words(lost_answer::Write::CommentAdd, verdict));
+        if (verdict == lost_answer::Verdict::Held && event.onSuccess)
+            event.onSuccess();
+    } else {
+        toast(*failure);
+    }
+    emitter(loadedNow(false));
 }
 
 QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsState> emitter)
@@ -233,8 +272,11 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
         editMode = m_lastEditMode;
     emitter(LoadComments{++m_revision});
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
+    const QList<CommentList> before = m_comments;
     std::optional<QString> failure;
     bool saved = false;
+    bool lost = false;
     try {
         co_await m_services.editComment(event.issueKey, event.commentId, event.body, event.internal,
                                         event.visibility);
@@ -246,16 +288,27 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
             co_return;
         keep(page);
     } catch (const network::CallbackError &e) {
+        lost = !saved && e.status() == 0 && watch.answerLost();
         failure = network::isPermissionRefusal(e.status())
                       ? texts(u"notAllowedToUpdateComment"_s, u"You are not allowed to update the Comment"_s)
                       : network::commentNotUpdated(network::failureWords(e.text()));
     } catch (const std::exception &e) {
+        lost = !saved && statusOf(e) == 0 && watch.answerLost();
         failure = network::commentNotUpdated(network::failureWords(QString::fromUtf8(e.what())));
     }
     if (!self)
         co_return;
-    if (failure && !saved)
+    if (lost) {
+        const auto verdict = co_await lost_answer::readBack([this, issueKey = event.issueKey, before, id = event.commentId] {
+            return threadHolds(issueKey, before, id, ThreadCheck::ChangedComment);
+        });
+        if (!self)
+            co_return;
+        saved = verdict == lost_answer::Verdict::Held;
+        toast(lost_answer::words(lost_answer::Write::CommentEdit, verdict));
+    } else if (failure && !saved) {
         toast(*failure);
+    }
     CommentsLoaded loaded;
     loaded.comments = m_comments;
     loaded.unreadable = m_unreadable;
@@ -276,8 +329,10 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
     logEvent(AnalyticsEventKey::deleteCommentButton);
     emitter(LoadComments{++m_revision});
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
     std::optional<QString> failure;
     bool removed = false; // a reload that fails after the delete is no failed delete
+    bool lost = false;
     try {
         const bool deleted = co_await m_services.deleteComment(event.issueKey, event.commentId);
         if (!self)
@@ -292,21 +347,71 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
             keep(page);
         }
     } catch (const network::CallbackError &e) {
+        lost = !removed && e.status() == 0 && watch.answerLost();
         // A refusal for want of rights is told by the site's own reason too.
         failure = network::commentNotDeleted(network::failureWords(e.text()));
     } catch (const std::exception &e) {
+        lost = !removed && statusOf(e) == 0 && watch.answerLost();
         failure = network::commentNotDeleted(network::failureWords(QString::fromUtf8(e.what())));
     }
     if (!self)
         co_return;
-    if (failure && !removed)
+    if (lost) {
+        const auto verdict = co_await lost_answer::readBack([this, issueKey = event.issueKey, id = event.commentId] {
+            return threadHolds(issueKey, {}, id, ThreadCheck::CommentGone);
+        });
+        if (!self)
+            co_return;
+        if (verdict == lost_answer::Verdict::Held) {
+            m_deleted = true;
+            Q_EMIT commentDeleted(event.commentId);
+        }
+        toast(lost_answer::words(lost_answer::Write::CommentDelete, verdict));
+    } else if (failure && !removed) {
         toast(*failure);
+    }
     CommentsLoaded loaded;
     loaded.comments = m_comments;
     loaded.unreadable = m_unreadable;
     loaded.changedCommentId = event.commentId;
     loaded.revision = ++m_revision;
     emitter(std::move(loaded));
+}
+
+CommentsLoaded CommentsBloc::loadedNow(bool sending)
+{
+    CommentsLoaded loaded;
+    loaded.comments = m_comments;
+    loaded.unreadable = m_unreadable;
+    loaded.sending = sending;
+    loaded.revision = ++m_revision;
+    return loaded;
+}
+
+QCoro::Task<bool> CommentsBloc::threadHolds(QString issueKey, QList<CommentList> before, QString commentId,
+                                            ThreadCheck check)
+{
+    auto self = guard(this);
+    const auto page = co_await m_services.getAllComments(issueKey);
+    if (!self)
+        co_return false;
+    keep(page); // the thread shows what the site now holds
+    switch (check) {
+    case ThreadCheck::NewComment:
+        for (const auto &c : page.comments) {
+            if (!commentById(before, c.id.value_or(QString())))
+                co_return true;
+        }
+        co_return false;
+    case ThreadCheck::ChangedComment: {
+        const CommentList *now = commentById(page.comments, commentId);
+        const CommentList *old = commentById(before, commentId);
+        co_return now && old && (now->updated != old->updated || now->body != old->body);
+    }
+    case ThreadCheck::CommentGone:
+        co_return !commentById(page.comments, commentId);
+    }
+    co_return false;
 }
 
 QCoro::Task<> CommentsBloc::onSetEditMode(SetEditMode event, bloc::Emitter<CommentsState> emitter)
@@ -401,6 +506,7 @@ QVariantMap CommentsBloc::toMap(const CommentsState &state) const
                               {u"count"_s, int(s.comments.size())},
                               {u"unreadable"_s, s.unreadable},
                               {u"isEditing"_s, s.isEditing},
+                              {u"sending"_s, s.sending},
                               {u"changedCommentId"_s, orNull(s.changedCommentId)},
                               {u"revision"_s, s.revision}};
                 m.insert(u"editModeModel"_s, s.editModeModel ? QVariant(editModeMap(*s.editModeModel)) : QVariant());

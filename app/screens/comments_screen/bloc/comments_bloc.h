@@ -88,6 +88,8 @@ struct CommentsLoaded {
     bool isEditing = false;
     std::optional<EditModeModel> editModeModel;
     std::optional<QString> changedCommentId;
+    // A comment of the composer is on its way to the site (the draft stays shown).
+    bool sending = false;
     int revision = 0;
     // The same comments and changed id with the given model (the old one when
     // none is given) and edit flag.
@@ -188,6 +190,12 @@ private:
     QCoro::Task<> onEdit(EditComment event, bloc::Emitter<CommentsState> emitter);
     QCoro::Task<> onAdd(AddComment event, bloc::Emitter<CommentsState> emitter);
     void toast(const QString &text);
+    CommentsLoaded loadedNow(bool sending);
+    // After a write whose answer was lost: reads the thread back (and keeps
+    // it) and tells whether it holds the write — a comment `before` did not
+    // hold, a change to `commentId`, or `commentId` gone.
+    enum class ThreadCheck { NewComment, ChangedComment, CommentGone };
+    QCoro::Task<bool> threadHolds(QString issueKey, QList<CommentList> before, QString commentId, ThreadCheck check);
 
     CommentsServices m_services;
     QList<CommentList> m_comments;

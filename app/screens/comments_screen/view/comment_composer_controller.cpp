@@ -125,6 +125,9 @@ bool CommentComposerController::sendData(const QString &body, const QString &vis
 {
     if (!m_controller || !m_bloc)
         return false;
+    // One press, one comment: while one is on its way, another Send sends nothing.
+    if (m_bloc->stateMap().value(u"sending"_s).toBool())
+        return false;
     if (composerTextIsBlank(*m_controller)) {
         CommonFunctions::alertDialog(text(u"alert"_s, u"Alert"_s),
                                      text(u"addCommentError"_s, u"Please write a comment before sending it."_s), {},

@@ -39,7 +39,8 @@ public:
     QVariant visibilityValue() const { return m_visibility; }
     void setVisibilityValue(const QVariant &value);
 
-    // A blank document is refused with the alert and nothing is sent (false).
+    // A blank document is refused with the alert and nothing is sent (false),
+    // and so is any while a comment of the composer is still being sent.
     // Otherwise AddComment goes out: internal exactly for a service-desk note,
     // no visibility from a service-desk page. Once the comment was added the
     // editor is cleared, its typing styles taken off and, for a software

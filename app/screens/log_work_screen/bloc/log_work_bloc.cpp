@@ -2,8 +2,12 @@
 
 #include "app/network/app_service/failure_words.h"
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/bloc/bloc_registry.h"
 #include "app/screens/log_work_screen/utils/date_formatter_handler.h"
+
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,11 +83,37 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
     const bool adjust = event.newEstimate.has_value();
     auto usecase = m_logTime;
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/worklog"_s);
+    const std::optional<models::TimeTracking> trackedBefore = m_timeTracking;
     const auto result = co_await usecase->call(event.comment, adjust, m_issueKey, event.newEstimate, event.started,
                                                event.timeSpentSeconds);
     if (!self)
         co_return;
     LogWorkLoaded outcome;
+    if (result.isLeft() && watch.answerLost()) {
+        // Whether the work went in is told only once the site was asked: its
+        // time spent then holds this work log on top of what it held before.
+        const qint64 spentBefore = trackedBefore ? trackedBefore->timeSpentSeconds.value_or(0) : 0;
+        const QString issueKey = m_issueKey;
+        const qint64 added = event.timeSpentSeconds;
+        const auto verdict = co_await lost_answer::readBack([this, issueKey, spentBefore, added]() -> QCoro::Task<bool> {
+            return siteHoldsWork(issueKey, spentBefore, added);
+        });
+        if (!self)
+            co_return;
+        outcome.timeTracking = m_shared;
+        if (verdict == lost_answer::Verdict::Held) {
+            // No answer told the views of the issue; they read it again now.
+            IssueChangeHub::instance()->announce(issueKey);
+            outcome.isLogged = true;
+            outcome.told = lost_answer::words(lost_answer::Write::WorklogAdd, verdict);
+        } else {
+            outcome.isFailed = true;
+            outcome.failure = lost_answer::words(lost_answer::Write::WorklogAdd, verdict);
+        }
+        emitter(outcome);
+        co_return;
+    }
     if (result.isLeft()) {
         outcome.timeTracking = m_shared;
         outcome.isFailed = true;
@@ -139,6 +169,21 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
     emitter(outcome);
 }
 
+QCoro::Task<bool> LogWorkBloc::siteHoldsWork(QString issueKey, qint64 spentBefore, qint64 added)
+{
+    auto usecase = m_getTimeTrackingData;
+    auto self = guard(this);
+    const auto result = co_await usecase->call(issueKey);
+    if (result.isLeft())
+        throw std::runtime_error(result.leftValue().message.toStdString());
+    if (self && issueKey == m_issueKey) {
+        // The figures shown are what the site now holds.
+        m_timeTracking = result.rightValue();
+        m_shared = std::make_shared<const models::TimeTracking>(*m_timeTracking);
+    }
+    co_return result.rightValue().timeSpentSeconds.value_or(0) >= spentBefore + added;
+}
+
 QVariantMap LogWorkBloc::timeTrackingMap(const std::optional<models::TimeTracking> &t)
 {
     if (!t)
@@ -179,6 +224,7 @@ QVariantMap LogWorkBloc::toMap(const LogWorkState &state) const
                         {u"isLogged"_s, s.isLogged},
                         {u"isFailed"_s, s.isFailed},
                         {u"failure"_s, s.failure},
+                        {u"told"_s, s.told},
                         {u"fieldErrors"_s, s.fieldErrors},
                         {u"attention"_s, s.attention},
                         {u"animate"_s, s.animate}};

@@ -45,6 +45,9 @@ struct LogWorkLoaded {
     bool isLogged = false;
     bool isFailed = false;
     QString failure; // the reason a save was refused, in words
+    // What is told for a logged work instead of the plain success (a lost
+    // answer after which the site was found to hold the work log).
+    QString told;
     // The site's texts for the form's own inputs ("timeSpent", "started",
     // "comment"), shown under them; `attention` then says how many.
     QVariantMap fieldErrors;
@@ -93,6 +96,10 @@ private:
     QCoro::Task<> onInitialize(InitializeLogWorkEvent event, bloc::Emitter<LogWorkState> emitter);
     QCoro::Task<> onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkState> emitter);
     std::shared_ptr<const models::TimeTracking> currentTracking() const;
+    // Reads the issue's time tracking back after a lost answer (and shows it):
+    // whether its time spent holds `added` on top of `spentBefore`. A failed
+    // read throws.
+    QCoro::Task<bool> siteHoldsWork(QString issueKey, qint64 spentBefore, qint64 added);
 
     std::shared_ptr<GetTimeTrackingDataUsecase> m_getTimeTrackingData;
     std::shared_ptr<LogTimeUsecase> m_logTime;

@@ -39,7 +39,8 @@ Rectangle {
             return
         if (state.isLogged)
             CommonFunctions.alertDialog(L.text("success", "Success"),
-                                        L.text("logTimeAddedSuccessfully", "Log time added successfully"),
+                                        state.told ? state.told
+                                                   : L.text("logTimeAddedSuccessfully", "Log time added successfully"),
                                         () => {})
         else if (state.isFailed) {
             // The site's texts for the form's inputs go under them, and a

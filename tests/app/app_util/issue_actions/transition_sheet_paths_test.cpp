@@ -212,3 +212,43 @@ TEST_F(TransitionSheetPaths, anUnansweredTransitionClosesWithoutAResult)
     EXPECT_TRUE(h.waitForNoItem(u"loadingIndicator"_s));
     EXPECT_TRUE(waitUntil([&] { return h.item(u"toastMessage"_s) != nullptr; }));
 }
+
+// A transition whose connection closes unanswered is sent once, and what is
+// told is the status the issue read back has.
+TEST_F(TransitionSheetPaths, aLostAnswerIsToldByTheStatusReadBack)
+{
+    struct Case {
+        const char *name;
+        int readStatus;
+        QByteArray issue; // what the read-back finds
+        bool moved;       // the chooser answers with the new status
+        QString toast;
+    };
+    const Case cases[] = {
+        {"moved", 200, R"({"key":"PROJ-1","fields":{"status":{"id":"3","name":"In Progress"}}})", true,
+         u"The site did not answer, but the issue has the new status."_s},
+        {"not moved", 200, R"({"key":"PROJ-1","fields":{"status":{"id":"1","name":"To Do"}}})", false,
+         u"The site did not answer, and the issue keeps its status. Change it again."_s},
+        {"read-back fails", 500, "{}", false,
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.setRoutes({});
+        jira.clearRequests();
+        jira.addRoute(fake::Route::json(u"GET"_s, u"/rest/api/2/issue/10001/transitions"_s, 200, transitions(false)));
+        jira.addRoute(fake::Route::json(u"GET"_s, u"/rest/api/2/issue/PROJ-1"_s, c.readStatus, c.issue));
+        auto dropped = fake::Route::json(u"POST"_s, u"/rest/api/2/issue/PROJ-1/transitions"_s, 204, QByteArray());
+        dropped.drop = true;
+        jira.addRoute(dropped);
+        NavigatorHarness h;
+        Pending<std::optional<QVariantMap>> chosen(
+            CommonFunctions::issueTransition(10001, u"PROJ-1"_s, [] {}, u"software"_s));
+        chooseFirst(h);
+        ASSERT_TRUE(waitUntil([&] { return chosen.done(); }, std::chrono::seconds(20)));
+        EXPECT_EQ(chosen.value().has_value(), c.moved);
+        ASSERT_TRUE(waitUntil([&] { return h.item(u"toastMessage"_s) != nullptr; }));
+        EXPECT_EQ(h.item(u"toastMessage"_s)->property("text").toString(), c.toast);
+        EXPECT_EQ(count(u"POST"_s, u"/rest/api/2/issue/PROJ-1/transitions"_s), 1);
+    }
+}

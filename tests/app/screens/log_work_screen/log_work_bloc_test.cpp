@@ -172,4 +172,52 @@ TEST_F(LogWorkTest, blocUpdatesTheFiguresLocallyAfterLogging)
     EXPECT_EQ(jira.requests().last().body, QByteArray(R"({"jql":"issueKey=ABC-1","fields":["timetracking"]})"));
 }
 
+// A worklog POST whose connection closes unanswered is sent once, and what is
+// told is what the issue's time tracking read back holds.
+TEST_F(LogWorkTest, aLostAnswerIsToldByWhatTheSiteHolds)
+{
+    useAccount(false);
+    const auto spent = [](int seconds) -> QByteArray {
+        return QByteArray(R"({"issues":[{"fields":{"timetracking":{"timeSpentSeconds":)") +
+               QByteArray::number(seconds) + QByteArray("}}}]}");
+    };
+    struct Case {
+        const char *name;
+        int readStatus;
+        QByteArray readBack;
+        bool logged;
+        QString words;
+        qint64 shownSpent; // the figures shown afterwards
+    };
+    const Case cases[] = {
+        {"held", 200, spent(3600 + 5400), true, u"The site did not answer, but it holds your work log."_s, 9000},
+        {"not held", 200, spent(3600), false,
+         u"The site did not answer, and it does not hold your work log. Log it again."_s, 3600},
+        {"read-back fails", 500, "{}", false,
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s,
+         3600},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.setRoutes({Route::json("POST", "/rest/api/2/search", 200, spent(3600))});
+        auto bloc = makeBloc();
+        bloc->initialize(u"ABC-1"_s);
+        ASSERT_TRUE(waitUntil([&] { return kindOf(*bloc) == u"loaded"_s; }));
+        Route dropped = Route::json("POST", "/rest/api/2/issue/ABC-1/worklog", 201, "{}");
+        dropped.drop = true;
+        jira.setRoutes({dropped, Route::json("POST", "/rest/api/2/search", c.readStatus, c.readBack)});
+        jira.clearRequests();
+        bloc->add(AddLogWorkEvent{kStarted, 5400, std::nullopt, std::nullopt});
+        ASSERT_TRUE(waitUntil([&] { return loaded(*bloc) && (loaded(*bloc)->isLogged || loaded(*bloc)->isFailed); }));
+        const auto *outcome = loaded(*bloc);
+        EXPECT_EQ(outcome->isLogged, c.logged);
+        EXPECT_EQ(c.logged ? outcome->told : outcome->failure, c.words);
+        EXPECT_EQ(outcome->timeTracking->timeSpentSeconds, c.shownSpent);
+        int posts = 0;
+        for (const auto &r : jira.requests())
+            posts += r.path.endsWith(u"/worklog"_s);
+        EXPECT_EQ(posts, 1);
+    }
+}
+
 } // namespace

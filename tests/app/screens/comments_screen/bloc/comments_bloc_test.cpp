@@ -123,7 +123,9 @@ TEST_F(CommentsBlocTest, addSendsTheSignatureFlagAndVisibilityThenReloads)
     CommentsBloc bloc(services);
     int succeeded = 0;
     bloc.add(AddComment{u"DEMO-1"_s, u"hello"_s, true, u"Developers"_s, [&] { ++succeeded; }});
-    waitForLoaded(bloc, 0);
+    // The thread stays while the comment is sent, marked as sending.
+    EXPECT_TRUE(bloc.stateMap().value(u"sending"_s).toBool());
+    ASSERT_TRUE(waitUntil([&] { return kind(bloc) == u"CommentsLoaded" && bloc.keptComments().size() == 2; }));
     EXPECT_EQ(succeeded, 1);
     const QJsonObject body = bodyOf(u"POST"_s);
     EXPECT_EQ(body.value(u"body"_s).toString(), u"hello\n\n {color:#172b4d}Dana, Ops{color}"_s);
@@ -198,6 +200,80 @@ TEST_F(CommentsBlocTest, failuresToastTheirCauseAndKeepTheList)
         EXPECT_EQ(toasts, QStringList{c.toast});
         EXPECT_EQ(bloc.threadRows({}).size(), 2) << c.toast.toStdString();
         EXPECT_EQ(bloc.stateMap().value(u"changedCommentId"_s), c.changed);
+    }
+}
+
+// A write whose connection closes unanswered is sent once, and what is told
+// is what the thread read back holds.
+TEST_F(CommentsBlocTest, aLostAnswerIsToldByWhatTheSiteHolds)
+{
+    const QByteArray withNew = R"({"comments":[
+ {"id":"1","renderedBody":"<p>old</p>","created":"2024-01-02T10:00:00.000+0000"},
+ {"id":"2","renderedBody":"<p>new</p>","created":"2024-01-02T12:00:00.000+0000"},
+ {"id":"3","renderedBody":"<p>x</p>","created":"2024-01-02T13:00:00.000+0000"}]})";
+    const QByteArray firstChanged = R"({"comments":[
+ {"id":"1","body":"y","renderedBody":"<p>y</p>","created":"2024-01-02T10:00:00.000+0000","updated":"2024-01-03T10:00:00.000+0000"},
+ {"id":"2","renderedBody":"<p>new</p>","created":"2024-01-02T12:00:00.000+0000"}]})";
+    const QByteArray secondGone = R"({"comments":[
+ {"id":"1","renderedBody":"<p>old</p>","created":"2024-01-02T10:00:00.000+0000"}]})";
+    CommentsBloc bloc(services);
+    int cleared = 0;
+    struct Case {
+        const char *method;
+        const char *path;
+        int readStatus;
+        QByteArray thread; // what the read-back finds
+        std::function<void()> send;
+        QString toast;
+        int cleared;       // the composer's draft cleared
+        int threadSize;
+    };
+    const auto addOne = [&] { bloc.add(AddComment{u"DEMO-1"_s, u"x"_s, false, {}, [&] { ++cleared; }}); };
+    const auto editFirst = [&] { bloc.editComment(u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}); };
+    const auto deleteSecond = [&] { bloc.deleteComment(u"DEMO-1"_s, u"2"_s); };
+    const QList<Case> cases = {
+        {"POST", "/rest/api/2/issue/DEMO-1/comment", 200, withNew, addOne,
+         u"The site did not answer, but it holds your comment."_s, 1, 3},
+        {"POST", "/rest/api/2/issue/DEMO-1/comment", 200, kThread, addOne,
+         u"The site did not answer, and it does not hold your comment. Send it again."_s, 0, 2},
+        {"POST", "/rest/api/2/issue/DEMO-1/comment", 503, "{}", addOne,
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s, 0, 2},
+        {"PUT", "/rest/api/2/issue/DEMO-1/comment/1", 200, firstChanged, editFirst,
+         u"The site did not answer, but it holds your change to the comment."_s, 0, 2},
+        {"PUT", "/rest/api/2/issue/DEMO-1/comment/1", 200, kThread, editFirst,
+         u"The site did not answer, and it does not hold your change to the comment. Save it again."_s, 0, 2},
+        {"DELETE", "/rest/api/2/issue/DEMO-1/comment/2", 200, secondGone, deleteSecond,
+         u"The site did not answer, but the comment is deleted."_s, 0, 1},
+        {"DELETE", "/rest/api/2/issue/DEMO-1/comment/2", 200, kThread, deleteSecond,
+         u"The site did not answer, and it still holds the comment. Delete it again."_s, 0, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.toast.toStdString());
+        routes.clear();
+        answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
+        bloc.requestComments(u"DEMO-1"_s);
+        waitForLoaded(bloc, bloc.stateMap().value(u"revision"_s).toInt());
+        routes.clear();
+        answer("GET", "/rest/api/2/issue/DEMO-1/comment", c.readStatus, c.thread);
+        fake::Route dropped = fake::Route::json(c.method, c.path, 201, kOne);
+        dropped.drop = true;
+        routes.push_back(dropped);
+        jira->setRoutes(routes);
+        jira->clearRequests();
+        toasts.clear();
+        cleared = 0;
+        const int rev = bloc.stateMap().value(u"revision"_s).toInt();
+        c.send();
+        waitForLoaded(bloc, rev + 1);
+        ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+        EXPECT_EQ(toasts, QStringList{c.toast});
+        EXPECT_EQ(cleared, c.cleared);
+        int writes = 0;
+        for (const auto &r : requests())
+            writes += r.method == QString::fromLatin1(c.method);
+        EXPECT_EQ(writes, 1);
+        if (c.readStatus == 200)
+            EXPECT_EQ(bloc.threadRows({}).size(), c.threadSize);
     }
 }
 

@@ -53,7 +53,8 @@ protected:
     {
         ASSERT_TRUE(waitUntil([&] {
             return b.stateMap().value(u"kind"_s).toString() == u"CommentsLoaded" &&
-                   b.stateMap().value(u"revision"_s).toInt() > revisionAfter;
+                   b.stateMap().value(u"revision"_s).toInt() > revisionAfter &&
+                   !b.stateMap().value(u"sending"_s).toBool();
         }));
     }
     QJsonObject lastBody(const QString &method) const

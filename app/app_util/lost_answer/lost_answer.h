@@ -1,0 +1,47 @@
+#pragma once
+
+// A write whose answer was lost: the request may have reached the site, and
+// no answer came back (the connection closed, the wait ran out, the user
+// stopped waiting). Its outcome is not known, so nothing is told until the
+// site is read back: it holds the write, it does not, or the read-back failed
+// too and the outcome stays unknown (the user is asked to look again).
+//
+// A screen takes a WriteWatch before its write; when the write fails without
+// an answer of the site, the watch tells whether that write lost its answer,
+// and readBack asks the site what it now holds.
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+
+#include <functional>
+
+namespace orvane::lost_answer {
+
+enum class Verdict { Held, NotHeld, Unknown };
+
+// The writes whose lost answer is told in words of their own.
+enum class Write { CommentAdd, CommentEdit, CommentDelete, WorklogAdd, Transition };
+
+class WriteWatch
+{
+public:
+    // `urlPart`: a part of the write's address that names it (its issue and
+    // resource, "/issue/DEMO-1/comment").
+    explicit WriteWatch(QString urlPart);
+    // Whether a write to such an address lost its answer since the watch was taken.
+    bool answerLost() const;
+
+private:
+    quint64 m_count;
+    QString m_urlPart;
+};
+
+// Asks the site once: `holds` reads it back and resolves to whether it now
+// holds the write; a read-back that fails gives Unknown.
+QCoro::Task<Verdict> readBack(std::function<QCoro::Task<bool>()> holds);
+
+// What the user reads for a verdict.
+QString words(Write write, Verdict verdict);
+
+} // namespace orvane::lost_answer
