@@ -70,8 +70,9 @@ TEST(QmlStateViewsTest, everyPageDrawingAFailedLoadOffersRetry)
     static const QSet<QString> otherWayOn{u"ChatErrorState"_s, u"ErrorLoadingAllUsers"_s};
     static const QRegularExpression published(uR"re(u"kind"_s\s*,\s*u"(\w+)"_s)re"_s);
     static const QRegularExpression failure(u"Error|Failed|Failure"_s);
-    // The shared failure view, or a button labelled with the Retry text.
-    static const QRegularExpression retry(uR"re(FailureState\s*\{|"retry")re"_s);
+    // The shared failure view, the Retry button that waits for a busy site,
+    // or a button labelled with the Retry text.
+    static const QRegularExpression retry(uR"re((FailureState|RetryButton)\s*\{|"retry")re"_s);
     QSet<QString> kinds;
     for (const QString &text : sources(u"*.cpp"_s)) {
         auto matches = published.globalMatch(text);

@@ -132,11 +132,13 @@ protected:
             n += r.method == method && r.path == path;
         return n;
     }
-    // Jira's words, as they are: no part of the reply's JSON.
+    // Jira's words, as they are (no part of the reply's JSON), with the
+    // status named: a 503 is a site out of service for now.
     void expectTheWords(E2eDriver &d, const QString &messageItem)
     {
         const QString shown = d.text(messageItem);
-        EXPECT_EQ(shown, kRefusal) << messageItem.toStdString();
+        EXPECT_EQ(shown, kRefusal + u"\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s)
+            << messageItem.toStdString();
         EXPECT_FALSE(shown.contains(u"errorMessages"_s) || shown.contains(u"{"_s)) << shown.toStdString();
     }
 

@@ -209,12 +209,20 @@ def make_handler(routes_path, requests_path, listener, state=None):
             else:
                 payload = route.get("body", "").encode("utf-8")
             status = int(route.get("status", 200))
+            # An answer of 204 or 304 ends at its headers whatever a route
+            # holds: bytes after them would be read as the start of the next
+            # answer on the kept-alive connection and break it, which a real
+            # server never does.
+            bodiless = status in (204, 304) or status < 200
+            if bodiless:
+                payload = b""
             self.send_response(status)
             for k, v in route.get("headers", {}).items():
                 self.send_header(k, v)
-            self.send_header("Content-Length", str(len(payload)))
+            if not bodiless:
+                self.send_header("Content-Length", str(len(payload)))
             self.end_headers()
-            if self.command != "HEAD":
+            if self.command != "HEAD" and not bodiless:
                 pace = route.get("paceMs", 0)
                 if pace:
                     # The body in parts with a pause after each, so the client

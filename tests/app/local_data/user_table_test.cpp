@@ -145,10 +145,14 @@ TEST_F(UserTableTest, UpdatesChangeOnlyWhatTheyName)
     auto all = db->getAllUsers();
     ASSERT_TRUE(waitForDeliveries(*all, 1));
 
-    // updateUserState: only the flag, and the stream sees the change.
+    // updateUserState: signed out, the credential and the Tempo token gone,
+    // nothing else changed; the stream sees the change.
+    ASSERT_TRUE(stored.authentication.has_value()) << "the fixture holds a credential";
     runDb(db->updateUserState(stored));
     User expected = stored;
     expected.isLoggedIn = false;
+    expected.authentication = std::nullopt;
+    expected.tempoCloudAuthenticationToken = std::nullopt;
     EXPECT_EQ(runDb(db->getUser(id)), expected);
     ASSERT_TRUE(waitForDeliveries(*all, 2));
     ASSERT_EQ(all->latest().size(), 1);

@@ -50,6 +50,13 @@ Rectangle {
     function refresh() {
         bloc.loadDetails(screen.issue, true)
     }
+    // The refresh button reads the issue and its comments again (a thread
+    // view made again by the load takes this read, it does not send another).
+    function refreshAll() {
+        refresh()
+        if (screen.issueKey.length > 0)
+            BlocRegistry.commentsBloc.requestComments(screen.issueKey)
+    }
     readonly property bool aiAvailable: loaded && ChatWithAiHelper.isAvailable()
     // The issue data the AI chat works on; follows every load of the details.
     readonly property var aiIssueData: loaded ? {
@@ -276,7 +283,7 @@ Rectangle {
                         objectName: "refreshButton"
                         svgWidth: 20
                         svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="#172b4d" d="M17.65 6.35A7.95 7.95 0 0 0 12 4a8 8 0 1 0 7.73 10h-2.08A6 6 0 1 1 12 6c1.66 0 3.14.69 4.22 1.78L13 11h7V4l-2.35 2.35z"/></svg>'
-                        onTap: () => screen.refresh()
+                        onTap: () => screen.refreshAll()
                     }
                     // The issue actions: the last action of the app bar.
                     DetailsSpeedDial {

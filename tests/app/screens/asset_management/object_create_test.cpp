@@ -462,7 +462,7 @@ TEST_F(ObjectCreateBlocTest, anEditClosesOnSuccessAndKeepsTheFormOnFailure)
         {500, R"({"errors":{}})",
          u"Cannot Edit object: The site had a problem and could not do this (status 500). Try again later."_s},
         {503, R"({"errorMessages":["Down for maintenance"]})",
-         u"Cannot Edit object: The site had a problem and could not do this (status 503). Try again later."_s},
+         u"Cannot Edit object: The site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s},
     };
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.status);

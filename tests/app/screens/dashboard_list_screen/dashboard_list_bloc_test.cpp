@@ -115,7 +115,7 @@ TEST_F(DashboardListBlocTest, aLaterPageThatFailsFailsTheListInWordsAndRetryRead
     bloc->requestDashboardList();
     ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<DashboardListError>(bloc->state()); },
                           std::chrono::seconds(10)));
-    EXPECT_EQ(std::get<DashboardListError>(bloc->state()).message, u"Down for maintenance"_s);
+    EXPECT_EQ(std::get<DashboardListError>(bloc->state()).message, u"Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s);
     EXPECT_TRUE(shown().isEmpty()) << "no half list is shown as if it were whole";
 
     jira.setRoutes(site());

@@ -320,7 +320,7 @@ TEST_F(EditScreenBlocTest, aRefusalWithoutFieldTextsSaysTheIssueWasNotUpdatedAnd
     ASSERT_TRUE(loaded());
     bloc->add(BuildEditJson{});
     ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"alert:"_s).isEmpty(); }, std::chrono::seconds(10)));
-    EXPECT_EQ(outcomes->starting(u"alert:"_s), QStringList{u"alert:Error|The issue was not updated: Down for maintenance"_s});
+    EXPECT_EQ(outcomes->starting(u"alert:"_s), QStringList{u"alert:Error|The issue was not updated: Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s});
     EXPECT_TRUE(bloc->formScope()->fieldErrors().isEmpty());
 }
 

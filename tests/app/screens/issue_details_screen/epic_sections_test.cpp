@@ -225,7 +225,7 @@ TEST_F(EpicSectionsTest, aFailedSearchSaysWhyInWordsAndRetrySearchesAgain)
     ASSERT_TRUE(waitUntil([&] { return paged.rows().size() == 20; }, std::chrono::seconds(10)));
     paged.fetchMore();
     ASSERT_TRUE(waitUntil([&] { return !paged.fetching() && !paged.failure().isEmpty(); }, std::chrono::seconds(10)));
-    EXPECT_EQ(paged.failure(), u"Bad gateway"_s);
+    EXPECT_EQ(paged.failure(), u"Bad gateway\nA gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s);
     EXPECT_EQ(paged.rows().size(), 20);
     second = Route::json("POST", "/rest/api/2/search", 200, children(21, 3, u"\"startAt\":20,\"total\":23,"_s));
     second.bodyMatch = QJsonObject{{u"startAt"_s, 20}};

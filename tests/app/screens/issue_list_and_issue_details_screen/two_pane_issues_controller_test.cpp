@@ -60,7 +60,7 @@ TEST_F(TwoPaneIssuesControllerTest, theDetailsPaneBesideAFailedListSaysWhyInstea
     load.skipHomePageSave = true;
     panes.issuesBloc()->add(load);
     ASSERT_TRUE(waitUntil([&] { return panes.endPane() == u"failed"_s; }));
-    EXPECT_EQ(panes.listFailure(), u"Down for maintenance"_s);
+    EXPECT_EQ(panes.listFailure(), u"Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s);
 
     jira.setRoutes(base);
     panes.issuesBloc()->add(load);

@@ -430,11 +430,12 @@ TEST(ValidateUrlWordsTest, eachFailureSaysWhatHappened)
          "This site allows sign-in only through its own web page, which this app does not offer."},
         // Jira down, or a gateway that gave up: the site's reason, never "Invalid URL".
         {Problem::SiteFailed, "", 503, "siteFailed", "The site could not be checked",
-         "https://jira.example.com answered with a failure, so it could not be checked: Down for maintenance",
+         "https://jira.example.com answered with a failure, so it could not be checked: Down for maintenance\n"
+         "The site is unavailable for now (status 503, service unavailable). Wait a moment and try again.",
          R"({"errorMessages":["Down for maintenance"],"errors":{}})"},
         {Problem::SiteFailed, "", 504, "siteFailed", "The site could not be checked",
-         "https://jira.example.com answered with a failure, so it could not be checked: The site did not answer in "
-         "time (status 504). Try again.",
+         "https://jira.example.com answered with a failure, so it could not be checked: A gateway between you and "
+         "the site gave up waiting for it (status 504, gateway timeout). Try again.",
          "<html><head><title>504 Gateway Time-out</title></head></html>"},
     };
     for (const auto &c : cases) {

@@ -143,7 +143,7 @@ TEST_F(FakeSiteTest, updateIssueFailsWithTheReasonInWordsTheStatusAndTheFieldTex
          Fields{{"summary", "You must specify a summary."}, {"priority", "Bad"}}},
         {403, R"({"errorMessages":["No permission","Locked"],"errors":{}})", "No permission\nLocked", {}},
         {400, R"({"message":"odd"})", "odd", {}},
-        {503, "<html>down</html>", "The site had a problem and could not do this (status 503). Try again later.", {}},
+        {503, "<html>down</html>", "The site is unavailable for now (status 503, service unavailable). Wait a moment and try again.", {}},
     };
     for (const auto &c : cases) {
         jira.setRoutes({fake::Route::json("PUT", "/rest/api/2/issue/ORV-7", c.status, c.body)});

@@ -103,7 +103,8 @@ TEST_F(ProfileNotificationsTest, aRefusedProfileChangeFailsWithItsReasonInWords)
         {400, R"({"errorMessages":[],"errors":{"password":"The password you entered is incorrect."}})",
          "password: The password you entered is incorrect.", {{u"password"_qs, u"The password you entered is incorrect."_qs}}},
         {401, "", "The site refused the sign-in (status 401). Choose Sign in again to go on.", {}},
-        {503, R"({"errorMessages":["Down for maintenance"]})", "Down for maintenance", {}},
+        {503, R"({"errorMessages":["Down for maintenance"]})",
+         "Down for maintenance\nThe site is unavailable for now (status 503, service unavailable). Wait a moment and try again.", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
