@@ -10,6 +10,7 @@
 #include "tests/e2e/support/issue_steps.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -97,7 +98,19 @@ TEST_P(IssueOpenRequestsE2eTest, anIssueOpenReadsEachOfItsResourcesOnce)
     // Whatever the view reads late (after its sections, after the comments
     // badge) has been asked for by now.
     ASSERT_TRUE(d.waitUntilStill(10000));
-    d.waitUntil([] { return false; }, 1500);
+    // and the site has heard nothing more for a second.
+    qsizetype heard = -1;
+    QElapsedTimer quiet;
+    ASSERT_TRUE(d.waitUntil(
+        [&] {
+            const qsizetype now = site.jira().requests().size();
+            if (now != heard) {
+                heard = now;
+                quiet.restart();
+            }
+            return quiet.elapsed() >= 1000;
+        },
+        10000));
 
     const QMap<QString, int> reads = resourceReads(site.jira().requests(), before, key);
     for (const QString &resource : {u"issue"_s, u"comment"_s, u"watchers"_s, u"votes"_s}) {
