@@ -528,6 +528,8 @@ void CreateScreenBloc::syncRequestTypeWithIssueType(const QString &issueTypeId)
 QCoro::Task<> CreateScreenBloc::onInitCall(InitCall, Emit out)
 {
     setStackLoader(false);
+    // The site's texts for refused fields were about the closed form only.
+    m_scope.clearFieldErrors();
     m_requestTypeFieldId.reset();
     m_createMetaResponse.reset();
     m_fieldOrder.reset();
@@ -655,6 +657,7 @@ QCoro::Task<> CreateScreenBloc::onGetProjectsFromServer(GetProjectsFromServer e,
     m_isServiceDeskProject = false;
     m_useRequestTypeFields = false;
     m_requestTypeSelector.reset();
+    m_scope.clearFieldErrors();
     setFieldsList({});
     m_isSubTask = e.isSubTask;
     m_linkedIssueKey = e.linkedIssueKey;

@@ -545,6 +545,29 @@ TEST_F(CreateRequestTest, aStoppedWaitKeepsTheFormAndTellsALateCreation)
     EXPECT_EQ(posts, 2);
 }
 
+// The site's texts for refused fields belong to the form they were sent
+// from: a form closed and the next one opened (on this account or another)
+// starts without them.
+TEST_F(CreateRequestTest, aRefusedFieldsTextStaysWithItsFormOnly)
+{
+    openForm({text(u"summary"_s, u"Printer on fire"_s, true)});
+    for (auto &r : routes)
+        if (r.method == u"POST"_s && r.path == u"/rest/api/2/issue"_s) {
+            r.status = 400;
+            r.body = R"({"errorMessages":[],"errors":{"summary":"Summary is too long."}})";
+        }
+    jira.setRoutes(routes);
+    bloc->add(OnCreateIssue{});
+    ASSERT_TRUE(waitUntil([&] { return !bloc->formScope()->fieldErrors().isEmpty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(bloc->formScope()->fieldErrors().value(u"summary"_s).toString(), u"Summary is too long."_s);
+
+    bloc->add(InitCall{}); // the form closes; the home screen's create button opens it again
+    ASSERT_TRUE(waitUntil([&] { return bloc->fieldList().isEmpty(); }));
+    bloc->add(preselect(u"OPS"_s, u"10001"_s));
+    ASSERT_TRUE(fieldsArrived());
+    EXPECT_TRUE(bloc->formScope()->fieldErrors().isEmpty());
+}
+
 TEST_F(CreateRequestTest, successDialogActions)
 {
     auto description = std::make_shared<fields::MarkdownFieldModel>(u"description"_s, u"Description"_s);
