@@ -362,6 +362,8 @@ QCoro::Task<SendResult> perform(Transfer t)
             failure.certificateFailure =
                 handshake || !sslErrors.isEmpty() ||
                 (tlsAlert && failure.message.contains(u"certificate"_s, Qt::CaseInsensitive));
+            if (hop > 0)
+                failure.failedUrl = t.url;
             if (reply->error() == QNetworkReply::ContentReSendError) {
                 // The stack would have sent the write again: its connection closed unanswered.
                 failure.kind = ApiFailure::Kind::Connection;

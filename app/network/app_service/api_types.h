@@ -79,6 +79,9 @@ struct ApiFailure {
     // holds is not known until it is read back. The text form then ends with
     // kAnswerLostMark.
     bool answerLost = false;
+    // Where the failure happened when a redirect led there (the address the
+    // request was sent to last); empty when the first address failed.
+    QUrl failedUrl = {};
 
     // The text form: for a bad response its status and body, otherwise the kind
     // and the message. Connection and TLS failures name "SocketException" and

@@ -355,13 +355,26 @@ QCoro::Task<ServerInfoValidation> AuthenticateUser::validateURLServerInfo(QStrin
         request.headers.insert(u"Cookie"_s, cookie);
     // Every status is read here: what answered decides the words.
     request.validateStatus = [](int) { return true; };
+    const QString typedSite = siteOf(QUrl(request.url));
     const SendResult result = co_await ApiService::send(fresh, std::move(request));
-    if (const auto *failure = std::get_if<ApiFailure>(&result)) {
-        if (failure->response)
-            readServerInfo(*failure->response);
-        failWithoutAnswer(*failure);
+    ServerInfoValidation info;
+    try {
+        if (const auto *failure = std::get_if<ApiFailure>(&result)) {
+            if (failure->response)
+                readServerInfo(*failure->response);
+            failWithoutAnswer(*failure);
+        }
+        info = readServerInfo(std::get<ApiResponse>(result));
+    } catch (SiteProbeFailure &f) {
+        // A failure at the end of a redirect names the address that failed.
+        const auto *failure = std::get_if<ApiFailure>(&result);
+        const auto *answer = std::get_if<ApiResponse>(&result);
+        const QUrl at = failure ? (failure->response ? failure->response->finalUrl : failure->failedUrl)
+                                : answer->finalUrl;
+        if (!at.isEmpty() && siteOf(at) != typedSite)
+            f.reachedSite = siteOf(at);
+        throw;
     }
-    ServerInfoValidation info = readServerInfo(std::get<ApiResponse>(result));
     if (certificate && certificate->link)
         certificate->link(url);
     co_return info;

@@ -86,6 +86,9 @@ public:
     int status() const { return m_status; }
     // The transport's words for what happened (for the log); may be empty.
     QString detail;
+    // The site a redirect from the typed address led to, where this failed;
+    // empty when the typed address itself failed.
+    QString reachedSite;
 
 private:
     Problem m_problem;

@@ -257,8 +257,10 @@ QString words(const QString &key, const QString &fallback)
 
 } // namespace
 
-ValidateUrlError ValidateUrlBloc::errorWords(const network::SiteProbeFailure &failure, const QString &site)
+ValidateUrlError ValidateUrlBloc::errorWords(const network::SiteProbeFailure &failure, const QString &typed)
 {
+    // The address that failed: the typed one, or where its redirect led.
+    const QString site = failure.reachedSite.isEmpty() ? typed : failure.reachedSite;
     using Problem = network::SiteProbeFailure::Problem;
     ValidateUrlError e;
     e.message = failureMessage(failure);
@@ -337,6 +339,9 @@ ValidateUrlError ValidateUrlBloc::errorWords(const network::SiteProbeFailure &fa
                            u"This site allows sign-in only through its own web page, which this app does not offer."_s);
         break;
     }
+    if (!failure.reachedSite.isEmpty())
+        e.text += u' ' + words(u"siteReachedByRedirect"_s, u"%1 was reached by a redirect from %2."_s)
+                             .arg(failure.reachedSite, typed);
     return e;
 }
 

@@ -566,6 +566,40 @@ TEST_F(ValidateUrlTlsTest, httpSentOnToHttpsOnAnotherPortAsksFirst)
     EXPECT_EQ(linked, QStringList{site.httpsUrl()});
 }
 
+// A failure at the end of a redirect names the address that failed, and
+// that the typed one led there: a self-signed server behind an http address,
+// and a page that is not Jira behind another.
+TEST_F(ValidateUrlTlsTest, aFailureAfterARedirectNamesTheAddressThatFailed)
+{
+    fake::TestCertificates certificates;
+    makeSelfSigned(certificates);
+    fake::FakeJira secure{fake::FakeJira::Options{.https = true, .certificates = &certificates}};
+    secure.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, validateUrlServerInfo(secure.httpsUrl(), "9.12.2"))});
+    fake::FakeJira other;
+    other.setRoutes({fake::Route::json("GET", "/rest/api/2/serverInfo", 200, R"({"hello":"world"})")});
+    struct Case {
+        const char *name;
+        QString target;
+        QString words;
+    } cases[] = {
+        {"self-signed", secure.httpsUrl(), secure.httpsUrl() + " presents a self-signed certificate"},
+        {"not Jira", other.httpUrl(), other.httpUrl() + " answered (status 200), but it is not a Jira site."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::Route moved = fake::Route::json("GET", "/rest/api/2/serverInfo", 302, "");
+        moved.headers.insert("Location", c.target + "/rest/api/2/serverInfo");
+        fake::FakeJira typed;
+        typed.setRoutes({moved});
+        const auto outcome = run(BasicLoginButtonPressed{typed.httpUrl(), std::nullopt});
+        ASSERT_TRUE(std::holds_alternative<ValidateUrlError>(outcome)) << describe(outcome);
+        const QString text = std::get<ValidateUrlError>(outcome).text;
+        EXPECT_TRUE(text.startsWith(c.words)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.target + " was reached by a redirect from " + typed.httpUrl() + "."))
+            << text.toStdString();
+    }
+}
+
 TEST(ValidateUrlSameSiteTest, onlyTheSameOriginOrHttpsOnTheDefaultPortsIsTheSameSite)
 {
     const struct {
