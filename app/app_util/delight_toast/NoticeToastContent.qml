@@ -44,8 +44,10 @@ Item {
                     visible: content.showActionButton
                     flat: true
                     anchors.verticalCenter: parent.verticalCenter
+                    // The label as the button's own text too, for screen readers.
+                    text: content.actionText
                     contentItem: Text {
-                        text: content.actionText
+                        text: action.text
                         textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 14
