@@ -16,6 +16,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QQuickItem>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,22 @@ TEST_F(AccountsE2eTest, aSecondAccountIsAddedFromTheListAndTheListSwitchesBetwee
     d.click(u"manageAccounts.row.1"_s);
     d.waitForScreen(u"homeScreen"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return reachedWith(cloud, cloudBefore, cloud.authorization()); }, 20000));
+    d.waitFor(u"issueCard_EX-1"_s, 20000);
+
+    // Nothing of one account's site was asked of the other: no project or
+    // issue of the Cloud site went to Data Center, nor the other way round.
+    const auto asksFor = [](DemoSite &site, const QString &project) {
+        QStringList out;
+        const QRegularExpression names(u"(^|[^A-Z])"_s + project + u"(-[0-9]|$|[^A-Z])"_s);
+        for (const auto &r : site.jira().requests()) {
+            const QString asked = r.path + u'?' + QUrl::fromPercentEncoding(r.query.toUtf8()) + u' ' + r.body;
+            if (r.path.startsWith(u"/rest/"_s) && names.match(asked).hasMatch())
+                out << r.method + u' ' + r.path;
+        }
+        return out;
+    };
+    EXPECT_EQ(asksFor(dataCenter, u"EX"_s), QStringList{}) << "the Data Center site was asked for the Cloud project";
+    EXPECT_EQ(asksFor(cloud, u"DEMO"_s), QStringList{}) << "the Cloud site was asked for the Data Center project";
 
     // The typed token and both headers are stored only inside the encrypted
     // database: no file of the profile (settings, caches, the database's
