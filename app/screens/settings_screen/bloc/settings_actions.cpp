@@ -15,6 +15,7 @@
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/api_service.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/extensions/notifications/notifications_api_calls.h"
 #include "app/network/extensions/profile/profile_api_calls.h"
@@ -131,6 +132,16 @@ QCoro::Task<> markSignedOut()
     const QString caller = u"ManageAccountsScreen"_s;
     auto unregistered = network::NotificationsApiCalls::unregisterFromNotification(caller);
     co_await std::move(unregistered);
+    // Nor does this process keep the credential: the account stays current
+    // without it, and the shared client is made again without its header.
+    if (const std::shared_ptr<const User> current = AppBlocValues::currentUser()) {
+        auto forgotten = std::make_shared<User>(*current);
+        forgotten->isLoggedIn = false;
+        forgotten->authentication = std::nullopt;
+        forgotten->tempoCloudAuthenticationToken = std::nullopt;
+        AppBlocValues::setCurrentUser(std::move(forgotten));
+        network::ApiService rebuilt;
+    }
     SharedPreferenceWrapper::setIsLoggedIn(false);
 }
 

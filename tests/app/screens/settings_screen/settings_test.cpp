@@ -6,6 +6,8 @@
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
+#include "app/network/app_service/active_account.h"
+#include "app/network/app_service/api_service.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/bloc/bloc_registry.h"
@@ -451,6 +453,11 @@ TEST_F(SettingsPagesTest, SignOutLeavesForTheSiteScreenOrTheAccountList)
         EXPECT_EQ(stored->baseUrl, row.baseUrl);
         EXPECT_FALSE(stored->authentication.has_value());
         EXPECT_FALSE(stored->tempoCloudAuthenticationToken.has_value());
+        // Nor does this process keep them: a request sent now carries none.
+        const auto active = network::CurrentAccount::get();
+        EXPECT_TRUE(!active || (active->authentication.isEmpty() && active->tempoToken.isEmpty()));
+        for (const QString &value : network::ApiService::sharedClient().baseHeaders)
+            EXPECT_TRUE(value.isEmpty()) << value.toStdString();
         EXPECT_FALSE(QFileInfo::exists(ownFolder));
         EXPECT_TRUE(QFileInfo::exists(otherFolder + u"/10001/report.pdf"_s));
         QDir(otherFolder).removeRecursively();
