@@ -376,6 +376,61 @@ protected:
         }
     }
 
+    // Whether the failure is told by reading the site back: a write whose
+    // answer was lost (no answer, a dropped connection), but for the create
+    // form, which tells it in words of its own.
+    bool toldByReadBack() const
+    {
+        const SwitchCase &c = GetParam();
+        return (c.fault == Fault::NoAnswer || c.fault == Fault::Drop) &&
+               (c.write == Write::Comment || c.write == Write::Transition || c.write == Write::LogWork);
+    }
+    // What the screen says when the site, read back, does not hold the write.
+    QString notHeldWords() const
+    {
+        switch (GetParam().write) {
+        case Write::Comment:
+            return u"^The site did not answer, and it does not hold your comment\\. Send it again\\.$"_s;
+        case Write::LogWork:
+            return u"^The site did not answer, and it does not hold your work log\\. Log it again\\.$"_s;
+        case Write::Transition:
+            return u"^The site did not answer, and the issue keeps its status\\. Change it again\\.$"_s;
+        case Write::Create:
+        case Write::Edit:
+            break;
+        }
+        return u"(no read-back for this write)"_s;
+    }
+    // Whether the site holds the write (read from the site itself).
+    bool siteHoldsWrite()
+    {
+        switch (GetParam().write) {
+        case Write::Comment: {
+            const QJsonArray comments =
+                site.read(u"/rest/api/2/issue/"_s + key() + u"/comment"_s).object()[u"comments"_s].toArray();
+            for (const auto &c : comments)
+                if (c.toObject()[u"body"_s].toString().contains(commentText))
+                    return true;
+            return false;
+        }
+        case Write::LogWork: {
+            const QJsonArray logs =
+                site.read(u"/rest/api/2/issue/"_s + key() + u"/worklog"_s).object()[u"worklogs"_s].toArray();
+            // The form's words, whichever shape the site keeps them in.
+            for (const auto &w : logs)
+                if (QJsonDocument(w.toObject()).toJson().contains(workComment.toUtf8()))
+                    return true;
+            return false;
+        }
+        case Write::Transition:
+            return siteStatus() == targetStatus;
+        case Write::Create:
+        case Write::Edit:
+            break;
+        }
+        return false;
+    }
+
     // The write succeeded and the site holds it.
     void expectReadBack(E2eDriver &d)
     {
@@ -446,12 +501,18 @@ TEST_P(FailureSwitchesE2eTest, theScreenNamesTheCauseKeepsTheInputAndTheRetryIsH
     submit(d);
 
     const QString shown = shownFailure(d, c.fault);
-    // A comment whose answer never came is told by what the site was found to hold.
-    const bool readBack = c.write == Write::Comment && (c.fault == Fault::NoAnswer || c.fault == Fault::Drop);
+    // A write whose answer never came is told by what the site was found to
+    // hold: here it holds nothing, and the words say so.
+    const bool readBack = toldByReadBack();
     const QString cause = c.fault == Fault::FieldErrors ? QRegularExpression::escape(fieldRefusal().second)
-                          : readBack                    ? u"did not answer, and it does not hold your comment"_s
+                          : readBack                    ? notHeldWords()
                                                         : causeOf(c.fault);
     EXPECT_TRUE(QRegularExpression(cause).match(shown).hasMatch()) << shown.toStdString();
+    if (readBack) {
+        EXPECT_FALSE(siteHoldsWrite()) << "the words match what the site holds";
+        EXPECT_EQ(calls(), 1) << "one press, one write";
+        EXPECT_FALSE(shown.contains(u"not sent"_s) || shown.contains(u"not logged"_s)) << shown.toStdString();
+    }
     EXPECT_FALSE(shown.contains(u"request failed"_s) || shown.contains(u"Try Again"_s) || shown.contains(u"canceled"_s) ||
                  shown.contains(u'{') || shown.contains(u"status 500"_s))
         << shown.toStdString();
