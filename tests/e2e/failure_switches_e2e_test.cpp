@@ -35,7 +35,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace failure_switches {
 
 enum class Write { Comment, Create, Edit, Transition, LogWork };
-enum class Fault { Outage, FieldErrors, Refusal, NoAnswer, Drop };
+// Kept: the site keeps the write, then closes the connection before its answer.
+enum class Fault { Outage, FieldErrors, Refusal, NoAnswer, Drop, Kept };
 
 struct SwitchCase {
     const char *name;
@@ -78,8 +79,25 @@ QString causeOf(Fault fault)
         return u"did not answer in time"_s;
     case Fault::Drop:
         return u"closed before it answered"_s;
+    case Fault::Kept:
+        break; // told by what the site holds, per write
     }
     return {};
+}
+
+// A visible text (not an input) under `root` that holds `text`.
+bool showsText(QQuickItem *root, const QString &text)
+{
+    if (!root || !root->isVisible())
+        return false;
+    const bool shownText = root->inherits("QQuickText") ||
+                           (root->inherits("QQuickTextEdit") && root->property("readOnly").toBool());
+    if (shownText && root->property("text").toString().contains(text))
+        return true;
+    for (QQuickItem *child : root->childItems())
+        if (showsText(child, text))
+            return true;
+    return false;
 }
 
 class FailureSwitchesE2eTest : public ::testing::TestWithParam<SwitchCase>
@@ -189,7 +207,34 @@ protected:
         case Fault::Drop:
             site.dropConnection(method(), path());
             break;
+        case Fault::Kept:
+            site.storeThenDrop(method(), path());
+            break;
         }
+    }
+    // How many copies of the write the site holds (a status: 1 when the issue has it).
+    int heldCopies()
+    {
+        switch (GetParam().write) {
+        case Write::Comment: {
+            int n = 0;
+            for (const auto &c : site.read(u"/rest/api/2/issue/"_s + key() + u"/comment"_s).object()[u"comments"_s].toArray())
+                n += c.toObject()[u"body"_s].toString().contains(commentText);
+            return n;
+        }
+        case Write::LogWork: {
+            int n = 0;
+            for (const auto &w : site.read(u"/rest/api/2/issue/"_s + key() + u"/worklog"_s).object()[u"worklogs"_s].toArray())
+                n += QJsonDocument(w.toObject()).toJson().contains(workComment.toUtf8());
+            return n;
+        }
+        case Write::Transition:
+            return siteStatus() == targetStatus ? 1 : 0;
+        case Write::Create:
+        case Write::Edit:
+            break;
+        }
+        return 0;
     }
 
     int calls() const
@@ -376,6 +421,61 @@ protected:
         }
     }
 
+    // Whether the failure is told by reading the site back: a write whose
+    // answer was lost (no answer, a dropped connection), but for the create
+    // form, which tells it in words of its own.
+    bool toldByReadBack() const
+    {
+        const SwitchCase &c = GetParam();
+        return (c.fault == Fault::NoAnswer || c.fault == Fault::Drop) &&
+               (c.write == Write::Comment || c.write == Write::Transition || c.write == Write::LogWork);
+    }
+    // What the screen says when the site, read back, does not hold the write.
+    QString notHeldWords() const
+    {
+        switch (GetParam().write) {
+        case Write::Comment:
+            return u"^The site did not answer, and it does not hold your comment\\. Send it again\\.$"_s;
+        case Write::LogWork:
+            return u"^The site did not answer, and it does not hold your work log\\. Log it again\\.$"_s;
+        case Write::Transition:
+            return u"^The site did not answer, and the issue keeps its status\\. Change it again\\.$"_s;
+        case Write::Create:
+        case Write::Edit:
+            break;
+        }
+        return u"(no read-back for this write)"_s;
+    }
+    // Whether the site holds the write (read from the site itself).
+    bool siteHoldsWrite()
+    {
+        switch (GetParam().write) {
+        case Write::Comment: {
+            const QJsonArray comments =
+                site.read(u"/rest/api/2/issue/"_s + key() + u"/comment"_s).object()[u"comments"_s].toArray();
+            for (const auto &c : comments)
+                if (c.toObject()[u"body"_s].toString().contains(commentText))
+                    return true;
+            return false;
+        }
+        case Write::LogWork: {
+            const QJsonArray logs =
+                site.read(u"/rest/api/2/issue/"_s + key() + u"/worklog"_s).object()[u"worklogs"_s].toArray();
+            // The form's words, whichever shape the site keeps them in.
+            for (const auto &w : logs)
+                if (QJsonDocument(w.toObject()).toJson().contains(workComment.toUtf8()))
+                    return true;
+            return false;
+        }
+        case Write::Transition:
+            return siteStatus() == targetStatus;
+        case Write::Create:
+        case Write::Edit:
+            break;
+        }
+        return false;
+    }
+
     // The write succeeded and the site holds it.
     void expectReadBack(E2eDriver &d)
     {
@@ -446,12 +546,18 @@ TEST_P(FailureSwitchesE2eTest, theScreenNamesTheCauseKeepsTheInputAndTheRetryIsH
     submit(d);
 
     const QString shown = shownFailure(d, c.fault);
-    // A comment whose answer never came is told by what the site was found to hold.
-    const bool readBack = c.write == Write::Comment && (c.fault == Fault::NoAnswer || c.fault == Fault::Drop);
+    // A write whose answer never came is told by what the site was found to
+    // hold: here it holds nothing, and the words say so.
+    const bool readBack = toldByReadBack();
     const QString cause = c.fault == Fault::FieldErrors ? QRegularExpression::escape(fieldRefusal().second)
-                          : readBack                    ? u"did not answer, and it does not hold your comment"_s
+                          : readBack                    ? notHeldWords()
                                                         : causeOf(c.fault);
     EXPECT_TRUE(QRegularExpression(cause).match(shown).hasMatch()) << shown.toStdString();
+    if (readBack) {
+        EXPECT_FALSE(siteHoldsWrite()) << "the words match what the site holds";
+        EXPECT_EQ(calls(), 1) << "one press, one write";
+        EXPECT_FALSE(shown.contains(u"not sent"_s) || shown.contains(u"not logged"_s)) << shown.toStdString();
+    }
     EXPECT_FALSE(shown.contains(u"request failed"_s) || shown.contains(u"Try Again"_s) || shown.contains(u"canceled"_s) ||
                  shown.contains(u'{') || shown.contains(u"status 500"_s))
         << shown.toStdString();
@@ -487,6 +593,71 @@ TEST_P(FailureSwitchesE2eTest, theScreenNamesTheCauseKeepsTheInputAndTheRetryIsH
     expectReadBack(d);
     d.saveScreenshot(u"after_retry"_s);
 }
+
+// The site keeps the write and the answer is lost on the way: the screen says
+// the site holds it and shows it, and the site holds exactly one.
+class KeptWriteE2eTest : public FailureSwitchesE2eTest
+{
+};
+
+TEST_P(KeptWriteE2eTest, aKeptWriteWhoseAnswerWasLostIsToldAsHeldAndShownOnce)
+{
+    const SwitchCase &c = GetParam();
+    E2eDriver &d = start();
+    prepare(d);
+    switchOn(c.fault);
+    submit(d);
+    const QString shown = shownFailure(d, c.fault);
+    const QString words = c.write == Write::Comment    ? u"The site did not answer, but it holds your comment."_s
+                          : c.write == Write::LogWork  ? u"The site did not answer, but it holds your work log."_s
+                                                       : u"The site did not answer, but the issue has the new status."_s;
+    EXPECT_EQ(shown, words);
+    EXPECT_EQ(calls(), 1) << "one press, one write";
+    EXPECT_EQ(heldCopies(), 1) << "the site holds the write once";
+    switch (c.write) {
+    case Write::Comment:
+        // The thread shows the comment; the draft is cleared.
+        EXPECT_TRUE(d.waitUntil([&] { return showsText(d.find(u"commentsList"_s), commentText); }, 15000))
+            << "the thread does not show the comment";
+        EXPECT_TRUE(d.waitUntil([&] { return !typedUnder(d.find(u"commentComposer"_s)).contains(commentText); }, 10000));
+        {
+            // The list's card counts what the site holds.
+            const int held =
+                int(site.read(u"/rest/api/2/issue/"_s + key() + u"/comment"_s).object()[u"comments"_s].toArray().size());
+            EXPECT_TRUE(d.waitUntil([&] {
+                QQuickItem *card = d.find(u"issueCard_"_s + key());
+                return card && card->property("commentCount") == QVariant(held);
+            }, 15000)) << "the card does not count " << held << " comments";
+        }
+        break;
+    case Write::LogWork:
+        // The form is done: its dialog tells it, and closes as after any logged work.
+        EXPECT_TRUE(d.waitUntil([&] { return d.find(u"dialogSubmit"_s) != nullptr; }, 10000));
+        d.click(u"dialogSubmit"_s);
+        EXPECT_TRUE(d.waitGone(u"alertDialog"_s, 10000));
+        break;
+    case Write::Transition:
+        EXPECT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == targetStatus; }, 15000))
+            << d.text(u"statusName"_s).toStdString();
+        break;
+    case Write::Create:
+    case Write::Edit:
+        break;
+    }
+    d.saveScreenshot(u"kept_write_told"_s);
+    EXPECT_EQ(calls(), 1) << "nothing was sent again";
+    EXPECT_EQ(heldCopies(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kept, KeptWriteE2eTest,
+    ::testing::Values(SwitchCase{"dc_comment_kept", DemoShape::DataCenter, Write::Comment, Fault::Kept},
+                      SwitchCase{"cloud_comment_kept", DemoShape::Cloud, Write::Comment, Fault::Kept},
+                      SwitchCase{"dc_log_work_kept", DemoShape::DataCenter, Write::LogWork, Fault::Kept},
+                      SwitchCase{"cloud_log_work_kept", DemoShape::Cloud, Write::LogWork, Fault::Kept},
+                      SwitchCase{"dc_transition_kept", DemoShape::DataCenter, Write::Transition, Fault::Kept},
+                      SwitchCase{"cloud_transition_kept", DemoShape::Cloud, Write::Transition, Fault::Kept}),
+    [](const ::testing::TestParamInfo<SwitchCase> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, FailureSwitchesE2eTest,

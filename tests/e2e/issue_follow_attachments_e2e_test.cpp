@@ -115,7 +115,15 @@ protected:
     void choosePicture(E2eDriver &d)
     {
         ASSERT_TRUE(d.waitUntil([&] { return d.find(u"fileDialogListView"_s) != nullptr; }, 10000));
-        for (const QString &name : {u"Pictures"_s, kPicture}) {
+        // Opened again, the dialog shows the folder it was left in.
+        const bool inPictures = d.waitUntil([&] {
+            for (QQuickItem *r : visibleNamed(app.view()->contentItem(), u"fileDialogDelegate"_s))
+                if (r->property("fileName").toString() == kPicture)
+                    return true;
+            return false;
+        }, 2000);
+        const QStringList steps = inPictures ? QStringList{kPicture} : QStringList{u"Pictures"_s, kPicture};
+        for (const QString &name : steps) {
             QString row;
             ASSERT_TRUE(d.waitUntil([&] {
                 for (QQuickItem *r : visibleNamed(app.view()->contentItem(), u"fileDialogDelegate"_s))
@@ -190,6 +198,85 @@ TEST_P(IssueFollowAttachmentsTest, anUploadedPictureAndItsDeletionShowInTheSecti
     EXPECT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(int(before.size())); }, 15000))
         << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << before.size();
     d.saveScreenshot(u"picture_deleted"_s);
+}
+
+// An upload whose answer was lost is told by what the site holds. The site
+// keeps the file and closes the connection before its answer
+// (=storeThenDrop): the screen says the site holds it, the section shows one
+// tile for it and the card counts it; the site holds exactly one. The
+// connection closes before the site keeps it (=drop): the screen says the
+// site does not hold it, the sheet keeps the file with Retry, and one more
+// press uploads exactly one.
+TEST_P(IssueFollowAttachmentsTest, anUploadWhoseAnswerWasLostIsToldByWhatTheSiteHolds)
+{
+    E2eDriver &d = start();
+    const QString uploadPath = u"/rest/api/2/issue/"_s + issueKey() + u"/attachments"_s;
+    const auto posts = [&] {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == u"POST"_s && r.path == uploadPath;
+        return n;
+    };
+    const auto held = [&] { return int(siteFileNames().count(kPicture)); };
+    const auto toast = [&] { return d.find(u"toastMessage"_s) ? d.text(u"toastMessage"_s) : QString(); };
+    const auto tiles = [&] {
+        int n = 0;
+        for (QQuickItem *name : visibleNamed(d.find(u"attachmentsFieldWidget"_s), u"attachmentName"_s))
+            n += name->property("text").toString() == kPicture;
+        return n;
+    };
+    ASSERT_EQ(held(), 0);
+    const auto upload = [&] {
+        d.scrollIntoView(u"attachmentsAdd"_s);
+        d.click(u"attachmentsAdd"_s);
+        d.waitFor(u"attachmentSheet"_s);
+        d.click(u"attachmentBrowse"_s);
+        choosePicture(d);
+        d.waitFor(u"attachmentTile0"_s);
+        d.click(u"attachmentUpload"_s);
+    };
+
+    // Kept, answer lost.
+    site.storeThenDrop(u"POST"_s, uploadPath);
+    upload();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(d.waitUntil([&] { return toast().contains(u"did not answer"_s); }, 30000)) << toast().toStdString();
+    EXPECT_TRUE(toast().contains(u"The site did not answer, but it holds your attachment."_s)) << toast().toStdString();
+    EXPECT_TRUE(d.waitGone(u"attachmentSheet"_s, 10000)) << "the sheet closes on a file the site holds";
+    EXPECT_EQ(posts(), 1) << "one press, one upload";
+    EXPECT_EQ(held(), 1) << "the site holds the file once";
+    EXPECT_TRUE(d.waitUntil([&] { return tiles() == 1; }, 20000)) << "the section shows " << tiles() << " tiles for it";
+    const int count = int(siteFileNames().size());
+    EXPECT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(count); }, 15000))
+        << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << count;
+    d.saveScreenshot(u"upload_kept_answer_lost"_s);
+    site.clearFailures();
+    d.waitUntil([&] { return toast().isEmpty(); }, 15000);
+
+    // Dropped before the site kept it.
+    site.dropConnection(u"POST"_s, uploadPath);
+    upload();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(d.waitUntil([&] { return toast().contains(u"did not answer"_s); }, 30000)) << toast().toStdString();
+    EXPECT_TRUE(toast().contains(u"The site did not answer, and it does not hold your attachment. Attach it again."_s))
+        << toast().toStdString();
+    EXPECT_EQ(posts(), 2);
+    EXPECT_EQ(held(), 1) << "the site holds no second copy";
+    ASSERT_NE(d.find(u"attachmentSheet"_s), nullptr) << "the sheet keeps the file";
+    d.waitFor(u"attachmentTile0"_s);
+    d.waitFor(u"attachmentRetry"_s);
+    d.saveScreenshot(u"upload_dropped"_s);
+    site.clearFailures();
+    d.click(u"attachmentRetry"_s);
+    ASSERT_TRUE(d.waitGone(u"attachmentSheet"_s, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return held() == 2; }, 20000)) << writes();
+    EXPECT_EQ(posts(), 3) << "one more press, one more upload";
+    EXPECT_TRUE(d.waitUntil([&] { return tiles() == 2; }, 20000)) << "the section shows " << tiles() << " tiles for it";
+    const int after = int(siteFileNames().size());
+    EXPECT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(after); }, 15000))
+        << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << after;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, IssueFollowAttachmentsTest,

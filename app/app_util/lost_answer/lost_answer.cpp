@@ -3,8 +3,12 @@
 #include "app/app_localization/app_localization.h"
 #include "app/network/app_service/api_service.h"
 #include "app/network/app_service/api_types.h"
+#include "app/network/data_models/endpoint_url.h"
+
+#include <QJsonDocument>
 
 #include <exception>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,8 +69,54 @@ QString words(Write write, Verdict verdict)
         return held ? text("lostAnswerTransitionHeld", u"The site did not answer, but the issue has the new status."_s)
                     : text("lostAnswerTransitionNotHeld",
                            u"The site did not answer, and the issue keeps its status. Change it again."_s);
+    case Write::Assign:
+        return held ? text("lostAnswerAssignHeld", u"The site did not answer, but the issue has the new assignee."_s)
+                    : text("lostAnswerAssignNotHeld",
+                           u"The site did not answer, and the issue keeps its assignee. Assign it again."_s);
+    case Write::Watchers:
+        return held ? text("lostAnswerWatchersHeld", u"The site did not answer, but it holds the change to the watchers."_s)
+                    : text("lostAnswerWatchersNotHeld",
+                           u"The site did not answer, and it does not hold the change to the watchers. Change them again."_s);
+    case Write::Vote:
+        return held ? text("lostAnswerVoteHeld", u"The site did not answer, but it holds the change to your vote."_s)
+                    : text("lostAnswerVoteNotHeld",
+                           u"The site did not answer, and it does not hold the change to your vote. Vote again."_s);
+    case Write::LinkDelete:
+        return held ? text("lostAnswerLinkDeleteHeld", u"The site did not answer, but the link is deleted."_s)
+                    : text("lostAnswerLinkDeleteNotHeld",
+                           u"The site did not answer, and it still holds the link. Delete it again."_s);
+    case Write::AttachmentAdd:
+        return held ? text("lostAnswerAttachmentHeld", u"The site did not answer, but it holds your attachment."_s)
+                    : text("lostAnswerAttachmentNotHeld",
+                           u"The site did not answer, and it does not hold your attachment. Attach it again."_s);
+    case Write::AttachmentDelete:
+        return held ? text("lostAnswerAttachmentDeleteHeld", u"The site did not answer, but the attachment is deleted."_s)
+                    : text("lostAnswerAttachmentDeleteNotHeld",
+                           u"The site did not answer, and it still holds the attachment. Delete it again."_s);
+    case Write::FieldEdit:
+        return held ? text("lostAnswerFieldEditHeld", u"The site did not answer, but it holds your changes."_s)
+                    : text("lostAnswerFieldEditNotHeld",
+                           u"The site did not answer, and it does not hold your changes. Save them again."_s);
     }
     return {};
+}
+
+QCoro::Task<bool> siteHolds(QString path, std::function<bool(const QJsonObject &)> holds)
+{
+    const auto read = co_await network::ApiService::getRequest<QByteArray>(
+        network::currentBaseUrl() + path, [](const json::Node &answer) { return answer.toValue().serialize(); });
+    if (read.isLeft())
+        throw std::runtime_error(read.leftValue().message.toStdString());
+    co_return holds(QJsonDocument::fromJson(read.rightValue()).object());
+}
+
+QCoro::Task<std::optional<Outcome>> outcomeAfterFailure(WriteWatch watch, Write write,
+                                                        std::function<QCoro::Task<bool>()> holds)
+{
+    if (!watch.answerLost())
+        co_return std::nullopt;
+    const Verdict verdict = co_await readBack(std::move(holds));
+    co_return Outcome{verdict, words(write, verdict)};
 }
 
 } // namespace orvane::lost_answer

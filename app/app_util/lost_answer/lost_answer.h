@@ -12,16 +12,31 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace orvane::lost_answer {
 
 enum class Verdict { Held, NotHeld, Unknown };
 
 // The writes whose lost answer is told in words of their own.
-enum class Write { CommentAdd, CommentEdit, CommentDelete, WorklogAdd, Transition };
+enum class Write {
+    CommentAdd,
+    CommentEdit,
+    CommentDelete,
+    WorklogAdd,
+    Transition,
+    Assign,
+    Watchers,
+    Vote,
+    LinkDelete,
+    AttachmentAdd,
+    AttachmentDelete,
+    FieldEdit,
+};
 
 class WriteWatch
 {
@@ -43,5 +58,21 @@ QCoro::Task<Verdict> readBack(std::function<QCoro::Task<bool>()> holds);
 
 // What the user reads for a verdict.
 QString words(Write write, Verdict verdict);
+
+// Reads `path` of the signed-in site ("/rest/api/2/issue/DEMO-1?fields=assignee")
+// and tells whether `holds` finds the write in its answer (an object). A
+// failed read throws.
+QCoro::Task<bool> siteHolds(QString path, std::function<bool(const QJsonObject &)> holds);
+
+struct Outcome {
+    Verdict verdict;
+    QString words; // what is told for it
+};
+
+// After a write failed: when the watch says its answer was lost, the site is
+// read back by `holds` and the outcome is what it holds; otherwise none (the
+// failure is told as it came).
+QCoro::Task<std::optional<Outcome>> outcomeAfterFailure(WriteWatch watch, Write write,
+                                                        std::function<QCoro::Task<bool>()> holds);
 
 } // namespace orvane::lost_answer

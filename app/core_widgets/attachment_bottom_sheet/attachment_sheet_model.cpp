@@ -3,17 +3,24 @@
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QUrl>
 
 #include <exception>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +63,32 @@ QVariant uploadAnswer(const QVariant &answer)
     if (type != QMetaType::Bool && type != QMetaType::QString)
         return answer.toInt();
     return answer;
+}
+
+// The ids of the issue's attachments (its "attachment" field) in a read of the issue.
+QSet<QString> attachmentIds(const QJsonObject &issue)
+{
+    QSet<QString> ids;
+    for (const auto &a : issue[u"fields"_s].toObject()[u"attachment"_s].toArray())
+        ids.insert(a.toObject()[u"id"_s].toVariant().toString());
+    return ids;
+}
+
+QString attachmentsPath(const QString &issueKey) { return u"/rest/api/2/issue/"_s + issueKey + u"?fields=attachment"_s; }
+
+// The issue's attachment ids now; none when they could not be read.
+QCoro::Task<std::optional<QSet<QString>>> readAttachmentIds(QString issueKey)
+{
+    QSet<QString> ids;
+    try {
+        co_await lost_answer::siteHolds(attachmentsPath(issueKey), [&ids](const QJsonObject &issue) {
+            ids = attachmentIds(issue);
+            return true;
+        });
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+    co_return ids;
 }
 
 } // namespace
@@ -231,6 +264,12 @@ void AttachmentSheetModel::startRun(bool)
 QCoro::Task<> AttachmentSheetModel::run()
 {
     auto self = guard(this);
+    // What the issue holds before the files go: after a lost answer, a file
+    // of the same name the issue did not hold then is the one just sent.
+    auto before = co_await readAttachmentIds(m_issueKey);
+    if (!self)
+        co_return;
+    QString told; // what a read-back after a lost answer found, told last
     for (qsizetype i = 0; i < m_attachments.size(); ++i) {
         if (m_attachments[i].attachment->isUploaded())
             continue;
@@ -242,6 +281,7 @@ QCoro::Task<> AttachmentSheetModel::run()
         emit changed();
 
         QVariant answer = false;
+        const lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/attachments"_s);
         try {
             const QVariantMap file{{u"data"_s, record->file}};
             answer = co_await network::AttachmentsApiCalls::uploadAttachments(file, m_issueKey);
@@ -252,6 +292,36 @@ QCoro::Task<> AttachmentSheetModel::run()
         if (!self)
             co_return;
         record->uploadStatus = uploadAnswer(answer);
+        if (!record->isUploaded()) {
+            const QString issueKey = m_issueKey;
+            const QString name = QFileInfo(record->file).fileName();
+            const auto known = before;
+            const auto outcome = co_await lost_answer::outcomeAfterFailure(
+                watch, lost_answer::Write::AttachmentAdd, [issueKey, name, known]() -> QCoro::Task<bool> {
+                    if (!known)
+                        throw std::runtime_error("the attachments before the upload are not known");
+                    return lost_answer::siteHolds(attachmentsPath(issueKey), [name, known](const QJsonObject &issue) {
+                        for (const auto &a : issue[u"fields"_s].toObject()[u"attachment"_s].toArray()) {
+                            const QJsonObject o = a.toObject();
+                            if (o[u"filename"_s].toString() == name && !known->contains(o[u"id"_s].toVariant().toString()))
+                                return true;
+                        }
+                        return false;
+                    });
+                });
+            if (!self)
+                co_return;
+            if (outcome) {
+                if (outcome->verdict == lost_answer::Verdict::Held) {
+                    // No answer told the views of the issue; they read it again now.
+                    record->uploadStatus = 200;
+                    IssueChangeHub::instance()->announce(issueKey);
+                } else {
+                    record->uploadStatus = outcome->words;
+                }
+                told = outcome->words;
+            }
+        }
         i = indexOfKey(key);
         if (record->isUploaded()) {
             if (i >= 0 && m_options.updateToolbar)
@@ -276,9 +346,9 @@ QCoro::Task<> AttachmentSheetModel::run()
         emit changed();
     }
     const qsizetype listed = m_attachments.size();
-    CommonFunctions::showToast(QString::number(listed - m_failedCount) + u" / "_s + QString::number(listed) + u' ' +
-                               localization::AppLocalization::current()->text(u"attachmentsToast"_s,
-                                                                              u"attachmentsToast"_s));
+    const QString counted = QString::number(listed - m_failedCount) + u" / "_s + QString::number(listed) + u' ' +
+                            localization::AppLocalization::current()->text(u"attachmentsToast"_s, u"attachmentsToast"_s);
+    CommonFunctions::showToast(told.isEmpty() ? counted : counted + u". "_s + told);
     m_running = false;
     emit changed();
     if (m_options.updateSingleIssueCard)

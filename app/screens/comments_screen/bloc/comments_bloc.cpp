@@ -3,6 +3,7 @@
 #include "app/network/app_service/failure_words.h"
 
 #include "app/analytics/analytics_manager.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/app_util/lost_answer/lost_answer.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
@@ -251,8 +252,12 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
         if (!self)
             co_return;
         toast(lost_answer::words(lost_answer::Write::CommentAdd, verdict));
-        if (verdict == lost_answer::Verdict::Held && event.onSuccess)
-            event.onSuccess();
+        if (verdict == lost_answer::Verdict::Held) {
+            // No answer told the other views of the issue (its card's count); they read it again now.
+            IssueChangeHub::instance()->announce(event.issueKey);
+            if (event.onSuccess)
+                event.onSuccess();
+        }
     } else {
         toast(*failure);
     }
@@ -305,6 +310,8 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
         if (!self)
             co_return;
         saved = verdict == lost_answer::Verdict::Held;
+        if (saved)
+            IssueChangeHub::instance()->announce(event.issueKey);
         toast(lost_answer::words(lost_answer::Write::CommentEdit, verdict));
     } else if (failure && !saved) {
         toast(*failure);
@@ -365,6 +372,7 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
         if (verdict == lost_answer::Verdict::Held) {
             m_deleted = true;
             Q_EMIT commentDeleted(event.commentId);
+            IssueChangeHub::instance()->announce(event.issueKey);
         }
         toast(lost_answer::words(lost_answer::Write::CommentDelete, verdict));
     } else if (failure && !removed) {

@@ -6,6 +6,7 @@
 #include "app/screens/issue_details_screen/bloc/system_fields.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/tables/recently_viewed_table.h"
@@ -23,6 +24,8 @@
 #include "app/network/responses/issue_links.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -185,6 +188,47 @@ QString errorText(const ErrorDataModel &error)
 {
     const ErrorDataModel readable = jiraError(error);
     return readable.message.isEmpty() ? QString::number(readable.statusCode) : readable.message;
+}
+
+// After a change of the issue failed: when its answer was lost, the site is
+// read back at `path` and the words say what it holds (when it holds the
+// change, the views of the issue read it again); none when the answer was not
+// lost.
+QCoro::Task<std::optional<QString>> toldAfterLoss(QString issueKey, lost_answer::WriteWatch watch, lost_answer::Write write,
+                                                  QString path, std::function<bool(const QJsonObject &)> holds)
+{
+    const auto outcome = co_await lost_answer::outcomeAfterFailure(
+        std::move(watch), write, [path, holds] { return lost_answer::siteHolds(path, holds); });
+    if (!outcome)
+        co_return std::nullopt;
+    if (outcome->verdict == lost_answer::Verdict::Held)
+        IssueChangeHub::instance()->announce(issueKey);
+    co_return outcome->words;
+}
+
+QString issuePath(const QString &key) { return u"/rest/api/2/issue/"_s + key; }
+
+// Whether the issue's assignee is `user` ("-1" by both names: nobody).
+bool assigneeIs(const QJsonObject &issue, const JiraUser &user)
+{
+    const QJsonValue held = issue[u"fields"_s].toObject()[u"assignee"_s];
+    const QString accountId = user.accountId.value_or(QString());
+    const QString name = user.name.value_or(QString());
+    if (accountId == u"-1"_s && name == u"-1"_s)
+        return held.isNull() || held.isUndefined();
+    const QJsonObject o = held.toObject();
+    if (!accountId.isEmpty() && o[u"accountId"_s].toString() == accountId)
+        return true;
+    return !name.isEmpty() && o[u"name"_s].toString() == name;
+}
+
+// Whether a list member of the issue's fields holds an entry with this id.
+bool listHoldsId(const QJsonObject &issue, const QString &field, const QString &id)
+{
+    const QJsonArray list = issue[u"fields"_s].toObject()[field].toArray();
+    return std::any_of(list.cbegin(), list.cend(), [&](const QJsonValue &v) {
+        return v.toObject()[u"id"_s].toVariant().toString() == id;
+    });
 }
 
 json::JsonValue attachmentsJson(const QList<Attachment> &list)
@@ -681,13 +725,20 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
     const bool hasVoted = m_votersResponse && m_votersResponse->hasVoted.value_or(false);
     const QString key = m_issue.key.value_or(QString());
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/votes"_s);
     IssueChangeHub::instance()->claim(key, this);
     auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(hasVoted, key);
     IssueChangeHub::instance()->release(key, this);
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        emitter(loadedState(std::nullopt, false, errorText(result.leftValue())));
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Vote, issuePath(key) + u"/votes"_s,
+                                                 [hasVoted](const QJsonObject &votes) {
+                                                     return votes[u"hasVoted"_s].toBool() != hasVoted;
+                                                 });
+        if (!self || !hasLoaded())
+            co_return;
+        emitter(loadedState(std::nullopt, false, told.value_or(errorText(result.leftValue()))));
         co_return;
     }
     const AccountUser me = currentAccountUser();
@@ -716,11 +767,21 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, E
         co_return; // the changes apply to a loaded issue only
     emitter(loadedState(event.field));
     auto self = guard(this);
+    const QString key = m_issue.key.value_or(QString());
+    const lost_answer::WriteWatch watch(u"/issueLink/"_s + event.linkId);
     auto result = co_await network::IssueLinksApiCalls::deleteIssueLink(event.linkId);
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        emitter(loadedState(std::nullopt, false, notDone("linkNotDeleted", u"The link was not deleted"_s, result.leftValue())));
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::LinkDelete,
+                                                 issuePath(key) + u"?fields=issuelinks"_s,
+                                                 [id = event.linkId](const QJsonObject &issue) {
+                                                     return !listHoldsId(issue, u"issuelinks"_s, id);
+                                                 });
+        if (!self || !hasLoaded())
+            co_return;
+        emitter(loadedState(std::nullopt, false,
+                            told.value_or(notDone("linkNotDeleted", u"The link was not deleted"_s, result.leftValue()))));
         co_return;
     }
     const qsizetype at = detailsIndexOf(event.field);
@@ -805,13 +866,23 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emi
         co_return; // the changes apply to a loaded issue only
     emitter(loadedState(detailsField(u"assignee"_s)));
     auto self = guard(this);
-    IssueChangeHub::instance()->claim(m_issue.key.value_or(QString()), this);
-    auto result = co_await network::UsersApiCalls::setIssueAssignee(event.assignee, m_issue.key.value_or(QString()));
-    IssueChangeHub::instance()->release(m_issue.key.value_or(QString()), this);
+    const QString key = m_issue.key.value_or(QString());
+    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/assignee"_s);
+    IssueChangeHub::instance()->claim(key, this);
+    auto result = co_await network::UsersApiCalls::setIssueAssignee(event.assignee, key);
+    IssueChangeHub::instance()->release(key, this);
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        emitter(loadedState(std::nullopt, false, notDone("assigneeNotChanged", u"The assignee was not changed"_s, result.leftValue())));
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Assign,
+                                                 issuePath(key) + u"?fields=assignee"_s,
+                                                 [user = event.assignee](const QJsonObject &issue) {
+                                                     return assigneeIs(issue, user);
+                                                 });
+        if (!self || !hasLoaded())
+            co_return;
+        emitter(loadedState(std::nullopt, false,
+                            told.value_or(notDone("assigneeNotChanged", u"The assignee was not changed"_s, result.leftValue()))));
         co_return;
     }
     if (const auto old = detailsField(u"assignee"_s)) {
@@ -840,6 +911,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     const QString key = m_issue.key.value_or(QString());
     auto self = guard(this);
     Either<ErrorDataModel, network::ApiService::NoValue> result = Right(network::ApiService::NoValue{});
+    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/watchers"_s);
     IssueChangeHub::instance()->claim(key, this);
     if (watching)
         result = co_await network::WatchesApiCalls::removeWatcher(key, userId);
@@ -849,7 +921,15 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        emitter(loadedState(std::nullopt, false, notDone("watchNotChanged", u"The watch was not changed"_s, result.leftValue())));
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Watchers,
+                                                 issuePath(key) + u"/watchers"_s,
+                                                 [watching](const QJsonObject &watchers) {
+                                                     return watchers[u"isWatching"_s].toBool() != watching;
+                                                 });
+        if (!self || !hasLoaded())
+            co_return;
+        emitter(loadedState(std::nullopt, false,
+                            told.value_or(notDone("watchNotChanged", u"The watch was not changed"_s, result.leftValue()))));
         co_return;
     }
     if (!m_watchersResponse || detailsIndex(u"watches"_s) < 0) {
@@ -941,11 +1021,22 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
         co_return; // the changes apply to a loaded issue only
     emitter(loadedState(event.field));
     auto self = guard(this);
+    const QString key = m_issue.key.value_or(QString());
+    const lost_answer::WriteWatch watch(u"/attachment/"_s + event.attachment.id);
     auto result = co_await network::AttachmentsApiCalls::deleteAttachment(event.attachment.id);
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        emitter(loadedState(std::nullopt, false, notDone("attachmentNotDeleted", u"The attachment was not deleted"_s, result.leftValue())));
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::AttachmentDelete,
+                                                 issuePath(key) + u"?fields=attachment"_s,
+                                                 [id = event.attachment.id](const QJsonObject &issue) {
+                                                     return !listHoldsId(issue, u"attachment"_s, id);
+                                                 });
+        if (!self || !hasLoaded())
+            co_return;
+        emitter(loadedState(std::nullopt, false,
+                            told.value_or(notDone("attachmentNotDeleted", u"The attachment was not deleted"_s,
+                                                  result.leftValue()))));
         co_return;
     }
     if (const auto old = detailsField(u"attachment"_s)) {

@@ -285,6 +285,15 @@ Item {
                     height: 40
                     text: modelData.text
                     font.pixelSize: 16
+                    // The site's value: drawn as text, never as markup.
+                    contentItem: Text {
+                        text: parent.text
+                        textFormat: Text.PlainText
+                        font: parent.font
+                        color: Theme.color(ColorKey.PrimaryText)
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                    }
                     onClicked: {
                         sheet.close()
                         if (sheet.external)

@@ -92,6 +92,16 @@ Rectangle {
                 objectName: "trackerIssueRow_" + modelData.key
                 width: parent.width
                 text: modelData.key + "  " + modelData.summary
+                // The summary is the site's text: drawn as text, never as markup
+                // (a styled label would fetch its pictures, with no context to resolve them by).
+                contentItem: Text {
+                    text: parent.text
+                    textFormat: Text.PlainText
+                    font: parent.font
+                    color: Theme.color(ColorKey.PrimaryText)
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: controller.choose(modelData.key, modelData.summary)
             }
         }

@@ -600,3 +600,97 @@ TEST_F(IssueDetailsBlocTest, aChangeHeardReadsTheWatchersAndTheWebLinksAgain)
     ASSERT_TRUE(load(bloc, u"WEB-12"_s));
     EXPECT_TRUE(bloc.remoteLinks().isEmpty());
 }
+
+// A change of the issue whose connection closes unanswered is sent once, and
+// what is told is what the site, read back, holds: the change (the issue is
+// then read again), not the change (the issue stays as shown), or nothing
+// known when the read-back fails too. Never "was not changed".
+TEST_F(IssueDetailsBlocTest, aChangeWhoseAnswerWasLostIsToldByWhatTheSiteHolds)
+{
+    useSite(false);
+    responses::issue_parts::Attachment attachment;
+    attachment.id = u"10400"_s;
+    attachment.filename = u"receipt.png"_s;
+    responses::jira_user::JiraUser lea;
+    lea.name = u"lea"_s;
+    lea.key = u"JIRAUSER9"_s;
+    struct Write {
+        const char *name;
+        QString method;
+        QString path; // of the write
+        std::function<void(IssueDetailsScreenBloc &)> press;
+        QString readPath; // of the read-back
+        QMap<QString, QString> readQuery;
+        QByteArray held, notHeld; // read-back bodies
+        QString heldWords, notHeldWords;
+    };
+    const QList<Write> writes = {
+        {"vote", u"POST"_s, u"/rest/api/2/issue/SHOP-7/votes"_s, [](auto &b) { b.voteFieldRequest(); },
+         u"/rest/api/2/issue/SHOP-7/votes"_s, {}, R"({"hasVoted":true,"votes":4,"voters":[]})",
+         R"({"hasVoted":false,"votes":3,"voters":[]})", u"The site did not answer, but it holds the change to your vote."_s,
+         u"The site did not answer, and it does not hold the change to your vote. Vote again."_s},
+        {"watch", u"POST"_s, u"/rest/api/2/issue/SHOP-7/watchers"_s, [](auto &b) { b.updateWatch(); },
+         u"/rest/api/2/issue/SHOP-7/watchers"_s, {}, R"({"isWatching":true,"watchCount":2,"watchers":[]})",
+         R"({"isWatching":false,"watchCount":1,"watchers":[]})",
+         u"The site did not answer, but it holds the change to the watchers."_s,
+         u"The site did not answer, and it does not hold the change to the watchers. Change them again."_s},
+        {"assign", u"PUT"_s, u"/rest/api/2/issue/SHOP-7/assignee"_s,
+         [&](auto &b) { b.add(UpdateAssignee{lea}); }, u"/rest/api/2/issue/SHOP-7"_s, {{u"fields"_s, u"assignee"_s}},
+         R"({"fields":{"assignee":{"name":"lea","key":"JIRAUSER9"}}})", R"({"fields":{"assignee":{"name":"mia"}}})",
+         u"The site did not answer, but the issue has the new assignee."_s,
+         u"The site did not answer, and the issue keeps its assignee. Assign it again."_s},
+        {"delete an attachment", u"DELETE"_s, u"/rest/api/2/attachment/10400"_s,
+         [&](auto &b) { b.add(DeleteAttachment{attachment, InstanceField{}}); }, u"/rest/api/2/issue/SHOP-7"_s,
+         {{u"fields"_s, u"attachment"_s}}, R"({"fields":{"attachment":[{"id":"10399"}]}})",
+         R"({"fields":{"attachment":[{"id":"10399"},{"id":"10400"}]}})",
+         u"The site did not answer, but the attachment is deleted."_s,
+         u"The site did not answer, and it still holds the attachment. Delete it again."_s},
+        {"delete a link", u"DELETE"_s, u"/rest/api/2/issueLink/20001"_s,
+         [](auto &b) { b.add(DeleteIssueLink{u"20001"_s, InstanceField{}}); }, u"/rest/api/2/issue/SHOP-7"_s,
+         {{u"fields"_s, u"issuelinks"_s}}, R"({"fields":{"issuelinks":[]}})",
+         R"({"fields":{"issuelinks":[{"id":"20001"}]}})", u"The site did not answer, but the link is deleted."_s,
+         u"The site did not answer, and it still holds the link. Delete it again."_s},
+    };
+    enum class Held { Yes, No, Unreadable };
+    for (const auto &w : writes) {
+        for (const Held held : {Held::Yes, Held::No, Held::Unreadable}) {
+            SCOPED_TRACE(std::string(w.name) + (held == Held::Yes ? ", held" : held == Held::No ? ", not held" : ", unreadable"));
+            jira.setRoutes(dcRoutes());
+            IssueDetailsScreenBloc bloc;
+            ASSERT_TRUE(load(bloc, u"SHOP-7"_s));
+            Route dropped = Route::json(w.method, w.path, 204, "");
+            dropped.drop = true;
+            Route readBack = held == Held::Unreadable ? Route::json("GET", w.readPath, 500, R"({"errorMessages":["down"]})")
+                                                      : Route::json("GET", w.readPath, 200, held == Held::Yes ? w.held : w.notHeld);
+            readBack.queryMatch = w.readQuery;
+            auto routes = dcRoutes();
+            routes.prepend(readBack);
+            routes.prepend(dropped);
+            jira.setRoutes(routes);
+            jira.clearRequests();
+            w.press(bloc);
+            ASSERT_TRUE(waitUntil([&] { return loaded(bloc).errorMessage.has_value(); }, std::chrono::seconds(20)));
+            const QString expected = held == Held::Yes  ? w.heldWords
+                                     : held == Held::No ? w.notHeldWords
+                                                        : u"The site did not answer, and what it now holds could not be "
+                                                          u"read. Look again before you try again."_s;
+            EXPECT_EQ(*loaded(bloc).errorMessage, expected);
+            int sent = 0, readsBack = 0;
+            for (const auto &r : jira.requests()) {
+                sent += r.method == w.method && r.path == w.path;
+                readsBack += r.method == u"GET"_s && r.path == w.readPath;
+            }
+            EXPECT_EQ(sent, 1) << "one press, one write";
+            EXPECT_GE(readsBack, 1) << "the site was read back";
+            // Held: the issue is read again whole (not only the read-back's fields).
+            if (held == Held::Yes)
+                EXPECT_TRUE(waitUntil([&] {
+                    int reads = 0;
+                    for (const auto &r : jira.requests())
+                        reads += r.method == u"GET"_s && r.path == u"/rest/api/2/issue/SHOP-7"_s &&
+                                 !r.query.startsWith(u"fields="_s);
+                    return reads >= 1;
+                })) << "the issue was not read again";
+        }
+    }
+}
