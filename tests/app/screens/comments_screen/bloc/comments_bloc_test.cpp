@@ -272,8 +272,9 @@ TEST_F(CommentsBlocTest, aLostAnswerIsToldByWhatTheSiteHolds)
         for (const auto &r : requests())
             writes += r.method == QString::fromLatin1(c.method);
         EXPECT_EQ(writes, 1);
-        if (c.readStatus == 200)
+        if (c.readStatus == 200) {
             EXPECT_EQ(bloc.threadRows({}).size(), c.threadSize);
+        }
     }
 }
 
