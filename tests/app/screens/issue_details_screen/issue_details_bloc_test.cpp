@@ -608,10 +608,10 @@ TEST_F(IssueDetailsBlocTest, aChangeHeardReadsTheWatchersAndTheWebLinksAgain)
 TEST_F(IssueDetailsBlocTest, aChangeWhoseAnswerWasLostIsToldByWhatTheSiteHolds)
 {
     useSite(false);
-    responses::issue_parts::Attachment attachment;
-    attachment.id = u"10400"_s;
-    attachment.filename = u"receipt.png"_s;
-    responses::jira_user::JiraUser lea;
+    orvane::responses::issue_parts::Attachment deleted;
+    deleted.id = u"10400"_s;
+    deleted.filename = u"receipt.png"_s;
+    orvane::responses::jira_user::JiraUser lea;
     lea.name = u"lea"_s;
     lea.key = u"JIRAUSER9"_s;
     struct Write {
@@ -640,7 +640,7 @@ TEST_F(IssueDetailsBlocTest, aChangeWhoseAnswerWasLostIsToldByWhatTheSiteHolds)
          u"The site did not answer, but the issue has the new assignee."_s,
          u"The site did not answer, and the issue keeps its assignee. Assign it again."_s},
         {"delete an attachment", u"DELETE"_s, u"/rest/api/2/attachment/10400"_s,
-         [&](auto &b) { b.add(DeleteAttachment{attachment, InstanceField{}}); }, u"/rest/api/2/issue/SHOP-7"_s,
+         [&](auto &b) { b.add(DeleteAttachment{deleted, InstanceField{}}); }, u"/rest/api/2/issue/SHOP-7"_s,
          {{u"fields"_s, u"attachment"_s}}, R"({"fields":{"attachment":[{"id":"10399"}]}})",
          R"({"fields":{"attachment":[{"id":"10399"},{"id":"10400"}]}})",
          u"The site did not answer, but the attachment is deleted."_s,
