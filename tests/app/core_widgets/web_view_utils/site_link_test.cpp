@@ -53,8 +53,9 @@ TEST(SiteLinkTest, eachKindOfLinkGoesWhereItBelongs)
     for (const auto &c : cases) {
         const SiteLink link = classifySiteLink(c.href, c.base);
         EXPECT_EQ(link.kind, c.kind) << c.name;
-        if (c.kind != SiteLinkKind::Refused)
+        if (c.kind != SiteLinkKind::Refused) {
             EXPECT_EQ(link.url.toString(), c.url) << c.name;
+        }
         EXPECT_EQ(link.issueKey, c.key) << c.name;
     }
 }

@@ -683,7 +683,7 @@ TEST_F(IssueDetailsBlocTest, aChangeWhoseAnswerWasLostIsToldByWhatTheSiteHolds)
             EXPECT_EQ(sent, 1) << "one press, one write";
             EXPECT_GE(readsBack, 1) << "the site was read back";
             // Held: the issue is read again whole (not only the read-back's fields).
-            if (held == Held::Yes)
+            if (held == Held::Yes) {
                 EXPECT_TRUE(waitUntil([&] {
                     int reads = 0;
                     for (const auto &r : jira.requests())
@@ -691,6 +691,7 @@ TEST_F(IssueDetailsBlocTest, aChangeWhoseAnswerWasLostIsToldByWhatTheSiteHolds)
                                  !r.query.startsWith(u"fields="_s);
                     return reads >= 1;
                 })) << "the issue was not read again";
+            }
         }
     }
 }
