@@ -233,8 +233,8 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     d.click(u"createSuccessOpenIssue"_s);
     d.waitFor(u"issueDetailsScreen"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
-    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"issueDetailsScreen"_s), summary); }, 20000))
-        << "the page shows the summary the site gave back";
+    ASSERT_TRUE(d.waitUntil([&] { return shownSectionValue(d, u"summary"_s) == summary; }, 20000))
+        << "the page shows the summary the site gave back: " << ::testing::PrintToString(shownSectionValue(d, u"summary"_s));
     d.saveScreenshot(u"created_issue"_s);
 
     // A comment, posted from the Comments tab, is there after a reload.
