@@ -97,7 +97,16 @@ TEST_P(IssueOpenRequestsE2eTest, anIssueOpenReadsEachOfItsResourcesOnce)
     // Whatever the view reads late (after its sections, after the comments
     // badge) has been asked for by now.
     ASSERT_TRUE(d.waitUntilStill(10000));
-    d.waitUntil([] { return false; }, 1500);
+    // A read the view makes late comes within a moment: the second read of
+    // any resource is waited for that long, and ends the wait when it comes.
+    const auto readTwice = [&] {
+        const QMap<QString, int> now = resourceReads(site.jira().requests(), before, key);
+        for (const QString &resource : {u"issue"_s, u"comment"_s, u"watchers"_s, u"votes"_s, u"remotelink"_s})
+            if (now.value(resource) > 1)
+                return true;
+        return false;
+    };
+    d.waitUntil(readTwice, 1500);
 
     const QMap<QString, int> reads = resourceReads(site.jira().requests(), before, key);
     for (const QString &resource : {u"issue"_s, u"comment"_s, u"watchers"_s, u"votes"_s}) {

@@ -519,7 +519,10 @@ TEST_P(KeyboardE2eTest, aJqlSearchByKeysRunsOnEnterAndTabGoesOnToItsFirstResult)
     d.pressKey(Qt::Key_Return);
     QQuickItem *field = d.waitFor(u"advancedSearchJqlInput"_s, 10000);
     d.tabUntil(u"advancedSearchJqlInput"_s);
-    field->setProperty("text", QString());
+    // Emptied by the keys: all of it selected, then deleted.
+    d.pressKey(Qt::Key_A, Qt::ControlModifier);
+    d.pressKey(Qt::Key_Backspace);
+    ASSERT_TRUE(d.waitUntil([&] { return field->property("text").toString().isEmpty(); }, 2000));
 
     // Shift+Enter adds a line; Enter runs the search with what is typed.
     const QString project = cloud() ? u"EX"_s : u"DEMO"_s;
