@@ -19,6 +19,7 @@
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
+#include "tests/e2e/support/screen_facts.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/issue_steps.h"
@@ -263,6 +264,16 @@ TEST_P(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
     }, 15000));
     EXPECT_TRUE(posted.contains("Typed by keys.")) << posted.toStdString();
     EXPECT_FALSE(posted.contains("\\t")) << posted.toStdString();
+    // The site holds it, read back, and the thread shows it in its row.
+    const auto siteHolds = [&] {
+        for (const auto &c : site.read(u"/rest/api/2/issue/"_s + key + u"/comment"_s).object()[u"comments"_s].toArray())
+            if (c.toObject()[u"body"_s].toString().contains(u"Typed by keys."_s))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(d.waitUntil(siteHolds, 15000)) << "the site holds the comment";
+    EXPECT_TRUE(waitForShownComment(d, u"Typed by keys."_s, 15000))
+        << "the thread shows the comment: " << ::testing::PrintToString(shownComments(d.find(u"commentsPage"_s)));
 }
 
 // Where Tab puts the focus inside `root`, from the focus now until it leaves
