@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Fails when an end-to-end journey leaves the user's path or waits a fixed time.
 
-A journey (tests/e2e/*_test.cpp, and the steps it shares in
-tests/e2e/support/*_steps.cpp) reaches and operates its screens with the
-driver's clicks, drags, wheel turns, keys and typed text, and waits for a
-condition, never for a set time. This check names, by file:line, each place
-that does otherwise:
+A journey (tests/e2e/*_test.cpp, and everything it stands on under
+tests/e2e: the support code, the demo program) reaches and operates its
+screens with the driver's clicks, drags, wheel turns, keys and typed text, and
+waits for a condition, never for a set time. This check reads every C++ file
+under tests/e2e and names, by file:line, each place that does otherwise:
 
   invokeMethod     QMetaObject::invokeMethod: a button pressed, a menu entry
                    fired or a list scrolled without the pointer or the keys
@@ -16,14 +16,17 @@ that does otherwise:
                    (bloc->add(...), someBloc().add(...))
   navigator        a page pushed or popped on the navigator (AppNavigator, a
                    navigator pointer) instead of the page's own controls
+  app task         an app task run from the test instead of the control that
+                   starts it: runDetached(...), a CommonFunctions function
+                   (CommonFunctions::showToast(...), ...)
   fixed wait       QTest::qWait / qSleep, sleep_for, QThread's sleeps, usleep,
                    and waitUntil with a condition that never holds
                    (waitUntil([] { return false; }, N))
 
 Comments do not count. The steps no person can take on a screen live in the
 one helper tests/e2e/support/test_seams.{h,cpp} (namespace testSeam), each
-with its reason; it and the driver itself (support/app_harness.cpp, where the
-events are made) are not journeys and are not read.
+with its reason; it and the driver itself (support/app_harness.{h,cpp}, where
+the events are made) are not journeys and are not read.
 
 PENDING names the journeys still being converted: their findings are listed
 as pending and do not fail the check. A pending file that holds none fails
@@ -42,6 +45,23 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 PENDING = {
 }
 
+# CommonFunctions that compute a value or set up what the desktop provides (the
+# URL launcher a journey watches): they run no app task.
+PURE_COMMON_FUNCTIONS = {
+    "buildBasicWithEncodedString", "encodeStringBase64", "isCloud", "isSameOrigin", "isTablet",
+    "cloudDomainSuffix", "calculateTimeSpent", "dateCopyText", "checkApiError", "isConnectionError",
+    "withIntegers", "getStatusColorBackground", "getStatusColorForeground", "toastWidth",
+    "showsCentredDialog", "tempoLocaleForLanguage", "customerAppScheme", "getAppName",
+    "supportMailAddress", "setUrlLauncher", "urlLauncher", "createAuthHeaderFor", "createAuthHeader",
+}
+
+# A finding a file may hold, by its text, with the reason it is not a step of
+# a journey.
+ALLOWED = {
+    ("support/app_profile.cpp", "AppBloc::addUserToDatabase("):
+        "the signed-in start: the account is stored by a process of its own before the app starts",
+}
+
 RULES = [
     ("invokeMethod", re.compile(r"\binvokeMethod\s*\(")),
     ("setProperty", re.compile(r"\bsetProperty\s*\(")),
@@ -51,6 +71,8 @@ RULES = [
     ("bloc call", re.compile(r"\b\w*[bB]loc\w*\s*(?:\(\s*\))?\s*(?:->|\.)\s*add\s*\(")),
     ("navigator", re.compile(r"\bAppNavigator\b[^;]*\b(?:pop|push)\w*\s*\(")),
     ("navigator", re.compile(r"\b\w*[nN]avigator\w*\s*(?:\(\s*\))?\s*->\s*(?:pop|push)\w*\s*\(")),
+    ("app task", re.compile(r"\brunDetached\s*\(")),
+    ("app task", re.compile(r"\bCommonFunctions\s*::\s*(?!(?:%s)\b)\w+" % "|".join(sorted(PURE_COMMON_FUNCTIONS)))),
     ("fixed wait", re.compile(r"\bqWait\s*\(")),
     ("fixed wait", re.compile(r"\bqSleep\s*\(")),
     ("fixed wait", re.compile(r"\bsleep_for\s*\(")),
@@ -109,10 +131,21 @@ def findings(path):
     return sorted(set(found))
 
 
+# Not journeys: the one helper of the steps no person can take, and the driver
+# that makes the events.
+NOT_READ = {
+    "support/test_seams.h",
+    "support/test_seams.cpp",
+    "support/app_harness.h",
+    "support/app_harness.cpp",
+}
+SOURCES = (".cpp", ".h", ".hpp", ".cxx", ".cc")
+
+
 def journeys(root):
     e2e = root / "tests" / "e2e"
-    files = sorted(e2e.glob("*.cpp")) + sorted((e2e / "support").glob("*_steps.cpp"))
-    return [f for f in files if f.is_file()]
+    return [f for f in sorted(e2e.rglob("*"))
+            if f.is_file() and f.suffix in SOURCES and f.relative_to(e2e).as_posix() not in NOT_READ]
 
 
 def main():
@@ -126,7 +159,8 @@ def main():
     for path in journeys(root):
         rel = path.relative_to(root)
         names.add(path.name)
-        found = findings(path)
+        inside = path.relative_to(root / "tests" / "e2e").as_posix()
+        found = [f for f in findings(path) if (inside, f[2]) not in ALLOWED]
         listed = path.parent.name == "e2e" and path.name in PENDING
         if listed and not found:
             failed.append(f"{rel}: listed as pending but holds no finding; take it off PENDING")

@@ -5,7 +5,11 @@ Looks at each MouseArea and TapHandler under the QML folders given (app/ by
 default) that acts (onClicked, onTapped, onPressed, ...). One passes when
   - it, the item it lies in or that item's parent is a tab stop pressed by
     keys: `TabStop.` (the shared attached type), or `activeFocusOnTab` (not
-    false) with `Keys.` handling;
+    false) with `Keys.` handling; and that tab stop does something on Enter
+    or Space: `TabStop.onActivated`, or Keys handling Return, Enter or Space
+    (Keys.onReturnPressed, Keys.onSpacePressed, Qt.Key_Space, ...). A tab
+    stop that only takes the focus (`TabStop.enabled: ...` alone) is a key
+    path that does nothing, and is named;
   - or a comment `// keyboard: <reason>` on its first line or the two lines
     above names why it needs none (a backdrop that Escape closes as well, a
     drag whose step a tab stop also offers).
@@ -119,6 +123,10 @@ def object_blocks(text):
     return blocks
 
 
+ACTIVATES = re.compile(
+    r"\bTabStop\.onActivated\s*:|\bKeys\.on(Return|Enter|Space)Pressed\b|\bQt\.Key_(Return|Enter|Space)\b")
+
+
 def is_tab_stop(block):
     if block is None:
         return False
@@ -127,12 +135,24 @@ def is_tab_stop(block):
     return "TabStop." in own or bool(tab_stop and "Keys." in own)
 
 
+def activates(block):
+    """Whether the tab stop of `block` acts on Enter or Space."""
+    return bool(ACTIVATES.search(block.own))
+
+
 def marked(lines, line_no):
     window = lines[max(0, line_no - 2):line_no + 1]
     return any(MARKER.search(line) for line in window)
 
 
 def uncovered(path):
+    """The lines of the handlers of the file without a working key path."""
+    return [line for line, _ in uncovered_kinds(path)]
+
+
+def uncovered_kinds(path):
+    """(line, "none" or "inert") for each handler without a working key path:
+    none at all, or a tab stop that does nothing on Enter or Space."""
     text = path.read_text(encoding="utf-8")
     lines = text.split("\n")
     found = []
@@ -142,9 +162,12 @@ def uncovered(path):
         line_no = text.count("\n", 0, block.start)
         parent = block.parent
         grandparent = parent.parent if parent else None
-        if is_tab_stop(block) or is_tab_stop(parent) or is_tab_stop(grandparent) or marked(lines, line_no):
+        if marked(lines, line_no):
             continue
-        found.append(line_no + 1)
+        stops = [b for b in (block, parent, grandparent) if is_tab_stop(b)]
+        if stops and any(activates(b) for b in stops):
+            continue
+        found.append((line_no + 1, "inert" if stops else "none"))
     return found
 
 
@@ -218,14 +241,14 @@ def main(argv):
     for root in roots:
         for path in sorted(root.rglob("*.qml")):
             name = path.relative_to(root).as_posix()
-            lines = uncovered(path)
+            lines = uncovered_kinds(path)
             if name in STILL_TO_DO:
                 if lines:
                     remaining[name] = len(lines)
                 else:
                     done_but_listed.append(name)
             elif lines:
-                failures.extend(f"{path}:{n}" for n in lines)
+                failures.extend((f"{path}:{n}", kind) for n, kind in lines)
             text_faults.extend(f"{path}:{n}: a text field that {what}" for n, what in text_fields_keeping_keys(path))
     if remaining:
         print(f"still to do: {sum(remaining.values())} handlers in {len(remaining)} files")
@@ -233,9 +256,13 @@ def main(argv):
             print(f"  {name}: {count}")
     for name in done_but_listed:
         print(f"{name} has a keyboard path for every handler now: take it off STILL_TO_DO")
-    for failure in failures:
-        print(f"{failure}: a MouseArea or TapHandler that acts without a keyboard path "
-              "(TabStop, activeFocusOnTab with Keys, or a `// keyboard: <reason>` comment)")
+    for failure, kind in failures:
+        if kind == "inert":
+            print(f"{failure}: a MouseArea or TapHandler whose tab stop does nothing on Enter or Space "
+                  "(TabStop.onActivated, Keys handling Return/Enter/Space, or a `// keyboard: <reason>` comment)")
+        else:
+            print(f"{failure}: a MouseArea or TapHandler that acts without a keyboard path "
+                  "(TabStop, activeFocusOnTab with Keys, or a `// keyboard: <reason>` comment)")
     for fault in text_faults:
         print(fault)
     return 1 if failures or done_but_listed or text_faults else 0

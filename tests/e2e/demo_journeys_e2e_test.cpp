@@ -18,6 +18,7 @@
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
 #include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/screen_facts.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -148,6 +149,28 @@ protected:
         d.waitGone(u"alertDialog"_s);
     }
 
+    // The bodies of the issue's comments as the site holds them now.
+    QStringList siteComments(const QString &key) const
+    {
+        QStringList out;
+        for (const auto &c : site.read(u"/rest/api/2/issue/"_s + key + u"/comment"_s).object()[u"comments"_s].toArray())
+            out << plainOf(c.toObject()[u"body"_s]);
+        return out;
+    }
+    ::testing::AssertionResult siteHasComment(const QString &key, const QString &text) const
+    {
+        const QStringList comments = siteComments(key);
+        for (const QString &c : comments)
+            if (c.contains(text))
+                return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the site holds no comment with " << ::testing::PrintToString(text)
+                                             << " on " << key.toStdString() << ": " << ::testing::PrintToString(comments);
+    }
+    std::string shownThread(E2eDriver &d) const
+    {
+        return ::testing::PrintToString(shownComments(d.find(u"commentsPage"_s)));
+    }
+
     // The writes the site received, for a failure's message.
     std::string writes() const
     {
@@ -210,8 +233,8 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     d.click(u"createSuccessOpenIssue"_s);
     d.waitFor(u"issueDetailsScreen"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
-    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"issueDetailsScreen"_s), summary); }, 20000))
-        << "the page shows the summary the site gave back";
+    ASSERT_TRUE(d.waitUntil([&] { return shownSectionValue(d, u"summary"_s) == summary; }, 20000))
+        << "the page shows the summary the site gave back: " << ::testing::PrintToString(shownSectionValue(d, u"summary"_s));
     d.saveScreenshot(u"created_issue"_s);
 
     // A comment, posted from the Comments tab, is there after a reload.
@@ -232,9 +255,9 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
         return !posted.isEmpty();
     }, 20000)) << writes();
     EXPECT_TRUE(plainOf(posted.value(u"body"_s)).contains(u"Badges ordered"_s)) << QJsonDocument(posted).toJson().toStdString();
+    EXPECT_TRUE(siteHasComment(key, u"Badges ordered"_s));
     reload(d, key);
-    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"commentsPage"_s), u"Badges ordered"_s); }, 20000))
-        << "the comment came back after the reload";
+    ASSERT_TRUE(waitForShownComment(d, u"Badges ordered"_s)) << "the comment came back after the reload: " << shownThread(d);
     d.saveScreenshot(u"comment_after_reload"_s);
 
     // Its edit, saved from the comment's menu, is there after the next reload.
@@ -269,9 +292,9 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     }, 20000));
     EXPECT_TRUE(plainOf(edited.value(u"body"_s)).startsWith(u"Edited: "_s)) << QJsonDocument(edited).toJson().toStdString();
     EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+    EXPECT_TRUE(siteHasComment(key, u"Edited: Badges ordered"_s));
     reload(d, key);
-    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"commentsPage"_s), u"Edited: "_s); }, 20000))
-        << "the edit came back after the reload";
+    ASSERT_TRUE(waitForShownComment(d, u"Edited: Badges ordered"_s)) << "the edit came back after the reload: " << shownThread(d);
     d.saveScreenshot(u"edited_comment_after_reload"_s);
 
     // The advanced search's JQL finds it among the project's newest.
@@ -334,8 +357,10 @@ TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
     const int before = reads();
     d.click(u"refreshButton"_s);
     ASSERT_TRUE(d.waitUntil([&] { return reads() > before; }, 20000));
-    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), u"Badges are in."_s); }, 20000))
-        << "the page shows the saved description";
+    EXPECT_TRUE(plainOf(site.read(u"/rest/api/2/issue/"_s + key + u"?fields=description"_s).object()[u"fields"_s][u"description"_s])
+                    .contains(u"Badges are in."_s)) << "the site holds the edit";
+    ASSERT_TRUE(d.waitUntil([&] { return shownSectionValue(d, u"description"_s).contains(u"Badges are in."_s); }, 20000))
+        << "the description section shows the saved text: " << ::testing::PrintToString(shownSectionValue(d, u"description"_s));
     d.saveScreenshot(u"description_after_reload"_s);
 }
 
@@ -619,7 +644,8 @@ TEST_P(DemoJourneysTest, theCardCountsTheSitesCommentsAndLogTimeOpensItsForm)
                 return true;
         return false;
     }, 20000)) << writes();
-    ASSERT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"commentsPage"_s), u"Counted"_s); }, 20000));
+    ASSERT_TRUE(d.waitUntil([&] { return siteHasComment(key, u"Counted"_s); }, 20000)) << writes();
+    ASSERT_TRUE(waitForShownComment(d, u"Counted"_s)) << "the thread shows the comment: " << shownThread(d);
 
     const QString searchPath = cloud() ? u"/search/jql"_s : u"/search"_s;
     const auto searches = [&] {

@@ -5,6 +5,7 @@
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/item_search.h"
+#include "tests/e2e/support/screen_facts.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
@@ -94,8 +95,8 @@ TEST_P(IssueFollowBoardTest, aSummaryEditedInThePaneShowsOnTheBoardCard)
         << "the card reads \"" << cardSummary(d, issue).toStdString() << "\"; the site holds \"" << renamed.toStdString()
         << "\"";
     EXPECT_TRUE(issueViewShows(d, issue)) << "the pane stays on the issue";
-    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), renamed); }, 20000))
-        << "the pane shows the new summary";
+    EXPECT_TRUE(d.waitUntil([&] { return shownSectionValue(d, u"summary"_s) == renamed; }, 20000))
+        << "the pane's summary shows " << ::testing::PrintToString(shownSectionValue(d, u"summary"_s));
     d.saveScreenshot(u"board_card_renamed"_s);
 }
 

@@ -7,6 +7,7 @@
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/item_search.h"
+#include "tests/e2e/support/screen_facts.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
@@ -158,11 +159,14 @@ TEST_P(IssueFollowLinksTest, anEditedSummaryShowsInTheViewTheCardAndTheRecentIss
     ASSERT_TRUE(d.waitUntil([&] { return siteSummary(issue) == renamed; }, 15000))
         << "the site holds \"" << siteSummary(issue).toStdString() << "\"\n" << writes();
 
-    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), renamed); }, 15000)) << "the issue view";
-    EXPECT_TRUE(d.waitUntil([&] {
-        QQuickItem *card = d.find(u"issueCard_"_s + issue);
-        return card && card->property("summary").toString() == renamed;
-    }, 15000)) << "the list card";
+    EXPECT_TRUE(d.waitUntil([&] { return shownSectionValue(d, u"summary"_s) == renamed; }, 15000))
+        << "the issue view's summary shows " << ::testing::PrintToString(shownSectionValue(d, u"summary"_s));
+    const auto cardSummary = [&] {
+        QQuickItem *text = orvane::test::descendant(d.find(u"issueCard_"_s + issue), u"issueSummary"_s);
+        return text ? text->property("text").toString() : u"(no card)"_s;
+    };
+    EXPECT_TRUE(d.waitUntil([&] { return cardSummary() == renamed; }, 15000))
+        << "the list card draws " << ::testing::PrintToString(cardSummary());
     d.saveScreenshot(u"summary_edited"_s);
 
     QQuickItem *title = nullptr;
@@ -170,7 +174,14 @@ TEST_P(IssueFollowLinksTest, anEditedSummaryShowsInTheViewTheCardAndTheRecentIss
     clickAt(app.view(), title);
     QQuickItem *sheet = d.waitFor(u"quickActionsSheet"_s, 10000);
     d.waitFor(u"quickActionsRecent_1"_s, 10000);
-    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(sheet, renamed); }, 10000)) << "the recent issues";
+    // The recent issue's own row names it by its new summary.
+    EXPECT_TRUE(d.waitUntil([&] {
+        for (int i = 0; i < 10; ++i)
+            if (QQuickItem *row = orvane::test::descendant(sheet, u"quickActionsRecent_%1"_s.arg(i)))
+                if (orvane::test::showsTextPart(row, renamed))
+                    return true;
+        return false;
+    }, 10000)) << "the recent issues";
     d.saveScreenshot(u"recent_issues_renamed"_s);
     d.pressKey(Qt::Key_Escape);
     d.waitGone(u"quickActionsSheet"_s, 10000);

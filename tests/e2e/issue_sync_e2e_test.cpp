@@ -1,8 +1,8 @@
 // What the screen shows follows what the site holds: after each write made by
-// taps on a wide window (the list beside the issue), the issue view, the
-// list card beside it and the recent issues show the issue as the site reads
-// it back, without any refresh pressed. A card keeps the counts a write did
-// not touch.
+// taps, on a wide window (the list beside the issue) and on a narrow one (the
+// list and the issue are pages of their own), the issue view and the list
+// card show the issue as the site reads it back, without any refresh pressed.
+// A card keeps the counts a write did not touch.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -10,6 +10,7 @@
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/screen_facts.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -27,12 +28,24 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace issue_sync_test {
 
-std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
+// Two panes (the list beside the issue), or a narrow window where the list
+// and the issue are pages of their own.
+enum class Layout { TwoPanes, Narrow };
+struct SyncCase {
+    DemoShape shape;
+    Layout layout;
+};
+void PrintTo(const SyncCase &c, std::ostream *os)
 {
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
+    *os << (c.shape == DemoShape::Cloud ? "Cloud" : "DataCenter") << (c.layout == Layout::Narrow ? ", narrow" : ", two panes");
+}
+std::string caseName(const ::testing::TestParamInfo<SyncCase> &info)
+{
+    return std::string(info.param.shape == DemoShape::Cloud ? "Cloud" : "DataCenter") +
+           (info.param.layout == Layout::Narrow ? "_Narrow" : "_TwoPanes");
 }
 
-class IssueSyncTest : public ::testing::TestWithParam<DemoShape>
+class IssueSyncTest : public ::testing::TestWithParam<SyncCase>
 {
 protected:
     void SetUp() override
@@ -42,7 +55,8 @@ protected:
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
 
-    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    bool cloud() const { return GetParam().shape == DemoShape::Cloud; }
+    bool narrow() const { return GetParam().layout == Layout::Narrow; }
     QString project() const { return cloud() ? u"EX"_s : u"DEMO"_s; }
     QString firstKey() const { return project() + u"-1"_s; }
 
@@ -50,13 +64,38 @@ protected:
     {
         profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
         app.start();
-        app.view()->resize(1400, 900);
+        if (narrow())
+            app.view()->resize(600, 900);
+        else
+            app.view()->resize(1400, 900);
         E2eDriver &d = app.driver();
-        d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
+        if (!narrow())
+            d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
         d.waitFor(u"issueCard_"_s + firstKey(), 20000);
-        d.waitUntil([&] { return issueViewShows(d, firstKey()); }, 20000);
-        d.waitFor(u"sectionList"_s, 20000);
         return d;
+    }
+
+    // The issue's view: beside the list a tap on its card shows it there; on a
+    // narrow window the tap pushes it as a page of its own, over the list.
+    void showIssue(E2eDriver &d, const QString &key)
+    {
+        if (!issueViewShows(d, key) || !d.find(u"issueDetailsScreen"_s)) {
+            d.waitFor(u"issueCardTap_"_s + key, 20000);
+            d.click(u"issueCardTap_"_s + key);
+        }
+        ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
+        if (narrow())
+            ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueCard_"_s + key) == nullptr; }, 10000))
+                << "on a narrow window the issue stands as a page of its own";
+        d.waitFor(u"sectionList"_s, 20000);
+    }
+    // The list with the issue's card: beside the issue on a wide window; on a
+    // narrow one the issue page's back arrow leads back to it.
+    void showList(E2eDriver &d, const QString &key)
+    {
+        if (narrow() && d.find(u"issueDetailsScreen"_s))
+            closeIssue(d);
+        ASSERT_NE(d.waitFor(u"issueCard_"_s + key, 15000), nullptr);
     }
 
     // The issue's fields as the site holds them now.
@@ -82,14 +121,14 @@ protected:
         const int attachments = siteAttachments(key);
         const int comments = siteComments(key);
         const bool same = d.waitUntil([&] {
-            return cardValue(d, key, "attachmentCount") == QVariant(attachments) &&
-                   cardValue(d, key, "commentCount") == QVariant(comments);
+            return shownCardCount(d, key, u"issueAttachmentCount"_s) == QString::number(attachments) &&
+                   shownCardCount(d, key, u"issueCommentCount"_s) == QString::number(comments);
         }, 15000);
         if (same)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
-               << "the card counts " << cardValue(d, key, "attachmentCount").toString().toStdString() << " attachments and "
-               << cardValue(d, key, "commentCount").toString().toStdString() << " comments; the site holds " << attachments
+               << "the card draws " << shownCardCount(d, key, u"issueAttachmentCount"_s).toStdString() << " attachments and "
+               << shownCardCount(d, key, u"issueCommentCount"_s).toStdString() << " comments; the site holds " << attachments
                << " and " << comments << "\n" << requests();
     }
     std::string requests() const
@@ -156,31 +195,38 @@ protected:
     }
 
     PictureOrigin pictures;
-    DemoSite site{GetParam(), pictures};
+    DemoSite site{GetParam().shape, pictures};
     AppProfile profile;
     AppHarness app;
 };
 
-// A transition, a comment and an assignment made beside the list: both panes
-// show each as the site holds it, and the card keeps its counts.
+// A transition and a comment made in the issue view and an assignment made
+// from the card's menu, beside the list and on a narrow window: the site
+// holds each, the issue view shows it (the status chip, the comment's row in
+// the thread, the assignee section) and the list card draws it (its status,
+// its counts: a comment made on the issue's own page reaches the card too).
 TEST_P(IssueSyncTest, aTransitionACommentAndAnAssignmentShowInBothPanesAndTheCardKeepsItsCounts)
 {
     E2eDriver &d = start();
     const QString key = firstKey();
     ASSERT_TRUE(cardCountsAreTheSites(d, key)) << "before any change";
     ASSERT_GT(siteAttachments(key), 0);
+    showIssue(d, key);
 
     // The issue's status, from the issue view's chip.
     d.click(u"statusChipTap"_s);
     chooseTransitionTo(d, u"In Progress"_s);
     ASSERT_TRUE(d.waitUntil([&] { return siteFields(key, u"status"_s)[u"status"_s][u"name"_s].toString() == u"In Progress"_s; }, 15000));
-    EXPECT_TRUE(d.waitUntil([&] { return cardValue(d, key, "statusName") == u"In Progress"_s; }, 15000)) << "the card";
     EXPECT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == u"In Progress"_s; }, 15000)) << "the issue view";
+    showList(d, key);
+    EXPECT_TRUE(d.waitUntil([&] { return shownCardStatus(d, key) == u"IN PROGRESS"_s; }, 15000))
+        << "the card draws " << ::testing::PrintToString(shownCardStatus(d, key));
     EXPECT_TRUE(cardCountsAreTheSites(d, key)) << "after the transition";
     d.saveScreenshot(u"after_transition"_s);
 
     // A comment from the Comments tab.
-    d.click(u"tab1"_s);
+    showIssue(d, key);
+    showIssueTab(d, 1);
     QQuickItem *composer = d.waitFor(u"commentComposer"_s, 20000);
     ASSERT_TRUE(d.waitUntil([&] { return orvane::test::descendant(composer, u"softwareToolbarPage"_s) != nullptr; }, 20000));
     const int commentsBefore = siteComments(key);
@@ -193,9 +239,14 @@ TEST_P(IssueSyncTest, aTransitionACommentAndAnAssignmentShowInBothPanesAndTheCar
     d.saveScreenshot(u"comment_typed"_s);
     d.click(u"toolbarSend"_s);
     ASSERT_TRUE(d.waitUntil([&] { return siteComments(key) == commentsBefore + 1; }, 20000)) << writes();
+    EXPECT_TRUE(waitForShownComment(d, u"Synced"_s, 15000))
+        << "the thread shows the comment: " << ::testing::PrintToString(shownComments(d.find(u"commentsPage"_s)));
+    d.saveScreenshot(u"after_comment_thread"_s);
+    if (!narrow())
+        showIssueTab(d, 0);
+    showList(d, key);
     EXPECT_TRUE(cardCountsAreTheSites(d, key)) << "after the comment";
     d.saveScreenshot(u"after_comment"_s);
-    d.click(u"tab0"_s);
 
     // An assignment from the card's menu.
     openCardMenu(d, key);
@@ -208,19 +259,27 @@ TEST_P(IssueSyncTest, aTransitionACommentAndAnAssignmentShowInBothPanesAndTheCar
         assignee = siteFields(key, u"assignee"_s)[u"assignee"_s][u"displayName"_s].toString();
         return !assignee.isEmpty() && assignee != site.signedInAccount().displayName;
     }, 15000)) << writes();
-    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), assignee); }, 15000))
-        << "the issue view beside the card shows " << assignee.toStdString();
     EXPECT_TRUE(cardCountsAreTheSites(d, key)) << "after the assignment";
+    showIssue(d, key);
+    if (narrow())
+        showIssueTab(d, 0);
+    EXPECT_TRUE(d.waitUntil([&] { return shownSectionValue(d, u"assignee"_s) == assignee; }, 15000))
+        << "the issue view's assignee section shows " << ::testing::PrintToString(shownSectionValue(d, u"assignee"_s))
+        << "; the site holds " << ::testing::PrintToString(assignee);
     d.saveScreenshot(u"after_assignment"_s);
 }
 
-// Work logged from the card's menu shows in the issue view beside the list
-// while the form that logged it is still open.
+// Work logged from the card's menu shows in the issue view: beside the list
+// while the form that logged it is still open; on a narrow window once the
+// issue is opened after it.
 TEST_P(IssueSyncTest, workLoggedFromTheCardMenuShowsInTheIssueViewBeforeTheFormCloses)
 {
     E2eDriver &d = start();
     const QString key = firstKey();
-    d.waitFor(u"editButton"_s, 20000);
+    if (!narrow()) {
+        showIssue(d, key);
+        d.waitFor(u"editButton"_s, 20000);
+    }
     // Work logged from the card's menu.
     openCardMenu(d, key);
     d.click(menuEntry(d, u"Log time"_s));
@@ -233,9 +292,15 @@ TEST_P(IssueSyncTest, workLoggedFromTheCardMenuShowsInTheIssueViewBeforeTheFormC
         spent = siteFields(key, u"timetracking"_s)[u"timetracking"_s][u"timeSpent"_s].toString();
         return !spent.isEmpty();
     }, 20000)) << writes();
-    EXPECT_TRUE(d.waitUntil([&] { return orvane::test::showsTextPart(d.find(u"detailsPage"_s), spent); }, 15000))
-        << "the issue view behind the form shows the " << spent.toStdString() << " the site holds";
-    EXPECT_EQ(d.find(u"noTimeTracking_timetracking"_s), nullptr);
+    const auto sectionShowsSpent = [&] {
+        return d.waitUntil([&] { return shownSectionValue(d, u"timetracking"_s).contains(spent); }, 15000);
+    };
+    if (!narrow()) {
+        EXPECT_TRUE(sectionShowsSpent()) << "the time tracking section behind the form shows "
+                                         << ::testing::PrintToString(shownSectionValue(d, u"timetracking"_s))
+                                         << "; the site holds " << spent.toStdString();
+        EXPECT_EQ(d.find(u"noTimeTracking_timetracking"_s), nullptr);
+    }
     d.saveScreenshot(u"after_log_work"_s);
     if (d.find(u"alertDialog"_s)) {
         d.click(u"dialogSubmit"_s);
@@ -245,7 +310,14 @@ TEST_P(IssueSyncTest, workLoggedFromTheCardMenuShowsInTheIssueViewBeforeTheFormC
         d.click(u"backButton"_s);
         d.waitGone(u"logWorkScreen"_s, 10000);
     }
-
+    if (narrow()) {
+        showIssue(d, key);
+        d.scrollIntoView(u"section_timetracking"_s);
+        EXPECT_TRUE(sectionShowsSpent()) << "the time tracking section of the issue opened after shows "
+                                         << ::testing::PrintToString(shownSectionValue(d, u"timetracking"_s))
+                                         << "; the site holds " << spent.toStdString();
+        d.saveScreenshot(u"issue_after_log_work"_s);
+    }
 }
 
 // A watcher added in the watchers dialog shows in the section as soon as the
@@ -263,6 +335,7 @@ TEST_P(IssueSyncTest, theWatchersSectionListsTheSitesWatchersAfterTheDialogChang
             ++n;
         return n;
     };
+    showIssue(d, key);
     const int before = siteWatchers();
     d.waitFor(u"sectionActionTap_watches"_s, 20000);
     d.scrollIntoView(u"sectionActionTap_watches"_s);
@@ -300,22 +373,24 @@ TEST_P(IssueSyncTest, theWatchersSectionListsTheSitesWatchersAfterTheDialogChang
         site.read(u"/rest/api/2/issue/"_s + key + u"/watchers"_s).object().value(u"watchers"_s).toArray();
     ASSERT_FALSE(held.isEmpty());
     const QString other = project() + u"-2"_s;
-    d.click(u"issueCardTap_"_s + other);
-    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, other); }, 20000));
-    d.waitFor(u"sectionList"_s, 20000);
-    d.click(u"issueCardTap_"_s + key);
-    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
+    showList(d, other);
+    showIssue(d, other);
+    showList(d, key);
+    showIssue(d, key);
     d.waitFor(u"sectionActionTap_watches"_s, 20000);
     d.scrollIntoView(u"sectionActionTap_watches"_s);
     EXPECT_TRUE(d.waitUntil([&] { return chips() == held.size(); }, 15000))
         << "after opening the issue again the section shows " << chips() << " watchers; the site holds " << held.size();
-    for (const auto &w : held) {
-        const QString name = w.toObject().value(u"displayName"_s).toString();
-        EXPECT_TRUE(orvane::test::showsTextPart(d.find(u"detailsPage"_s), name)) << name.toStdString();
-    }
+    QStringList names;
+    for (const auto &w : held)
+        names << w.toObject().value(u"displayName"_s).toString();
+    EXPECT_EQ(shownSectionValue(d, u"watches"_s), names.join(u", "_s)) << "the watchers section names the site's watchers";
     d.saveScreenshot(u"watchers_after_reopening"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, IssueSyncTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+INSTANTIATE_TEST_SUITE_P(Layouts, IssueSyncTest,
+                         ::testing::Values(SyncCase{DemoShape::DataCenter, Layout::TwoPanes}, SyncCase{DemoShape::Cloud, Layout::TwoPanes},
+                                           SyncCase{DemoShape::DataCenter, Layout::Narrow}, SyncCase{DemoShape::Cloud, Layout::Narrow}),
+                         caseName);
 
 } // namespace issue_sync_test

@@ -50,6 +50,25 @@ CASES = [
         MouseArea { onPressed: (mouse) => { f() } }
     }
 }""", [5]),
+    ("a tab stop that only takes the focus does nothing on Enter or Space", """Item {
+    TabStop.enabled: visible
+    MouseArea { anchors.fill: parent; onClicked: go() }
+}""", [3]),
+    ("focus on tab with keys that only move", """Item {
+    activeFocusOnTab: true
+    Keys.onUpPressed: up()
+    MouseArea { anchors.fill: parent; onClicked: go() }
+}""", [4]),
+    ("focus on tab pressed by Space", """Item {
+    activeFocusOnTab: true
+    Keys.onPressed: event => { if (event.key === Qt.Key_Space) go() }
+    MouseArea { anchors.fill: parent; onClicked: go() }
+}""", []),
+    ("an inert tab stop with a named reason", """Item {
+    TabStop.enabled: visible
+    // keyboard: the row's own menu button, a tab stop of its own, opens the same menu
+    MouseArea { anchors.fill: parent; onClicked: go() }
+}""", []),
     ("a tab stop does not cover a handler three levels down", """Item {
     TabStop.onActivated: go()
     Item {

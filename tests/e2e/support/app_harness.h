@@ -5,6 +5,8 @@
 // and drives it: E2eDriver finds items by objectName, types, clicks, reads
 // texts, waits for screens, and saves a PNG of each screen it waits for.
 
+#include "tests/e2e/support/printers.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>

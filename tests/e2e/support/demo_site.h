@@ -13,6 +13,7 @@
 // known then.
 
 #include "app/bloc/app_bloc.h"
+#include "tests/e2e/support/printers.h"
 #include "tests/fake_jira/fake_jira.h"
 
 #include <QJsonDocument>

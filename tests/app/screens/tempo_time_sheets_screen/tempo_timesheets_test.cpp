@@ -7,6 +7,7 @@
 #include "tests/app/network/repositories/request_pin_support.h"
 #include "tests/app/local_data/database_test_support.h"
 
+#include "app/app_util/app_clock.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/preference_store.h"
@@ -374,6 +375,32 @@ TEST_F(TimesheetLoaderTest, aSupersededLoadIsDroppedAndTodaysWeekSelectsToday)
     EXPECT_EQ(loader.shownCards().size(), 1) << "the late load filed nothing twice";
     EXPECT_EQ(loader.days().size(), 7);
     EXPECT_EQ(loader.days().first().toMap().value(u"dateFormatted"_s), u"2024-01-15"_s);
+}
+
+// Without a day set for it, the loader takes today from the app's clock: the
+// week of the clock's day is asked for and that day is selected and marked.
+TEST_F(TimesheetLoaderTest, withoutADaySetTheLoaderTakesTodayFromTheAppsClock)
+{
+    AppClock::setNow(QDateTime(tempoTimesheetsDay("2024-01-17"), QTime(10, 0)));
+    jira.setRoutes(cloudWeek(QJsonArray{cloudWorklog(1, 10100, "2024-01-17", 3600)}, {}));
+    useAccount(true);
+    TimesheetWeekLoader loader;
+    runTask(loader.loadList({}, {}, true, false), std::chrono::seconds(20));
+
+    EXPECT_FALSE(loader.error());
+    EXPECT_EQ(loader.weekFirst(), u"2024-01-15"_s);
+    EXPECT_EQ(loader.weekLast(), u"2024-01-21"_s);
+    EXPECT_EQ(loader.selectedDay(), u"2024-01-17"_s);
+    QStringList marked;
+    for (const QVariant &day : loader.stripDays())
+        if (day.toMap().value(u"today"_s).toBool())
+            marked << day.toMap().value(u"key"_s).toString();
+    EXPECT_EQ(marked, QStringList{u"2024-01-17"_s}) << "the clock's day is the week's today";
+    bool askedForTheWeek = false;
+    for (const auto &r : jira.requests())
+        askedForTheWeek |= r.path.startsWith(u"/tempo-api/4/worklogs/user/"_s) && r.query.contains(u"from=2024-01-15"_s);
+    EXPECT_TRUE(askedForTheWeek) << sent().join(u'\n').toStdString();
+    AppClock::reset();
 }
 
 TEST_F(TimesheetLoaderTest, myTimesheetSumsTheWeekFilesByWeekdayAndAsksForNoPlans)
