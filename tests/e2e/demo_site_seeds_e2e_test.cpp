@@ -100,6 +100,35 @@ TEST(DemoSiteSeeds, everyPriorityCarriesItsOwnIcon)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// An issue's "schema" describes each field by its type and its system or
+// custom kind, as a site writes it; the forms choose how to read a value by
+// that kind, so a value copied in its place (a user record where the
+// assignee's description belongs) leaves the field unfilled on the edit form.
+TEST(DemoSiteSeeds, everyIssuesSchemaDescribesItsFields)
+{
+    QStringList faults;
+    int seen = 0;
+    QDirIterator files(demoSiteFolder(), {u"*.json"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QJsonObject issue = QJsonDocument::fromJson(file.readAll()).object();
+        if (!issue.value(u"schema"_s).isObject() || !issue.value(u"fields"_s).isObject())
+            continue;
+        const QJsonObject schema = issue.value(u"schema"_s).toObject();
+        for (auto it = schema.begin(); it != schema.end(); ++it) {
+            ++seen;
+            const QJsonObject entry = it.value().toObject();
+            if (entry.value(u"type"_s).toString().isEmpty()
+                || (entry.value(u"system"_s).toString().isEmpty() && entry.value(u"custom"_s).toString().isEmpty()))
+                faults << path.mid(demoSiteFolder().size() + 1) + u": "_s + it.key();
+        }
+    }
+    EXPECT_GT(seen, 50) << "the seeds describe their issues' fields";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 TEST(DemoSiteSeeds, thePicturesTheSitesDrawThemselvesArriveWhole)
 {
     PictureOrigin pictures;
