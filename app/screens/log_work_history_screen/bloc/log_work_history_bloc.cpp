@@ -33,7 +33,30 @@ QList<QList<models::WorklogItem>> groupByStartDay(const QList<models::WorklogIte
 LogWorkHistoryBloc::LogWorkHistoryBloc(QObject *parent) : Bloc(LogWorkHistoryInitial{}, parent)
 {
     on<InitializeLogWorkHistory>(&LogWorkHistoryBloc::onInitialize, bloc::Transformer::Concurrent);
+    // A worklog edited, deleted or added while the history is on screen (the
+    // edit dialog stays open above it) is read again, so the rows and the
+    // day totals show what the site now holds.
+    connect(IssueChangeHub::instance(), &IssueChangeHub::issueChanged, this, &LogWorkHistoryBloc::issueChanged);
     publishInitial();
+}
+
+void LogWorkHistoryBloc::initialize(const QString &issueKey)
+{
+    m_issueKey = issueKey;
+    add(InitializeLogWorkHistory{issueKey});
+}
+
+void LogWorkHistoryBloc::leave(const QString &issueKey)
+{
+    if (m_issueKey == issueKey)
+        m_issueKey.clear();
+}
+
+void LogWorkHistoryBloc::issueChanged(const IssueChange &change)
+{
+    if (m_issueKey.isEmpty() || change.removed || !IssueChangeHub::concerns(change, m_issueKey, std::nullopt))
+        return;
+    add(InitializeLogWorkHistory{m_issueKey});
 }
 
 void LogWorkHistoryBloc::onboardingTipShown()
