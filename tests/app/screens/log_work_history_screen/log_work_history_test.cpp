@@ -245,8 +245,20 @@ TEST_F(LogWorkHistoryTest, deleteParametersAndOutcomes)
     empty.setProperty("worklogId", u"10001"_s);
     empty.setProperty("issueKey", u"ABC-1"_s);
     QSignalSpy emptyClosed(&empty, &DeleteWorkLogHistoryController::closeRequested);
-    // Nothing chosen: the estimate is adjusted automatically, as Jira's default.
+    QSignalSpy emptyToasts(&empty, &DeleteWorkLogHistoryController::toast);
+    // Nothing chosen while both boxes show unticked: nothing is sent, and the
+    // toast asks for a choice; the dialog stays with its action.
     jira.setRoutes({Route::json("DELETE", "/rest/api/2/issue/ABC-1/worklog/10001", 204, "")});
+    empty.deleteWorklog();
+    ASSERT_EQ(emptyToasts.size(), 1);
+    EXPECT_EQ(emptyToasts.first().first().toString(), u"fill at least one field"_s);
+    EXPECT_TRUE(jira.requests().isEmpty());
+    EXPECT_TRUE(emptyClosed.isEmpty());
+    EXPECT_FALSE(empty.deleting());
+    EXPECT_TRUE(empty.labelVisible());
+    // Ticked, the box's choice is what goes.
+    empty.toggleAdjustAutomatically();
+    EXPECT_TRUE(empty.adjustAutomatically());
     empty.deleteWorklog();
     ASSERT_TRUE(waitUntil([&] { return !emptyClosed.isEmpty(); }));
     ASSERT_EQ(jira.requests().size(), 1);
