@@ -159,6 +159,18 @@ def to_text(node):
     return "".join(parts)
 
 
+def comment_restriction(visibility):
+    """The restriction a comment's "visibility" sets, as Jira reads it: a group or a role
+    (type and value), or None for none: no object, or one whose type is neither (such
+    as {"role": "default", "value": "All Users"}) makes the comment visible to all."""
+    if isinstance(visibility, dict) and visibility.get("type") in ("group", "role"):
+        out = {"type": visibility["type"], "value": visibility.get("value")}
+        if "identifier" in visibility:
+            out["identifier"] = visibility["identifier"]
+        return out
+    return None
+
+
 def is_doc(value):
     return isinstance(value, dict) and value.get("type") == "doc"
 
@@ -1221,9 +1233,12 @@ class DemoState:
                           for c in self.comment_list(key)):
             cid = self.next_id()
         base = {"id": cid, "author": me, "updateAuthor": me, "created": stamp, "updated": stamp}
-        for member in ("visibility", "properties", "jsdPublic"):
+        for member in ("properties", "jsdPublic"):
             if member in sent:
                 base[member] = sent[member]
+        restriction = comment_restriction(sent.get("visibility"))
+        if restriction:
+            base["visibility"] = restriction
         entry["raw"] = {"2": dict(base), "3": dict(base)}
         self.comment_list(key).append(entry)
         return entry
@@ -1460,8 +1475,14 @@ class DemoState:
                 raw["updated"] = stamp
                 raw["updateAuthor"] = self.me()
                 raw.pop("renderedBody", None)
+                # As Jira: without "visibility" the restriction stays; with one
+                # it is replaced, and one that names no group or role lifts it.
                 if isinstance(sent, dict) and "visibility" in sent:
-                    raw["visibility"] = sent["visibility"]
+                    restriction = comment_restriction(sent["visibility"])
+                    if restriction:
+                        raw["visibility"] = restriction
+                    else:
+                        raw.pop("visibility", None)
             self.touch(key)
             return json_answer(200, self.comment_out(entry, version, params.get("expand", "")))
         if method == "DELETE":
