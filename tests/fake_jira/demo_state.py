@@ -1870,9 +1870,9 @@ class DemoState:
             card["statusId"] = str(f["status"].get("id", card.get("statusId")))
             if "done" in card:
                 card["done"] = (f["status"].get("statusCategory") or {}).get("key") == "done"
-        for name, member in (("issuetype", "typeId"), ("priority", "priorityId")):
-            if name in changed and isinstance(f.get(name), dict) and f[name].get("id") is not None:
-                card[member] = str(f[name]["id"])
+        for name in ("issuetype", "priority"):
+            if name in changed:
+                self.card_choice(card, name, f.get(name))
         if "assignee" in changed:
             avatars = (f.get("assignee") or {}).get("avatarUrls") or {}
             if f.get("assignee") is None:
@@ -1880,6 +1880,24 @@ class DemoState:
             elif avatars.get("16x16"):
                 card["avatarUrl"] = avatars["16x16"]
         return card
+
+    @staticmethod
+    def card_choice(card, name, value):
+        """Puts the issue's type or priority on a card: its id, and its icon and name where the
+        card carries them (typeUrl/typeName, priorityUrl/priorityName)."""
+        prefix = "type" if name == "issuetype" else "priority"
+        if not isinstance(value, dict):
+            for member in ("Url", "Name"):
+                card.pop(prefix + member, None)
+            return
+        if value.get("id") is not None:
+            card[prefix + "Id"] = str(value["id"])
+        if value.get("iconUrl"):
+            card[prefix + "Url"] = value["iconUrl"]
+        else:
+            card.pop(prefix + "Url", None)
+        if value.get("name") and (prefix + "Name") in card:
+            card[prefix + "Name"] = value["name"]
 
     def new_card(self, key, template, site):
         issue = self.issue_answer(key, "2", site) or {}
@@ -1890,6 +1908,9 @@ class DemoState:
                     summary=f.get("summary"), statusId=str(status.get("id", "")),
                     typeId=str((f.get("issuetype") or {}).get("id", "")),
                     priorityId=str((f.get("priority") or {}).get("id", "")), flagged=False, hidden=False)
+        # The type's and priority's icons and names are the issue's own, not the template card's.
+        for name in ("issuetype", "priority"):
+            self.card_choice(card, name, f.get(name))
         if "done" in template:
             card["done"] = (status.get("statusCategory") or {}).get("key") == "done"
         project = f.get("project") or {}
