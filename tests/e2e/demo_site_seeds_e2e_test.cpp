@@ -129,6 +129,32 @@ TEST(DemoSiteSeeds, everyIssuesSchemaDescribesItsFields)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// Each service-desk project of a demo site answers its canned responses, so
+// the composer of its requests offers them instead of saying they could not
+// be loaded.
+TEST(DemoSiteSeeds, everyServiceDeskProjectHasCannedResponses)
+{
+    PictureOrigin pictures;
+    int desks = 0;
+    for (DemoShape shape : {DemoShape::DataCenter, DemoShape::Cloud}) {
+        DemoSite site(shape, pictures);
+        const DemoSeedAnswer projects = demoSeedSend(site, "GET", u"/rest/api/2/project"_s);
+        ASSERT_EQ(projects.status, 200);
+        for (const QJsonValue &project : QJsonDocument::fromJson(projects.body).array()) {
+            if (project[u"projectTypeKey"_s].toString() != u"service_desk"_s)
+                continue;
+            const QString key = project[u"key"_s].toString();
+            SCOPED_TRACE(key.toStdString());
+            ++desks;
+            const DemoSeedAnswer canned =
+                demoSeedSend(site, "GET", u"/rest/servicedesk/canned-responses/1/search/"_s + key + u"?query=null"_s);
+            EXPECT_EQ(canned.status, 200) << canned.body.toStdString();
+            EXPECT_FALSE(QJsonDocument::fromJson(canned.body)[u"cannedResponses"_s].toArray().isEmpty());
+        }
+    }
+    EXPECT_GT(desks, 0) << "the Data Center site has a service desk";
+}
+
 TEST(DemoSiteSeeds, thePicturesTheSitesDrawThemselvesArriveWhole)
 {
     PictureOrigin pictures;
