@@ -155,6 +155,33 @@ TEST(DemoSiteSeeds, everyServiceDeskProjectHasCannedResponses)
     EXPECT_GT(desks, 0) << "the Data Center site has a service desk";
 }
 
+// The Product Discovery details of each idea are that idea's own: its key and
+// the summary the ideas list gives it, and no other idea's description.
+TEST(DemoSiteSeeds, eachIdeasDetailsAreItsOwn)
+{
+    PictureOrigin pictures;
+    DemoSite site(DemoShape::Cloud, pictures);
+    const DemoSeedAnswer list = demoSeedSend(site, "POST", u"/rest/polaris/issues/search"_s, R"({"projectId":"10100"})");
+    ASSERT_EQ(list.status, 200);
+    QHash<QString, QString> summaries;
+    for (const QJsonValue &idea : QJsonDocument::fromJson(list.body)[u"issues"_s].toArray())
+        summaries.insert(idea[u"key"_s].toString(), idea[u"fields"_s][u"summary"_s].toString());
+    ASSERT_TRUE(summaries.contains(u"IDEA-3"_s) && summaries.contains(u"IDEA-7"_s));
+    QHash<QString, QByteArray> descriptions;
+    for (const QString &key : {u"IDEA-1"_s, u"IDEA-3"_s, u"IDEA-7"_s}) {
+        SCOPED_TRACE(key.toStdString());
+        const DemoSeedAnswer details = demoSeedSend(site, "POST", u"/rest/polaris/issues/get"_s,
+                                                    QJsonDocument(QJsonObject{{u"issueIdOrKey"_s, key}}).toJson());
+        ASSERT_EQ(details.status, 200);
+        const QJsonObject issue = QJsonDocument::fromJson(details.body)[u"issue"_s].toObject();
+        EXPECT_EQ(issue[u"key"_s].toString(), key);
+        EXPECT_EQ(issue[u"fields"_s][u"summary"_s].toString(), summaries.value(key));
+        descriptions.insert(key, QJsonDocument(QJsonArray{issue[u"fields"_s][u"description"_s]}).toJson());
+    }
+    EXPECT_NE(descriptions[u"IDEA-3"_s], descriptions[u"IDEA-7"_s]);
+    EXPECT_NE(descriptions[u"IDEA-1"_s], descriptions[u"IDEA-7"_s]);
+}
+
 TEST(DemoSiteSeeds, thePicturesTheSitesDrawThemselvesArriveWhole)
 {
     PictureOrigin pictures;
