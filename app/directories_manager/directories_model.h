@@ -30,6 +30,7 @@ struct DirectoriesModel {
     // the database's temporary folder.
     Provider cachedFilesDirectory;
     // The database file.
+    // The local store does not use it; app_database.cpp says why.
     Provider dbDirectory;
     // The application's own folder: the log file, the "client_certs" folder of
     // imported client certificates and the support mail's attachment.
