@@ -56,7 +56,7 @@ void LogWorkHistoryBloc::issueChanged(const IssueChange &change)
 {
     if (m_issueKey.isEmpty() || change.removed || !IssueChangeHub::concerns(change, m_issueKey, std::nullopt))
         return;
-    add(InitializeLogWorkHistory{m_issueKey});
+    add(InitializeLogWorkHistory{m_issueKey, true});
 }
 
 void LogWorkHistoryBloc::onboardingTipShown()
@@ -68,8 +68,11 @@ void LogWorkHistoryBloc::onboardingTipShown()
 QCoro::Task<> LogWorkHistoryBloc::onInitialize(InitializeLogWorkHistory event,
                                                bloc::Emitter<LogWorkHistoryState> emitter)
 {
-    // Each reload starts from the initial state; the last reply decides the list.
-    emitter(LogWorkHistoryInitial{});
+    // Each reload starts from the initial state; the last reply decides the
+    // list. One after a change heard while the list is shown keeps its rows
+    // (and the dialog opened from one of them) until the answer comes.
+    if (!event.inPlace || !std::holds_alternative<LogWorkHistoryLoaded>(state()))
+        emitter(LogWorkHistoryInitial{});
     m_showOnboardingTips = local_data::SharedPreferenceWrapper::getShowWorkLogOnboardingTips();
     auto self = guard(this);
     const auto result = co_await network::WorklogApiCalls::getIssueLogWorkHistory(event.issueKey);

@@ -14,6 +14,8 @@ namespace orvane {
 
 struct InitializeLogWorkHistory {
     QString issueKey;
+    // Read again in place: a shown list stays until the answer replaces it.
+    bool inPlace = false;
 };
 using LogWorkHistoryEvent = std::variant<InitializeLogWorkHistory>;
 

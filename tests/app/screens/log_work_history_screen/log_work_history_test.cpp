@@ -109,9 +109,12 @@ TEST_F(LogWorkHistoryTest, anEditSavedFromTheDialogReloadsTheHistoryBehindIt)
     edit.setProperty("started", u"2026-05-03T09:00:00.000+0000"_s);
     edit.setTimeSpentText(u"3h"_s);
     QSignalSpy saved(&edit, &UpdateWorkLogHistoryController::saved);
+    QStringList kinds;
+    QObject::connect(&bloc, &LogWorkHistoryBloc::stateChanged, [&] { kinds << kind(bloc); });
     edit.save();
     ASSERT_TRUE(waitUntil([&] { return !saved.isEmpty(); }));
     EXPECT_TRUE(waitUntil([&] { return spentShown() == u"3h"_s; })) << spentShown().toStdString();
+    EXPECT_FALSE(kinds.contains(u"initial"_s)) << "the rows stay while the list is read again";
 
     const auto historyReads = [&] {
         int n = 0;
