@@ -26,10 +26,10 @@ private:
 struct DirectoriesModel {
     using Provider = std::function<QCoro::Task<QString>()>;
 
-    // Downloaded attachments and files opened from comments and fields, and
-    // the database's temporary folder.
+    // Downloaded attachments and files opened from comments and fields.
     Provider cachedFilesDirectory;
-    // The database file.
+    // A folder for a database file; the local store does not use it (nor the
+    // folder above for SQLite's temporary files): app_database.cpp says why.
     Provider dbDirectory;
     // The application's own folder: the log file, the "client_certs" folder of
     // imported client certificates and the support mail's attachment.

@@ -134,7 +134,9 @@ TEST(ComposerE2eTest, postsEditsAndShowsBothComposers)
         return loads >= 2;
     }, 15000));
     EXPECT_TRUE(posted.value(u"body"_s).toString().startsWith(u"Looks good."_s));
-    EXPECT_EQ(posted.value(u"visibility"_s).toObject().value(u"value"_s).toString(), QString());
+    // Unrestricted: the visibility that names no group or role.
+    EXPECT_EQ(posted.value(u"visibility"_s).toObject(),
+              (QJsonObject{{u"role"_s, u"default"_s}, {u"value"_s, u"All Users"_s}}));
     composer = d.waitFor(u"commentComposer"_s, 15000);
     // The editor was cleared once the comment was added.
     ASSERT_TRUE(d.waitUntil([&] {

@@ -100,6 +100,88 @@ TEST(DemoSiteSeeds, everyPriorityCarriesItsOwnIcon)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// An issue's "schema" describes each field by its type and its system or
+// custom kind, as a site writes it; the forms choose how to read a value by
+// that kind, so a value copied in its place (a user record where the
+// assignee's description belongs) leaves the field unfilled on the edit form.
+TEST(DemoSiteSeeds, everyIssuesSchemaDescribesItsFields)
+{
+    QStringList faults;
+    int seen = 0;
+    QDirIterator files(demoSiteFolder(), {u"*.json"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QJsonObject issue = QJsonDocument::fromJson(file.readAll()).object();
+        if (!issue.value(u"schema"_s).isObject() || !issue.value(u"fields"_s).isObject())
+            continue;
+        const QJsonObject schema = issue.value(u"schema"_s).toObject();
+        for (auto it = schema.begin(); it != schema.end(); ++it) {
+            ++seen;
+            const QJsonObject entry = it.value().toObject();
+            if (entry.value(u"type"_s).toString().isEmpty()
+                || (entry.value(u"system"_s).toString().isEmpty() && entry.value(u"custom"_s).toString().isEmpty()))
+                faults << path.mid(demoSiteFolder().size() + 1) + u": "_s + it.key();
+        }
+    }
+    EXPECT_GT(seen, 50) << "the seeds describe their issues' fields";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Each service-desk project of a demo site answers its canned responses, so
+// the composer of its requests offers them instead of saying they could not
+// be loaded.
+TEST(DemoSiteSeeds, everyServiceDeskProjectHasCannedResponses)
+{
+    PictureOrigin pictures;
+    int desks = 0;
+    for (DemoShape shape : {DemoShape::DataCenter, DemoShape::Cloud}) {
+        DemoSite site(shape, pictures);
+        const DemoSeedAnswer projects = demoSeedSend(site, "GET", u"/rest/api/2/project"_s);
+        ASSERT_EQ(projects.status, 200);
+        for (const QJsonValue &project : QJsonDocument::fromJson(projects.body).array()) {
+            if (project[u"projectTypeKey"_s].toString() != u"service_desk"_s)
+                continue;
+            const QString key = project[u"key"_s].toString();
+            SCOPED_TRACE(key.toStdString());
+            ++desks;
+            const DemoSeedAnswer canned =
+                demoSeedSend(site, "GET", u"/rest/servicedesk/canned-responses/1/search/"_s + key + u"?query=null"_s);
+            EXPECT_EQ(canned.status, 200) << canned.body.toStdString();
+            EXPECT_FALSE(QJsonDocument::fromJson(canned.body)[u"cannedResponses"_s].toArray().isEmpty());
+        }
+    }
+    EXPECT_GT(desks, 0) << "the Data Center site has a service desk";
+}
+
+// The Product Discovery details of each idea are that idea's own: its key and
+// the summary the ideas list gives it, and no other idea's description.
+TEST(DemoSiteSeeds, eachIdeasDetailsAreItsOwn)
+{
+    PictureOrigin pictures;
+    DemoSite site(DemoShape::Cloud, pictures);
+    const DemoSeedAnswer list = demoSeedSend(site, "POST", u"/rest/polaris/issues/search"_s, R"({"projectId":"10100"})");
+    ASSERT_EQ(list.status, 200);
+    QHash<QString, QString> summaries;
+    for (const QJsonValue &idea : QJsonDocument::fromJson(list.body)[u"issues"_s].toArray())
+        summaries.insert(idea[u"key"_s].toString(), idea[u"fields"_s][u"summary"_s].toString());
+    ASSERT_TRUE(summaries.contains(u"IDEA-3"_s) && summaries.contains(u"IDEA-7"_s));
+    QHash<QString, QByteArray> descriptions;
+    for (const QString &key : {u"IDEA-1"_s, u"IDEA-3"_s, u"IDEA-7"_s}) {
+        SCOPED_TRACE(key.toStdString());
+        const DemoSeedAnswer details = demoSeedSend(site, "POST", u"/rest/polaris/issues/get"_s,
+                                                    QJsonDocument(QJsonObject{{u"issueIdOrKey"_s, key}}).toJson());
+        ASSERT_EQ(details.status, 200);
+        const QJsonObject issue = QJsonDocument::fromJson(details.body)[u"issue"_s].toObject();
+        EXPECT_EQ(issue[u"key"_s].toString(), key);
+        EXPECT_EQ(issue[u"fields"_s][u"summary"_s].toString(), summaries.value(key));
+        descriptions.insert(key, QJsonDocument(QJsonArray{issue[u"fields"_s][u"description"_s]}).toJson());
+    }
+    EXPECT_NE(descriptions[u"IDEA-3"_s], descriptions[u"IDEA-7"_s]);
+    EXPECT_NE(descriptions[u"IDEA-1"_s], descriptions[u"IDEA-7"_s]);
+}
+
 TEST(DemoSiteSeeds, thePicturesTheSitesDrawThemselvesArriveWhole)
 {
     PictureOrigin pictures;

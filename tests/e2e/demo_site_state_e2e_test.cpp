@@ -254,6 +254,27 @@ TEST_P(DemoSiteStateTest, commentsAndWorklogsReadBackInBothVersions)
     EXPECT_EQ(send("GET", v2() + u"/issue/"_s + first() + u"/comment"_s).json()[u"comments"_s][2][u"body"_s].toString(),
               u"Looks better"_s);
     EXPECT_EQ(send("GET", api() + u"/issue/"_s + first()).json()[u"fields"_s][u"comment"_s][u"total"_s].toInt(), 3);
+    // A restriction stays through an edit that leaves "visibility" out, and an
+    // edit with the visibility that names no group or role lifts it, as on Jira.
+    const auto visibilityOf = [&](const QString &commentId) {
+        for (const auto &c : send("GET", comments).json()[u"comments"_s].toArray())
+            if (c[u"id"_s].toString() == commentId)
+                return c.toObject().value(u"visibility"_s);
+        return QJsonValue(QJsonValue::Undefined);
+    };
+    const QJsonObject developers{{u"type"_s, u"role"_s}, {u"value"_s, u"Developers"_s}};
+    ASSERT_EQ(send("PUT", comments + u'/' + id, QJsonObject{{u"body"_s, u"Hush"_s}, {u"visibility"_s, developers}}).status, 200);
+    EXPECT_EQ(visibilityOf(id).toObject(), developers);
+    ASSERT_EQ(send("PUT", comments + u'/' + id, QJsonObject{{u"body"_s, u"Still hush"_s}}).status, 200);
+    EXPECT_EQ(visibilityOf(id).toObject(), developers);
+    const QJsonObject allUsers{{u"role"_s, u"default"_s}, {u"value"_s, u"All Users"_s}};
+    ASSERT_EQ(send("PUT", comments + u'/' + id, QJsonObject{{u"body"_s, u"For all"_s}, {u"visibility"_s, allUsers}}).status, 200);
+    EXPECT_TRUE(visibilityOf(id).isUndefined()) << "the restriction is lifted";
+    const StateAnswer open = send("POST", comments, QJsonObject{{u"body"_s, u"Open"_s}, {u"visibility"_s, allUsers}});
+    ASSERT_EQ(open.status, 201);
+    EXPECT_FALSE(open.json().contains(u"visibility"_s)) << "an unrestricted add";
+    EXPECT_EQ(send("DELETE", comments + u'/' + open.json().value(u"id"_s).toString()).status, 204);
+
     EXPECT_EQ(send("DELETE", comments + u'/' + id).status, 204);
     EXPECT_EQ(send("GET", comments).json()[u"total"_s].toInt(), 2);
 
@@ -702,6 +723,19 @@ TEST_P(DemoSiteStateTest, boardsBacklogsAndSprintsShowWhatWasChanged)
     ASSERT_TRUE(board.contains(key)) << "a created issue of the board's project";
     EXPECT_EQ(board[key][u"summary"_s].toString(), u"On the board"_s);
     EXPECT_TRUE(cards(backlogUrl()).contains(key));
+    // The new card's type and priority (ids and icons) are the created issue's,
+    // not those of the card it was drawn after.
+    const QJsonObject created = send("GET", api() + u"/issue/"_s + key).json()[u"fields"_s].toObject();
+    for (const QString &url : {boardUrl(), backlogUrl()}) {
+        const QJsonObject card = cards(url)[key];
+        for (const auto &[field, prefix] : {std::pair{u"issuetype"_s, u"type"_s}, std::pair{u"priority"_s, u"priority"_s}}) {
+            const QJsonObject value = created[field].toObject();
+            EXPECT_EQ(card[prefix + u"Id"_s].toString(), value[u"id"_s].toString()) << url.toStdString();
+            if (card.contains(prefix + u"Url"_s) || value.contains(u"iconUrl"_s))
+                EXPECT_EQ(card[prefix + u"Url"_s].toString(), value[u"iconUrl"_s].toString())
+                    << url.toStdString() << " " << field.toStdString();
+        }
+    }
 
     // A transition moves the card to its new status; an edited summary is on the card.
     const QJsonArray transitions =

@@ -225,6 +225,7 @@ TEST_P(FormattedCommentTest, keystrokesAfterToolbarActionsAndTabInAListStayInThe
     clickItem(orvane::test::descendant(composer, u"linkStyleButton"_s));
     QQuickItem *linkText = d.waitFor(u"linkTextField"_s, 5000);
     ASSERT_TRUE(d.waitUntil([&] { return linkText->hasActiveFocus(); }, 3000));
+    d.saveScreenshot(u"link_dialog"_s);
     type(u"the docs"_s);
     clickItem(d.find(u"linkUrlField"_s));
     type(u"docs.example.com"_s);

@@ -155,10 +155,10 @@ protected:
     {
         return sentBodies(dataCenter, method, path);
     }
-    // Opens the edit page of DEMO-3 from its card's menu and waits for its form.
-    void openEdit(E2eDriver &d)
+    // Opens the edit page of an issue (DEMO-3) from its card's menu and waits for its form.
+    void openEdit(E2eDriver &d, const QString &key = u"DEMO-3"_s)
     {
-        QQuickItem *more = d.waitFor(u"issueCardMore_DEMO-3"_s);
+        QQuickItem *more = d.waitFor(u"issueCardMore_"_s + key);
         clickItem(more);
         d.waitFor(u"actionMenuEntry0"_s);
         QString edit;
@@ -321,6 +321,25 @@ TEST_F(FormsE2eTest, theEditPagesLabelsKeepTheIssuesLabelAndAddASuggestedAndANew
         held << l.toString();
     held.sort();
     EXPECT_EQ(held, (QStringList{u"Floor-3"_s, u"backend"_s, u"ui"_s}));
+}
+
+// On the Cloud site ABC-1 is assigned to the signed-in user: the edit form's
+// Assignee row shows her, as the issue page does, not the empty choice.
+TEST_F(FormsE2eTest, theEditFormsAssigneeRowShowsTheIssuesAssignee)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueCard_ABC-1"_s, 20000);
+    openEdit(d, u"ABC-1"_s);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(d.text(u"appBarTitle"_s), u"Edit ABC-1"_s);
+    d.waitForScreen(u"selectField_assignee"_s, 15000);
+    EXPECT_TRUE(d.waitUntil([&] { return d.shows(u"Mia Krystof"_s, u"selectField_assignee"_s); }, 10000));
+    EXPECT_FALSE(d.shows(u"Select a Value"_s, u"selectField_assignee"_s));
+    d.saveScreenshot(u"edit_form_assignee"_s);
 }
 
 // The issue page reached by tapping the card: its app bar's pencil opens the

@@ -710,10 +710,19 @@ class DemoApps:
             return None
         body = copy.deepcopy(route_body)
         issue = body["issue"]
+        seeded = next((i for i in self.seed_ideas() if ref in (i.get("key"), str(i.get("id")))), None)
         if created is not None:
             issue.update(id=created["id"], key=created["key"],
                          fields={"summary": created["fields"]["summary"], "description": None},
                          meta={"comments": {"count": 0, "comments": []}, "issueLinks": {"count": 0, "links": []}})
+        elif seeded is not None and ref not in (issue.get("key"), str(issue.get("id"))):
+            # An idea the details seed does not describe is told from the ideas list: its own id,
+            # key, summary and counts, and no description (the list holds none), never the seed's.
+            meta = seeded.get("meta") or {}
+            issue.update(id=seeded.get("id"), key=seeded.get("key"),
+                         fields={"summary": (seeded.get("fields") or {}).get("summary"), "description": None},
+                         meta={"comments": dict(meta.get("comments") or {"count": 0}, comments=[]),
+                               "issueLinks": dict(meta.get("issueLinks") or {"count": 0}, links=[])})
         elif issue.get("key") != ref or ref not in self.idea_fields:
             return None
         summary = self.idea_fields.get(issue["key"], {}).get("summary")

@@ -159,6 +159,18 @@ def to_text(node):
     return "".join(parts)
 
 
+def comment_restriction(visibility):
+    """The restriction a comment's "visibility" sets, as Jira reads it: a group or a role
+    (type and value), or None for none: no object, or one whose type is neither (such
+    as {"role": "default", "value": "All Users"}) makes the comment visible to all."""
+    if isinstance(visibility, dict) and visibility.get("type") in ("group", "role"):
+        out = {"type": visibility["type"], "value": visibility.get("value")}
+        if "identifier" in visibility:
+            out["identifier"] = visibility["identifier"]
+        return out
+    return None
+
+
 def is_doc(value):
     return isinstance(value, dict) and value.get("type") == "doc"
 
@@ -1221,9 +1233,12 @@ class DemoState:
                           for c in self.comment_list(key)):
             cid = self.next_id()
         base = {"id": cid, "author": me, "updateAuthor": me, "created": stamp, "updated": stamp}
-        for member in ("visibility", "properties", "jsdPublic"):
+        for member in ("properties", "jsdPublic"):
             if member in sent:
                 base[member] = sent[member]
+        restriction = comment_restriction(sent.get("visibility"))
+        if restriction:
+            base["visibility"] = restriction
         entry["raw"] = {"2": dict(base), "3": dict(base)}
         self.comment_list(key).append(entry)
         return entry
@@ -1460,8 +1475,14 @@ class DemoState:
                 raw["updated"] = stamp
                 raw["updateAuthor"] = self.me()
                 raw.pop("renderedBody", None)
+                # As Jira: without "visibility" the restriction stays; with one
+                # it is replaced, and one that names no group or role lifts it.
                 if isinstance(sent, dict) and "visibility" in sent:
-                    raw["visibility"] = sent["visibility"]
+                    restriction = comment_restriction(sent["visibility"])
+                    if restriction:
+                        raw["visibility"] = restriction
+                    else:
+                        raw.pop("visibility", None)
             self.touch(key)
             return json_answer(200, self.comment_out(entry, version, params.get("expand", "")))
         if method == "DELETE":
@@ -1849,9 +1870,9 @@ class DemoState:
             card["statusId"] = str(f["status"].get("id", card.get("statusId")))
             if "done" in card:
                 card["done"] = (f["status"].get("statusCategory") or {}).get("key") == "done"
-        for name, member in (("issuetype", "typeId"), ("priority", "priorityId")):
-            if name in changed and isinstance(f.get(name), dict) and f[name].get("id") is not None:
-                card[member] = str(f[name]["id"])
+        for name in ("issuetype", "priority"):
+            if name in changed:
+                self.card_choice(card, name, f.get(name))
         if "assignee" in changed:
             avatars = (f.get("assignee") or {}).get("avatarUrls") or {}
             if f.get("assignee") is None:
@@ -1859,6 +1880,24 @@ class DemoState:
             elif avatars.get("16x16"):
                 card["avatarUrl"] = avatars["16x16"]
         return card
+
+    @staticmethod
+    def card_choice(card, name, value):
+        """Puts the issue's type or priority on a card: its id, and its icon and name where the
+        card carries them (typeUrl/typeName, priorityUrl/priorityName)."""
+        prefix = "type" if name == "issuetype" else "priority"
+        if not isinstance(value, dict):
+            for member in ("Url", "Name"):
+                card.pop(prefix + member, None)
+            return
+        if value.get("id") is not None:
+            card[prefix + "Id"] = str(value["id"])
+        if value.get("iconUrl"):
+            card[prefix + "Url"] = value["iconUrl"]
+        else:
+            card.pop(prefix + "Url", None)
+        if value.get("name") and (prefix + "Name") in card:
+            card[prefix + "Name"] = value["name"]
 
     def new_card(self, key, template, site):
         issue = self.issue_answer(key, "2", site) or {}
@@ -1869,6 +1908,9 @@ class DemoState:
                     summary=f.get("summary"), statusId=str(status.get("id", "")),
                     typeId=str((f.get("issuetype") or {}).get("id", "")),
                     priorityId=str((f.get("priority") or {}).get("id", "")), flagged=False, hidden=False)
+        # The type's and priority's icons and names are the issue's own, not the template card's.
+        for name in ("issuetype", "priority"):
+            self.card_choice(card, name, f.get(name))
         if "done" in template:
             card["done"] = (status.get("statusCategory") or {}).get("key") == "done"
         project = f.get("project") or {}

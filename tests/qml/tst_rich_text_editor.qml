@@ -96,6 +96,15 @@ Item {
             const textField = findChild(dialog.contentItem, "linkTextField")
             const linkField = findChild(dialog.contentItem, "linkUrlField")
             const ok = findChild(dialog.contentItem, "linkOkButton")
+            // The hints are not cut: each fits its field on one line.
+            for (const field of [textField, linkField]) {
+                const hint = Qt.createQmlObject('import QtQuick; TextMetrics {}', field)
+                hint.font = field.font
+                hint.text = field.placeholderText
+                verify(hint.advanceWidth <= field.width - field.leftPadding - field.rightPadding,
+                       field.objectName + ": " + hint.advanceWidth + " > " + (field.width - field.leftPadding - field.rightPadding))
+                hint.destroy()
+            }
             textField.text = "docs"
             linkField.text = "HTTPS://example.com"
             verify(!ok.enabled, "capitals in the scheme are refused")

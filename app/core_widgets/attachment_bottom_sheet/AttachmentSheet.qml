@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Orvane
 
 // The attachment sheet's body: the counter, the drop area with the tiles (or
-// the invitation to drop or browse), the add button, and Cancel and Upload,
-// or Retry after a failed upload.
+// the invitation to drop or browse), the add button, and Cancel and Upload
+// (once a file is chosen), or Retry after a failed upload.
 Item {
     id: sheet
     objectName: "attachmentSheet"
@@ -131,7 +131,8 @@ Item {
             }
             Button {
                 objectName: "attachmentUpload"
-                visible: sheet.model && !sheet.model.showRetry
+                // offered once there is a file to send
+                visible: sheet.model && !sheet.model.showRetry && sheet.model.count > 0
                 text: sheet.model && sheet.model.uploadText === "add" ? L.text("add", "Add") : L.text("upload", "upload")
                 onClicked: sheet.model.upload()
             }

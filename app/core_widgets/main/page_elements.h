@@ -3,6 +3,18 @@
 // Decisions of the shared page elements that are more than layout: where a
 // shipped asset is, which picture an empty state shows, and headings that
 // break only by ellipsis. QML reaches it as the `PageElements` singleton.
+//
+// The two row elements of action sheets have no components of their own here:
+// - The icon-and-label column (a circle with an icon over a one-line label)
+//   serves the attachment sheet's camera entries ("Take photo", "Take
+//   video"). The desktop attachment sheet (AttachmentSheet.qml) has no such
+//   entries: files come from the drop area, Browse and the add button, so no
+//   screen would use the column.
+// - The flat text button holding a label, whose press calls its callback, is
+//   Qt Quick Controls' `Button { flat: true }` (the sheets' Cancel, for
+//   example), which gives the same press, label and look and the shared focus
+//   and keyboard handling; a wrapper would add nothing.
+// The action rows of the issue menus are ActionMenuOverlay's entries.
 
 #include <QObject>
 #include <QString>

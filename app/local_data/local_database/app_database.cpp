@@ -27,6 +27,21 @@ void setTemporaryDirectory(const QString &path)
 
 } // namespace
 
+// The store stays where installations have always kept it, the application
+// data folder, and is not moved into the directories model's database folder
+// (<application data>/database on the desktop). A move at start-up would
+// gain the user nothing and put the stored accounts, certificates and
+// favourites at risk: a second instance still holding the file open, or a
+// move cut short (the file and its journal are two files), would leave the
+// accounts in a file the app no longer opens. So `dbDirectory` is not used
+// for the store.
+//
+// SQLite's folder for temporary files is left to SQLite (TMPDIR, else
+// /var/tmp or /tmp) unless Options::temporaryDirectory names one: the
+// desktop's cached-files folder is Documents/Jira/Cached, a folder of the
+// user's own documents, where a database's scratch files do not belong, and
+// SQLite documents its process-wide temp folder variable as one applications
+// should not set.
 QString AppDatabase::defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/"_s

@@ -66,11 +66,15 @@ json::JsonValue CommentsApiCalls::commentBody(const QString &body, std::optional
 
     json::ObjectWriter out;
     out.add("body", body).add("properties", std::move(properties));
-    if (!value.isEmpty() && value != allUsers()) {
-        json::ObjectWriter visibility;
+    // Every add and edit names its visibility: the site keeps a comment's
+    // restriction through an edit that leaves "visibility" out, while an
+    // object that names neither a group nor a role makes it visible to all.
+    json::ObjectWriter visibility;
+    if (!value.isEmpty() && value != allUsers())
         visibility.add("type", u"role"_s).add("value", value);
-        out.add("visibility", std::move(visibility));
-    }
+    else
+        visibility.add("role", u"default"_s).add("value", allUsers());
+    out.add("visibility", std::move(visibility));
     return std::move(out).build();
 }
 

@@ -61,8 +61,9 @@ public:
     static QCoro::Task<QList<RolesModel>> getAllVisibility(QString issueKey);
 
     // The body add and edit send: "body", "properties" (the internal flag), and
-    // "visibility" {"type": "role", "value": value} only for a restriction
-    // (neither empty nor "All Users").
+    // "visibility": {"type": "role", "value": value} for a restriction, and
+    // {"role": "default", "value": "All Users"} for none (empty or "All Users"),
+    // which lifts a restriction the comment had.
     static json::JsonValue commentBody(const QString &body, std::optional<bool> internal, const QString &value);
     // The text followed by the signature block.
     static QString withSignature(const QString &text, const QString &signature);

@@ -176,7 +176,10 @@ QList<QuickActionsSheetModel::Row> QuickActionsSheetModel::buildRows(const QList
         for (qsizetype i = 0; i < issues.size() && i < kRecentRows; ++i)
             rows << dynamicRow(issues.at(i));
     }
-    rows << header(u"viewedRecently"_s, u"Recently Viewed"_s) << gap();
+    // The four built-in filters are not things the user viewed: they have a
+    // heading of their own, and "Recently Viewed" heads only the boards,
+    // filters, projects and dashboards opened lately, when there are any.
+    rows << header(u"predefinedFilters"_s, u"Quick Filters"_s) << gap();
     for (const Predefined &p : kPredefined) {
         Row r;
         r.kind = u"predefined"_s;
@@ -185,6 +188,8 @@ QList<QuickActionsSheetModel::Row> QuickActionsSheetModel::buildRows(const QList
         r.jql = QString::fromLatin1(p.jql);
         rows << r;
     }
+    if (!items.isEmpty())
+        rows << header(u"viewedRecently"_s, u"Recently Viewed"_s) << gap();
     for (qsizetype i = 0; i < items.size() && i < kRecentRows; ++i)
         rows << dynamicRow(items.at(i));
     rows << header(u"others"_s, u"Others"_s) << gap();

@@ -403,9 +403,9 @@ Rectangle {
                     list.currentItem.forceActiveFocus(Qt.TabFocusReason)
                 event.accepted = true
             }
-            // Room under the last card for the floating counter, so that it
-            // never covers the card's counts once the list is at its end.
-            bottomMargin: counter.visible ? counter.height + counter.anchors.bottomMargin + 8 : 0
+            // The counter has a strip of its own under the list, so it covers no
+            // card's counts, scrolled to the end or not.
+            anchors.bottomMargin: counter.visible ? counter.height + counter.anchors.bottomMargin + 8 : 0
             delegate: SingleIssueCard {
                 width: ListView.view.width
                 wide: screen.wide

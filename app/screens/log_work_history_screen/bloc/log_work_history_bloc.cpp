@@ -33,7 +33,30 @@ QList<QList<models::WorklogItem>> groupByStartDay(const QList<models::WorklogIte
 LogWorkHistoryBloc::LogWorkHistoryBloc(QObject *parent) : Bloc(LogWorkHistoryInitial{}, parent)
 {
     on<InitializeLogWorkHistory>(&LogWorkHistoryBloc::onInitialize, bloc::Transformer::Concurrent);
+    // A worklog edited, deleted or added while the history is on screen (the
+    // edit dialog stays open above it) is read again, so the rows and the
+    // day totals show what the site now holds.
+    connect(IssueChangeHub::instance(), &IssueChangeHub::issueChanged, this, &LogWorkHistoryBloc::issueChanged);
     publishInitial();
+}
+
+void LogWorkHistoryBloc::initialize(const QString &issueKey)
+{
+    m_issueKey = issueKey;
+    add(InitializeLogWorkHistory{issueKey});
+}
+
+void LogWorkHistoryBloc::leave(const QString &issueKey)
+{
+    if (m_issueKey == issueKey)
+        m_issueKey.clear();
+}
+
+void LogWorkHistoryBloc::issueChanged(const IssueChange &change)
+{
+    if (m_issueKey.isEmpty() || change.removed || !IssueChangeHub::concerns(change, m_issueKey, std::nullopt))
+        return;
+    add(InitializeLogWorkHistory{m_issueKey, true});
 }
 
 void LogWorkHistoryBloc::onboardingTipShown()
@@ -45,8 +68,11 @@ void LogWorkHistoryBloc::onboardingTipShown()
 QCoro::Task<> LogWorkHistoryBloc::onInitialize(InitializeLogWorkHistory event,
                                                bloc::Emitter<LogWorkHistoryState> emitter)
 {
-    // Each reload starts from the initial state; the last reply decides the list.
-    emitter(LogWorkHistoryInitial{});
+    // Each reload starts from the initial state; the last reply decides the
+    // list. One after a change heard while the list is shown keeps its rows
+    // (and the dialog opened from one of them) until the answer comes.
+    if (!event.inPlace || !std::holds_alternative<LogWorkHistoryLoaded>(state()))
+        emitter(LogWorkHistoryInitial{});
     m_showOnboardingTips = local_data::SharedPreferenceWrapper::getShowWorkLogOnboardingTips();
     auto self = guard(this);
     const auto result = co_await network::WorklogApiCalls::getIssueLogWorkHistory(event.issueKey);

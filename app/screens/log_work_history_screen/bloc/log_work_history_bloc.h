@@ -2,6 +2,7 @@
 
 // An issue's Jira worklogs, grouped by the day each started.
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/worklog_responses/worklog_response.h"
 
@@ -13,6 +14,8 @@ namespace orvane {
 
 struct InitializeLogWorkHistory {
     QString issueKey;
+    // Read again in place: a shown list stays until the answer replaces it.
+    bool inPlace = false;
 };
 using LogWorkHistoryEvent = std::variant<InitializeLogWorkHistory>;
 
@@ -46,7 +49,9 @@ class LogWorkHistoryBloc : public bloc::Bloc<LogWorkHistoryEvent, LogWorkHistory
 public:
     explicit LogWorkHistoryBloc(QObject *parent = nullptr);
 
-    Q_INVOKABLE void initialize(const QString &issueKey) { add(InitializeLogWorkHistory{issueKey}); }
+    Q_INVOKABLE void initialize(const QString &issueKey);
+    // The history page of the issue is gone: changes to it need no reload.
+    Q_INVOKABLE void leave(const QString &issueKey);
     // Stores that the spotlight tip was shown.
     Q_INVOKABLE void onboardingTipShown();
 
@@ -57,8 +62,11 @@ protected:
     QVariantMap toMap(const LogWorkHistoryState &state) const override;
 
 private:
+    void issueChanged(const IssueChange &change);
     QCoro::Task<> onInitialize(InitializeLogWorkHistory event, bloc::Emitter<LogWorkHistoryState> emitter);
 
+    // The issue whose history is on screen; empty while none is.
+    QString m_issueKey;
     std::optional<models::WorkLog> m_workLog;
     QList<models::WorklogItem> m_worklogs;
     QList<QList<models::WorklogItem>> m_groups;

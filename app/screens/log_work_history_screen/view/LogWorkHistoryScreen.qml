@@ -48,6 +48,7 @@ Rectangle {
         AnalyticsManager.logEvent("workLogHistory")
         reload()
     }
+    Component.onDestruction: bloc.leave(issueKey)
 
     AppScaffold {
         id: scaffold

@@ -200,12 +200,14 @@ void DeleteWorkLogHistoryController::deleteWorklog()
 {
     if (m_deleting)
         return;
-    // With no estimate choice the remaining estimate is adjusted
-    // automatically, as Jira does by default: refusing the delete until the
-    // user ticks a box only stood between them and a plain deletion.
-    auto chosen = params();
-    if (chosen.isEmpty())
-        chosen = {{u"adjustEstimate"_s, u"auto"_s}};
+    // What is sent is what the dialog shows: with no estimate choice made
+    // nothing is sent (sending Jira's default would adjust the estimate
+    // while both boxes show unticked); the toast asks for a choice.
+    const auto chosen = params();
+    if (chosen.isEmpty()) {
+        Q_EMIT toast(textOf(u"fillAtLeastOneField"_s, u"fill at least one field"_s));
+        return;
+    }
     m_deleting = true;
     Q_EMIT changed();
     runDetached(runDelete(chosen), u"worklog delete"_s);

@@ -156,8 +156,13 @@ TEST_F(IssueActionViews, aFailedUploadIsRetriedAloneThenTheSheetCloses)
     options.updateSingleIssueCard = [&] { ++cardUpdates; };
     Pending<QList<AttachmentWidget>> sheet(CommonFunctions::attachmentBottomSheet(u"PROJ-1"_s, options));
     ASSERT_TRUE(h.waitForItem(u"attachmentBrowse"_s));
+    // With no file chosen there is nothing to upload: only Cancel is offered.
+    QQuickItem *upload = h.item(u"attachmentUpload"_s);
+    EXPECT_TRUE(!upload || !upload->isVisible());
+    ASSERT_TRUE(h.item(u"attachmentCancel"_s));
     h.click(h.item(u"attachmentBrowse"_s));
     ASSERT_TRUE(h.waitForItem(u"attachmentTile2"_s));
+    ASSERT_TRUE(h.waitForItem(u"attachmentUpload"_s));
 
     // The second file is gone when its turn comes, so its upload fails.
     QFile::rename(paths[1], paths[1] + u".away"_s);

@@ -201,6 +201,12 @@ TEST_F(HomeViews, aBurstOfTypingSendsOneSearchAndTheCounterReadsTheTotal)
     ASSERT_TRUE(h->item(u"issueListCounterText"_s));
     EXPECT_EQ(h->item(u"issueListCounterText"_s)->property("text").toString(), u"15 of 45"_s);
     EXPECT_TRUE(h->item(u"issueListUpArrow"_s));
+    // The counter sits in a strip of its own under the list: it covers no card
+    // that is in view, the last one's counts among them.
+    QQuickItem *counter = h->item(u"issueListCounter"_s);
+    ASSERT_TRUE(counter);
+    const qreal listBottom = list->mapToScene(QPointF(0, list->height())).y();
+    EXPECT_GE(counter->mapToScene(QPointF(0, 0)).y(), listBottom);
     h->save(u"issue_list_counter"_s);
 
     // Scrolling to the end loads the second page once.

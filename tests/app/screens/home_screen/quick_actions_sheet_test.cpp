@@ -48,10 +48,12 @@ Row rowOf(const QList<Row> &rows, const QString &kind, const QString &key)
 
 } // namespace
 
+// The built-in filters have a heading of their own; without recent items
+// there is no "Recently Viewed" heading over nothing.
 TEST(QuickActionsRows, withoutRecentsTheRecentIssuesSectionIsLeftOut)
 {
     EXPECT_EQ(outline(QuickActionsSheetModel::buildRows({}, {}, kPages, true)),
-              (QStringList{u"header:viewedRecently"_s, u"gap:"_s, u"predefined:assignedToMe"_s,
+              (QStringList{u"header:predefinedFilters"_s, u"gap:"_s, u"predefined:assignedToMe"_s,
                            u"predefined:reportedByMe"_s, u"predefined:recentlyViewed"_s, u"predefined:watchedByMe"_s,
                            u"header:others"_s, u"gap:"_s, u"static:dashboards"_s, u"static:boards"_s,
                            u"static:projects"_s, u"static:filters"_s, u"static:assets"_s}));
@@ -67,10 +69,11 @@ TEST(QuickActionsRows, fiveOfEightRecentIssuesAndItemsAfterTheBuiltInLists)
     const QStringList rows = outline(QuickActionsSheetModel::buildRows(issues, items, kPages, true));
     EXPECT_EQ(rows.mid(0, 7), (QStringList{u"header:recentIssues"_s, u"dynamic:Issue 1"_s, u"dynamic:Issue 2"_s,
                                            u"dynamic:Issue 3"_s, u"dynamic:Issue 4"_s, u"dynamic:Issue 5"_s,
-                                           u"header:viewedRecently"_s}));
-    EXPECT_EQ(rows.at(12), u"dynamic:Board 1"_s);
-    EXPECT_EQ(rows.at(16), u"dynamic:Board 5"_s);
-    EXPECT_EQ(rows.at(17), u"header:others"_s);
+                                           u"header:predefinedFilters"_s}));
+    // The recently viewed items under their own heading, after the built-in filters.
+    EXPECT_EQ(rows.mid(12, 3), (QStringList{u"header:viewedRecently"_s, u"gap:"_s, u"dynamic:Board 1"_s}));
+    EXPECT_EQ(rows.at(18), u"dynamic:Board 5"_s);
+    EXPECT_EQ(rows.at(19), u"header:others"_s);
 }
 
 TEST(QuickActionsRows, assetsOffCloudIsComingSoonAndInert)

@@ -8,6 +8,7 @@
 #include "app/screens/log_work_history_screen/view/worklog_edit_controllers.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -73,6 +74,72 @@ TEST_F(LogWorkHistoryTest, groupsByStartDayInReplyOrderAndShowsTheTipOnce)
     bloc.initialize(u"ABC-3"_s);
     ASSERT_TRUE(waitUntil([&] { return kind(bloc) == u"error"_s; }));
     EXPECT_FALSE(bloc.stateMap().value(u"message"_s).toString().isEmpty());
+}
+
+// The edit dialog stays open above the history after a save: the history
+// reads the issue's worklogs again, so the row behind the dialog shows the
+// time the site now holds. Writes to another issue, or after the page is
+// gone, read nothing.
+TEST_F(LogWorkHistoryTest, anEditSavedFromTheDialogReloadsTheHistoryBehindIt)
+{
+    useAccount(false);
+    const auto worklogs = [](const char *spent, int seconds) {
+        return Route::json("GET", "/rest/api/2/issue/ABC-1/worklog", 200,
+                           QByteArray(R"({"worklogs":[{"id":"1","started":"2026-05-03T09:00:00.000+0000","timeSpent":")")
+                               + spent + R"(","timeSpentSeconds":)" + QByteArray::number(seconds) + "}]}");
+    };
+    jira.setRoutes({worklogs("2h", 7200)});
+    LogWorkHistoryBloc bloc;
+    bloc.initialize(u"ABC-1"_s);
+    ASSERT_TRUE(waitUntil([&] { return kind(bloc) == u"loaded"_s; }));
+    const auto spentShown = [&] {
+        if (kind(bloc) != u"loaded"_s)
+            return QString();
+        return std::get<LogWorkHistoryLoaded>(bloc.state()).worklogGroups[0][0].timeSpent.value_or(QString());
+    };
+    EXPECT_EQ(spentShown(), u"2h"_s);
+
+    jira.setRoutes({Route::json("PUT", "/rest/api/2/issue/ABC-1/worklog/1", 200, R"({"id":"1","timeSpent":"3h"})"),
+                    Route::json("PUT", "/rest/api/2/issue/ABC-2/worklog/7", 200, R"({"id":"7","timeSpent":"1h"})"),
+                    worklogs("3h", 10800)});
+    jira.clearRequests();
+    UpdateWorkLogHistoryController edit;
+    edit.setProperty("issueKey", u"ABC-1"_s);
+    edit.setProperty("worklogId", u"1"_s);
+    edit.setProperty("started", u"2026-05-03T09:00:00.000+0000"_s);
+    edit.setTimeSpentText(u"3h"_s);
+    QSignalSpy saved(&edit, &UpdateWorkLogHistoryController::saved);
+    QStringList kinds;
+    QObject::connect(&bloc, &LogWorkHistoryBloc::stateChanged, [&] { kinds << kind(bloc); });
+    edit.save();
+    ASSERT_TRUE(waitUntil([&] { return !saved.isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return spentShown() == u"3h"_s; })) << spentShown().toStdString();
+    EXPECT_FALSE(kinds.contains(u"initial"_s)) << "the rows stay while the list is read again";
+
+    const auto historyReads = [&] {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"GET"_s && r.path.endsWith(u"/worklog"_s) ? 1 : 0;
+        return n;
+    };
+    const auto saveOnce = [&](const QString &key, const QString &id) {
+        UpdateWorkLogHistoryController other;
+        other.setProperty("issueKey", key);
+        other.setProperty("worklogId", id);
+        other.setProperty("started", u"2026-05-03T09:00:00.000+0000"_s);
+        other.setTimeSpentText(u"1h"_s);
+        QSignalSpy done(&other, &UpdateWorkLogHistoryController::saved);
+        other.save();
+        EXPECT_TRUE(waitUntil([&] { return !done.isEmpty(); }));
+        // the hub delivers on a later turn of the event loop
+        QTest::qWait(50);
+    };
+    const int reads = historyReads();
+    saveOnce(u"ABC-2"_s, u"7"_s);
+    EXPECT_EQ(historyReads(), reads) << "another issue's worklog reads nothing";
+    bloc.leave(u"ABC-1"_s);
+    saveOnce(u"ABC-1"_s, u"1"_s);
+    EXPECT_EQ(historyReads(), reads) << "with the page gone nothing is read";
 }
 
 TEST_F(LogWorkHistoryTest, editChoosesParametersAndKeepsTheOriginalStart)
@@ -181,8 +248,20 @@ TEST_F(LogWorkHistoryTest, deleteParametersAndOutcomes)
     empty.setProperty("worklogId", u"10001"_s);
     empty.setProperty("issueKey", u"ABC-1"_s);
     QSignalSpy emptyClosed(&empty, &DeleteWorkLogHistoryController::closeRequested);
-    // Nothing chosen: the estimate is adjusted automatically, as Jira's default.
+    QSignalSpy emptyToasts(&empty, &DeleteWorkLogHistoryController::toast);
+    // Nothing chosen while both boxes show unticked: nothing is sent, and the
+    // toast asks for a choice; the dialog stays with its action.
     jira.setRoutes({Route::json("DELETE", "/rest/api/2/issue/ABC-1/worklog/10001", 204, "")});
+    empty.deleteWorklog();
+    ASSERT_EQ(emptyToasts.size(), 1);
+    EXPECT_EQ(emptyToasts.first().first().toString(), u"fill at least one field"_s);
+    EXPECT_TRUE(jira.requests().isEmpty());
+    EXPECT_TRUE(emptyClosed.isEmpty());
+    EXPECT_FALSE(empty.deleting());
+    EXPECT_TRUE(empty.labelVisible());
+    // Ticked, the box's choice is what goes.
+    empty.toggleAdjustAutomatically();
+    EXPECT_TRUE(empty.adjustAutomatically());
     empty.deleteWorklog();
     ASSERT_TRUE(waitUntil([&] { return !emptyClosed.isEmpty(); }));
     ASSERT_EQ(jira.requests().size(), 1);

@@ -310,6 +310,7 @@ TEST_F(LogWorkViewsTest, historyGroupsByDayShowsTheTipOnceAndEditsAndDeletesWith
     click(u"editAdjustAutomatically"_s); // excluded while the other is ticked
     EXPECT_FALSE(need(u"updateWorkLogHistoryScreen"_s)->property("controller").value<QObject *>()->property("adjustAutomatically").toBool());
     harness->save(u"worklog_edit"_s);
+    const int readsAtSave = int(requestsTo(u"GET"_s, u"/rest/api/2/issue/ABC-1/worklog"_s).size());
     click(u"pageAction"_s);
     ASSERT_TRUE(waitUntil([&] { return toastTexts().contains(u"Work log edited successfully"_s); }));
     const auto puts = requestsTo(u"PUT"_s, u"/rest/api/2/issue/ABC-1/worklog/100"_s);
@@ -319,6 +320,12 @@ TEST_F(LogWorkViewsTest, historyGroupsByDayShowsTheTipOnceAndEditsAndDeletesWith
     EXPECT_EQ(edited.value("started").toString(), u"2026-05-03T09:00:00.000+0200"_s);
     EXPECT_EQ(edited.value("timeSpentSeconds").toInt(), 5400);
     EXPECT_EQ(edited.value("comment").toString(), u"Review"_s);
+    // The dialog stays open; the history behind it reads the edit back.
+    EXPECT_TRUE(waitUntil([&] {
+        return requestsTo(u"GET"_s, u"/rest/api/2/issue/ABC-1/worklog"_s).size() == readsAtSave + 1;
+    })) << "the list behind the dialog is read again after the save";
+    EXPECT_NE(item(u"updateWorkLogHistoryScreen"_s), nullptr);
+    spin(200);
     const int readsBefore = int(requestsTo(u"GET"_s, u"/rest/api/2/issue/ABC-1/worklog"_s).size());
     click(u"backButton"_s);
     harness->waitForNoItem(u"updateWorkLogHistoryScreen"_s);
@@ -328,20 +335,17 @@ TEST_F(LogWorkViewsTest, historyGroupsByDayShowsTheTipOnceAndEditsAndDeletesWith
     need(u"worklogGroups"_s);
     EXPECT_EQ(item(u"worklogSpotlight"_s), nullptr) << "the tip shows once";
 
-    // Delete: nothing chosen adjusts the estimate automatically, as Jira's
-    // default; a refusal keeps the action; 204 closes.
+    // Delete: with nothing chosen (both boxes unticked) nothing is sent and
+    // the toast asks for a choice; a refusal keeps the action; 204 closes.
     harness->click(findVisibleItem(need(u"worklogRow_101"_s), u"worklogMenuButton"_s));
     click(u"worklogDelete"_s);
     need(u"deleteWorkLogHistoryScreen"_s);
     harness->waitIdle();
     spin(300);
-    const qsizetype toastsAtOpen = toastTexts().size();
     click(u"pageAction"_s);
-    ASSERT_TRUE(waitUntil([&] { return !requestsTo(u"DELETE"_s, u"/rest/api/2/issue/ABC-1/worklog/101"_s).isEmpty(); }));
-    EXPECT_EQ(decodedQuery(requestsTo(u"DELETE"_s, u"/rest/api/2/issue/ABC-1/worklog/101"_s).first().query),
-              u"adjustEstimate=auto"_s);
-    ASSERT_TRUE(waitUntil([&] { return toastTexts().size() > toastsAtOpen; })) << "the refusal says so";
-    EXPECT_FALSE(toastTexts().contains(u"fill at least one field"_s));
+    ASSERT_TRUE(waitUntil([&] { return toastTexts().contains(u"fill at least one field"_s); }));
+    spin(200);
+    EXPECT_TRUE(requestsTo(u"DELETE"_s, u"/rest/api/2/issue/ABC-1/worklog/101"_s).isEmpty());
     need(u"pageAction"_s);
     type(u"deleteSetToInput"_s, u"3h"_s);
     click(u"deleteAdjustAutomatically"_s);
@@ -359,8 +363,9 @@ TEST_F(LogWorkViewsTest, historyGroupsByDayShowsTheTipOnceAndEditsAndDeletesWith
     ASSERT_TRUE(harness->waitForNoItem(u"deleteWorkLogHistoryScreen"_s));
     EXPECT_TRUE(waitUntil([&] { return toastTexts().contains(u"Work log deleted successfully"_s); }));
     const auto deletes = requestsTo(u"DELETE"_s, u"/rest/api/2/issue/ABC-1/worklog/101"_s);
-    ASSERT_EQ(deletes.size(), 3);
-    EXPECT_EQ(decodedQuery(deletes.last().query), u"adjustEstimate=auto"_s) << "the set-to text is ignored";
+    ASSERT_EQ(deletes.size(), 2);
+    EXPECT_EQ(decodedQuery(deletes.first().query), u"adjustEstimate=auto"_s) << "the set-to text is ignored";
+    EXPECT_EQ(decodedQuery(deletes.last().query), u"adjustEstimate=auto"_s);
 
     // Leaving the history hands back its flag.
     QVariant result;

@@ -38,7 +38,8 @@ TEST_F(CommentsApiCallsTest, requestsArePinned)
          [] { run(CommentsApiCalls::addAComment(true, "SD-7", "Looks good")); }, "POST",
          "/rest/api/2/issue/SD-7/comment", {},
          R"({"body": "Looks good\n\n {color:#172b4d}Mia, Ops{color}",
-             "properties": [{"key": "sd.public.comment", "value": {"internal": true}}]})",
+             "properties": [{"key": "sd.public.comment", "value": {"internal": true}}],
+             "visibility": {"role": "default", "value": "All Users"}})",
          kComment, 201},
         {"add, restricted to a role", true,
          [] { run(CommentsApiCalls::addAComment(std::nullopt, "SD-7", "Secret", "Developers")); }, "POST",
@@ -47,10 +48,11 @@ TEST_F(CommentsApiCallsTest, requestsArePinned)
              "properties": [{"key": "sd.public.comment", "value": {"internal": null}}],
              "visibility": {"type": "role", "value": "Developers"}})",
          kComment, 201},
-        {"edit keeps the text as given", false,
+        {"edit keeps the text as given and lifts a restriction", false,
          [] { run(CommentsApiCalls::editComment("10100", false, "SD-7", "Edited", "All Users")); }, "PUT",
          "/rest/api/2/issue/SD-7/comment/10100", {},
-         R"({"body": "Edited", "properties": [{"key": "sd.public.comment", "value": {"internal": false}}]})",
+         R"({"body": "Edited", "properties": [{"key": "sd.public.comment", "value": {"internal": false}}],
+             "visibility": {"role": "default", "value": "All Users"}})",
          kComment},
         {"delete", true, [] { run(CommentsApiCalls::deleteComment("10100", "SD-7")); }, "DELETE",
          "/rest/api/2/issue/SD-7/comment/10100", {}, {}, "", 204},
@@ -74,18 +76,25 @@ TEST_F(CommentsApiCallsTest, anEmptySignatureAddsNoSignatureBlock)
     checkRequests({
         {"add without a signature", false, [] { run(CommentsApiCalls::addAComment(false, "SD-7", "Looks good")); },
          "POST", "/rest/api/2/issue/SD-7/comment", {},
-         R"({"body": "Looks good", "properties": [{"key": "sd.public.comment", "value": {"internal": false}}]})",
+         R"({"body": "Looks good", "properties": [{"key": "sd.public.comment", "value": {"internal": false}}],
+             "visibility": {"role": "default", "value": "All Users"}})",
          kComment, 201},
     });
 }
 
-TEST_F(CommentsApiCallsTest, theTwoUnrestrictedValuesSendNoVisibility)
+// Both unrestricted values send the visibility that names no group or role:
+// an edit that left "visibility" out would keep a restriction the comment had.
+TEST_F(CommentsApiCallsTest, theTwoUnrestrictedValuesSendTheAllUsersVisibility)
 {
     for (const QString &value : {QString(), QStringLiteral("All Users")}) {
         const auto body = CommentsApiCalls::commentBody("x", std::nullopt, value);
-        EXPECT_FALSE(body.node().has("visibility")) << value.toStdString();
+        ASSERT_TRUE(body.node().has("visibility")) << value.toStdString();
+        EXPECT_EQ(QString::fromUtf8(body.node().with("visibility", [](const json::Node &n) { return n.toValue(); }).serialize()),
+                  uR"({"role":"default","value":"All Users"})"_s) << value.toStdString();
     }
-    EXPECT_TRUE(CommentsApiCalls::commentBody("x", std::nullopt, "Administrators").node().has("visibility"));
+    const auto restricted = CommentsApiCalls::commentBody("x", std::nullopt, "Administrators");
+    EXPECT_EQ(QString::fromUtf8(restricted.node().with("visibility", [](const json::Node &n) { return n.toValue(); }).serialize()),
+              uR"({"type":"role","value":"Administrators"})"_s);
 }
 
 TEST_F(CommentsApiCallsTest, aRefusedCommentFailsWithJirasReason)

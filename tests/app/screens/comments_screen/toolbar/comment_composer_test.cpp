@@ -120,7 +120,7 @@ TEST_F(CommentComposerTest, aSoftwareCommentPostsWikiMarkupWithTheSignatureAndRe
     EXPECT_EQ(composer.visibilityValue().toString(), u"All Users"_s);
 }
 
-TEST_F(CommentComposerTest, aDeskInternalNoteHasTheFlagAndNoVisibility)
+TEST_F(CommentComposerTest, aDeskInternalNoteHasTheFlagAndNoRestriction)
 {
     CommentsBloc bloc(services);
     RichTextController editor;
@@ -144,7 +144,9 @@ TEST_F(CommentComposerTest, aDeskInternalNoteHasTheFlagAndNoVisibility)
     const QJsonObject body = lastBody(u"POST"_s);
     EXPECT_TRUE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
                     .value(u"internal"_s).toBool());
-    EXPECT_FALSE(body.contains(u"visibility"_s));
+    // No restriction: the visibility that names no group or role.
+    EXPECT_EQ(body.value(u"visibility"_s).toObject(),
+              (QJsonObject{{u"role"_s, u"default"_s}, {u"value"_s, u"All Users"_s}}));
     // A service-desk comment keeps the chosen visibility.
     EXPECT_EQ(composer.visibilityValue().toString(), u"Developers"_s);
     EXPECT_TRUE(editor.isBlank());

@@ -19,8 +19,18 @@ Popup {
     dim: true
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 3 : 0
-    width: 320
+    // Wide enough for the longer hint on one line (it is not cut), within the window.
+    width: Math.min(parent ? parent.width - 32 : 480,
+                    Math.max(320, Math.ceil(hintMetrics.advanceWidth) + textField.leftPadding
+                                  + textField.rightPadding + 2 * padding + 4))
     padding: 16
+
+    TextMetrics {
+        id: hintMetrics
+        font: textField.font
+        text: textField.placeholderText.length > linkField.placeholderText.length ? textField.placeholderText
+                                                                                 : linkField.placeholderText
+    }
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
 
     function openWith(text, link) {
