@@ -822,8 +822,7 @@ TEST_P(KeyboardJpdE2eTest, anIdeasEffortIsSetByArrowKeysAndTheSiteHoldsTheWholeN
     d.pressKey(Qt::Key_Return);
     ASSERT_TRUE(d.waitGone(u"jpdEditIssueSheet"_s, 10000));
 
-    // One write reached the site, with the whole number as written (the
-    // site answers it and keeps no ideas of its own to read back), and the
+    // One write reached the site, with the whole number as written, and the
     // table shows it.
     QList<QByteArray> writes;
     for (const auto &r : site.jira().requests())
@@ -841,6 +840,49 @@ TEST_P(KeyboardJpdE2eTest, anIdeasEffortIsSetByArrowKeysAndTheSiteHoldsTheWholeN
         return text && text->property("text").toString() == u"9"_s;
     }, 10000)) << "the row of " << key.toStdString() << " shows 9";
     d.saveScreenshot(u"jpd-effort-saved"_s);
+
+    // The site holds 9 as the idea's effort: its idea search, asked as the
+    // table asks it, gives the whole number back.
+    QJsonObject asked;
+    for (const auto &r : site.jira().requests())
+        if (r.method == u"POST"_s && r.path == u"/rest/polaris/issues/search"_s)
+            asked = QJsonDocument::fromJson(r.body).object();
+    ASSERT_FALSE(asked.isEmpty()) << "the table read the ideas";
+    ASSERT_EQ(sendToSite("POST", u"/rest/polaris/issues/search"_s, asked), 200) << lastAnswer.toStdString();
+    QJsonObject held;
+    for (const QJsonValue idea : QJsonDocument::fromJson(lastAnswer).object().value(u"issues"_s).toArray())
+        if (idea[u"key"_s].toString() == key)
+            held = idea[u"fields"_s].toObject();
+    ASSERT_FALSE(held.isEmpty()) << key.toStdString() << " is among the site's ideas";
+    EXPECT_EQ(held.value(u"customfield_10103"_s).toDouble(-1), 9.0) << QJsonDocument(held).toJson().toStdString();
+
+    // The table is read again after the save; the focus is back on the
+    // idea's effort.
+    EXPECT_TRUE(d.waitUntil([&] {
+        QQuickItem *now = focusedNamed(app.view(), u"jpdCell_"_s);
+        return now && now->objectName() == u"jpdCell_"_s + key + effort;
+    }, 5000)) << "the focus is back on the effort of " << key.toStdString() << ", not on " << [&] {
+        QStringList chain;
+        for (QQuickItem *i = app.view()->activeFocusItem(); i; i = i->parentItem())
+            chain << (i->objectName().isEmpty() ? QString::fromLatin1(i->metaObject()->className()) : i->objectName());
+        return chain.join(u" < "_s).toStdString();
+    }();
+    // The table read the ideas from the site again after the write, and
+    // shows 9.
+    qsizetype written = -1, readAgain = -1;
+    const auto calls = site.jira().requests();
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        if (calls.at(i).method == u"PUT"_s && calls.at(i).path == u"/rest/api/2/issue/"_s + key)
+            written = i;
+        if (written >= 0 && calls.at(i).method == u"POST"_s && calls.at(i).path == u"/rest/polaris/issues/search"_s)
+            readAgain = i;
+    }
+    EXPECT_GT(readAgain, written) << "the ideas were read again after the write";
+    EXPECT_TRUE(d.waitUntil([&] {
+        QQuickItem *now = d.find(u"jpdCell_"_s + key + effort);
+        QQuickItem *text = now ? childNamed(now, u"jpdSliderText"_s) : nullptr;
+        return text && text->property("text").toString() == u"9"_s;
+    }, 10000)) << "read again, the row of " << key.toStdString() << " shows 9";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardJpdE2eTest, ::testing::Values(DemoShape::Cloud),
