@@ -765,6 +765,81 @@ TEST_P(KeyboardE2eTest, theSearchResultsAreWalkedTopToBottomWithTheFocusedCardIn
     d.saveScreenshot(u"results-walked"_s);
 }
 
+// Each dialog, sheet and page the issue view opens, opened by keys and
+// closed by Escape: nothing typed, so nothing is asked; the issue view is
+// left as it was, a dialog's or menu's opener with the focus again.
+TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssueViewClosesOnEscape)
+{
+    struct Case
+    {
+        QString action; // the actions menu entry; empty: the menu itself
+        QString shown;  // what opens
+        bool page = false; // a page over the view rather than a dialog or menu
+    };
+    const QList<Case> cases{
+        {QString(), u"actionMenuEntry0"_s},
+        {u"Log time"_s, u"logWorkScreen"_s},
+        {u"View work logs"_s, u"logWorkHistoryScreen"_s, true},
+        {u"Link"_s, u"issueLinkScreen"_s},
+        {u"Add remote link"_s, u"remoteLinkScreen"_s, true},
+        {u"Add watchers"_s, u"watchersScreen"_s},
+        {u"History"_s, u"historyScreen"_s, true},
+    };
+    const QString key = cloud() ? u"EX-2"_s : u"DEMO-2"_s;
+    E2eDriver &d = startSignedIn();
+    tabToPrefix(d, app.view(), u"issueCard_"_s);
+    for (int press = 0; press < 40 && !focusedNamed(app.view(), u"issueCard_"_s + key); ++press)
+        d.pressKey(Qt::Key_Down);
+    ASSERT_TRUE(focusedNamed(app.view(), u"issueCard_"_s + key)) << "the arrows reach " << key.toStdString();
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        if (c.action.isEmpty()) {
+            d.waitFor(u"detailsSpeedDialButton"_s, 20000);
+            d.tabUntil(u"detailsSpeedDialButton"_s);
+            d.pressKey(Qt::Key_Return);
+        } else {
+            pickIssueActionByKeys(d, app.view(), c.action);
+        }
+        d.waitFor(c.shown, 20000);
+        // The focus is inside what opened (or the dialog frame around it).
+        const bool focused = d.waitUntil([&] {
+            return focusedNamed(app.view(), c.shown) || focusedNamed(app.view(), u"screenDialog"_s)
+                   || focusedNamed(app.view(), u"dialogFrame"_s);
+        }, 5000);
+        d.saveScreenshot(u"escape-"_s + c.shown);
+        ASSERT_TRUE(focused) << c.shown.toStdString() << " takes the focus, not " << [&] {
+            QStringList chain;
+            for (QQuickItem *i = app.view()->activeFocusItem(); i; i = i->parentItem())
+                if (!i->objectName().isEmpty())
+                    chain << i->objectName();
+            return chain.join(u" < "_s).toStdString();
+        }();
+        d.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(d.waitGone(c.shown, 10000)) << "Escape closes " << c.shown.toStdString();
+        EXPECT_FALSE(d.find(u"discardDialog"_s)) << "nothing typed, nothing asked";
+        ASSERT_TRUE(issueViewShows(d, key)) << "the issue view stays";
+        // A dialog or menu gives the focus back to the actions button; a page
+        // leaves it to the next Tab.
+        if (!c.page)
+            EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"detailsSpeedDialButton"_s); }, 5000))
+                << "the focus is back on the actions button";
+    }
+
+    // The transition chooser, from the status in the details.
+    QQuickItem *status = tabToPrefix(d, app.view(), u"statusChip"_s, 80);
+    const QString opener = status->objectName();
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"transitionSheet"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return focusedNamed(app.view(), u"dialogFrame"_s) != nullptr; }, 5000));
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"transitionSheet"_s, 10000)) << "Escape closes the transition chooser";
+    ASSERT_TRUE(issueViewShows(d, key));
+    EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), opener); }, 5000)) << "the focus is back on the status";
+}
+
 namespace {
 
 // Product Discovery lives on the Cloud site only.
