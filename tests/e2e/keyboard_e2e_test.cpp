@@ -36,6 +36,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace orvane;
@@ -110,6 +112,72 @@ QQuickItem *childNamed(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// Opens the actions menu of the issue view shown by Tab and Enter and picks
+// the entry titled `title` by the arrows and Enter.
+void pickIssueActionByKeys(E2eDriver &d, QQuickView *view, const QString &title)
+{
+    d.waitFor(u"detailsSpeedDialButton"_s, 20000);
+    d.tabUntil(u"detailsSpeedDialButton"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"actionMenuEntry0"_s, 5000);
+    if (!d.waitUntil([&] { return focusInside(view, u"actionMenuEntry0"_s); }, 5000))
+        throw std::runtime_error("the actions menu did not take the focus");
+    for (int i = 0; i < 40; ++i) {
+        const QString name = u"actionMenuTitle%1"_s.arg(i);
+        if (d.find(name) && d.text(name) == title && focusInside(view, u"actionMenuEntry%1"_s.arg(i))) {
+            d.pressKey(Qt::Key_Return);
+            return;
+        }
+        d.pressKey(Qt::Key_Down);
+    }
+    d.saveScreenshot(u"no-action"_s);
+    throw std::runtime_error("the actions menu has no entry " + title.toStdString());
+}
+
+// The nearest list or page around `item` that scrolls.
+QQuickItem *flickableAround(QQuickItem *item)
+{
+    for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem())
+        if (up->inherits("QQuickFlickable"))
+            return up;
+    return nullptr;
+}
+
+// Tab from the focus now until `rows` items named with `prefix` were reached
+// (or `maxPresses` ran out): each lies below the one reached before, in its
+// list's content, and whole inside the list's view (as much of it as the view
+// can hold), with the focus ring on the focused control. Returns the rows in
+// the order reached.
+QList<QQuickItem *> tabThroughRows(E2eDriver &d, QQuickView *view, const QString &prefix, int rows,
+                                   int maxPresses = 120)
+{
+    QList<QQuickItem *> reached;
+    qreal last = -1;
+    for (int press = 0; press < maxPresses && reached.size() < rows; ++press) {
+        d.pressKey(Qt::Key_Tab);
+        QQuickItem *row = focusedNamed(view, prefix);
+        if (!row || reached.contains(row))
+            continue;
+        reached.append(row);
+        const std::string name = row->objectName().toStdString();
+        QQuickItem *list = flickableAround(row);
+        if (!list) {
+            ADD_FAILURE() << name << " lies in no list";
+            continue;
+        }
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        const qreal top = row->mapToItem(content, QPointF(0, 0)).y();
+        EXPECT_GT(top, last) << name << " lies below the row reached before";
+        last = top;
+        const QRectF shown = row->mapRectToItem(list, QRectF(0, 0, row->width(), qMin(row->height(), list->height())));
+        EXPECT_GE(shown.top(), -1) << name << " is above the list's view";
+        EXPECT_LE(shown.bottom(), list->height() + 1) << name << " is below the list's view";
+        QQuickItem *ring = d.waitFor(u"focusRing"_s, 5000)->property("target").value<QQuickItem *>();
+        EXPECT_EQ(ring, view->activeFocusItem()) << "the ring is on the focus in " << name;
+    }
+    return reached;
+}
+
 class KeyboardE2eTest : public ::testing::TestWithParam<DemoShape>
 {
 protected:
@@ -143,12 +211,32 @@ protected:
             QTest::keyClick(app.view(), c.toLatin1());
     }
 
+    // Sends a call to the site as another client would (not through the app);
+    // the HTTP status of its answer (0 when none came within ten seconds).
+    int sendToSite(const QByteArray &verb, const QString &path, const QJsonObject &body)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request{QUrl(site.url() + path)};
+        request.setRawHeader("Authorization", site.authorization().toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        QNetworkReply *reply = network.sendCustomRequest(request, verb, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        lastAnswer = reply->isFinished() ? reply->readAll() : QByteArray();
+        reply->deleteLater();
+        return status;
+    }
+
     QQuickItem *ringTarget(E2eDriver &d) const
     {
         return d.waitFor(u"focusRing"_s, 5000)->property("target").value<QQuickItem *>();
     }
 
 
+    QByteArray lastAnswer;
     PictureOrigin pictures;
     DemoSite site{GetParam(), pictures};
     AppProfile profile;
@@ -582,6 +670,176 @@ TEST_P(KeyboardE2eTest, theCommentListIsWalkedTopToBottomWithTheFocusedCommentIn
     d.saveScreenshot(u"comment-walked"_s);
 }
 
+// Five work logs on three days; the work log page, opened from the issue's
+// actions by keys on a low window, is walked by Tab top to bottom, each row
+// scrolled into sight.
+TEST_P(KeyboardE2eTest, theWorkLogsAreWalkedTopToBottomWithTheFocusedRowInSight)
+{
+    const QString key = cloud() ? u"EX-3"_s : u"DEMO-3"_s;
+    const QStringList days{u"2026-03-02"_s, u"2026-03-02"_s, u"2026-03-03"_s, u"2026-03-04"_s, u"2026-03-04"_s};
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const QJsonObject worklog{{u"timeSpentSeconds"_s, QJsonValue(1800 * int(i + 1))},
+                                  {u"started"_s, QString(days.at(i) + u"T09:00:00.000+0000"_s)}};
+        ASSERT_EQ(sendToSite("POST", api() + u"/issue/"_s + key + u"/worklog"_s, worklog), 201) << lastAnswer.toStdString();
+    }
+    const int logged = int(site.read(api() + u"/issue/"_s + key + u"/worklog"_s)[u"worklogs"_s].toArray().size());
+    ASSERT_GE(logged, 5);
+
+    E2eDriver &d = startSignedIn();
+    tabToPrefix(d, app.view(), u"issueCard_"_s);
+    for (int press = 0; press < 40 && !focusedNamed(app.view(), u"issueCard_"_s + key); ++press)
+        d.pressKey(Qt::Key_Down);
+    ASSERT_TRUE(focusedNamed(app.view(), u"issueCard_"_s + key)) << "the arrows reach " << key.toStdString();
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
+    pickIssueActionByKeys(d, app.view(), u"View work logs"_s);
+    QQuickItem *groups = d.waitFor(u"worklogGroups"_s, 20000);
+    const auto rowsShown = [&] {
+        int count = 0;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            count += item->objectName().startsWith(u"worklogRow_"_s);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(groups);
+        return count;
+    };
+    ASSERT_TRUE(d.waitUntil([&] { return groups->isVisible() && rowsShown() == logged; }, 20000))
+        << rowsShown() << " of " << logged << " work logs shown";
+    app.view()->resize(1280, 420);
+    // The first visit's tip over the page holds the keys: Tab stays on it and
+    // Escape puts it away.
+    QQuickItem *tip = d.waitFor(u"worklogSpotlight"_s, 5000);
+    ASSERT_TRUE(d.waitUntil([&] { return tip->isVisible() && focusInside(app.view(), u"worklogSpotlight"_s); }, 5000))
+        << "the tip has the focus";
+    d.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(focusInside(app.view(), u"worklogSpotlight"_s)) << "Tab left the tip for the page under it";
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitUntil([&] { return !tip->isVisible(); }, 5000)) << "Escape puts the tip away";
+    EXPECT_TRUE(d.find(u"logWorkHistoryScreen"_s)) << "Escape left the page open";
+    d.saveScreenshot(u"worklogs-low"_s);
+
+    const QList<QQuickItem *> reached = tabThroughRows(d, app.view(), u"worklogRow_"_s, logged);
+    EXPECT_EQ(reached.size(), logged) << "Tab reaches every work log";
+    d.saveScreenshot(u"worklogs-walked"_s);
+}
+
+// A JQL search by keys on a low window: Tab walks its results beside the form
+// top to bottom, each card scrolled into sight, past the first screenful.
+TEST_P(KeyboardE2eTest, theSearchResultsAreWalkedTopToBottomWithTheFocusedCardInSight)
+{
+    E2eDriver &d = startSignedIn();
+    d.tabUntil(u"railSearch"_s);
+    d.pressKey(Qt::Key_Return);
+    d.waitForScreen(u"advancedSearchScreen"_s, 20000);
+    d.tabUntil(u"advancedSearchTab1"_s);
+    d.pressKey(Qt::Key_Return);
+    QQuickItem *field = d.waitFor(u"advancedSearchJqlInput"_s, 10000);
+    d.tabUntil(u"advancedSearchJqlInput"_s);
+    d.pressKey(Qt::Key_A, Qt::ControlModifier);
+    d.pressKey(Qt::Key_Backspace);
+    ASSERT_TRUE(d.waitUntil([&] { return field->property("text").toString().isEmpty(); }, 2000));
+    const QString project = cloud() ? u"EX"_s : u"DEMO"_s;
+    typeKeys(u"project = "_s + project + u" ORDER BY key ASC"_s);
+    d.pressKey(Qt::Key_Return);
+    QQuickItem *pane = d.waitFor(u"advancedSearchEndPane"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return visibleNamed(pane, u"issueCard_"_s) != nullptr; }, 30000));
+    app.view()->resize(1280, 420);
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(d.waitUntil([&] {
+        QQuickItem *card = visibleNamed(pane, u"issueCard_"_s);
+        list = card ? flickableAround(card) : nullptr;
+        return list && list->property("contentHeight").toReal() > list->height();
+    }, 10000)) << "the results run past the window";
+    // The project's issues, more than the low window shows at once.
+    const int rows = list->property("count").toInt();
+    ASSERT_GE(rows, 3);
+
+    const QList<QQuickItem *> reached = tabThroughRows(d, app.view(), u"issueCard_"_s, rows);
+    ASSERT_EQ(reached.size(), rows) << "Tab reaches the results one after another";
+    for (QQuickItem *card : reached)
+        EXPECT_TRUE(pane->isAncestorOf(card)) << card->objectName().toStdString() << " is a result";
+    EXPECT_GT(list->property("contentY").toReal(), list->property("originY").toReal()) << "the list scrolled down";
+    d.saveScreenshot(u"results-walked"_s);
+}
+
+// Each dialog, sheet and page the issue view opens, opened by keys and
+// closed by Escape: nothing typed, so nothing is asked; the issue view is
+// left as it was, a dialog's or menu's opener with the focus again.
+TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssueViewClosesOnEscape)
+{
+    struct Case
+    {
+        QString action; // the actions menu entry; empty: the menu itself
+        QString shown;  // what opens
+        bool page = false; // a page over the view rather than a dialog or menu
+    };
+    const QList<Case> cases{
+        {QString(), u"actionMenuEntry0"_s},
+        {u"Log time"_s, u"logWorkScreen"_s},
+        {u"View work logs"_s, u"logWorkHistoryScreen"_s, true},
+        {u"Link"_s, u"issueLinkScreen"_s},
+        {u"Add remote link"_s, u"remoteLinkScreen"_s, true},
+        {u"Add watchers"_s, u"watchersScreen"_s},
+        {u"History"_s, u"historyScreen"_s, true},
+    };
+    const QString key = cloud() ? u"EX-2"_s : u"DEMO-2"_s;
+    E2eDriver &d = startSignedIn();
+    tabToPrefix(d, app.view(), u"issueCard_"_s);
+    for (int press = 0; press < 40 && !focusedNamed(app.view(), u"issueCard_"_s + key); ++press)
+        d.pressKey(Qt::Key_Down);
+    ASSERT_TRUE(focusedNamed(app.view(), u"issueCard_"_s + key)) << "the arrows reach " << key.toStdString();
+    d.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        if (c.action.isEmpty()) {
+            d.waitFor(u"detailsSpeedDialButton"_s, 20000);
+            d.tabUntil(u"detailsSpeedDialButton"_s);
+            d.pressKey(Qt::Key_Return);
+        } else {
+            pickIssueActionByKeys(d, app.view(), c.action);
+        }
+        d.waitFor(c.shown, 20000);
+        // The focus is inside what opened (or the dialog frame around it).
+        const bool focused = d.waitUntil([&] {
+            return focusedNamed(app.view(), c.shown) || focusedNamed(app.view(), u"screenDialog"_s)
+                   || focusedNamed(app.view(), u"dialogFrame"_s);
+        }, 5000);
+        d.saveScreenshot(u"escape-"_s + c.shown);
+        ASSERT_TRUE(focused) << c.shown.toStdString() << " takes the focus, not " << [&] {
+            QStringList chain;
+            for (QQuickItem *i = app.view()->activeFocusItem(); i; i = i->parentItem())
+                if (!i->objectName().isEmpty())
+                    chain << i->objectName();
+            return chain.join(u" < "_s).toStdString();
+        }();
+        d.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(d.waitGone(c.shown, 10000)) << "Escape closes " << c.shown.toStdString();
+        EXPECT_FALSE(d.find(u"discardDialog"_s)) << "nothing typed, nothing asked";
+        ASSERT_TRUE(issueViewShows(d, key)) << "the issue view stays";
+        // A dialog or menu gives the focus back to the actions button; a page
+        // leaves it to the next Tab.
+        if (!c.page)
+            EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"detailsSpeedDialButton"_s); }, 5000))
+                << "the focus is back on the actions button";
+    }
+
+    // The transition chooser, from the status in the details.
+    QQuickItem *status = tabToPrefix(d, app.view(), u"statusChip"_s, 80);
+    const QString opener = status->objectName();
+    d.pressKey(Qt::Key_Return);
+    d.waitFor(u"transitionSheet"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return focusedNamed(app.view(), u"dialogFrame"_s) != nullptr; }, 5000));
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"transitionSheet"_s, 10000)) << "Escape closes the transition chooser";
+    ASSERT_TRUE(issueViewShows(d, key));
+    EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), opener); }, 5000)) << "the focus is back on the status";
+}
+
 namespace {
 
 // Product Discovery lives on the Cloud site only.
@@ -639,8 +897,7 @@ TEST_P(KeyboardJpdE2eTest, anIdeasEffortIsSetByArrowKeysAndTheSiteHoldsTheWholeN
     d.pressKey(Qt::Key_Return);
     ASSERT_TRUE(d.waitGone(u"jpdEditIssueSheet"_s, 10000));
 
-    // One write reached the site, with the whole number as written (the
-    // site answers it and keeps no ideas of its own to read back), and the
+    // One write reached the site, with the whole number as written, and the
     // table shows it.
     QList<QByteArray> writes;
     for (const auto &r : site.jira().requests())
@@ -658,6 +915,49 @@ TEST_P(KeyboardJpdE2eTest, anIdeasEffortIsSetByArrowKeysAndTheSiteHoldsTheWholeN
         return text && text->property("text").toString() == u"9"_s;
     }, 10000)) << "the row of " << key.toStdString() << " shows 9";
     d.saveScreenshot(u"jpd-effort-saved"_s);
+
+    // The site holds 9 as the idea's effort: its idea search, asked as the
+    // table asks it, gives the whole number back.
+    QJsonObject asked;
+    for (const auto &r : site.jira().requests())
+        if (r.method == u"POST"_s && r.path == u"/rest/polaris/issues/search"_s)
+            asked = QJsonDocument::fromJson(r.body).object();
+    ASSERT_FALSE(asked.isEmpty()) << "the table read the ideas";
+    ASSERT_EQ(sendToSite("POST", u"/rest/polaris/issues/search"_s, asked), 200) << lastAnswer.toStdString();
+    QJsonObject held;
+    for (const QJsonValue idea : QJsonDocument::fromJson(lastAnswer).object().value(u"issues"_s).toArray())
+        if (idea[u"key"_s].toString() == key)
+            held = idea[u"fields"_s].toObject();
+    ASSERT_FALSE(held.isEmpty()) << key.toStdString() << " is among the site's ideas";
+    EXPECT_EQ(held.value(u"customfield_10103"_s).toDouble(-1), 9.0) << QJsonDocument(held).toJson().toStdString();
+
+    // The table is read again after the save; the focus is back on the
+    // idea's effort.
+    EXPECT_TRUE(d.waitUntil([&] {
+        QQuickItem *now = focusedNamed(app.view(), u"jpdCell_"_s);
+        return now && now->objectName() == u"jpdCell_"_s + key + effort;
+    }, 5000)) << "the focus is back on the effort of " << key.toStdString() << ", not on " << [&] {
+        QStringList chain;
+        for (QQuickItem *i = app.view()->activeFocusItem(); i; i = i->parentItem())
+            chain << (i->objectName().isEmpty() ? QString::fromLatin1(i->metaObject()->className()) : i->objectName());
+        return chain.join(u" < "_s).toStdString();
+    }();
+    // The table read the ideas from the site again after the write, and
+    // shows 9.
+    qsizetype written = -1, readAgain = -1;
+    const auto calls = site.jira().requests();
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        if (calls.at(i).method == u"PUT"_s && calls.at(i).path == u"/rest/api/2/issue/"_s + key)
+            written = i;
+        if (written >= 0 && calls.at(i).method == u"POST"_s && calls.at(i).path == u"/rest/polaris/issues/search"_s)
+            readAgain = i;
+    }
+    EXPECT_GT(readAgain, written) << "the ideas were read again after the write";
+    EXPECT_TRUE(d.waitUntil([&] {
+        QQuickItem *now = d.find(u"jpdCell_"_s + key + effort);
+        QQuickItem *text = now ? childNamed(now, u"jpdSliderText"_s) : nullptr;
+        return text && text->property("text").toString() == u"9"_s;
+    }, 10000)) << "read again, the row of " << key.toStdString() << " shows 9";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, KeyboardJpdE2eTest, ::testing::Values(DemoShape::Cloud),

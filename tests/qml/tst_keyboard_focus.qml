@@ -78,6 +78,26 @@ Item {
                 sheet.open()
             }
         }
+        // Rows read anew a moment after the sheet they opened closed.
+        Column {
+            x: 170
+            Repeater {
+                id: rebuiltRows
+                model: 2
+                Item {
+                    required property int index
+                    objectName: "rebuiltRow" + index
+                    width: 20
+                    height: 10
+                    TabStop.onActivated: sheet.open()
+                }
+            }
+        }
+        Timer {
+            id: rebuild
+            interval: 400
+            onTriggered: rebuiltRows.model = 2
+        }
         Column {
             x: 120
             Repeater {
@@ -234,6 +254,23 @@ Item {
             }
             keyClick(Qt.Key_Escape)
             tryVerify(() => !sheet.visible && opened.activeFocus, 2000, "the focus is back on the sheet's opener")
+        }
+
+        function test_aListBuiltAgainAfterASheetClosedGivesTheFocusToTheNewRowOfTheSameName() {
+            more.visible = true
+            suite.forceActiveFocus()
+            tabTo("rebuiltRow1")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => findChild(sheet, "sheetFirst").activeFocus, 1000)
+            // The rows go as the sheet closes and come back a moment later.
+            rebuiltRows.model = 0
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible, 2000)
+            rebuild.start()
+            tryVerify(() => {
+                const row = findChild(more, "rebuiltRow1")
+                return row && row.activeFocus
+            }, 3000, "the focus is on the row made again")
         }
 
         function test_aSheetClosingWhileThePersonTypesElsewhereLeavesTheFocusThere() {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QTimer>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -107,26 +108,37 @@ QQuickItem *nextTabStopInside(QQuickItem *layer, QQuickItem *start, bool forward
     return nullptr;
 }
 
-// The objectName of the nearest named parent.
+// The objectNames of the named parents, the nearest first, joined by "/".
 QString scopeName(const QQuickItem *item)
 {
+    QStringList names;
     for (item = item ? item->parentItem() : nullptr; item; item = item->parentItem())
         if (!item->objectName().isEmpty())
-            return item->objectName();
-    return {};
+            names.append(item->objectName());
+    return names.join(u'/');
 }
 
-// The visible tab stop under `root` named `name` whose nearest named parent is
-// named `scope`.
-QQuickItem *findNamed(QQuickItem *root, const QString &name, const QString &scope)
+// The nearest named parent's name in a scopeName().
+QStringView nearestOf(const QString &scope)
+{
+    const qsizetype end = scope.indexOf(u'/');
+    return end < 0 ? QStringView(scope) : QStringView(scope).left(end);
+}
+
+// The visible tab stop under `root` named `name` whose named parents are
+// those of `scope` (`exact`), or whose nearest named parent is `scope`'s.
+QQuickItem *findNamed(QQuickItem *root, const QString &name, const QString &scope, bool exact)
 {
     if (!root || !root->isVisible())
         return nullptr;
-    if (root->objectName() == name && isTabStop(root) && scopeName(root) == scope)
-        return root;
+    if (root->objectName() == name && isTabStop(root)) {
+        const QString own = scopeName(root);
+        if (exact ? own == scope : nearestOf(own) == nearestOf(scope))
+            return root;
+    }
     const auto children = root->childItems();
     for (QQuickItem *child : children)
-        if (QQuickItem *found = findNamed(child, name, scope))
+        if (QQuickItem *found = findNamed(child, name, scope, exact))
             return found;
     return nullptr;
 }
@@ -200,6 +212,31 @@ void KeyboardFocus::onFocusChanged()
             openLayer(layer, layer->inherits("QQuickPopupItem") ? Layer::Kind::Popup : Layer::Kind::Dialog);
     }
     m_lastFocus = focus;
+    watchFocused(focus);
+}
+
+void KeyboardFocus::watchFocused(QQuickItem *focus)
+{
+    if (focus == m_watched || !isTabStop(focus) || focus->objectName().isEmpty())
+        return;
+    disconnect(m_watch);
+    m_watched = focus;
+    // A list read anew while one of its rows holds the focus (a save that
+    // reloads it) takes that row away and makes it again: the focus goes to
+    // the row made in its place, while the list is still shown.
+    QPointer<QQuickItem> list;
+    for (QQuickItem *up = focus->parentItem(); up && !list; up = up->parentItem())
+        if (up->inherits("QQuickFlickable"))
+            list = up;
+    if (!list)
+        return;
+    const ReturnTarget target{nullptr, focus->objectName(), scopeName(focus)};
+    m_watch = connect(focus, &QObject::destroyed, this, [this, list, target] {
+        QMetaObject::invokeMethod(this, [this, list, target] {
+            if (m_fromKeys && list && list->isVisible())
+                giveBack({target}, nullptr);
+        }, Qt::QueuedConnection);
+    });
 }
 
 void KeyboardFocus::scrollIntoView(QQuickItem *item)
@@ -340,7 +377,7 @@ void KeyboardFocus::focusFirst(QPointer<QQuickItem> layer)
         layer->forceActiveFocus(Qt::OtherFocusReason);
 }
 
-void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed)
+void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed, int tries)
 {
     if (!m_window)
         return;
@@ -363,13 +400,27 @@ void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> 
                                      : nullptr;
     for (const ReturnTarget &target : std::as_const(returnTo)) {
         QQuickItem *item = target.item;
-        if (!item && !target.name.isEmpty())
-            item = findNamed(allowed ? allowed : m_window->contentItem(), target.name, target.scope);
+        if (!item && !target.name.isEmpty()) {
+            // The one in the same place first (the same row of a list read
+            // anew), else one beside the same named parent.
+            QQuickItem *root = allowed ? allowed : m_window->contentItem();
+            item = findNamed(root, target.name, target.scope, true);
+            if (!item)
+                item = findNamed(root, target.name, target.scope, false);
+        }
         if (item && item->isVisible() && item->isEnabled() && item->window() == m_window &&
             (!allowed || contains(allowed, item))) {
             item->forceActiveFocus(Qt::OtherFocusReason);
             return;
         }
+    }
+    // The opener's list is being built again (its rows read anew after a
+    // save): its namesake comes a moment later.
+    const bool gone = std::any_of(returnTo.cbegin(), returnTo.cend(),
+                                  [](const ReturnTarget &t) { return !t.item && !t.name.isEmpty(); });
+    if (gone && tries > 0) {
+        QTimer::singleShot(100, this, [this, returnTo, closed, tries] { giveBack(returnTo, closed, tries - 1); });
+        return;
     }
     if (top >= 0)
         focusFirst(m_layers.at(top).item);

@@ -57,11 +57,13 @@ protected:
 
 private:
     // A control to give the focus back to; when it is gone (a list built
-    // again), the one that has its name inside a parent of the same name.
+    // again), the one that has its name inside parents of the same names, or
+    // else inside a nearest parent of the same name.
     struct ReturnTarget
     {
         QPointer<QQuickItem> item;
         QString name;
+        // The names of its named parents, the nearest first, joined by "/".
         QString scope;
     };
     struct Layer
@@ -78,11 +80,16 @@ private:
     void onFocusChanged();
     void onRoutesChanged();
     void scrollIntoView(QQuickItem *item);
+    // Follows the named tab stop that has the focus, to give the focus to
+    // its namesake when its list makes it again.
+    void watchFocused(QQuickItem *focus);
     void openLayer(QQuickItem *item, Layer::Kind kind);
     void closeLayer(QQuickItem *item);
     void focusFirst(QPointer<QQuickItem> layer);
-    // `closed` is the layer that closed (null once it is gone).
-    void giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed);
+    // `closed` is the layer that closed (null once it is gone). A control
+    // that is gone is looked for by its name `tries` more times, a tenth of
+    // a second apart, while its list is built again.
+    void giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed, int tries = 15);
     // The open layer the item lies in (the innermost), or -1.
     qsizetype layerIndexOf(const QQuickItem *item) const;
     // Moves the focus to the next (or previous) tab stop of the top dialog;
@@ -94,6 +101,8 @@ private:
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_ringItem;
     QPointer<QQuickItem> m_lastFocus;
+    QPointer<QQuickItem> m_watched;
+    QMetaObject::Connection m_watch;
     QList<QPointer<QQuickItem>> m_routeItems;
     QList<Layer> m_layers;
     bool m_fromKeys = false;

@@ -6,6 +6,7 @@ JpdFieldRow {
     id: row
     objectName: "jpdSliderField"
     Item {
+        objectName: "jpdSliderValue"
         TabStop.onActivated: row.editTap()
         width: row.valueWidth > 0 ? Math.min(130, row.valueWidth) : 130
         height: 35

@@ -7,6 +7,9 @@ import Orvane
 Item {
     id: row
     objectName: "worklogRow_" + (worklog ? worklog.id : "")
+    // The row is the tab stop, so that Tab shows each worklog whole; Enter
+    // and Space open its menu as the menu button does.
+    TabStop.onActivated: row.openMenu()
 
     // A worklog as LogWorkHistoryBloc publishes it.
     property var worklog
@@ -21,6 +24,10 @@ Item {
                     { timeSpent: worklog.timeSpent, started: worklog.startedTimestamp, issueKey: row.issueKey,
                       worklogId: worklog.id, comment: worklog.comment })
             .then(() => row.reloadRequested())
+    }
+    function openMenu() {
+        const p = more.mapToItem(row, more.width / 2, more.height / 2)
+        menu.popup(row, p.x - menu.width, p.y)
     }
     function remove() {
         CommonFunctions.openScreen(
@@ -97,10 +104,9 @@ Item {
         height: 36
         text: "⋮"
         font.pixelSize: 20
-        onClicked: {
-            const p = mapToItem(row, width / 2, height / 2)
-            menu.popup(row, p.x - menu.width, p.y)
-        }
+        // Reached with its row: the row's Enter opens the menu.
+        focusPolicy: Qt.NoFocus
+        onClicked: row.openMenu()
     }
 
     Menu {

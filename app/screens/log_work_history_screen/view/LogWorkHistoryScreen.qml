@@ -158,6 +158,14 @@ Rectangle {
         anchors.fill: parent
         visible: false
         z: 5
+        // While it shows, the tip holds the keys (Tab does not walk the page
+        // under it); Enter, Space and Escape put it away.
+        readonly property bool keyboardLayer: true
+        onVisibleChanged: if (visible) forceActiveFocus()
+        Keys.onEscapePressed: event => {
+            event.accepted = true
+            spotlight.visible = false
+        }
         // The button and the tip share the page, so its position is the button's own.
         readonly property point centre: Qt.point(fab.x + fab.width / 2, fab.y + fab.height / 2)
 
