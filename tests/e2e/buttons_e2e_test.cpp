@@ -222,6 +222,13 @@ TEST_F(ButtonsE2eTest, eachCardActionReachesItsPageAndEscapeLeavesIt)
         d.waitGone(u"actionMenuEntry0"_s, 5000);
         d.waitForScreen(c.screen, 20000);
         EXPECT_FALSE(toastSaysNotAvailable(d));
+        // The work log page's first-visit tip lies over it: Escape puts the
+        // tip away first, and the page stays.
+        if (d.waitUntil([&] { return d.find(u"worklogSpotlight"_s) != nullptr; }, 300)) {
+            d.pressKey(Qt::Key_Escape);
+            ASSERT_TRUE(d.waitGone(u"worklogSpotlight"_s, 5000));
+            EXPECT_NE(d.find(c.screen), nullptr) << "Escape on the tip left the page";
+        }
         d.pressKey(Qt::Key_Escape);
         EXPECT_TRUE(d.waitGone(c.screen, 5000));
         // Some actions reload the board when their dialog closes.
