@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QQuickItem>
 #include <QRegularExpression>
@@ -173,6 +174,58 @@ TEST_F(AccountsE2eTest, aSecondAccountIsAddedFromTheListAndTheListSwitchesBetwee
             EXPECT_FALSE(content.contains(secret)) << "a credential in clear in " << file.fileName().toStdString();
     }
     EXPECT_GT(looked, 1) << "the settings and the database at least";
+}
+
+// A switch while the other account's list is still being read: its late
+// answer is dropped, and the list shown is the new current account's.
+TEST_F(AccountsE2eTest, aLateAnswerOfThePreviousAccountIsNotShownAfterASwitch)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), cloud.signedInAccount());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), dataCenter.signedInAccount());
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s, 20000);
+    d.waitFor(u"issueCard_DEMO-1"_s, 20000);
+
+    // The Cloud site answers its searches four seconds late from now on.
+    QList<fake::Route> slow;
+    for (const fake::Route &r : cloud.routes())
+        if (r.path.contains(u"/search"_s)) {
+            fake::Route late = r;
+            late.delayMs = 4000;
+            slow << late;
+        }
+    ASSERT_FALSE(slow.isEmpty());
+    cloud.jira().setRoutes(slow + cloud.routes());
+    const auto cloudSearches = [&] {
+        int n = 0;
+        for (const auto &r : cloud.jira().requests())
+            n += r.path.contains(u"/search"_s);
+        return n;
+    };
+    const int searchesBefore = cloudSearches();
+
+    // To the Cloud account: its list is asked for and not answered yet ...
+    openMyAccounts(d);
+    const int cloudRow = d.text(u"manageAccounts.site.0"_s) == cloud.url() ? 0 : 1;
+    d.click(u"manageAccounts.row.%1"_s.arg(cloudRow));
+    d.waitForScreen(u"homeScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return cloudSearches() > searchesBefore; }, 20000));
+    QElapsedTimer asked;
+    asked.start();
+    // ... and back to Data Center before it is.
+    openMyAccounts(d);
+    d.click(u"manageAccounts.row.%1"_s.arg(d.text(u"manageAccounts.site.0"_s) == dataCenter.url() ? 0 : 1));
+    d.waitForScreen(u"homeScreen"_s, 20000);
+    d.waitFor(u"issueCard_DEMO-1"_s, 20000);
+    ASSERT_LT(asked.elapsed(), 4000) << "the switch back came after the late answer; the check proves nothing";
+
+    // The late Cloud answer has come by now: the Data Center list stays.
+    ASSERT_TRUE(d.waitUntil([&] { return asked.elapsed() > 5500; }, 10000));
+    ASSERT_TRUE(d.waitUntilStill(5000));
+    EXPECT_NE(d.find(u"issueCard_DEMO-1"_s), nullptr);
+    EXPECT_EQ(d.find(u"issueCard_EX-1"_s), nullptr) << "the previous account's late list is shown";
+    d.saveScreenshot(u"after_late_answer"_s);
 }
 
 TEST_F(AccountsE2eTest, deletingTheCurrentAccountHidesBackAndDeletingTheLastLeavesTheUrlScreen)
