@@ -731,9 +731,10 @@ TEST_P(DemoSiteStateTest, boardsBacklogsAndSprintsShowWhatWasChanged)
         for (const auto &[field, prefix] : {std::pair{u"issuetype"_s, u"type"_s}, std::pair{u"priority"_s, u"priority"_s}}) {
             const QJsonObject value = created[field].toObject();
             EXPECT_EQ(card[prefix + u"Id"_s].toString(), value[u"id"_s].toString()) << url.toStdString();
-            if (card.contains(prefix + u"Url"_s) || value.contains(u"iconUrl"_s))
+            if (card.contains(prefix + u"Url"_s) || value.contains(u"iconUrl"_s)) {
                 EXPECT_EQ(card[prefix + u"Url"_s].toString(), value[u"iconUrl"_s].toString())
                     << url.toStdString() << " " << field.toStdString();
+            }
         }
     }
 

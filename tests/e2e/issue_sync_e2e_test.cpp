@@ -84,9 +84,10 @@ protected:
             d.click(u"issueCardTap_"_s + key);
         }
         ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 20000));
-        if (narrow())
+        if (narrow()) {
             ASSERT_TRUE(d.waitUntil([&] { return d.find(u"issueCard_"_s + key) == nullptr; }, 10000))
                 << "on a narrow window the issue stands as a page of its own";
+        }
         d.waitFor(u"sectionList"_s, 20000);
     }
     // The list with the issue's card: beside the issue on a wide window; on a

@@ -823,9 +823,10 @@ TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssueViewClosesOnEscape)
         ASSERT_TRUE(issueViewShows(d, key)) << "the issue view stays";
         // A dialog or menu gives the focus back to the actions button; a page
         // leaves it to the next Tab.
-        if (!c.page)
+        if (!c.page) {
             EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"detailsSpeedDialButton"_s); }, 5000))
                 << "the focus is back on the actions button";
+        }
     }
 
     // The transition chooser, from the status in the details.
