@@ -331,6 +331,30 @@ TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
     field = d.waitFor(u"markdownField_description"_s);
     QQuickItem *edit = orvane::test::descendant(field, u"quillTextEdit"_s);
     ASSERT_NE(edit, nullptr);
+    // The description's picture and the bar under the editor are drawn apart: the picture, within the part
+    // of the editor on screen, does not reach into the bar.
+    const auto pictureClearsTheBar = [&](const char *when) {
+        SCOPED_TRACE(when);
+        QQuickItem *picture = orvane::test::descendant(field, u"imageEmbedPicture"_s);
+        QQuickItem *bar = orvane::test::descendant(field, u"toolbarInsertRow"_s);
+        QQuickItem *view = orvane::test::descendant(field, u"editorFlick"_s);
+        ASSERT_NE(picture, nullptr) << "the description's picture is in the editor";
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(d.waitUntil([&] { return picture->property("status").toInt() == 1; }, 15000))
+            << "the picture loads";
+        const auto scene = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        // The picture's whole place, not only the part the editor's clip lets through.
+        const QRectF pictureAt = scene(picture);
+        const QRectF barAt = scene(bar);
+        EXPECT_FALSE(pictureAt.intersects(barAt)) << "picture " << pictureAt.y() << ".." << pictureAt.bottom()
+                                                  << ", bar " << barAt.y() << ".." << barAt.bottom();
+        EXPECT_LT(pictureAt.bottom(), barAt.top()) << "the picture ends above the bar";
+        EXPECT_TRUE(scene(view).contains(pictureAt)) << "the editor shows the whole picture";
+        EXPECT_FALSE(scene(view).intersects(barAt)) << "the editor's view reaches into the bar";
+    };
+    pictureClearsTheBar("as opened");
+    d.saveScreenshot(u"description_with_picture"_s);
     d.click(edit);
     ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000)) << "a click does not focus the description";
     QTest::keyClick(app.view(), Qt::Key_End, Qt::ControlModifier);
@@ -339,6 +363,7 @@ TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
         QTest::keyClick(app.view(), c);
     ASSERT_TRUE(d.waitUntil([&] { return edit->property("length").toInt() >= typedFrom + 15; }, 3000));
     d.waitUntilStill();
+    pictureClearsTheBar("after typing at the end");
     d.saveScreenshot(u"description_typed"_s);
     d.click(u"editSaveButton"_s);
     ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000)) << writes();
