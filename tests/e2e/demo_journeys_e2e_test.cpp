@@ -25,9 +25,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickView>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,23 @@ protected:
     std::string shownThread(E2eDriver &d) const
     {
         return ::testing::PrintToString(shownComments(d.find(u"commentsPage"_s)));
+    }
+
+    // A write sent to the site directly, as another client of it would (the seeds of a journey).
+    int sendToSite(const QByteArray &verb, const QString &path, const QJsonObject &body)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request{QUrl(site.url() + path)};
+        request.setRawHeader("Authorization", site.authorization().toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        QNetworkReply *reply = network.sendCustomRequest(request, verb, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status;
     }
 
     // The writes the site received, for a failure's message.
@@ -438,6 +459,109 @@ TEST_P(DemoJourneysTest, loggedWorkIsInTheHistoryReadFromTheSite)
     }, 20000)) << "the history read from the site holds the work logged";
     EXPECT_TRUE(orvane::test::showsTextPart(d.find(u"logWorkHistoryScreen"_s), site.signedInAccount().displayName)) << "by the signed-in user";
     d.saveScreenshot(u"work_log_history"_s);
+}
+
+// A work log edited from the history page, first on a wide window, then on a narrow one: each save's toast
+// lies whole inside the window, clear of its edges, while it comes, stays and goes; the site holds each
+// edit and the row behind the dialog shows it.
+TEST_P(DemoJourneysTest, theWorkLogEditsToastLiesInsideTheWindowOnAWideAndANarrowWindow)
+{
+    const QString key = project() + u"-1"_s;
+    const QString worklogs = u"/rest/api/2/issue/"_s + key + u"/worklog"_s;
+    ASSERT_EQ(sendToSite("POST", worklogs, QJsonObject{{u"timeSpentSeconds"_s, 3600},
+                                                       {u"started"_s, u"2026-03-02T09:00:00.000+0000"_s}}), 201);
+    QJsonObject logged;
+    for (const auto &w : site.read(worklogs).object()[u"worklogs"_s].toArray())
+        logged = w.toObject();
+    ASSERT_FALSE(logged.isEmpty()) << key.toStdString() << " has a work log";
+    const QString id = logged[u"id"_s].toString();
+
+    E2eDriver &d = start();
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    openCardMenu(d, key);
+    const QString history = menuEntry(d, u"View work logs"_s);
+    ASSERT_FALSE(history.isEmpty());
+    d.click(history);
+    d.waitFor(u"logWorkHistoryScreen"_s, 20000);
+    if (QQuickItem *tip = d.find(u"worklogSpotlight"_s)) {
+        d.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(d.waitUntil([&] { return !tip->isVisible(); }, 5000)) << "Escape puts the first visit's tip away";
+    }
+    const auto rowShows = [&](const QString &spent) {
+        QQuickItem *row = d.find(u"worklogRow_"_s + id);
+        QQuickItem *shown = row ? orvane::test::descendant(row, u"worklogTimeSpent"_s) : nullptr;
+        return shown && shown->property("text").toString() == spent;
+    };
+
+    struct Window { QSize size; QString spent; int seconds; };
+    for (const Window &w : {Window{{1280, 820}, u"3h"_s, 10800}, Window{{560, 820}, u"2h 30m"_s, 9000}}) {
+        SCOPED_TRACE(w.size.width());
+        app.view()->resize(w.size);
+        d.waitUntilStill();
+        d.waitFor(u"worklogRow_"_s + id, 20000);
+        d.click(orvane::test::descendant(d.find(u"worklogRow_"_s + id), u"worklogMenuButton"_s));
+        d.click(d.waitFor(u"worklogEdit"_s, 5000));
+        QQuickItem *dialog = d.waitFor(u"updateWorkLogHistoryScreen"_s, 15000);
+        d.waitUntilStill();
+        QQuickItem *input = orvane::test::descendant(dialog, u"editTimeSpentInput"_s);
+        ASSERT_NE(input, nullptr);
+        d.typeText(u"editTimeSpentInput"_s, QString());
+        d.pressKey(Qt::Key_A, Qt::ControlModifier);
+        d.pressKey(Qt::Key_Backspace);
+        d.typeText(u"editTimeSpentInput"_s, w.spent);
+        site.jira().clearRequests();
+        d.click(orvane::test::descendant(dialog, u"pageAction"_s));
+
+        // Every toast on screen, from the save's until it has gone, lies inside the window with a margin
+        // on every side, on each frame it is seen while it comes in, stays and fades out.
+        const qreal margin = 8;
+        const auto shownOpacity = [](QQuickItem *item) {
+            qreal o = 1;
+            for (QQuickItem *i = item; i; i = i->parentItem())
+                o *= i->opacity();
+            return o;
+        };
+        bool seen = false;
+        int samples = 0;
+        QStringList outside;
+        const bool gone = d.waitUntil([&] {
+            bool saved = false;
+            const QRectF inside(margin, margin, app.view()->width() - 2 * margin, app.view()->height() - 2 * margin);
+            for (QQuickItem *t : orvane::test::visibleNamed(app.view()->contentItem(), u"delightToast"_s)) {
+                const bool ours = orvane::test::showsTextPart(t, u"Work log edited successfully"_s);
+                saved = saved || ours;
+                QQuickItem *surface = orvane::test::descendant(t, u"toastSurface"_s);
+                if (!surface || shownOpacity(surface) < 0.01)
+                    continue;
+                const QRectF at = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+                samples += ours;
+                if (!inside.contains(at) && outside.size() < 5)
+                    outside << u"%1,%2 %3x%4"_s.arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+                if (ours && samples == 20)
+                    d.saveScreenshot(u"worklog_edit_toast_"_s + QString::number(w.size.width()));
+            }
+            seen = seen || saved;
+            return seen && !saved;
+        }, 20000);
+        EXPECT_TRUE(seen) << "the save's toast is shown; the site received: " << writes();
+        EXPECT_TRUE(gone) << "the toast goes away by itself";
+        EXPECT_GT(samples, 10);
+        EXPECT_TRUE(outside.isEmpty()) << "toasts outside the window's margin (" << app.view()->width() << 'x'
+                                       << app.view()->height() << "): " << outside.join(u"; "_s).toStdString();
+
+        // The site holds the edit and the row behind the dialog shows it.
+        EXPECT_EQ(sentBodies(site, u"PUT"_s, u"/rest/api/2/issue/"_s + key + u"/worklog/"_s + id).size() +
+                      sentBodies(site, u"PUT"_s, u"/rest/api/3/issue/"_s + key + u"/worklog/"_s + id).size(),
+                  1) << "one press, one write: " << writes();
+        int held = 0;
+        for (const auto &v : site.read(worklogs).object()[u"worklogs"_s].toArray())
+            if (v[u"id"_s].toString() == id)
+                held = v[u"timeSpentSeconds"_s].toInt();
+        EXPECT_EQ(held, w.seconds);
+        EXPECT_TRUE(d.waitUntil([&] { return rowShows(w.spent); }, 20000)) << "the row shows " << w.spent.toStdString();
+        d.click(orvane::test::descendant(dialog, u"backButton"_s));
+        ASSERT_TRUE(d.waitGone(u"updateWorkLogHistoryScreen"_s, 10000));
+    }
 }
 
 // The card menu links an issue to another as "blocks"; the site reads it with Jira's meaning (the issue
