@@ -564,6 +564,122 @@ TEST_P(DemoJourneysTest, theWorkLogEditsToastLiesInsideTheWindowOnAWideAndANarro
     }
 }
 
+// A comment limited to a role is set back to All Users from its edit page, by the visibility menu, beside the
+// list on a wide window and on a narrow one: the site, read back, holds the comment without a restriction,
+// and the thread on screen shows it with no lock.
+TEST_P(DemoJourneysTest, aRestrictedCommentSetBackToAllUsersIsOpenToAllOnTheSiteAndInTheThread)
+{
+    const QString key = project() + u"-2"_s;
+    const QString comments = u"/rest/api/2/issue/"_s + key + u"/comment"_s;
+    const QStringList texts{u"Only the developers read this (wide)"_s, u"Only the developers read this (narrow)"_s};
+    for (const QString &text : texts)
+        ASSERT_EQ(sendToSite("POST", comments, QJsonObject{{u"body"_s, text},
+                                                           {u"visibility"_s, QJsonObject{{u"type"_s, u"role"_s},
+                                                                                         {u"value"_s, u"Developers"_s}}}}),
+                  201);
+    const auto siteComment = [&](const QString &text) {
+        for (const auto &c : site.read(comments).object()[u"comments"_s].toArray())
+            if (plainOf(c[u"body"_s]).contains(text))
+                return c.toObject();
+        return QJsonObject();
+    };
+    ASSERT_EQ(siteComment(texts[0])[u"visibility"_s][u"value"_s].toString(), u"Developers"_s);
+
+    E2eDriver &d = start();
+    struct Window { QSize size; QString text; };
+    for (const Window &w : {Window{{1280, 820}, texts[0]}, Window{{560, 820}, texts[1]}}) {
+        SCOPED_TRACE(w.size.width());
+        app.view()->resize(w.size);
+        d.waitUntilStill();
+        // Wide, the issue shows beside the home list; narrow, it is pushed.
+        openIssueByTaps(d, key);
+        showIssueTab(d, 1);
+        const QString commentId = siteComment(w.text)[u"id"_s].toString();
+        ASSERT_FALSE(commentId.isEmpty());
+        const QString card = u"comment_"_s + commentId;
+        QQuickItem *shown = d.waitFor(card, 20000);
+        QQuickItem *lock = orvane::test::descendant(shown, u"commentVisibility"_s);
+        ASSERT_NE(lock, nullptr);
+        EXPECT_TRUE(lock->isVisible() && lock->property("text").toString().contains(u"Developers"_s))
+            << "the thread marks the comment as limited";
+        d.scrollIntoView(card);
+        press(orvane::test::descendant(d.find(card), u"commentMenuButton"_s));
+        d.chooseMenuEntry(u"Edit"_s);
+        d.waitFor(u"editCommentScreen"_s, 15000);
+        d.waitUntilStill(); // the editor has taken the comment's text and its height
+        d.scrollIntoView(u"editCommentScreen"_s);
+        QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s);
+        d.waitUntilStill();
+
+        QQuickItem *button = orvane::test::descendant(editScreen, u"visibilityButton"_s);
+        ASSERT_NE(button, nullptr);
+        QObject *menu = button->findChild<QObject *>(u"visibilityMenu"_s);
+        ASSERT_NE(menu, nullptr);
+        press(button);
+        ASSERT_TRUE(d.waitUntil([&] { return menu->property("opened").toBool(); }, 5000));
+        auto *content = menu->property("contentItem").value<QQuickItem *>();
+        ASSERT_NE(content, nullptr);
+        QQuickItem *allUsers = nullptr;
+        ASSERT_TRUE(d.waitUntil([&] {
+            for (int i = 0; i < 20 && !allUsers; ++i)
+                if (QQuickItem *row = orvane::test::descendant(content, u"visibilityRow%1"_s.arg(i)))
+                    if (row->isVisible() && orvane::test::showsTextPart(row, u"All Users"_s))
+                        allUsers = row;
+            return allUsers != nullptr;
+        }, 15000)) << "the menu offers All Users";
+        d.saveScreenshot(u"visibility_menu_"_s + QString::number(w.size.width()));
+        press(allUsers);
+        ASSERT_TRUE(d.waitUntil([&] { return !menu->property("visible").toBool(); }, 3000));
+
+        site.jira().clearRequests();
+        d.scrollIntoView(u"editCommentScreen"_s);
+        d.waitUntilStill();
+        press(orvane::test::descendant(editScreen, u"toolbarSave"_s));
+        QList<QJsonObject> puts;
+        ASSERT_TRUE(d.waitUntil([&] {
+            puts.clear();
+            for (const auto &r : site.jira().requests())
+                if (r.method == u"PUT"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment/"_s + commentId))
+                    puts << QJsonDocument::fromJson(r.body).object();
+            return !puts.isEmpty();
+        }, 20000)) << writes();
+        EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+        EXPECT_EQ(puts.size(), 1) << writes();
+        EXPECT_EQ(puts.first()[u"visibility"_s][u"value"_s].toString(), u"All Users"_s)
+            << QJsonDocument(puts.first()).toJson().toStdString();
+
+        // The site holds the comment, its text as it was, and no restriction.
+        const QJsonObject held = siteComment(w.text);
+        EXPECT_FALSE(held.isEmpty()) << "the site still holds the comment";
+        EXPECT_FALSE(held.contains(u"visibility"_s)) << QJsonDocument(held).toJson().toStdString();
+        // The thread shows it without the lock, after the page reads the comments again.
+        reload(d, key);
+        ASSERT_TRUE(waitForShownComment(d, w.text)) << shownThread(d);
+        // The thread's row of the comment (it carries its id and is not in edit mode), and its mark.
+        const auto markShown = [&] {
+            QStringList rows;
+            for (QQuickItem *row : orvane::test::visibleNamed(d.find(u"commentsPage"_s), card)) {
+                if (row->property("commentId").toString() != commentId || row->property("isEditing").toBool())
+                    continue;
+                QQuickItem *mark = orvane::test::descendant(row, u"commentVisibility"_s);
+                rows << (mark && mark->isVisible() ? mark->property("text").toString() : QString());
+            }
+            return rows.size() == 1 ? rows.first() : u"(%1 rows of the comment)"_s.arg(rows.size());
+        };
+        EXPECT_TRUE(d.waitUntil([&] { return markShown().isEmpty(); }, 15000))
+            << "the thread no longer marks the comment as limited: " << markShown().toStdString();
+        d.saveScreenshot(u"comment_open_to_all_"_s + QString::number(w.size.width()));
+
+        if (d.find(u"backButton"_s)) {
+            d.click(u"backButton"_s);
+            d.waitGone(u"issueDetailsScreen"_s, 10000);
+        } else {
+            showIssueTab(d, 0);
+        }
+        d.waitForScreen(u"homeScreen"_s);
+    }
+}
+
 // The card menu links an issue to another as "blocks"; the site reads it with Jira's meaning (the issue
 // is the link's source: sent as inwardIssue, its issuelinks name the other as outwardIssue), and the
 // issue page, reloaded, lists the other issue under "blocks".
