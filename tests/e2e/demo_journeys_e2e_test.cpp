@@ -25,9 +25,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickView>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,23 @@ protected:
     std::string shownThread(E2eDriver &d) const
     {
         return ::testing::PrintToString(shownComments(d.find(u"commentsPage"_s)));
+    }
+
+    // A write sent to the site directly, as another client of it would (the seeds of a journey).
+    int sendToSite(const QByteArray &verb, const QString &path, const QJsonObject &body)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request{QUrl(site.url() + path)};
+        request.setRawHeader("Authorization", site.authorization().toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        QNetworkReply *reply = network.sendCustomRequest(request, verb, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status;
     }
 
     // The writes the site received, for a failure's message.
@@ -331,6 +352,30 @@ TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
     field = d.waitFor(u"markdownField_description"_s);
     QQuickItem *edit = orvane::test::descendant(field, u"quillTextEdit"_s);
     ASSERT_NE(edit, nullptr);
+    // The description's picture and the bar under the editor are drawn apart: the picture, within the part
+    // of the editor on screen, does not reach into the bar.
+    const auto pictureClearsTheBar = [&](const char *when) {
+        SCOPED_TRACE(when);
+        QQuickItem *picture = orvane::test::descendant(field, u"imageEmbedPicture"_s);
+        QQuickItem *bar = orvane::test::descendant(field, u"toolbarInsertRow"_s);
+        QQuickItem *view = orvane::test::descendant(field, u"editorFlick"_s);
+        ASSERT_NE(picture, nullptr) << "the description's picture is in the editor";
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(d.waitUntil([&] { return picture->property("status").toInt() == 1; }, 15000))
+            << "the picture loads";
+        const auto scene = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        // The picture's whole place, not only the part the editor's clip lets through.
+        const QRectF pictureAt = scene(picture);
+        const QRectF barAt = scene(bar);
+        EXPECT_FALSE(pictureAt.intersects(barAt)) << "picture " << pictureAt.y() << ".." << pictureAt.bottom()
+                                                  << ", bar " << barAt.y() << ".." << barAt.bottom();
+        EXPECT_LT(pictureAt.bottom(), barAt.top()) << "the picture ends above the bar";
+        EXPECT_TRUE(scene(view).contains(pictureAt)) << "the editor shows the whole picture";
+        EXPECT_FALSE(scene(view).intersects(barAt)) << "the editor's view reaches into the bar";
+    };
+    pictureClearsTheBar("as opened");
+    d.saveScreenshot(u"description_with_picture"_s);
     d.click(edit);
     ASSERT_TRUE(d.waitUntil([&] { return edit->hasActiveFocus(); }, 3000)) << "a click does not focus the description";
     QTest::keyClick(app.view(), Qt::Key_End, Qt::ControlModifier);
@@ -339,6 +384,7 @@ TEST_P(DemoJourneysTest, anEditedDescriptionIsWhatThePageShowsAfterAReload)
         QTest::keyClick(app.view(), c);
     ASSERT_TRUE(d.waitUntil([&] { return edit->property("length").toInt() >= typedFrom + 15; }, 3000));
     d.waitUntilStill();
+    pictureClearsTheBar("after typing at the end");
     d.saveScreenshot(u"description_typed"_s);
     d.click(u"editSaveButton"_s);
     ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000)) << writes();
@@ -413,6 +459,225 @@ TEST_P(DemoJourneysTest, loggedWorkIsInTheHistoryReadFromTheSite)
     }, 20000)) << "the history read from the site holds the work logged";
     EXPECT_TRUE(orvane::test::showsTextPart(d.find(u"logWorkHistoryScreen"_s), site.signedInAccount().displayName)) << "by the signed-in user";
     d.saveScreenshot(u"work_log_history"_s);
+}
+
+// A work log edited from the history page, first on a wide window, then on a narrow one: each save's toast
+// lies whole inside the window, clear of its edges, while it comes, stays and goes; the site holds each
+// edit and the row behind the dialog shows it.
+TEST_P(DemoJourneysTest, theWorkLogEditsToastLiesInsideTheWindowOnAWideAndANarrowWindow)
+{
+    const QString key = project() + u"-1"_s;
+    const QString worklogs = u"/rest/api/2/issue/"_s + key + u"/worklog"_s;
+    ASSERT_EQ(sendToSite("POST", worklogs, QJsonObject{{u"timeSpentSeconds"_s, 3600},
+                                                       {u"started"_s, u"2026-03-02T09:00:00.000+0000"_s}}), 201);
+    QJsonObject logged;
+    for (const auto &w : site.read(worklogs).object()[u"worklogs"_s].toArray())
+        logged = w.toObject();
+    ASSERT_FALSE(logged.isEmpty()) << key.toStdString() << " has a work log";
+    const QString id = logged[u"id"_s].toString();
+
+    E2eDriver &d = start();
+    d.waitFor(u"issueCard_"_s + key, 20000);
+    openCardMenu(d, key);
+    const QString history = menuEntry(d, u"View work logs"_s);
+    ASSERT_FALSE(history.isEmpty());
+    d.click(history);
+    d.waitFor(u"logWorkHistoryScreen"_s, 20000);
+    if (QQuickItem *tip = d.find(u"worklogSpotlight"_s)) {
+        d.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(d.waitUntil([&] { return !tip->isVisible(); }, 5000)) << "Escape puts the first visit's tip away";
+    }
+    const auto rowShows = [&](const QString &spent) {
+        QQuickItem *row = d.find(u"worklogRow_"_s + id);
+        QQuickItem *shown = row ? orvane::test::descendant(row, u"worklogTimeSpent"_s) : nullptr;
+        return shown && shown->property("text").toString() == spent;
+    };
+
+    struct Window { QSize size; QString spent; int seconds; };
+    for (const Window &w : {Window{{1280, 820}, u"3h"_s, 10800}, Window{{560, 820}, u"2h 30m"_s, 9000}}) {
+        SCOPED_TRACE(w.size.width());
+        app.view()->resize(w.size);
+        d.waitUntilStill();
+        d.waitFor(u"worklogRow_"_s + id, 20000);
+        d.click(orvane::test::descendant(d.find(u"worklogRow_"_s + id), u"worklogMenuButton"_s));
+        d.click(d.waitFor(u"worklogEdit"_s, 5000));
+        QQuickItem *dialog = d.waitFor(u"updateWorkLogHistoryScreen"_s, 15000);
+        d.waitUntilStill();
+        QQuickItem *input = orvane::test::descendant(dialog, u"editTimeSpentInput"_s);
+        ASSERT_NE(input, nullptr);
+        d.typeText(u"editTimeSpentInput"_s, QString());
+        d.pressKey(Qt::Key_A, Qt::ControlModifier);
+        d.pressKey(Qt::Key_Backspace);
+        d.typeText(u"editTimeSpentInput"_s, w.spent);
+        site.jira().clearRequests();
+        d.click(orvane::test::descendant(dialog, u"pageAction"_s));
+
+        // Every toast on screen, from the save's until it has gone, lies inside the window with a margin
+        // on every side, on each frame it is seen while it comes in, stays and fades out.
+        const qreal margin = 8;
+        const auto shownOpacity = [](QQuickItem *item) {
+            qreal o = 1;
+            for (QQuickItem *i = item; i; i = i->parentItem())
+                o *= i->opacity();
+            return o;
+        };
+        bool seen = false;
+        int samples = 0;
+        QStringList outside;
+        const bool gone = d.waitUntil([&] {
+            bool saved = false;
+            const QRectF inside(margin, margin, app.view()->width() - 2 * margin, app.view()->height() - 2 * margin);
+            for (QQuickItem *t : orvane::test::visibleNamed(app.view()->contentItem(), u"delightToast"_s)) {
+                const bool ours = orvane::test::showsTextPart(t, u"Work log edited successfully"_s);
+                saved = saved || ours;
+                QQuickItem *surface = orvane::test::descendant(t, u"toastSurface"_s);
+                if (!surface || shownOpacity(surface) < 0.01)
+                    continue;
+                const QRectF at = surface->mapRectToScene(QRectF(0, 0, surface->width(), surface->height()));
+                samples += ours;
+                if (!inside.contains(at) && outside.size() < 5)
+                    outside << u"%1,%2 %3x%4"_s.arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+                if (ours && samples == 20)
+                    d.saveScreenshot(u"worklog_edit_toast_"_s + QString::number(w.size.width()));
+            }
+            seen = seen || saved;
+            return seen && !saved;
+        }, 20000);
+        EXPECT_TRUE(seen) << "the save's toast is shown; the site received: " << writes();
+        EXPECT_TRUE(gone) << "the toast goes away by itself";
+        EXPECT_GT(samples, 10);
+        EXPECT_TRUE(outside.isEmpty()) << "toasts outside the window's margin (" << app.view()->width() << 'x'
+                                       << app.view()->height() << "): " << outside.join(u"; "_s).toStdString();
+
+        // The site holds the edit and the row behind the dialog shows it.
+        EXPECT_EQ(sentBodies(site, u"PUT"_s, u"/rest/api/2/issue/"_s + key + u"/worklog/"_s + id).size() +
+                      sentBodies(site, u"PUT"_s, u"/rest/api/3/issue/"_s + key + u"/worklog/"_s + id).size(),
+                  1) << "one press, one write: " << writes();
+        int held = 0;
+        for (const auto &v : site.read(worklogs).object()[u"worklogs"_s].toArray())
+            if (v[u"id"_s].toString() == id)
+                held = v[u"timeSpentSeconds"_s].toInt();
+        EXPECT_EQ(held, w.seconds);
+        EXPECT_TRUE(d.waitUntil([&] { return rowShows(w.spent); }, 20000)) << "the row shows " << w.spent.toStdString();
+        d.click(orvane::test::descendant(dialog, u"backButton"_s));
+        ASSERT_TRUE(d.waitGone(u"updateWorkLogHistoryScreen"_s, 10000));
+    }
+}
+
+// A comment limited to a role is set back to All Users from its edit page, by the visibility menu, beside the
+// list on a wide window and on a narrow one: the site, read back, holds the comment without a restriction,
+// and the thread on screen shows it with no lock.
+TEST_P(DemoJourneysTest, aRestrictedCommentSetBackToAllUsersIsOpenToAllOnTheSiteAndInTheThread)
+{
+    const QString key = project() + u"-2"_s;
+    const QString comments = u"/rest/api/2/issue/"_s + key + u"/comment"_s;
+    const QStringList texts{u"Only the developers read this (wide)"_s, u"Only the developers read this (narrow)"_s};
+    for (const QString &text : texts)
+        ASSERT_EQ(sendToSite("POST", comments, QJsonObject{{u"body"_s, text},
+                                                           {u"visibility"_s, QJsonObject{{u"type"_s, u"role"_s},
+                                                                                         {u"value"_s, u"Developers"_s}}}}),
+                  201);
+    const auto siteComment = [&](const QString &text) {
+        for (const auto &c : site.read(comments).object()[u"comments"_s].toArray())
+            if (plainOf(c[u"body"_s]).contains(text))
+                return c.toObject();
+        return QJsonObject();
+    };
+    ASSERT_EQ(siteComment(texts[0])[u"visibility"_s][u"value"_s].toString(), u"Developers"_s);
+
+    E2eDriver &d = start();
+    struct Window { QSize size; QString text; };
+    for (const Window &w : {Window{{1280, 820}, texts[0]}, Window{{560, 820}, texts[1]}}) {
+        SCOPED_TRACE(w.size.width());
+        app.view()->resize(w.size);
+        d.waitUntilStill();
+        // Wide, the issue shows beside the home list; narrow, it is pushed.
+        openIssueByTaps(d, key);
+        showIssueTab(d, 1);
+        const QString commentId = siteComment(w.text)[u"id"_s].toString();
+        ASSERT_FALSE(commentId.isEmpty());
+        const QString card = u"comment_"_s + commentId;
+        QQuickItem *shown = d.waitFor(card, 20000);
+        QQuickItem *lock = orvane::test::descendant(shown, u"commentVisibility"_s);
+        ASSERT_NE(lock, nullptr);
+        EXPECT_TRUE(lock->isVisible() && lock->property("text").toString().contains(u"Developers"_s))
+            << "the thread marks the comment as limited";
+        d.scrollIntoView(card);
+        press(orvane::test::descendant(d.find(card), u"commentMenuButton"_s));
+        d.chooseMenuEntry(u"Edit"_s);
+        d.waitFor(u"editCommentScreen"_s, 15000);
+        d.waitUntilStill(); // the editor has taken the comment's text and its height
+        d.scrollIntoView(u"editCommentScreen"_s);
+        QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s);
+        d.waitUntilStill();
+
+        QQuickItem *button = orvane::test::descendant(editScreen, u"visibilityButton"_s);
+        ASSERT_NE(button, nullptr);
+        QObject *menu = button->findChild<QObject *>(u"visibilityMenu"_s);
+        ASSERT_NE(menu, nullptr);
+        press(button);
+        ASSERT_TRUE(d.waitUntil([&] { return menu->property("opened").toBool(); }, 5000));
+        auto *content = menu->property("contentItem").value<QQuickItem *>();
+        ASSERT_NE(content, nullptr);
+        QQuickItem *allUsers = nullptr;
+        ASSERT_TRUE(d.waitUntil([&] {
+            for (int i = 0; i < 20 && !allUsers; ++i)
+                if (QQuickItem *row = orvane::test::descendant(content, u"visibilityRow%1"_s.arg(i)))
+                    if (row->isVisible() && orvane::test::showsTextPart(row, u"All Users"_s))
+                        allUsers = row;
+            return allUsers != nullptr;
+        }, 15000)) << "the menu offers All Users";
+        d.saveScreenshot(u"visibility_menu_"_s + QString::number(w.size.width()));
+        press(allUsers);
+        ASSERT_TRUE(d.waitUntil([&] { return !menu->property("visible").toBool(); }, 3000));
+
+        site.jira().clearRequests();
+        d.scrollIntoView(u"editCommentScreen"_s);
+        d.waitUntilStill();
+        press(orvane::test::descendant(editScreen, u"toolbarSave"_s));
+        QList<QJsonObject> puts;
+        ASSERT_TRUE(d.waitUntil([&] {
+            puts.clear();
+            for (const auto &r : site.jira().requests())
+                if (r.method == u"PUT"_s && r.path.endsWith(u"/issue/"_s + key + u"/comment/"_s + commentId))
+                    puts << QJsonDocument::fromJson(r.body).object();
+            return !puts.isEmpty();
+        }, 20000)) << writes();
+        EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+        EXPECT_EQ(puts.size(), 1) << writes();
+        EXPECT_EQ(puts.first()[u"visibility"_s][u"value"_s].toString(), u"All Users"_s)
+            << QJsonDocument(puts.first()).toJson().toStdString();
+
+        // The site holds the comment, its text as it was, and no restriction.
+        const QJsonObject held = siteComment(w.text);
+        EXPECT_FALSE(held.isEmpty()) << "the site still holds the comment";
+        EXPECT_FALSE(held.contains(u"visibility"_s)) << QJsonDocument(held).toJson().toStdString();
+        // The thread shows it without the lock, after the page reads the comments again.
+        reload(d, key);
+        ASSERT_TRUE(waitForShownComment(d, w.text)) << shownThread(d);
+        // The thread's row of the comment (it carries its id and is not in edit mode), and its mark.
+        const auto markShown = [&] {
+            QStringList rows;
+            for (QQuickItem *row : orvane::test::visibleNamed(d.find(u"commentsPage"_s), card)) {
+                if (row->property("commentId").toString() != commentId || row->property("isEditing").toBool())
+                    continue;
+                QQuickItem *mark = orvane::test::descendant(row, u"commentVisibility"_s);
+                rows << (mark && mark->isVisible() ? mark->property("text").toString() : QString());
+            }
+            return rows.size() == 1 ? rows.first() : u"(%1 rows of the comment)"_s.arg(rows.size());
+        };
+        EXPECT_TRUE(d.waitUntil([&] { return markShown().isEmpty(); }, 15000))
+            << "the thread no longer marks the comment as limited: " << markShown().toStdString();
+        d.saveScreenshot(u"comment_open_to_all_"_s + QString::number(w.size.width()));
+
+        if (d.find(u"backButton"_s)) {
+            d.click(u"backButton"_s);
+            d.waitGone(u"issueDetailsScreen"_s, 10000);
+        } else {
+            showIssueTab(d, 0);
+        }
+        d.waitForScreen(u"homeScreen"_s);
+    }
 }
 
 // The card menu links an issue to another as "blocks"; the site reads it with Jira's meaning (the issue

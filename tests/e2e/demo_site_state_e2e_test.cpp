@@ -832,6 +832,74 @@ TEST_P(DemoSiteStateTest, aBoardsSprintsAreCreatedFilledStartedAndDeleted)
     EXPECT_EQ(send("DELETE", agile + u"sprint/"_s + id).status, 404);
 }
 
+TEST_P(DemoSiteStateTest, theAgileApisSprintsAreTheBacklogsAlsoAfterChanges)
+{
+    const QString greenhopper = site.url() + u"/rest/greenhopper/1.0/"_s;
+    const QString agile = site.url() + u"/rest/agile/1.0/"_s;
+    // Both reads side by side: each backlog sprint (name, state, goal, its issues by key) against the agile
+    // API's list of the board's sprints, the sprint by id and its issues through both paths.
+    const auto compare = [&](const char *when) {
+        SCOPED_TRACE(when);
+        const QJsonObject backlog = send("GET", backlogUrl()).json();
+        QHash<QString, QString> keyOfId;
+        for (const auto &card : backlog[u"issues"_s].toArray())
+            keyOfId.insert(card[u"id"_s].toVariant().toString(), card[u"key"_s].toString());
+        QMap<int, QJsonObject> listed;
+        for (const auto &v : send("GET", agile + u"board/1/sprint"_s).json()[u"values"_s].toArray())
+            listed.insert(v[u"id"_s].toInt(), v.toObject());
+        const QJsonArray sprints = backlog[u"sprints"_s].toArray();
+        ASSERT_FALSE(sprints.isEmpty());
+        EXPECT_EQ(listed.size(), sprints.size());
+        QStringList active;
+        for (const auto &v : sprints) {
+            const QJsonObject s = v.toObject();
+            const QString id = QString::number(s[u"id"_s].toInt());
+            SCOPED_TRACE(id.toStdString());
+            const QJsonObject one = send("GET", agile + u"sprint/"_s + id).json();
+            for (const QJsonObject &read : {listed.value(s[u"id"_s].toInt()), one}) {
+                EXPECT_EQ(read[u"name"_s].toString(), s[u"name"_s].toString());
+                EXPECT_EQ(read[u"state"_s].toString(), s[u"state"_s].toString().toLower());
+                EXPECT_EQ(read[u"goal"_s].toString(), s[u"goal"_s].toString());
+            }
+            if (s[u"state"_s].toString() == u"ACTIVE"_s)
+                active << s[u"name"_s].toString();
+            QStringList inBacklog;
+            for (const auto &issueId : s[u"issuesIds"_s].toArray())
+                inBacklog << keyOfId.value(issueId.toVariant().toString());
+            for (const QString &path : QStringList{u"sprint/"_s + id + u"/issue"_s, u"board/1/sprint/"_s + id + u"/issue"_s}) {
+                const QJsonObject read = send("GET", agile + path).json();
+                QStringList keys;
+                for (const auto &issue : read[u"issues"_s].toArray())
+                    keys << issue[u"key"_s].toString();
+                EXPECT_EQ(keys, inBacklog) << path.toStdString();
+                EXPECT_EQ(read[u"total"_s].toInt(), inBacklog.size()) << path.toStdString();
+            }
+        }
+        // The board names the active sprints the backlog names.
+        QStringList onBoard;
+        for (const auto &v : send("GET", boardUrl()).json()[u"sprintsData"_s][u"sprints"_s].toArray())
+            onBoard << v[u"name"_s].toString();
+        EXPECT_EQ(onBoard, active);
+    };
+    compare("as seeded");
+    EXPECT_EQ(send("GET", agile + u"sprint/99"_s).status, 404);
+
+    // A new sprint, an issue ranked into it, a goal changed, then the sprint started: both reads follow.
+    const StateAnswer created = send("POST", greenhopper + u"sprint/1"_s, QJsonObject{{u"name"_s, u"Sprint 3"_s}});
+    ASSERT_EQ(created.status, 200) << created.body.toStdString();
+    const QString id = QString::number(created.json().value(u"id"_s).toInt());
+    ASSERT_EQ(send("PUT", greenhopper + u"sprint/rank"_s,
+                   QJsonObject{{u"idOrKeys"_s, QJsonArray{other()}}, {u"addToBacklog"_s, false}, {u"sprintId"_s, id}})
+                  .status,
+              204);
+    ASSERT_EQ(send("PUT", greenhopper + u"sprint/"_s + id, QJsonObject{{u"goal"_s, u"Ship it"_s}}).status, 200);
+    compare("after a new sprint took an issue");
+    ASSERT_EQ(send("PUT", greenhopper + u"sprint/"_s + id + u"/start"_s, QJsonObject{}).status, 200);
+    compare("after it started");
+    ASSERT_EQ(send("DELETE", api() + u"/issue/"_s + other()).status, 204);
+    compare("after its issue was deleted");
+}
+
 TEST_P(DemoSiteStateTest, attachmentsAndEpicChildrenAreRemembered)
 {
     const QString issue = api() + u"/issue/"_s + first();

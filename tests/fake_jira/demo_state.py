@@ -65,7 +65,9 @@ QUEUE_COUNTS_PATH = re.compile(r"^/rest/servicedesk/1/(?:([^/]+)/webfragments/se
 CANNED_PATH = re.compile(r"^/rest/servicedesk/canned-responses/1/search/([^/]+)$")
 PICKER_PATH = re.compile(r"^/rest/api/(?:2|3|latest)/issue/picker$")
 CHANGELOG_PATH = re.compile(r"^/rest/api/(?:2|3|latest)/issue/([^/]+)/changelog(/list)?$")
-SPRINT_ISSUES_PATH = re.compile(r"^/rest/agile/1\.0/(?:board/[^/]+/)?sprint/[^/]+/issue$")
+SPRINT_ISSUES_PATH = re.compile(r"^/rest/agile/1\.0/(?:board/[^/]+/)?sprint/([^/]+)/issue$")
+AGILE_SPRINTS_PATH = re.compile(r"^/rest/agile/1\.0/board/([^/]+)/sprint$")
+AGILE_SPRINT_PATH = re.compile(r"^/rest/agile/1\.0/sprint/([^/]+)$")
 
 NO_ISSUE = "Issue does not exist or you do not have permission to see it."
 DOC_FIELDS = ("description", "environment")
@@ -1349,13 +1351,29 @@ class DemoState:
                 # The backlog's sprints as the run changed them, its cards and the board's as the issues are.
                 if path == BACKLOG_PATH and self.sprints is not None:
                     route_body = dict(route_body, sprints=copy.deepcopy(self.sprints))
+                if isinstance(route_body.get("sprintsData"), dict) and self.sprints_now() is not None:
+                    # The board's sprints are the backlog's active ones.
+                    data = dict(route_body["sprintsData"])
+                    data["sprints"] = [{"id": x.get("id"), "name": x.get("name"), "state": x.get("state")}
+                                       for x in self.sprints_now() if str(x.get("state")).upper() == "ACTIVE"]
+                    route_body = dict(route_body, sprintsData=data)
                 answer = self.board_read(route_body, site)
                 if answer is not None:
                     return answer
                 if path == BACKLOG_PATH and self.sprints is not None:
                     return json_answer(200, route_body)
-            if method == "GET" and isinstance(route_body, dict) and SPRINT_ISSUES_PATH.match(path):
-                return self.sprint_issues(route_body, site)
+            if method == "GET":
+                # The agile API's sprints and their issues are the backlog's, as the run changed them.
+                m = AGILE_SPRINTS_PATH.match(path)
+                answer = self.agile_sprints(m.group(1), params, route_body, site) if m else None
+                m = AGILE_SPRINT_PATH.match(path)
+                if m and answer is None:
+                    answer = self.agile_sprint(m.group(1), route_body, site)
+                m = SPRINT_ISSUES_PATH.match(path)
+                if m and answer is None:
+                    answer = self.agile_sprint_issues(m.group(1), params, matched, route_body, site)
+                if answer is not None:
+                    return answer
             m = SPRINT_PATH.match(path)
             if m and (matched is None or 200 <= int(matched.get("status", 200)) < 300):
                 answer = self.sprint_call(method, m.group(1), m.group(2), m.group(3), sent, matched)
@@ -1956,16 +1974,93 @@ class DemoState:
                 sprint["issuesIds"] = [i for i in sprint["issuesIds"] if str(i) not in gone]
         return json_answer(200, body)
 
-    def sprint_issues(self, route_body, site):
-        """A sprint's issues (the agile API's search-like list) as the state has them."""
-        if not isinstance(route_body.get("issues"), list):
+    def sprints_now(self):
+        """The backlog's sprints as the run left them (a deleted issue in none), or None without a backlog."""
+        board = self.backlog()
+        if self.sprints is None and not board:
             return None
-        body = dict(route_body)
-        body["issues"] = [self.patched(i.get("key"), i, "2", site) for i in route_body["issues"]
-                          if i.get("key") not in self.deleted]
-        if isinstance(body.get("total"), int):
-            body["total"] -= len(route_body["issues"]) - len(body["issues"])
-        return json_answer(200, body)
+        ids = {str(i.get("id")): i.get("key") for i in board.get("issues", [])}
+        sprints = copy.deepcopy(self.sprints if self.sprints is not None else board.get("sprints", []))
+        for sprint in sprints:
+            sprint["issuesIds"] = [i for i in sprint.get("issuesIds", [])
+                                   if self.exists(ids.get(str(i)) or self.key_of(str(i)))]
+        return sprints
+
+    @staticmethod
+    def agile_date(text):
+        """A backlog's sprint date ("01/Dec/26 9:00 AM") as the agile API writes it; an ISO date as it is."""
+        try:
+            moment = time.strptime(str(text), "%d/%b/%y %I:%M %p")
+        except ValueError:
+            return text
+        return time.strftime("%Y-%m-%dT%H:%M:00.000Z", moment)
+
+    def agile_sprint_body(self, sprint, board_id, site):
+        body = {"id": sprint.get("id"), "self": "%s/rest/agile/1.0/sprint/%s" % (site, sprint.get("id")),
+                "state": str(sprint.get("state", "")).lower(), "name": sprint.get("name")}
+        for member in ("startDate", "endDate"):
+            if sprint.get(member):
+                body[member] = self.agile_date(sprint[member])
+        body["originBoardId"] = int(board_id) if str(board_id).isdigit() else board_id
+        if sprint.get("goal"):
+            body["goal"] = sprint["goal"]
+        return body
+
+    def agile_sprints(self, board_id, params, route_body, site):
+        """A board's sprints (paged `values`), those of the states `state` names (all without it)."""
+        sprints = self.sprints_now()
+        if sprints is None:
+            return None
+        states = {s.strip().lower() for s in params.get("state", "").split(",") if s.strip()}
+        values = [self.agile_sprint_body(s, board_id, site) for s in sprints
+                  if not states or str(s.get("state", "")).lower() in states]
+        start = int(params.get("startAt") or 0) if str(params.get("startAt") or 0).isdigit() else 0
+        page = int(params.get("maxResults") or 50) if str(params.get("maxResults") or 50).isdigit() else 50
+        shown = values[start:start + page]
+        return json_answer(200, {"maxResults": page, "startAt": start, "isLast": start + len(shown) >= len(values),
+                                 "values": shown})
+
+    def agile_sprint(self, sprint_id, route_body, site):
+        sprints = self.sprints_now()
+        if sprints is None:
+            return None
+        sprint = next((s for s in sprints if str(s.get("id")) == str(sprint_id)), None)
+        if sprint is None:
+            return jira_error(404, "The sprint %s does not exist." % sprint_id)
+        board = (route_body.get("originBoardId") if isinstance(route_body, dict) else None) or 1
+        return json_answer(200, self.agile_sprint_body(sprint, board, site))
+
+    def agile_sprint_issues(self, sprint_id, params, matched, route_body, site):
+        """A sprint's issues (the agile API's search-like list): those the backlog lists in that sprint, each
+        as the issue is now, with the members the seed's list gives."""
+        sprints = self.sprints_now()
+        if sprints is None:
+            return None
+        sprint = next((s for s in sprints if str(s.get("id")) == str(sprint_id)), None)
+        if sprint is None:
+            return jira_error(404, "The sprint %s does not exist." % sprint_id)
+        seeded = route_body.get("issues") if isinstance(route_body, dict) else None
+        wanted = None
+        if seeded and isinstance(seeded[0], dict) and isinstance(seeded[0].get("fields"), dict):
+            wanted = list(seeded[0]["fields"])
+        expand = (seeded[0].get("expand") if seeded and isinstance(seeded[0], dict) else None)
+        ids = {str(i.get("id")): i.get("key") for i in self.backlog().get("issues", [])}
+        issues = []
+        for issue_id in sprint.get("issuesIds", []):
+            key = ids.get(str(issue_id)) or self.key_of(str(issue_id))
+            body = self.issue_answer(key, "2", site)
+            if not body:
+                continue
+            fields = body.get("fields", {})
+            entry = {"id": str(body.get("id")), "self": "%s/rest/api/2/issue/%s" % (site, body.get("id")),
+                     "key": key, "fields": {n: fields.get(n) for n in (wanted or fields) if n in fields}}
+            if expand:
+                entry = dict({"expand": expand}, **entry)
+            issues.append(entry)
+        start = int(params.get("startAt") or 0) if str(params.get("startAt") or 0).isdigit() else 0
+        page = int(params.get("maxResults") or 50) if str(params.get("maxResults") or 50).isdigit() else 50
+        return json_answer(200, {"expand": "schema,names", "startAt": start, "maxResults": page,
+                                 "total": len(issues), "issues": issues[start:start + page]})
 
     # ----- search
 

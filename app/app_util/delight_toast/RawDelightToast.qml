@@ -2,10 +2,13 @@ import QtQuick
 import Orvane
 
 // One toast on the overlay: at the left edge, its bottom `offset` + 70 above
-// the window's bottom, moving to a new place with an ease-out-back curve and
-// to a new scale with a bounce. Its content slides up from two heights below
-// while fading in; with auto-dismiss it slides one width to the left after
-// the display time and then removes itself. A horizontal swipe dismisses it.
+// the window's bottom (never nearer the window's top than `edgeMargin`),
+// moving to a new place with an ease-out curve and to a new scale with a
+// bounce. Its content rises into place while fading in, from no lower than
+// `edgeMargin` above the window's bottom; with auto-dismiss it fades out
+// after the display time and then removes itself. So, until a person swipes
+// it, the toast lies inside the window with that margin on every side. A
+// horizontal swipe dismisses it.
 Item {
     id: toast
     objectName: "delightToast"
@@ -17,12 +20,27 @@ Item {
     readonly property int curve: bar && bar.animationCurve >= 0 ? bar.animationCurve : -1
     readonly property alias contentItem: loader.item
 
+    readonly property real edgeMargin: 8
+    readonly property real areaHeight: parent ? parent.height : 0
+    // The bottom's distance from the window's bottom.
+    readonly property real place: Math.max(edgeMargin, Math.min((bar ? bar.offset : 0) + 70,
+                                                                areaHeight - loader.height - edgeMargin))
+    // How far below its place the content starts rising: at most two of its
+    // heights, and never past the window's bottom margin.
+    readonly property real rise: Math.max(0, Math.min(2 * loader.height, place - edgeMargin))
+    // Set once the content is loaded: its first place is taken at once, later
+    // ones (another toast came or went) are moved to.
+    property bool placed: false
+
     x: 0
     width: loader.width
     height: loader.height
     anchors.bottom: parent ? parent.bottom : undefined
-    anchors.bottomMargin: (bar ? bar.offset : 0) + 70
-    Behavior on anchors.bottomMargin { NumberAnimation { duration: toast.duration; easing.type: Easing.OutBack } }
+    anchors.bottomMargin: place
+    Behavior on anchors.bottomMargin {
+        enabled: toast.placed
+        NumberAnimation { duration: toast.duration; easing.type: Easing.OutCubic }
+    }
 
     scale: bar ? bar.viewScale : 1
     Behavior on scale { NumberAnimation { duration: toast.duration; easing.type: Easing.OutBounce } }
@@ -78,9 +96,11 @@ Item {
         id: effects
         NumberAnimation {
             target: slide; property: "y"
-            from: 2 * loader.height; to: 0
+            from: toast.rise; to: 0
             duration: 2 * toast.duration
-            easing.type: toast.curve >= 0 ? toast.curve : Easing.OutElastic
+            // A curve that overshoots would carry it past its place and the margin.
+            easing.type: toast.curve >= 0 && toast.curve !== Easing.OutElastic && toast.curve !== Easing.OutBack
+                         && toast.curve !== Easing.OutBounce ? toast.curve : Easing.OutQuad
         }
         NumberAnimation {
             target: mover; property: "opacity"
@@ -90,10 +110,10 @@ Item {
         SequentialAnimation {
             PauseAnimation { duration: toast.bar && toast.bar.autoDismiss ? toast.bar.displayDurationMs : 0 }
             NumberAnimation {
-                target: slide; property: "x"
-                from: 0; to: toast.bar && toast.bar.autoDismiss ? -loader.width : 0
+                target: mover; property: "opacity"
+                from: 1; to: toast.bar && toast.bar.autoDismiss ? 0 : 1
                 duration: toast.bar && toast.bar.autoDismiss ? 500 : 0
-                easing.type: toast.curve >= 0 ? toast.curve : Easing.InOutQuad
+                easing.type: Easing.InOutQuad
             }
         }
         onFinished: if (toast.bar && toast.bar.autoDismiss) toast.bar.remove()
@@ -106,6 +126,7 @@ Item {
         properties.toastBar = bar
         properties.windowWidth = toast.windowWidth
         loader.setSource(bar.content, properties)
+        placed = true
         bar.laidOut = true
         effects.start()
     }

@@ -37,6 +37,7 @@ Item {
 
     Rectangle {
         id: surface
+        objectName: "toastSurface"
         x: 20
         width: card.width - 40
         height: card.height

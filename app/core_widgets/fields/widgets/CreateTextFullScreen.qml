@@ -2,7 +2,10 @@ import QtQuick
 import Orvane
 
 // The rich-text field's editor panel: the toolbar page its form chooses,
-// over the field's own editor controller, at most 640 by 400.
+// over the field's own editor controller, at most 640 by 400. It grows with
+// what the editor holds (a picture, more lines) from 260 up to that height,
+// so a picture shows whole above the bar under the editor; past it the
+// editor scrolls.
 PanelField {
     id: panel
     objectName: "createTextFullScreen_" + (model ? model.fieldId : "")
@@ -14,7 +17,7 @@ PanelField {
     property string issueKey: ""
     readonly property alias editor: fieldEditor
 
-    implicitHeight: 260
+    implicitHeight: Math.max(260, Math.min(maxHeight, toolbar.implicitHeight))
     implicitWidth: 640
 
     MarkdownFieldEditor {

@@ -88,6 +88,8 @@ Item {
         anchors.leftMargin: 8
         anchors.rightMargin: 8
         anchors.topMargin: 8
+        // What scrolls under the editor's end stops short of the bar below it.
+        anchors.bottomMargin: 8
         contentWidth: width
         contentHeight: edit.contentHeight
         clip: true
