@@ -56,12 +56,27 @@ from urllib.parse import parse_qs, urlsplit
 LOCK = threading.Lock()
 
 
+# The routes as last read, with the text they were read from: a demo site's file is a megabyte of JSON,
+# read on every request, and reading its text again costs a fraction of parsing it. The routes are only
+# read from, never changed, by the requests that share them.
+ROUTES_READ = {}
+
+
 def load_routes(path):
     try:
-        with open(path, "r", encoding="utf-8") as f:
-            return json.load(f).get("routes", [])
-    except (OSError, ValueError):
+        with open(path, "rb") as f:
+            text = f.read()
+    except OSError:
         return []
+    kept = ROUTES_READ.get(path)
+    if kept is not None and kept[0] == text:
+        return kept[1]
+    try:
+        routes = json.loads(text).get("routes", [])
+    except ValueError:
+        return []
+    ROUTES_READ[path] = (text, routes)
+    return routes
 
 
 def body_matches(route, body):
