@@ -402,6 +402,8 @@ public:
     }
 
     QString folder() const { return m_dir.path(); }
+    // Whether the site is a child of the site server (else an interpreter of its own).
+    bool startedByServer() const { return m_control >= 0; }
 
 private:
     // A body that is no UTF-8 text (a picture, a video) would not survive
