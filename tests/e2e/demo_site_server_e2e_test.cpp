@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using namespace orvane;
 using namespace orvane::e2e;
@@ -33,15 +34,14 @@ bool serverRuns()
     return !folder.isEmpty() && QFileInfo::exists(folder + u"/socket"_s);
 }
 
-// A comment posted to DEMO-1 of a Data Center site; the site's answer.
-QJsonObject postComment(const DemoSite &site, const QString &text)
+// What a Data Center site answers a POST of `body` to `path` (version 2).
+QJsonObject post(const DemoSite &site, const QString &path, const QJsonObject &body)
 {
     QNetworkAccessManager network;
-    QNetworkRequest request{QUrl(site.url() + u"/rest/api/2/issue/DEMO-1/comment"_s)};
+    QNetworkRequest request{QUrl(site.url() + u"/rest/api/2"_s + path)};
     request.setRawHeader("Authorization", site.authorization().toUtf8());
     request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-    QNetworkReply *reply =
-        network.post(request, QJsonDocument(QJsonObject{{u"body"_s, text}}).toJson(QJsonDocument::Compact));
+    QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -50,6 +50,36 @@ QJsonObject postComment(const DemoSite &site, const QString &text)
     delete reply;
     return out;
 }
+
+// A comment posted to DEMO-1; the site's answer.
+QJsonObject postComment(const DemoSite &site, const QString &text)
+{
+    return post(site, u"/issue/DEMO-1/comment"_s, QJsonObject{{u"body"_s, text}});
+}
+
+// The key of an issue created in DEMO.
+QString createIssue(const DemoSite &site, const QString &summary)
+{
+    return post(site, u"/issue"_s,
+                QJsonObject{{u"fields"_s, QJsonObject{{u"project"_s, QJsonObject{{u"key"_s, u"DEMO"_s}}},
+                                                      {u"issuetype"_s, QJsonObject{{u"id"_s, u"10001"_s}}},
+                                                      {u"summary"_s, summary}}}})
+        .value(u"key"_s)
+        .toString();
+}
+
+// The summaries of what DEMO's search lists.
+QStringList summaries(const DemoSite &site)
+{
+    QStringList out;
+    for (const auto &issue :
+         site.read(u"/rest/api/2/search?jql=project%3DDEMO&fields=summary"_s).object().value(u"issues"_s).toArray())
+        out << issue.toObject().value(u"fields"_s).toObject().value(u"summary"_s).toString();
+    return out;
+}
+
+// A list as one line, for the messages.
+std::string lines(const QStringList &list) { return list.join(u" | "_s).toStdString(); }
 
 QStringList commentTexts(const DemoSite &site)
 {
@@ -69,22 +99,33 @@ TEST(DemoSiteServerTest, eachSiteBeginsFromItsSeedsWhateverASiteBeforeOrBesideIt
         EXPECT_TRUE(first->jira().startedByServer()) << "ctest started the site server, but the site started on its own";
     }
     const QStringList seeded = commentTexts(*first);
+    const QStringList listed = summaries(*first);
     ASSERT_FALSE(seeded.isEmpty()) << "DEMO-1 has the seed's comments";
+    ASSERT_FALSE(listed.isEmpty()) << "DEMO's search lists the seed's issues";
 
+    // The first site is told a comment and a new issue.
     ASSERT_FALSE(postComment(*first, u"Only the first site heard this"_s).value(u"id"_s).toString().isEmpty());
-    ASSERT_EQ(commentTexts(*first), seeded + QStringList{u"Only the first site heard this"_s});
+    const QString created = createIssue(*first, u"Only the first site holds this"_s);
+    ASSERT_FALSE(created.isEmpty());
+    ASSERT_EQ(lines(commentTexts(*first)), lines(seeded + QStringList{u"Only the first site heard this"_s}));
+    ASSERT_TRUE(summaries(*first).contains(u"Only the first site holds this"_s));
 
-    // A site beside it holds the seeds alone, and has been asked nothing.
+    // A site beside it holds the seeds alone, has been asked nothing, and gives the same key to its
+    // first new issue.
     DemoSite beside{DemoShape::DataCenter, pictures};
     EXPECT_TRUE(beside.jira().requests().isEmpty());
-    EXPECT_EQ(commentTexts(beside), seeded);
+    EXPECT_EQ(lines(commentTexts(beside)), lines(seeded));
+    EXPECT_EQ(lines(summaries(beside)), lines(listed));
+    EXPECT_EQ(createIssue(beside, u"Beside"_s).toStdString(), created.toStdString());
 
     // The next site, once the first has ended, too.
     first.reset();
     DemoSite next{DemoShape::DataCenter, pictures};
     EXPECT_TRUE(next.jira().requests().isEmpty());
-    EXPECT_EQ(commentTexts(next), seeded);
-    EXPECT_EQ(next.jira().requests().size(), 1) << "the site records the one read it was asked";
+    EXPECT_EQ(lines(commentTexts(next)), lines(seeded));
+    EXPECT_EQ(lines(summaries(next)), lines(listed));
+    EXPECT_EQ(next.jira().requests().size(), 2) << "the site records the two reads it was asked";
+    EXPECT_EQ(createIssue(next, u"Next"_s).toStdString(), created.toStdString());
 }
 
 TEST(DemoSiteServerTest, aSiteStampsItsWritesByTheDayOfTheProgramThatStartedIt)
