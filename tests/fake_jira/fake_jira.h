@@ -2,6 +2,11 @@
 
 // The local Jira stand-in, driven from C++: starts tests/fake_jira/fake_jira.py
 // on 127.0.0.1, writes its routes and reads back every request it received.
+// With ORVANE_FAKE_JIRA_SERVER naming the folder of a running site server
+// (tests/fake_jira/fake_jira_server.py, which ctest starts for the journeys)
+// the site is a child that server forks, with this process's environment, in
+// place of a new interpreter: a start then takes milliseconds, and the site
+// is still a process of its own, ending with this object.
 // TestCertificates makes a CA, a server and a client certificate with the
 // openssl tool in a temporary folder.
 
@@ -33,6 +38,14 @@
 #include <optional>
 #include <stdexcept>
 #include "tests/support/test_paths.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace orvane::fake {
 
@@ -241,6 +254,8 @@ public:
             if (options.tls12Only)
                 args << "--tls12";
         }
+        if (startFromServer(args.mid(1)))
+            return;
         // The system's interpreter starts fastest; any python3 on the PATH will do.
         QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
                              ? QStringLiteral("/usr/bin/python3")
@@ -264,6 +279,16 @@ public:
 
     ~FakeJira()
     {
+        if (m_control >= 0) {
+            // The site ends when its connection does; wait for it to close its end.
+            ::shutdown(m_control, SHUT_WR);
+            pollfd p{m_control, POLLIN, 0};
+            char buffer[256];
+            while (::poll(&p, 1, 2000) > 0 && ::recv(m_control, buffer, sizeof buffer, 0) > 0) {
+            }
+            ::close(m_control);
+            return;
+        }
         m_process.closeWriteChannel();
         if (!m_process.waitForFinished(2000)) {
             m_process.kill();
@@ -377,6 +402,8 @@ public:
     }
 
     QString folder() const { return m_dir.path(); }
+    // Whether the site is a child of the site server (else an interpreter of its own).
+    bool startedByServer() const { return m_control >= 0; }
 
 private:
     // A body that is no UTF-8 text (a picture, a video) would not survive
@@ -399,11 +426,75 @@ private:
         }
         return path;
     }
+    // The site as a child of the site server, when one runs; false when none does (the caller then
+    // starts the interpreter itself). Throws when the server took the request but the site did not start.
+    bool startFromServer(const QStringList &args)
+    {
+        const QString folder = qEnvironmentVariable("ORVANE_FAKE_JIRA_SERVER");
+        if (folder.isEmpty())
+            return false;
+        QFile nameFile(folder + "/socket");
+        if (!nameFile.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray name = nameFile.readAll().trimmed();
+        sockaddr_un address{};
+        if (name.isEmpty() || std::size_t(name.size()) + 1 > sizeof address.sun_path)
+            return false;
+        address.sun_family = AF_UNIX;
+        // An abstract socket: the first byte of the path is zero.
+        std::memcpy(address.sun_path + 1, name.constData(), std::size_t(name.size()));
+        const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
+            ::close(fd);
+            return false;
+        }
+        QJsonObject environment;
+        const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+        for (const QString &key : system.keys())
+            environment.insert(key, system.value(key));
+        QJsonObject message;
+        message.insert(QStringLiteral("argv"), QJsonArray::fromStringList(args));
+        message.insert(QStringLiteral("env"), environment);
+        message.insert(QStringLiteral("stderr"), QString(m_dir.path() + QStringLiteral("/stderr.log")));
+        const QByteArray request = QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
+        for (qsizetype sent = 0; sent < request.size();) {
+            const ssize_t n = ::send(fd, request.constData() + sent, std::size_t(request.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0) {
+                ::close(fd);
+                throw std::runtime_error("the fake Jira site server did not take the request");
+            }
+            sent += n;
+        }
+        QByteArray line;
+        pollfd p{fd, POLLIN, 0};
+        while (!line.contains('\n')) {
+            char buffer[256];
+            const ssize_t n = ::poll(&p, 1, 10000) > 0 ? ::recv(fd, buffer, sizeof buffer, 0) : -1;
+            if (n <= 0) {
+                ::close(fd);
+                QFile log(m_dir.path() + "/stderr.log");
+                const QByteArray why = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+                throw std::runtime_error("fake Jira gave no ports: " + why.toStdString());
+            }
+            line.append(buffer, n);
+        }
+        const QJsonObject ports = QJsonDocument::fromJson(line.trimmed()).object();
+        m_httpPort = ports.value("http").toInt();
+        m_httpsPort = ports.value("https").toInt();
+        m_control = fd;
+        return true;
+    }
+
     QString routesPath() const { return m_dir.path() + "/routes.json"; }
     QString requestsPath() const { return m_dir.path() + "/requests.jsonl"; }
 
     QTemporaryDir m_dir;
     QProcess m_process;
+    // The connection to a site the site server started; -1: the site is m_process.
+    int m_control = -1;
     int m_httpPort = 0;
     int m_httpsPort = 0;
     QList<Route> m_routes;

@@ -37,7 +37,9 @@ from it (demo_state.py), and so are the Tempo add-on's worklogs and plans
 call to Jira's REST API (/rest/, but not an add-on's own /rest/tempo…) whose Authorization
 header names no demo credential gets the site's 401.
 
-On start it prints one line: {"http": PORT, "https": PORT or null}.
+On start it prints one line: {"http": PORT, "https": PORT or null}, and it runs until its standard input
+ends. A site started by the site server (fake_jira_server.py) writes that line to its control connection
+instead, and runs until that connection ends.
 """
 
 import argparse
@@ -54,12 +56,27 @@ from urllib.parse import parse_qs, urlsplit
 LOCK = threading.Lock()
 
 
+# The routes as last read, with the text they were read from: a demo site's file is a megabyte of JSON,
+# read on every request, and reading its text again costs a fraction of parsing it. The routes are only
+# read from, never changed, by the requests that share them.
+ROUTES_READ = {}
+
+
 def load_routes(path):
     try:
-        with open(path, "r", encoding="utf-8") as f:
-            return json.load(f).get("routes", [])
-    except (OSError, ValueError):
+        with open(path, "rb") as f:
+            text = f.read()
+    except OSError:
         return []
+    kept = ROUTES_READ.get(path)
+    if kept is not None and kept[0] == text:
+        return kept[1]
+    try:
+        routes = json.loads(text).get("routes", [])
+    except ValueError:
+        return []
+    ROUTES_READ[path] = (text, routes)
+    return routes
 
 
 def body_matches(route, body):
@@ -247,7 +264,8 @@ def serve(server):
         pass
 
 
-def main():
+def main(argv=None, control=None):
+    """Serves until standard input ends, or with `control` (a connected socket) until it does."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--routes", required=True)
     parser.add_argument("--requests", required=True)
@@ -259,7 +277,7 @@ def main():
     parser.add_argument("--state", help="a demo site's settings: its routes marked seed begin a remembered state")
     parser.add_argument("--tls12", action="store_true",
                         help="TLS 1.2 at most: a missing client certificate then fails the handshake itself")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
 
     open(args.requests, "a").close()
     state = None
@@ -290,11 +308,21 @@ def main():
         https_port = https.server_address[1]
         threading.Thread(target=serve, args=(https,), daemon=True).start()
 
-    print(json.dumps({"http": http.server_address[1], "https": https_port}), flush=True)
-    # Runs until the test closes stdin or ends the process.
+    ports = json.dumps({"http": http.server_address[1], "https": https_port})
+    if control is None:
+        print(ports, flush=True)
+        # Runs until the test closes stdin or ends the process.
+        try:
+            sys.stdin.read()
+        except Exception:
+            pass
+        return
+    control.sendall(ports.encode() + b"\n")
+    # Runs until the test closes its end of the connection or ends.
     try:
-        sys.stdin.read()
-    except Exception:
+        while control.recv(4096):
+            pass
+    except OSError:
         pass
 
 
