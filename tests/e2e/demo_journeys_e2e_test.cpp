@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -319,8 +320,15 @@ TEST_P(DemoJourneysTest, anIssueCreatedByTapsIsFoundByJqlAndItsCommentAndItsEdit
     d.saveScreenshot(u"edited_comment_after_reload"_s);
 
     // The advanced search's JQL finds it among the project's newest.
+    // The issue page the back button belongs to goes (beside a list, the
+    // details pane of the two-pane home stays: it is another view).
+    QPointer<QQuickItem> page = d.find(u"backButton"_s);
+    while (page && page->objectName() != u"issueDetailsScreen"_s)
+        page = page->parentItem();
+    ASSERT_TRUE(page) << "the back button belongs to an issue page";
     d.click(u"backButton"_s);
-    d.waitGone(u"issueDetailsScreen"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return !page || !page->isVisible() || !page->window(); }, 20000))
+        << "the issue page was left";
     d.saveScreenshot(u"after_the_issue"_s);
     // Back on the create form the issue was opened from: it closes to the home screen.
     if (d.find(u"createCloseButton"_s)) {
