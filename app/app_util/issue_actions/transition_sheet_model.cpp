@@ -283,7 +283,11 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
         // Whether the issue moved is told only once the site was asked.
         const QString issueKey = m_issueKey;
         const QString target = transition.to && transition.to->id ? *transition.to->id : QString();
-        const auto verdict = co_await lost_answer::readBack([issueKey, target] { return issueHasStatus(issueKey, target); });
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<QCoro::Task<bool>()> holds = [issueKey, target] { return issueHasStatus(issueKey, target); };
+        auto reading = lost_answer::readBack(std::move(holds));
+        const auto verdict = co_await std::move(reading);
         if (!self)
             co_return;
         closeLoadingIndicator();

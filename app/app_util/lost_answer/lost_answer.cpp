@@ -103,8 +103,12 @@ QString words(Write write, Verdict verdict)
 
 QCoro::Task<bool> siteHolds(QString path, std::function<bool(const QJsonObject &)> holds)
 {
-    const auto read = co_await network::ApiService::getRequest<QByteArray>(
-        network::currentBaseUrl() + path, [](const json::Node &answer) { return answer.toValue().serialize(); });
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    const QString url = network::currentBaseUrl() + path;
+    auto reading = network::ApiService::getRequest<QByteArray>(
+        url, [](const json::Node &answer) { return answer.toValue().serialize(); });
+    const auto read = co_await std::move(reading);
     if (read.isLeft())
         throw std::runtime_error(read.leftValue().message.toStdString());
     co_return holds(QJsonDocument::fromJson(read.rightValue()).object());
@@ -115,7 +119,8 @@ QCoro::Task<std::optional<Outcome>> outcomeAfterFailure(WriteWatch watch, Write 
 {
     if (!watch.answerLost())
         co_return std::nullopt;
-    const Verdict verdict = co_await readBack(std::move(holds));
+    auto reading = readBack(std::move(holds)); // named first, as above
+    const Verdict verdict = co_await std::move(reading);
     co_return Outcome{verdict, words(write, verdict)};
 }
 

@@ -81,10 +81,14 @@ QCoro::Task<std::optional<QSet<QString>>> readAttachmentIds(QString issueKey)
 {
     QSet<QString> ids;
     try {
-        co_await lost_answer::siteHolds(attachmentsPath(issueKey), [&ids](const QJsonObject &issue) {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<bool(const QJsonObject &)> keep = [&ids](const QJsonObject &issue) {
             ids = attachmentIds(issue);
             return true;
-        });
+        };
+        auto reading = lost_answer::siteHolds(attachmentsPath(issueKey), std::move(keep));
+        co_await std::move(reading);
     } catch (const std::exception &) {
         co_return std::nullopt;
     }
@@ -296,8 +300,9 @@ QCoro::Task<> AttachmentSheetModel::run()
             const QString issueKey = m_issueKey;
             const QString name = QFileInfo(record->file).fileName();
             const auto known = before;
-            const auto outcome = co_await lost_answer::outcomeAfterFailure(
-                watch, lost_answer::Write::AttachmentAdd, [issueKey, name, known]() -> QCoro::Task<bool> {
+            // Named first: gcc 12 destroys a temporary made inside a co_await
+            // expression twice.
+            std::function<QCoro::Task<bool>()> holds = [issueKey, name, known]() -> QCoro::Task<bool> {
                     if (!known)
                         throw std::runtime_error("the attachments before the upload are not known");
                     return lost_answer::siteHolds(attachmentsPath(issueKey), [name, known](const QJsonObject &issue) {
@@ -308,7 +313,9 @@ QCoro::Task<> AttachmentSheetModel::run()
                         }
                         return false;
                     });
-                });
+                };
+            auto checking = lost_answer::outcomeAfterFailure(watch, lost_answer::Write::AttachmentAdd, std::move(holds));
+            const auto outcome = co_await std::move(checking);
             if (!self)
                 co_return;
             if (outcome) {

@@ -246,9 +246,13 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
     if (lost) {
         // Whether the comment went in is told only once the site was asked:
         // a comment the list did not hold before is the one just sent.
-        const auto verdict = co_await lost_answer::readBack([this, issueKey = event.issueKey, before] {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<QCoro::Task<bool>()> holds = [this, issueKey = event.issueKey, before] {
             return threadHolds(issueKey, before, QString(), ThreadCheck::NewComment);
-        });
+        };
+        auto reading = lost_answer::readBack(std::move(holds));
+        const auto verdict = co_await std::move(reading);
         if (!self)
             co_return;
         toast(lost_answer::words(lost_answer::Write::CommentAdd, verdict));
@@ -304,9 +308,13 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
     if (!self)
         co_return;
     if (lost) {
-        const auto verdict = co_await lost_answer::readBack([this, issueKey = event.issueKey, before, id = event.commentId] {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<QCoro::Task<bool>()> holds = [this, issueKey = event.issueKey, before, id = event.commentId] {
             return threadHolds(issueKey, before, id, ThreadCheck::ChangedComment);
-        });
+        };
+        auto reading = lost_answer::readBack(std::move(holds));
+        const auto verdict = co_await std::move(reading);
         if (!self)
             co_return;
         saved = verdict == lost_answer::Verdict::Held;
@@ -364,9 +372,13 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
     if (!self)
         co_return;
     if (lost) {
-        const auto verdict = co_await lost_answer::readBack([this, issueKey = event.issueKey, id = event.commentId] {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<QCoro::Task<bool>()> holds = [this, issueKey = event.issueKey, id = event.commentId] {
             return threadHolds(issueKey, {}, id, ThreadCheck::CommentGone);
-        });
+        };
+        auto reading = lost_answer::readBack(std::move(holds));
+        const auto verdict = co_await std::move(reading);
         if (!self)
             co_return;
         if (verdict == lost_answer::Verdict::Held) {
@@ -400,7 +412,8 @@ QCoro::Task<bool> CommentsBloc::threadHolds(QString issueKey, QList<CommentList>
                                             ThreadCheck check)
 {
     auto self = guard(this);
-    const auto page = co_await m_services.getAllComments(issueKey);
+    auto reading = m_services.getAllComments(issueKey); // named first, as above
+    const auto page = co_await std::move(reading);
     if (!self)
         co_return false;
     keep(page); // the thread shows what the site now holds

@@ -197,8 +197,11 @@ QString errorText(const ErrorDataModel &error)
 QCoro::Task<std::optional<QString>> toldAfterLoss(QString issueKey, lost_answer::WriteWatch watch, lost_answer::Write write,
                                                   QString path, std::function<bool(const QJsonObject &)> holds)
 {
-    const auto outcome = co_await lost_answer::outcomeAfterFailure(
-        std::move(watch), write, [path, holds] { return lost_answer::siteHolds(path, holds); });
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    std::function<QCoro::Task<bool>()> read = [path, holds] { return lost_answer::siteHolds(path, holds); };
+    auto checking = lost_answer::outcomeAfterFailure(std::move(watch), write, std::move(read));
+    const auto outcome = co_await std::move(checking);
     if (!outcome)
         co_return std::nullopt;
     if (outcome->verdict == lost_answer::Verdict::Held)

@@ -96,9 +96,13 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
         const qint64 spentBefore = trackedBefore ? trackedBefore->timeSpentSeconds.value_or(0) : 0;
         const QString issueKey = m_issueKey;
         const qint64 added = event.timeSpentSeconds;
-        const auto verdict = co_await lost_answer::readBack([this, issueKey, spentBefore, added]() -> QCoro::Task<bool> {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<QCoro::Task<bool>()> holds = [this, issueKey, spentBefore, added]() -> QCoro::Task<bool> {
             return siteHoldsWork(issueKey, spentBefore, added);
-        });
+        };
+        auto reading = lost_answer::readBack(std::move(holds));
+        const auto verdict = co_await std::move(reading);
         if (!self)
             co_return;
         outcome.timeTracking = m_shared;
