@@ -39,6 +39,10 @@ class ProfileModesTest(unittest.TestCase):
                 "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu --disable-background-networking",
                 "ORVANE_SCREENSHOT": str(home / "first-window.png"),
             }
+            # A sanitizer build's settings go on to the program.
+            for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+                if name in os.environ:
+                    env[name] = os.environ[name]
             run = subprocess.run([PROGRAM], env=env, preexec_fn=lambda: os.umask(0o022),
                                  capture_output=True, text=True, timeout=120)
             self.assertEqual(run.returncode, 0, run.stdout[-2000:] + run.stderr[-4000:])
