@@ -392,6 +392,8 @@ void FailureSwitchFile::write(const QString &text) const
         throw std::runtime_error("cannot write " + m_path.toStdString());
     QByteArray out = "# The demo's failure switches, read again each time this file is saved: one per line or \";\",\n"
                      "#   METHOD /path[?query]=STATUS[:message]  (a refusal), =timeout (no answer), =drop or =storeThenDrop,\n"
+                     "#   =busy[:seconds] (429 with Retry-After), =gatewayTimeout (504), =noVersion (a server information\n"
+                     "#   without a version) or =redirect:URL (302 to another address),\n"
                      "# e.g. GET /rest/api/2/issue/DEMO-1?expand=changelog=503:History is down\n"
                      "# Delete a line (or empty the file) to clear its switch.\n";
     for (const QString &entry : text.split(u';', Qt::SkipEmptyParts))
