@@ -12,6 +12,7 @@
 #include "tests/e2e/support/demo_site.h"
 #include "tests/support/test_support.h"
 
+#include "app/app_util/app_clock.h"
 #include "app/app_util/common_functions.h"
 
 #include <QEventLoop>
@@ -19,6 +20,9 @@
 #include <functional>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -1029,7 +1033,26 @@ TEST_P(DemoSiteStateTest, errorSwitchesRefuseHangOrDropANamedCall)
     EXPECT_GT(parsed.at(1).delayMs, 60000);
     EXPECT_TRUE(parsed.at(2).drop);
     EXPECT_EQ(parsed.at(2).method, u"*"_s);
-    for (const QString &bad : {u"GET /x"_s, u"GET /x=abc"_s, u"/x=500"_s, u"GET x=500"_s})
+    // What a proxy or a server that is not Jira answers.
+    const QList<fake::Route> fronted = DemoSite::failuresFrom(
+        u"GET /a=busy:600;GET /b=gatewayTimeout;GET /c=noVersion;GET /d/e?x=1=redirect:http://other.example:8080;"
+        "GET /f=redirect:http://other.example/g?h=i"_s);
+    ASSERT_EQ(fronted.size(), 5);
+    EXPECT_EQ(fronted.at(0).status, 429);
+    QDateTime until = QLocale::c().toDateTime(fronted.at(0).headers.value(u"Retry-After"_s), u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s);
+    until.setTimeZone(QTimeZone::utc());
+    EXPECT_NEAR(AppClock::nowUtc().secsTo(until), 600, 5) << fronted.at(0).headers.value(u"Retry-After"_s).toStdString();
+    EXPECT_EQ(fronted.at(1).status, 504);
+    EXPECT_TRUE(fronted.at(1).body.startsWith("<html>"));
+    EXPECT_EQ(fronted.at(2).status, 200);
+    EXPECT_TRUE(QJsonDocument::fromJson(fronted.at(2).body).object().contains(u"serverTitle"_s));
+    EXPECT_FALSE(QJsonDocument::fromJson(fronted.at(2).body).object().contains(u"version"_s));
+    EXPECT_EQ(fronted.at(3).status, 302);
+    EXPECT_EQ(fronted.at(3).path, u"/d/e"_s);
+    EXPECT_EQ(fronted.at(3).headers.value(u"Location"_s), u"http://other.example:8080/d/e"_s) << "an origin keeps the path";
+    EXPECT_EQ(fronted.at(4).headers.value(u"Location"_s), u"http://other.example/g?h=i"_s);
+    for (const QString &bad : {u"GET /x"_s, u"GET /x=abc"_s, u"/x=500"_s, u"GET x=500"_s, u"GET /x=busy:soon"_s,
+                               u"GET /x=redirect:"_s, u"GET /x=redirect:nowhere"_s})
         EXPECT_THROW(DemoSite::failuresFrom(bad), std::runtime_error) << bad.toStdString();
 }
 

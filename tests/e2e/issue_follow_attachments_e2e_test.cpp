@@ -1,12 +1,15 @@
-// A picture uploaded from the issue view beside the list, and then deleted
-// there: the attachments section and the list card follow each write without
-// a refresh, and end on what the site holds, read back.
+// A picture uploaded from the issue view, and then deleted there, beside the
+// list and on a narrow window (the list a page of its own): the attachments
+// section and the list card follow each write without a refresh, and end on
+// what the site holds, read back.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/layouts.h"
+#include "tests/e2e/support/screen_facts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,12 +51,7 @@ static void clickAt(QQuickView *view, QQuickItem *item)
     QTest::mouseClick(view, Qt::LeftButton, {}, at);
 }
 
-static std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
-class IssueFollowAttachmentsTest : public ::testing::TestWithParam<DemoShape>
+class IssueFollowAttachmentsTest : public ::testing::TestWithParam<LayoutCase>
 {
 protected:
     void SetUp() override
@@ -69,17 +67,19 @@ protected:
     }
 
     static inline const QString kPicture = u"whiteboard.png"_s;
-    QString issueKey() const { return GetParam() == DemoShape::Cloud ? u"EX-1"_s : u"DEMO-1"_s; }
+    QString issueKey() const { return GetParam().shape == DemoShape::Cloud ? u"EX-1"_s : u"DEMO-1"_s; }
+    WindowLayout layout() const { return GetParam().layout; }
 
     E2eDriver &start()
     {
         profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
         app.start();
-        app.view()->resize(1400, 900);
+        resizeFor(app.view(), layout());
         E2eDriver &d = app.driver();
-        d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
+        if (layout() == WindowLayout::TwoPanes)
+            d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
         d.waitFor(u"issueCard_"_s + issueKey(), 20000);
-        d.waitUntil([&] { return issueViewShows(d, issueKey()); }, 20000);
+        EXPECT_TRUE(showIssueIn(d, layout(), issueKey()));
         d.waitFor(u"attachmentsAdd"_s, 20000);
         return d;
     }
@@ -106,10 +106,26 @@ protected:
                         return up;
         return nullptr;
     }
-    QVariant cardCount(E2eDriver &d)
+    // The list card draws `count` attachments: beside the issue, or on a narrow window on the list the
+    // issue page leads back to (the issue is opened again after).
+    ::testing::AssertionResult cardShows(E2eDriver &d, qsizetype count)
     {
-        QQuickItem *card = d.find(u"issueCard_"_s + issueKey());
-        return card ? card->property("attachmentCount") : QVariant();
+        d.waitUntilStill(); // a sheet or a confirmation closing over the issue page
+        showListIn(d, layout());
+        const QString want = QString::number(count);
+        const bool same = d.waitUntil([&] { return shownCardCount(d, issueKey(), u"issueAttachmentCount"_s) == want; }, 15000);
+        const QString shown = shownCardCount(d, issueKey(), u"issueAttachmentCount"_s);
+        if (layout() == WindowLayout::Narrow) {
+            d.saveScreenshot(u"narrow_list_card"_s);
+            const ::testing::AssertionResult back = showIssueIn(d, layout(), issueKey());
+            if (!back)
+                return back;
+            d.waitFor(u"attachmentsAdd"_s, 20000);
+        }
+        if (same)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the card draws " << shown.toStdString() << " attachments; the site holds "
+                                             << count << "\n" << writes();
     }
     // Qt's own file dialog: into Pictures, then the picture, by double clicks.
     void choosePicture(E2eDriver &d)
@@ -153,7 +169,7 @@ protected:
     }
 
     PictureOrigin pictures;
-    DemoSite site{GetParam(), pictures};
+    DemoSite site{GetParam().shape, pictures};
     AppProfile profile;
     AppHarness app;
 };
@@ -163,8 +179,7 @@ TEST_P(IssueFollowAttachmentsTest, anUploadedPictureAndItsDeletionShowInTheSecti
     E2eDriver &d = start();
     const QStringList before = siteFileNames();
     ASSERT_FALSE(before.contains(kPicture));
-    ASSERT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(int(before.size())); }, 15000))
-        << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << before.size();
+    ASSERT_TRUE(cardShows(d, before.size()));
 
     // Upload: the section's add button, the sheet's browse, Qt's dialog, Upload.
     d.scrollIntoView(u"attachmentsAdd"_s);
@@ -181,12 +196,15 @@ TEST_P(IssueFollowAttachmentsTest, anUploadedPictureAndItsDeletionShowInTheSecti
     const int held = int(siteFileNames().size());
     EXPECT_TRUE(d.waitUntil([&] { return tileOf(d, kPicture) != nullptr; }, 20000))
         << "the attachments section shows no tile for the uploaded picture";
-    EXPECT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(held); }, 15000))
-        << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << held << "\n" << writes();
     d.saveScreenshot(u"picture_uploaded"_s);
+    EXPECT_TRUE(cardShows(d, held));
 
     // Delete: the tile's cross, then Yes in the confirmation.
     QQuickItem *tile = tileOf(d, kPicture);
+    ASSERT_NE(tile, nullptr);
+    d.scrollIntoView(tile->objectName());
+    d.waitUntilStill();
+    tile = tileOf(d, kPicture);
     ASSERT_NE(tile, nullptr);
     QQuickItem *cross = visibleNamed(tile, u"attachmentDelete"_s).value(0);
     clickAt(app.view(), cross);
@@ -195,9 +213,8 @@ TEST_P(IssueFollowAttachmentsTest, anUploadedPictureAndItsDeletionShowInTheSecti
     ASSERT_TRUE(d.waitUntil([&] { return !siteFileNames().contains(kPicture); }, 20000)) << writes();
     EXPECT_TRUE(d.waitUntil([&] { return tileOf(d, kPicture) == nullptr; }, 15000))
         << "the deleted picture still has a tile";
-    EXPECT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(int(before.size())); }, 15000))
-        << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << before.size();
     d.saveScreenshot(u"picture_deleted"_s);
+    EXPECT_TRUE(cardShows(d, before.size()));
 }
 
 // An upload whose answer was lost is told by what the site holds. The site
@@ -242,15 +259,14 @@ TEST_P(IssueFollowAttachmentsTest, anUploadWhoseAnswerWasLostIsToldByWhatTheSite
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(d.waitUntil([&] { return toast().contains(u"did not answer"_s); }, 30000)) << toast().toStdString();
-    EXPECT_TRUE(toast().contains(u"The site did not answer, but it holds your attachment."_s)) << toast().toStdString();
+    EXPECT_TRUE(d.waitUntil([&] { return toast().contains(u"The site did not answer, but it holds your attachment."_s); }, 10000))
+        << toast().toStdString();
     EXPECT_TRUE(d.waitGone(u"attachmentSheet"_s, 10000)) << "the sheet closes on a file the site holds";
     EXPECT_EQ(posts(), 1) << "one press, one upload";
     EXPECT_EQ(held(), 1) << "the site holds the file once";
     EXPECT_TRUE(d.waitUntil([&] { return tiles() == 1; }, 20000)) << "the section shows " << tiles() << " tiles for it";
-    const int count = int(siteFileNames().size());
-    EXPECT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(count); }, 15000))
-        << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << count;
     d.saveScreenshot(u"upload_kept_answer_lost"_s);
+    EXPECT_TRUE(cardShows(d, siteFileNames().size()));
     site.clearFailures();
     d.waitUntil([&] { return toast().isEmpty(); }, 15000);
 
@@ -274,12 +290,15 @@ TEST_P(IssueFollowAttachmentsTest, anUploadWhoseAnswerWasLostIsToldByWhatTheSite
     ASSERT_TRUE(d.waitUntil([&] { return held() == 2; }, 20000)) << writes();
     EXPECT_EQ(posts(), 3) << "one more press, one more upload";
     EXPECT_TRUE(d.waitUntil([&] { return tiles() == 2; }, 20000)) << "the section shows " << tiles() << " tiles for it";
-    const int after = int(siteFileNames().size());
-    EXPECT_TRUE(d.waitUntil([&] { return cardCount(d) == QVariant(after); }, 15000))
-        << "the card counts " << cardCount(d).toString().toStdString() << "; the site holds " << after;
+    EXPECT_TRUE(cardShows(d, siteFileNames().size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, IssueFollowAttachmentsTest,
-                         ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
+// Both sites beside the list; the narrow window on one of them (the other
+// follow-up journeys take the other), to keep the run short.
+INSTANTIATE_TEST_SUITE_P(Layouts, IssueFollowAttachmentsTest,
+                         ::testing::Values(LayoutCase{DemoShape::DataCenter, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::Cloud, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::DataCenter, WindowLayout::Narrow}),
+                         layoutCaseName);
 
 } // namespace issue_follow_attachments_test

@@ -1,6 +1,8 @@
-// A board card follows a change made in the issue pane beside the board: the
-// summary edited there shows on the card without a reload pressed, the pane
-// stays open on the issue, and the site holds the new summary.
+// A board card follows a change made in the issue opened from it, in the pane
+// beside the board or, on a narrow window, on a page of its own: the summary
+// edited there shows on the card without a reload pressed (on a narrow window
+// once the issue page leads back to the board), the issue stays shown, and the
+// site holds the new summary.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -10,6 +12,7 @@
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
 #include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/layouts.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -25,12 +28,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace issue_follow_board_test {
 
-static std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
-class IssueFollowBoardTest : public ::testing::TestWithParam<DemoShape>
+class IssueFollowBoardTest : public ::testing::TestWithParam<LayoutCase>
 {
 protected:
     void SetUp() override
@@ -40,7 +38,8 @@ protected:
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
 
-    QString key(int n) const { return (GetParam() == DemoShape::Cloud ? u"EX-"_s : u"DEMO-"_s) + QString::number(n); }
+    WindowLayout layout() const { return GetParam().layout; }
+    QString key(int n) const { return (GetParam().shape == DemoShape::Cloud ? u"EX-"_s : u"DEMO-"_s) + QString::number(n); }
     QString cardSummary(E2eDriver &d, const QString &issue)
     {
         QQuickItem *text = orvane::test::descendant(d.find(u"boardCard_"_s + issue), u"cardSummary"_s);
@@ -57,7 +56,7 @@ protected:
     }
 
     PictureOrigin pictures;
-    DemoSite site{GetParam(), pictures};
+    DemoSite site{GetParam().shape, pictures};
     AppProfile profile;
     AppHarness app;
 };
@@ -66,7 +65,7 @@ TEST_P(IssueFollowBoardTest, aSummaryEditedInThePaneShowsOnTheBoardCard)
 {
     profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
     app.start();
-    app.view()->resize(1400, 900);
+    resizeFor(app.view(), layout());
     E2eDriver &d = app.driver();
     d.waitForScreen(u"homeScreen"_s);
     openBoardByTaps(d, 1);
@@ -76,7 +75,7 @@ TEST_P(IssueFollowBoardTest, aSummaryEditedInThePaneShowsOnTheBoardCard)
     const QString before = cardSummary(d, issue);
     ASSERT_FALSE(before.isEmpty());
 
-    // The card opens the issue in the pane beside the board.
+    // The card opens the issue in the pane beside the board, or on a narrow window as a page over it.
     const QPoint at = card->mapToScene(QPointF(card->width() / 2, card->height() - 12)).toPoint();
     QTest::mouseClick(app.view(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, issue); }, 20000));
@@ -91,16 +90,21 @@ TEST_P(IssueFollowBoardTest, aSummaryEditedInThePaneShowsOnTheBoardCard)
     const QString renamed = siteSummary(issue);
     ASSERT_TRUE(renamed.endsWith(u" on the board"_s)) << renamed.toStdString();
 
+    EXPECT_TRUE(issueViewShows(d, issue)) << "the issue stays shown";
+    EXPECT_TRUE(d.waitUntil([&] { return shownSectionValue(d, u"summary"_s) == renamed; }, 20000))
+        << "the issue's summary shows " << ::testing::PrintToString(shownSectionValue(d, u"summary"_s));
+    showListIn(d, layout());
     EXPECT_TRUE(d.waitUntil([&] { return cardSummary(d, issue) == renamed; }, 20000))
         << "the card reads \"" << cardSummary(d, issue).toStdString() << "\"; the site holds \"" << renamed.toStdString()
         << "\"";
-    EXPECT_TRUE(issueViewShows(d, issue)) << "the pane stays on the issue";
-    EXPECT_TRUE(d.waitUntil([&] { return shownSectionValue(d, u"summary"_s) == renamed; }, 20000))
-        << "the pane's summary shows " << ::testing::PrintToString(shownSectionValue(d, u"summary"_s));
     d.saveScreenshot(u"board_card_renamed"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, IssueFollowBoardTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         shapeName);
+// Both sites beside the board; the narrow window on one of them, to keep the run short.
+INSTANTIATE_TEST_SUITE_P(Layouts, IssueFollowBoardTest,
+                         ::testing::Values(LayoutCase{DemoShape::DataCenter, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::Cloud, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::Cloud, WindowLayout::Narrow}),
+                         layoutCaseName);
 
 } // namespace issue_follow_board_test

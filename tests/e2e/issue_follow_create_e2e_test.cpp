@@ -1,6 +1,7 @@
 // A link made from the issue view shows in the links sections of both issues,
 // and an issue created from the shell's create button joins the project's
-// list that is open beside it (its count and its card), without a refresh.
+// list that is open beside it, or on a narrow window the list the form is left
+// for (its count and its card), without a refresh.
 // Each journey ends on what the site holds, read back.
 
 #include "app/update_manager/update_manager.h"
@@ -10,6 +11,8 @@
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
 #include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/layouts.h"
+#include "tests/e2e/support/screen_facts.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -69,12 +72,7 @@ static bool pickSheetRowShowing(E2eDriver &d, const QString &opener, const QStri
     return false;
 }
 
-static std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
-class IssueFollowCreateTest : public ::testing::TestWithParam<DemoShape>
+class IssueFollowCreateTest : public ::testing::TestWithParam<LayoutCase>
 {
 protected:
     void SetUp() override
@@ -84,7 +82,9 @@ protected:
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
 
-    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    bool cloud() const { return GetParam().shape == DemoShape::Cloud; }
+    WindowLayout layout() const { return GetParam().layout; }
+    bool narrow() const { return layout() == WindowLayout::Narrow; }
     QString api() const { return cloud() ? u"/rest/api/3/"_s : u"/rest/api/2/"_s; }
     QString project() const { return cloud() ? u"EX"_s : u"DEMO"_s; }
     QString key(int n) const { return project() + u'-' + QString::number(n); }
@@ -93,18 +93,22 @@ protected:
     {
         profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
         app.start();
-        app.view()->resize(1400, 900);
+        resizeFor(app.view(), layout());
         E2eDriver &d = app.driver();
-        d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
+        if (!narrow())
+            d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
         d.waitFor(u"issueCard_"_s + key(1), 20000);
-        d.waitUntil([&] { return issueViewShows(d, key(1)); }, 20000);
+        EXPECT_TRUE(showIssueIn(d, layout(), key(1)));
         d.waitFor(u"sectionList"_s, 20000);
         return d;
     }
+    // The issue by a tap on its card: beside the list, or on a narrow window from the list the issue page
+    // leads back to.
     void showBeside(E2eDriver &d, const QString &issue)
     {
-        d.click(u"issueCardTap_"_s + issue);
-        ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, issue); }, 20000));
+        d.waitUntilStill();
+        showListIn(d, layout());
+        ASSERT_TRUE(showIssueIn(d, layout(), issue));
         d.waitFor(u"editButton"_s, 20000);
     }
     // The keys the site's links of `issue` name.
@@ -127,7 +131,7 @@ protected:
     }
 
     PictureOrigin pictures;
-    DemoSite site{GetParam(), pictures};
+    DemoSite site{GetParam().shape, pictures};
     AppProfile profile;
     AppHarness app;
 };
@@ -183,8 +187,10 @@ TEST_P(IssueFollowCreateTest, aLinkMadeInTheIssueViewShowsInTheLinksOfBothIssues
     d.scrollIntoView(u"linkedIssueRow_"_s + one);
     d.saveScreenshot(u"link_in_the_other_issue"_s);
 
-    // The first issue moved on from its card in the list: the links section
-    // beside it shows the linked issue's new status.
+    // The first issue moved on from its card in the list: the card draws the new status, and the links
+    // section of the other issue (beside the list, or opened again from it on a narrow window) shows it.
+    d.waitUntilStill();
+    showListIn(d, layout());
     const auto siteStatus = [&](const QString &issue) {
         return site.read(u"/rest/api/2/issue/"_s + issue + u"?fields=status"_s).object()[u"fields"_s][u"status"_s][u"name"_s].toString();
     };
@@ -207,6 +213,12 @@ TEST_P(IssueFollowCreateTest, aLinkMadeInTheIssueViewShowsInTheLinksOfBothIssues
     d.click(row);
     ASSERT_TRUE(d.waitUntil([&] { return siteStatus(one).compare(target, Qt::CaseInsensitive) == 0; }, 15000)) << writes();
     const QString now = siteStatus(one);
+    EXPECT_TRUE(d.waitUntil([&] { return shownCardStatus(d, one).replace(QChar(0x00a0), u' ') == now.toUpper(); }, 15000))
+        << "the card of " << one.toStdString() << " draws " << shownCardStatus(d, one).toStdString();
+    if (narrow()) {
+        d.waitUntilStill();
+        ASSERT_TRUE(showIssueIn(d, layout(), other));
+    }
     EXPECT_TRUE(d.waitUntil([&] {
         QQuickItem *chipText = orvane::test::descendant(d.find(u"linkedIssueRow_"_s + one), u"statusChip"_s);
         return chipText && orvane::test::showsTextPart(chipText, now.toUpper());
@@ -218,6 +230,7 @@ TEST_P(IssueFollowCreateTest, aLinkMadeInTheIssueViewShowsInTheLinksOfBothIssues
 TEST_P(IssueFollowCreateTest, aCreatedIssueJoinsTheProjectListBesideTheForm)
 {
     E2eDriver &d = start();
+    showListIn(d, layout());
     openProjectByTaps(d, project());
     d.waitFor(u"issueCard_"_s + key(1), 20000);
     // Cloud's search answers no total: its list shows no count, only the cards.
@@ -230,7 +243,8 @@ TEST_P(IssueFollowCreateTest, aCreatedIssueJoinsTheProjectListBesideTheForm)
 
     const QString projectName = site.read(u"/rest/api/2/project/"_s + project()).object()[u"name"_s].toString();
     ASSERT_FALSE(projectName.isEmpty());
-    d.click(u"railCreate"_s);
+    // The rail's create button, or on a narrow window the bottom bar's.
+    d.click(narrow() ? u"bottomBarCreate"_s : u"railCreate"_s);
     d.waitFor(u"createScreenHome"_s);
     d.waitFor(u"selectField_project"_s, 20000);
     ASSERT_TRUE(pickSheetRowShowing(d, u"selectField_project"_s, projectName));
@@ -248,10 +262,24 @@ TEST_P(IssueFollowCreateTest, aCreatedIssueJoinsTheProjectListBesideTheForm)
               u"Order new badges"_s);
     d.click(u"createSuccessCreateAnother"_s);
     d.waitGone(u"createSuccessDialog"_s);
+    if (narrow()) {
+        // The form, a page of its own, starts afresh; Escape leaves it for the list without a question.
+        d.waitUntilStill();
+        d.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(d.waitGone(u"createScreenHome"_s, 10000));
+        EXPECT_FALSE(d.find(u"editDiscardDialog"_s));
+    }
 
-    // The list beside the form, the form still open for another issue.
+    // The list beside the form (the form still open for another issue), or on a narrow window the list
+    // the form was left for.
     EXPECT_TRUE(d.waitUntil([&] { return d.find(u"issueCard_"_s + created) != nullptr; }, 20000))
         << "the project list shows no card for " << created.toStdString();
+    const auto drawnSummary = [&] {
+        QQuickItem *text = orvane::test::descendant(d.find(u"issueCard_"_s + created), u"issueSummary"_s);
+        return text ? text->property("text").toString() : u"(no card)"_s;
+    };
+    EXPECT_TRUE(d.waitUntil([&] { return drawnSummary() == u"Order new badges"_s; }, 10000))
+        << "the new card draws " << ::testing::PrintToString(drawnSummary());
     for (int n = 1; n <= 3; ++n)
         EXPECT_NE(d.find(u"issueCard_"_s + key(n)), nullptr) << "the list keeps " << key(n).toStdString();
     if (counted) {
@@ -261,7 +289,11 @@ TEST_P(IssueFollowCreateTest, aCreatedIssueJoinsTheProjectListBesideTheForm)
     d.saveScreenshot(u"created_issue_in_the_list"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, IssueFollowCreateTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         shapeName);
+// Both sites beside the list; the narrow window on one of them, to keep the run short.
+INSTANTIATE_TEST_SUITE_P(Layouts, IssueFollowCreateTest,
+                         ::testing::Values(LayoutCase{DemoShape::DataCenter, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::Cloud, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::DataCenter, WindowLayout::Narrow}),
+                         layoutCaseName);
 
 } // namespace issue_follow_create_test

@@ -1,8 +1,9 @@
-// Writes made from the issue view beside the list show in every view of the
-// issue without a refresh: a web link added in the remote-link form shows in
-// the links section, and a summary edited in the edit form shows in the issue
-// view, on the list card and in the recent issues of the quick actions. Each
-// journey ends on what the site holds, read back.
+// Writes made from the issue view (beside the list, or on a narrow window a
+// page of its own) show in every view of the issue without a refresh: a web
+// link added in the remote-link form shows in the links section, and a summary
+// edited in the edit form shows in the issue view, on the list card and in the
+// recent issues of the quick actions. Each journey ends on what the site
+// holds, read back.
 
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
@@ -12,6 +13,7 @@
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
 #include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/layouts.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -36,12 +38,7 @@ static void clickAt(QQuickView *view, QQuickItem *item)
     QTest::mouseClick(view, Qt::LeftButton, {}, at);
 }
 
-static std::string shapeName(const ::testing::TestParamInfo<DemoShape> &info)
-{
-    return info.param == DemoShape::Cloud ? "Cloud" : "DataCenter";
-}
-
-class IssueFollowLinksTest : public ::testing::TestWithParam<DemoShape>
+class IssueFollowLinksTest : public ::testing::TestWithParam<LayoutCase>
 {
 protected:
     void SetUp() override
@@ -51,28 +48,32 @@ protected:
         updates::UpdateManager::instance()->environment().storageBase = QUrl(pictures.url());
     }
 
-    bool cloud() const { return GetParam() == DemoShape::Cloud; }
+    bool cloud() const { return GetParam().shape == DemoShape::Cloud; }
+    WindowLayout layout() const { return GetParam().layout; }
     QString version() const { return cloud() ? u"3"_s : u"2"_s; }
     QString key(int n) const { return (cloud() ? u"EX-"_s : u"DEMO-"_s) + QString::number(n); }
 
-    // The wide window: the project's list with the first issue beside it.
+    // The list with the first issue beside it, or on a narrow window the first issue's page over the list.
     E2eDriver &start()
     {
         profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
         app.start();
-        app.view()->resize(1400, 900);
+        resizeFor(app.view(), layout());
         E2eDriver &d = app.driver();
-        d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
+        if (layout() == WindowLayout::TwoPanes)
+            d.waitFor(u"issueListAndIssueDetailsScreen"_s, 30000);
         d.waitFor(u"issueCard_"_s + key(1), 20000);
-        d.waitUntil([&] { return issueViewShows(d, key(1)); }, 20000);
+        EXPECT_TRUE(showIssueIn(d, layout(), key(1)));
         d.waitFor(u"sectionList"_s, 20000);
         return d;
     }
-    // The issue beside the list, by a tap on its card.
+    // The issue by a tap on its card: beside the list, or on a narrow window from the list the issue page
+    // leads back to.
     void showBeside(E2eDriver &d, const QString &issue)
     {
-        d.click(u"issueCardTap_"_s + issue);
-        ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, issue); }, 20000));
+        d.waitUntilStill();
+        showListIn(d, layout());
+        ASSERT_TRUE(showIssueIn(d, layout(), issue));
         d.waitFor(u"editButton"_s, 20000);
     }
 
@@ -99,7 +100,7 @@ protected:
     }
 
     PictureOrigin pictures;
-    DemoSite site{GetParam(), pictures};
+    DemoSite site{GetParam().shape, pictures};
     AppProfile profile;
     AppHarness app;
 };
@@ -140,14 +141,15 @@ TEST_P(IssueFollowLinksTest, anAddedWebLinkShowsInTheLinksSection)
 }
 
 // A summary edited in the edit form shows in the issue view, on the list card
-// and in the quick actions' recent issues, as the site now holds it.
+// (on a narrow window, the list the issue page leads back to) and in the quick
+// actions' recent issues, as the site now holds it.
 TEST_P(IssueFollowLinksTest, anEditedSummaryShowsInTheViewTheCardAndTheRecentIssues)
 {
     E2eDriver &d = start();
     const QString issue = key(2);
     showBeside(d, issue);
-    // The summary as the card shows it, with words typed after it.
-    const QString renamed = d.find(u"issueCard_"_s + issue)->property("summary").toString() + u" on the new site"_s;
+    // The summary as the site holds it, with words typed after it.
+    const QString renamed = siteSummary(issue) + u" on the new site"_s;
 
     d.click(u"editButton"_s);
     d.waitFor(u"editScreen"_s, 15000);
@@ -161,6 +163,8 @@ TEST_P(IssueFollowLinksTest, anEditedSummaryShowsInTheViewTheCardAndTheRecentIss
 
     EXPECT_TRUE(d.waitUntil([&] { return shownSectionValue(d, u"summary"_s) == renamed; }, 15000))
         << "the issue view's summary shows " << ::testing::PrintToString(shownSectionValue(d, u"summary"_s));
+    d.waitUntilStill();
+    showListIn(d, layout());
     const auto cardSummary = [&] {
         QQuickItem *text = orvane::test::descendant(d.find(u"issueCard_"_s + issue), u"issueSummary"_s);
         return text ? text->property("text").toString() : u"(no card)"_s;
@@ -187,7 +191,11 @@ TEST_P(IssueFollowLinksTest, anEditedSummaryShowsInTheViewTheCardAndTheRecentIss
     d.waitGone(u"quickActionsSheet"_s, 10000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, IssueFollowLinksTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud),
-                         shapeName);
+// Both sites beside the list; the narrow window on one of them, to keep the run short.
+INSTANTIATE_TEST_SUITE_P(Layouts, IssueFollowLinksTest,
+                         ::testing::Values(LayoutCase{DemoShape::DataCenter, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::Cloud, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::Cloud, WindowLayout::Narrow}),
+                         layoutCaseName);
 
 } // namespace issue_follow_links_test

@@ -505,6 +505,23 @@ TEST_P(KeyboardE2eTest, aBoardCardMovesToTheBottomOfItsColumnThroughItsMenuByKey
         return false;
     }, 15000)) << "the card's move was sent";
     d.waitGone(u"actionMenu"_s);
+    // The site holds the card last of its column (In Progress, where the other card stood below it at the
+    // start), and the board draws it there.
+    const QString other = cloud() ? u"EX-4"_s : u"DEMO-4"_s;
+    QStringList column;
+    for (const QJsonValue &issue : site.read(u"/rest/greenhopper/1.0/xboard/work/allData.json?rapidViewId=1"_s)
+                                       .object()[u"issuesData"_s][u"issues"_s].toArray())
+        if (issue[u"statusId"_s].toString() == u"3"_s)
+            column << issue[u"key"_s].toString();
+    EXPECT_EQ(column, QStringList({other, key})) << "the site's order of the In Progress column";
+    const auto top = [&](const QString &k) {
+        QQuickItem *c = d.find(u"boardCard_"_s + k);
+        return c ? c->mapToScene(QPointF(0, 0)).y() : -1.0;
+    };
+    EXPECT_TRUE(d.waitUntil([&] { return top(key) > top(other) && top(other) >= 0; }, 10000))
+        << "the board draws " << key.toStdString() << " below " << other.toStdString() << " (" << top(key) << ", "
+        << top(other) << ")";
+    d.saveScreenshot(u"card-moved-to-the-bottom"_s);
     // The focus is back on the card's more button.
     EXPECT_TRUE(d.waitUntil([&] {
         QQuickItem *button = childNamed(d.find(u"boardCard_"_s + key), u"cardMoreButton"_s);

@@ -1,5 +1,6 @@
 // The first check of a typed site address when the site answers what a proxy
-// or a misconfigured server sends: busy (429, with the moment Retry-After
+// or a misconfigured server sends (the demo switches a person sets in
+// scripts/demo): busy (429, with the moment Retry-After
 // names), a gateway that gave up (504), a server information without a
 // version, and a redirect to another origin. Each says what happened in
 // words, on the site-URL screen, and the address typed stays; nothing goes on
@@ -27,9 +28,7 @@ namespace site_probe {
 struct ProbeAnswer {
     const char *name;
     DemoShape shape;
-    int status;
-    QByteArray body;
-    bool retryAfter; // a Retry-After of an HTTP date an hour ahead
+    QString answer; // the demo switch the site's server information answers with
     QString title;
     QString message; // "{site}" the typed address, "{until}" the Retry-After moment in local time
 };
@@ -66,15 +65,20 @@ TEST_P(SiteProbeTest, theSitesAnswerIsToldInWordsAndContinueGoesOnOnceItAnswersA
 {
     const ProbeAnswer &c = GetParam();
     E2eDriver &d = startOnTheSiteUrlScreen();
-    fake::Route answer = fake::Route::json(u"GET"_s, u"/rest/api/2/serverInfo"_s, c.status, c.body);
+    const QList<fake::Route> answer = DemoSite::failuresFrom(u"GET /rest/api/2/serverInfo="_s + c.answer);
+    ASSERT_EQ(answer.size(), 1);
     QString message = c.message;
     message.replace(u"{site}"_s, site.url());
-    if (c.retryAfter) {
-        const QDateTime until = AppClock::nowUtc().addSecs(3600);
-        answer.headers.insert(u"Retry-After"_s, QLocale::c().toString(until, u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s));
+    if (message.contains(u"{until}"_s)) {
+        // The moment the switch's Retry-After names, as the screen tells it.
+        QDateTime until = QLocale::c().toDateTime(answer.first().headers.value(u"Retry-After"_s),
+                                                  u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s);
+        until.setTimeZone(QTimeZone::utc());
+        ASSERT_TRUE(until.isValid()) << answer.first().headers.value(u"Retry-After"_s).toStdString();
+        EXPECT_NEAR(AppClock::nowUtc().secsTo(until), 3600, 5) << "busy without seconds asks for an hour";
         message.replace(u"{until}"_s, until.toLocalTime().toString(u"HH:mm:ss"_s));
     }
-    site.addFailures({answer});
+    site.addFailures(answer);
     d.click(u"validateUrl.continueButton"_s);
     d.waitFor(u"alertDialog"_s, 20000);
     d.waitUntilStill();
@@ -93,14 +97,11 @@ TEST_P(SiteProbeTest, theSitesAnswerIsToldInWordsAndContinueGoesOnOnceItAnswersA
 INSTANTIATE_TEST_SUITE_P(
     Answers, SiteProbeTest,
     ::testing::Values(
-        ProbeAnswer{"busy_with_retry_after", DemoShape::DataCenter, 429, "", true, u"The site could not be checked"_s,
+        ProbeAnswer{"busy_with_retry_after", DemoShape::DataCenter, u"busy"_s, u"The site could not be checked"_s,
                     u"{site} answered with a failure, so it could not be checked: The site is busy (status 429). Try again after {until}."_s},
-        ProbeAnswer{"gateway_timeout", DemoShape::Cloud, 504,
-                    "<html><head><title>504 Gateway Time-out</title></head><body>nginx</body></html>", false,
-                    u"The site could not be checked"_s,
+        ProbeAnswer{"gateway_timeout", DemoShape::Cloud, u"gatewayTimeout"_s, u"The site could not be checked"_s,
                     u"{site} answered with a failure, so it could not be checked: A gateway between you and the site gave up waiting for it (status 504, gateway timeout). Try again."_s},
-        ProbeAnswer{"server_information_without_a_version", DemoShape::DataCenter, 200,
-                    R"({"baseUrl":"http://127.0.0.1","serverTitle":"Intranet","deploymentType":"Server"})", false,
+        ProbeAnswer{"server_information_without_a_version", DemoShape::DataCenter, u"noVersion"_s,
                     u"Invalid URL"_s,
                     u"{site} answered (status 200), but it is not a Jira site. Check that the address is the one you see in your browser when you open Jira."_s}),
     [](const ::testing::TestParamInfo<ProbeAnswer> &info) { return std::string(info.param.name); });
@@ -132,9 +133,8 @@ TEST_F(SiteProbeRedirectTest, aRedirectToAnotherOriginAsksBeforeGoingThere)
     E2eDriver &d = app.driver();
     d.waitForScreen(u"validateUrlScreen"_s);
     d.typeText(u"validateUrl.urlField"_s, site.url());
-    fake::Route moved = fake::Route::json(u"GET"_s, u"/rest/api/2/serverInfo"_s, 302, "");
-    moved.headers.insert(u"Location"_s, elsewhere.url() + u"/rest/api/2/serverInfo"_s);
-    site.addFailures({moved});
+    // The switch names the other origin alone; the redirect keeps the check's path.
+    site.addFailures(DemoSite::failuresFrom(u"GET /rest/api/2/serverInfo=redirect:"_s + elsewhere.url()));
     d.click(u"validateUrl.continueButton"_s);
     d.waitFor(u"alertDialog"_s, 20000);
     d.waitUntilStill();

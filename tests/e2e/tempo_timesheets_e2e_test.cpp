@@ -141,15 +141,36 @@ TEST_P(TempoTimesheetsE2eTest, theMenuLeadsToTheWeekMyTimesheetTheSubmitPageAndA
         dumpRequests();
         FAIL() << "the timesheet was not submitted";
     }
+    QString periodFrom, periodTo;
     for (const auto &r : own().jira().requests()) {
         if (r.path != submitPath)
             continue;
         const QJsonObject body = QJsonDocument::fromJson(r.body).object();
-        if (isCloud())
+        if (isCloud()) {
             EXPECT_EQ(body.value("reviewerAccountId").toString(), u"5b10ac8d82e05b22cc7d4ef5"_s);
-        else
+            periodFrom = r.queryValue(u"from"_s);
+            periodTo = r.queryValue(u"to"_s);
+        } else {
             EXPECT_EQ(body.value("action").toObject().value("reviewer").toObject().value("key").toString(), u"JIRAUSER10100"_s);
+            periodFrom = body.value("period").toObject().value("dateFrom").toString();
+            EXPECT_EQ(body.value("user").toObject().value("key").toString(), u"JIRAUSER10000"_s) << "the timesheet is the user's own";
+        }
     }
+    // The site holds the period as waiting for that reviewer, read back; the page says it was submitted.
+    ASSERT_FALSE(periodFrom.isEmpty());
+    if (isCloud()) {
+        const QJsonObject held = own().read(u"/tempo-api/4/timesheet-approvals/user/5b10a2844c20165700ede21g?from="_s +
+                                            periodFrom + u"&to="_s + periodTo).object();
+        EXPECT_EQ(held[u"status"_s][u"key"_s].toString(), u"WAITING_FOR_APPROVAL"_s);
+        EXPECT_EQ(held[u"reviewer"_s][u"accountId"_s].toString(), u"5b10ac8d82e05b22cc7d4ef5"_s);
+    } else {
+        const QJsonObject held = own().read(u"/rest/tempo-timesheets/4/timesheet-approval/current?userKey=JIRAUSER10000"
+                                            "&periodStartDate="_s + periodFrom).object();
+        EXPECT_EQ(held[u"status"_s].toString(), u"waiting_for_approval"_s);
+        EXPECT_EQ(held[u"reviewer"_s][u"key"_s].toString(), u"JIRAUSER10100"_s);
+    }
+    EXPECT_TRUE(d.waitUntil([&] { return d.find(u"toastMessage"_s) && d.text(u"toastMessage"_s) == u"Timesheet submitted successfully"_s; }, 10000))
+        << "the page tells " << d.text(u"toastMessage"_s).toStdString();
     d.waitUntilStill();
     d.saveScreenshot(u"tempo_submit_timesheet_sent"_s);
     // The page's back arrow leads back to My Timesheet.

@@ -18,7 +18,10 @@
 #include "tests/e2e/support/item_search.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QTextDocument>
@@ -121,6 +124,23 @@ protected:
         site.jira().clearRequests();
         d.click(u"appBarCreate"_s);
         d.waitForScreen(u"createSuccessDialog"_s, 20000);
+        // The dialog names the issue the site now holds, with the summary typed, and the site holds one
+        // issue of that summary.
+        const QString created =
+            QRegularExpression(u"\\b[A-Z]+-\\d+\\b"_s).match(d.text(u"createSuccessTitle"_s)).captured(0);
+        ASSERT_FALSE(created.isEmpty()) << d.text(u"createSuccessTitle"_s).toStdString();
+        const QString api = site.shape() == DemoShape::Cloud ? u"/rest/api/3/"_s : u"/rest/api/2/"_s;
+        EXPECT_EQ(site.read(api + u"issue/"_s + created + u"?fields=summary"_s).object()[u"fields"_s][u"summary"_s].toString(),
+                  u"Order new badges"_s);
+        const QJsonObject found =
+            site.read((site.shape() == DemoShape::Cloud ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s) +
+                      u"?fields=summary&jql="_s +
+                      QString::fromLatin1(QUrl::toPercentEncoding(u"summary ~ \"Order new badges\""_s)))
+                .object();
+        QStringList keys;
+        for (const QJsonValue &issue : found[u"issues"_s].toArray())
+            keys << issue[u"key"_s].toString();
+        EXPECT_EQ(keys, QStringList{created}) << "the site holds the issue once";
         QTest::mouseClick(app.view(), Qt::LeftButton, {}, QPoint(5, 5));
         // Once the window is at rest (a closing dialog would have gone by then) it is still there.
         d.waitUntilStill();

@@ -12,6 +12,11 @@ Two shapes, as the client calls them:
   (create), 4/worklogs/{id} (read, edit, delete), 4/worklogs/{id}/issue/{issue} (move), tempo-planning/1/plan
   (create, edit with the id in the body), 1/plan/search, 1/plan/{id} (delete).
 
+A timesheet submitted for a period (Cloud: timesheet-approvals/user/{account}/submit?from&to; Data Center:
+tempo-timesheets/4/timesheet-approval) waits for its reviewer, and reading its approval back says so
+(Cloud: timesheet-approvals/user/{account}?from&to; Data Center: 4/timesheet-approval/current?userKey
+&periodStartDate); a period never submitted is open.
+
 A seed route that refuses (a status other than 2xx) keeps answering as written; an id the state does not
 hold answers as its seed route does when there is one, else Tempo's 404.
 """
@@ -27,6 +32,8 @@ CLOUD_PATH = re.compile(r"^(/tempo-api)/4/(worklogs|plans)(?:/user/([^/]+)|/(\d+
 DC_LIST = "/rest/tempo-timesheets/3/worklogs"
 DC_WORKLOG = re.compile(r"^/rest/tempo-timesheets/4/worklogs(?:/(\d+)/?(?:/issue/([^/]+))?)?$")
 DC_PLAN = re.compile(r"^/rest/tempo-planning/1/plan(?:/(search|\d+))?$")
+CLOUD_APPROVAL = re.compile(r"^/tempo-api/4/timesheet-approvals/user/([^/]+)(/submit)?$")
+DC_APPROVAL = re.compile(r"^/rest/tempo-timesheets/4/timesheet-approval(/current)?$")
 
 
 def answer_of(status, value):
@@ -92,6 +99,7 @@ class DemoTempo:
         self.singles = {}    # Data Center: id -> the recorded single form of a worklog (read, move)
         self.wrappers = {}   # Cloud: "worklogs"/"plans" -> the seed list's body around its results
         self.deleted = set()  # ("Worklog" or "Plan", id) deleted in this run: 404 from then on
+        self.approvals = {}  # (worker, first day of the period) -> the timesheet's approval as submitted
 
     # ----- seeds
 
@@ -147,6 +155,14 @@ class DemoTempo:
         """Tempo's answer from the state, or None when the state does not hold that call (or a seed that
         refuses it answers)."""
         cloud = self.state.shape == "cloud"
+        approval = CLOUD_APPROVAL.match(path) if cloud else DC_APPROVAL.match(path)
+        if approval:
+            if matched is not None and not (200 <= int(matched.get("status", 200)) < 300):
+                return None
+            sent = sent if isinstance(sent, dict) else {}
+            if cloud:
+                return self.cloud_approval(method, approval.group(1), approval.group(2), params, sent, site)
+            return self.dc_approval(method, approval.group(1), params, sent)
         m = CLOUD_PATH.match(path) if cloud else None
         dc_worklog = None if cloud else DC_WORKLOG.match(path)
         dc_plan = None if cloud else DC_PLAN.match(path)
@@ -184,6 +200,50 @@ class DemoTempo:
         if self.state.shape == "cloud":
             return answer_of(400, {"errors": [{"message": message}]})
         return answer_of(400, {"errorMessages": [message], "errors": {}})
+
+    # ----- timesheet approvals: a submitted period waits for its reviewer, and reading it back says so
+
+    def cloud_approval(self, method, user, submit, params, sent, site):
+        since, until = params.get("from", ""), params.get("to", "")
+        if not day_of(since) or not day_of(until):
+            return self.refused("The period needs a from and a to date (yyyy-MM-dd).")
+        held = self.approvals.get((user, since))
+        if submit and method == "POST":
+            reviewer = sent.get("reviewerAccountId")
+            if not isinstance(reviewer, str) or not reviewer:
+                return self.refused("A reviewer must be chosen to submit a timesheet.")
+            held = {"self": "%s/tempo-api/4/timesheet-approvals/user/%s?from=%s&to=%s" % (site, user, since, until),
+                    "period": {"from": since, "to": until}, "user": {"accountId": user},
+                    "reviewer": {"accountId": reviewer},
+                    "status": {"key": "WAITING_FOR_APPROVAL", "comment": sent.get("comment"),
+                               "actor": {"accountId": user}, "updatedAt": stamp()}}
+            self.approvals[(user, since)] = held
+            return answer_of(200, held)
+        if not submit and method == "GET":
+            return answer_of(200, held or {"period": {"from": since, "to": until}, "user": {"accountId": user},
+                                           "status": {"key": "OPEN"}})
+        return None
+
+    def dc_approval(self, method, current, params, sent):
+        if current and method == "GET":
+            user, since = params.get("userKey", ""), params.get("periodStartDate", "")
+            held = self.approvals.get((user, since))
+            return answer_of(200, held or {"user": {"key": user}, "period": {"dateFrom": since}, "status": "open"})
+        if current or method != "POST":
+            return None
+        user = (sent.get("user") or {}).get("key") if isinstance(sent.get("user"), dict) else None
+        period = sent.get("period") if isinstance(sent.get("period"), dict) else {}
+        action = sent.get("action") if isinstance(sent.get("action"), dict) else {}
+        reviewer = (action.get("reviewer") or {}).get("key") if isinstance(action.get("reviewer"), dict) else None
+        if not user or not day_of(str(period.get("dateFrom", ""))):
+            return self.refused("The timesheet's user and period are required.")
+        if action.get("name") != "submit" or not reviewer:
+            return self.refused("A reviewer must be chosen to submit a timesheet.")
+        held = {"user": {"key": user}, "period": {"dateFrom": period["dateFrom"]}, "status": "waiting_for_approval",
+                "reviewer": {"key": reviewer}, "action": {"name": "submit", "comment": action.get("comment")},
+                "dateUpdated": dc_stamp()}
+        self.approvals[(user, period["dateFrom"])] = held
+        return answer_of(200, held)
 
     # ----- Jira's issues and projects behind the ids
 

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -28,6 +29,8 @@ namespace {
 
 // A call that is never answered: longer than any time-out of the client.
 constexpr int kNeverAnswerMs = 10 * 60 * 1000;
+// How long a busy switch asks the client to stay away when it names no time.
+constexpr qint64 kBusySeconds = 3600;
 
 QJsonObject readJsonFile(const QString &path)
 {
@@ -213,10 +216,11 @@ void DemoSite::setFailures(const QList<fake::Route> &failures)
 namespace {
 
 // Where a switch's call ends and what it does begins: the first "=" after the path that is followed by
-// a status, "timeout" or "drop" (a query's own "=" are followed by its values).
+// a status or one of the named outcomes (a query's own "=" are followed by its values).
 qsizetype switchSeparator(const QString &entry)
 {
-    static const QRegularExpression outcome(u"^\\s*(\\d{3}(\\s*:.*)?|timeout|drop|storeThenDrop)\\s*$"_s,
+    static const QRegularExpression outcome(
+        u"^\\s*(\\d{3}(\\s*:.*)?|timeout|drop|storeThenDrop|busy(\\s*:\\s*\\d+)?|gatewayTimeout|noVersion|redirect\\s*:.+)\\s*$"_s,
                                             QRegularExpression::CaseInsensitiveOption |
                                                 QRegularExpression::DotMatchesEverythingOption);
     for (qsizetype at = entry.indexOf(u'='); at >= 0; at = entry.indexOf(u'=', at + 1)) {
@@ -242,7 +246,8 @@ QList<fake::Route> DemoSite::failuresFrom(const QString &text)
         const qsizetype equals = switchSeparator(entry);
         const QStringList call = entry.left(equals).simplified().split(u' ');
         if (equals < 0 || call.size() != 2 || !call.at(1).startsWith(u'/'))
-            throw std::runtime_error("not a failure switch (METHOD /path[?query]=STATUS[:message], =timeout, =drop or =storeThenDrop): " +
+            throw std::runtime_error("not a failure switch (METHOD /path[?query]=STATUS[:message], =timeout, =drop, "
+                                     "=storeThenDrop, =busy[:seconds], =gatewayTimeout, =noVersion or =redirect:URL): " +
                                      entry.trimmed().toStdString());
         const QString what = entry.mid(equals + 1).trimmed();
         fake::Route r = failure(call.at(0), call.at(1));
@@ -252,6 +257,33 @@ QList<fake::Route> DemoSite::failuresFrom(const QString &text)
             r.drop = true;
         } else if (what.compare(u"storeThenDrop"_s, Qt::CaseInsensitive) == 0) {
             r.storeThenDrop = true;
+        } else if (what.startsWith(u"busy"_s, Qt::CaseInsensitive)) {
+            // A site or proxy that sheds load: 429 without a body, and the moment to come back as an HTTP date.
+            const QString after = what.section(u':', 1).trimmed();
+            const qint64 seconds = after.isEmpty() ? kBusySeconds : after.toLongLong();
+            r.status = 429;
+            r.headers.insert(u"Retry-After"_s, QLocale::c().toString(AppClock::nowUtc().addSecs(seconds),
+                                                                     u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s));
+            r.headers.insert(u"Content-Type"_s, u"text/plain"_s);
+        } else if (what.compare(u"gatewayTimeout"_s, Qt::CaseInsensitive) == 0) {
+            // The gateway in front of the site gave up waiting: its own page, not Jira's error body.
+            r.status = 504;
+            r.headers.insert(u"Content-Type"_s, u"text/html"_s);
+            r.body = "<html><head><title>504 Gateway Time-out</title></head>"
+                     "<body><center><h1>504 Gateway Time-out</h1></center><hr><center>nginx</center></body></html>";
+        } else if (what.compare(u"noVersion"_s, Qt::CaseInsensitive) == 0) {
+            // Something that answers a server information, but names no Jira version.
+            r.body = R"({"serverTitle":"Intranet","deploymentType":"Server"})";
+        } else if (what.startsWith(u"redirect"_s, Qt::CaseInsensitive)) {
+            // A move to another address; one naming only an origin keeps the call's path.
+            const QUrl to(what.section(u':', 1).trimmed());
+            if (!to.isValid() || to.scheme().isEmpty() || to.host().isEmpty())
+                throw std::runtime_error("not a failure switch's redirect address: " + entry.toStdString());
+            r.status = 302;
+            r.body.clear();
+            r.headers.insert(u"Location"_s, (to.path().isEmpty() || to.path() == u"/"_s)
+                                                ? to.adjusted(QUrl::StripTrailingSlash).toString() + call.at(1).section(u'?', 0, 0)
+                                                : to.toString());
         } else {
             bool ok = false;
             r.status = what.section(u':', 0, 0).toInt(&ok);
@@ -360,6 +392,8 @@ void FailureSwitchFile::write(const QString &text) const
         throw std::runtime_error("cannot write " + m_path.toStdString());
     QByteArray out = "# The demo's failure switches, read again each time this file is saved: one per line or \";\",\n"
                      "#   METHOD /path[?query]=STATUS[:message]  (a refusal), =timeout (no answer), =drop or =storeThenDrop,\n"
+                     "#   =busy[:seconds] (429 with Retry-After), =gatewayTimeout (504), =noVersion (a server information\n"
+                     "#   without a version) or =redirect:URL (302 to another address),\n"
                      "# e.g. GET /rest/api/2/issue/DEMO-1?expand=changelog=503:History is down\n"
                      "# Delete a line (or empty the file) to clear its switch.\n";
     for (const QString &entry : text.split(u';', Qt::SkipEmptyParts))

@@ -109,8 +109,12 @@ public:
     void storeThenDrop(const QString &method, const QString &path);
     void clearFailures();
     // The switches a text names, one per ";" or line (from "#" on a line is a comment):
-    // "METHOD PATH[?QUERY]=STATUS[:message]", "...=timeout", "...=drop" or "...=storeThenDrop" (scripts/demo reads it from
-    // ORVANE_DEMO_FAIL and its switch file). Throws on a malformed entry.
+    // "METHOD PATH[?QUERY]=STATUS[:message]", "...=timeout", "...=drop" or "...=storeThenDrop", and what a
+    // proxy or a server that is not Jira answers: "...=busy[:SECONDS]" (429 with a Retry-After naming the
+    // moment SECONDS, else an hour, after the switch is read), "...=gatewayTimeout" (504 with a gateway's
+    // own page), "...=noVersion" (a server information naming no version) and "...=redirect:URL" (302 to
+    // URL; an origin alone keeps the call's path). scripts/demo reads them from ORVANE_DEMO_FAIL and its
+    // switch file. Throws on a malformed entry.
     static QList<fake::Route> failuresFrom(const QString &text);
     void addFailures(const QList<fake::Route> &failures);
     // The switches in force from now on are exactly these.
