@@ -1,7 +1,7 @@
 // A site's markup is shown as text on both demo sites: an issue whose summary
 // holds a picture, a link and big bold words, and whose description holds a
-// script, a javascript: link and a file: link, shows them literally in its view,
-// and nothing is fetched for them; a tap on the description's https link
+// script, a javascript: link and a file: link, shows them literally on its card
+// in a list and in its view, and nothing is fetched for them; a tap on the description's https link
 // reaches the desktop's URL launcher, while its javascript: link is refused in
 // words.
 
@@ -15,6 +15,7 @@
 #include "tests/e2e/support/item_search.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -82,6 +83,21 @@ protected:
         d.releaseAt(at);
     }
 
+    // Searches the site for the words of a summary through the search form, as
+    // a person does: the list of what it found shows.
+    void searchFor(E2eDriver &d, const QString &words)
+    {
+        const QString field = u"textInputField_Key, summary or description"_s;
+        d.click(d.find(u"kestronaBottomBar"_s) ? u"bottomBarSearch"_s : u"railSearch"_s);
+        d.waitFor(u"advancedSearchTab0"_s, 20000);
+        d.click(u"advancedSearchTab0"_s);
+        d.waitFor(u"multiBoxSelect_project"_s, 20000);
+        d.waitFor(field);
+        d.waitUntilStill();
+        d.typeText(field, words);
+        d.click(u"advancedSearchButton"_s);
+    }
+
     PictureOrigin pictures;
     DemoSite dataCenter{DemoShape::DataCenter, pictures};
     DemoSite cloud{DemoShape::Cloud, pictures};
@@ -131,6 +147,46 @@ TEST_P(SiteTextE2eTest, markupIsShownAsTextAndOnlyWebLinksOpen)
         }, 10000)) << "the document's script shows as its text";
     }
 
+    EXPECT_FALSE(picturesAsked(u"/summary.png"_s)) << "no picture is fetched for a summary";
+}
+
+TEST_P(SiteTextE2eTest, aListCardShowsTheSummaryAsTextAndFetchesNothing)
+{
+    DemoSite &site = own();
+    const QString key = GetParam() == DemoShape::Cloud ? u"EX-66"_s : u"DEMO-66"_s;
+    const QString summary = kHostileSummary.arg(pictures.url());
+    profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+
+    app.start();
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    searchFor(d, u"SUMLINK"_s);
+    QQuickItem *card = d.waitFor(u"issueCard_"_s + key, 20000);
+    ASSERT_NE(card, nullptr);
+    d.waitUntilStill();
+    d.saveScreenshot(u"hostileCard"_s);
+
+    // What the card draws: the summary as it was written, character for
+    // character (two lines of it, ended by an ellipsis), with no link in it
+    // and nothing else on the card showing the markup's words alone.
+    QQuickItem *text = test::descendant(card, u"issueSummary"_s);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->property("text").toString(), summary);
+    EXPECT_EQ(text->property("textFormat").toInt(), 0) << "the summary is drawn as plain text";
+    EXPECT_EQ(text->property("lineCount").toInt(), 2) << "all of the summary's characters fill its two lines";
+    EXPECT_TRUE(text->property("truncated").toBool());
+    for (qreal y = 2; y < text->height(); y += 6) {
+        for (qreal x = 2; x < text->width(); x += 8) {
+            QString link;
+            QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+            ASSERT_TRUE(link.isEmpty()) << "the card draws a link to " << link.toStdString();
+        }
+    }
+    for (const QString &word : {u"SUMLINK"_s, u"BIG"_s, u"\"x\""_s})
+        EXPECT_FALSE(d.shows(word)) << word.toStdString();
+
+    // Nothing was asked of the picture's origin for the summary.
+    d.waitUntilStill();
     EXPECT_FALSE(picturesAsked(u"/summary.png"_s)) << "no picture is fetched for a summary";
 }
 
