@@ -132,14 +132,21 @@ def image_attrs(spec):
     return out
 
 
-def to_text(node):
+def to_text(node, links=False):
+    """A document's text, a line per block; with `links`, a text carrying a link mark as a wiki link
+    ("[text|href]"), the form a site renders a document's links from."""
     if isinstance(node, str):
         return node
     if not isinstance(node, dict):
         return ""
     kind = node.get("type")
     if kind == "text":
-        return node.get("text", "")
+        text = node.get("text", "")
+        href = next((m.get("attrs", {}).get("href") for m in node.get("marks", []) or []
+                     if isinstance(m, dict) and m.get("type") == "link"), None)
+        if links and isinstance(href, str) and href and not re.search(r"[|\]\[]", text + href):
+            return "[%s|%s]" % (text, href)
+        return text
     if kind == "hardBreak":
         return "\n"
     if kind == "media":
@@ -150,7 +157,7 @@ def to_text(node):
     if kind in ("mention", "emoji", "status", "date", "inlineCard"):
         attrs = node.get("attrs", {})
         return attrs.get("text") or attrs.get("shortName") or attrs.get("url") or ""
-    parts = [to_text(child) for child in node.get("content", [])]
+    parts = [to_text(child, links) for child in node.get("content", [])]
     if kind in ("doc", "bulletList", "orderedList", "table", "tableRow", "blockquote", "panel",
                 "expand", "layoutSection", "layoutColumn"):
         return "\n\n".join(p for p in parts if p is not None) if kind == "doc" else "\n".join(parts)
@@ -814,7 +821,8 @@ class DemoState:
         else:
             raw["body"] = entry["text"]
             if "renderedBody" in expand or "renderedBody" in raw or entry.get("rendered"):
-                raw["renderedBody"] = entry.get("rendered") or rendered(entry["text"], self.shown_name)
+                raw["renderedBody"] = entry.get("rendered") or rendered(
+                    to_text(entry["doc"], links=True) if entry.get("doc") else entry["text"], self.shown_name)
         return raw
 
     def worklog_list(self, key):
@@ -878,7 +886,7 @@ class DemoState:
             # A seed holding a text as a document renders that document: the two cannot differ.
             for name in DOC_FIELDS:
                 if is_doc(fields.get(name)):
-                    body["renderedFields"][name] = rendered(to_text(fields[name]), self.shown_name)
+                    body["renderedFields"][name] = rendered(to_text(fields[name], links=True), self.shown_name)
         if version == "2":
             # Version 2 gives a document field as its wiki text, whatever form the seed holds it in.
             for name in DOC_FIELDS:
@@ -897,7 +905,9 @@ class DemoState:
             if isinstance(body.get("renderedFields"), dict) and "comment" in body["renderedFields"]:
                 body["renderedFields"]["comment"] = dict(
                     body["renderedFields"]["comment"] or {},
-                    comments=[dict(self.comment_out(c, "2"), body=rendered(c["text"], self.shown_name))
+                    comments=[dict(self.comment_out(c, "2"),
+                                   body=rendered(to_text(c["doc"], links=True) if c.get("doc") else c["text"],
+                                                 self.shown_name))
                               for c in self.comments[key]])
         if key in self.worklogs and "worklog" in fields:
             fields["worklog"] = dict(fields.get("worklog") or {},
