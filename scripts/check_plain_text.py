@@ -146,6 +146,16 @@ def faults(path):
     found = []
     scripted = set()
     found_objects = objects(clean)
+    # An inline component of a control type that draws markup is that type
+    # where the file uses it (`component RailTip: ToolTip { ... }`).
+    declared = {}
+    for m in re.finditer(r"\bcomponent\s+(\w+)\s*:\s*((?:[A-Z]\w*\.)*[A-Z]\w*)\s*\{", clean):
+        base = m.group(2).split(".")[-1]
+        body = next((o for o in found_objects if o.start == m.end() - 1), None)
+        if base in CONTROL_TYPES and body is not None and binding(body, "contentItem") is None:
+            declared[m.group(1)] = base
+    for obj in found_objects:
+        obj.type_name = declared.get(obj.type_name, obj.type_name)
     root = found_objects[0] if found_objects else None
     if root is not None and root.type_name in CONTROL_TYPES and binding(root, "contentItem") is None \
             and binding(root, "text") is None:
@@ -165,7 +175,8 @@ def faults(path):
         if obj.type_name in CONTROL_TYPES or obj.type_name in TITLED_TYPES:
             if obj.type_name in CONTROL_TYPES and binding(obj, "contentItem") is None:
                 fault = text_fault(text, obj, "text", "draws a text that may come from a site through its default "
-                                   "label, which reads markup: give it a plain `contentItem`")
+                                   "label, which reads markup: " +
+                                   ("use PlainToolTip" if obj.type_name == "ToolTip" else "give it a plain `contentItem`"))
                 if fault:
                     found.append(fault)
                 if object_id(obj):

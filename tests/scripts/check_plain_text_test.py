@@ -109,6 +109,12 @@ CASES = [
         delegate: MenuItem { text: modelData; contentItem: ControlText {} }
     }
 }""", [2]),
+    ("an inline component of a tool tip, and one of the app's plain tip", """Item {
+    component RailTip: ToolTip { delay: 500 }
+    component PlainRailTip: PlainToolTip { delay: 500 }
+    RailTip { text: page.name }
+    PlainRailTip { text: page.name }
+}""", [4]),
     ("a dialog's title", """Dialog {
     title: issue.summary
 }""", [2]),
