@@ -17,8 +17,11 @@ offer no format to set: a Button, ItemDelegate, MenuItem, CheckBox, ToolTip
 then reads as any Text), or is one of the app's controls that draw plain text
 (PlainToolTip). A text given to them from a script (`row.text = ...`,
 `ToolTip.show(...)`) counts as not fixed. A ComboBox draws its model's texts
-through a default delegate of that kind, so it gives its own `delegate`.
-Exit status 1 names every Text or Label that breaks this, by file:line.
+through a default delegate of that kind, so it gives its own `delegate`. An
+inline component of such a control (`component Tip: ToolTip {}`) counts as
+that control. TextEdit and TextArea draw plain text by default; one set to
+rich text names why, as a Text does.
+Exit status 1 names every Text, Label or control that breaks this, by file:line.
 """
 
 import pathlib
@@ -35,6 +38,9 @@ CONTROL_TYPES = {
     "CheckBox", "RadioButton", "Switch", "ItemDelegate", "CheckDelegate", "RadioDelegate",
     "SwitchDelegate", "SwipeDelegate", "MenuItem", "ToolTip",
 }
+# Editors draw plain text unless told otherwise; one told to draw rich text
+# names why, as a Text does.
+EDIT_TYPES = {"TextEdit", "TextArea"}
 # The app's own controls that draw plain text unless told otherwise.
 PLAIN_BY_DEFAULT = {"PlainToolTip"}
 TITLED_TYPES = {"Dialog", "Page", "GroupBox"}
@@ -191,10 +197,11 @@ def faults(path):
             found.append((line_no, "draws its model's texts through the default delegate, which reads markup: "
                           "give it a `delegate` that draws plain text"))
             continue
-        if obj.type_name not in TEXT_TYPES and obj.type_name not in PLAIN_BY_DEFAULT:
+        if obj.type_name not in TEXT_TYPES and obj.type_name not in PLAIN_BY_DEFAULT \
+                and obj.type_name not in EDIT_TYPES:
             continue
         fmt = binding(obj, "textFormat")
-        if fmt is None and obj.type_name in PLAIN_BY_DEFAULT:
+        if fmt is None and (obj.type_name in PLAIN_BY_DEFAULT or obj.type_name in EDIT_TYPES):
             continue
         if fmt is None:
             bound = binding(obj, "text")
@@ -202,7 +209,7 @@ def faults(path):
                 continue
             found.append((line_no, "shows a text that may come from a site without `textFormat: Text.PlainText`"))
             continue
-        if re.fullmatch(r"\s*(?:Text|Label)\.PlainText\s*", fmt[1]):
+        if re.fullmatch(r"\s*(?:Text|Label|TextEdit|TextArea)\.PlainText\s*", fmt[1]):
             continue
         fmt_line = text.count("\n", 0, fmt[0])
         if any(MARKER.search(line) for line in lines[max(0, fmt_line - 2):fmt_line + 1]):

@@ -115,6 +115,15 @@ CASES = [
     RailTip { text: page.name }
     PlainRailTip { text: page.name }
 }""", [4]),
+    ("editors: plain by default, rich only with a reason", """Column {
+    TextEdit { text: issue.summary }
+    TextArea { textFormat: TextEdit.RichText; text: html }
+    TextEdit {
+        // rich text: after the sanitizer
+        textFormat: TextEdit.RichText
+        text: html
+    }
+}""", [3]),
     ("a dialog's title", """Dialog {
     title: issue.summary
 }""", [2]),
