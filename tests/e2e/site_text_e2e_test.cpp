@@ -3,9 +3,8 @@
 // script, a javascript: link and a file: link, shows them literally on its card
 // in a list and in its view, and nothing is fetched for them. A tap on an https
 // link of its description or of a comment reaches the desktop's URL launcher
-// (on Cloud links of the and the comment's documents); a javascript:
-// link of Data Center's HTML is refused in words, while Cloud sends the
-// document's javascript: and file: links as their words.
+// (on Cloud links of the and the comment's documents), while its
+// javascript: link is refused in words.
 
 #include "app/core_widgets/web_view_utils/web_link_launcher.h"
 #include "app/update_manager/update_manager.h"
@@ -136,25 +135,16 @@ TEST_P(SiteTextE2eTest, markupIsShownAsTextAndOnlyWebLinksOpen)
     ASSERT_TRUE(d.waitUntil([&] { return !launcher.launched.isEmpty(); }, 10000)) << "the https link is opened";
     EXPECT_EQ(launcher.launched, (QList<QUrl>{QUrl(u"https://example.com/docs"_s)}));
 
+    // Its javascript: link (on Cloud the document's, linked as the document
+    // holds it) is refused in words.
     const QString refused =
         u"This link is not opened: only web (http, https) and e-mail (mailto) links open from here."_s;
-    if (GetParam() == DemoShape::DataCenter) {
-        // Data Center's HTML links the javascript: address: a tap is refused in words.
-        tapDescriptionLink(d, u"JSLINK"_s);
-        ASSERT_TRUE(d.waitUntil([&] { return d.shows(refused); }, 10000)) << "the javascript: link is refused in words";
-        d.saveScreenshot(u"javascriptRefused"_s);
-    } else {
-        // Cloud renders the document's javascript: and file: links as their
-        // words (it links no address of those kinds), and the document's
-        // script as its text: a tap on them opens nothing.
-        QQuickItem *content = app.view()->contentItem();
-        EXPECT_TRUE(test::showsTextPart(content, u"[JSLINK|javascript:alert(document.cookie)]"_s));
-        EXPECT_TRUE(test::showsTextPart(content, u"[FILELINK|file:///etc/passwd]"_s));
-        EXPECT_TRUE(test::showsTextPart(content, u"&lt;script&gt;alert(1)&lt;/script&gt;"_s))
-            << "the document's script shows as its text";
-        tapDescriptionLink(d, u"JSLINK"_s);
-        d.waitUntilStill();
-        d.saveScreenshot(u"cloudDescription"_s);
+    tapDescriptionLink(d, u"JSLINK"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return d.shows(refused); }, 10000)) << "the javascript: link is refused in words";
+    d.saveScreenshot(u"javascriptRefused"_s);
+    if (GetParam() == DemoShape::Cloud) {
+        // The document's script shows as its text.
+        EXPECT_TRUE(test::showsTextPart(app.view()->contentItem(), u"&lt;script&gt;alert(1)&lt;/script&gt;"_s));
     }
     EXPECT_EQ(launcher.launched.size(), 1) << "nothing more reached the launcher";
 

@@ -134,7 +134,8 @@ def image_attrs(spec):
 
 def to_text(node, links=False):
     """A document's text, a line per block; with `links`, a text carrying a link mark as a wiki link
-    ("[text|href]"), the form a site renders a document's links from."""
+    ("[text|href]"), the form a site renders a document's links from (a callable `links` gives the
+    address to write for the mark's)."""
     if isinstance(node, str):
         return node
     if not isinstance(node, dict):
@@ -144,8 +145,8 @@ def to_text(node, links=False):
         text = node.get("text", "")
         href = next((m.get("attrs", {}).get("href") for m in node.get("marks", []) or []
                      if isinstance(m, dict) and m.get("type") == "link"), None)
-        if links and isinstance(href, str) and href and not re.search(r"[|\]\[]", text + href):
-            return "[%s|%s]" % (text, href)
+        if links and isinstance(href, str) and href and not re.search(r"[|\]\[]", text):
+            return "[%s|%s]" % (text, links(href) if callable(links) else href)
         return text
     if kind == "hardBreak":
         return "\n"
@@ -164,6 +165,19 @@ def to_text(node, links=False):
     if kind == "listItem":
         return "* " + "".join(parts)
     return "".join(parts)
+
+
+def rendered_doc(doc, user_name=None):
+    """A document as the site renders it, its links with it: each link mark's address is kept as the
+    document holds it, whatever its kind (javascript:, file:), so the app meets the worst a site sends."""
+    kept = []
+
+    def hold(href):
+        kept.append(href)
+        return "https://link.invalid/%d" % (len(kept) - 1)
+
+    out = rendered(to_text(doc, links=hold), user_name)
+    return re.sub(r"https://link\.invalid/(\d+)", lambda m: html.escape(kept[int(m.group(1))]), out)
 
 
 def comment_restriction(visibility):
@@ -821,8 +835,9 @@ class DemoState:
         else:
             raw["body"] = entry["text"]
             if "renderedBody" in expand or "renderedBody" in raw or entry.get("rendered"):
-                raw["renderedBody"] = entry.get("rendered") or rendered(
-                    to_text(entry["doc"], links=True) if entry.get("doc") else entry["text"], self.shown_name)
+                raw["renderedBody"] = entry.get("rendered") or (
+                    rendered_doc(entry["doc"], self.shown_name) if entry.get("doc") else
+                    rendered(entry["text"], self.shown_name))
         return raw
 
     def worklog_list(self, key):
@@ -886,7 +901,7 @@ class DemoState:
             # A seed holding a text as a document renders that document: the two cannot differ.
             for name in DOC_FIELDS:
                 if is_doc(fields.get(name)):
-                    body["renderedFields"][name] = rendered(to_text(fields[name], links=True), self.shown_name)
+                    body["renderedFields"][name] = rendered_doc(fields[name], self.shown_name)
         if version == "2":
             # Version 2 gives a document field as its wiki text, whatever form the seed holds it in.
             for name in DOC_FIELDS:
@@ -906,8 +921,8 @@ class DemoState:
                 body["renderedFields"]["comment"] = dict(
                     body["renderedFields"]["comment"] or {},
                     comments=[dict(self.comment_out(c, "2"),
-                                   body=rendered(to_text(c["doc"], links=True) if c.get("doc") else c["text"],
-                                                 self.shown_name))
+                                   body=rendered_doc(c["doc"], self.shown_name) if c.get("doc") else
+                                   rendered(c["text"], self.shown_name))
                               for c in self.comments[key]])
         if key in self.worklogs and "worklog" in fields:
             fields["worklog"] = dict(fields.get("worklog") or {},
