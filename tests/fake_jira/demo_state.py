@@ -134,14 +134,22 @@ def image_attrs(spec):
     return out
 
 
-def to_text(node):
+def to_text(node, links=False):
+    """A document's text, a line per block; with `links`, a text carrying a link mark as a wiki link
+    ("[text|href]"), the form a site renders a document's links from (a callable `links` gives the
+    address to write for the mark's)."""
     if isinstance(node, str):
         return node
     if not isinstance(node, dict):
         return ""
     kind = node.get("type")
     if kind == "text":
-        return node.get("text", "")
+        text = node.get("text", "")
+        href = next((m.get("attrs", {}).get("href") for m in node.get("marks", []) or []
+                     if isinstance(m, dict) and m.get("type") == "link"), None)
+        if links and isinstance(href, str) and href and not re.search(r"[|\]\[]", text):
+            return "[%s|%s]" % (text, links(href) if callable(links) else href)
+        return text
     if kind == "hardBreak":
         return "\n"
     if kind == "media":
@@ -152,13 +160,26 @@ def to_text(node):
     if kind in ("mention", "emoji", "status", "date", "inlineCard"):
         attrs = node.get("attrs", {})
         return attrs.get("text") or attrs.get("shortName") or attrs.get("url") or ""
-    parts = [to_text(child) for child in node.get("content", [])]
+    parts = [to_text(child, links) for child in node.get("content", [])]
     if kind in ("doc", "bulletList", "orderedList", "table", "tableRow", "blockquote", "panel",
                 "expand", "layoutSection", "layoutColumn"):
         return "\n\n".join(p for p in parts if p is not None) if kind == "doc" else "\n".join(parts)
     if kind == "listItem":
         return "* " + "".join(parts)
     return "".join(parts)
+
+
+def rendered_doc(doc, user_name=None):
+    """A document as the site renders it, its links with it: each link mark's address is kept as the
+    document holds it, whatever its kind (javascript:, file:), so the app meets the worst a site sends."""
+    kept = []
+
+    def hold(href):
+        kept.append(href)
+        return "https://link.invalid/%d" % (len(kept) - 1)
+
+    out = rendered(to_text(doc, links=hold), user_name)
+    return re.sub(r"https://link\.invalid/(\d+)", lambda m: html.escape(kept[int(m.group(1))]), out)
 
 
 def comment_restriction(visibility):
@@ -816,7 +837,9 @@ class DemoState:
         else:
             raw["body"] = entry["text"]
             if "renderedBody" in expand or "renderedBody" in raw or entry.get("rendered"):
-                raw["renderedBody"] = entry.get("rendered") or rendered(entry["text"], self.shown_name)
+                raw["renderedBody"] = entry.get("rendered") or (
+                    rendered_doc(entry["doc"], self.shown_name) if entry.get("doc") else
+                    rendered(entry["text"], self.shown_name))
         return raw
 
     def worklog_list(self, key):
@@ -880,7 +903,7 @@ class DemoState:
             # A seed holding a text as a document renders that document: the two cannot differ.
             for name in DOC_FIELDS:
                 if is_doc(fields.get(name)):
-                    body["renderedFields"][name] = rendered(to_text(fields[name]), self.shown_name)
+                    body["renderedFields"][name] = rendered_doc(fields[name], self.shown_name)
         if version == "2":
             # Version 2 gives a document field as its wiki text, whatever form the seed holds it in.
             for name in DOC_FIELDS:
@@ -899,7 +922,9 @@ class DemoState:
             if isinstance(body.get("renderedFields"), dict) and "comment" in body["renderedFields"]:
                 body["renderedFields"]["comment"] = dict(
                     body["renderedFields"]["comment"] or {},
-                    comments=[dict(self.comment_out(c, "2"), body=rendered(c["text"], self.shown_name))
+                    comments=[dict(self.comment_out(c, "2"),
+                                   body=rendered_doc(c["doc"], self.shown_name) if c.get("doc") else
+                                   rendered(c["text"], self.shown_name))
                               for c in self.comments[key]])
         if key in self.worklogs and "worklog" in fields:
             fields["worklog"] = dict(fields.get("worklog") or {},

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The plain-text check tells a Text or Label that may draw a site's text as
-markup from one that cannot, on small QML files written for each case."""
+"""The plain-text check tells a Text, Label or control that may draw a site's
+text as markup from one that cannot, on small QML files written for each case."""
 
 import pathlib
 import subprocess
@@ -66,6 +66,80 @@ CASES = [
     property string doc: "Text { text: x }"
     AppBodyText { text: issue.summary }
 }""", []),
+    ("a row of a list, a button and a menu item drawing a site's text by their own label", """ListView {
+    delegate: ItemDelegate {
+        text: modelData.key + "  " + modelData.summary
+    }
+    Button { text: issue.summary }
+    Menu { MenuItem { text: sprint.name } }
+}""", [3, 5, 6]),
+    ("the same with a plain content item", """ListView {
+    delegate: ItemDelegate {
+        text: modelData.summary
+        contentItem: ControlText { alignment: Qt.AlignLeft }
+    }
+    Button { text: issue.summary; contentItem: Text { textFormat: Text.PlainText; text: parent.text } }
+}""", []),
+    ("a content item that is a Text without a format", """Button {
+    text: issue.summary
+    contentItem: Text { text: parent.text }
+}""", [3]),
+    ("fixed texts of controls: chosen by a condition, in capitals, with a question mark", """Row {
+    Button { text: busy ? L.text("saving", "Saving…") : L.text("save", "Save") }
+    ToolButton { text: rtl ? "→" : "←" }
+    Button { text: L.text("search", "Search").toUpperCase() }
+    Button { text: L.text("deleteIt", "Delete it?") }
+}""", []),
+    ("a condition choosing a site's text", """Button {
+    text: custom ? board.name : L.text("board", "Board")
+}""", [2]),
+    ("a text given by a script", """Item {
+    ItemDelegate { id: row }
+    function fill(issue) { row.text = issue.summary }
+    Text { id: other; textFormat: Text.PlainText }
+    function more(issue) { other.text = issue.summary }
+}""", [3]),
+    ("a control of its own file that its users give texts to", """ToolButton {
+    property string glyph
+}""", [1]),
+    ("a combo box drawing its model by the default delegate, and one with its own", """Column {
+    ComboBox { model: boards }
+    ComboBox {
+        model: boards
+        delegate: MenuItem { text: modelData; contentItem: ControlText {} }
+    }
+}""", [2]),
+    ("an inline component of a tool tip, and one of the app's plain tip", """Item {
+    component RailTip: ToolTip { delay: 500 }
+    component PlainRailTip: PlainToolTip { delay: 500 }
+    RailTip { text: page.name }
+    PlainRailTip { text: page.name }
+}""", [4]),
+    ("editors: plain by default, rich only with a reason", """Column {
+    TextEdit { text: issue.summary }
+    TextArea { textFormat: TextEdit.RichText; text: html }
+    TextEdit {
+        // rich text: after the sanitizer
+        textFormat: TextEdit.RichText
+        text: html
+    }
+}""", [3]),
+    ("a dialog's title", """Dialog {
+    title: issue.summary
+}""", [2]),
+    ("tool tips: attached and shown by a script, the app's plain one, and its rich use", """Item {
+    ToolTip.text: board.name
+    ToolTip.visible: hovered
+    ToolTip { text: board.name }
+    function tip() { ToolTip.show(board.name) }
+    PlainToolTip { text: board.name }
+    PlainToolTip { textFormat: Text.RichText; text: html }
+    PlainToolTip {
+        // rich text: sanitized
+        textFormat: Text.RichText
+        text: html
+    }
+}""", [2, 4, 5, 7]),
 ]
 
 

@@ -87,6 +87,7 @@ Item {
                     flat: true
                     visible: frame.cancelValue.length > 0
                     text: L.text(frame.cancelValue, frame.cancelFallback.length > 0 ? frame.cancelFallback : frame.cancelValue)
+                    contentItem: ControlText {}
                     onClicked: AppNavigator.popRoute(frame)
                 }
                 Button {
@@ -95,6 +96,7 @@ Item {
                     flat: true
                     visible: frame.submitValue.length > 0
                     text: L.text(frame.submitValue, frame.submitFallback.length > 0 ? frame.submitFallback : frame.submitValue)
+                    contentItem: ControlText {}
                     onClicked: AppNavigator.popRoute(frame, frame.submitValue)
                 }
             }

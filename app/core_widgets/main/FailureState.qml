@@ -58,6 +58,7 @@ Item {
                 objectName: root.namePrefix + "Close"
                 visible: root.showClose
                 text: root.closeText
+                contentItem: ControlText {}
                 flat: true
                 onClicked: root.close()
             }

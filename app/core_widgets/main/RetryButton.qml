@@ -13,6 +13,7 @@ Button {
     property bool waiting: false
 
     text: waiting ? L.text("retryWaiting", "Retrying at %1…").arg(root.waitUntil) : L.text("retry", "Retry")
+    contentItem: ControlText {}
     property string waitUntil: ""
 
     onClicked: {

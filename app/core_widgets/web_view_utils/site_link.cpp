@@ -41,8 +41,10 @@ QString siteIssueKey(const QUrl &url, const QString &baseUrl)
     QString basePath = base.path();
     if (basePath.endsWith(u'/'))
         basePath.chop(1);
+    // Only the site's own path counts ("/jira/browse/", not "/other/browse/"
+    // nor "/jira2/browse/"), read with its dot segments resolved.
     const QString prefix = basePath + u"/browse/"_s;
-    const QString path = url.path();
+    const QString path = url.adjusted(QUrl::NormalizePathSegments).path();
     if (!path.startsWith(prefix))
         return {};
     QString key = path.mid(prefix.size());

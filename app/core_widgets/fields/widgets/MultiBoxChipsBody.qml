@@ -83,7 +83,7 @@ Rectangle {
             color: Theme.color(ColorKey.PrimaryText)
 
             TapHandler { onTapped: tip.visible = true }
-            ToolTip {
+            PlainToolTip {
                 id: tip
                 objectName: "multiBoxChipTip"
                 text: chip.text

@@ -115,10 +115,13 @@ Rectangle {
                     HomeBottomSheetIcon { anchors.verticalCenter: parent.verticalCenter }
                 }
                 HoverHandler { id: titleHover }
-                ToolTip.visible: titleHover.hovered
-                ToolTip.delay: 500
-                ToolTip.timeout: 4000
-                ToolTip.text: L.text("backlogOf", "Backlog - %1").arg(screen.titleText)
+                PlainToolTip {
+                    objectName: "backlogTitleTip"
+                    visible: titleHover.hovered
+                    delay: 500
+                    timeout: 4000
+                    text: L.text("backlogOf", "Backlog - %1").arg(screen.titleText)
+                }
                 TapHandler { onTapped: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen) }
             }
         }

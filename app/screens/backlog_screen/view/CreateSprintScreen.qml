@@ -121,6 +121,7 @@ Item {
                 flat: true
                 enabled: !form.busy
                 text: form.mode.length >= 0 ? form.actionText() : ""
+                contentItem: ControlText {}
                 onClicked: form.save()
             }
         }
@@ -168,6 +169,14 @@ Item {
                     model: form.durationItems
                     currentIndex: Math.max(0, form.durationItems.indexOf(form.durationChoice))
                     onActivated: (index) => { page.closeFocus(); form.chooseDuration(index) }
+                    delegate: MenuItem {
+                        required property var modelData
+                        required property int index
+                        width: ListView.view ? ListView.view.width : implicitWidth
+                        text: modelData
+                        highlighted: duration.highlightedIndex === index
+                        contentItem: ControlText { alignment: Qt.AlignLeft }
+                    }
                 }
             }
             SingleSprintRow {

@@ -125,10 +125,13 @@ Rectangle {
                     HomeBottomSheetIcon { anchors.verticalCenter: parent.verticalCenter }
                 }
                 HoverHandler { id: titleHover }
-                ToolTip.visible: titleHover.hovered && screen.titleText.length > 0
-                ToolTip.delay: 500
-                ToolTip.timeout: 4000
-                ToolTip.text: screen.titleText
+                PlainToolTip {
+                    objectName: "boardTitleTip"
+                    visible: titleHover.hovered && screen.titleText.length > 0
+                    delay: 500
+                    timeout: 4000
+                    text: screen.titleText
+                }
                 TapHandler {
                     objectName: "boardTitleTap"
                     onTapped: BlocRegistry.homeScreenBloc.showHomeBottomSheet(screen)
@@ -264,6 +267,7 @@ Rectangle {
                             objectName: "sprintItem" + index
                             height: 48
                             text: modelData.name
+                            contentItem: ControlText { alignment: Qt.AlignLeft }
                             onTriggered: screen.bloc.chooseSprint(modelData.id === undefined || modelData.id === null ? -1 : modelData.id)
                         }
                     }

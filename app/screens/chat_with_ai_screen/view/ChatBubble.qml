@@ -67,6 +67,7 @@ Item {
                 readOnly: true
                 selectByMouse: true
                 persistentSelection: false
+                // rich text: the formatter escapes every piece of the message and adds only its own marks and links
                 textFormat: TextEdit.RichText
                 wrapMode: TextEdit.Wrap
                 font.family: Theme.fontFamily

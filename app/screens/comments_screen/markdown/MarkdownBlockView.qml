@@ -53,6 +53,7 @@ Item {
             width: root.width
             readOnly: true
             selectByMouse: true
+            // rich text: the Markdown builder's HTML, every text of the source escaped
             textFormat: TextEdit.RichText
             wrapMode: TextEdit.Wrap
             horizontalAlignment: root.block.align === "center" ? TextEdit.AlignHCenter

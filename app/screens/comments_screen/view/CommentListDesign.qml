@@ -226,6 +226,7 @@ Item {
             property var part
             readOnly: true
             selectByMouse: true
+            // rich text: the comment's HTML after renderedBlocks (pictures only through the site's image provider, no scripts or event attributes)
             textFormat: TextEdit.RichText
             wrapMode: TextEdit.Wrap
             font.family: Theme.fontFamily

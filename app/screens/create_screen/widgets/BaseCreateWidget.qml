@@ -87,10 +87,13 @@ Item {
 
                 property bool tipShown: false
                 TapHandler { onTapped: label.tipShown = !label.tipShown }
-                ToolTip.visible: tipShown && root.fullLabel.length > 0
-                ToolTip.text: root.fullLabel
-                ToolTip.timeout: 4000
-                ToolTip.onVisibleChanged: if (!ToolTip.visible) tipShown = false
+                PlainToolTip {
+                    objectName: "fieldLabelTip"
+                    visible: label.tipShown && root.fullLabel.length > 0
+                    text: root.fullLabel
+                    timeout: 4000
+                    onVisibleChanged: if (!visible) label.tipShown = false
+                }
             }
             Text {
                 objectName: "fieldRequiredMark"
@@ -115,13 +118,16 @@ Item {
                 Rectangle { x: 6; y: 6; width: 2; height: 5; color: Theme.color(ColorKey.PrimaryColor) }
                 Rectangle { x: 6; y: 3; width: 2; height: 2; color: Theme.color(ColorKey.PrimaryColor) }
 
-                // Server HTML, shown through the rich-text subset only.
                 property bool tipShown: false
                 TapHandler { onTapped: info.tipShown = !info.tipShown }
-                ToolTip.delay: 0
-                ToolTip.visible: tipShown
-                ToolTip.text: root.descriptionTip
-                ToolTip.onVisibleChanged: if (!ToolTip.visible) tipShown = false
+                PlainToolTip {
+                    objectName: "fieldDescriptionTip"
+                    visible: info.tipShown
+                    text: root.descriptionTip
+                    // rich text: the field's description after safeRichText, which drops pictures and scripts
+                    textFormat: Text.RichText
+                    onVisibleChanged: if (!visible) info.tipShown = false
+                }
             }
             Loader {
                 sourceComponent: root.labelTrailing

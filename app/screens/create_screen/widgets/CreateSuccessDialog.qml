@@ -52,12 +52,14 @@ Item {
                     objectName: "createSuccessOpenIssue"
                     flat: true
                     text: frame.openLabel
+                    contentItem: ControlText {}
                     onClicked: AppNavigator.popRoute(frame, "open")
                 }
                 Button {
                     objectName: "createSuccessCreateAnother"
                     flat: true
                     text: frame.anotherLabel
+                    contentItem: ControlText {}
                     onClicked: AppNavigator.popRoute(frame, "another")
                 }
             }

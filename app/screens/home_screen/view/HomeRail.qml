@@ -23,7 +23,7 @@ Rectangle {
     // cover the entry before it.
     // It shows while the pointer rests on the entry, for 4 s at most, and goes
     // with a click: a tip left open would stand over the page the click opened.
-    component RailTip: ToolTip {
+    component RailTip: PlainToolTip {
         x: parent ? parent.width + 6 : 0
         y: parent ? (parent.height - height) / 2 : 0
         delay: 500

@@ -41,6 +41,7 @@ Rectangle {
             objectName: "imageEditorCancel"
             anchors { left: parent.left; leftMargin: 8; verticalCenter: parent.verticalCenter }
             text: page.tr("cancel", "Cancel")
+            contentItem: ControlText {}
             onClicked: page.leave()
         }
         Row {
@@ -49,12 +50,14 @@ Rectangle {
             ToolButton {
                 objectName: "imageEditorUndo"
                 text: page.tr("undo", "Undo")
+                contentItem: ControlText {}
                 enabled: session.canUndo
                     onClicked: session.undo()
             }
             ToolButton {
                 objectName: "imageEditorDone"
                 text: page.tr("done", "Done")
+                contentItem: ControlText {}
                 enabled: session.loaded
                 font.bold: true
                 Material.foreground: Theme.color(ColorKey.AccentColor)
@@ -191,6 +194,7 @@ Rectangle {
                     objectName: "imageEditorRatio_" + modelData
                     required property string modelData
                     text: modelData === "free" ? page.tr("free", "Free") : modelData
+                    contentItem: ControlText {}
                     checkable: true
                     checked: page.cropRatio === modelData
                     highlighted: checked
@@ -200,6 +204,7 @@ Rectangle {
             Button {
                 objectName: "imageEditorApplyCrop"
                 text: page.tr("apply", "Apply")
+                contentItem: ControlText {}
                 enabled: page.selection.width > 2 && page.selection.height > 2
                 highlighted: true
                 onClicked: {
@@ -258,6 +263,7 @@ Rectangle {
             Button {
                 objectName: "imageEditorBlurAll"
                 text: page.tr("blurAll", "Blur all")
+                contentItem: ControlText {}
                 onClicked: session.blur(Qt.rect(0, 0, 0, 0), Math.max(2, Math.round(Math.min(session.imageSize.width, session.imageSize.height) / 60)))
             }
         }
@@ -293,6 +299,7 @@ Rectangle {
                     required property string modelData
                     objectName: "imageEditorFilter_" + modelData
                     text: page.tr(modelData, modelData.charAt(0).toUpperCase() + modelData.slice(1))
+                    contentItem: ControlText {}
                     onClicked: session.applyFilter(modelData)
                 }
             }
@@ -305,11 +312,13 @@ Rectangle {
             Button {
                 objectName: page.tool === "flip" ? "imageEditorFlipHorizontal" : "imageEditorRotateLeft"
                 text: page.tool === "flip" ? page.tr("flipHorizontal", "Flip horizontally") : page.tr("rotateLeft", "Rotate left")
+                contentItem: ControlText {}
                 onClicked: page.tool === "flip" ? session.flip(true) : session.rotate(-1)
             }
             Button {
                 objectName: page.tool === "flip" ? "imageEditorFlipVertical" : "imageEditorRotateRight"
                 text: page.tool === "flip" ? page.tr("flipVertical", "Flip vertically") : page.tr("rotateRight", "Rotate right")
+                contentItem: ControlText {}
                 onClicked: page.tool === "flip" ? session.flip(false) : session.rotate(1)
             }
         }
@@ -333,6 +342,7 @@ Rectangle {
                 height: 48
                 enabled: session.loaded
                 text: page.tr(modelData.key, modelData.label)
+                contentItem: ControlText {}
                 checkable: true
                 checked: page.tool === modelData.key
                 Material.foreground: checked ? Theme.color(ColorKey.AccentColor) : "white"

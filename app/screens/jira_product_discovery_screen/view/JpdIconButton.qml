@@ -9,6 +9,7 @@ ToolButton {
     property color tint: Theme.color(ColorKey.GrayText)
     width: 36
     height: 36
+    contentItem: ControlText {}
     Text {
         textFormat: Text.PlainText
         anchors.centerIn: parent

@@ -75,6 +75,7 @@ Item {
                 visible: modelData.shown
                 height: visible ? 48 : 0
                 text: modelData.text
+                contentItem: ControlText { alignment: Qt.AlignLeft }
                 font.family: "Montserrat"
                 onTriggered: AppNavigator.popRoute(picker, {edit: modelData.action, id: picker.editId})
             }

@@ -45,7 +45,7 @@ Column {
                 anchors.fill: parent
                 svg: '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" width="24" height="24"><path fill="#9e9e9e" d="M12 2a10 10 0 1 0 0 20 10 10 0 0 0 0-20zm1 15h-2v-6h2v6zm0-8h-2V7h2v2z"/></svg>'
             }
-            ToolTip {
+            PlainToolTip {
                 id: tip
                 objectName: "fieldTooltip"
                 text: field.tooltip

@@ -82,6 +82,7 @@ Item {
         ToolButton {
             objectName: "transitionApplyButton"
             text: page.transitionName
+            contentItem: ControlText {}
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: 600

@@ -82,6 +82,7 @@ Item {
                 objectName: "updateButton"
                 visible: card.hasUpdateAction
                 text: card.updateLabel
+                contentItem: ControlText {}
                 onClicked: card.updateClicked()
             }
         }

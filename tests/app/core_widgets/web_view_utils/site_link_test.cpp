@@ -25,6 +25,7 @@ TEST(SiteLinkTest, eachKindOfLinkGoesWhereItBelongs)
     };
     const QString cloud = u"https://acme.atlassian.net"_s;
     const QString dc = u"http://127.0.0.1:8080/jira"_s;
+    const QString ctx = u"https://host.example/jira"_s;
     const std::vector<Case> cases{
         {"a web page elsewhere", cloud, u"https://example.com/a?b=1"_s, SiteLinkKind::Browser,
          u"https://example.com/a?b=1"_s, {}},
@@ -49,11 +50,34 @@ TEST(SiteLinkTest, eachKindOfLinkGoesWhereItBelongs)
         {"a web address without a host", cloud, u"https:"_s, SiteLinkKind::Refused, {}, {}},
         {"a relative address without an account", QString(), u"/browse/EX-1"_s, SiteLinkKind::Refused, {}, {}},
         {"nothing", cloud, QString(), SiteLinkKind::Refused, {}, {}},
+        // A site under a context path: only its own issue pages are the site's.
+        {"an issue of a site under a path", ctx, u"https://host.example/jira/browse/KEY-1"_s, SiteLinkKind::Issue,
+         u"https://host.example/jira/browse/KEY-1"_s, u"KEY-1"_s},
+        {"the same, the site named with a slash, the host in capitals and the default port", ctx + u'/',
+         u"https://HOST.example:443/jira/browse/KEY-1/"_s, SiteLinkKind::Issue,
+         u"https://host.example:443/jira/browse/KEY-1/"_s, u"KEY-1"_s},
+        {"another path of the same host", ctx, u"https://host.example/other/browse/KEY-1"_s, SiteLinkKind::Browser,
+         u"https://host.example/other/browse/KEY-1"_s, {}},
+        {"the host's root", ctx, u"https://host.example/browse/KEY-1"_s, SiteLinkKind::Browser,
+         u"https://host.example/browse/KEY-1"_s, {}},
+        {"a path that only begins like the site's", ctx, u"https://host.example/jira2/browse/KEY-1"_s,
+         SiteLinkKind::Browser, u"https://host.example/jira2/browse/KEY-1"_s, {}},
+        {"a path that leaves the site by dot segments", ctx,
+         u"https://host.example/jira/browse/../../other/browse/KEY-1"_s, SiteLinkKind::Browser,
+         u"https://host.example/jira/browse/../../other/browse/KEY-1"_s, {}},
+        {"a path that comes back to the site by dot segments", ctx,
+         u"https://host.example/other/../jira/browse/KEY-1"_s, SiteLinkKind::Issue,
+         u"https://host.example/other/../jira/browse/KEY-1"_s, u"KEY-1"_s},
+        {"the path in other capitals", ctx, u"https://host.example/JIRA/browse/KEY-1"_s, SiteLinkKind::Browser,
+         u"https://host.example/JIRA/browse/KEY-1"_s, {}},
+        {"plain http of the same host", ctx, u"http://host.example/jira/browse/KEY-1"_s, SiteLinkKind::Browser,
+         u"http://host.example/jira/browse/KEY-1"_s, {}},
+        {"a relative address of another path", ctx, u"/other/browse/KEY-1"_s, SiteLinkKind::Browser, {}, {}},
     };
     for (const auto &c : cases) {
         const SiteLink link = classifySiteLink(c.href, c.base);
         EXPECT_EQ(link.kind, c.kind) << c.name;
-        if (c.kind != SiteLinkKind::Refused) {
+        if (c.kind != SiteLinkKind::Refused && !c.url.isEmpty()) {
             EXPECT_EQ(link.url.toString(), c.url) << c.name;
         }
         EXPECT_EQ(link.issueKey, c.key) << c.name;

@@ -63,6 +63,7 @@ Rectangle {
                     width: blockColumn.width
                     readOnly: true
                     selectByMouse: true
+                    // rich text: the field's HTML after renderedBlocks (pictures only through the site's image provider, no scripts or event attributes)
                     textFormat: TextEdit.RichText
                     wrapMode: TextEdit.Wrap
                     font.family: Theme.fontFamily

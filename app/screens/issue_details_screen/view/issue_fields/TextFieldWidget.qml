@@ -117,6 +117,7 @@ Item {
                 topPadding: 8
                 readOnly: true
                 selectByMouse: true
+                // rich text: the description's HTML after renderedBlocks (pictures only through the site's image provider, no scripts or event attributes)
                 textFormat: TextEdit.RichText
                 wrapMode: TextEdit.Wrap
                 color: "black"

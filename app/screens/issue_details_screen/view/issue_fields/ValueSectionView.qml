@@ -261,6 +261,7 @@ Item {
                 width: column.width
                 readOnly: true
                 selectByMouse: true
+                // rich text: the field's HTML after renderedBlocks (pictures only through the site's image provider, no scripts or event attributes)
                 textFormat: TextEdit.RichText
                 wrapMode: TextEdit.Wrap
                 font.family: Theme.fontFamily

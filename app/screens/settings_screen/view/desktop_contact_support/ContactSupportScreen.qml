@@ -189,6 +189,7 @@ Rectangle {
                         Button {
                             objectName: "contactSupportCancel" + step.index
                             text: step.modelData.back
+                            contentItem: ControlText {}
                             flat: true
                             onClicked: controller.cancelStep()
                         }

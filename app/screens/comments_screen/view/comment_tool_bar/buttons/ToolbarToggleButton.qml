@@ -41,10 +41,12 @@ ToolButton {
         color: root.isSelected ? Qt.rgba(Theme.color(ColorKey.SelectedTab).r, Theme.color(ColorKey.SelectedTab).g,
                                          Theme.color(ColorKey.SelectedTab).b, 0.15) : "transparent"
     }
-    ToolTip.visible: hovered
-    ToolTip.delay: 500
-    ToolTip.timeout: 4000
-    ToolTip.text: tooltip
+    PlainToolTip {
+        visible: parent.hovered
+        delay: 500
+        timeout: 4000
+        text: parent.tooltip
+    }
     onClicked: {
         controller.formatSelection(attribute, isSelected ? null : value)
         controller.returnFocus()

@@ -103,6 +103,7 @@ Item {
             readonly property bool keepsTab: true
             width: flick.width
             height: Math.max(contentHeight, flick.height)
+            // rich text: the editor's own document, which the person writes
             textFormat: TextEdit.RichText
             wrapMode: TextEdit.Wrap
             selectByMouse: true

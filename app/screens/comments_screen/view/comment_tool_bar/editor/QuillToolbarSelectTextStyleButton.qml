@@ -33,6 +33,7 @@ ToolButton {
     }
 
     text: label(selectedLevel) + "  \u25BE"
+    contentItem: ControlText {}
     // The caret stays in the text, as with the other toolbar buttons.
     // Reached by Tab; a click leaves the focus (and the caret) in the editor.
     focusPolicy: Qt.TabFocus
@@ -59,6 +60,7 @@ ToolButton {
                 required property int modelData
                 objectName: "headerOption" + modelData
                 text: root.label(modelData)
+                contentItem: ControlText { alignment: Qt.AlignLeft }
                 font.pixelSize: EditorRules.headerMenuFontSize(modelData)
                 highlighted: modelData === root.selectedLevel
                 onTriggered: root.choose(modelData)
