@@ -1,12 +1,15 @@
 #include "app/app_util/lost_answer/lost_answer.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/network/app_service/api_service.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/data_models/endpoint_url.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -85,6 +88,22 @@ QString words(Write write, Verdict verdict)
         return held ? text("lostAnswerLinkDeleteHeld", u"The site did not answer, but the link is deleted."_s)
                     : text("lostAnswerLinkDeleteNotHeld",
                            u"The site did not answer, and it still holds the link. Delete it again."_s);
+    case Write::LinkAdd:
+        return held ? text("lostAnswerLinkAddHeld", u"The site did not answer, but it holds the link."_s)
+                    : text("lostAnswerLinkAddNotHeld",
+                           u"The site did not answer, and it does not hold the link. Link it again."_s);
+    case Write::RemoteLinkAdd:
+        return held ? text("lostAnswerRemoteLinkHeld", u"The site did not answer, but it holds the web link."_s)
+                    : text("lostAnswerRemoteLinkNotHeld",
+                           u"The site did not answer, and it does not hold the web link. Add it again."_s);
+    case Write::WorklogEdit:
+        return held ? text("lostAnswerWorklogEditHeld", u"The site did not answer, but it holds your change to the work log."_s)
+                    : text("lostAnswerWorklogEditNotHeld",
+                           u"The site did not answer, and it does not hold your change to the work log. Save it again."_s);
+    case Write::WorklogDelete:
+        return held ? text("lostAnswerWorklogDeleteHeld", u"The site did not answer, but the work log is deleted."_s)
+                    : text("lostAnswerWorklogDeleteNotHeld",
+                           u"The site did not answer, and it still holds the work log. Delete it again."_s);
     case Write::AttachmentAdd:
         return held ? text("lostAnswerAttachmentHeld", u"The site did not answer, but it holds your attachment."_s)
                     : text("lostAnswerAttachmentNotHeld",
@@ -110,6 +129,71 @@ QCoro::Task<bool> siteHolds(QString path, std::function<bool(const QJsonObject &
     co_return holds(QJsonDocument::fromJson(read.rightValue()).object());
 }
 
+bool carries(const QJsonValue &held, const QJsonValue &sent)
+{
+    if (sent.isNull() || sent.isUndefined())
+        return held.isNull() || held.isUndefined() || (held.isArray() && held.toArray().isEmpty()) ||
+               (held.isString() && held.toString().isEmpty());
+    if (sent.isDouble())
+        return held.isDouble() ? held.toDouble() == sent.toDouble()
+                               : held.isString() && held.toString().toDouble() == sent.toDouble();
+    if (sent.isString())
+        return held.isString() ? held.toString() == sent.toString()
+                               : held.isDouble() && sent.toString().toDouble() == held.toDouble();
+    if (sent.isBool())
+        return held.isBool() && held.toBool() == sent.toBool();
+    if (sent.isArray()) {
+        const QJsonArray want = sent.toArray();
+        const QJsonArray have = held.toArray();
+        if (!held.isArray() ? !want.isEmpty() : have.size() != want.size())
+            return false;
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            if (!carries(have.at(i), want.at(i)))
+                return false;
+        }
+        return true;
+    }
+    const QJsonObject want = sent.toObject();
+    if (!held.isObject())
+        return false;
+    const QJsonObject have = held.toObject();
+    for (auto it = want.constBegin(); it != want.constEnd(); ++it) {
+        if (!carries(have.value(it.key()), it.value()))
+            return false;
+    }
+    return true;
+}
+
+bool issueHoldsEdit(const QJsonObject &issue, const QJsonObject &body)
+{
+    const QJsonObject fields = issue[u"fields"_s].toObject();
+    const QJsonObject sent = body[u"fields"_s].toObject();
+    for (auto it = sent.constBegin(); it != sent.constEnd(); ++it) {
+        if (!carries(fields.value(it.key()), it.value()))
+            return false;
+    }
+    const QJsonObject update = body[u"update"_s].toObject();
+    for (auto it = update.constBegin(); it != update.constEnd(); ++it) {
+        const QJsonValue held = fields.value(it.key());
+        const QJsonArray list = held.toArray();
+        const auto inList = [&list](const QJsonValue &v) {
+            return std::any_of(list.cbegin(), list.cend(), [&v](const QJsonValue &e) { return carries(e, v); });
+        };
+        const QJsonArray operations = it.value().toArray();
+        for (const auto &operation : operations) {
+            const QJsonObject op = operation.toObject();
+            for (auto o = op.constBegin(); o != op.constEnd(); ++o) {
+                const bool ok = o.key() == u"add"_s      ? inList(o.value())
+                                : o.key() == u"remove"_s ? !inList(o.value())
+                                                         : carries(held, o.value()); // set, edit
+                if (!ok)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 QCoro::Task<std::optional<Outcome>> outcomeAfterFailure(WriteWatch watch, Write write,
                                                         std::function<QCoro::Task<bool>()> holds)
 {
@@ -117,6 +201,17 @@ QCoro::Task<std::optional<Outcome>> outcomeAfterFailure(WriteWatch watch, Write 
         co_return std::nullopt;
     const Verdict verdict = co_await readBack(std::move(holds));
     co_return Outcome{verdict, words(write, verdict)};
+}
+
+QCoro::Task<std::optional<Outcome>> issueOutcomeAfterFailure(QString issueKey, WriteWatch watch, Write write,
+                                                             QString path,
+                                                             std::function<bool(const QJsonObject &)> holds)
+{
+    auto outcome = co_await outcomeAfterFailure(std::move(watch), write,
+                                                [path, holds] { return siteHolds(path, holds); });
+    if (outcome && outcome->verdict == Verdict::Held)
+        IssueChangeHub::instance()->announce(issueKey);
+    co_return outcome;
 }
 
 } // namespace orvane::lost_answer

@@ -32,7 +32,11 @@ enum class Write {
     Assign,
     Watchers,
     Vote,
+    LinkAdd,
     LinkDelete,
+    RemoteLinkAdd,
+    WorklogEdit,
+    WorklogDelete,
     AttachmentAdd,
     AttachmentDelete,
     FieldEdit,
@@ -64,6 +68,18 @@ QString words(Write write, Verdict verdict);
 // failed read throws.
 QCoro::Task<bool> siteHolds(QString path, std::function<bool(const QJsonObject &)> holds);
 
+// Whether `held` (read back from the site) carries `sent` (what a write sent):
+// every member of a sent object is in the held one with a value it carries,
+// a sent list has as many elements each carried by its namesake, numbers are
+// equal as numbers, a sent null is carried by null or by nothing.
+bool carries(const QJsonValue &held, const QJsonValue &sent);
+
+// Whether an issue read back (`fields` as the site gives them) holds what an
+// edit sent in its body: each of the body's `fields` is carried, and each
+// `update` operation's value is carried by its field ("set", "edit") or is in
+// its list ("add") or not ("remove").
+bool issueHoldsEdit(const QJsonObject &issue, const QJsonObject &body);
+
 struct Outcome {
     Verdict verdict;
     QString words; // what is told for it
@@ -74,5 +90,11 @@ struct Outcome {
 // failure is told as it came).
 QCoro::Task<std::optional<Outcome>> outcomeAfterFailure(WriteWatch watch, Write write,
                                                         std::function<QCoro::Task<bool>()> holds);
+
+// The same for a change of the issue `issueKey` read back at `path` of the
+// site: when the site holds it, the issue's views are told to read it again.
+QCoro::Task<std::optional<Outcome>> issueOutcomeAfterFailure(QString issueKey, WriteWatch watch, Write write,
+                                                             QString path,
+                                                             std::function<bool(const QJsonObject &)> holds);
 
 } // namespace orvane::lost_answer

@@ -190,19 +190,15 @@ QString errorText(const ErrorDataModel &error)
     return readable.message.isEmpty() ? QString::number(readable.statusCode) : readable.message;
 }
 
-// After a change of the issue failed: when its answer was lost, the site is
-// read back at `path` and the words say what it holds (when it holds the
-// change, the views of the issue read it again); none when the answer was not
-// lost.
+// After a change of the issue failed: the words for what the site, read back
+// at `path`, holds when the answer was lost; none when it was not.
 QCoro::Task<std::optional<QString>> toldAfterLoss(QString issueKey, lost_answer::WriteWatch watch, lost_answer::Write write,
                                                   QString path, std::function<bool(const QJsonObject &)> holds)
 {
-    const auto outcome = co_await lost_answer::outcomeAfterFailure(
-        std::move(watch), write, [path, holds] { return lost_answer::siteHolds(path, holds); });
+    const auto outcome = co_await lost_answer::issueOutcomeAfterFailure(std::move(issueKey), std::move(watch), write,
+                                                                        std::move(path), std::move(holds));
     if (!outcome)
         co_return std::nullopt;
-    if (outcome->verdict == lost_answer::Verdict::Held)
-        IssueChangeHub::instance()->announce(issueKey);
     co_return outcome->words;
 }
 
