@@ -214,4 +214,36 @@ QCoro::Task<std::optional<Outcome>> issueOutcomeAfterFailure(QString issueKey, W
     co_return outcome;
 }
 
+IssueReadBack assigneeReadBack(const QString &issueKey, const QString &accountId, const QString &name)
+{
+    return {u"/rest/api/2/issue/"_s + issueKey + u"?fields=assignee"_s, [accountId, name](const QJsonObject &issue) {
+                const QJsonValue held = issue[u"fields"_s].toObject()[u"assignee"_s];
+                if (accountId == u"-1"_s && name == u"-1"_s)
+                    return held.isNull() || held.isUndefined();
+                const QJsonObject o = held.toObject();
+                if (!accountId.isEmpty() && o[u"accountId"_s].toString() == accountId)
+                    return true;
+                return !name.isEmpty() && o[u"name"_s].toString() == name;
+            }};
+}
+
+IssueReadBack voteReadBack(const QString &issueKey, bool hadVoted)
+{
+    return {u"/rest/api/2/issue/"_s + issueKey + u"/votes"_s,
+            [hadVoted](const QJsonObject &votes) { return votes[u"hasVoted"_s].toBool() != hadVoted; }};
+}
+
+IssueReadBack watchReadBack(const QString &issueKey, bool wasWatching)
+{
+    return {u"/rest/api/2/issue/"_s + issueKey + u"/watchers"_s,
+            [wasWatching](const QJsonObject &watchers) { return watchers[u"isWatching"_s].toBool() != wasWatching; }};
+}
+
+QCoro::Task<std::optional<Outcome>> issueOutcomeAfterFailure(QString issueKey, WriteWatch watch, Write write,
+                                                             IssueReadBack readBack)
+{
+    co_return co_await issueOutcomeAfterFailure(std::move(issueKey), std::move(watch), write, std::move(readBack.path),
+                                                std::move(readBack.holds));
+}
+
 } // namespace orvane::lost_answer

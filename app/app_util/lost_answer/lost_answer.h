@@ -97,4 +97,19 @@ QCoro::Task<std::optional<Outcome>> issueOutcomeAfterFailure(QString issueKey, W
                                                              QString path,
                                                              std::function<bool(const QJsonObject &)> holds);
 
+// Where an issue's common change is read back and how it is found there.
+struct IssueReadBack {
+    QString path;
+    std::function<bool(const QJsonObject &)> holds;
+};
+// The assignee is the user (by account id or name; "-1" by both: nobody).
+IssueReadBack assigneeReadBack(const QString &issueKey, const QString &accountId, const QString &name);
+// The vote of the user is the other way round from `hadVoted`.
+IssueReadBack voteReadBack(const QString &issueKey, bool hadVoted);
+// The user's watch is the other way round from `wasWatching`.
+IssueReadBack watchReadBack(const QString &issueKey, bool wasWatching);
+
+QCoro::Task<std::optional<Outcome>> issueOutcomeAfterFailure(QString issueKey, WriteWatch watch, Write write,
+                                                             IssueReadBack readBack);
+
 } // namespace orvane::lost_answer

@@ -204,20 +204,6 @@ QCoro::Task<std::optional<QString>> toldAfterLoss(QString issueKey, lost_answer:
 
 QString issuePath(const QString &key) { return u"/rest/api/2/issue/"_s + key; }
 
-// Whether the issue's assignee is `user` ("-1" by both names: nobody).
-bool assigneeIs(const QJsonObject &issue, const JiraUser &user)
-{
-    const QJsonValue held = issue[u"fields"_s].toObject()[u"assignee"_s];
-    const QString accountId = user.accountId.value_or(QString());
-    const QString name = user.name.value_or(QString());
-    if (accountId == u"-1"_s && name == u"-1"_s)
-        return held.isNull() || held.isUndefined();
-    const QJsonObject o = held.toObject();
-    if (!accountId.isEmpty() && o[u"accountId"_s].toString() == accountId)
-        return true;
-    return !name.isEmpty() && o[u"name"_s].toString() == name;
-}
-
 // Whether a list member of the issue's fields holds an entry with this id.
 bool listHoldsId(const QJsonObject &issue, const QString &field, const QString &id)
 {
@@ -728,10 +714,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Vote, issuePath(key) + u"/votes"_s,
-                                                 [hasVoted](const QJsonObject &votes) {
-                                                     return votes[u"hasVoted"_s].toBool() != hasVoted;
-                                                 });
+        const auto back = lost_answer::voteReadBack(key, hasVoted);
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Vote, back.path, back.holds);
         if (!self || !hasLoaded())
             co_return;
         emitter(loadedState(std::nullopt, false, told.value_or(errorText(result.leftValue()))));
@@ -870,11 +854,9 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emi
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Assign,
-                                                 issuePath(key) + u"?fields=assignee"_s,
-                                                 [user = event.assignee](const QJsonObject &issue) {
-                                                     return assigneeIs(issue, user);
-                                                 });
+        const auto back = lost_answer::assigneeReadBack(key, event.assignee.accountId.value_or(QString()),
+                                                        event.assignee.name.value_or(QString()));
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Assign, back.path, back.holds);
         if (!self || !hasLoaded())
             co_return;
         emitter(loadedState(std::nullopt, false,
@@ -917,11 +899,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Watchers,
-                                                 issuePath(key) + u"/watchers"_s,
-                                                 [watching](const QJsonObject &watchers) {
-                                                     return watchers[u"isWatching"_s].toBool() != watching;
-                                                 });
+        const auto back = lost_answer::watchReadBack(key, watching);
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Watchers, back.path, back.holds);
         if (!self || !hasLoaded())
             co_return;
         emitter(loadedState(std::nullopt, false,
