@@ -129,6 +129,30 @@ QCoro::Task<bool> siteHolds(QString path, std::function<bool(const QJsonObject &
     co_return holds(QJsonDocument::fromJson(read.rightValue()).object());
 }
 
+QCoro::Task<bool> siteListHolds(QString path, std::function<bool(const QJsonArray &)> holds)
+{
+    const auto read = co_await network::ApiService::getList<QByteArray>(
+        network::currentBaseUrl() + path, [](const json::Node &item) { return item.toValue().serialize(); });
+    if (read.isLeft())
+        throw std::runtime_error(read.leftValue().message.toStdString());
+    QJsonArray list;
+    for (const QByteArray &item : read.rightValue())
+        list.append(QJsonDocument::fromJson(item).object());
+    co_return holds(list);
+}
+
+bool issueLinksTo(const QJsonObject &issue, const QString &linkTypeId, const QString &otherKey)
+{
+    const QJsonArray links = issue[u"fields"_s].toObject()[u"issuelinks"_s].toArray();
+    return std::any_of(links.cbegin(), links.cend(), [&](const QJsonValue &v) {
+        const QJsonObject link = v.toObject();
+        if (link[u"type"_s].toObject()[u"id"_s].toVariant().toString() != linkTypeId)
+            return false;
+        return link[u"inwardIssue"_s].toObject()[u"key"_s].toString() == otherKey ||
+               link[u"outwardIssue"_s].toObject()[u"key"_s].toString() == otherKey;
+    });
+}
+
 bool carries(const QJsonValue &held, const QJsonValue &sent)
 {
     if (sent.isNull() || sent.isUndefined())

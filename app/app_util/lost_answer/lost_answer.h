@@ -12,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -67,6 +68,12 @@ QString words(Write write, Verdict verdict);
 // and tells whether `holds` finds the write in its answer (an object). A
 // failed read throws.
 QCoro::Task<bool> siteHolds(QString path, std::function<bool(const QJsonObject &)> holds);
+// The same for a path whose answer is a list ("/rest/api/2/issue/DEMO-1/remotelink").
+QCoro::Task<bool> siteListHolds(QString path, std::function<bool(const QJsonArray &)> holds);
+
+// Whether an issue read back (with its `issuelinks`) links the other issue by
+// the link type (either way round).
+bool issueLinksTo(const QJsonObject &issue, const QString &linkTypeId, const QString &otherKey);
 
 // Whether `held` (read back from the site) carries `sent` (what a write sent):
 // every member of a sent object is in the held one with a value it carries,
