@@ -257,6 +257,14 @@ IssueReadBack voteReadBack(const QString &issueKey, bool hadVoted)
             [hadVoted](const QJsonObject &votes) { return votes[u"hasVoted"_s].toBool() != hadVoted; }};
 }
 
+IssueReadBack statusReadBack(const QString &issueKey, const QString &statusId)
+{
+    return {u"/rest/api/2/issue/"_s + issueKey + u"?fields=status"_s, [statusId](const QJsonObject &issue) {
+                const QJsonValue id = issue[u"fields"_s].toObject()[u"status"_s].toObject()[u"id"_s];
+                return !statusId.isEmpty() && id.toVariant().toString() == statusId;
+            }};
+}
+
 IssueReadBack watchReadBack(const QString &issueKey, bool wasWatching)
 {
     return {u"/rest/api/2/issue/"_s + issueKey + u"/watchers"_s,

@@ -116,6 +116,9 @@ IssueReadBack voteReadBack(const QString &issueKey, bool hadVoted);
 // The user's watch is the other way round from `wasWatching`.
 IssueReadBack watchReadBack(const QString &issueKey, bool wasWatching);
 
+// The issue has the status `statusId`.
+IssueReadBack statusReadBack(const QString &issueKey, const QString &statusId);
+
 QCoro::Task<std::optional<Outcome>> issueOutcomeAfterFailure(QString issueKey, WriteWatch watch, Write write,
                                                              IssueReadBack readBack);
 
