@@ -141,6 +141,13 @@ QCoro::Task<bool> siteListHolds(QString path, std::function<bool(const QJsonArra
     co_return holds(list);
 }
 
+bool issueListHoldsId(const QJsonObject &issue, const QString &field, const QString &id)
+{
+    const QJsonArray list = issue[u"fields"_s].toObject()[field].toArray();
+    return std::any_of(list.cbegin(), list.cend(),
+                       [&](const QJsonValue &v) { return v.toObject()[u"id"_s].toVariant().toString() == id; });
+}
+
 bool issueLinksTo(const QJsonObject &issue, const QString &linkTypeId, const QString &otherKey)
 {
     const QJsonArray links = issue[u"fields"_s].toObject()[u"issuelinks"_s].toArray();

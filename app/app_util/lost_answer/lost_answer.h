@@ -71,6 +71,10 @@ QCoro::Task<bool> siteHolds(QString path, std::function<bool(const QJsonObject &
 // The same for a path whose answer is a list ("/rest/api/2/issue/DEMO-1/remotelink").
 QCoro::Task<bool> siteListHolds(QString path, std::function<bool(const QJsonArray &)> holds);
 
+// Whether a list field of an issue read back (`attachment`, `issuelinks`)
+// holds an entry with this id.
+bool issueListHoldsId(const QJsonObject &issue, const QString &field, const QString &id);
+
 // Whether an issue read back (with its `issuelinks`) links the other issue by
 // the link type (either way round).
 bool issueLinksTo(const QJsonObject &issue, const QString &linkTypeId, const QString &otherKey);

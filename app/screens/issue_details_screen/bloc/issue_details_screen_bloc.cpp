@@ -204,15 +204,6 @@ QCoro::Task<std::optional<QString>> toldAfterLoss(QString issueKey, lost_answer:
 
 QString issuePath(const QString &key) { return u"/rest/api/2/issue/"_s + key; }
 
-// Whether a list member of the issue's fields holds an entry with this id.
-bool listHoldsId(const QJsonObject &issue, const QString &field, const QString &id)
-{
-    const QJsonArray list = issue[u"fields"_s].toObject()[field].toArray();
-    return std::any_of(list.cbegin(), list.cend(), [&](const QJsonValue &v) {
-        return v.toObject()[u"id"_s].toVariant().toString() == id;
-    });
-}
-
 json::JsonValue attachmentsJson(const QList<Attachment> &list)
 {
     return json::writeList(list, [](const Attachment &a) { return a.toJson(); });
@@ -756,7 +747,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, E
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::LinkDelete,
                                                  issuePath(key) + u"?fields=issuelinks"_s,
                                                  [id = event.linkId](const QJsonObject &issue) {
-                                                     return !listHoldsId(issue, u"issuelinks"_s, id);
+                                                     return !lost_answer::issueListHoldsId(issue, u"issuelinks"_s, id);
                                                  });
         if (!self || !hasLoaded())
             co_return;
@@ -1005,7 +996,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::AttachmentDelete,
                                                  issuePath(key) + u"?fields=attachment"_s,
                                                  [id = event.attachment.id](const QJsonObject &issue) {
-                                                     return !listHoldsId(issue, u"attachment"_s, id);
+                                                     return !lost_answer::issueListHoldsId(issue, u"attachment"_s, id);
                                                  });
         if (!self || !hasLoaded())
             co_return;

@@ -455,4 +455,45 @@ TEST_F(GalleryIssueModeTest, aRefusedDeletionKeepsTheTileAndTheEntry)
     EXPECT_EQ(jira.requests().size(), 2);
 }
 
+// A deletion whose connection closes unanswered is sent once, and what is told
+// is what the issue's attachments, read back, hold: deleted, the tile goes;
+// still held or not read, it stays.
+TEST_F(GalleryIssueModeTest, aDeletionWhoseAnswerWasLostIsToldByTheAttachmentsReadBack)
+{
+    struct Case {
+        const char *name;
+        int readStatus;
+        QByteArray readBack;
+        bool gone;
+        QString words;
+    };
+    const Case cases[] = {
+        {"deleted", 200, R"({"fields":{"attachment":[{"id":"30002"}]}})", true,
+         u"The site did not answer, but the attachment is deleted."_s},
+        {"still held", 200, R"({"fields":{"attachment":[{"id":"30001"},{"id":"30002"}]}})", false,
+         u"The site did not answer, and it still holds the attachment. Delete it again."_s},
+        {"read-back fails", 500, "{}", false,
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dropped = fake::Route::json("DELETE", "/rest/api/2/attachment/30001", 204, "");
+        dropped.drop = true;
+        jira.setRoutes({dropped, fake::Route::json("GET", "/rest/api/2/issue/DEMO-7", c.readStatus, c.readBack)});
+        jira.clearRequests();
+        toasts.clear();
+        AttachmentsScreenModel gallery;
+        const QList<Attachment> all{attachment(u"30001"_s, u"a.txt"_s), attachment(u"30002"_s, u"b.txt"_s)};
+        gallery.setIssueMode(all, u"DEMO-7"_s);
+        runTask(gallery.removeAt(0));
+        EXPECT_EQ(toasts, QStringList{c.words});
+        EXPECT_EQ(gallery.tiles().size(), c.gone ? 1 : 2);
+        EXPECT_EQ(gallery.handedBack().size(), c.gone ? 1 : 2);
+        int deletes = 0;
+        for (const auto &r : jira.requests())
+            deletes += r.method == u"DELETE"_s;
+        EXPECT_EQ(deletes, 1);
+    }
+}
+
 } // namespace attachment_field_test
