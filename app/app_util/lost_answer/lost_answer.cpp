@@ -264,6 +264,49 @@ IssueReadBack voteReadBack(const QString &issueKey, bool hadVoted)
             [hadVoted](const QJsonObject &votes) { return votes[u"hasVoted"_s].toBool() != hadVoted; }};
 }
 
+namespace {
+QString attachmentsPath(const QString &issueKey) { return u"/rest/api/2/issue/"_s + issueKey + u"?fields=attachment"_s; }
+} // namespace
+
+QCoro::Task<std::optional<QSet<QString>>> attachmentIdsNow(QString issueKey)
+{
+    QSet<QString> ids;
+    try {
+        co_await siteHolds(attachmentsPath(issueKey), [&ids](const QJsonObject &issue) {
+            const QJsonArray list = issue[u"fields"_s].toObject()[u"attachment"_s].toArray();
+            for (const auto &a : list)
+                ids.insert(a.toObject()[u"id"_s].toVariant().toString());
+            return true;
+        });
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+    co_return ids;
+}
+
+QCoro::Task<std::optional<QJsonObject>> uploadedAttachment(QString issueKey, QString fileName,
+                                                           std::optional<QSet<QString>> known)
+{
+    if (!known)
+        throw std::runtime_error("the attachments before the upload are not known");
+    std::optional<QJsonObject> found;
+    co_await siteHolds(attachmentsPath(issueKey), [&](const QJsonObject &issue) {
+        const QJsonArray list = issue[u"fields"_s].toObject()[u"attachment"_s].toArray();
+        for (const auto &a : list) {
+            const QJsonObject o = a.toObject();
+            if (o[u"filename"_s].toString() == fileName && !known->contains(o[u"id"_s].toVariant().toString()))
+                found = o;
+        }
+        return true;
+    });
+    co_return found;
+}
+
+QCoro::Task<bool> uploadHeld(QString issueKey, QString fileName, std::optional<QSet<QString>> known)
+{
+    co_return (co_await uploadedAttachment(std::move(issueKey), std::move(fileName), std::move(known))).has_value();
+}
+
 IssueReadBack statusReadBack(const QString &issueKey, const QString &statusId)
 {
     return {u"/rest/api/2/issue/"_s + issueKey + u"?fields=status"_s, [statusId](const QJsonObject &issue) {

@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -119,6 +120,17 @@ IssueReadBack assigneeReadBack(const QString &issueKey, const QString &accountId
 IssueReadBack voteReadBack(const QString &issueKey, bool hadVoted);
 // The user's watch is the other way round from `wasWatching`.
 IssueReadBack watchReadBack(const QString &issueKey, bool wasWatching);
+
+// The ids of the issue's attachments now; none when they could not be read.
+QCoro::Task<std::optional<QSet<QString>>> attachmentIdsNow(QString issueKey);
+// After an upload of `fileName` lost its answer: the attachment of that name
+// the issue now holds that was not among `known` (its ids before the upload),
+// none when it holds none. Throws when it could not be read or `known` is none.
+QCoro::Task<std::optional<QJsonObject>> uploadedAttachment(QString issueKey, QString fileName,
+                                                           std::optional<QSet<QString>> known);
+
+// Whether it holds such an attachment.
+QCoro::Task<bool> uploadHeld(QString issueKey, QString fileName, std::optional<QSet<QString>> known);
 
 // The issue has the status `statusId`.
 IssueReadBack statusReadBack(const QString &issueKey, const QString &statusId);

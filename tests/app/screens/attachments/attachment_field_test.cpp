@@ -12,6 +12,7 @@
 #include "app/core_widgets/fields/functions/attachment_uploads.h"
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 #include "app/core_widgets/attachments/attachments_screen_model.h"
@@ -493,6 +494,53 @@ TEST_F(GalleryIssueModeTest, aDeletionWhoseAnswerWasLostIsToldByTheAttachmentsRe
         for (const auto &r : jira.requests())
             deletes += r.method == u"DELETE"_s;
         EXPECT_EQ(deletes, 1);
+    }
+}
+
+// A form's upload (create or edit) whose connection closes unanswered is sent
+// once, and its entry holds what the issue's attachments, read back, hold: a
+// file of that name the issue did not hold before the run is uploaded; else
+// the entry failed in words saying so (or that it could not be read).
+TEST_F(GalleryIssueModeTest, aFormsUploadWhoseAnswerWasLostIsToldByTheAttachmentsReadBack)
+{
+    const QByteArray none = R"({"fields":{"attachment":[{"id":"1","filename":"f0.txt"}]}})";
+    const QByteArray held = R"({"fields":{"attachment":[{"id":"1","filename":"f0.txt"},{"id":"2","filename":"f0.txt"}]}})";
+    struct Case {
+        const char *name;
+        int beforeStatus; // the read before the run
+        QByteArray after;
+        QVariant status;
+    };
+    const Case cases[] = {
+        {"held", 200, held, QVariant(200)},
+        {"not held (only the file of that name held before)", 200, none,
+         QVariant(u"The site did not answer, and it does not hold your attachment. Attach it again."_s)},
+        {"what was held before is not known", 500, held,
+         QVariant(u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.setRoutes({fake::Route::json("GET", "/rest/api/2/issue/DEMO-9", c.beforeStatus, none)});
+        jira.clearRequests();
+        auto dropped = fake::Route::json("POST", "/rest/api/2/issue/DEMO-9/attachments", 200, "[]");
+        dropped.drop = true;
+        const QList<fake::Route> after{dropped, fake::Route::json("GET", "/rest/api/2/issue/DEMO-9", 200, c.after)};
+        // The site changes once the run has read what it held before.
+        AttachmentUploads::setUploaderForTests([&](QVariantMap file, QString key) -> QCoro::Task<QVariant> {
+            jira.setRoutes(after);
+            co_return co_await network::AttachmentsApiCalls::uploadAttachments(file, key);
+        });
+        Field f;
+        f.fill(1);
+        AttachmentUploads::Options createForm;
+        createForm.marksFailure = true;
+        EXPECT_EQ(runTask(AttachmentUploads::run(f.model, u"DEMO-9"_s, createForm, {})), c.status == QVariant(200));
+        EXPECT_EQ(f.model->entries().at(0).attachment->uploadStatus, c.status);
+        int posts = 0;
+        for (const auto &r : jira.requests())
+            posts += r.method == u"POST"_s;
+        EXPECT_EQ(posts, 1);
+        AttachmentUploads::setUploaderForTests({});
     }
 }
 
