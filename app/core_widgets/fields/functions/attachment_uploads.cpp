@@ -76,8 +76,11 @@ QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> f
     // What the issue holds before the files go: after a lost answer, a file
     // of that name it did not hold before is the one sent.
     std::optional<QSet<QString>> before;
-    if (!keys.isEmpty())
+    if (!keys.isEmpty()) {
+        field->uploading = true; // the run has begun
+        tell(report);
         before = co_await lost_answer::attachmentIdsNow(issueKey);
+    }
     bool allOk = true;
     for (const quint64 key : std::as_const(keys)) {
         AttachmentWidget *entry = field->entryWithKey(key);

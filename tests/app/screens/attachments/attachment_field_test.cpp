@@ -244,7 +244,8 @@ TEST(AttachmentFieldTest, uploadsSetTheFlagsInOrderAndKeepEachAnswer)
     AttachmentUploads::Options createForm;
     createForm.marksFailure = true;
     EXPECT_FALSE(runTask(AttachmentUploads::run(f.model, u"DEMO-9"_s, createForm, report)));
-    EXPECT_EQ(trace, (QStringList{u"Uu... uploading"_s, u"Ud... uploading"_s, u"Udu.. uploading"_s,
+    // The run begins by reading what the issue holds, then sends file by file.
+    EXPECT_EQ(trace, (QStringList{u"U.... uploading"_s, u"Uu... uploading"_s, u"Ud... uploading"_s, u"Udu.. uploading"_s,
                                   u"Udd.. uploading"_s, u"Uddu. uploading"_s, u"Uddd. uploading"_s,
                                   u"Udddu uploading"_s, u"Udddd uploading"_s, u"-dddd failed"_s}));
     const auto &e = f.model->entries();
