@@ -428,7 +428,8 @@ protected:
     {
         const SwitchCase &c = GetParam();
         return (c.fault == Fault::NoAnswer || c.fault == Fault::Drop) &&
-               (c.write == Write::Comment || c.write == Write::Transition || c.write == Write::LogWork);
+               (c.write == Write::Comment || c.write == Write::Transition || c.write == Write::LogWork ||
+                c.write == Write::Edit);
     }
     // What the screen says when the site, read back, does not hold the write.
     QString notHeldWords() const
@@ -440,8 +441,9 @@ protected:
             return u"^The site did not answer, and it does not hold your work log\\. Log it again\\.$"_s;
         case Write::Transition:
             return u"^The site did not answer, and the issue keeps its status\\. Change it again\\.$"_s;
-        case Write::Create:
         case Write::Edit:
+            return u"^The site did not answer, and it does not hold your changes\\. Save them again\\.$"_s;
+        case Write::Create:
             break;
         }
         return u"(no read-back for this write)"_s;
@@ -469,8 +471,10 @@ protected:
         }
         case Write::Transition:
             return siteStatus() == targetStatus;
-        case Write::Create:
         case Write::Edit:
+            return site.read(u"/rest/api/2/issue/"_s + key()).object()[u"fields"_s].toObject()[u"summary"_s].toString() ==
+                   editedSummary;
+        case Write::Create:
             break;
         }
         return false;

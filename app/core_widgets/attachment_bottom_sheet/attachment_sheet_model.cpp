@@ -65,36 +65,6 @@ QVariant uploadAnswer(const QVariant &answer)
     return answer;
 }
 
-// The ids of the issue's attachments (its "attachment" field) in a read of the issue.
-QSet<QString> attachmentIds(const QJsonObject &issue)
-{
-    QSet<QString> ids;
-    for (const auto &a : issue[u"fields"_s].toObject()[u"attachment"_s].toArray())
-        ids.insert(a.toObject()[u"id"_s].toVariant().toString());
-    return ids;
-}
-
-QString attachmentsPath(const QString &issueKey) { return u"/rest/api/2/issue/"_s + issueKey + u"?fields=attachment"_s; }
-
-// The issue's attachment ids now; none when they could not be read.
-QCoro::Task<std::optional<QSet<QString>>> readAttachmentIds(QString issueKey)
-{
-    QSet<QString> ids;
-    try {
-        // Named first: gcc 12 destroys a temporary made inside a co_await
-        // expression twice.
-        std::function<bool(const QJsonObject &)> keep = [&ids](const QJsonObject &issue) {
-            ids = attachmentIds(issue);
-            return true;
-        };
-        auto reading = lost_answer::siteHolds(attachmentsPath(issueKey), std::move(keep));
-        co_await std::move(reading);
-    } catch (const std::exception &) {
-        co_return std::nullopt;
-    }
-    co_return ids;
-}
-
 } // namespace
 
 void AttachmentSheetModel::setImageEditor(ImageEditor editor)
@@ -270,7 +240,7 @@ QCoro::Task<> AttachmentSheetModel::run()
     auto self = guard(this);
     // What the issue holds before the files go: after a lost answer, a file
     // of the same name the issue did not hold then is the one just sent.
-    auto before = co_await readAttachmentIds(m_issueKey);
+    auto before = co_await lost_answer::attachmentIdsNow(m_issueKey);
     if (!self)
         co_return;
     QString told; // what a read-back after a lost answer found, told last
@@ -300,22 +270,10 @@ QCoro::Task<> AttachmentSheetModel::run()
             const QString issueKey = m_issueKey;
             const QString name = QFileInfo(record->file).fileName();
             const auto known = before;
-            // Named first: gcc 12 destroys a temporary made inside a co_await
-            // expression twice.
-            std::function<QCoro::Task<bool>()> holds = [issueKey, name, known]() -> QCoro::Task<bool> {
-                    if (!known)
-                        throw std::runtime_error("the attachments before the upload are not known");
-                    return lost_answer::siteHolds(attachmentsPath(issueKey), [name, known](const QJsonObject &issue) {
-                        for (const auto &a : issue[u"fields"_s].toObject()[u"attachment"_s].toArray()) {
-                            const QJsonObject o = a.toObject();
-                            if (o[u"filename"_s].toString() == name && !known->contains(o[u"id"_s].toVariant().toString()))
-                                return true;
-                        }
-                        return false;
-                    });
-                };
-            auto checking = lost_answer::outcomeAfterFailure(watch, lost_answer::Write::AttachmentAdd, std::move(holds));
-            const auto outcome = co_await std::move(checking);
+            const auto outcome = co_await lost_answer::outcomeAfterFailure(
+                watch, lost_answer::Write::AttachmentAdd, [issueKey, name, known]() -> QCoro::Task<bool> {
+                    return lost_answer::uploadHeld(issueKey, name, known);
+                });
             if (!self)
                 co_return;
             if (outcome) {

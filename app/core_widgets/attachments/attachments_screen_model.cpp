@@ -9,6 +9,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/failure_words.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/configs/attachment_field_controller.h"
 #include "app/core_widgets/fields/functions/field_form.h"
@@ -16,6 +17,7 @@
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/core_widgets/attachments/attachment_tiles.h"
 
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -62,9 +64,10 @@ void AttachmentsScreenModel::setFieldMode(std::shared_ptr<fields::AttachmentFiel
     emit changed();
 }
 
-void AttachmentsScreenModel::setIssueMode(QList<Attachment> attachments)
+void AttachmentsScreenModel::setIssueMode(QList<Attachment> attachments, QString issueKey)
 {
     m_issueMode = true;
+    m_issueKey = std::move(issueKey);
     m_tilesShown = attachments;
     m_handedBack = std::move(attachments);
     emit changed();
@@ -137,14 +140,26 @@ QCoro::Task<> AttachmentsScreenModel::removeAt(int index)
         co_return;
     m_deleting.insert(attachment.id);
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(u"/attachment/"_s + attachment.id);
     auto task = network::AttachmentsApiCalls::deleteAttachment(attachment.id);
     const auto result = co_await std::move(task);
     if (!self)
         co_return;
+    std::optional<lost_answer::Outcome> lost;
+    if (result.isLeft() && !m_issueKey.isEmpty()) {
+        lost = co_await lost_answer::issueOutcomeAfterFailure(
+            m_issueKey, watch, lost_answer::Write::AttachmentDelete, u"/rest/api/2/issue/"_s + m_issueKey + u"?fields=attachment"_s,
+            [id = attachment.id](const QJsonObject &issue) { return !lost_answer::issueListHoldsId(issue, u"attachment"_s, id); });
+        if (!self)
+            co_return;
+    }
     m_deleting.remove(attachment.id);
-    if (result.isLeft()) {
-        // The site kept it: so do the tile and the list handed back.
-        toast(network::failureWords(result.leftValue().message));
+    if (lost)
+        toast(lost->words);
+    if (result.isLeft() && !(lost && lost->verdict == lost_answer::Verdict::Held)) {
+        // The site kept it, or it is not known: so do the tile and the list handed back.
+        if (!lost)
+            toast(network::failureWords(result.leftValue().message));
         co_return;
     }
     m_handedBack.removeAll(attachment);

@@ -54,7 +54,8 @@ public:
     explicit AttachmentsScreenModel(QObject *parent = nullptr);
 
     void setFieldMode(std::shared_ptr<fields::AttachmentFieldModel> field, int position, fields::FieldFormScope *scope);
-    void setIssueMode(QList<Attachment> attachments);
+    // `issueKey`: the issue the attachments are of (read back after a lost answer).
+    void setIssueMode(QList<Attachment> attachments, QString issueKey = {});
 
     bool issueMode() const { return m_issueMode; }
     QVariantList tiles() const;
@@ -96,6 +97,7 @@ private:
     QCoro::Task<> loadVideoThumb(Attachment attachment);
 
     bool m_issueMode = false;
+    QString m_issueKey;
     std::shared_ptr<fields::AttachmentFieldModel> m_field;
     int m_position = 0;
     QPointer<fields::FieldFormScope> m_scope;

@@ -1,7 +1,10 @@
 #include "app/core_widgets/fields/functions/attachment_uploads.h"
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <exception>
@@ -70,6 +73,14 @@ QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> f
         if (!options.failedOnly || !succeeded(entry))
             keys.append(entry.key);
 
+    // What the issue holds before the files go: after a lost answer, a file
+    // of that name it did not hold before is the one sent.
+    std::optional<QSet<QString>> before;
+    if (!keys.isEmpty()) {
+        field->uploading = true; // the run has begun
+        tell(report);
+        before = co_await lost_answer::attachmentIdsNow(issueKey);
+    }
     bool allOk = true;
     for (const quint64 key : std::as_const(keys)) {
         AttachmentWidget *entry = field->entryWithKey(key);
@@ -82,6 +93,7 @@ QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> f
         tell(report);
 
         QVariant result;
+        const lost_answer::WriteWatch watch(u"/issue/"_s + issueKey + u"/attachments"_s);
         try {
             const QVariantMap data{{u"data"_s, file->file}};
             auto task = send(data, issueKey);
@@ -90,6 +102,16 @@ QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> f
         } catch (const std::exception &e) {
             qCWarning(lcAttachmentUploads) << "an upload did not run:" << e.what();
             result = QString::fromUtf8(e.what());
+        }
+        if (!(result.typeId() == QMetaType::Int && result.toInt() == 200)) {
+            const auto outcome = co_await lost_answer::outcomeAfterFailure(
+                watch, lost_answer::Write::AttachmentAdd,
+                [issueKey, name = QFileInfo(file->file).fileName(), before]() { return lost_answer::uploadHeld(issueKey, name, before); });
+            if (outcome) {
+                result = outcome->verdict == lost_answer::Verdict::Held ? QVariant(200) : QVariant(outcome->words);
+                if (outcome->verdict == lost_answer::Verdict::Held)
+                    IssueChangeHub::instance()->announce(issueKey);
+            }
         }
         file->uploadStatus = result;
         const bool ok = result.typeId() == QMetaType::Int && result.toInt() == 200;

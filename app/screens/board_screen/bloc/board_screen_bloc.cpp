@@ -751,6 +751,23 @@ QCoro::Task<bool> BoardScreenBloc::openTransitionScreen(QString transitionName, 
     co_return true;
 }
 
+QCoro::Task<bool> BoardScreenBloc::toldAfterLostMove(lost_answer::WriteWatch watch, QString issueId, QString statusId,
+                                                     IndicatorHandle indicator)
+{
+    auto self = guard(this);
+    const auto lost = co_await lost_answer::issueOutcomeAfterFailure(issueId, std::move(watch), lost_answer::Write::Transition,
+                                                                     lost_answer::statusReadBack(issueId, statusId));
+    if (!self) {
+        closeIndicator(indicator);
+        co_return true;
+    }
+    if (!lost)
+        co_return false;
+    // Whatever the site holds, the board shows it read anew.
+    refusedAndReload(lost->words, indicator);
+    co_return true;
+}
+
 QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
 {
     const QString s = event.statusId;
@@ -763,6 +780,7 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
 
     if (m_transitionHasView.contains(s) && !m_transitionHasView.value(s)) {
         std::optional<network::ApiResponse> response;
+        const lost_answer::WriteWatch watch(u"/issue/"_s + i + u"/transitions"_s);
         try {
             response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(i, t, u"BoardScreenBloc"_s);
         } catch (const std::exception &e) {
@@ -776,6 +794,8 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
             add(StopDragging{indicator});
             co_return;
         }
+        if (!response && co_await toldAfterLostMove(watch, i, s, indicator))
+            co_return;
         refusedAndReload(response ? firstErrorMessage(response->body).value_or(refused) : refused, indicator);
         co_return;
     }
@@ -819,6 +839,7 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
     }
 
     std::optional<network::ApiResponse> response;
+    const lost_answer::WriteWatch watch(u"/issue/"_s + i + u"/transitions"_s);
     try {
         response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(i, t, u"CommonFunctions"_s);
     } catch (const std::exception &e) {
@@ -829,6 +850,9 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
         co_return;
     }
     if (!response) {
+        const QString target = transition->to && transition->to->id ? *transition->to->id : s;
+        if (co_await toldAfterLostMove(watch, i, target, indicator))
+            co_return;
         refusedAndReload(refused, indicator);
         co_return;
     }

@@ -9,6 +9,7 @@
 // indicator and ends with a silent reload that closes exactly that indicator.
 
 #include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/board_responses/board_data_response.h"
 #include "app/screens/board_screen/bloc/board_card_host.h"
@@ -260,6 +261,11 @@ private:
     BoardScreenLoaded loaded(bool dragging) const;
     void silentReload(IndicatorHandle indicator);
     void refusedAndReload(const QString &message, IndicatorHandle indicator);
+    // After a drop's transition got no answer: when its answer was lost, the
+    // issue's status is read back, what the site holds is told and the board
+    // read again (true); false when the answer was not lost.
+    QCoro::Task<bool> toldAfterLostMove(lost_answer::WriteWatch watch, QString issueId, QString statusId,
+                                        IndicatorHandle indicator);
     void setDragLayout(bool dragging);
 
     static IndicatorHandle openIndicator();

@@ -2,6 +2,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/app_util/issue_actions/clipboard_writer.h"
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
@@ -226,9 +227,16 @@ QCoro::Task<std::optional<responses::jira_user::JiraUser>> CardActionNavigator::
 
 QCoro::Task<std::optional<QString>> CardActionNavigator::assign(responses::jira_user::JiraUser user, QString issueKey)
 {
+    const lost_answer::WriteWatch watch(u"/issue/"_s + issueKey + u"/assignee"_s);
+    const lost_answer::IssueReadBack back =
+        lost_answer::assigneeReadBack(issueKey, user.accountId.value_or(QString()), user.name.value_or(QString()));
     auto result = co_await network::UsersApiCalls::setIssueAssignee(std::move(user), issueKey);
-    if (result.isLeft())
+    if (result.isLeft()) {
+        const auto lost = co_await lost_answer::issueOutcomeAfterFailure(issueKey, watch, lost_answer::Write::Assign, back);
+        if (lost)
+            co_return lost->words;
         co_return CommonFunctions::checkApiError(result.leftValue().message);
+    }
     co_return std::nullopt;
 }
 

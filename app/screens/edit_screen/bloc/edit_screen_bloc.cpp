@@ -3,6 +3,7 @@
 #include "app/network/app_service/failure_words.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/app_util/parse_issues_values/parse_issues_values.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/functions/server_values.h"
@@ -16,7 +17,10 @@
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/screens/transition_screen/bloc/issue_form_load.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
+#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcEditForm, "orvane.editform")
 
@@ -480,6 +484,8 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
     QString failure;
     network::FieldErrors fieldErrors;
     bool ok = false;
+    std::optional<QString> told; // what a lost answer, read back, came to
+    const lost_answer::WriteWatch watch(u"/issue/"_s + key);
     try {
         const JsonValue body = e.json;
         const auto status = co_await network::IssuesApiCalls::updateIssue(key, body, kClassName);
@@ -492,6 +498,24 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
     }
     if (!self)
         co_return;
+    if (!ok && fieldErrors.isEmpty()) {
+        const QJsonObject sent = QJsonDocument::fromJson(e.json.serialize()).object();
+        QStringList asked;
+        for (auto it = sent.constBegin(); it != sent.constEnd(); ++it)
+            for (const QString &name : it.value().toObject().keys())
+                asked << name;
+        const auto outcome = co_await lost_answer::issueOutcomeAfterFailure(
+            key, watch, lost_answer::Write::FieldEdit,
+            u"/rest/api/2/issue/"_s + key + u"?fields="_s + QString::fromLatin1(QUrl::toPercentEncoding(asked.join(u','))),
+            [sent](const QJsonObject &issue) { return lost_answer::issueHoldsEdit(issue, sent); });
+        if (!self)
+            co_return;
+        if (outcome) {
+            told = outcome->words;
+            ok = outcome->verdict == lost_answer::Verdict::Held;
+            failure = outcome->words;
+        }
+    }
     if (!ok) {
         if (outcomes)
             outcomes->close(loading);
@@ -501,7 +525,7 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
                                  ? failure
                                  : issue_forms::placeFieldErrors(issue_forms::toastOn(outcomes), m_scope, m_fields, fieldErrors, failure);
         if (outcomes && (fieldErrors.isEmpty() || !left.isEmpty()))
-            outcomes->showAlert(text(u"error"_s, u"Error"_s), network::issueNotUpdated(left));
+            outcomes->showAlert(text(u"error"_s, u"Error"_s), told ? *told : network::issueNotUpdated(left));
         setSaving(false);
         co_return;
     }
@@ -534,7 +558,7 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
     const QStringList failed = co_await m_changes.apply(key, e.issueId, kClassName);
     if (!self)
         co_return;
-    QString toast = text(u"issueUpdatedSuccessfully"_s, u"Issue %1 updated successfully"_s).arg(key);
+    QString toast = told ? *told : text(u"issueUpdatedSuccessfully"_s, u"Issue %1 updated successfully"_s).arg(key);
     for (const QString &f : failed)
         toast += u"; "_s + f;
     if (outcomes) {

@@ -190,49 +190,19 @@ QString errorText(const ErrorDataModel &error)
     return readable.message.isEmpty() ? QString::number(readable.statusCode) : readable.message;
 }
 
-// After a change of the issue failed: when its answer was lost, the site is
-// read back at `path` and the words say what it holds (when it holds the
-// change, the views of the issue read it again); none when the answer was not
-// lost.
+// After a change of the issue failed: the words for what the site, read back
+// at `path`, holds when the answer was lost; none when it was not.
 QCoro::Task<std::optional<QString>> toldAfterLoss(QString issueKey, lost_answer::WriteWatch watch, lost_answer::Write write,
                                                   QString path, std::function<bool(const QJsonObject &)> holds)
 {
-    // Named first: gcc 12 destroys a temporary made inside a co_await
-    // expression twice.
-    std::function<QCoro::Task<bool>()> read = [path, holds] { return lost_answer::siteHolds(path, holds); };
-    auto checking = lost_answer::outcomeAfterFailure(std::move(watch), write, std::move(read));
-    const auto outcome = co_await std::move(checking);
+    const auto outcome = co_await lost_answer::issueOutcomeAfterFailure(std::move(issueKey), std::move(watch), write,
+                                                                        std::move(path), std::move(holds));
     if (!outcome)
         co_return std::nullopt;
-    if (outcome->verdict == lost_answer::Verdict::Held)
-        IssueChangeHub::instance()->announce(issueKey);
     co_return outcome->words;
 }
 
 QString issuePath(const QString &key) { return u"/rest/api/2/issue/"_s + key; }
-
-// Whether the issue's assignee is `user` ("-1" by both names: nobody).
-bool assigneeIs(const QJsonObject &issue, const JiraUser &user)
-{
-    const QJsonValue held = issue[u"fields"_s].toObject()[u"assignee"_s];
-    const QString accountId = user.accountId.value_or(QString());
-    const QString name = user.name.value_or(QString());
-    if (accountId == u"-1"_s && name == u"-1"_s)
-        return held.isNull() || held.isUndefined();
-    const QJsonObject o = held.toObject();
-    if (!accountId.isEmpty() && o[u"accountId"_s].toString() == accountId)
-        return true;
-    return !name.isEmpty() && o[u"name"_s].toString() == name;
-}
-
-// Whether a list member of the issue's fields holds an entry with this id.
-bool listHoldsId(const QJsonObject &issue, const QString &field, const QString &id)
-{
-    const QJsonArray list = issue[u"fields"_s].toObject()[field].toArray();
-    return std::any_of(list.cbegin(), list.cend(), [&](const QJsonValue &v) {
-        return v.toObject()[u"id"_s].toVariant().toString() == id;
-    });
-}
 
 json::JsonValue attachmentsJson(const QList<Attachment> &list)
 {
@@ -735,10 +705,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Vote, issuePath(key) + u"/votes"_s,
-                                                 [hasVoted](const QJsonObject &votes) {
-                                                     return votes[u"hasVoted"_s].toBool() != hasVoted;
-                                                 });
+        const auto back = lost_answer::voteReadBack(key, hasVoted);
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Vote, back.path, back.holds);
         if (!self || !hasLoaded())
             co_return;
         emitter(loadedState(std::nullopt, false, told.value_or(errorText(result.leftValue()))));
@@ -779,7 +747,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, E
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::LinkDelete,
                                                  issuePath(key) + u"?fields=issuelinks"_s,
                                                  [id = event.linkId](const QJsonObject &issue) {
-                                                     return !listHoldsId(issue, u"issuelinks"_s, id);
+                                                     return !lost_answer::issueListHoldsId(issue, u"issuelinks"_s, id);
                                                  });
         if (!self || !hasLoaded())
             co_return;
@@ -877,11 +845,9 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emi
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Assign,
-                                                 issuePath(key) + u"?fields=assignee"_s,
-                                                 [user = event.assignee](const QJsonObject &issue) {
-                                                     return assigneeIs(issue, user);
-                                                 });
+        const auto back = lost_answer::assigneeReadBack(key, event.assignee.accountId.value_or(QString()),
+                                                        event.assignee.name.value_or(QString()));
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Assign, back.path, back.holds);
         if (!self || !hasLoaded())
             co_return;
         emitter(loadedState(std::nullopt, false,
@@ -924,11 +890,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     if (!self || !hasLoaded())
         co_return;
     if (result.isLeft()) {
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Watchers,
-                                                 issuePath(key) + u"/watchers"_s,
-                                                 [watching](const QJsonObject &watchers) {
-                                                     return watchers[u"isWatching"_s].toBool() != watching;
-                                                 });
+        const auto back = lost_answer::watchReadBack(key, watching);
+        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Watchers, back.path, back.holds);
         if (!self || !hasLoaded())
             co_return;
         emitter(loadedState(std::nullopt, false,
@@ -1033,7 +996,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::AttachmentDelete,
                                                  issuePath(key) + u"?fields=attachment"_s,
                                                  [id = event.attachment.id](const QJsonObject &issue) {
-                                                     return !listHoldsId(issue, u"attachment"_s, id);
+                                                     return !lost_answer::issueListHoldsId(issue, u"attachment"_s, id);
                                                  });
         if (!self || !hasLoaded())
             co_return;

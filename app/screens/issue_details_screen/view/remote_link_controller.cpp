@@ -2,6 +2,8 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/failure_words.h"
@@ -9,7 +11,10 @@
 #include "app/network/extensions/remote_links/remote_links_api_calls.h"
 #include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
 
+#include <QJsonArray>
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcRemoteLink, "orvane.remote_link")
 
@@ -112,16 +117,36 @@ QCoro::Task<> RemoteLinkController::submit()
     const QString summary = m_summary;
     const issue_link::LinkComment comment = issue_link::LinkComment::fromModel(*m_commentModel);
     auto self = guard(this);
+    std::optional<QString> told; // a lost answer found held
     if (!m_linkAdded) {
+        const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/remotelink"_s);
         auto result = co_await network::RemoteLinksApiCalls::addRemoteLink(key, url, title, summary);
         if (!self)
             co_return;
         if (result.isLeft()) {
-            // The site refused or did not answer: not a fault of the address.
-            m_busy = false;
-            m_failure = network::linkNotAdded(network::failureWords(result.leftValue().message));
-            Q_EMIT changed();
-            co_return;
+            const auto lost = co_await lost_answer::outcomeAfterFailure(
+                watch, lost_answer::Write::RemoteLinkAdd, [key, url]() -> QCoro::Task<bool> {
+                    return lost_answer::siteListHolds(u"/rest/api/2/issue/"_s + key + u"/remotelink"_s,
+                                                      [url](const QJsonArray &links) {
+                                                          return std::any_of(links.cbegin(), links.cend(), [&url](const QJsonValue &l) {
+                                                              return l[u"object"_s][u"url"_s].toString() == url.trimmed();
+                                                          });
+                                                      });
+                });
+            if (!self)
+                co_return;
+            if (lost && lost->verdict == lost_answer::Verdict::Held) {
+                // Held after all: told so, and the comment, if any, goes on below.
+                IssueChangeHub::instance()->announce(key);
+                told = lost->words;
+            } else {
+                // The site refused, did not answer or could not be read back:
+                // not a fault of the address.
+                m_busy = false;
+                m_failure = lost ? lost->words : network::linkNotAdded(network::failureWords(result.leftValue().message));
+                Q_EMIT changed();
+                co_return;
+            }
         }
         m_linkAdded = true;
     }
@@ -150,7 +175,7 @@ QCoro::Task<> RemoteLinkController::submit()
     }
     m_busy = false;
     Q_EMIT changed();
-    const QString done = remoteLinkLocalText(u"remoteLinkAdded"_s, u"Remote link added"_s);
+    const QString done = told.value_or(remoteLinkLocalText(u"remoteLinkAdded"_s, u"Remote link added"_s));
     if (remoteLinkToastSink())
         remoteLinkToastSink()(done);
     else

@@ -4,15 +4,19 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/app_util/qml_task_guard.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/widgets/markdown_field_editor.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/api_types.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/extensions/issue_links/issue_links_api_calls.h"
 #include "app/screens/create_screen/issue_picker_bottom_sheet/bloc/issue_picker_bloc.h"
 #include "app/screens/create_screen/issue_picker_bottom_sheet/show_issue_picker_bottom_sheet.h"
 
+#include <QJsonObject>
 #include <QLoggingCategory>
 
 #include <vector>
@@ -274,13 +278,43 @@ QCoro::Task<> IssueLinkBloc::onLink(LinkIssue event, Emitter emitter)
         requests.push_back(network::IssueLinksApiCalls::linkIssue(*chosen, key, issueKey));
     }
     QList<std::optional<QString>> failures; // per key: absent on success, else the reason
+    QList<qsizetype> unanswered;              // the keys whose link got no answer
+    const lost_answer::WriteWatch watch(u"/issueLink"_s);
     for (auto &request : requests) {
         auto result = co_await std::move(request);
+        if (result.isLeft() && network::isAnswerLost(result.leftValue().message))
+            unanswered.push_back(failures.size());
         failures.push_back(result.isLeft() ? std::optional<QString>(network::failureWords(result.leftValue().message))
                                            : std::nullopt);
     }
     if (!self)
         co_return;
+    if (!unanswered.isEmpty() && watch.answerLost()) {
+        // One read of the issue's links tells, for each link without an
+        // answer, whether the site holds it.
+        QJsonObject read;
+        const auto verdict = co_await lost_answer::readBack([issueKey, &read]() -> QCoro::Task<bool> {
+            return lost_answer::siteHolds(u"/rest/api/2/issue/"_s + issueKey + u"?fields=issuelinks"_s,
+                                          [&read](const QJsonObject &issue) {
+                                              read = issue;
+                                              return true;
+                                          });
+        });
+        if (!self)
+            co_return;
+        const QString typeId = chosen->id.value_or(QString());
+        bool anyHeld = false;
+        for (const qsizetype i : std::as_const(unanswered)) {
+            const bool held = verdict == lost_answer::Verdict::Held && lost_answer::issueLinksTo(read, typeId, keys.at(i));
+            anyHeld = anyHeld || held;
+            failures[i] = held ? std::nullopt
+                               : std::optional<QString>(lost_answer::words(
+                                     lost_answer::Write::LinkAdd,
+                                     verdict == lost_answer::Verdict::Unknown ? verdict : lost_answer::Verdict::NotHeld));
+        }
+        if (anyHeld)
+            IssueChangeHub::instance()->announce(issueKey);
+    }
 
     const QString text = event.comment.value.value_or(QString());
     if (!text.isEmpty() && !m_commentAdded) {

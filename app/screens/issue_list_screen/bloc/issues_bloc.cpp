@@ -2,6 +2,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/app_service/active_account.h"
@@ -535,6 +536,7 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
     auto self = guard(this);
     const QString userId = currentUserId();
     std::optional<Either<ErrorDataModel, network::ApiService::NoValue>> outcome;
+    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/watchers"_s);
     IssueChangeHub::instance()->claim(key, this);
     if (watching)
         outcome = co_await network::WatchesApiCalls::removeWatcher(key, userId);
@@ -545,7 +547,12 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
     if (!self)
         co_return;
     if (result.isLeft()) {
-        emitter(snapshotWithMessage(notDone("watchNotChanged", u"The watch was not changed"_s, result.leftValue().message)));
+        const auto lost = co_await lost_answer::issueOutcomeAfterFailure(key, watch, lost_answer::Write::Watchers,
+                                                                         lost_answer::watchReadBack(key, watching));
+        if (!self)
+            co_return;
+        emitter(snapshotWithMessage(
+            lost ? lost->words : notDone("watchNotChanged", u"The watch was not changed"_s, result.leftValue().message)));
         co_return;
     }
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
@@ -576,10 +583,24 @@ QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
     const bool voted =
         event.issue.fields && event.issue.fields->votes && event.issue.fields->votes->hasVoted.value_or(false);
     auto self = guard(this);
-    IssueChangeHub::instance()->claim(event.issue.key.value_or(QString()), this);
-    auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(voted, event.issue.key.value_or(QString()));
-    IssueChangeHub::instance()->release(event.issue.key.value_or(QString()), this);
-    if (!self || showRefusal(result, emitter))
+    const QString key = event.issue.key.value_or(QString());
+    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/votes"_s);
+    IssueChangeHub::instance()->claim(key, this);
+    auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(voted, key);
+    IssueChangeHub::instance()->release(key, this);
+    if (!self)
+        co_return;
+    if (result.isLeft()) {
+        const auto lost = co_await lost_answer::issueOutcomeAfterFailure(key, watch, lost_answer::Write::Vote,
+                                                                         lost_answer::voteReadBack(key, voted));
+        if (!self)
+            co_return;
+        if (lost) {
+            emitter(snapshotWithMessage(lost->words));
+            co_return;
+        }
+    }
+    if (showRefusal(result, emitter))
         co_return;
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
         const responses::votes::Votes old =
@@ -605,13 +626,21 @@ QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
 {
     emitter(busySnapshot(event.issue));
     auto self = guard(this);
-    IssueChangeHub::instance()->claim(event.issue.key.value_or(QString()), this);
-    auto result = co_await network::UsersApiCalls::setIssueAssignee(event.user, event.issue.key.value_or(QString()));
-    IssueChangeHub::instance()->release(event.issue.key.value_or(QString()), this);
+    const QString key = event.issue.key.value_or(QString());
+    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/assignee"_s);
+    IssueChangeHub::instance()->claim(key, this);
+    auto result = co_await network::UsersApiCalls::setIssueAssignee(event.user, key);
+    IssueChangeHub::instance()->release(key, this);
     if (!self)
         co_return;
     if (result.isLeft()) {
-        emitter(snapshotWithMessage(notDone("assigneeNotChanged", u"The assignee was not changed"_s, result.leftValue().message)));
+        const auto lost = co_await lost_answer::issueOutcomeAfterFailure(
+            key, watch, lost_answer::Write::Assign,
+            lost_answer::assigneeReadBack(key, event.user.accountId.value_or(QString()), event.user.name.value_or(QString())));
+        if (!self)
+            co_return;
+        emitter(snapshotWithMessage(
+            lost ? lost->words : notDone("assigneeNotChanged", u"The assignee was not changed"_s, result.leftValue().message)));
         co_return;
     }
     // "Unassigned" leaves the row without an assignee.

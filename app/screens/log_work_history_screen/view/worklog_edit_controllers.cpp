@@ -2,12 +2,17 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
 #include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/worklogs/worklogs_api_calls.h"
 #include "app/screens/log_work_screen/utils/date_formatter_handler.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include <chrono>
@@ -22,6 +27,43 @@ namespace {
 constexpr std::chrono::milliseconds kRequestTimeout{90000};
 
 QString textOf(const QString &key, const QString &fallback) { return localization::AppLocalization::current()->text(key, fallback); }
+
+QString worklogPart(const QString &issueKey, const QString &worklogId)
+{
+    return u"/issue/"_s + issueKey + u"/worklog/"_s + worklogId;
+}
+
+QString worklogsPath(const QString &issueKey) { return u"/rest/api/2/issue/"_s + issueKey + u"/worklog"_s; }
+
+// The work log `id` in the issue's work logs read back, or none.
+std::optional<QJsonObject> worklogIn(const QJsonObject &read, const QString &id)
+{
+    const QJsonArray logs = read[u"worklogs"_s].toArray();
+    for (const auto &log : logs) {
+        if (log.toObject()[u"id"_s].toVariant().toString() == id)
+            return log.toObject();
+    }
+    return std::nullopt;
+}
+
+// Whether the work log read back carries what the edit sent: its time spent
+// and its start (the same moment, whatever offset the site writes it in).
+bool worklogCarries(const QJsonObject &log, const QJsonObject &sent)
+{
+    if (log[u"timeSpentSeconds"_s].toVariant().toLongLong() != sent[u"timeSpentSeconds"_s].toVariant().toLongLong())
+        return false;
+    const auto instant = [](const QJsonValue &v) {
+        const QString text = v.toString();
+        QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (!at.isValid())
+            at = QDateTime::fromString(text, u"yyyy-MM-dd'T'HH:mm:ss.zzzt"_s);
+        return at;
+    };
+    const QDateTime held = instant(log[u"started"_s]);
+    const QDateTime wanted = instant(sent[u"started"_s]);
+    return held.isValid() && wanted.isValid() ? held.toMSecsSinceEpoch() == wanted.toMSecsSinceEpoch()
+                                              : log[u"started"_s] == sent[u"started"_s];
+}
 
 } // namespace
 
@@ -143,6 +185,8 @@ QCoro::Task<> UpdateWorkLogHistoryController::runSave(json::JsonValue body, netw
     auto self = guard(this);
     std::optional<std::optional<network::ApiResponse>> reply;
     QString failure;
+    const lost_answer::WriteWatch watch(worklogPart(m_issueKey, m_worklogId));
+    const QJsonObject sent = QJsonDocument::fromJson(body.serialize()).object();
     try {
         auto call = network::WorklogApiCalls::updateLogWork(m_worklogId, m_issueKey, std::move(params), std::move(body));
         reply = co_await withTimeout(std::move(call), kRequestTimeout);
@@ -157,6 +201,26 @@ QCoro::Task<> UpdateWorkLogHistoryController::runSave(json::JsonValue body, netw
         Q_EMIT toast(textOf(u"workLogEditedSuccessfully"_s, u"Work log edited successfully"_s));
         Q_EMIT saved();
         co_return;
+    }
+    if (!(reply && *reply)) {
+        m_saving = true; // the dialog stays busy while the site is read back
+        Q_EMIT changed();
+        const auto outcome = co_await lost_answer::issueOutcomeAfterFailure(
+            m_issueKey, watch, lost_answer::Write::WorklogEdit, worklogsPath(m_issueKey),
+            [id = m_worklogId, sent](const QJsonObject &read) {
+                const auto log = worklogIn(read, id);
+                return log && worklogCarries(*log, sent);
+            });
+        if (!self)
+            co_return;
+        m_saving = false;
+        Q_EMIT changed();
+        if (outcome) {
+            Q_EMIT toast(outcome->words);
+            if (outcome->verdict == lost_answer::Verdict::Held)
+                Q_EMIT saved();
+            co_return;
+        }
     }
     if (reply && *reply)
         failure = worklogErrorText(**reply);
@@ -218,6 +282,7 @@ QCoro::Task<> DeleteWorkLogHistoryController::runDelete(network::EstimateParams 
     auto self = guard(this);
     std::optional<int> status;
     QString failure;
+    const lost_answer::WriteWatch watch(worklogPart(m_issueKey, m_worklogId));
     try {
         auto call = network::WorklogApiCalls::deleteLogWork(m_worklogId, m_issueKey, std::move(params));
         status = co_await withTimeout(std::move(call), kRequestTimeout);
@@ -232,6 +297,23 @@ QCoro::Task<> DeleteWorkLogHistoryController::runDelete(network::EstimateParams 
         Q_EMIT toast(textOf(u"workLogDeletedSuccessfully"_s, u"Work log deleted successfully"_s));
         Q_EMIT closeRequested();
         co_return;
+    }
+    if (!status || *status == 0) {
+        m_deleting = true; // the dialog stays busy while the site is read back
+        Q_EMIT changed();
+        const auto outcome = co_await lost_answer::issueOutcomeAfterFailure(
+            m_issueKey, watch, lost_answer::Write::WorklogDelete, worklogsPath(m_issueKey),
+            [id = m_worklogId](const QJsonObject &read) { return !worklogIn(read, id).has_value(); });
+        if (!self)
+            co_return;
+        m_deleting = false;
+        Q_EMIT changed();
+        if (outcome) {
+            Q_EMIT toast(outcome->words);
+            if (outcome->verdict == lost_answer::Verdict::Held)
+                Q_EMIT closeRequested();
+            co_return;
+        }
     }
     // A refused delete says why and keeps the Delete action for another try.
     if (failure.isEmpty())

@@ -12,6 +12,7 @@
 #include "app/core_widgets/fields/functions/attachment_uploads.h"
 #include "app/core_widgets/fields/functions/field_form.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
+#include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/app_util/attachment_download/attachment_download.h"
 #include "app/app_util/video_thumbnailer/video_thumbnailer.h"
 #include "app/core_widgets/attachments/attachments_screen_model.h"
@@ -243,7 +244,8 @@ TEST(AttachmentFieldTest, uploadsSetTheFlagsInOrderAndKeepEachAnswer)
     AttachmentUploads::Options createForm;
     createForm.marksFailure = true;
     EXPECT_FALSE(runTask(AttachmentUploads::run(f.model, u"DEMO-9"_s, createForm, report)));
-    EXPECT_EQ(trace, (QStringList{u"Uu... uploading"_s, u"Ud... uploading"_s, u"Udu.. uploading"_s,
+    // The run begins by reading what the issue holds, then sends file by file.
+    EXPECT_EQ(trace, (QStringList{u"U.... uploading"_s, u"Uu... uploading"_s, u"Ud... uploading"_s, u"Udu.. uploading"_s,
                                   u"Udd.. uploading"_s, u"Uddu. uploading"_s, u"Uddd. uploading"_s,
                                   u"Udddu uploading"_s, u"Udddd uploading"_s, u"-dddd failed"_s}));
     const auto &e = f.model->entries();
@@ -453,6 +455,94 @@ TEST_F(GalleryIssueModeTest, aRefusedDeletionKeepsTheTileAndTheEntry)
     ASSERT_EQ(gallery.handedBack().size(), 1);
     EXPECT_EQ(gallery.handedBack().first().id, u"30002"_s);
     EXPECT_EQ(jira.requests().size(), 2);
+}
+
+// A deletion whose connection closes unanswered is sent once, and what is told
+// is what the issue's attachments, read back, hold: deleted, the tile goes;
+// still held or not read, it stays.
+TEST_F(GalleryIssueModeTest, aDeletionWhoseAnswerWasLostIsToldByTheAttachmentsReadBack)
+{
+    struct Case {
+        const char *name;
+        int readStatus;
+        QByteArray readBack;
+        bool gone;
+        QString words;
+    };
+    const Case cases[] = {
+        {"deleted", 200, R"({"fields":{"attachment":[{"id":"30002"}]}})", true,
+         u"The site did not answer, but the attachment is deleted."_s},
+        {"still held", 200, R"({"fields":{"attachment":[{"id":"30001"},{"id":"30002"}]}})", false,
+         u"The site did not answer, and it still holds the attachment. Delete it again."_s},
+        {"read-back fails", 500, "{}", false,
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dropped = fake::Route::json("DELETE", "/rest/api/2/attachment/30001", 204, "");
+        dropped.drop = true;
+        jira.setRoutes({dropped, fake::Route::json("GET", "/rest/api/2/issue/DEMO-7", c.readStatus, c.readBack)});
+        jira.clearRequests();
+        toasts.clear();
+        AttachmentsScreenModel gallery;
+        const QList<Attachment> all{attachment(u"30001"_s, u"a.txt"_s), attachment(u"30002"_s, u"b.txt"_s)};
+        gallery.setIssueMode(all, u"DEMO-7"_s);
+        runTask(gallery.removeAt(0));
+        EXPECT_EQ(toasts, QStringList{c.words});
+        EXPECT_EQ(gallery.tiles().size(), c.gone ? 1 : 2);
+        EXPECT_EQ(gallery.handedBack().size(), c.gone ? 1 : 2);
+        int deletes = 0;
+        for (const auto &r : jira.requests())
+            deletes += r.method == u"DELETE"_s;
+        EXPECT_EQ(deletes, 1);
+    }
+}
+
+// A form's upload (create or edit) whose connection closes unanswered is sent
+// once, and its entry holds what the issue's attachments, read back, hold: a
+// file of that name the issue did not hold before the run is uploaded; else
+// the entry failed in words saying so (or that it could not be read).
+TEST_F(GalleryIssueModeTest, aFormsUploadWhoseAnswerWasLostIsToldByTheAttachmentsReadBack)
+{
+    const QByteArray none = R"({"fields":{"attachment":[{"id":"1","filename":"f0.txt"}]}})";
+    const QByteArray held = R"({"fields":{"attachment":[{"id":"1","filename":"f0.txt"},{"id":"2","filename":"f0.txt"}]}})";
+    struct Case {
+        const char *name;
+        int beforeStatus; // the read before the run
+        QByteArray after;
+        QVariant status;
+    };
+    const Case cases[] = {
+        {"held", 200, held, QVariant(200)},
+        {"not held (only the file of that name held before)", 200, none,
+         QVariant(u"The site did not answer, and it does not hold your attachment. Attach it again."_s)},
+        {"what was held before is not known", 500, held,
+         QVariant(u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.setRoutes({fake::Route::json("GET", "/rest/api/2/issue/DEMO-9", c.beforeStatus, none)});
+        jira.clearRequests();
+        auto dropped = fake::Route::json("POST", "/rest/api/2/issue/DEMO-9/attachments", 200, "[]");
+        dropped.drop = true;
+        const QList<fake::Route> after{dropped, fake::Route::json("GET", "/rest/api/2/issue/DEMO-9", 200, c.after)};
+        // The site changes once the run has read what it held before.
+        AttachmentUploads::setUploaderForTests([&](QVariantMap file, QString key) -> QCoro::Task<QVariant> {
+            jira.setRoutes(after);
+            co_return co_await network::AttachmentsApiCalls::uploadAttachments(file, key);
+        });
+        Field f;
+        f.fill(1);
+        AttachmentUploads::Options createForm;
+        createForm.marksFailure = true;
+        EXPECT_EQ(runTask(AttachmentUploads::run(f.model, u"DEMO-9"_s, createForm, {})), c.status == QVariant(200));
+        EXPECT_EQ(f.model->entries().at(0).attachment->uploadStatus, c.status);
+        int posts = 0;
+        for (const auto &r : jira.requests())
+            posts += r.method == u"POST"_s;
+        EXPECT_EQ(posts, 1);
+        AttachmentUploads::setUploaderForTests({});
+    }
 }
 
 } // namespace attachment_field_test

@@ -483,7 +483,10 @@ TEST_F(CreateRequestTest, createLinksUploadsAndRecordsTheIssue)
     jira.clearRequests();
     bloc->add(RetryUploadingFailedAttachments{attachment});
     ASSERT_TRUE(waitUntil([&] { return !attachment->uploading && !attachment->uploadFailed; }));
-    EXPECT_EQ(jira.requests().size(), 1);
+    int retried = 0;
+    for (const auto &r : jira.requests())
+        retried += r.method == u"POST"_s;
+    EXPECT_EQ(retried, 1);
 }
 
 TEST_F(CreateRequestTest, aRefusedLinkStillUploadsAndNamesTheLink)

@@ -4,6 +4,7 @@
 
 #include "app/screens/edit_screen/bloc/edit_screen_bloc.h"
 
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core_widgets/fields/models/attachment_field_model.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/date_time_field_model.h"
@@ -259,6 +260,103 @@ TEST_F(EditScreenBlocTest, aSaveSendsTheBodyUploadsAndChangesTheEpicThenCloses)
     const json::JsonValue *statuses = fields::fieldItemJson(items.first());
     ASSERT_TRUE(statuses);
     EXPECT_EQ(statuses->node().optInt("status"), 200);
+}
+
+// A save whose connection closes unanswered is sent once, and what is told is
+// what the issue's fields, read back, hold: held, the save goes on as saved
+// (the page closes with those words); not held or not read, the form stays.
+TEST_F(EditScreenBlocTest, aLostAnswerIsToldByTheFieldsReadBack)
+{
+    const QString unknown = u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s;
+    struct Case {
+        const char *name;
+        int readStatus;
+        QByteArray readBack;
+        bool closes;
+        QString words;
+    };
+    const Case cases[] = {
+        {"held", 200, R"({"key":"DEMO-7","fields":{"summary":"New summary","priority":{"id":"2","name":"High"}}})", true,
+         u"The site did not answer, but it holds your changes."_s},
+        {"not held", 200, R"({"key":"DEMO-7","fields":{"summary":"New summary","priority":{"id":"3","name":"Medium"}}})",
+         false, u"The site did not answer, and it does not hold your changes. Save them again."_s},
+        {"read-back fails", 500, "{}", false, unknown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.setRoutes(siteRoutes());
+        outcomes->events.clear();
+        bloc = std::make_unique<EditScreenBloc>([&] {
+            EditScreenServices s;
+            s.outcomes = outcomes;
+            s.fieldServices.location.configPath = orvane::test::sourceDir() + u"/assets/config/location_config_file.json"_s;
+            return s;
+        }());
+        bloc->add(init(true));
+        ASSERT_TRUE(loaded());
+        field(u"summary"_s)->setServerValue(JsonValue::fromText(u"New summary"_s));
+        auto priority = field(u"priority"_s);
+        ASSERT_TRUE(priority);
+        priority->setServerValue(js(R"({"id":"2"})"));
+        bloc->updateField(indexOf(u"priority"_s), priority);
+
+        QList<Route> routes = siteRoutes();
+        for (auto &r : routes) {
+            if (r.method == u"PUT"_s && r.path == u"/rest/api/2/issue/DEMO-7"_s)
+                r.drop = true;
+            if (r.method == u"GET"_s && r.path == u"/rest/api/2/issue/DEMO-7"_s) {
+                r.status = c.readStatus;
+                r.body = c.readBack;
+            }
+        }
+        jira.setRoutes(routes);
+        jira.clearRequests();
+        BuildEditJson save;
+        save.shouldPop = true;
+        bloc->add(save);
+        ASSERT_TRUE(waitUntil([&] {
+            return !outcomes->starting(c.closes ? u"closePage:"_s : u"alert:"_s).isEmpty();
+        }, std::chrono::seconds(10)));
+        EXPECT_FALSE(bloc->isSaving());
+        EXPECT_EQ(sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-7"_s).size(), 1);
+        const auto reads = sent(u"GET"_s, u"/rest/api/2/issue/DEMO-7"_s);
+        ASSERT_EQ(reads.size(), 1);
+        EXPECT_TRUE(QUrl::fromPercentEncoding(reads.first().query.toUtf8()).contains(u"priority"_s)) << reads.first().query.toStdString();
+        if (c.closes) {
+            EXPECT_EQ(outcomes->starting(u"toast:"_s), QStringList{u"toast:"_s + c.words});
+        } else {
+            EXPECT_EQ(outcomes->starting(u"alert:"_s), QStringList{u"alert:Error|"_s + c.words});
+            EXPECT_TRUE(outcomes->starting(u"closePage:"_s).isEmpty());
+            EXPECT_EQ(field(u"summary"_s)->getServerValue(), JsonValue::fromText(u"New summary"_s)) << "the input stays";
+        }
+    }
+}
+
+// What a save sent is held when the site's fields carry it, whatever more
+// they say; a list is held element by element, an update by its operation.
+TEST(EditReadBack, anIssueHoldsAnEditWhenItsFieldsCarryWhatWasSent)
+{
+    const auto obj = [](const char *text) { return QJsonDocument::fromJson(QByteArray(text)).object(); };
+    const QJsonObject issue = obj(R"({"fields":{"summary":"New","priority":{"id":"2","name":"High"},
+        "labels":["a","b"],"components":[{"id":"1","name":"UI"}],"customfield_1":3.0,"duedate":null,
+        "timetracking":{"originalEstimate":"1h","remainingEstimate":"30m"},"assignee":{"accountId":"u1","displayName":"Mia"}}})");
+    const std::pair<const char *, bool> cases[] = {
+        {R"({"fields":{"summary":"New","priority":{"id":"2"}},"update":{}})", true},
+        {R"({"fields":{"summary":"Old"}})", false},
+        {R"({"fields":{"priority":{"id":"3"}}})", false},
+        {R"({"fields":{"labels":["a","b"]}})", true},
+        {R"({"fields":{"labels":["a"]}})", false},
+        {R"({"fields":{"components":[{"id":"1"}],"customfield_1":3}})", true},
+        {R"({"fields":{"duedate":null,"assignee":{"accountId":"u1"}}})", true},
+        {R"({"fields":{"assignee":null}})", false},
+        {R"({"fields":{"environment":"x"}})", false}, // a field the site did not give back
+        {R"({"update":{"timetracking":[{"edit":{"originalEstimate":"1h"}}]}})", true},
+        {R"({"update":{"timetracking":[{"edit":{"originalEstimate":"2h"}}]}})", false},
+        {R"({"update":{"labels":[{"add":"b"},{"remove":"c"}]}})", true},
+        {R"({"update":{"labels":[{"remove":"a"}]}})", false},
+    };
+    for (const auto &[body, held] : cases)
+        EXPECT_EQ(lost_answer::issueHoldsEdit(issue, obj(body)), held) << body;
 }
 
 TEST_F(EditScreenBlocTest, aDescriptionTypedJustBeforeSaveIsSent)

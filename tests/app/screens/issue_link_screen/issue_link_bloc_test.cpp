@@ -240,6 +240,45 @@ TEST_F(IssueLinkBlocTest, aPartialFailureIsReportedAndARetrySendsOnlyWhatFailedA
     EXPECT_EQ(failed.failedCount, 2);
 }
 
+// Links whose connections close unanswered are sent once each, and one read
+// of the issue's links tells which the site holds: those are linked, the
+// others failed in words saying the site does not hold them (or could not be
+// read), and a refusal keeps its own reason.
+TEST_F(IssueLinkBlocTest, linksWhoseAnswerWasLostAreToldByTheIssuesLinksReadBack)
+{
+    const auto dropped = [](const char *inward) {
+        Route r = linkRoute(inward, "SHOP-7", 201);
+        r.drop = true;
+        return r;
+    };
+    const QByteArray holdsShop2 = R"({"key":"SHOP-7","fields":{"issuelinks":[
+        {"id":"9","type":{"id":"10003"},"inwardIssue":{"key":"SHOP-2"}}]}})";
+    const QString notHeld = u"The site did not answer, and it does not hold the link. Link it again."_s;
+    const QString unknown = u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s;
+    struct Case {
+        const char *name;
+        int readStatus;
+        QList<std::optional<bool>> outcomes; // SHOP-2, SHOP-3 (dropped), SHOP-4 (refused)
+        QString failure;
+    };
+    const Case cases[] = {
+        {"one held, one not", 200, {true, false, false}, notHeld + u"\n"_s},
+        {"read-back fails", 500, {false, false, false}, unknown + u"\n"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setRoutes({dropped("SHOP-2"), dropped("SHOP-3"), linkRoute("SHOP-4", "SHOP-7", 400),
+                   Route::json("GET", "/rest/api/2/issue/SHOP-7", c.readStatus, holdsShop2)});
+        prepare(u"relates to"_s, {ticket("SHOP-2"), ticket("SHOP-3"), ticket("SHOP-4")});
+        const IssueLinkLoaded &done = linkAndWait();
+        EXPECT_EQ(done.status, u"linkFailed"_s);
+        EXPECT_EQ(outcomes(), c.outcomes);
+        EXPECT_TRUE(done.failure.startsWith(c.failure)) << done.failure.toStdString();
+        EXPECT_EQ(done.failure.count(u'\n'), 1) << "the refusal keeps its own reason";
+        EXPECT_EQ(posts(u"/rest/api/2/issueLink"_s).size(), 3);
+    }
+}
+
 TEST_F(IssueLinkBlocTest, pullToRefreshForgetsTypePicksAndComment)
 {
     setRoutes({linkRoute("SHOP-2", "SHOP-7", 201)});

@@ -3,6 +3,7 @@
 // query, the sort and quick-search JQL, the queues of a service desk, the
 // quick actions and the home-page save.
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/preference_store.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace issues_bloc_test {
 
@@ -416,6 +418,72 @@ TEST_F(IssuesBlocTest, quickActionsUpdateTheirRowAndSayHowItWent)
     EXPECT_EQ(loaded().total, 2);
     // The deleted issue was selected: the next one takes its place.
     EXPECT_EQ(loaded().selectedIssue->key, u"DEMO-2"_s);
+}
+
+// A card's watch, vote or assignee whose connection closes unanswered is sent
+// once, and what is told is what the site, read back, holds; held, the issue's
+// views are told to read it again.
+TEST_F(IssuesBlocTest, aQuickActionWhoseAnswerWasLostIsToldByWhatTheSiteHolds)
+{
+    const QString unknown = u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s;
+    struct Case {
+        const char *name;
+        const char *method;
+        const char *write; // its path, dropped
+        const char *read;  // the read-back's path
+        int readStatus;
+        QByteArray readBack;
+        bool held;
+        QString words;
+    };
+    const Case cases[] = {
+        {"watch held", "POST", "/rest/api/2/issue/DEMO-1/watchers", "/rest/api/2/issue/DEMO-1/watchers", 200,
+         R"({"isWatching":true})", true, u"The site did not answer, but it holds the change to the watchers."_s},
+        {"watch not held", "POST", "/rest/api/2/issue/DEMO-1/watchers", "/rest/api/2/issue/DEMO-1/watchers", 200,
+         R"({"isWatching":false})", false,
+         u"The site did not answer, and it does not hold the change to the watchers. Change them again."_s},
+        {"vote held", "DELETE", "/rest/api/2/issue/DEMO-2/votes", "/rest/api/2/issue/DEMO-2/votes", 200,
+         R"({"hasVoted":false})", true, u"The site did not answer, but it holds the change to your vote."_s},
+        {"vote not read", "DELETE", "/rest/api/2/issue/DEMO-2/votes", "/rest/api/2/issue/DEMO-2/votes", 500, "{}", false,
+         unknown},
+        {"assignee held", "PUT", "/rest/api/2/issue/DEMO-3/assignee", "/rest/api/2/issue/DEMO-3", 200,
+         R"({"fields":{"assignee":{"name":"mia"}}})", true, u"The site did not answer, but the issue has the new assignee."_s},
+        {"assignee not held", "PUT", "/rest/api/2/issue/DEMO-3/assignee", "/rest/api/2/issue/DEMO-3", 200,
+         R"({"fields":{"assignee":null}})", false,
+         u"The site did not answer, and the issue keeps its assignee. Assign it again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto routes = dcSearch(3, u"project = DEMO"_s);
+        auto dropped = fake::Route::json(QString::fromLatin1(c.method), QString::fromLatin1(c.write), 204, "");
+        dropped.drop = true;
+        routes.push_back(dropped);
+        routes.push_back(fake::Route::json(u"GET"_s, QString::fromLatin1(c.read), c.readStatus, c.readBack));
+        serve(routes);
+        makeBloc();
+        load(u"project = DEMO"_s);
+        ASSERT_TRUE(settled());
+        jira.clearRequests();
+        QSignalSpy announced(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        const QString path = QString::fromLatin1(c.write);
+        if (path.endsWith(u"/watchers"_s)) {
+            bloc->watchIssue(0);
+        } else if (path.endsWith(u"/votes"_s)) {
+            bloc->voteForAnIssue(1);
+        } else {
+            JiraUser mia;
+            mia.name = u"mia"_s;
+            bloc->add(UpdateAssignee{bloc->issueList()[2], mia});
+        }
+        ASSERT_TRUE(waitUntil([&] { return settled() && loaded().message == c.words; }))
+            << loaded().message.value_or(QString()).toStdString();
+        int writes = 0;
+        for (const auto &r : jira.requests())
+            writes += r.method == QString::fromLatin1(c.method) && r.path == path;
+        EXPECT_EQ(writes, 1);
+        QTest::qWait(50); // the hub tells on a later turn
+        EXPECT_EQ(!announced.isEmpty(), c.held);
+    }
 }
 
 TEST_F(IssuesBlocTest, aListIsStoredAsTheHomePageUnlessItSkipsTheSave)

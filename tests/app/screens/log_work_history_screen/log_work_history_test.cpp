@@ -287,4 +287,65 @@ TEST_F(LogWorkHistoryTest, deleteParametersAndOutcomes)
     EXPECT_EQ(decodedQuery(jira.requests().last().query), u"adjustEstimate=auto"_s);
 }
 
+// An edit or a delete whose connection closes unanswered is sent once, and
+// what is told is what the issue's work logs, read back, hold: the dialog
+// closes only when the site holds the write.
+TEST_F(LogWorkHistoryTest, aLostAnswerIsToldByTheWorkLogsReadBack)
+{
+    useAccount(false);
+    const QByteArray edited = R"({"worklogs":[{"id":"10001","started":"2026-05-03T15:15:30.000+0200","timeSpentSeconds":5400}]})";
+    const QByteArray unchanged = R"({"worklogs":[{"id":"10001","started":"2026-05-03T10:15:30.000-0300","timeSpentSeconds":3600}]})";
+    const QByteArray gone = R"({"worklogs":[{"id":"10002","started":"2026-05-03T10:15:30.000-0300","timeSpentSeconds":60}]})";
+    const QString unknown = u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s;
+    struct Case {
+        const char *name;
+        bool edit; // else delete
+        int readStatus;
+        QByteArray readBack;
+        bool closes;
+        QString words;
+    };
+    const Case cases[] = {
+        {"edit held (the same start in another offset)", true, 200, edited, true,
+         u"The site did not answer, but it holds your change to the work log."_s},
+        {"edit not held", true, 200, unchanged, false,
+         u"The site did not answer, and it does not hold your change to the work log. Save it again."_s},
+        {"edit, read-back fails", true, 500, "{}", false, unknown},
+        {"delete held", false, 200, gone, true, u"The site did not answer, but the work log is deleted."_s},
+        {"delete not held", false, 200, unchanged, false,
+         u"The site did not answer, and it still holds the work log. Delete it again."_s},
+        {"delete, read-back fails", false, 500, "{}", false, unknown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route dropped = Route::json(c.edit ? "PUT" : "DELETE", "/rest/api/2/issue/ABC-1/worklog/10001", 200, "{}");
+        dropped.drop = true;
+        jira.setRoutes({dropped, Route::json("GET", "/rest/api/2/issue/ABC-1/worklog", c.readStatus, c.readBack)});
+        jira.clearRequests();
+        UpdateWorkLogHistoryController edit;
+        DeleteWorkLogHistoryController del;
+        QObject *dialog = c.edit ? static_cast<QObject *>(&edit) : &del;
+        dialog->setProperty("issueKey", u"ABC-1"_s);
+        dialog->setProperty("worklogId", u"10001"_s);
+        QSignalSpy toasts(dialog, SIGNAL(toast(QString)));
+        QSignalSpy closed(dialog, c.edit ? SIGNAL(saved()) : SIGNAL(closeRequested()));
+        if (c.edit) {
+            edit.setProperty("started", u"2026-05-03T10:15:30.000-0300"_s);
+            edit.setTimeSpentText(u"1.5h"_s);
+            edit.save();
+        } else {
+            del.toggleAdjustAutomatically();
+            del.deleteWorklog();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+        EXPECT_EQ(toasts.first().first().toString(), c.words);
+        EXPECT_EQ(closed.size(), c.closes ? 1 : 0);
+        EXPECT_FALSE(c.edit ? edit.saving() : del.deleting());
+        int writes = 0;
+        for (const auto &r : jira.requests())
+            writes += r.path.endsWith(u"/worklog/10001"_s);
+        EXPECT_EQ(writes, 1);
+    }
+}
+
 } // namespace

@@ -2,11 +2,19 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/rich_text_editor/account_context.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/app_util/rich_text/wiki_markup_converter.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QSet>
+
+#include <exception>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -246,11 +254,41 @@ QCoro::Task<> CommentToolbarPageController::uploadThenSend(bool replyToCustomer)
     m_uploading = true;
     emit stateChanged();
     QString failure;
-    for (const QString &path : pendingPastedPictures()) {
-        auto task = network::AttachmentsApiCalls::uploadAttachmentNamed(path, m_issueKey);
-        const auto named = co_await std::move(task);
+    std::optional<QString> lostWords; // what the site held after a lost answer, when it held none
+    // What the issue holds before the pictures go: after a lost answer, a file
+    // of that name it did not hold before is the one sent.
+    std::optional<QSet<QString>> before;
+    if (!pendingPastedPictures().isEmpty()) {
+        before = co_await lost_answer::attachmentIdsNow(m_issueKey);
         if (!self)
             co_return;
+    }
+    for (const QString &path : pendingPastedPictures()) {
+        const lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/attachments"_s);
+        auto task = network::AttachmentsApiCalls::uploadAttachmentNamed(path, m_issueKey);
+        auto named = co_await std::move(task);
+        if (!self)
+            co_return;
+        if (named.isLeft() && watch.answerLost()) {
+            std::optional<QJsonObject> held;
+            bool read = true;
+            try {
+                held = co_await lost_answer::uploadedAttachment(m_issueKey, QFileInfo(path).fileName(), before);
+            } catch (const std::exception &e) {
+                Q_UNUSED(e)
+                read = false;
+            }
+            if (!self)
+                co_return;
+            if (held) {
+                // The site kept the picture: the text names it as the site does.
+                named = Either<QString, QString>(Right(held->value(u"filename"_s).toString()));
+                IssueChangeHub::instance()->announce(m_issueKey);
+            } else {
+                lostWords = lost_answer::words(lost_answer::Write::AttachmentAdd,
+                                               read ? lost_answer::Verdict::NotHeld : lost_answer::Verdict::Unknown);
+            }
+        }
         if (named.isLeft()) {
             failure = named.leftValue();
             break;
@@ -274,8 +312,9 @@ QCoro::Task<> CommentToolbarPageController::uploadThenSend(bool replyToCustomer)
     if (!m_controller)
         co_return;
     if (!failure.isEmpty() || !pendingPastedPictures().isEmpty()) {
-        const QString message = localization::AppLocalization::current()->text(
+        const QString notSent = localization::AppLocalization::current()->text(
             u"pastedPictureUploadFailed"_s, u"A pasted picture could not be uploaded, so the comment was not sent"_s);
+        const QString message = lostWords ? notSent + u": "_s + *lostWords : notSent;
         if (toastSink())
             toastSink()(message);
         else

@@ -164,7 +164,7 @@ QCoro::QmlTask AttachmentsPresenter::openGallery()
 QCoro::Task<> AttachmentsPresenter::galleryTask()
 {
     auto *screen = new attachments::AttachmentsScreenModel();
-    screen->setIssueMode(m_attachments);
+    screen->setIssueMode(m_attachments, m_issueKey);
     QPointer<attachments::AttachmentsScreenModel> guarded(screen);
     auto self = guard(this);
     auto task = attachments::AttachmentsScreenModel::push(screen);

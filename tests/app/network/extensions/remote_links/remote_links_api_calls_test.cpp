@@ -217,3 +217,53 @@ TEST_F(RemoteLinksTest, theSectionShowsEachWebLinkJiraListsThatOpensInABrowser)
     jira.setRoutes({Route::json("GET", "/rest/api/2/issue/DEMO-7/remotelink", 200, R"({"id": 1})")});
     EXPECT_TRUE(runTask(RemoteLinksApiCalls::getRemoteLinks("DEMO-7")).isLeft());
 }
+
+// A web link whose connection closes unanswered is sent once, and what is told
+// is what the issue's web links, read back, hold: held, the form is done with
+// those words; not held or not read, it stays with its input and the words.
+TEST_F(RemoteLinksTest, aLinkWhoseAnswerWasLostIsToldByTheWebLinksReadBack)
+{
+    useAccount(false);
+    struct Case {
+        const char *name;
+        int readStatus;
+        QByteArray readBack;
+        bool added;
+        QString words;
+    };
+    const Case cases[] = {
+        {"held", 200, R"([{"id":1,"object":{"url":"https://docs.example.test/plan","title":"The plan"}}])", true,
+         u"The site did not answer, but it holds the web link."_s},
+        {"not held", 200, R"([{"id":1,"object":{"url":"https://other.example.test/"}}])", false,
+         u"The site did not answer, and it does not hold the web link. Add it again."_s},
+        {"read-back fails", 500, "{}", false,
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route dropped = Route::json("POST", "/rest/api/2/issue/DEMO-7/remotelink", 201, R"({"id":1})");
+        dropped.drop = true;
+        jira.setRoutes({dropped, Route::json("GET", "/rest/api/2/issue/DEMO-7/remotelink", c.readStatus, c.readBack)});
+        jira.clearRequests();
+        toasts.clear();
+        issue_details::RemoteLinkController form;
+        QSignalSpy added(&form, &issue_details::RemoteLinkController::added);
+        form.setIssueKey(u"DEMO-7"_s);
+        form.setUrl(u" https://docs.example.test/plan"_s);
+        form.setUrlText(u"The plan"_s);
+        runTask(form.submit(), std::chrono::seconds(10));
+        EXPECT_EQ(added.count(), c.added ? 1 : 0);
+        if (c.added) {
+            EXPECT_EQ(toasts, QStringList{c.words});
+            EXPECT_TRUE(form.failureText().isEmpty());
+        } else {
+            EXPECT_TRUE(toasts.isEmpty());
+            EXPECT_EQ(form.failureText(), c.words);
+            EXPECT_EQ(form.urlTextValue(), u"The plan"_s);
+        }
+        int posts = 0;
+        for (const auto &r : jira.requests())
+            posts += r.method == u"POST"_s;
+        EXPECT_EQ(posts, 1);
+    }
+}

@@ -83,7 +83,12 @@ TEST_F(PastedPictureUploadTest, thePictureIsUploadedFirstAndTheCommentNamesItAsJ
     ASSERT_TRUE(waitUntil([&] { return sent.size() == 1; }, std::chrono::seconds(10)));
     EXPECT_EQ(uploads(), 1);
     const QByteArray named = QByteArray("filename=\"") + QFileInfo(pasted).fileName().toUtf8() + QByteArray("\"");
-    EXPECT_TRUE(jira.requests().first().body.contains(named));
+    // (The issue's attachments are read first: what it held before the upload.)
+    const auto requests = jira.requests();
+    const auto posted = std::find_if(requests.cbegin(), requests.cend(),
+                                     [](const auto &r) { return r.method == u"POST"_s; });
+    ASSERT_NE(posted, requests.cend());
+    EXPECT_TRUE(posted->body.contains(named));
     const QString text = sent.first().first().toString();
     EXPECT_TRUE(text.contains(u"!pasted-picture (1).png|thumbnail!"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(QFileInfo(pasted).fileName())) << text.toStdString();
@@ -107,6 +112,37 @@ TEST_F(PastedPictureUploadTest, aFailedUploadSendsNothingAndKeepsTheText)
     EXPECT_EQ(controller.document(), before);
     EXPECT_EQ(page.pendingPastedPictures(), QStringList{pasted});
     EXPECT_FALSE(page.uploading());
+}
+
+// A picture whose upload's connection closes unanswered is sent once; the
+// issue's attachments, read back, say whether the site holds it: holding none
+// (or not read), nothing is sent, the text stays and the toast says so.
+TEST_F(PastedPictureUploadTest, anUploadWhoseAnswerWasLostIsToldByTheAttachmentsReadBack)
+{
+    const QString notSent = u"A pasted picture could not be uploaded, so the comment was not sent: "_s;
+    const std::tuple<const char *, int, QString> cases[] = {
+        {"not held", 200, notSent + u"The site did not answer, and it does not hold your attachment. Attach it again."_s},
+        {"not read", 500,
+         notSent + u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s},
+    };
+    for (const auto &[name, readStatus, words] : cases) {
+        SCOPED_TRACE(name);
+        auto dropped = fake::Route::json(u"POST"_s, kUploadPath, 200, R"([{"id":"10300","filename":"x.png"}])");
+        dropped.drop = true;
+        jira.setRoutes({dropped, fake::Route::json(u"GET"_s, u"/rest/api/2/issue/DEMO-1"_s, readStatus,
+                                                   R"({"fields":{"attachment":[]}})")});
+        jira.clearRequests();
+        toasts.clear();
+        QSignalSpy sent(&page, &CommentToolbarPageController::sendData);
+        const auto before = controller.document();
+        page.send();
+        ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }, std::chrono::seconds(10)));
+        EXPECT_EQ(toasts, QStringList{words});
+        EXPECT_EQ(sent.size(), 0);
+        EXPECT_EQ(controller.document(), before);
+        EXPECT_EQ(page.pendingPastedPictures(), QStringList{pasted});
+        EXPECT_EQ(uploads(), 1);
+    }
 }
 
 TEST_F(PastedPictureUploadTest, aFormsFieldSendsAtOnceAndUploadsNothing)
