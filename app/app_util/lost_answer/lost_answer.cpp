@@ -243,8 +243,11 @@ QCoro::Task<std::optional<Outcome>> issueOutcomeAfterFailure(QString issueKey, W
                                                              QString path,
                                                              std::function<bool(const QJsonObject &)> holds)
 {
-    auto outcome = co_await outcomeAfterFailure(std::move(watch), write,
-                                                [path, holds] { return siteHolds(path, holds); });
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    std::function<QCoro::Task<bool>()> read = [path, holds] { return siteHolds(path, holds); };
+    auto checking = outcomeAfterFailure(std::move(watch), write, std::move(read));
+    auto outcome = co_await std::move(checking);
     if (outcome && outcome->verdict == Verdict::Held)
         IssueChangeHub::instance()->announce(issueKey);
     co_return outcome;
@@ -277,12 +280,14 @@ QCoro::Task<std::optional<QSet<QString>>> attachmentIdsNow(QString issueKey)
 {
     QSet<QString> ids;
     try {
-        co_await siteHolds(attachmentsPath(issueKey), [&ids](const QJsonObject &issue) {
+        std::function<bool(const QJsonObject &)> collect = [&ids](const QJsonObject &issue) {
             const QJsonArray list = issue[u"fields"_s].toObject()[u"attachment"_s].toArray();
             for (const auto &a : list)
                 ids.insert(a.toObject()[u"id"_s].toVariant().toString());
             return true;
-        });
+        };
+        auto reading = siteHolds(attachmentsPath(issueKey), std::move(collect)); // named first, as above
+        co_await std::move(reading);
     } catch (const std::exception &) {
         co_return std::nullopt;
     }
@@ -295,7 +300,7 @@ QCoro::Task<std::optional<QJsonObject>> uploadedAttachment(QString issueKey, QSt
     if (!known)
         throw std::runtime_error("the attachments before the upload are not known");
     std::optional<QJsonObject> found;
-    co_await siteHolds(attachmentsPath(issueKey), [&](const QJsonObject &issue) {
+    std::function<bool(const QJsonObject &)> find = [&](const QJsonObject &issue) {
         const QJsonArray list = issue[u"fields"_s].toObject()[u"attachment"_s].toArray();
         for (const auto &a : list) {
             const QJsonObject o = a.toObject();
@@ -303,13 +308,17 @@ QCoro::Task<std::optional<QJsonObject>> uploadedAttachment(QString issueKey, QSt
                 found = o;
         }
         return true;
-    });
+    };
+    auto reading = siteHolds(attachmentsPath(issueKey), std::move(find)); // named first, as above
+    co_await std::move(reading);
     co_return found;
 }
 
 QCoro::Task<bool> uploadHeld(QString issueKey, QString fileName, std::optional<QSet<QString>> known)
 {
-    co_return (co_await uploadedAttachment(std::move(issueKey), std::move(fileName), std::move(known))).has_value();
+    auto finding = uploadedAttachment(std::move(issueKey), std::move(fileName), std::move(known)); // named first
+    const auto found = co_await std::move(finding);
+    co_return found.has_value();
 }
 
 IssueReadBack statusReadBack(const QString &issueKey, const QString &statusId)
@@ -329,8 +338,9 @@ IssueReadBack watchReadBack(const QString &issueKey, bool wasWatching)
 QCoro::Task<std::optional<Outcome>> issueOutcomeAfterFailure(QString issueKey, WriteWatch watch, Write write,
                                                              IssueReadBack readBack)
 {
-    co_return co_await issueOutcomeAfterFailure(std::move(issueKey), std::move(watch), write, std::move(readBack.path),
-                                                std::move(readBack.holds));
+    auto checking = issueOutcomeAfterFailure(std::move(issueKey), std::move(watch), write, std::move(readBack.path),
+                                             std::move(readBack.holds)); // named first, as above
+    co_return co_await std::move(checking);
 }
 
 } // namespace orvane::lost_answer

@@ -270,10 +270,13 @@ QCoro::Task<> AttachmentSheetModel::run()
             const QString issueKey = m_issueKey;
             const QString name = QFileInfo(record->file).fileName();
             const auto known = before;
-            const auto outcome = co_await lost_answer::outcomeAfterFailure(
+            // Named first: gcc 12 destroys a temporary made inside a co_await
+            // expression twice.
+            auto pending273 = lost_answer::outcomeAfterFailure(
                 watch, lost_answer::Write::AttachmentAdd, [issueKey, name, known]() -> QCoro::Task<bool> {
                     return lost_answer::uploadHeld(issueKey, name, known);
                 });
+            const auto outcome = co_await std::move(pending273);
             if (!self)
                 co_return;
             if (outcome) {

@@ -147,9 +147,12 @@ QCoro::Task<> AttachmentsScreenModel::removeAt(int index)
         co_return;
     std::optional<lost_answer::Outcome> lost;
     if (result.isLeft() && !m_issueKey.isEmpty()) {
-        lost = co_await lost_answer::issueOutcomeAfterFailure(
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending150 = lost_answer::issueOutcomeAfterFailure(
             m_issueKey, watch, lost_answer::Write::AttachmentDelete, u"/rest/api/2/issue/"_s + m_issueKey + u"?fields=attachment"_s,
             [id = attachment.id](const QJsonObject &issue) { return !lost_answer::issueListHoldsId(issue, u"attachment"_s, id); });
+        lost = co_await std::move(pending150);
         if (!self)
             co_return;
     }

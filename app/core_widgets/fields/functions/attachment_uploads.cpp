@@ -104,9 +104,12 @@ QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> f
             result = QString::fromUtf8(e.what());
         }
         if (!(result.typeId() == QMetaType::Int && result.toInt() == 200)) {
-            const auto outcome = co_await lost_answer::outcomeAfterFailure(
+            // Named first: gcc 12 destroys a temporary made inside a co_await
+            // expression twice.
+            auto pending107 = lost_answer::outcomeAfterFailure(
                 watch, lost_answer::Write::AttachmentAdd,
                 [issueKey, name = QFileInfo(file->file).fileName(), before]() { return lost_answer::uploadHeld(issueKey, name, before); });
+            const auto outcome = co_await std::move(pending107);
             if (outcome) {
                 result = outcome->verdict == lost_answer::Verdict::Held ? QVariant(200) : QVariant(outcome->words);
                 if (outcome->verdict == lost_answer::Verdict::Held)

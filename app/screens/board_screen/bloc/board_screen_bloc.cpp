@@ -755,8 +755,11 @@ QCoro::Task<bool> BoardScreenBloc::toldAfterLostMove(lost_answer::WriteWatch wat
                                                      IndicatorHandle indicator)
 {
     auto self = guard(this);
-    const auto lost = co_await lost_answer::issueOutcomeAfterFailure(issueId, std::move(watch), lost_answer::Write::Transition,
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto pending758 = lost_answer::issueOutcomeAfterFailure(issueId, std::move(watch), lost_answer::Write::Transition,
                                                                      lost_answer::statusReadBack(issueId, statusId));
+    const auto lost = co_await std::move(pending758);
     if (!self) {
         closeIndicator(indicator);
         co_return true;

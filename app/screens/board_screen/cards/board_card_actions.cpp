@@ -232,7 +232,10 @@ QCoro::Task<std::optional<QString>> CardActionNavigator::assign(responses::jira_
         lost_answer::assigneeReadBack(issueKey, user.accountId.value_or(QString()), user.name.value_or(QString()));
     auto result = co_await network::UsersApiCalls::setIssueAssignee(std::move(user), issueKey);
     if (result.isLeft()) {
-        const auto lost = co_await lost_answer::issueOutcomeAfterFailure(issueKey, watch, lost_answer::Write::Assign, back);
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending235 = lost_answer::issueOutcomeAfterFailure(issueKey, watch, lost_answer::Write::Assign, back);
+        const auto lost = co_await std::move(pending235);
         if (lost)
             co_return lost->words;
         co_return CommonFunctions::checkApiError(result.leftValue().message);

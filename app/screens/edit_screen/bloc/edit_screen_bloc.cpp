@@ -504,10 +504,13 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
         for (auto it = sent.constBegin(); it != sent.constEnd(); ++it)
             for (const QString &name : it.value().toObject().keys())
                 asked << name;
-        const auto outcome = co_await lost_answer::issueOutcomeAfterFailure(
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending507 = lost_answer::issueOutcomeAfterFailure(
             key, watch, lost_answer::Write::FieldEdit,
             u"/rest/api/2/issue/"_s + key + u"?fields="_s + QString::fromLatin1(QUrl::toPercentEncoding(asked.join(u','))),
             [sent](const QJsonObject &issue) { return lost_answer::issueHoldsEdit(issue, sent); });
+        const auto outcome = co_await std::move(pending507);
         if (!self)
             co_return;
         if (outcome) {

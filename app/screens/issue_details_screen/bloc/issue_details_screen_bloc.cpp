@@ -195,8 +195,11 @@ QString errorText(const ErrorDataModel &error)
 QCoro::Task<std::optional<QString>> toldAfterLoss(QString issueKey, lost_answer::WriteWatch watch, lost_answer::Write write,
                                                   QString path, std::function<bool(const QJsonObject &)> holds)
 {
-    const auto outcome = co_await lost_answer::issueOutcomeAfterFailure(std::move(issueKey), std::move(watch), write,
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto pending198 = lost_answer::issueOutcomeAfterFailure(std::move(issueKey), std::move(watch), write,
                                                                         std::move(path), std::move(holds));
+    const auto outcome = co_await std::move(pending198);
     if (!outcome)
         co_return std::nullopt;
     co_return outcome->words;

@@ -124,7 +124,9 @@ QCoro::Task<> RemoteLinkController::submit()
         if (!self)
             co_return;
         if (result.isLeft()) {
-            const auto lost = co_await lost_answer::outcomeAfterFailure(
+            // Named first: gcc 12 destroys a temporary made inside a co_await
+            // expression twice.
+            auto pending127 = lost_answer::outcomeAfterFailure(
                 watch, lost_answer::Write::RemoteLinkAdd, [key, url]() -> QCoro::Task<bool> {
                     return lost_answer::siteListHolds(u"/rest/api/2/issue/"_s + key + u"/remotelink"_s,
                                                       [url](const QJsonArray &links) {
@@ -133,6 +135,7 @@ QCoro::Task<> RemoteLinkController::submit()
                                                           });
                                                       });
                 });
+            const auto lost = co_await std::move(pending127);
             if (!self)
                 co_return;
             if (lost && lost->verdict == lost_answer::Verdict::Held) {

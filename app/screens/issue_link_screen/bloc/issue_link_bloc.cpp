@@ -293,13 +293,16 @@ QCoro::Task<> IssueLinkBloc::onLink(LinkIssue event, Emitter emitter)
         // One read of the issue's links tells, for each link without an
         // answer, whether the site holds it.
         QJsonObject read;
-        const auto verdict = co_await lost_answer::readBack([issueKey, &read]() -> QCoro::Task<bool> {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending296 = lost_answer::readBack([issueKey, &read]() -> QCoro::Task<bool> {
             return lost_answer::siteHolds(u"/rest/api/2/issue/"_s + issueKey + u"?fields=issuelinks"_s,
                                           [&read](const QJsonObject &issue) {
                                               read = issue;
                                               return true;
                                           });
         });
+        const auto verdict = co_await std::move(pending296);
         if (!self)
             co_return;
         const QString typeId = chosen->id.value_or(QString());

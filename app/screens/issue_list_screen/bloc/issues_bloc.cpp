@@ -547,8 +547,11 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
     if (!self)
         co_return;
     if (result.isLeft()) {
-        const auto lost = co_await lost_answer::issueOutcomeAfterFailure(key, watch, lost_answer::Write::Watchers,
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending550 = lost_answer::issueOutcomeAfterFailure(key, watch, lost_answer::Write::Watchers,
                                                                          lost_answer::watchReadBack(key, watching));
+        const auto lost = co_await std::move(pending550);
         if (!self)
             co_return;
         emitter(snapshotWithMessage(
@@ -591,8 +594,11 @@ QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
     if (!self)
         co_return;
     if (result.isLeft()) {
-        const auto lost = co_await lost_answer::issueOutcomeAfterFailure(key, watch, lost_answer::Write::Vote,
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending594 = lost_answer::issueOutcomeAfterFailure(key, watch, lost_answer::Write::Vote,
                                                                          lost_answer::voteReadBack(key, voted));
+        const auto lost = co_await std::move(pending594);
         if (!self)
             co_return;
         if (lost) {
@@ -634,9 +640,12 @@ QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
     if (!self)
         co_return;
     if (result.isLeft()) {
-        const auto lost = co_await lost_answer::issueOutcomeAfterFailure(
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending637 = lost_answer::issueOutcomeAfterFailure(
             key, watch, lost_answer::Write::Assign,
             lost_answer::assigneeReadBack(key, event.user.accountId.value_or(QString()), event.user.name.value_or(QString())));
+        const auto lost = co_await std::move(pending637);
         if (!self)
             co_return;
         emitter(snapshotWithMessage(

@@ -205,12 +205,15 @@ QCoro::Task<> UpdateWorkLogHistoryController::runSave(json::JsonValue body, netw
     if (!(reply && *reply)) {
         m_saving = true; // the dialog stays busy while the site is read back
         Q_EMIT changed();
-        const auto outcome = co_await lost_answer::issueOutcomeAfterFailure(
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending208 = lost_answer::issueOutcomeAfterFailure(
             m_issueKey, watch, lost_answer::Write::WorklogEdit, worklogsPath(m_issueKey),
             [id = m_worklogId, sent](const QJsonObject &read) {
                 const auto log = worklogIn(read, id);
                 return log && worklogCarries(*log, sent);
             });
+        const auto outcome = co_await std::move(pending208);
         if (!self)
             co_return;
         m_saving = false;
@@ -301,9 +304,12 @@ QCoro::Task<> DeleteWorkLogHistoryController::runDelete(network::EstimateParams 
     if (!status || *status == 0) {
         m_deleting = true; // the dialog stays busy while the site is read back
         Q_EMIT changed();
-        const auto outcome = co_await lost_answer::issueOutcomeAfterFailure(
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending304 = lost_answer::issueOutcomeAfterFailure(
             m_issueKey, watch, lost_answer::Write::WorklogDelete, worklogsPath(m_issueKey),
             [id = m_worklogId](const QJsonObject &read) { return !worklogIn(read, id).has_value(); });
+        const auto outcome = co_await std::move(pending304);
         if (!self)
             co_return;
         m_deleting = false;
