@@ -3,6 +3,10 @@
 // transitions over), and then watched for three seconds: any frame the window
 // swaps in that time fails the page, and the animations, busy indicators and
 // repeating timers still running are named with the file that declares them.
+// After the actions that end in a still picture (an issue opened, a list
+// scrolled to its end, a sheet closed) the window must stop drawing with the
+// picture: a frame from 0.5 s after it stands still fails the action, and the
+// items the first frames moved are named.
 
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -18,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
@@ -76,6 +81,40 @@ void collectMoving(QObject *object, QStringList &out, QSet<QObject *> &seen)
     if (auto *item = qobject_cast<QQuickItem *>(object))
         for (QQuickItem *child : item->childItems())
             collectMoving(child, out, seen);
+}
+
+// Where each visible item lies and how it is drawn, by item: two of these
+// taken a frame apart name what a frame moved, even what no animation object
+// drives (a list view easing its undrawn highlight after the current item).
+using Placements = QHash<QQuickItem *, QString>;
+
+void collectPlacements(QQuickItem *item, Placements &out)
+{
+    if (!item->isVisible())
+        return;
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    out.insert(item, u"%1,%2 %3x%4 opacity %5 scale %6 rotation %7"_s.arg(r.x()).arg(r.y()).arg(r.width())
+                         .arg(r.height()).arg(item->opacity()).arg(item->scale()).arg(item->rotation()));
+    for (QQuickItem *child : item->childItems())
+        collectPlacements(child, out);
+}
+
+// The items whose placement differs between `before` and `after`, each with
+// its class, the named items above it and where it is now.
+QStringList movedBetween(const Placements &before, const Placements &after)
+{
+    QStringList out;
+    for (auto it = after.begin(); it != after.end() && out.size() < 6; ++it) {
+        if (before.value(it.key()) == it.value())
+            continue;
+        QStringList above;
+        for (QQuickItem *up = it.key()->parentItem(); up && above.size() < 4; up = up->parentItem())
+            if (!up->objectName().isEmpty())
+                above << up->objectName();
+        out << QString::fromLatin1(it.key()->metaObject()->className()) + u" in "_s + above.join(u" < "_s) +
+                   u": "_s + before.value(it.key(), u"(not shown)"_s) + u" -> "_s + it.value();
+    }
+    return out;
 }
 
 QStringList movingIn(QQuickView *view)
@@ -142,6 +181,49 @@ protected:
         pagesChecked << page;
     }
 
+    // After an action (an issue opened, a list scrolled to its end, a sheet
+    // closed) the window stops drawing with its picture: from 0.5 s after the
+    // picture stands still, three seconds pass without a frame. Unlike
+    // expectAtRest this does not wait for the frames to stop first, so a
+    // window that goes on drawing an unchanged picture fails.
+    void expectNoFramesOnceStill(const QString &action)
+    {
+        SCOPED_TRACE(action.toStdString());
+        E2eDriver &d = app.driver();
+        QQuickView *view = app.view();
+        const bool still = d.waitUntilStill(15000);
+        QTest::qWait(500);
+        QList<qint64> frameTimes;
+        QStringList moving;
+        QStringList moved;
+        Placements last;
+        collectPlacements(view->contentItem(), last);
+        QElapsedTimer watched;
+        watched.start();
+        const auto counting = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] {
+            frameTimes << watched.elapsed();
+            if (frameTimes.size() > 3)
+                return;
+            if (moving.isEmpty())
+                moving = movingIn(view);
+            Placements now;
+            collectPlacements(view->contentItem(), now);
+            moved << movedBetween(last, now);
+            last = now;
+        });
+        d.waitUntil([&] { return watched.elapsed() >= 3000; }, 5000);
+        QObject::disconnect(counting);
+        d.saveScreenshot(action);
+        QStringList times;
+        for (qint64 t : frameTimes.mid(0, 12))
+            times << QString::number(t);
+        EXPECT_TRUE(frameTimes.isEmpty())
+            << action.toStdString() << (still ? "" : " never stood still and") << " drew " << frameTimes.size()
+            << " frames in the 3 s from 0.5 s after its picture stood still (at ms " << times.join(u", "_s).toStdString()
+            << "); still moving:\n  " << moving.join(u"\n  "_s).toStdString() << "\nmoved by the first frames:\n  "
+            << moved.join(u"\n  "_s).toStdString();
+    }
+
     void quickAction(const QString &row, const QString &page)
     {
         chooseQuickAction(app.driver(), row);
@@ -179,6 +261,16 @@ TEST_P(IdleFramesTest, theIssueViewAndItsTabsDrawNothingAtRest)
     expectAtRest(u"issueViewComments"_s);
     showIssueTab(d, 0);
     expectAtRest(u"issueViewDetails"_s);
+}
+
+TEST_P(IdleFramesTest, openingAnIssueStopsDrawingOnceItsPictureIsStill)
+{
+    E2eDriver &d = start();
+    openIssueByTaps(d, isCloud() ? u"EX-1"_s : u"DEMO-1"_s);
+    expectNoFramesOnceStill(u"issueOpened"_s);
+    // A second issue opened from the list beside the first.
+    openIssueByTaps(d, isCloud() ? u"EX-2"_s : u"DEMO-2"_s);
+    expectNoFramesOnceStill(u"secondIssueOpened"_s);
 }
 
 TEST_P(IdleFramesTest, theFiltersProjectsDashboardsBoardsAndBacklogDrawNothingAtRest)
