@@ -8,6 +8,7 @@
 // picture: a frame from 0.5 s after it stands still fails the action, and the
 // items the first frames moved are named.
 
+#include "tests/app/screens/issue_list_screen/issue_pages.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -23,6 +24,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
@@ -224,6 +228,67 @@ protected:
             << moved.join(u"\n  "_s).toStdString();
     }
 
+    // Any search answered with `total` generated issues (DEMO-1 on), in the
+    // list's pages of 20: by "startAt" on Data Center, by token on Cloud. The
+    // routes go in front of the demo site's own.
+    void servePagedSearch(int total)
+    {
+        QList<fake::Route> pages;
+        const int count = (total + 19) / 20;
+        for (int p = count - 1; p >= 0; --p) {
+            const int size = std::min(20, total - p * 20);
+            const std::optional<QString> next = p + 1 < count ? std::optional(u"t%1"_s.arg(p + 1)) : std::nullopt;
+            QJsonObject page = QJsonDocument::fromJson(isCloud() ? test::issuePage(p * 20 + 1, size, std::nullopt, next)
+                                                                 : test::issuePage(p * 20 + 1, size, total,
+                                                                                   std::nullopt, p * 20))
+                                   .object();
+            // Summaries of one to three lines, as a site's are: the cards
+            // differ in height, so the list's estimate of the rows it has
+            // not laid out changes as it scrolls.
+            QJsonArray issues = page.value("issues").toArray();
+            for (qsizetype i = 0; i < issues.size(); ++i) {
+                QJsonObject issue = issues[i].toObject();
+                QJsonObject fields = issue.value("fields").toObject();
+                const int n = p * 20 + int(i) + 1;
+                const QString summary =
+                    fields.value("summary").toString() + u" and what it asks for"_s.repeated((n * 7) % 13);
+                fields.insert("summary", summary);
+                issue.insert("fields", fields);
+                issues[i] = issue;
+            }
+            page.insert("issues", issues);
+            auto r = fake::Route::json(u"POST"_s, isCloud() ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s, 200,
+                                       QJsonDocument(page).toJson(QJsonDocument::Compact));
+            if (isCloud() && p > 0)
+                r.bodyMatch = QJsonObject{{"nextPageToken", u"t%1"_s.arg(p)}};
+            if (!isCloud())
+                r.bodyMatch = QJsonObject{{"startAt", p * 20}};
+            pages.push_back(r);
+        }
+        site.jira().setRoutes(pages + site.routes());
+    }
+
+    // Turns the wheel over the home list until it holds all `total` issues
+    // and shows its end.
+    void scrollHomeListToItsEnd(int total)
+    {
+        E2eDriver &d = app.driver();
+        d.waitFor(u"issueCard_DEMO-1"_s, 20000);
+        auto *list = d.find(u"issueList"_s);
+        ASSERT_NE(list, nullptr);
+        // All its pages read (no spinner under the last card), at its end.
+        const auto atEnd = [&] {
+            return list->property("count").toInt() >= total && !d.find(u"issueListMoreSpinner"_s) &&
+                   list->property("atYEnd").toBool() && !list->property("moving").toBool();
+        };
+        for (int turn = 0; turn < total && !atEnd(); ++turn) {
+            d.wheel(u"issueList"_s, 20);
+            d.waitUntil([&] { return !list->property("moving").toBool(); }, 3000);
+        }
+        ASSERT_TRUE(d.waitUntil(atEnd, 20000)) << "the list holds " << list->property("count").toInt() << " of "
+                                               << total << " issues";
+    }
+
     void quickAction(const QString &row, const QString &page)
     {
         chooseQuickAction(app.driver(), row);
@@ -271,6 +336,22 @@ TEST_P(IdleFramesTest, openingAnIssueStopsDrawingOnceItsPictureIsStill)
     // A second issue opened from the list beside the first.
     openIssueByTaps(d, isCloud() ? u"EX-2"_s : u"DEMO-2"_s);
     expectNoFramesOnceStill(u"secondIssueOpened"_s);
+}
+
+TEST_P(IdleFramesTest, aListScrolledToItsEndStopsDrawingOnceItsPictureIsStill)
+{
+    servePagedSearch(45);
+    start();
+    scrollHomeListToItsEnd(45);
+    expectNoFramesOnceStill(u"listEnd"_s);
+}
+
+TEST_P(IdleFramesTest, aLongListScrolledToItsEndStopsDrawingOnceItsPictureIsStill)
+{
+    servePagedSearch(200);
+    start();
+    scrollHomeListToItsEnd(200);
+    expectNoFramesOnceStill(u"longListEnd"_s);
 }
 
 TEST_P(IdleFramesTest, theFiltersProjectsDashboardsBoardsAndBacklogDrawNothingAtRest)
