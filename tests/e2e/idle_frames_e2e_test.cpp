@@ -354,6 +354,48 @@ TEST_P(IdleFramesTest, aLongListScrolledToItsEndStopsDrawingOnceItsPictureIsStil
     expectNoFramesOnceStill(u"longListEnd"_s);
 }
 
+TEST_P(IdleFramesTest, aSheetOrADialogClosedStopsDrawingOnceThePictureIsStill)
+{
+    E2eDriver &d = start();
+    d.waitFor(u"issueCard_"_s + (isCloud() ? u"EX-1"_s : u"DEMO-1"_s), 20000);
+    // The quick-actions sheet, opened by the page's title and closed by Escape.
+    QQuickItem *title = nullptr;
+    ASSERT_TRUE(d.waitUntil([&] { return (title = homeSheetTitle(d)) != nullptr; }, 20000));
+    d.click(title->objectName());
+    waitForQuickActionRows(d);
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"quickActionsSheet"_s, 10000));
+    expectNoFramesOnceStill(u"quickActionsSheetClosed"_s);
+
+    // The list's sort sheet, its search field holding the focus, closed by
+    // Escape.
+    d.click(u"issueListSortChip"_s);
+    d.waitFor(u"sortersList"_s, 10000);
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"sortersBottomSheet"_s, 10000));
+    expectNoFramesOnceStill(u"sortSheetClosed"_s);
+
+    // The issue's actions menu, opened by its button and closed by Escape.
+    openIssueByTaps(d, isCloud() ? u"EX-1"_s : u"DEMO-1"_s);
+    d.waitFor(u"detailsSpeedDialButton"_s, 20000);
+    d.click(u"detailsSpeedDialButton"_s);
+    d.waitFor(u"actionMenuEntry0"_s, 5000);
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"actionMenuEntry0"_s, 5000));
+    expectNoFramesOnceStill(u"issueActionsMenuClosed"_s);
+
+    // The sign-out question, asked from the settings and answered Cancel.
+    d.click(u"railSettings"_s);
+    d.waitFor(u"signOutRow"_s, 20000);
+    d.scrollIntoView(u"signOutRow"_s);
+    d.click(u"signOutRow"_s);
+    d.waitFor(u"confirmCancel"_s, 10000);
+    d.click(u"confirmCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"settingsConfirmDialog"_s, 10000));
+    EXPECT_NE(d.find(u"signOutRow"_s), nullptr) << "Cancel left the settings";
+    expectNoFramesOnceStill(u"signOutQuestionClosed"_s);
+}
+
 TEST_P(IdleFramesTest, theFiltersProjectsDashboardsBoardsAndBacklogDrawNothingAtRest)
 {
     E2eDriver &d = start();
