@@ -338,6 +338,17 @@ TEST_P(IdleFramesTest, openingAnIssueStopsDrawingOnceItsPictureIsStill)
     expectNoFramesOnceStill(u"secondIssueOpened"_s);
 }
 
+TEST_P(IdleFramesTest, onANarrowWindowAnIssuePushedAndLeftStopsDrawingOnceItsPictureIsStill)
+{
+    E2eDriver &d = start();
+    app.view()->resize(560, 900);
+    openIssueByTaps(d, isCloud() ? u"EX-1"_s : u"DEMO-1"_s);
+    expectNoFramesOnceStill(u"narrowIssueOpened"_s);
+    closeIssue(d);
+    d.waitFor(u"issueList"_s, 10000);
+    expectNoFramesOnceStill(u"narrowIssueLeft"_s);
+}
+
 TEST_P(IdleFramesTest, aListScrolledToItsEndStopsDrawingOnceItsPictureIsStill)
 {
     servePagedSearch(45);
