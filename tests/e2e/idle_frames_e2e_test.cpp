@@ -196,7 +196,9 @@ protected:
         E2eDriver &d = app.driver();
         QQuickView *view = app.view();
         const bool still = d.waitUntilStill(15000);
-        QTest::qWait(500);
+        QElapsedTimer sinceStill;
+        sinceStill.start();
+        d.waitUntil([&] { return sinceStill.elapsed() >= 500; }, 2000);
         QList<qint64> frameTimes;
         QStringList moving;
         QStringList moved;
