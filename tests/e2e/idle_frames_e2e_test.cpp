@@ -3,7 +3,12 @@
 // transitions over), and then watched for three seconds: any frame the window
 // swaps in that time fails the page, and the animations, busy indicators and
 // repeating timers still running are named with the file that declares them.
+// After the actions that end in a still picture (an issue opened, a list
+// scrolled to its end, a sheet closed) the window must stop drawing with the
+// picture: a frame from 0.5 s after it stands still fails the action, and the
+// items the first frames moved are named.
 
+#include "tests/app/screens/issue_list_screen/issue_pages.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
@@ -18,6 +23,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
@@ -76,6 +85,40 @@ void collectMoving(QObject *object, QStringList &out, QSet<QObject *> &seen)
     if (auto *item = qobject_cast<QQuickItem *>(object))
         for (QQuickItem *child : item->childItems())
             collectMoving(child, out, seen);
+}
+
+// Where each visible item lies and how it is drawn, by item: two of these
+// taken a frame apart name what a frame moved, even what no animation object
+// drives (a list view easing its undrawn highlight after the current item).
+using Placements = QHash<QQuickItem *, QString>;
+
+void collectPlacements(QQuickItem *item, Placements &out)
+{
+    if (!item->isVisible())
+        return;
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    out.insert(item, u"%1,%2 %3x%4 opacity %5 scale %6 rotation %7"_s.arg(r.x()).arg(r.y()).arg(r.width())
+                         .arg(r.height()).arg(item->opacity()).arg(item->scale()).arg(item->rotation()));
+    for (QQuickItem *child : item->childItems())
+        collectPlacements(child, out);
+}
+
+// The items whose placement differs between `before` and `after`, each with
+// its class, the named items above it and where it is now.
+QStringList movedBetween(const Placements &before, const Placements &after)
+{
+    QStringList out;
+    for (auto it = after.begin(); it != after.end() && out.size() < 6; ++it) {
+        if (before.value(it.key()) == it.value())
+            continue;
+        QStringList above;
+        for (QQuickItem *up = it.key()->parentItem(); up && above.size() < 4; up = up->parentItem())
+            if (!up->objectName().isEmpty())
+                above << up->objectName();
+        out << QString::fromLatin1(it.key()->metaObject()->className()) + u" in "_s + above.join(u" < "_s) +
+                   u": "_s + before.value(it.key(), u"(not shown)"_s) + u" -> "_s + it.value();
+    }
+    return out;
 }
 
 QStringList movingIn(QQuickView *view)
@@ -142,6 +185,112 @@ protected:
         pagesChecked << page;
     }
 
+    // After an action (an issue opened, a list scrolled to its end, a sheet
+    // closed) the window stops drawing with its picture: from 0.5 s after the
+    // picture stands still, three seconds pass without a frame. Unlike
+    // expectAtRest this does not wait for the frames to stop first, so a
+    // window that goes on drawing an unchanged picture fails.
+    void expectNoFramesOnceStill(const QString &action)
+    {
+        SCOPED_TRACE(action.toStdString());
+        E2eDriver &d = app.driver();
+        QQuickView *view = app.view();
+        const bool still = d.waitUntilStill(15000);
+        QElapsedTimer sinceStill;
+        sinceStill.start();
+        d.waitUntil([&] { return sinceStill.elapsed() >= 500; }, 2000);
+        QList<qint64> frameTimes;
+        QStringList moving;
+        QStringList moved;
+        Placements last;
+        collectPlacements(view->contentItem(), last);
+        QElapsedTimer watched;
+        watched.start();
+        const auto counting = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] {
+            frameTimes << watched.elapsed();
+            if (frameTimes.size() > 3)
+                return;
+            if (moving.isEmpty())
+                moving = movingIn(view);
+            Placements now;
+            collectPlacements(view->contentItem(), now);
+            moved << movedBetween(last, now);
+            last = now;
+        });
+        d.waitUntil([&] { return watched.elapsed() >= 3000; }, 5000);
+        QObject::disconnect(counting);
+        d.saveScreenshot(action);
+        QStringList times;
+        for (qint64 t : frameTimes.mid(0, 12))
+            times << QString::number(t);
+        EXPECT_TRUE(frameTimes.isEmpty())
+            << action.toStdString() << (still ? "" : " never stood still and") << " drew " << frameTimes.size()
+            << " frames in the 3 s from 0.5 s after its picture stood still (at ms " << times.join(u", "_s).toStdString()
+            << "); still moving:\n  " << moving.join(u"\n  "_s).toStdString() << "\nmoved by the first frames:\n  "
+            << moved.join(u"\n  "_s).toStdString();
+    }
+
+    // Any search answered with `total` generated issues (DEMO-1 on), in the
+    // list's pages of 20: by "startAt" on Data Center, by token on Cloud. The
+    // routes go in front of the demo site's own.
+    void servePagedSearch(int total)
+    {
+        QList<fake::Route> pages;
+        const int count = (total + 19) / 20;
+        for (int p = count - 1; p >= 0; --p) {
+            const int size = std::min(20, total - p * 20);
+            const std::optional<QString> next = p + 1 < count ? std::optional(u"t%1"_s.arg(p + 1)) : std::nullopt;
+            QJsonObject page = QJsonDocument::fromJson(isCloud() ? test::issuePage(p * 20 + 1, size, std::nullopt, next)
+                                                                 : test::issuePage(p * 20 + 1, size, total,
+                                                                                   std::nullopt, p * 20))
+                                   .object();
+            // Summaries of one to three lines, as a site's are: the cards
+            // differ in height, so the list's estimate of the rows it has
+            // not laid out changes as it scrolls.
+            QJsonArray issues = page.value("issues").toArray();
+            for (qsizetype i = 0; i < issues.size(); ++i) {
+                QJsonObject issue = issues[i].toObject();
+                QJsonObject fields = issue.value("fields").toObject();
+                const int n = p * 20 + int(i) + 1;
+                const QString summary =
+                    fields.value("summary").toString() + u" and what it asks for"_s.repeated((n * 7) % 13);
+                fields.insert("summary", summary);
+                issue.insert("fields", fields);
+                issues[i] = issue;
+            }
+            page.insert("issues", issues);
+            auto r = fake::Route::json(u"POST"_s, isCloud() ? u"/rest/api/3/search/jql"_s : u"/rest/api/2/search"_s, 200,
+                                       QJsonDocument(page).toJson(QJsonDocument::Compact));
+            if (isCloud() && p > 0)
+                r.bodyMatch = QJsonObject{{"nextPageToken", u"t%1"_s.arg(p)}};
+            if (!isCloud())
+                r.bodyMatch = QJsonObject{{"startAt", p * 20}};
+            pages.push_back(r);
+        }
+        site.jira().setRoutes(pages + site.routes());
+    }
+
+    // Turns the wheel over the home list until it holds all `total` issues
+    // and shows its end.
+    void scrollHomeListToItsEnd(int total)
+    {
+        E2eDriver &d = app.driver();
+        d.waitFor(u"issueCard_DEMO-1"_s, 20000);
+        auto *list = d.find(u"issueList"_s);
+        ASSERT_NE(list, nullptr);
+        // All its pages read (no spinner under the last card), at its end.
+        const auto atEnd = [&] {
+            return list->property("count").toInt() >= total && !d.find(u"issueListMoreSpinner"_s) &&
+                   list->property("atYEnd").toBool() && !list->property("moving").toBool();
+        };
+        for (int turn = 0; turn < total && !atEnd(); ++turn) {
+            d.wheel(u"issueList"_s, 20);
+            d.waitUntil([&] { return !list->property("moving").toBool(); }, 3000);
+        }
+        ASSERT_TRUE(d.waitUntil(atEnd, 20000)) << "the list holds " << list->property("count").toInt() << " of "
+                                               << total << " issues";
+    }
+
     void quickAction(const QString &row, const QString &page)
     {
         chooseQuickAction(app.driver(), row);
@@ -179,6 +328,85 @@ TEST_P(IdleFramesTest, theIssueViewAndItsTabsDrawNothingAtRest)
     expectAtRest(u"issueViewComments"_s);
     showIssueTab(d, 0);
     expectAtRest(u"issueViewDetails"_s);
+}
+
+TEST_P(IdleFramesTest, openingAnIssueStopsDrawingOnceItsPictureIsStill)
+{
+    E2eDriver &d = start();
+    openIssueByTaps(d, isCloud() ? u"EX-1"_s : u"DEMO-1"_s);
+    expectNoFramesOnceStill(u"issueOpened"_s);
+    // A second issue opened from the list beside the first.
+    openIssueByTaps(d, isCloud() ? u"EX-2"_s : u"DEMO-2"_s);
+    expectNoFramesOnceStill(u"secondIssueOpened"_s);
+}
+
+TEST_P(IdleFramesTest, onANarrowWindowAnIssuePushedAndLeftStopsDrawingOnceItsPictureIsStill)
+{
+    E2eDriver &d = start();
+    app.view()->resize(560, 900);
+    openIssueByTaps(d, isCloud() ? u"EX-1"_s : u"DEMO-1"_s);
+    expectNoFramesOnceStill(u"narrowIssueOpened"_s);
+    closeIssue(d);
+    d.waitFor(u"issueList"_s, 10000);
+    expectNoFramesOnceStill(u"narrowIssueLeft"_s);
+}
+
+TEST_P(IdleFramesTest, aListScrolledToItsEndStopsDrawingOnceItsPictureIsStill)
+{
+    servePagedSearch(45);
+    start();
+    scrollHomeListToItsEnd(45);
+    expectNoFramesOnceStill(u"listEnd"_s);
+}
+
+TEST_P(IdleFramesTest, aLongListScrolledToItsEndStopsDrawingOnceItsPictureIsStill)
+{
+    servePagedSearch(200);
+    start();
+    scrollHomeListToItsEnd(200);
+    expectNoFramesOnceStill(u"longListEnd"_s);
+}
+
+TEST_P(IdleFramesTest, aSheetOrADialogClosedStopsDrawingOnceThePictureIsStill)
+{
+    E2eDriver &d = start();
+    d.waitFor(u"issueCard_"_s + (isCloud() ? u"EX-1"_s : u"DEMO-1"_s), 20000);
+    // The quick-actions sheet, opened by the page's title and closed by Escape.
+    QQuickItem *title = nullptr;
+    ASSERT_TRUE(d.waitUntil([&] { return (title = homeSheetTitle(d)) != nullptr; }, 20000));
+    d.click(title->objectName());
+    waitForQuickActionRows(d);
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"quickActionsSheet"_s, 10000));
+    expectNoFramesOnceStill(u"quickActionsSheetClosed"_s);
+
+    // The list's sort sheet, its search field holding the focus, closed by
+    // Escape.
+    d.click(u"issueListSortChip"_s);
+    d.waitFor(u"sortersList"_s, 10000);
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"sortersBottomSheet"_s, 10000));
+    expectNoFramesOnceStill(u"sortSheetClosed"_s);
+
+    // The issue's actions menu, opened by its button and closed by Escape.
+    openIssueByTaps(d, isCloud() ? u"EX-1"_s : u"DEMO-1"_s);
+    d.waitFor(u"detailsSpeedDialButton"_s, 20000);
+    d.click(u"detailsSpeedDialButton"_s);
+    d.waitFor(u"actionMenuEntry0"_s, 5000);
+    d.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(d.waitGone(u"actionMenuEntry0"_s, 5000));
+    expectNoFramesOnceStill(u"issueActionsMenuClosed"_s);
+
+    // The sign-out question, asked from the settings and answered Cancel.
+    d.click(u"railSettings"_s);
+    d.waitFor(u"signOutRow"_s, 20000);
+    d.scrollIntoView(u"signOutRow"_s);
+    d.click(u"signOutRow"_s);
+    d.waitFor(u"confirmCancel"_s, 10000);
+    d.click(u"confirmCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"settingsConfirmDialog"_s, 10000));
+    EXPECT_NE(d.find(u"signOutRow"_s), nullptr) << "Cancel left the settings";
+    expectNoFramesOnceStill(u"signOutQuestionClosed"_s);
 }
 
 TEST_P(IdleFramesTest, theFiltersProjectsDashboardsBoardsAndBacklogDrawNothingAtRest)

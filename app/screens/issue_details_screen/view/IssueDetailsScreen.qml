@@ -314,6 +314,16 @@ Rectangle {
                 }
             }
 
+            // The page view keeps a highlight item it never draws, sized like
+            // the current page and eased to each new size at 400 px/s: a pane
+            // that widens as the issue opens kept the window drawing the same
+            // picture for over a second. It takes the new size at once.
+            Binding {
+                target: tabs.contentItem
+                property: "highlightResizeDuration"
+                value: 0
+            }
+
             SwipeView {
                 id: tabs
                 objectName: "issueTabs"
@@ -401,6 +411,11 @@ Rectangle {
                         bottomMargin: screen.shortestSide > 600 ? 16 : 120
                         boundsBehavior: Flickable.DragOverBounds
                         cacheBuffer: 2000
+                        // No highlight is drawn; the item kept for one follows
+                        // the current section at once rather than easing after
+                        // it (frames of an unchanged picture) as sections load.
+                        highlightMoveDuration: 0
+                        highlightResizeDuration: 0
                         property real lastY: 0
 
                         onDragEnded: if (contentY < -topMargin - 64) screen.refresh()
