@@ -101,11 +101,15 @@ private:
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_ringItem;
     QPointer<QQuickItem> m_lastFocus;
+    // The last tab stop or text field that had the focus (or that the focus
+    // is going back to).
+    QPointer<QQuickItem> m_lastKeyTarget;
     QPointer<QQuickItem> m_watched;
     QMetaObject::Connection m_watch;
     QList<QPointer<QQuickItem>> m_routeItems;
     QList<Layer> m_layers;
     bool m_fromKeys = false;
+    bool m_routesSeen = false;
 };
 
 } // namespace orvane
