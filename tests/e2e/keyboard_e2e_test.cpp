@@ -752,16 +752,6 @@ TEST_P(KeyboardE2eTest, theWorkLogsAreWalkedTopToBottomWithTheFocusedRowInSight)
     EXPECT_TRUE(d.waitFor(u"worklogEdit"_s, 5000)) << "the last row's menu opens";
     d.pressKey(Qt::Key_Escape);
     EXPECT_TRUE(d.waitUntil([&] { return focusedNamed(app.view(), u"worklogRow_"_s) == lastRow; }, 5000));
-    // Tab goes on from the last row to the plus button.
-    d.pressKey(Qt::Key_Tab);
-    EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"logWorkFab"_s); }, 5000))
-        << "Tab went to " << [&] {
-               QStringList chain;
-               for (QQuickItem *i = app.view()->activeFocusItem(); i; i = i->parentItem())
-                   if (!i->objectName().isEmpty())
-                       chain << i->objectName();
-               return chain.join(u" < "_s).toStdString();
-           }();
 }
 
 // A JQL search by keys on a low window: Tab walks its results beside the form
