@@ -752,6 +752,21 @@ TEST_P(KeyboardE2eTest, theWorkLogsAreWalkedTopToBottomWithTheFocusedRowInSight)
     EXPECT_TRUE(d.waitFor(u"worklogEdit"_s, 5000)) << "the last row's menu opens";
     d.pressKey(Qt::Key_Escape);
     EXPECT_TRUE(d.waitUntil([&] { return focusedNamed(app.view(), u"worklogRow_"_s) == lastRow; }, 5000));
+    // The page reads top to bottom: the last row, the plus button, then round
+    // to the back button above the list and on to the first row.
+    const auto focusChain = [&] {
+        QStringList chain;
+        for (QQuickItem *i = app.view()->activeFocusItem(); i; i = i->parentItem())
+            if (!i->objectName().isEmpty())
+                chain << i->objectName();
+        return chain.join(u" < "_s).toStdString();
+    };
+    d.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(focusInside(app.view(), u"logWorkFab"_s)) << "Tab after the last row: " << focusChain();
+    d.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(focusInside(app.view(), u"backButton"_s)) << "Tab after the plus button: " << focusChain();
+    d.pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focusedNamed(app.view(), u"worklogRow_"_s), reached.constFirst()) << "Tab after the back button: " << focusChain();
 }
 
 // A JQL search by keys on a low window: Tab walks its results beside the form
