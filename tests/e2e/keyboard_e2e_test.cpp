@@ -355,7 +355,9 @@ TEST_P(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
 
 // Where Tab puts the focus inside `root`, from the focus now until it leaves
 // `root` or comes round: for each press the names of the focused item and its
-// parents up to `root`, innermost first, joined by "/".
+// parents up to `root`, innermost first, joined by "/". Each press lands on
+// a control with the focus ring around it: none rests on a page or a view
+// between two controls.
 QStringList tabWalk(E2eDriver &d, QQuickView *view, const QString &root, int maxPresses = 120)
 {
     QStringList names;
@@ -370,6 +372,10 @@ QStringList tabWalk(E2eDriver &d, QQuickView *view, const QString &root, int max
             if (!item->objectName().isEmpty())
                 chain.append(item->objectName());
         names.append(chain.join(u'/'));
+        EXPECT_TRUE(focus->activeFocusOnTab()) << "Tab " << press + 1 << " put the focus on " << chain.join(u'/').toStdString()
+                                               << ", which is no control";
+        EXPECT_EQ(d.waitFor(u"focusRing"_s, 5000)->property("target").value<QQuickItem *>(), focus)
+            << "no ring on " << chain.join(u'/').toStdString();
     }
     return names;
 }

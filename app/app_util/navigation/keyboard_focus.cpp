@@ -473,6 +473,21 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchBegin:
         setFromKeys(false);
         break;
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Tab || key->isAutoRepeat())
+            break;
+        // Tab took the focus to a view that is a stop of its own (a swiped
+        // page view) and that handed it to its page, which is no control and
+        // shows no ring: it goes on to the page's first control.
+        QQuickItem *focus = m_window->activeFocusItem();
+        const bool moved = focus && focus != m_tabbedFrom;
+        m_tabbedFrom = nullptr;
+        if (moved && focus != m_window->contentItem() && !takesKeys(focus) && layerIndexOf(focus) == topLayer())
+            if (QQuickItem *next = nextTabStop(focus, true))
+                next->forceActiveFocus(Qt::TabFocusReason);
+        break;
+    }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (movesFocus(key->key()))
@@ -493,6 +508,10 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
             key->accept();
             return true;
         }
+        // Tab forwards is left to the item and Qt; where it rests is looked
+        // at when the key is let go.
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+            m_tabbedFrom = m_window->activeFocusItem();
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         QQuickItem *focus = m_window->activeFocusItem();

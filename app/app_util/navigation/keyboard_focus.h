@@ -110,6 +110,8 @@ private:
     QList<Layer> m_layers;
     bool m_fromKeys = false;
     bool m_routesSeen = false;
+    // The focus when Tab was pressed (null once the key is let go).
+    QPointer<QQuickItem> m_tabbedFrom;
 };
 
 } // namespace orvane
