@@ -878,7 +878,8 @@ TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssueViewClosesOnEscape)
                    QQuickItem *f = app.view()->activeFocusItem();
                    return f ? f->objectName().toStdString() + " (" + f->metaObject()->className() + ")" : std::string("nothing");
                }();
-        QTest::qWait(300);
+        // Once the screen has settled (a page's closing slide), it is still there.
+        d.waitUntilStill(5000);
         EXPECT_TRUE(focusInside(app.view(), u"detailsSpeedDialButton"_s)) << "the focus stays on the actions button";
         EXPECT_EQ(ringTarget(d), app.view()->activeFocusItem()) << "the ring shows where the focus is";
     }
