@@ -419,6 +419,12 @@ TEST_P(KeyboardE2eTest, theIssuePaneIsWalkedInReadingOrder)
     EXPECT_EQ(at(comments, u"detailsPage"_s), -1) << "the details tab was walked on the comments tab: "
                                                   << comments.join(u' ').toStdString();
     EXPECT_GE(at(comments, u"quillTextEdit"_s), 0) << comments.join(u' ').toStdString();
+
+    // Round again to the tab and on: the page is entered at its top again,
+    // not at the control of it that had the focus last.
+    d.tabUntil(u"tab1"_s, 150);
+    const QStringList again = tabWalk(d, app.view(), u"issueDetailsScreen"_s);
+    EXPECT_EQ(again, comments) << again.join(u' ').toStdString();
 }
 
 TEST_P(KeyboardE2eTest, aCardsStatusChipTransitionsTheIssueByArrowsAndEnter)

@@ -482,10 +482,22 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
         // shows no ring: it goes on to the page's first control.
         QQuickItem *focus = m_window->activeFocusItem();
         const bool moved = focus && focus != m_tabbedFrom;
+        const QPointer<QQuickItem> target = m_tabTarget;
         m_tabbedFrom = nullptr;
-        if (moved && focus != m_window->contentItem() && !takesKeys(focus) && layerIndexOf(focus) == topLayer())
+        m_tabTarget = nullptr;
+        if (!moved || focus == m_window->contentItem())
+            break;
+        // A page view entered by Tab gives the focus back to the control of
+        // its page that had it last (the send button under a list): Tab
+        // enters it at its page's first control instead, as it reads.
+        if (target && target->inherits("QQuickSwipeView") && focus != target && contains(target, focus)) {
+            QQuickItem *first = nextTabStopInside(target, target, true);
+            if (first && first != focus)
+                first->forceActiveFocus(Qt::TabFocusReason);
+        } else if (!takesKeys(focus) && layerIndexOf(focus) == topLayer()) {
             if (QQuickItem *next = nextTabStop(focus, true))
                 next->forceActiveFocus(Qt::TabFocusReason);
+        }
         break;
     }
     case QEvent::KeyPress: {
@@ -510,8 +522,11 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
         }
         // Tab forwards is left to the item and Qt; where it rests is looked
         // at when the key is let go.
-        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        if (key->key() == Qt::Key_Tab &&
+            !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
             m_tabbedFrom = m_window->activeFocusItem();
+            m_tabTarget = m_tabbedFrom ? nextTabStop(m_tabbedFrom, true) : nullptr;
+        }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         QQuickItem *focus = m_window->activeFocusItem();

@@ -112,6 +112,8 @@ private:
     bool m_routesSeen = false;
     // The focus when Tab was pressed (null once the key is let go).
     QPointer<QQuickItem> m_tabbedFrom;
+    // The tab stop that Tab goes to from there.
+    QPointer<QQuickItem> m_tabTarget;
 };
 
 } // namespace orvane
