@@ -355,7 +355,9 @@ TEST_P(KeyboardE2eTest, refreshOpenAnIssueAndCommentWithKeysOnly)
 
 // Where Tab puts the focus inside `root`, from the focus now until it leaves
 // `root` or comes round: for each press the names of the focused item and its
-// parents up to `root`, innermost first, joined by "/".
+// parents up to `root`, innermost first, joined by "/". Each press lands on
+// a control with the focus ring around it: none rests on a page or a view
+// between two controls.
 QStringList tabWalk(E2eDriver &d, QQuickView *view, const QString &root, int maxPresses = 120)
 {
     QStringList names;
@@ -370,6 +372,10 @@ QStringList tabWalk(E2eDriver &d, QQuickView *view, const QString &root, int max
             if (!item->objectName().isEmpty())
                 chain.append(item->objectName());
         names.append(chain.join(u'/'));
+        EXPECT_TRUE(focus->activeFocusOnTab()) << "Tab " << press + 1 << " put the focus on " << chain.join(u'/').toStdString()
+                                               << ", which is no control";
+        EXPECT_EQ(d.waitFor(u"focusRing"_s, 5000)->property("target").value<QQuickItem *>(), focus)
+            << "no ring on " << chain.join(u'/').toStdString();
     }
     return names;
 }
@@ -413,6 +419,12 @@ TEST_P(KeyboardE2eTest, theIssuePaneIsWalkedInReadingOrder)
     EXPECT_EQ(at(comments, u"detailsPage"_s), -1) << "the details tab was walked on the comments tab: "
                                                   << comments.join(u' ').toStdString();
     EXPECT_GE(at(comments, u"quillTextEdit"_s), 0) << comments.join(u' ').toStdString();
+
+    // Round again to the tab and on: the page is entered at its top again,
+    // not at the control of it that had the focus last.
+    d.tabUntil(u"tab1"_s, 150);
+    const QStringList again = tabWalk(d, app.view(), u"issueDetailsScreen"_s);
+    EXPECT_EQ(again, comments) << again.join(u' ').toStdString();
 }
 
 TEST_P(KeyboardE2eTest, aCardsStatusChipTransitionsTheIssueByArrowsAndEnter)
@@ -741,6 +753,49 @@ TEST_P(KeyboardE2eTest, theWorkLogsAreWalkedTopToBottomWithTheFocusedRowInSight)
     const QList<QQuickItem *> reached = tabThroughRows(d, app.view(), u"worklogRow_"_s, logged);
     EXPECT_EQ(reached.size(), logged) << "Tab reaches every work log";
     d.saveScreenshot(u"worklogs-walked"_s);
+
+    // The last row (the row is the tab stop), scrolled into sight by Tab:
+    // the plus button covers neither its menu button nor its focus ring.
+    ASSERT_FALSE(reached.isEmpty());
+    QQuickItem *lastRow = reached.constLast();
+    ASSERT_EQ(focusedNamed(app.view(), u"worklogRow_"_s), lastRow);
+    QQuickItem *menuButton = childNamed(lastRow, u"worklogMenuButton"_s);
+    ASSERT_TRUE(menuButton);
+    QQuickItem *fab = d.waitFor(u"logWorkFab"_s, 5000);
+    QQuickItem *ring = d.waitFor(u"focusRing"_s, 5000);
+    ASSERT_EQ(ring->property("target").value<QQuickItem *>(), app.view()->activeFocusItem());
+    ASSERT_TRUE(d.waitUntil([&] { return ring->isVisible(); }, 5000));
+    const QRectF fabRect = fab->mapRectToScene(QRectF(0, 0, fab->width(), fab->height()));
+    const QRectF ringRect = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+    const QRectF buttonRect = menuButton->mapRectToScene(QRectF(0, 0, menuButton->width(), menuButton->height()));
+    EXPECT_FALSE(fabRect.intersects(ringRect)) << "the plus button covers the last row's focus ring";
+    EXPECT_FALSE(fabRect.intersects(buttonRect)) << "the plus button covers the last row's menu button";
+    QQuickItem *list = flickableAround(menuButton);
+    ASSERT_TRUE(list);
+    const QRectF listRect = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    EXPECT_TRUE(listRect.contains(buttonRect)) << "the last row's menu button is wholly in sight";
+    EXPECT_TRUE(app.view()->contentItem()->mapRectToScene(app.view()->contentItem()->boundingRect()).contains(ringRect));
+    d.saveScreenshot(u"worklogs-last-row"_s);
+    // Enter opens its menu; Escape closes it and the row has the focus again.
+    d.pressKey(Qt::Key_Return);
+    EXPECT_TRUE(d.waitFor(u"worklogEdit"_s, 5000)) << "the last row's menu opens";
+    d.pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(d.waitUntil([&] { return focusedNamed(app.view(), u"worklogRow_"_s) == lastRow; }, 5000));
+    // The page reads top to bottom: the last row, the plus button, then round
+    // to the back button above the list and on to the first row.
+    const auto focusChain = [&] {
+        QStringList chain;
+        for (QQuickItem *i = app.view()->activeFocusItem(); i; i = i->parentItem())
+            if (!i->objectName().isEmpty())
+                chain << i->objectName();
+        return chain.join(u" < "_s).toStdString();
+    };
+    d.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(focusInside(app.view(), u"logWorkFab"_s)) << "Tab after the last row: " << focusChain();
+    d.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(focusInside(app.view(), u"backButton"_s)) << "Tab after the plus button: " << focusChain();
+    d.pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focusedNamed(app.view(), u"worklogRow_"_s), reached.constFirst()) << "Tab after the back button: " << focusChain();
 }
 
 // A JQL search by keys on a low window: Tab walks its results beside the form
@@ -838,12 +893,18 @@ TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssueViewClosesOnEscape)
         ASSERT_TRUE(d.waitGone(c.shown, 10000)) << "Escape closes " << c.shown.toStdString();
         EXPECT_FALSE(d.find(u"discardDialog"_s)) << "nothing typed, nothing asked";
         ASSERT_TRUE(issueViewShows(d, key)) << "the issue view stays";
-        // A dialog or menu gives the focus back to the actions button; a page
-        // leaves it to the next Tab.
-        if (!c.page) {
-            EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"detailsSpeedDialButton"_s); }, 5000))
-                << "the focus is back on the actions button";
-        }
+        // A dialog, menu or page gives the focus back to the actions button
+        // (the menu's opener), with the ring on it, and it stays there.
+        EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"detailsSpeedDialButton"_s); }, 5000))
+            << "the focus is back on the actions button after " << (c.page ? "a page" : "a dialog or menu")
+            << ", not on " << [&] {
+                   QQuickItem *f = app.view()->activeFocusItem();
+                   return f ? f->objectName().toStdString() + " (" + f->metaObject()->className() + ")" : std::string("nothing");
+               }();
+        // Once the screen has settled (a page's closing slide), it is still there.
+        d.waitUntilStill(5000);
+        EXPECT_TRUE(focusInside(app.view(), u"detailsSpeedDialButton"_s)) << "the focus stays on the actions button";
+        EXPECT_EQ(ringTarget(d), app.view()->activeFocusItem()) << "the ring shows where the focus is";
     }
 
     // The transition chooser, from the status in the details.

@@ -41,6 +41,13 @@ bool isTabStop(const QQuickItem *item)
     return item && item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
 }
 
+// A control keys act on: a tab stop or a text field.
+bool takesKeys(const QQuickItem *item)
+{
+    return item && item->isVisible() &&
+           (item->activeFocusOnTab() || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
+}
+
 bool contains(const QQuickItem *outer, const QQuickItem *item)
 {
     for (; item; item = item->parentItem())
@@ -171,6 +178,7 @@ void KeyboardFocus::setWindow(QQuickWindow *window)
     }
     m_layers.clear();
     m_lastFocus = m_window ? m_window->activeFocusItem() : nullptr;
+    m_routesSeen = false;
     onRoutesChanged();
     updateRing();
     Q_EMIT windowChanged();
@@ -212,6 +220,8 @@ void KeyboardFocus::onFocusChanged()
             openLayer(layer, layer->inherits("QQuickPopupItem") ? Layer::Kind::Popup : Layer::Kind::Dialog);
     }
     m_lastFocus = focus;
+    if (takesKeys(focus))
+        m_lastKeyTarget = focus;
     watchFocused(focus);
 }
 
@@ -278,7 +288,9 @@ void KeyboardFocus::onRoutesChanged()
     for (const auto &gone : std::as_const(m_routeItems))
         if (!gone || !items.contains(gone))
             closeLayer(gone);
-    const bool first = m_routeItems.isEmpty();
+    // The pages there when the window is given were not opened by keys.
+    const bool first = !m_routesSeen;
+    m_routesSeen = true;
     for (NavigatorRoute *route : routes) {
         QQuickItem *item = route->item();
         if (!item || m_routeItems.contains(item))
@@ -316,6 +328,11 @@ void KeyboardFocus::openLayer(QQuickItem *item, Layer::Kind kind)
     layer.kind = kind;
     QQuickItem *focus = m_window->activeFocusItem();
     QQuickItem *opener = focus && !contains(item, focus) && focus != m_window->contentItem() ? focus : m_lastFocus.data();
+    // Moved by keys, the focus may rest on a page or scope between two
+    // controls (a menu just closed, a page pushed): the control it came
+    // from opened this one.
+    if (m_fromKeys && !takesKeys(opener) && m_lastKeyTarget && !contains(item, m_lastKeyTarget))
+        opener = m_lastKeyTarget;
     if (opener && !contains(item, opener)) {
         layer.returnTo.append({opener, opener->objectName(), scopeName(opener)});
         // The opener may lie in a layer that closes with this one (a menu's
@@ -353,6 +370,10 @@ void KeyboardFocus::closeLayer(QQuickItem *item)
         const QList<ReturnTarget> returnTo = layer.returnTo;
         const QPointer<QQuickItem> closed = layer.item;
         m_layers.removeAt(i);
+        // The focus is on its way back to the opener: a layer opened before
+        // it gets there (a page picked from a menu) has that opener too.
+        if (!returnTo.isEmpty() && returnTo.constFirst().item)
+            m_lastKeyTarget = returnTo.constFirst().item;
         QMetaObject::invokeMethod(this, [this, returnTo, closed] { giveBack(returnTo, closed); }, Qt::QueuedConnection);
     }
 }
@@ -452,6 +473,33 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchBegin:
         setFromKeys(false);
         break;
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Tab || key->isAutoRepeat())
+            break;
+        // Tab took the focus to a view that is a stop of its own (a swiped
+        // page view) and that handed it to its page, which is no control and
+        // shows no ring: it goes on to the page's first control.
+        QQuickItem *focus = m_window->activeFocusItem();
+        const bool moved = focus && focus != m_tabbedFrom;
+        const QPointer<QQuickItem> target = m_tabTarget;
+        m_tabbedFrom = nullptr;
+        m_tabTarget = nullptr;
+        if (!moved || focus == m_window->contentItem())
+            break;
+        // A page view entered by Tab gives the focus back to the control of
+        // its page that had it last (the send button under a list): Tab
+        // enters it at its page's first control instead, as it reads.
+        if (target && target->inherits("QQuickSwipeView") && focus != target && contains(target, focus)) {
+            QQuickItem *first = nextTabStopInside(target, target, true);
+            if (first && first != focus)
+                first->forceActiveFocus(Qt::TabFocusReason);
+        } else if (!takesKeys(focus) && layerIndexOf(focus) == topLayer()) {
+            if (QQuickItem *next = nextTabStop(focus, true))
+                next->forceActiveFocus(Qt::TabFocusReason);
+        }
+        break;
+    }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (movesFocus(key->key()))
@@ -471,6 +519,13 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
                 next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             key->accept();
             return true;
+        }
+        // Tab forwards is left to the item and Qt; where it rests is looked
+        // at when the key is let go.
+        if (key->key() == Qt::Key_Tab &&
+            !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            m_tabbedFrom = m_window->activeFocusItem();
+            m_tabTarget = m_tabbedFrom ? nextTabStop(m_tabbedFrom, true) : nullptr;
         }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;

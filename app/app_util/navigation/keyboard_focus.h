@@ -101,11 +101,19 @@ private:
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_ringItem;
     QPointer<QQuickItem> m_lastFocus;
+    // The last tab stop or text field that had the focus (or that the focus
+    // is going back to).
+    QPointer<QQuickItem> m_lastKeyTarget;
     QPointer<QQuickItem> m_watched;
     QMetaObject::Connection m_watch;
     QList<QPointer<QQuickItem>> m_routeItems;
     QList<Layer> m_layers;
     bool m_fromKeys = false;
+    bool m_routesSeen = false;
+    // The focus when Tab was pressed (null once the key is let go).
+    QPointer<QQuickItem> m_tabbedFrom;
+    // The tab stop that Tab goes to from there.
+    QPointer<QQuickItem> m_tabTarget;
 };
 
 } // namespace orvane

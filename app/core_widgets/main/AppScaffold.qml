@@ -23,6 +23,19 @@ Page {
     background: Rectangle { color: "white" }
     padding: 0
 
+    // Tab follows the order of the children, and a page puts its header
+    // after the body: laid out, they are put in the order they read (the
+    // app bar above the body), so Tab reaches the app bar before the body,
+    // and what the page lays beside the scaffold (a floating button) after
+    // both.
+    function orderAsRead() { CommonUtils.orderChildrenByPlace(root) }
+    Component.onCompleted: Qt.callLater(orderAsRead)
+    onAppBarChanged: Qt.callLater(orderAsRead)
+    Connections {
+        target: root.contentItem
+        function onYChanged() { Qt.callLater(root.orderAsRead) }
+    }
+
     QtObject {
         id: internal
         property bool refreshing: false

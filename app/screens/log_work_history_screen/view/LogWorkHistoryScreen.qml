@@ -50,9 +50,15 @@ Rectangle {
     }
     Component.onDestruction: bloc.leave(issueKey)
 
+    // The list ends above the plus button's strip, so the button never covers
+    // the last row (its menu button and the focus ring around it).
     AppScaffold {
         id: scaffold
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: fab.top
+        anchors.bottomMargin: 8
         appBar: WorkLogBar {
             width: scaffold.width
             title: L.text("workLogHistory", "Work Log History")
