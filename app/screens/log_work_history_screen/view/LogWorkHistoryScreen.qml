@@ -167,9 +167,15 @@ Rectangle {
         // While it shows, the tip holds the keys (Tab does not walk the page
         // under it); Enter, Space and Escape put it away.
         readonly property bool keyboardLayer: true
-        onVisibleChanged: if (visible) forceActiveFocus()
+        // Put away, it hands the keys back to the page, where Escape leaves it.
+        onVisibleChanged: {
+            if (visible)
+                forceActiveFocus()
+            else if (activeFocus)
+                page.forceActiveFocus()
+        }
         Keys.onEscapePressed: event => {
-            event.accepted = true
+            event.accepted = spotlight.visible
             spotlight.visible = false
         }
         // The button and the tip share the page, so its position is the button's own.
