@@ -607,6 +607,16 @@ QString linkNotAdded(const QString &reason)
     return actionText("linkNotAdded", u"The link was not added"_s, reason);
 }
 
+QString uploadFailureWords(const QVariant &failure)
+{
+    if (failureStatus(failure) != 413)
+        return failureWords(failure);
+    const auto response = responseIn(failure);
+    const QString site = response ? jiraErrorText(response->body) : QString();
+    const QString words = localized("fileTooLargeForSite", u"The file is larger than the site takes (status 413)."_s);
+    return site.isEmpty() ? words : site + u'\n' + words;
+}
+
 QString fieldsNeedAttention(int count)
 {
     if (count == 1)

@@ -78,6 +78,9 @@ QString issueNotCreated(const QString &reason);
 QString issueNotUpdated(const QString &reason);
 QString workNotLogged(const QString &reason);
 QString linkNotAdded(const QString &reason);
+// The words for an upload that failed (a refused answer or none): a 413 says
+// the file is larger than the site takes, beside the site's own text.
+QString uploadFailureWords(const QVariant &failure);
 // The toast of a form whose fields the site refused: only how many.
 QString fieldsNeedAttention(int count);
 
