@@ -269,6 +269,8 @@ QString jiraErrorText(const QByteArray &body)
     return out.join(u'\n');
 }
 
+QString unreadableAnswerWords() { return unreadableWords(); }
+
 bool isGatewayStatus(int status)
 {
     return status == 408 || status == 413 || status == 429 || status == 502 || status == 503 || status == 504;

@@ -22,6 +22,9 @@ QString jiraErrorText(const QByteArray &body);
 QString replyWords(int statusCode, const QByteArray &body);
 // The words for a failed request.
 QString failureWords(const ApiFailure &failure);
+// The words for an answer whose body could not be read as the call expects
+// (where inside it goes to the log, never to the screen).
+QString unreadableAnswerWords();
 // A gateway's or a busy site's status (408, 413, 429, 502, 503, 504): its
 // meaning is told beside Jira's own text, since the text alone does not say
 // whether trying again helps.

@@ -4,8 +4,13 @@
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/boards/boards_endpoints.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
+#include "app/network/app_service/failure_words.h"
+
+#include <QLoggingCategory>
 
 using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcBoardsApi, "orvane.boards")
 
 namespace orvane::network {
 
@@ -43,10 +48,18 @@ std::optional<T> readDataReply(const QVariant &value)
         return std::nullopt;
     const auto response = value.value<ApiResponse>();
     if (response.statusCode == 200 || response.statusCode == 201) {
+        // Where the body broke its model goes to the log; the screen gets words.
         auto doc = json::JsonValue::parse(response.body);
-        if (doc.isLeft())
-            throw CallbackError(doc.leftValue().toString());
-        return T::fromJson(doc.rightValue().node());
+        if (doc.isLeft()) {
+            qCWarning(lcBoardsApi).noquote() << "a board answer could not be read:" << doc.leftValue().toString();
+            throw CallbackError(unreadableAnswerWords());
+        }
+        try {
+            return T::fromJson(doc.rightValue().node());
+        } catch (const json::JsonError &e) {
+            qCWarning(lcBoardsApi).noquote() << "a board answer could not be read:" << e.toString();
+            throw CallbackError(unreadableAnswerWords());
+        }
     }
     if (const auto text = BoardsApiCalls::jiraErrorText(response.body))
         throw CallbackError(*text);
