@@ -609,6 +609,36 @@ QString linkNotAdded(const QString &reason)
     return actionText("linkNotAdded", u"The link was not added"_s, reason);
 }
 
+QString voteNotChanged(const QString &reason)
+{
+    return actionText("voteNotChanged", u"The vote was not changed"_s, reason);
+}
+
+QString issueNotRanked(const QString &reason)
+{
+    return actionText("issueNotRanked", u"The issue was not ranked"_s, reason);
+}
+
+QString flagNotAdded(const QString &reason)
+{
+    return actionText("flagNotAdded", u"The flag was not added"_s, reason);
+}
+
+QString flagNotRemoved(const QString &reason)
+{
+    return actionText("flagNotRemoved", u"The flag was not removed"_s, reason);
+}
+
+QString sprintNotStarted(const QString &reason)
+{
+    return actionText("sprintNotStarted", u"The sprint was not started"_s, reason);
+}
+
+QString sprintNotDeleted(const QString &reason)
+{
+    return actionText("sprintNotDeleted", u"The sprint was not deleted"_s, reason);
+}
+
 QString uploadFailureWords(const QVariant &failure)
 {
     if (failureStatus(failure) != 413)

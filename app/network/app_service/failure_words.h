@@ -81,6 +81,12 @@ QString issueNotCreated(const QString &reason);
 QString issueNotUpdated(const QString &reason);
 QString workNotLogged(const QString &reason);
 QString linkNotAdded(const QString &reason);
+QString voteNotChanged(const QString &reason);
+QString issueNotRanked(const QString &reason);
+QString flagNotAdded(const QString &reason);
+QString flagNotRemoved(const QString &reason);
+QString sprintNotStarted(const QString &reason);
+QString sprintNotDeleted(const QString &reason);
 // The words for an upload that failed (a refused answer or none): a 413 says
 // the file is larger than the site takes, beside the site's own text.
 QString uploadFailureWords(const QVariant &failure);

@@ -738,7 +738,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
                                                  });
         if (!self || !hasLoaded())
             co_return;
-        emitter(loadedState(std::nullopt, false, told.value_or(errorText(result.leftValue()))));
+        emitter(loadedState(std::nullopt, false,
+                            told.value_or(network::voteNotChanged(network::failureWords(result.leftValue().message)))));
         co_return;
     }
     const AccountUser me = currentAccountUser();
