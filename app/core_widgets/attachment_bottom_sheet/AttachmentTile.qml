@@ -106,7 +106,7 @@ Rectangle {
             width: parent.width
             text: root.tile.failureText
             wrapMode: Text.Wrap
-            maximumLineCount: 4
+            maximumLineCount: 5
             elide: Text.ElideRight
             font.family: Theme.fontFamily
             font.pixelSize: 10
