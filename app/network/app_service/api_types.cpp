@@ -639,6 +639,11 @@ QString sprintNotDeleted(const QString &reason)
     return actionText("sprintNotDeleted", u"The sprint was not deleted"_s, reason);
 }
 
+QString worklogNotDeleted(const QString &reason)
+{
+    return actionText("worklogNotDeleted", u"The work log was not deleted"_s, reason);
+}
+
 QString uploadFailureWords(const QVariant &failure)
 {
     if (failureStatus(failure) != 413)

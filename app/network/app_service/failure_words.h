@@ -87,6 +87,7 @@ QString flagNotAdded(const QString &reason);
 QString flagNotRemoved(const QString &reason);
 QString sprintNotStarted(const QString &reason);
 QString sprintNotDeleted(const QString &reason);
+QString worklogNotDeleted(const QString &reason);
 // The words for an upload that failed (a refused answer or none): a 413 says
 // the file is larger than the site takes, beside the site's own text.
 QString uploadFailureWords(const QVariant &failure);

@@ -221,6 +221,8 @@ TEST(FailureWordsTest, theWriteJourneysNameTheActionAndTheReason)
          u"The sprint was not started: The sprint has no end date"_s},
         {sprintNotDeleted(failureWords(QVariant(404))),
          u"The sprint was not deleted: Not found on the site (status 404): it may have been deleted or moved."_s},
+        {worklogNotDeleted(failureWords(QVariant(403))),
+         u"The work log was not deleted: You do not have permission to do this on the site (status 403)."_s},
         {fieldsNeedAttention(1), u"1 field needs your attention."_s},
         {fieldsNeedAttention(3), u"3 fields need your attention."_s},
         {commentNotSent(QString()), u"The comment was not sent"_s},
