@@ -208,15 +208,16 @@ TEST_F(AttachmentsE2eTest, theCreateFormUploadsEachPickedFileAndOffersTheRetryAf
     d.click(u"createSuccessCreateAnother"_s);
     d.waitGone(u"createSuccessDialog"_s);
     ASSERT_TRUE(d.waitUntil([&] { return d.find(u"attachmentFieldAddBox"_s) != nullptr; }, 10000));
-    auto refused = fake::Route::json(u"POST"_s, u"/rest/api/2/issue/DEMO-4/attachments"_s, 413,
-                                     "Request Entity Too Large");
-    refused.headers = {{u"Content-Type"_s, u"text/plain"_s}};
+    // (A 413 would offer no Retry: the same file would be refused again.)
+    auto refused = fake::Route::json(u"POST"_s, u"/rest/api/2/issue/DEMO-4/attachments"_s, 500,
+                                     R"({"errorMessages": ["Attachment service down"], "errors": {}})");
     site.jira().setRoutes(QList<fake::Route>{refused} + base);
     d.typeText(u"textInputField_summary"_s, u"One more report"_s);
     addFiles(d, u"attachmentFieldAddBox"_s, {file(u"big.txt"_s, QByteArray(2048, 'b'))});
     d.click(u"appBarCreate"_s);
     ASSERT_NE(d.waitFor(u"attachmentFieldRetry"_s, 20000), nullptr);
     EXPECT_NE(d.find(u"attachmentFailed0"_s), nullptr);
+    EXPECT_EQ(d.text(u"attachmentFailureText0"_s), u"Attachment service down"_s) << "the reason beside the file";
     EXPECT_EQ(uploads().size(), 4);
     d.saveScreenshot(u"attachment-field-failed"_s);
 
@@ -228,6 +229,8 @@ TEST_F(AttachmentsE2eTest, theCreateFormUploadsEachPickedFileAndOffersTheRetryAf
     EXPECT_EQ(uploads().size(), 5);
     EXPECT_TRUE(uploads().last().body.contains("filename=\"big.txt\""));
     EXPECT_NE(d.find(u"attachmentUploaded0"_s), nullptr);
+    // The refusal's toast has its time before the next journey starts.
+    EXPECT_TRUE(d.waitGone(u"toastMessage"_s, 15000));
 }
 
 TEST_F(AttachmentsE2eTest, theIssueViewsMoreTileOpensTheGalleryWhichOpensAndDeletes)

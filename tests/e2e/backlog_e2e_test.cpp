@@ -185,4 +185,64 @@ TEST_P(BacklogTest, fromTheBoardListThroughTheBoardToTheBacklogAndItsSprintForm)
     EXPECT_EQ(d.text(u"sprintFormTitle"_s), u"Create sprint"_s);
 }
 
+// An issue created on the site after the backlog was read, then dragged from
+// the backlog into the second sprint: the backlog read again shows it there
+// and every other card and sprint as before (the site holds the move by the
+// issue's id), with no failure shown.
+TEST_P(BacklogTest, aNewIssueDraggedIntoASprintLeavesTheWholeBacklogShown)
+{
+    own().jira().setRoutes(own().routes());
+    const QString project = isCloud() ? u"EX"_s : u"DEMO"_s;
+    const QJsonObject created =
+        own().post(u"/rest/api/2/issue"_s,
+                   QJsonDocument(QJsonObject{{u"fields"_s, QJsonObject{{u"project"_s, QJsonObject{{u"key"_s, project}}},
+                                                                      {u"summary"_s, u"Plan the sprint review"_s},
+                                                                      {u"issuetype"_s, QJsonObject{{u"name"_s, u"Task"_s}}}}}})
+                       .toJson(QJsonDocument::Compact))
+            .object();
+    const QString newKey = created.value(u"key"_s).toString();
+    ASSERT_FALSE(newKey.isEmpty()) << QJsonDocument(created).toJson().toStdString();
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    app.view()->resize(1280, 760);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    chooseQuickAction(d, u"quickActionsPage_boards"_s);
+    d.waitFor(u"boardRow_1"_s, 20000);
+    d.waitForScreen(u"boardRow_1"_s);
+    d.click(u"boardRow_1"_s);
+    d.waitFor(u"boardViewScreen"_s);
+    d.waitFor(u"boardItem_"_s + key(3), 20000);
+    d.click(u"boardBacklog"_s);
+    d.waitFor(u"backlogViewScreen"_s);
+    const QString card = u"boardItem_"_s + newKey;
+    d.waitFor(card, 20000);
+    d.waitUntilStill();
+    ASSERT_TRUE(inColumn(d, card, 0)) << "the new issue starts in the backlog";
+
+    QQuickItem *second = d.find(u"boardColumn2"_s);
+    ASSERT_NE(second, nullptr);
+    const QPointF target = second->mapRectToScene(QRectF(0, 0, second->width(), second->height())).center();
+    own().jira().clearRequests();
+    d.drag(d.centreOf(card), target, 24);
+    ASSERT_TRUE(d.waitUntil([&] { return requested(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/rank"_s); }));
+    ASSERT_TRUE(d.waitUntil([&] { return sprintHolds(2, newKey); }, 20000)) << "the site holds it in the second sprint";
+    ASSERT_TRUE(d.waitUntil([&] { return inColumn(d, card, 2); }, 20000)) << "the card is shown in the second sprint";
+    d.waitUntilStill();
+    d.saveScreenshot(u"backlog_new_issue_in_sprint"_s);
+    // The rest of the backlog is shown as before, with no failure in its place.
+    EXPECT_TRUE(inColumn(d, u"boardItem_"_s + key(3), 1)) << "the first sprint keeps its card";
+    EXPECT_NE(d.find(u"sprintActiveChip"_s), nullptr);
+    EXPECT_FALSE(d.shows(u"expected integer"_s, u"backlogViewScreen"_s)) << "no member path on screen";
+
+    // Read again by a pull, it stays so.
+    ASSERT_TRUE(d.waitGone(u"loadingIndicator"_s));
+    own().jira().clearRequests();
+    d.dragBy(u"columnHeader"_s, QPointF(0, 120));
+    ASSERT_TRUE(d.waitUntil([&] { return requested(u"GET"_s, u"/rest/greenhopper/1.0/xboard/plan/backlog/data.json"_s); }));
+    d.waitFor(card, 20000);
+    EXPECT_TRUE(d.waitUntil([&] { return inColumn(d, card, 2); }, 20000));
+    EXPECT_TRUE(inColumn(d, u"boardItem_"_s + key(3), 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, BacklogTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

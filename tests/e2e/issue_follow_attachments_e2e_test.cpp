@@ -293,6 +293,55 @@ TEST_P(IssueFollowAttachmentsTest, anUploadWhoseAnswerWasLostIsToldByWhatTheSite
     EXPECT_TRUE(cardShows(d, siteFileNames().size()));
 }
 
+// A gateway refuses the file as too large (413): the tile says so beside the
+// file with the site's text, no Retry or Upload is offered for it, nothing is
+// sent again, and the issue's section, its card and the site (read back) hold
+// no such file.
+TEST_P(IssueFollowAttachmentsTest, aFileTheSiteRefusesAsTooLargeSaysSoOnItsTileAndOffersNoRetry)
+{
+    E2eDriver &d = start();
+    const QString uploadPath = u"/rest/api/2/issue/"_s + issueKey() + u"/attachments"_s;
+    const auto posts = [&] {
+        int n = 0;
+        for (const auto &r : site.jira().requests())
+            n += r.method == u"POST"_s && r.path == uploadPath;
+        return n;
+    };
+    const auto visible = [&](const QString &name) {
+        QQuickItem *item = d.find(name);
+        return item && item->isVisible();
+    };
+    const QStringList before = siteFileNames();
+
+    site.refuse(u"POST"_s, uploadPath, 413, u"Request Entity Too Large"_s);
+    d.scrollIntoView(u"attachmentsAdd"_s);
+    d.click(u"attachmentsAdd"_s);
+    d.waitFor(u"attachmentSheet"_s);
+    d.click(u"attachmentBrowse"_s);
+    choosePicture(d);
+    if (HasFatalFailure())
+        return;
+    d.waitFor(u"attachmentTile0"_s);
+    d.click(u"attachmentUpload"_s);
+    ASSERT_TRUE(d.waitUntil([&] { return visible(u"attachmentFailureText0"_s); }, 20000));
+    EXPECT_EQ(d.text(u"attachmentFailureText0"_s),
+              u"Request Entity Too Large\nThe file is larger than the site takes (status 413)."_s);
+    EXPECT_FALSE(visible(u"attachmentRetry"_s)) << "the same file would be refused again";
+    EXPECT_FALSE(visible(u"attachmentUpload"_s));
+    EXPECT_TRUE(visible(u"attachmentCancel"_s));
+    d.waitUntilStill();
+    d.saveScreenshot(u"upload_too_large"_s);
+    EXPECT_EQ(posts(), 1) << "one press, one upload";
+
+    // The site holds no such file, and neither the section nor the card shows one.
+    EXPECT_EQ(siteFileNames(), before);
+    d.click(u"attachmentCancel"_s);
+    ASSERT_TRUE(d.waitGone(u"attachmentSheet"_s, 10000));
+    EXPECT_EQ(tileOf(d, kPicture), nullptr);
+    EXPECT_TRUE(cardShows(d, before.size()));
+    EXPECT_EQ(posts(), 1) << "nothing was sent again";
+}
+
 // Both sites beside the list; the narrow window on one of them (the other
 // follow-up journeys take the other), to keep the run short.
 INSTANTIATE_TEST_SUITE_P(Layouts, IssueFollowAttachmentsTest,

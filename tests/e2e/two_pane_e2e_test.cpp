@@ -217,4 +217,41 @@ TEST_P(TwoPaneE2eTest, theSortAndSaveFilterChipsResortTheListAndCreateTheFilter)
     dismissMessage(d);
 }
 
+// An assign the site refuses (500 with Jira's text) says so with the site's
+// reason; the site keeps the old assignee (read back) and the details beside
+// the list still name them.
+TEST_P(TwoPaneE2eTest, aRefusedAssignSaysWhatDidNotHappenWithTheSitesReason)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueListAndIssueDetailsScreen"_s, 20000);
+    d.waitFor(u"issueCard_"_s + firstKey(), 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return !shownAssignee(d).isEmpty(); }, 20000));
+    const QString before = shownAssignee(d);
+    const QJsonValue siteBefore = siteIssue(firstKey()).value("fields").toObject().value("assignee");
+
+    const QString assignee = u"/rest/api/"_s + api() + u"/issue/"_s + firstKey() + u"/assignee"_s;
+    own().refuse(u"PUT"_s, assignee, 500, u"Assignee service down"_s);
+    openCardMenu(d, firstKey());
+    d.chooseMenuEntry(u"Assign"_s);
+    d.waitFor(u"assigneeRow_2"_s, 20000);
+    own().jira().clearRequests();
+    d.click(u"assigneeRow_2"_s);
+    const QString expected = u"The assignee was not changed: Assignee service down"_s;
+    const auto told = [&] {
+        return (d.find(u"alertDialog"_s) && d.shows(expected, u"alertDialog"_s)) ||
+               (d.find(u"toastMessage"_s) && d.text(u"toastMessage"_s).contains(expected));
+    };
+    const bool said = d.waitUntil(told, 20000);
+    d.saveScreenshot(u"assign_refused"_s);
+    ASSERT_TRUE(said) << "no words for the refused assign";
+    EXPECT_EQ(requests(u"PUT"_s, assignee).size(), 1) << "one press, one write";
+    EXPECT_EQ(siteIssue(firstKey()).value("fields").toObject().value("assignee"), siteBefore) << "the site keeps the assignee";
+    EXPECT_EQ(shownAssignee(d), before) << "the details still name the assignee the site holds";
+    if (d.find(u"alertDialog"_s))
+        dismissMessage(d);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, TwoPaneE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

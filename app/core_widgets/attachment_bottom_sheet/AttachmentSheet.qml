@@ -131,8 +131,8 @@ Item {
             }
             Button {
                 objectName: "attachmentUpload"
-                // offered once there is a file to send
-                visible: sheet.model && !sheet.model.showRetry && sheet.model.count > 0
+                // offered once there is a file to send (not one refused for its size)
+                visible: sheet.model && !sheet.model.showRetry && sheet.model.canUpload
                 text: sheet.model && sheet.model.uploadText === "add" ? L.text("add", "Add") : L.text("upload", "upload")
                 onClicked: sheet.model.upload()
             }

@@ -23,6 +23,7 @@ Rectangle {
     clip: true
 
     readonly property bool media: tile.fileType === "image" || tile.fileType === "video"
+    readonly property bool failed: root.tile.uploaded === true && !root.tile.succeeded
 
     Image {
         id: picture
@@ -97,9 +98,24 @@ Rectangle {
             font.pixelSize: 11
             color: "white"
         }
+        // Why the upload failed, beside the file (the whole text in the "!" alert).
+        Text {
+            textFormat: Text.PlainText
+            objectName: "attachmentFailureText" + root.index
+            visible: root.failed
+            width: parent.width
+            text: root.tile.failureText
+            wrapMode: Text.Wrap
+            maximumLineCount: 5
+            elide: Text.ElideRight
+            font.family: Theme.fontFamily
+            font.pixelSize: 10
+            color: "#FFCDD2"
+        }
         Text {
             textFormat: Text.PlainText
             objectName: "attachmentSize"
+            visible: !root.failed
             text: root.tile.sizeText
             font.family: Theme.fontFamily
             font.pixelSize: 10
@@ -165,7 +181,7 @@ Rectangle {
         objectName: "attachmentFailed" + root.index
         anchors.right: parent.right; anchors.bottom: parent.bottom; anchors.margins: 6
         width: 20; height: 20; radius: 10
-        visible: root.tile.uploaded && !root.tile.succeeded
+        visible: root.failed
         color: root.formLayout ? "#D32F2F" : "#9E9E9E"
         Text { anchors.centerIn: parent; text: "!"; color: "white"; font.bold: true; font.pixelSize: 13 }
         MouseArea {

@@ -19,6 +19,7 @@
 #include <QQmlEngine>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -58,6 +59,8 @@ QVariant uploadAnswer(const QVariant &answer)
 {
     // Jira answers 200; a 201 is the same success.
     const int type = answer.typeId();
+    if (type == QMetaType::QVariantMap)
+        return answer; // a refusal with its status and reason
     if (type != QMetaType::Bool && type != QMetaType::QString && answer.toInt() == 201)
         return 200;
     if (type != QMetaType::Bool && type != QMetaType::QString)
@@ -94,6 +97,13 @@ QVariantList AttachmentSheetModel::tiles() const
     for (const AttachmentWidget &tile : m_attachments)
         out.append(tile.toViewMap());
     return out;
+}
+
+bool AttachmentSheetModel::canUpload() const
+{
+    return std::any_of(m_attachments.cbegin(), m_attachments.cend(), [](const AttachmentWidget &tile) {
+        return !tile.attachment->isUploaded() && !uploadRefusedForSize(tile.attachment->uploadStatus);
+    });
 }
 
 void AttachmentSheetModel::attachView(QQuickItem *view)
@@ -163,6 +173,7 @@ void AttachmentSheetModel::deleteTile(int index)
     if (index < 0 || index >= m_attachments.size() || m_attachments[index].uploading)
         return;
     m_attachments.removeAt(index);
+    m_showRetry = std::any_of(m_attachments.cbegin(), m_attachments.cend(), uploadRetryable);
     emit changed();
 }
 
@@ -225,11 +236,13 @@ void AttachmentSheetModel::startRun(bool)
     // A run already going sends every waiting file; a second press sends nothing twice.
     if (m_running || m_closed || m_attachments.isEmpty())
         return;
-    m_failedCount = 0;
     if (m_options.returnAttachments) {
         close(u"handBack"_s);
         return;
     }
+    if (!canUpload())
+        return;
+    m_failedCount = 0;
     m_running = true;
     emit changed();
     runDetached(run(), u"uploading attachments"_s);
@@ -245,7 +258,8 @@ QCoro::Task<> AttachmentSheetModel::run()
         co_return;
     QString told; // what a read-back after a lost answer found, told last
     for (qsizetype i = 0; i < m_attachments.size(); ++i) {
-        if (m_attachments[i].attachment->isUploaded())
+        // A file refused for its size would only be refused again.
+        if (m_attachments[i].attachment->isUploaded() || uploadRefusedForSize(m_attachments[i].attachment->uploadStatus))
             continue;
         m_attachments[i].uploading = true;
         m_attachments[i].uploaded = false;
@@ -300,9 +314,6 @@ QCoro::Task<> AttachmentSheetModel::run()
                 m_batch.clear();
                 close(QVariant());
             }
-        } else {
-            ++m_failedCount;
-            m_showRetry = true;
         }
         if (i >= 0) {
             m_attachments[i].uploading = false;
@@ -310,10 +321,12 @@ QCoro::Task<> AttachmentSheetModel::run()
         } else {
             i = position - 1; // the tile went away while its upload ran
         }
-        m_showRetry = m_failedCount > 0;
+        m_showRetry = std::any_of(m_attachments.cbegin(), m_attachments.cend(), uploadRetryable);
         emit changed();
     }
+    // The files refused for their size earlier are not uploaded either.
     const qsizetype listed = m_attachments.size();
+    m_failedCount = int(std::count_if(m_attachments.cbegin(), m_attachments.cend(), uploadFailed));
     const QString counted = QString::number(listed - m_failedCount) + u" / "_s + QString::number(listed) + u' ' +
                             localization::AppLocalization::current()->text(u"attachmentsToast"_s, u"attachmentsToast"_s);
     CommonFunctions::showToast(told.isEmpty() ? counted : counted + u". "_s + told);

@@ -38,6 +38,7 @@ class AttachmentSheetModel : public QObject
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(bool showRetry READ showRetry NOTIFY changed)
+    Q_PROPERTY(bool canUpload READ canUpload NOTIFY changed)
     Q_PROPERTY(bool dragHover READ dragHover NOTIFY changed)
     Q_PROPERTY(bool running READ running NOTIFY changed)
     Q_PROPERTY(QString uploadText READ uploadText CONSTANT)
@@ -46,7 +47,10 @@ public:
 
     QVariantList tiles() const;
     int count() const { return int(m_attachments.size()); }
+    // A file failed for a reason that sending again may overcome.
     bool showRetry() const { return m_showRetry; }
+    // A file is waiting to be sent: neither uploaded nor refused for its size.
+    bool canUpload() const;
     bool dragHover() const { return m_dragHover; }
     bool running() const { return m_running; }
     QString uploadText() const { return m_options.uploadText.isEmpty() ? QStringLiteral("upload") : m_options.uploadText; }

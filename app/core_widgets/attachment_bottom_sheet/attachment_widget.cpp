@@ -123,8 +123,25 @@ QString attachmentIconAsset(const QString &extension, const QString &fileType)
     return {};
 }
 
+bool uploadRefusedForSize(const QVariant &uploadResult)
+{
+    return uploadResult.typeId() == QMetaType::QVariantMap && uploadResult.toMap().value(u"status"_s).toInt() == 413;
+}
+
+bool uploadFailed(const AttachmentWidget &entry)
+{
+    return entry.uploaded && !entry.uploading && !entry.attachment->isUploaded();
+}
+
+bool uploadRetryable(const AttachmentWidget &entry)
+{
+    return uploadFailed(entry) && !uploadRefusedForSize(entry.attachment->uploadStatus);
+}
+
 QString attachmentFailureText(const QVariant &uploadResult, bool formVariant)
 {
+    if (uploadResult.typeId() == QMetaType::QVariantMap)
+        return uploadResult.toMap().value(u"reason"_s).toString();
     if (uploadResult.typeId() != QMetaType::QString)
         return formVariant ? u"Attachment failed to upload"_s : u"Internet error"_s;
     const QString text = uploadResult.toString();

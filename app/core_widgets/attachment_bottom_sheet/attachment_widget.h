@@ -54,7 +54,15 @@ struct AttachmentWidget {
 QString formatAttachmentSize(qint64 bytes);
 // The icon asset of a file by its extension and type; empty for none.
 QString attachmentIconAsset(const QString &extension, const QString &fileType);
-// The failure dialog's message for an upload answer (sheet or form variant).
+// The failure dialog's message for an upload answer (sheet or form variant);
+// for a refusal (a map of "status" and "reason") its reason.
 QString attachmentFailureText(const QVariant &uploadResult, bool formVariant);
+// An upload answer that refused the file for its size (413): sending the same
+// file again cannot succeed, so it is offered no Retry.
+bool uploadRefusedForSize(const QVariant &uploadResult);
+// An entry whose upload ran and failed.
+bool uploadFailed(const AttachmentWidget &entry);
+// An entry whose upload failed for a reason that sending again may overcome.
+bool uploadRetryable(const AttachmentWidget &entry);
 
 } // namespace orvane

@@ -945,8 +945,11 @@ QCoro::Task<QVariant> ApiService::upload(QString filePath, HeaderMap headers, Ca
 
     const SendResult result = co_await perform(std::move(t));
     const auto *response = std::get_if<ApiResponse>(&result);
-    if (!response)
+    if (!response) {
+        if (o.failureValue && onError)
+            co_return onError(QVariant::fromValue(std::get<ApiFailure>(result)));
         co_return QVariant(false);
+    }
     try {
         const int status = response->statusCode;
         if (status == 200 || status == 201) {
@@ -954,6 +957,8 @@ QCoro::Task<QVariant> ApiService::upload(QString filePath, HeaderMap headers, Ca
             const QVariant value = o.isMultipart && !o.answerText ? QVariant(status) : QVariant(response->toText());
             co_return onSuccess ? onSuccess(value) : QVariant();
         }
+        if (o.failureValue)
+            co_return onError ? onError(QVariant::fromValue(*response)) : QVariant();
         co_return onError ? onError(QVariant(response->toText())) : QVariant();
     } catch (...) {
         co_return QVariant(false);

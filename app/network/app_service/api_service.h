@@ -167,6 +167,10 @@ struct UploadOptions {
     bool sendLoginHeaders = true;
     // A multipart upload resolves to the answer's text instead of its status.
     bool answerText = false;
+    // A refused upload gives onError the answer itself (ApiResponse), and one
+    // that got no answer gives it the failure (ApiFailure), instead of the
+    // answer's text; the caller then knows the status.
+    bool failureValue = false;
 };
 
 class ApiService

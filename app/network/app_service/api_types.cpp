@@ -269,6 +269,8 @@ QString jiraErrorText(const QByteArray &body)
     return out.join(u'\n');
 }
 
+QString unreadableAnswerWords() { return unreadableWords(); }
+
 bool isGatewayStatus(int status)
 {
     return status == 408 || status == 413 || status == 429 || status == 502 || status == 503 || status == 504;
@@ -605,6 +607,51 @@ QString workNotLogged(const QString &reason)
 QString linkNotAdded(const QString &reason)
 {
     return actionText("linkNotAdded", u"The link was not added"_s, reason);
+}
+
+QString voteNotChanged(const QString &reason)
+{
+    return actionText("voteNotChanged", u"The vote was not changed"_s, reason);
+}
+
+QString issueNotRanked(const QString &reason)
+{
+    return actionText("issueNotRanked", u"The issue was not ranked"_s, reason);
+}
+
+QString flagNotAdded(const QString &reason)
+{
+    return actionText("flagNotAdded", u"The flag was not added"_s, reason);
+}
+
+QString flagNotRemoved(const QString &reason)
+{
+    return actionText("flagNotRemoved", u"The flag was not removed"_s, reason);
+}
+
+QString sprintNotStarted(const QString &reason)
+{
+    return actionText("sprintNotStarted", u"The sprint was not started"_s, reason);
+}
+
+QString sprintNotDeleted(const QString &reason)
+{
+    return actionText("sprintNotDeleted", u"The sprint was not deleted"_s, reason);
+}
+
+QString worklogNotDeleted(const QString &reason)
+{
+    return actionText("worklogNotDeleted", u"The work log was not deleted"_s, reason);
+}
+
+QString uploadFailureWords(const QVariant &failure)
+{
+    if (failureStatus(failure) != 413)
+        return failureWords(failure);
+    const auto response = responseIn(failure);
+    const QString site = response ? jiraErrorText(response->body) : QString();
+    const QString words = localized("fileTooLargeForSite", u"The file is larger than the site takes (status 413)."_s);
+    return site.isEmpty() ? words : site + u'\n' + words;
 }
 
 QString fieldsNeedAttention(int count)

@@ -22,6 +22,9 @@ QString jiraErrorText(const QByteArray &body);
 QString replyWords(int statusCode, const QByteArray &body);
 // The words for a failed request.
 QString failureWords(const ApiFailure &failure);
+// The words for an answer whose body could not be read as the call expects
+// (where inside it goes to the log, never to the screen).
+QString unreadableAnswerWords();
 // A gateway's or a busy site's status (408, 413, 429, 502, 503, 504): its
 // meaning is told beside Jira's own text, since the text alone does not say
 // whether trying again helps.
@@ -78,6 +81,16 @@ QString issueNotCreated(const QString &reason);
 QString issueNotUpdated(const QString &reason);
 QString workNotLogged(const QString &reason);
 QString linkNotAdded(const QString &reason);
+QString voteNotChanged(const QString &reason);
+QString issueNotRanked(const QString &reason);
+QString flagNotAdded(const QString &reason);
+QString flagNotRemoved(const QString &reason);
+QString sprintNotStarted(const QString &reason);
+QString sprintNotDeleted(const QString &reason);
+QString worklogNotDeleted(const QString &reason);
+// The words for an upload that failed (a refused answer or none): a 413 says
+// the file is larger than the site takes, beside the site's own text.
+QString uploadFailureWords(const QVariant &failure);
 // The toast of a form whose fields the site refused: only how many.
 QString fieldsNeedAttention(int count);
 

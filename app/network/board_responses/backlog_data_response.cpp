@@ -16,7 +16,7 @@ Sprints Sprints::fromJson(const json::Node &node)
     readInto(node, "state", sprint.state);
     readInto(node, "canUpdateSprint", Check<bool>{});
     readInto(node, "canStartStopSprint", Check<bool>{});
-    sprint.issuesIds = node.optList("issuesIds", [](const json::Node &e) { return e.toInt(); });
+    field_io::readSkipping(node, "issuesIds", sprint.issuesIds);
     return sprint;
 }
 
@@ -24,10 +24,10 @@ BacklogDataResponse BacklogDataResponse::fromJson(const json::Node &node)
 {
     node.expect(json::Kind::Object);
     BacklogDataResponse body;
-    readInto(node, "issues", body.issues);
+    field_io::readSkipping(node, "issues", body.issues);
     body.rawJson = RawObject{node.toValue()};
     readInto(node, "rankCustomFieldId", body.rankCustomFieldId);
-    readInto(node, "sprints", body.sprints);
+    field_io::readSkipping(node, "sprints", body.sprints);
     return body;
 }
 

@@ -3,6 +3,8 @@
 // A board's backlog (xboard/plan/backlog/data.json): the cards, the sprints,
 // the rank field id, and the whole decoded body, in which the backlog looks up
 // the Data Center entity data and the rank field. Neither class has a writer.
+// The cards, the sprints and each sprint's issue ids are read entry by entry:
+// an odd entry is left out and logged, the rest is shown.
 
 #include "app/network/board_responses/board_data_response.h"
 #include "app/network/board_responses/field_io.h"

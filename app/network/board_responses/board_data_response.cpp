@@ -87,14 +87,18 @@ IssuesData IssuesData::fromJson(const json::Node &node)
     node.with("issues", [&data](const json::Node &list) {
         if (list.isNull())
             return;
-        list.expect(json::Kind::List);
         data.issues.emplace();
-        // items() hands each element with its path; null entries are dropped.
-        const auto read = list.items([](const json::Node &e) -> std::optional<Issue> {
-            if (e.isNull())
-                return std::nullopt;
-            return Issue::fromJson(e);
-        });
+        // Null entries are dropped; an odd card is left out and logged by its
+        // member path, the others are shown.
+        QList<json::SkippedItem> skipped;
+        const auto read = json::itemsSkipping(
+            list,
+            [](const json::Node &e) -> std::optional<Issue> {
+                if (e.isNull())
+                    return std::nullopt;
+                return Issue::fromJson(e);
+            },
+            skipped, "board cards");
         for (const auto &card : read)
             if (card)
                 data.issues->push_back(*card);

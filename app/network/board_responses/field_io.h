@@ -31,6 +31,8 @@
 
 #include "app/core/json/json.h"
 
+#include "app/core/json/json_skipped.h"
+
 #include <QList>
 #include <QString>
 
@@ -121,6 +123,29 @@ void readInto(const json::Node &n, std::string_view k, std::optional<QList<T>> &
         e.expect(json::Kind::Object);
         return T::fromJson(e);
     });
+}
+
+// A list of models read entry by entry: an entry that breaks its model's rules
+// is left out and logged by its member path (json::itemsSkipping), so that one
+// odd entry never empties a board, a backlog or a sprint.
+template <Readable T>
+void readSkipping(const json::Node &n, std::string_view k, std::optional<QList<T>> &f)
+{
+    QList<json::SkippedItem> skipped;
+    f = json::optItemsSkipping(
+        n, k,
+        [](const json::Node &e) {
+            e.expect(json::Kind::Object);
+            return T::fromJson(e);
+        },
+        skipped);
+}
+
+// The same for a list of ids: an id that is not an integer is left out and logged.
+inline void readSkipping(const json::Node &n, std::string_view k, std::optional<QList<qint64>> &f)
+{
+    QList<json::SkippedItem> skipped;
+    f = json::optItemsSkipping(n, k, [](const json::Node &e) { return e.toInt(); }, skipped);
 }
 
 // Lists of scalars are never absent: a missing key or null gives an empty list.

@@ -385,6 +385,22 @@ QJsonDocument DemoSite::read(const QString &path) const
     return out;
 }
 
+QJsonDocument DemoSite::post(const QString &path, const QByteArray &body) const
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request{QUrl(url() + path)};
+    request.setRawHeader("Authorization", authorization().toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    QNetworkReply *reply = network.post(request, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonDocument out = QJsonDocument::fromJson(reply->readAll());
+    delete reply;
+    return out;
+}
+
 void FailureSwitchFile::write(const QString &text) const
 {
     QFile f(m_path);

@@ -133,6 +133,9 @@ public:
     // What the site answers a GET of `path` signed with the demo credentials,
     // as JSON (empty when no answer came within ten seconds).
     QJsonDocument read(const QString &path) const;
+    // POSTs a JSON body as the demo user (a journey's setup: what another
+    // client did on the site); the answer's body.
+    QJsonDocument post(const QString &path, const QByteArray &body) const;
 
     // The route set of a shape, bodies read and placeholders filled in.
     static QList<fake::Route> loadRoutes(DemoShape shape, const QString &siteUrl, const QString &picturesUrl);

@@ -18,6 +18,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::fields {
@@ -91,6 +93,10 @@ QString AttachmentFieldController::actionStateOf(const AttachmentFieldModel &mod
         return u"failed"_s;
     if (model.uploading)
         return u"uploading"_s;
+    // A file that was not uploaded, and that Retry cannot help (refused for its
+    // size), is not told as done.
+    if (std::any_of(model.entries().cbegin(), model.entries().cend(), uploadFailed))
+        return u"notUploaded"_s;
     if (model.uploaded)
         return u"uploaded"_s;
     return u"add"_s;

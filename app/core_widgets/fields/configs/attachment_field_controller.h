@@ -34,7 +34,8 @@ class AttachmentFieldController : public QObject
     // The entries not shown as tiles (the more box's number); 0: no more box.
     Q_PROPERTY(int moreCount READ moreCount NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
-    // "none", "add", "uploading", "uploaded" or "failed".
+    // "none", "add", "uploading", "uploaded", "failed" (Retry offered) or
+    // "notUploaded" (a file failed that Retry cannot help: refused for its size).
     Q_PROPERTY(QString actionState READ actionState NOTIFY changed)
 
 public:

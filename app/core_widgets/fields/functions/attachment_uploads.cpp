@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcAttachmentUploads, "orvane.fields.attachments")
@@ -49,7 +50,7 @@ void AttachmentUploads::setUploaderForTests(Uploader u)
 QVariant AttachmentUploads::resultOf(const QVariant &answer)
 {
     const int type = answer.typeId();
-    if (type == QMetaType::Bool || type == QMetaType::QString)
+    if (type == QMetaType::Bool || type == QMetaType::QString || type == QMetaType::QVariantMap)
         return answer;
     const int status = answer.toInt();
     return status == 200 || status == 201 ? QVariant(200) : QVariant(status);
@@ -69,8 +70,9 @@ QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> f
     if (options.failedOnly && options.marksFailure)
         field->uploadFailed = false;
     QList<quint64> keys;
+    // A file refused for its size would only be refused again.
     for (const AttachmentWidget &entry : field->entries())
-        if (!options.failedOnly || !succeeded(entry))
+        if (!options.failedOnly || (!succeeded(entry) && !uploadRefusedForSize(entry.attachment->uploadStatus)))
             keys.append(entry.key);
 
     // What the issue holds before the files go: after a lost answer, a file
@@ -125,10 +127,13 @@ QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> f
         }
         tell(report);
     }
+    // A file left refused for its size is not uploaded either.
+    allOk = allOk && std::none_of(field->entries().cbegin(), field->entries().cend(), uploadFailed);
     field->uploading = false;
     field->uploaded = true;
+    // Retry is offered while a file failed for a reason that sending again may overcome.
     if (options.marksFailure)
-        field->uploadFailed = !allOk;
+        field->uploadFailed = std::any_of(field->entries().cbegin(), field->entries().cend(), uploadRetryable);
     tell(report);
     co_return allOk;
 }

@@ -30,7 +30,8 @@ public:
     using Report = std::function<void()>;
     using Uploader = std::function<QCoro::Task<QVariant>(QVariantMap file, QString issueKey)>;
 
-    // True when every upload of this series answered 200. The field may be
+    // True when every upload of this series answered 200 and no file of the
+    // field is left refused (one too large is not sent again by a retry). The field may be
     // changed while the series runs: entries are followed by their keys.
     static QCoro::Task<bool> run(std::shared_ptr<AttachmentFieldModel> field, QString issueKey, Options options,
                                  Report report);

@@ -15,6 +15,14 @@ json::JsonValue answerJson(const QVariant &answer)
         return json::JsonValue::fromFlag(answer.toBool());
     case QMetaType::QString:
         return json::JsonValue::fromText(answer.toString());
+    case QMetaType::QVariantMap: {
+        // a refusal: its status and reason
+        const QVariantMap refusal = answer.toMap();
+        json::ObjectWriter w;
+        w.add("status", refusal.value(u"status"_s).toInt());
+        w.add("reason", refusal.value(u"reason"_s).toString());
+        return std::move(w).build();
+    }
     default:
         return json::JsonValue::fromInt(answer.toLongLong());
     }
@@ -29,6 +37,9 @@ QVariant answerOf(const json::JsonValue &value)
         return node.toText();
     if (node.isInteger())
         return int(node.toInt());
+    if (node.isObject())
+        return QVariantMap{{u"status"_s, int(node.optInt("status").value_or(0))},
+                           {u"reason"_s, node.optText("reason").value_or(QString())}};
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 
+#include "app/network/app_service/failure_words.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/attachments/attachments_endpoints.h"
 #include "app/network/extensions/issues/issues_endpoints.h"
@@ -46,9 +47,18 @@ QCoro::Task<QVariant> AttachmentsApiCalls::uploadAttachments(QVariantMap file, Q
         throw CallbackError(u"Invalid issue key: "_s + issueKey);
     HeaderMap headers;
     headers.insert(u"X-Atlassian-Token"_s, u"nocheck"_s);
+    UploadOptions options;
+    options.failureValue = true;
+    const auto refused = [](const QVariant &failure) { return QVariant(uploadRefusal(failure)); };
     co_return co_await ApiService::upload(
-        path, headers, &returnArgument, &returnArgument,
-        getStringPresentation(AttachmentsEndpoints::uploadAttachment, currentBaseUrl(), std::nullopt, issueKey));
+        path, headers, refused, &returnArgument,
+        getStringPresentation(AttachmentsEndpoints::uploadAttachment, currentBaseUrl(), std::nullopt, issueKey),
+        options);
+}
+
+QVariantMap AttachmentsApiCalls::uploadRefusal(const QVariant &failure)
+{
+    return {{u"status"_s, failureStatus(failure)}, {u"reason"_s, uploadFailureWords(failure)}};
 }
 
 QCoro::Task<Either<QString, QString>> AttachmentsApiCalls::uploadAttachmentNamed(QString path, QString issueKey)

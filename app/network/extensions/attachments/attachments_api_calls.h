@@ -18,10 +18,14 @@ class AttachmentsApiCalls
 public:
     // Uploads the local file named by `file["data"]` (a path or a file URL) as
     // a multipart form with "X-Atlassian-Token: nocheck". Resolves to the status
-    // (200 or 201) on success, the reply's body text for any other status, and
-    // false when sending or reading failed. Fails before any request when
+    // (200 or 201) on success; to an upload refusal (see uploadRefusal) when the
+    // site refused it or no answer came; false when the file could not be read.
+    // Fails before any request when
     // "data" names no file or the issue key is neither "ABC-12" nor digits.
     static QCoro::Task<QVariant> uploadAttachments(QVariantMap file, QString issueKey);
+    // An upload that failed, as uploadAttachments resolves to it: {"status": the
+    // answer's status (0: none came), "reason": the words for it}.
+    static QVariantMap uploadRefusal(const QVariant &failure);
     // The same upload of one local file; right: the file name Jira gave the
     // attachment (from its answer, else the file's own name); left: why not.
     static QCoro::Task<Either<QString, QString>> uploadAttachmentNamed(QString path, QString issueKey);

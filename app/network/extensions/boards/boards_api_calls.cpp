@@ -4,12 +4,28 @@
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/boards/boards_endpoints.h"
 #include "app/network/extensions/call_mapping/call_mapping.h"
+#include "app/network/app_service/failure_words.h"
+
+#include <QLoggingCategory>
 
 using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcBoardsApi, "orvane.boards")
 
 namespace orvane::network {
 
 namespace {
+
+// An error mapping that keeps the words of a refusal (or of the failure when
+// no answer came) for the call to hand on, and gives nothing to route further.
+ApiService::Callback keepRefusal(std::shared_ptr<QString> words)
+{
+    return [words](const QVariant &v) {
+        if (v.isValid() && !v.isNull())
+            *words = failureWords(v);
+        return QVariant();
+    };
+}
 
 QVariant passOn(const QVariant &value) { return value; }
 
@@ -43,10 +59,18 @@ std::optional<T> readDataReply(const QVariant &value)
         return std::nullopt;
     const auto response = value.value<ApiResponse>();
     if (response.statusCode == 200 || response.statusCode == 201) {
+        // Where the body broke its model goes to the log; the screen gets words.
         auto doc = json::JsonValue::parse(response.body);
-        if (doc.isLeft())
-            throw CallbackError(doc.leftValue().toString());
-        return T::fromJson(doc.rightValue().node());
+        if (doc.isLeft()) {
+            qCWarning(lcBoardsApi).noquote() << "a board answer could not be read:" << doc.leftValue().toString();
+            throw CallbackError(unreadableAnswerWords());
+        }
+        try {
+            return T::fromJson(doc.rightValue().node());
+        } catch (const json::JsonError &e) {
+            qCWarning(lcBoardsApi).noquote() << "a board answer could not be read:" << e.toString();
+            throw CallbackError(unreadableAnswerWords());
+        }
     }
     if (const auto text = BoardsApiCalls::jiraErrorText(response.body))
         throw CallbackError(*text);
@@ -81,18 +105,19 @@ json::JsonValue flagBody(const QString &issueKey, bool flag)
 
 QCoro::Task<std::optional<bool>> postFlag(BoardsEndpoints value, QString issueKey, bool flag)
 {
+    auto refusal = std::make_shared<QString>();
     PostOptions options;
     options.className = u"BoardScreenBloc"_s;
     const QVariant result = co_await ApiService::post(
-        flagBody(issueKey, flag), url(value), [](const QVariant &) { return QVariant(false); },
+        flagBody(issueKey, flag), url(value), keepRefusal(refusal),
         [](const QVariant &v) {
-            // A failed request arrives here as the error mapping's false.
             return v.metaType() == QMetaType::fromType<ApiResponse>() ? QVariant(true) : QVariant();
         },
         options);
     if (result.metaType() == QMetaType::fromType<bool>() && result.toBool())
         co_return true;
-    co_return std::nullopt;
+    // The site's reason goes on to the caller.
+    throw CallbackError(refusal->isEmpty() ? failureWords(QVariant()) : *refusal);
 }
 
 } // namespace
@@ -222,19 +247,23 @@ BoardsApiCalls::getBoardIssueTransitions(QString issueId)
     co_return out;
 }
 
-QCoro::Task<bool> BoardsApiCalls::rankItem(json::JsonValue body)
+QCoro::Task<std::optional<QString>> BoardsApiCalls::rankItem(json::JsonValue body)
 {
+    auto refusal = std::make_shared<QString>();
     PutOptions options;
     options.data = std::move(body);
+    options.reasonWithoutResponse = true;
     options.onSuccessCallbackFunction = [](const QVariant &v) {
         if (v.metaType() != QMetaType::fromType<ApiResponse>())
-            return QVariant(false);
+            return QVariant();
         const int status = v.value<ApiResponse>().statusCode;
         return QVariant(status >= 200 && status <= 299);
     };
-    options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(false); };
+    options.onErrorCallbackFunction = keepRefusal(refusal);
     const QVariant result = co_await ApiService::put(url(BoardsEndpoints::rankItem), options);
-    co_return result.metaType() == QMetaType::fromType<bool>() && result.toBool();
+    if (result.metaType() == QMetaType::fromType<bool>() && result.toBool())
+        co_return std::nullopt;
+    co_return refusal->isEmpty() ? failureWords(QVariant()) : *refusal;
 }
 
 QCoro::Task<std::optional<bool>> BoardsApiCalls::addFlag(QString issueKey)

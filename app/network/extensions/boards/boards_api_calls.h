@@ -52,10 +52,11 @@ public:
     static QCoro::Task<models::board_config::BacklogEditModeResponse> getBacklogEditMode(qint64 boardId);
     // Target status id → transition; nothing when the request fails.
     static QCoro::Task<std::optional<QMap<QString, BoardIssueTransition>>> getBoardIssueTransitions(QString issueId);
-    // PUT the rank body unchanged; true when the site accepted it, false when it
-    // refused or no reply came (so the board can revert the move).
-    static QCoro::Task<bool> rankItem(json::JsonValue body);
-    // true, or nothing when the request fails.
+    // PUT the rank body unchanged; nothing when the site accepted it, else the
+    // words of its refusal or of the failure (so the board can revert the move
+    // and say why).
+    static QCoro::Task<std::optional<QString>> rankItem(json::JsonValue body);
+    // true; a refusal or failure throws a CallbackError with its words.
     static QCoro::Task<std::optional<bool>> addFlag(QString issueKey);
     static QCoro::Task<std::optional<bool>> removeFlag(QString issueKey);
 

@@ -484,15 +484,19 @@ QCoro::Task<> BacklogBoardBloc::onApplyRanking(ApplyBacklogRanking event, Emit)
 
     const IndicatorHandle indicator = openIndicator();
     auto self = guard(this);
+    std::optional<QString> refusal;
     try {
-        co_await network::BoardsApiCalls::rankItem(std::move(body));
+        refusal = co_await network::BoardsApiCalls::rankItem(std::move(body));
     } catch (const std::exception &e) {
         qCWarning(lcBacklog) << "the rank request failed:" << e.what();
+        refusal = board::failureText(e);
     }
     if (!self) {
         closeIndicator(indicator);
         co_return;
     }
+    if (refusal)
+        CommonFunctions::showToast(network::issueNotRanked(network::failureWords(*refusal)));
     // Whatever the site answered, the reload shows its order.
     silentReload(indicator);
 }

@@ -8,7 +8,9 @@
 #include "app/app_util/issue_actions/clipboard_writer.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/sprints/sprints_api_calls.h"
+#include "app/screens/board_screen/bloc/board_requests.h"
 #include "app/screens/issue_list_screen/view/issue_list_screen_controller.h"
 
 #include <QFile>
@@ -36,20 +38,6 @@ QString sprintActionsLocalized(const QString &key, const QString &fallback)
 }
 
 const QUrl kShakeScreen(u"qrc:/Orvane/screens/shake_screen/view/ShakeScreen.qml"_s);
-
-// The Jira "errorMessages" of a refused start joined by ", ", else "Error occurred".
-QString startRefusal(const network::ApiResponse &response)
-{
-    const auto parsed = json::JsonValue::parse(response.body);
-    if (parsed.isRight()) {
-        QStringList parts;
-        for (const QVariant &m : parsed.rightValue().toVariant().toMap().value(u"errorMessages"_s).toList())
-            parts << m.toString();
-        if (!parts.isEmpty())
-            return parts.join(u", "_s);
-    }
-    return u"Error occurred"_s;
-}
 
 QCoro::Task<> showDialog(SprintActionNavigator *nav, QUrl page, QVariantMap properties)
 {
@@ -211,6 +199,7 @@ QCoro::Task<> BacklogBoardBloc::startSprint(Sprints sprint)
     const IndicatorHandle indicator = openIndicator();
     const QString sprintId = sprint.id ? QString::number(*sprint.id) : QString();
     std::optional<network::StartSprintResult> started;
+    QString failure;
     try {
         auto request = network::SprintsApiCalls::startSprint(sprintId, args.value(u"endDate"_s).toString(),
                                                              args.value(u"name"_s).toString(),
@@ -219,6 +208,7 @@ QCoro::Task<> BacklogBoardBloc::startSprint(Sprints sprint)
         started = co_await std::move(request);
     } catch (const std::exception &e) {
         qCWarning(lcBacklog) << "the sprint start failed:" << e.what();
+        failure = board::failureText(e);
     }
     if (!self) {
         closeIndicator(indicator);
@@ -230,7 +220,8 @@ QCoro::Task<> BacklogBoardBloc::startSprint(Sprints sprint)
         co_return;
     }
     closeIndicator(indicator);
-    navigator().toast(started ? startRefusal(started->response) : u"Error occurred"_s);
+    navigator().toast(network::sprintNotStarted(started ? network::failureWords(QVariant::fromValue(started->response))
+                                                        : network::failureWords(failure)));
 }
 
 QCoro::Task<> BacklogBoardBloc::editSprint(Sprints sprint)
@@ -275,7 +266,7 @@ QCoro::Task<> BacklogBoardBloc::deleteSprint(Sprints sprint)
         co_return;
     }
     Q_EMIT closeSprintMenu();
-    navigator().toast(u"Error, "_s + failure);
+    navigator().toast(network::sprintNotDeleted(network::failureWords(failure)));
 }
 
 } // namespace orvane::backlog

@@ -89,6 +89,8 @@ QCoro::Task<bool> setCardFlag(QString issueKey, bool flagged, QMessageLogger::Ca
             done = co_await network::BoardsApiCalls::removeFlag(issueKey);
     } catch (const std::exception &e) {
         qCWarning(category) << "the flag request failed:" << e.what();
+        const QString reason = network::failureWords(failureText(e));
+        CommonFunctions::showToast(flagged ? network::flagNotAdded(reason) : network::flagNotRemoved(reason));
     }
     co_return done.value_or(false);
 }

@@ -698,19 +698,20 @@ QCoro::Task<> BoardScreenBloc::onApplyRanking(ApplyRanking event, Emit)
     json::JsonValue body = rankBody(event.issueKey, rankField, event.rankAfterKey, event.rankBeforeKey);
 
     const IndicatorHandle indicator = openIndicator();
-    bool ranked = false;
+    std::optional<QString> refusal;
     auto self = guard(this);
     try {
-        ranked = co_await network::BoardsApiCalls::rankItem(std::move(body));
+        refusal = co_await network::BoardsApiCalls::rankItem(std::move(body));
     } catch (const std::exception &e) {
         qCWarning(lcBoard) << "the rank request failed:" << e.what();
+        refusal = failureText(e);
     }
     if (!self) {
         closeIndicator(indicator);
         co_return;
     }
-    if (!ranked) {
-        refusedAndReload(localized(u"issueCouldNotBeRanked"_s, u"The issue could not be ranked."_s), indicator);
+    if (refusal) {
+        refusedAndReload(network::issueNotRanked(network::failureWords(*refusal)), indicator);
         co_return;
     }
     add(StopDragging{indicator});

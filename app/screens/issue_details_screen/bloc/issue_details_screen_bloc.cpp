@@ -712,7 +712,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Vote, back.path, back.holds);
         if (!self || !hasLoaded())
             co_return;
-        emitter(loadedState(std::nullopt, false, told.value_or(errorText(result.leftValue()))));
+        emitter(loadedState(std::nullopt, false,
+                            told.value_or(network::voteNotChanged(network::failureWords(result.leftValue().message)))));
         co_return;
     }
     const AccountUser me = currentAccountUser();

@@ -324,7 +324,7 @@ QCoro::Task<> DeleteWorkLogHistoryController::runDelete(network::EstimateParams 
     // A refused delete says why and keeps the Delete action for another try.
     if (failure.isEmpty())
         failure = status ? network::failureWords(QVariant(*status)) : network::failureWords(QString());
-    Q_EMIT toast(failure);
+    Q_EMIT toast(network::worklogNotDeleted(failure));
 }
 
 } // namespace orvane

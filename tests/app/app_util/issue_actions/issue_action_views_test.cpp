@@ -185,6 +185,84 @@ TEST_F(IssueActionViews, aFailedUploadIsRetriedAloneThenTheSheetCloses)
     FilePicker::install(nullptr);
 }
 
+// Each refused file says why on its tile: the site's own text with the status
+// named; a gateway's 413 says the file is larger than the site takes, and no
+// Retry (nor Upload) is offered for it, since the same file is refused again.
+TEST_F(IssueActionViews, eachRefusedUploadShowsItsReasonOnItsTileAndA413OffersNoRetry)
+{
+    auto tooLarge = fake::Route::json(u"POST"_s, u"/rest/api/2/issue/PROJ-2/attachments"_s, 413, "Request Entity Too Large");
+    tooLarge.headers = {{u"Content-Type"_s, u"text/plain"_s}};
+    jira.addRoute(tooLarge);
+    QTemporaryDir dir;
+    QFile f(dir.path() + u"/big.pdf"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'b'));
+    f.close();
+    ListPicker picker;
+    picker.files = {f.fileName()};
+    FilePicker::install(&picker);
+    NavigatorHarness h(QSize(1280, 800));
+    const auto visible = [&](const QString &name) {
+        QQuickItem *item = h.item(name);
+        return item && item->isVisible();
+    };
+
+    Pending<QList<AttachmentWidget>> large(CommonFunctions::attachmentBottomSheet(u"PROJ-2"_s, {}));
+    ASSERT_TRUE(h.waitForItem(u"attachmentBrowse"_s));
+    h.click(h.item(u"attachmentBrowse"_s));
+    ASSERT_TRUE(h.waitForItem(u"attachmentTile0"_s));
+    h.click(h.item(u"attachmentUpload"_s));
+    ASSERT_TRUE(waitUntil([&] { return visible(u"attachmentFailed0"_s); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(waitUntil([&] { return toastText(h).startsWith(u"0 / 1 "_s); }));
+    EXPECT_EQ(h.item(u"attachmentFailureText0"_s)->property("text").toString(),
+              u"The file is larger than the site takes (status 413)."_s);
+    EXPECT_TRUE(visible(u"attachmentFailureText0"_s));
+    EXPECT_FALSE(visible(u"attachmentRetry"_s)) << "the same file would be refused again";
+    EXPECT_FALSE(visible(u"attachmentUpload"_s));
+    EXPECT_TRUE(visible(u"attachmentCancel"_s));
+    spin(200);
+    h.save(u"attachment_sheet_too_large"_s);
+    // Nothing is sent again for it.
+    const int sent = count(u"POST"_s, u"/rest/api/2/issue/PROJ-2/attachments"_s);
+    EXPECT_EQ(sent, 1);
+    QMetaObject::invokeMethod(h.item(u"attachmentSheet"_s)->property("model").value<AttachmentSheetModel *>(), "retry");
+    spin(300);
+    EXPECT_EQ(count(u"POST"_s, u"/rest/api/2/issue/PROJ-2/attachments"_s), sent);
+    h.click(h.item(u"attachmentCancel"_s));
+    ASSERT_TRUE(waitUntil([&] { return large.done(); }));
+    FilePicker::install(nullptr);
+}
+
+TEST_F(IssueActionViews, aRefusedUploadThatMayPassLaterShowsTheSitesTextOnItsTileAndRetry)
+{
+    jira.addRoute(fake::Route::json(u"POST"_s, u"/rest/api/2/issue/PROJ-3/attachments"_s, 500,
+                                    R"({"errorMessages": ["Attachment service down"], "errors": {}})"));
+    QTemporaryDir dir;
+    QFile f(dir.path() + u"/notes.txt"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("notes");
+    f.close();
+    ListPicker picker;
+    picker.files = {f.fileName()};
+    FilePicker::install(&picker);
+    NavigatorHarness h(QSize(1280, 800));
+    const auto visible = [&](const QString &name) {
+        QQuickItem *item = h.item(name);
+        return item && item->isVisible();
+    };
+    // A refusal that trying again may overcome: the site's text on the tile, and Retry.
+    Pending<QList<AttachmentWidget>> refused(CommonFunctions::attachmentBottomSheet(u"PROJ-3"_s, {}));
+    ASSERT_TRUE(h.waitForItem(u"attachmentBrowse"_s));
+    h.click(h.item(u"attachmentBrowse"_s));
+    ASSERT_TRUE(h.waitForItem(u"attachmentTile0"_s));
+    h.click(h.item(u"attachmentUpload"_s));
+    ASSERT_TRUE(waitUntil([&] { return visible(u"attachmentRetry"_s); }, std::chrono::seconds(10)));
+    EXPECT_EQ(h.item(u"attachmentFailureText0"_s)->property("text").toString(), u"Attachment service down"_s);
+    QMetaObject::invokeMethod(h.item(u"attachmentSheet"_s)->property("model").value<AttachmentSheetModel *>(), "cancel");
+    ASSERT_TRUE(waitUntil([&] { return refused.done(); }));
+    FilePicker::install(nullptr);
+}
+
 TEST_F(IssueActionViews, handBackReturnsTheTilesInOrderAndCancelReturnsNone)
 {
     QTemporaryDir dir;

@@ -1,3 +1,4 @@
+#include "app/core/json/json_skipped.h"
 #include "app/network/board_responses/backlog_data_response.h"
 #include "app/network/board_responses/board_data_response.h"
 
@@ -149,30 +150,82 @@ TEST(BacklogDataResponse, FixtureReadsCardsAndSprints)
     EXPECT_EQ(body.sprints->at(1).startDate, u""_s);
 }
 
-TEST(BacklogDataResponse, WrongTypesFailTheWholeBody)
+// The body's own shape is read strictly; a card, a sprint or a sprint's issue
+// id of the wrong kind is left out alone (and named by its member path), the
+// rest of the backlog is kept.
+TEST(BacklogDataResponse, TheBodyIsReadStrictlyAndAnOddEntryIsLeftOutAlone)
 {
     struct Case {
         const char *body;
-        const char *path;
+        const char *path; // the whole body fails here; nullptr: it is read
+        const char *skipped; // the member path of the entry left out
     };
     const Case cases[] = {
-        {R"({"sprints": [{"id": "5"}]})", "sprints[0].id"},
-        {R"({"sprints": {}})", "sprints"},
-        {R"({"sprints": [3]})", "sprints[0]"},
-        {R"({"sprints": [{"canStartStopSprint": "true"}]})", "sprints[0].canStartStopSprint"},
-        {R"({"sprints": [{"canUpdateSprint": 1}]})", "sprints[0].canUpdateSprint"},
-        {R"({"sprints": [{"issuesIds": [12.0]}]})", "sprints[0].issuesIds[0]"},
-        {R"({"sprints": [{"issuesIds": ["12"]}]})", "sprints[0].issuesIds[0]"},
-        {R"({"rankCustomFieldId": "10019"})", "rankCustomFieldId"},
-        {R"({"issues": [{"id": "10001"}]})", "issues[0].id"},
+        {R"({"sprints": {}})", "sprints", nullptr},
+        {R"({"rankCustomFieldId": "10019"})", "rankCustomFieldId", nullptr},
+        {R"({"issues": 3})", "issues", nullptr},
+        {R"({"sprints": [{"id": "5"}]})", nullptr, "sprints[0].id"},
+        {R"({"sprints": [{"issuesIds": 12}]})", nullptr, "sprints[0].issuesIds"},
+        {R"({"sprints": [3]})", nullptr, "sprints[0]"},
+        {R"({"sprints": [{"canStartStopSprint": "true"}]})", nullptr, "sprints[0].canStartStopSprint"},
+        {R"({"sprints": [{"canUpdateSprint": 1}]})", nullptr, "sprints[0].canUpdateSprint"},
+        {R"({"sprints": [{"issuesIds": [12.0]}]})", nullptr, "sprints[0].issuesIds[0]"},
+        {R"({"sprints": [{"issuesIds": ["12"]}]})", nullptr, "sprints[0].issuesIds[0]"},
+        {R"({"issues": [{"id": "10001"}]})", nullptr, "issues[0].id"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.body);
+        orvane::json::SkippedItemsWatch watch;
         const auto error = readError<backlog::BacklogDataResponse>(c.body);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->path(), QString::fromUtf8(c.path));
+        if (c.path) {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->path(), QString::fromUtf8(c.path));
+        } else {
+            EXPECT_FALSE(error.has_value()) << error->toString().toStdString();
+            ASSERT_EQ(watch.items().size(), 1);
+            EXPECT_EQ(watch.items().first().error.path(), QString::fromUtf8(c.skipped));
+        }
     }
     EXPECT_EQ(readModel<backlog::Sprints>(R"({"issuesIds": [12]})").issuesIds, (QList<qint64>{12}));
+}
+
+// A backlog as a site sent it after a drag of a new issue into a sprint went
+// wrong: one card, one sprint and one sprint's issue id are odd. Everything
+// else is shown.
+TEST(BacklogDataResponse, OneOddCardSprintOrIdLeavesTheRestOfTheBacklog)
+{
+    orvane::json::SkippedItemsWatch watch;
+    const JsonValue source = fixtureJson(u"board_responses/backlog_data_odd_entries.json"_s);
+    const auto body = backlog::BacklogDataResponse::fromJson(source.node());
+    ASSERT_TRUE(body.issues);
+    QStringList keys;
+    for (const auto &card : *body.issues)
+        keys << card.key.value_or(QString());
+    EXPECT_EQ(keys, (QStringList{u"DEMO-1"_s, u"DEMO-4"_s}));
+    ASSERT_TRUE(body.sprints);
+    ASSERT_EQ(body.sprints->size(), 2);
+    EXPECT_EQ(body.sprints->at(0).issuesIds, (QList<qint64>{10001}));
+    EXPECT_EQ(body.sprints->at(1).id, 7);
+    EXPECT_EQ(body.sprints->at(1).issuesIds, (QList<qint64>{10004})) << "the sprint stays without the odd id";
+    QStringList paths;
+    for (const auto &item : watch.items())
+        paths << item.error.path();
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{u"issues[1].id"_s, u"sprints[1].canUpdateSprint"_s, u"sprints[2].issuesIds[1]"_s}));
+}
+
+// A board's card of the wrong kind is left out alone, as in the backlog.
+TEST(BoardDataResponse, OneOddCardLeavesTheOtherCards)
+{
+    orvane::json::SkippedItemsWatch watch;
+    const auto data = readModel<board_data::IssuesData>(
+        R"({"issues": [{"id": 1, "key": "DEMO-1"}, null, {"id": "2", "key": "DEMO-2"}, {"id": 3, "key": "DEMO-3"}]})");
+    ASSERT_TRUE(data.issues);
+    ASSERT_EQ(data.issues->size(), 2);
+    EXPECT_EQ(data.issues->at(1).key, u"DEMO-3"_s);
+    ASSERT_EQ(watch.items().size(), 1);
+    EXPECT_EQ(watch.items().first().error.path(), u"issues[2].id"_s);
+    EXPECT_EQ(readError<board_data::IssuesData>(R"({"issues": {}})")->path(), u"issues"_s);
 }
 
 TEST(BacklogDataResponse, CloudAgileSprintsParse)
@@ -192,17 +245,18 @@ TEST(BacklogDataResponse, CloudAgileSprintsParse)
 
     // The agile backlog endpoint returns platform issues (text ids, a "fields"
     // object), not board cards: their sprints read as sprints, and the board
-    // card reader refuses the issue itself.
+    // card reader leaves each such issue out, naming where it broke.
     const JsonValue backlogPage = fixtureJson(u"board_responses/cloud_agile_backlog_issues.json"_s);
     const auto issueSprints = backlogPage.node().list("issues", [&](const Node &issue) {
         return issue.object("fields", [&](const Node &fields) { return fields.object("sprint", readSprint); });
     });
     ASSERT_EQ(issueSprints.size(), 1);
     EXPECT_EQ(issueSprints[0].name, u"sprint 2"_s);
-    const auto error = readErrorWith(orvane::test::readFixture(u"board_responses/cloud_agile_backlog_issues.json"_s),
-                                     [](const Node &n) { return backlog::BacklogDataResponse::fromJson(n); });
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->path(), u"issues[0].id"_s);
+    orvane::json::SkippedItemsWatch watch;
+    const auto asBacklog = backlog::BacklogDataResponse::fromJson(backlogPage.node());
+    EXPECT_TRUE(asBacklog.issues && asBacklog.issues->isEmpty());
+    ASSERT_EQ(watch.items().size(), 1);
+    EXPECT_EQ(watch.items().first().error.path(), u"issues[0].id"_s);
 }
 
 } // namespace board_data_response_test

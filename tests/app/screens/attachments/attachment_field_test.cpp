@@ -274,7 +274,49 @@ TEST(AttachmentFieldTest, uploadsSetTheFlagsInOrderAndKeepEachAnswer)
     EXPECT_FALSE(edit.model->uploadFailed);
     // A call that throws keeps its message as the answer.
     EXPECT_EQ(edit.model->entries().at(1).attachment->uploadStatus, QVariant(u"socket closed"_s));
-    EXPECT_EQ(edit.editor.actionState(), u"uploaded"_s);
+    // Files that were not uploaded are not told as done.
+    EXPECT_EQ(edit.editor.actionState(), u"notUploaded"_s);
+    AttachmentUploads::setUploaderForTests({});
+}
+
+// A file refused for its size (413) keeps its reason on its tile and is not
+// sent again by the create form's retry; a file refused for another reason is.
+TEST(AttachmentFieldTest, aFileRefusedForItsSizeIsNotRetriedAndEachTileKeepsItsReason)
+{
+    Field f;
+    f.fill(2);
+    const QVariantMap tooLarge{{u"status"_s, 413}, {u"reason"_s, u"The file is larger than the site takes (status 413)."_s}};
+    const QVariantMap down{{u"status"_s, 500}, {u"reason"_s, u"Attachment service down"_s}};
+    QList<QVariant> answers{tooLarge, down};
+    QStringList sent;
+    AttachmentUploads::setUploaderForTests([&](QVariantMap file, QString) -> QCoro::Task<QVariant> {
+        sent << QFileInfo(file.value(u"data"_s).toString()).fileName();
+        co_return answers.value(sent.size() - 1);
+    });
+    AttachmentUploads::Options createForm;
+    createForm.marksFailure = true;
+    EXPECT_FALSE(runTask(AttachmentUploads::run(f.model, u"DEMO-9"_s, createForm, {})));
+    f.editor.refresh();
+    const auto reasons = [&] {
+        QStringList out;
+        for (const QVariant &t : f.editor.tiles())
+            out << t.toMap().value(u"failureText"_s).toString();
+        return out;
+    };
+    EXPECT_EQ(reasons(), (QStringList{tooLarge.value(u"reason"_s).toString(), u"Attachment service down"_s}));
+    EXPECT_EQ(f.editor.actionState(), u"failed"_s) << "the 500 may pass when sent again";
+    // The refusals survive the form's round trip through its items.
+    f.model->setItems(f.model->items());
+    EXPECT_EQ(reasons().first(), tooLarge.value(u"reason"_s).toString());
+
+    answers = {200};
+    sent.clear();
+    createForm.failedOnly = true;
+    EXPECT_FALSE(runTask(AttachmentUploads::run(f.model, u"DEMO-9"_s, createForm, {})));
+    EXPECT_EQ(sent, QStringList{u"f1.txt"_s}) << "the file too large is not sent again";
+    EXPECT_FALSE(f.model->uploadFailed) << "no Retry is left to offer";
+    EXPECT_EQ(f.editor.actionState(), u"notUploaded"_s);
+    EXPECT_EQ(reasons().first(), tooLarge.value(u"reason"_s).toString());
     AttachmentUploads::setUploaderForTests({});
 }
 

@@ -382,7 +382,7 @@ TEST_F(BacklogBoardBlocTest, aSprintStartsOnlyWhenTheFormHandsBackTheStartFlag)
     jira.setRoutes(r);
     jira.clearRequests();
     runTask(bloc->sprintAction(u"start"_s, 0));
-    EXPECT_EQ(nav.toasts.last(), u"A sprint is already active"_s);
+    EXPECT_EQ(nav.toasts.last(), u"The sprint was not started: A sprint is already active"_s);
     EXPECT_TRUE(requestsTo(kBacklog).isEmpty());
     EXPECT_EQ(closed.size(), opened);
 }
@@ -415,7 +415,7 @@ TEST_F(BacklogBoardBlocTest, deleteAsksFirstAndARefusalIsToldWithoutAReload)
     jira.setRoutes(r);
     jira.clearRequests();
     runTask(bloc->sprintAction(u"delete"_s, 1));
-    EXPECT_EQ(nav.toasts.last(), u"Error, You may not delete this sprint"_s);
+    EXPECT_EQ(nav.toasts.last(), u"The sprint was not deleted: You may not delete this sprint"_s);
     EXPECT_TRUE(requestsTo(kBacklog).isEmpty());
     EXPECT_EQ(menuClosed, 2);
     EXPECT_EQ(closed.size(), opened);

@@ -397,7 +397,7 @@ TEST_F(IssueDetailsBlocTest, voteAddsTheCurrentUserAndAFailedVoteToastsJirasErro
     states.clear();
     bloc.voteFieldRequest();
     ASSERT_TRUE(waitUntil([&] { return states.size() >= 2; }));
-    EXPECT_EQ(loaded(bloc).errorMessage, u"You cannot vote on your own issue."_s);
+    EXPECT_EQ(loaded(bloc).errorMessage, u"The vote was not changed: You cannot vote on your own issue."_s);
     EXPECT_FALSE(loaded(bloc).isIssueUpdated);
     EXPECT_EQ(bloc.issue().fields->votes->votes, 4);
 }

@@ -275,6 +275,7 @@ TEST_F(LogWorkHistoryTest, deleteParametersAndOutcomes)
     jira.setRoutes({Route::json("DELETE", "/rest/api/2/issue/ABC-1/worklog/10001", 403, R"({"errorMessages":["No"]})")});
     del.deleteWorklog();
     ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+    EXPECT_EQ(toasts.first().first().toString(), u"The work log was not deleted: No"_s);
     EXPECT_TRUE(closed.isEmpty());
     EXPECT_TRUE(del.labelVisible()) << "a refused delete keeps the action";
     EXPECT_FALSE(del.deleting());

@@ -39,10 +39,13 @@ TEST_F(FakeSiteTest, uploadSendsTheFileAsAMultipartFormAndReportsTheOutcome)
     EXPECT_TRUE(r.body.contains("name=\"file\"; filename=\"notes.txt\""));
     EXPECT_TRUE(r.body.contains("hello attachment"));
 
-    // A file URL works as well; a refusal gives the reply's text.
+    // A file URL works as well; a refusal gives its status and the site's text
+    // in words (a 413: the file is larger than the site takes).
     const QVariant refused =
         runTask(AttachmentsApiCalls::uploadAttachments({{"data", QUrl::fromLocalFile(path)}}, "ORV-8"));
-    EXPECT_EQ(refused.toString(), QStringLiteral(R"({"errorMessages":["too big"]})"));
+    EXPECT_EQ(refused.toMap().value("status").toInt(), 413);
+    EXPECT_EQ(refused.toMap().value("reason").toString(),
+              QStringLiteral("too big\nThe file is larger than the site takes (status 413)."));
 }
 
 TEST_F(FakeSiteTest, uploadWithoutAFileFailsBeforeAnyRequest)

@@ -161,29 +161,48 @@ TEST_F(BoardsApiCallsTest, missingPartsAndFailedListsFailTheCall)
     }
 }
 
-TEST_F(BoardsApiCallsTest, rankAndFlagsReportRefusals)
+// A refused rank or flag hands on the site's reason in words (its status
+// named where the text alone does not say it).
+TEST_F(BoardsApiCallsTest, rankAndFlagsReportRefusalsWithTheSitesReason)
 {
     useAccount(true);
+    const QByteArray refusal = R"({"errorMessages":["Ranking is disabled"],"errors":{}})";
     struct Case {
         int status;
-        bool ranked;
-        std::optional<bool> flagged;
-    } cases[] = {{200, true, true}, {204, true, true}, {400, false, std::nullopt}, {403, false, std::nullopt},
-                 {500, false, std::nullopt}};
+        const char *words; // nullptr: ranked and flagged
+    } cases[] = {{200, nullptr},
+                 {204, nullptr},
+                 {400, "Ranking is disabled"},
+                 {403, "Ranking is disabled"},
+                 {502, "Ranking is disabled\nA gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.status);
-        jira.setRoutes({Route::json("PUT", "/rest/greenhopper/1.0/rank", c.status, "{}"),
-                        Route::json("POST", "/rest/greenhopper/1.0/xboard/issue/flag/flag.json", c.status, "{}")});
-        EXPECT_EQ(runTask(BoardsApiCalls::rankItem(boardsParse(R"({"issueKeys":["PRJ-1"]})"))), c.ranked);
-        EXPECT_EQ(runTask(BoardsApiCalls::addFlag("PRJ-1")), c.flagged);
+        jira.setRoutes({Route::json("PUT", "/rest/greenhopper/1.0/rank", c.status, c.status >= 400 ? refusal : "{}"),
+                        Route::json("POST", "/rest/greenhopper/1.0/xboard/issue/flag/flag.json", c.status,
+                                    c.status >= 400 ? refusal : "{}")});
+        const auto ranked = runTask(BoardsApiCalls::rankItem(boardsParse(R"({"issueKeys":["PRJ-1"]})")));
+        if (!c.words) {
+            EXPECT_EQ(ranked, std::nullopt);
+            EXPECT_EQ(runTask(BoardsApiCalls::addFlag("PRJ-1")), std::optional<bool>(true));
+            continue;
+        }
+        EXPECT_EQ(ranked, std::optional<QString>(QString::fromUtf8(c.words)));
+        try {
+            runTask(BoardsApiCalls::addFlag("PRJ-1"));
+            ADD_FAILURE() << "a refused flag is not told as set";
+        } catch (const CallbackError &e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.words));
+        }
     }
-    // No reply at all: the rank is refused, not lost silently.
+    // No reply at all: the rank is refused with words, not lost silently.
     jira.setRoutes({[] {
         Route r = Route::json("PUT", "/rest/greenhopper/1.0/rank", 200, "{}");
         r.drop = true;
         return r;
     }()});
-    EXPECT_FALSE(runTask(BoardsApiCalls::rankItem(boardsParse(R"({"issueKeys":["PRJ-1"]})"))));
+    const auto dropped = runTask(BoardsApiCalls::rankItem(boardsParse(R"({"issueKeys":["PRJ-1"]})")));
+    ASSERT_TRUE(dropped.has_value());
+    EXPECT_FALSE(dropped->isEmpty());
 }
 
 TEST_F(BoardsApiCallsTest, epicMovesHandTheReplyBodyOnAndFailOnRefusal)
