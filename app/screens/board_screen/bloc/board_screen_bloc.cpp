@@ -8,6 +8,7 @@
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_types.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/boards/boards_api_calls.h"
 #include "app/network/extensions/transitions/transitions_api_calls.h"
 #include "app/screens/board_screen/bloc/board_drag.h"

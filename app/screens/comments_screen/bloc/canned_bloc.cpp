@@ -64,6 +64,7 @@ CannedIssueValues CannedBloc::valuesFromFields(const json::Node &fields)
 
 QCoro::Task<> CannedBloc::onRequest(RequestCannedResponse event, bloc::Emitter<CannedState> emitter)
 {
+    const quint64 request = ++m_latestRequest;
     emitter(LoadingCannedResponse{++m_revision});
     // Every request starts from the defaults: a failed read must not leave the
     // previous issue's values in this issue's reply.
@@ -71,28 +72,28 @@ QCoro::Task<> CannedBloc::onRequest(RequestCannedResponse event, bloc::Emitter<C
     auto self = guard(this);
     try {
         const auto issue = co_await m_services.getIssueDetails(event.issueKey);
-        if (!self)
+        if (!self || request != m_latestRequest)
             co_return;
         if (issue.isRight() && issue.rightValue().fields)
             m_values = valuesFromFields(issue.rightValue().fields->node());
     } catch (const std::exception &) {
         // Goes on with the defaults.
     }
-    if (!self)
+    if (!self || request != m_latestRequest)
         co_return;
     m_values.requestUrl = m_services.baseUrl() + u"/browse/"_s + event.issueKey;
     m_values.requestDetails = QString();
     try {
         auto responses = co_await m_services.getCannedResponse(event.issueKey, event.query);
-        if (!self)
+        if (!self || request != m_latestRequest)
             co_return;
         m_responses = std::move(responses);
         emitter(CannedResponseLoaded{m_responses, ++m_revision});
     } catch (const network::CallbackError &e) {
-        if (self)
+        if (self && request == m_latestRequest)
             emitter(ErrorLoadingCannedResponse{e.text(), ++m_revision});
     } catch (const std::exception &e) {
-        if (self)
+        if (self && request == m_latestRequest)
             emitter(ErrorLoadingCannedResponse{QString::fromStdString(e.what()), ++m_revision});
     }
 }

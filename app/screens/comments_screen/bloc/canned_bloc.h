@@ -98,6 +98,9 @@ private:
     CannedIssueValues m_values;
     QList<CannedResponse> m_responses;
     int m_revision = 0;
+    // The newest request: an answer to an older one (the search as typed
+    // so far) is dropped.
+    quint64 m_latestRequest = 0;
 };
 
 } // namespace orvane::comments

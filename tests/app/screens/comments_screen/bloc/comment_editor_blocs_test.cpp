@@ -171,6 +171,34 @@ TEST_F(CommentEditorBlocsTest, cannedResponsesWithIssueValuesAndNoStaleValues)
     EXPECT_EQ(canned.values(), (CannedIssueValues{{}, {}, {}, {}, {}, jira->httpUrl() + u"/browse/SD-13"_s, {}}));
 }
 
+// Typing in the canned search sends a request per text; an answer to an
+// older text that comes last is dropped, not shown over the newest.
+TEST_F(CommentEditorBlocsTest, onlyTheAnswerToTheLatestCannedSearchIsShown)
+{
+    useSite(false);
+    auto slow = fake::Route::json("GET", "/rest/servicedesk/canned-responses/1/search/SD", 200, kCanned);
+    slow.delayMs = 600;
+    jira->setRoutes({fake::Route::json("GET", "/rest/api/2/issue/SD-12", 200, R"({"id": "1", "key": "SD-12", "fields": {}})"),
+                     slow});
+    CannedBloc canned;
+    canned.requestCannedResponse(u"SD-12"_s, QString());
+    ASSERT_TRUE(waitUntil([] {
+        for (const auto &r : requests())
+            if (r.path.startsWith(u"/rest/servicedesk/"_s))
+                return true;
+        return false;
+    }));
+    jira->setRoutes({fake::Route::json("GET", "/rest/api/2/issue/SD-12", 200, R"({"id": "1", "key": "SD-12", "fields": {}})"),
+                     fake::Route::json("GET", "/rest/servicedesk/canned-responses/1/search/SD", 200,
+                                       R"({"cannedResponses": [{"id": 2, "title": "VPN", "content": {"html": "<p>VPN client</p>"}}]})")});
+    canned.requestCannedResponse(u"SD-12"_s, u"vpn"_s);
+    waitForKind(canned, u"CannedResponseLoaded"_s);
+    spin(900); // the slow answer to the empty search arrives now
+    ASSERT_EQ(canned.responses().size(), 1);
+    EXPECT_EQ(canned.responses().first().title, u"VPN"_s);
+    EXPECT_EQ(kindOf(canned), u"CannedResponseLoaded"_s);
+}
+
 TEST_F(CommentEditorBlocsTest, cannedIssueValueDefaults)
 {
     struct Case {
