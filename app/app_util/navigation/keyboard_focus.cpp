@@ -82,25 +82,11 @@ bool tabLeaves(const QQuickItem *item)
            !item->property("keepsTab").toBool();
 }
 
-// The next (or previous) tab stop of the window's chain after `start`; null
-// when there is none but `start`.
-QQuickItem *nextTabStop(QQuickItem *start, bool forward)
-{
-    constexpr int kMaxSteps = 5000;
-    QQuickItem *item = start;
-    for (int step = 0; step < kMaxSteps; ++step) {
-        item = item->nextItemInFocusChain(forward);
-        if (!item || item == start)
-            return nullptr;
-        if (isTabStop(item))
-            return item;
-    }
-    return nullptr;
-}
-
-// Walks the window's tab chain from `start` (both ways) to the first tab stop
-// inside `layer`; null when there is none.
-QQuickItem *nextTabStopInside(QQuickItem *layer, QQuickItem *start, bool forward)
+// The next (or previous) item of the window's tab chain after `start` that
+// is a tab stop and that `accept` takes; null when the chain comes back to
+// `start` first.
+template <class Accept>
+QQuickItem *nextTabStopWhere(QQuickItem *start, bool forward, Accept accept)
 {
     // Bounded: the chain of a large window is long, but a loop is a fault.
     constexpr int kMaxSteps = 5000;
@@ -109,10 +95,25 @@ QQuickItem *nextTabStopInside(QQuickItem *layer, QQuickItem *start, bool forward
         item = item->nextItemInFocusChain(forward);
         if (!item || item == start)
             return nullptr;
-        if (item != layer && contains(layer, item) && isTabStop(item))
+        if (isTabStop(item) && accept(item))
             return item;
     }
     return nullptr;
+}
+
+// The next (or previous) tab stop of the window's chain after `start`; null
+// when there is none but `start`.
+QQuickItem *nextTabStop(QQuickItem *start, bool forward)
+{
+    return nextTabStopWhere(start, forward, [](QQuickItem *) { return true; });
+}
+
+// Walks the window's tab chain from `start` (both ways) to the first tab stop
+// inside `layer`; null when there is none.
+QQuickItem *nextTabStopInside(QQuickItem *layer, QQuickItem *start, bool forward)
+{
+    return nextTabStopWhere(start, forward,
+                            [layer](QQuickItem *item) { return item != layer && contains(layer, item); });
 }
 
 // The objectNames of the named parents, the nearest first, joined by "/".
