@@ -491,6 +491,8 @@ TEST_P(DemoJourneysTest, theWorkLogEditsToastLiesInsideTheWindowOnAWideAndANarro
     ASSERT_FALSE(history.isEmpty());
     d.click(history);
     d.waitFor(u"logWorkHistoryScreen"_s, 20000);
+    // The first visit's tip comes with the loaded list, over the rows: put it away once the list is there.
+    d.waitFor(u"worklogRow_"_s + id, 20000);
     if (QQuickItem *tip = d.find(u"worklogSpotlight"_s)) {
         d.pressKey(Qt::Key_Escape);
         ASSERT_TRUE(d.waitUntil([&] { return !tip->isVisible(); }, 5000)) << "Escape puts the first visit's tip away";
