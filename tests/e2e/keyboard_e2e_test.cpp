@@ -22,6 +22,7 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/layouts.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -110,6 +111,17 @@ QQuickItem *childNamed(QQuickItem *root, const QString &name)
         if (QQuickItem *found = childNamed(child, name))
             return found;
     return nullptr;
+}
+
+// The names of the item's named parents, the nearest first (for a failure's
+// message: where the focus is).
+std::string scopeOf(const QQuickItem *item)
+{
+    QStringList names;
+    for (item = item ? item->parentItem() : nullptr; item; item = item->parentItem())
+        if (!item->objectName().isEmpty())
+            names << item->objectName();
+    return names.join(u" < "_s).toStdString();
 }
 
 // Opens the actions menu of the issue view shown by Tab and Enter and picks
@@ -234,6 +246,8 @@ protected:
     {
         return d.waitFor(u"focusRing"_s, 5000)->property("target").value<QQuickItem *>();
     }
+
+    void closeEachDialogAndSheetOfTheIssueViewByEscape(WindowLayout layout);
 
 
     QByteArray lastAnswer;
@@ -839,8 +853,10 @@ TEST_P(KeyboardE2eTest, theSearchResultsAreWalkedTopToBottomWithTheFocusedCardIn
 
 // Each dialog, sheet and page the issue view opens, opened by keys and
 // closed by Escape: nothing typed, so nothing is asked; the issue view is
-// left as it was, a dialog's or menu's opener with the focus again.
-TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssueViewClosesOnEscape)
+// left as it was, the actions button (the opener of the menu each came from)
+// with the focus again, on two panes (the issue beside the list) and on a
+// narrow window (the issue a page of its own).
+void KeyboardE2eTest::closeEachDialogAndSheetOfTheIssueViewByEscape(WindowLayout layout)
 {
     struct Case
     {
@@ -859,12 +875,20 @@ TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssueViewClosesOnEscape)
     };
     const QString key = cloud() ? u"EX-2"_s : u"DEMO-2"_s;
     E2eDriver &d = startSignedIn();
+    if (layout == WindowLayout::Narrow) {
+        resizeFor(app.view(), layout);
+        ASSERT_TRUE(d.waitUntil([&] { return d.find(u"bottomBarSettings"_s) != nullptr; }, 10000))
+            << "the narrow shell shows";
+        d.waitUntilStill(5000);
+    }
     tabToPrefix(d, app.view(), u"issueCard_"_s);
     for (int press = 0; press < 40 && !focusedNamed(app.view(), u"issueCard_"_s + key); ++press)
         d.pressKey(Qt::Key_Down);
     ASSERT_TRUE(focusedNamed(app.view(), u"issueCard_"_s + key)) << "the arrows reach " << key.toStdString();
     d.pressKey(Qt::Key_Return);
     ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
+    if (layout == WindowLayout::Narrow)
+        ASSERT_TRUE(d.waitGone(u"issueCard_"_s + key, 10000)) << "on a narrow window the issue is a page of its own";
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
@@ -901,20 +925,22 @@ TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssueViewClosesOnEscape)
         ASSERT_TRUE(d.waitGone(c.shown, 10000)) << "Escape closes " << c.shown.toStdString();
         EXPECT_FALSE(d.find(u"discardDialog"_s)) << "nothing typed, nothing asked";
         ASSERT_TRUE(issueViewShows(d, key)) << "the issue view stays";
-        // A dialog or menu gives the focus back to the actions button, with
-        // the ring on it, and it stays there.
-        if (!c.page) {
-            EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"detailsSpeedDialButton"_s); }, 5000))
-                << "the focus is back on the actions button, not on " << [&] {
-                       QQuickItem *f = app.view()->activeFocusItem();
-                       return f ? f->objectName().toStdString() + " (" + f->metaObject()->className() + ")"
-                                : std::string("nothing");
-                   }();
-            // Once the screen has settled, it is still there.
-            d.waitUntilStill(5000);
-            EXPECT_TRUE(focusInside(app.view(), u"detailsSpeedDialButton"_s)) << "the focus stays on the actions button";
-            EXPECT_EQ(ringTarget(d), app.view()->activeFocusItem()) << "the ring shows where the focus is";
-        }
+        // A dialog, menu or page gives the focus back to the actions button
+        // (the menu's opener), with the ring on it, and it stays there.
+        const auto focusNow = [&] {
+            QQuickItem *f = app.view()->activeFocusItem();
+            return f ? f->objectName().toStdString() + " (" + f->metaObject()->className() + ") in " + scopeOf(f)
+                     : std::string("nothing");
+        };
+        EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), u"detailsSpeedDialButton"_s); }, 5000))
+            << "the focus is back on the actions button after " << (c.page ? "a page" : "a dialog or menu")
+            << ", not on " << focusNow();
+        // Once the screen has settled, it is still there.
+        d.waitUntilStill(5000);
+        EXPECT_TRUE(focusInside(app.view(), u"detailsSpeedDialButton"_s))
+            << "the focus stays on the actions button, not on " << focusNow();
+        EXPECT_EQ(ringTarget(d), app.view()->activeFocusItem()) << "the ring shows where the focus is";
+        d.saveScreenshot(u"escaped-"_s + c.shown);
     }
 
     // The transition chooser, from the status in the details.
@@ -927,6 +953,16 @@ TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssueViewClosesOnEscape)
     ASSERT_TRUE(d.waitGone(u"transitionSheet"_s, 10000)) << "Escape closes the transition chooser";
     ASSERT_TRUE(issueViewShows(d, key));
     EXPECT_TRUE(d.waitUntil([&] { return focusInside(app.view(), opener); }, 5000)) << "the focus is back on the status";
+}
+
+TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssueViewClosesOnEscape)
+{
+    closeEachDialogAndSheetOfTheIssueViewByEscape(WindowLayout::TwoPanes);
+}
+
+TEST_P(KeyboardE2eTest, everyDialogAndSheetOfTheIssuePageClosesOnEscapeOnANarrowWindow)
+{
+    closeEachDialogAndSheetOfTheIssueViewByEscape(WindowLayout::Narrow);
 }
 
 namespace {

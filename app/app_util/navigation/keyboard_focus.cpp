@@ -245,7 +245,7 @@ void KeyboardFocus::watchFocused(QQuickItem *focus)
     m_watch = connect(focus, &QObject::destroyed, this, [this, list, target] {
         QMetaObject::invokeMethod(this, [this, list, target] {
             if (m_fromKeys && list && list->isVisible())
-                giveBack({target}, nullptr);
+                giveBack({target}, nullptr, false, m_inputCount);
         }, Qt::QueuedConnection);
     });
 }
@@ -370,12 +370,15 @@ void KeyboardFocus::closeLayer(QQuickItem *item)
             disconnect(layer.item, nullptr, this, nullptr);
         const QList<ReturnTarget> returnTo = layer.returnTo;
         const QPointer<QQuickItem> closed = layer.item;
+        const bool page = layer.kind == Layer::Kind::Page;
+        const quint64 input = m_inputCount;
         m_layers.removeAt(i);
         // The focus is on its way back to the opener: a layer opened before
         // it gets there (a page picked from a menu) has that opener too.
         if (!returnTo.isEmpty() && returnTo.constFirst().item)
             m_lastKeyTarget = returnTo.constFirst().item;
-        QMetaObject::invokeMethod(this, [this, returnTo, closed] { giveBack(returnTo, closed); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, returnTo, closed, page, input] { giveBack(returnTo, closed, page, input); },
+                                  Qt::QueuedConnection);
     }
 }
 
@@ -399,16 +402,21 @@ void KeyboardFocus::focusFirst(QPointer<QQuickItem> layer)
         layer->forceActiveFocus(Qt::OtherFocusReason);
 }
 
-void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed, int tries)
+void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed, bool page, quint64 inputAtClose,
+                             int tries)
 {
     if (!m_window)
         return;
     const qsizetype top = topLayer();
     QQuickItem *focus = m_window->activeFocusItem();
     // A sheet or popup closes at the end of its animation: the person may
-    // already be typing elsewhere, which stays as it is.
+    // already be typing elsewhere, which stays as it is. A page goes at
+    // once: a control of the page below that took the focus since, without
+    // a key or a press of the person's (a list taking the focus it finds
+    // idle), is not where the person went.
     if (focus && focus != m_window->contentItem() && !(closed && contains(closed, focus)) && focus->isVisible() &&
-        (focus->activeFocusOnTab() || focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")))
+        (focus->activeFocusOnTab() || focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")) &&
+        (!page || m_inputCount != inputAtClose))
         return;
     // Another layer opened meanwhile and holds the focus.
     if (top >= 0 && focus && contains(m_layers.at(top).item, focus) && focus != m_layers.at(top).item)
@@ -441,7 +449,9 @@ void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> 
     const bool gone = std::any_of(returnTo.cbegin(), returnTo.cend(),
                                   [](const ReturnTarget &t) { return !t.item && !t.name.isEmpty(); });
     if (gone && tries > 0) {
-        QTimer::singleShot(100, this, [this, returnTo, closed, tries] { giveBack(returnTo, closed, tries - 1); });
+        QTimer::singleShot(100, this, [this, returnTo, closed, page, inputAtClose, tries] {
+            giveBack(returnTo, closed, page, inputAtClose, tries - 1);
+        });
         return;
     }
     if (top >= 0)
@@ -472,6 +482,7 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
+        ++m_inputCount;
         setFromKeys(false);
         break;
     case QEvent::KeyRelease: {
@@ -503,6 +514,7 @@ bool KeyboardFocus::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
+        ++m_inputCount;
         if (movesFocus(key->key()))
             setFromKeys(true);
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;

@@ -86,10 +86,12 @@ private:
     void openLayer(QQuickItem *item, Layer::Kind kind);
     void closeLayer(QQuickItem *item);
     void focusFirst(QPointer<QQuickItem> layer);
-    // `closed` is the layer that closed (null once it is gone). A control
+    // `closed` is the layer that closed (null once it is gone), `page` says
+    // it was a page, `inputAtClose` is m_inputCount when it closed. A control
     // that is gone is looked for by its name `tries` more times, a tenth of
     // a second apart, while its list is built again.
-    void giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed, int tries = 15);
+    void giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> closed, bool page, quint64 inputAtClose,
+                  int tries = 15);
     // The open layer the item lies in (the innermost), or -1.
     qsizetype layerIndexOf(const QQuickItem *item) const;
     // Moves the focus to the next (or previous) tab stop of the top dialog;
@@ -110,6 +112,8 @@ private:
     QList<Layer> m_layers;
     bool m_fromKeys = false;
     bool m_routesSeen = false;
+    // Key presses and pointer presses the window has had.
+    quint64 m_inputCount = 0;
     // The focus when Tab was pressed (null once the key is let go).
     QPointer<QQuickItem> m_tabbedFrom;
     // The tab stop that Tab goes to from there.
