@@ -1,10 +1,11 @@
-// The profile page's Update meets the demo sites' failure switches on both
-// shapes: the alert names what did not happen ("The profile could not be
-// updated") and why in words (the site's own text for an outage, a time-out or
-// a dropped connection as such), every typed value stays, and Update once the
-// switch is cleared sends the same values again: Data Center then holds the new
-// name; Cloud, which takes no profile change through its interface, tells
-// its answer then rather than the earlier fault.
+// The profile page's Update meets the Data Center demo site's failure
+// switches: the alert names what did not happen (the name and e-mail address
+// were not changed, the signature was saved) and why in words (the site's own
+// text for an outage, a time-out or a dropped connection as such; the last two
+// only once the site's user, read back, shows the change did not arrive),
+// every typed value stays, and Update once the switch is cleared sends the
+// same values again: the site then holds the new name. (A Cloud account sends
+// no profile change: the signature alone is saved on the device.)
 
 #include "app/bloc/app_bloc_values.h"
 #include "app/network/app_service/api_service.h"
@@ -46,7 +47,6 @@ protected:
         // A site that never answers is given up after a few seconds, not a minute.
         network::ApiService::setTimeouts(std::chrono::milliseconds(4000), std::chrono::milliseconds(4000));
     }
-    bool cloud() const { return GetParam().shape == DemoShape::Cloud; }
     int puts() const
     {
         int n = 0;
@@ -83,14 +83,10 @@ TEST_P(ProfileFailuresTest, updateSaysWhyKeepsTheInputAndSendsItAgainOnceTheSite
     d.waitFor(u"profilePasswordField"_s);
     d.waitForScreen(u"editProfile"_s);
 
-    // Cloud shows the signature and the password only; Data Center the name too.
-    const QString password = cloud() ? demoCredentials().cloudApiToken : demoCredentials().dataCenterPassword;
-    QString name;
-    if (!cloud()) {
-        d.typeText(u"profileNameField"_s, u" Jr."_s);
-        name = d.text(u"profileNameField"_s);
-        ASSERT_TRUE(name.endsWith(u" Jr."_s)) << name.toStdString();
-    }
+    const QString password = demoCredentials().dataCenterPassword;
+    d.typeText(u"profileNameField"_s, u" Jr."_s);
+    const QString name = d.text(u"profileNameField"_s);
+    ASSERT_TRUE(name.endsWith(u" Jr."_s)) << name.toStdString();
     d.typeText(u"profileSignatureField"_s, u" -- Ops"_s);
     const QString signature = d.text(u"profileSignatureField"_s);
     d.typeText(u"profilePasswordField"_s, password);
@@ -112,7 +108,7 @@ TEST_P(ProfileFailuresTest, updateSaysWhyKeepsTheInputAndSendsItAgainOnceTheSite
     const QStringList lines = shown.split(u'\n');
     // The reason may be Jira's text with the status named on a line of its own.
     ASSERT_GE(lines.size(), 2) << shown.toStdString();
-    EXPECT_EQ(lines.first(), u"The profile could not be updated"_s);
+    EXPECT_EQ(lines.first(), u"The name and e-mail address were not changed; the signature was saved on this device"_s);
     EXPECT_TRUE(lines.mid(1).join(u'\n').contains(QString::fromUtf8(c.cause))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(u"Error,"_s) || shown.contains(u"Try Again"_s) || shown.contains(u'{') ||
                  shown.contains(u"canceled"_s) || shown.contains(u"permission"_s))
@@ -125,10 +121,9 @@ TEST_P(ProfileFailuresTest, updateSaysWhyKeepsTheInputAndSendsItAgainOnceTheSite
     ASSERT_TRUE(d.waitGone(u"alertDialog"_s, 10000));
     EXPECT_EQ(d.text(u"profileSignatureField"_s), signature);
     EXPECT_EQ(d.text(u"profilePasswordField"_s), password);
-    if (!cloud()) {
-        EXPECT_EQ(d.text(u"profileNameField"_s), name);
-        EXPECT_FALSE(AppBlocValues::currentUser()->displayName.value_or(QString()).endsWith(u" Jr."_s));
-    }
+    EXPECT_EQ(d.text(u"profileNameField"_s), name);
+    EXPECT_FALSE(AppBlocValues::currentUser()->displayName.value_or(QString()).endsWith(u" Jr."_s));
+    EXPECT_EQ(AppBlocValues::currentUser()->signature.value_or(QString()), signature) << "the signature was saved";
 
     // The same button once the switch is cleared.
     site.clearFailures();
@@ -136,24 +131,16 @@ TEST_P(ProfileFailuresTest, updateSaysWhyKeepsTheInputAndSendsItAgainOnceTheSite
     ASSERT_TRUE(d.waitUntil([&] { return puts() > sent; }, 20000));
     const QString answered = alertText(d);
     d.saveScreenshot(u"profile_update_again"_s);
-    if (cloud()) {
-        // Jira Cloud changes a profile on the account's own pages only: the
-        // site's answer now, not the earlier fault.
-        EXPECT_TRUE(answered.startsWith(u"The profile could not be updated\n"_s)) << answered.toStdString();
-        EXPECT_FALSE(answered.contains(QString::fromUtf8(c.cause)) || answered.contains(u'{')) << answered.toStdString();
-        EXPECT_EQ(d.text(u"profileSignatureField"_s), signature);
-    } else {
-        EXPECT_EQ(answered, u"Profile updated"_s);
-        EXPECT_EQ(site.read(u"/rest/api/2/myself"_s).object().value(u"displayName"_s).toString(), name);
-        EXPECT_EQ(AppBlocValues::currentUser()->displayName.value_or(QString()), name);
-    }
+    EXPECT_EQ(answered, u"Profile updated"_s);
+    EXPECT_EQ(site.read(u"/rest/api/2/myself"_s).object().value(u"displayName"_s).toString(), name);
+    EXPECT_EQ(AppBlocValues::currentUser()->displayName.value_or(QString()), name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, ProfileFailuresTest,
     ::testing::Values(ProfileCase{"dc_outage", DemoShape::DataCenter, Fault::Outage, "Down for maintenance"},
                       ProfileCase{"dc_no_answer", DemoShape::DataCenter, Fault::NoAnswer, "did not answer in time"},
-                      ProfileCase{"cloud_drop", DemoShape::Cloud, Fault::Drop, "closed before it answered"}),
+                      ProfileCase{"dc_drop", DemoShape::DataCenter, Fault::Drop, "closed before it answered"}),
     [](const ::testing::TestParamInfo<ProfileCase> &info) { return std::string(info.param.name); });
 
 } // namespace profile_failures

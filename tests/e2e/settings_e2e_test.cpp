@@ -138,7 +138,7 @@ TEST(SettingsE2e, EditProfileWaitsForTheSite)
         // The refusal says why under the fixed text, and Retry sends the same input again.
         const QStringList lines = d.text(u"dialogMessage"_s).split(u'\n');
         ASSERT_EQ(lines.size(), 2) << d.text(u"dialogMessage"_s).toStdString();
-        EXPECT_EQ(lines.first(), u"The profile could not be updated"_s);
+        EXPECT_EQ(lines.first(), u"The name and e-mail address were not changed; the signature was saved on this device"_s);
         EXPECT_FALSE(lines.last().isEmpty() || lines.last().contains(u'{')) << lines.last().toStdString();
         EXPECT_EQ(d.text(u"dialogSubmit"_s), u"Retry"_s);
         const qsizetype beforeRetry = site.jira().requests().size();

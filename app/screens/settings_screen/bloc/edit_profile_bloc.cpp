@@ -3,6 +3,7 @@
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/network/app_service/failure_words.h"
 #include "app/network/repositories/jira_repositories.h"
@@ -47,6 +48,19 @@ QCoro::Task<> sendProfile(QString emailAddress, QString displayName, QString pas
     network::JiraRepositories repositories;
     co_await repositories.updateUserInfo(emailAddress, displayName, password);
 }
+
+// Whether the site's user now has the name and e-mail address sent.
+QCoro::Task<bool> siteHoldsProfile(QString emailAddress, QString displayName)
+{
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    std::function<bool(const QJsonObject &)> holds = [emailAddress, displayName](const QJsonObject &user) {
+        return user.value(u"displayName"_s).toString() == displayName &&
+               user.value(u"emailAddress"_s).toString() == emailAddress;
+    };
+    auto reading = lost_answer::siteHolds(u"/rest/api/2/myself"_s, std::move(holds));
+    co_return co_await std::move(reading);
+}
 } // namespace
 
 EditProfileBloc::EditProfileBloc(QObject *parent) : Bloc(EditProfileInitial{}, parent), m_update(&sendProfile)
@@ -63,6 +77,7 @@ QCoro::Task<> EditProfileBloc::onRequest(RequestEditProfile event, bloc::Emitter
     QPointer<EditProfileBloc> self(this);
     QString error;
     bool failed = false;
+    const lost_answer::WriteWatch watch(u"/rest/api/2/myself"_s);
     try {
         co_await m_update(event.emailAddress, event.displayName, event.password);
     } catch (const network::CallbackError &e) {
@@ -77,9 +92,27 @@ QCoro::Task<> EditProfileBloc::onRequest(RequestEditProfile event, bloc::Emitter
     }
     if (!self)
         co_return;
+    bool unknown = false;
+    if (failed && watch.answerLost()) {
+        // No answer: the change may have reached the site. Nothing is told
+        // until the site's user is read back.
+        const QString email = event.emailAddress;
+        const QString name = event.displayName;
+        std::function<QCoro::Task<bool>()> holds = [email, name]() { return siteHoldsProfile(email, name); };
+        auto reading = lost_answer::readBack(std::move(holds));
+        const lost_answer::Verdict verdict = co_await std::move(reading);
+        if (!self)
+            co_return;
+        if (verdict == lost_answer::Verdict::Held) {
+            failed = false;
+        } else if (verdict == lost_answer::Verdict::Unknown) {
+            unknown = true;
+            error = lost_answer::words(lost_answer::Write::FieldEdit, verdict);
+        }
+    }
     if (failed) {
         qCInfo(lcEditProfile).noquote() << u"the site refused the profile change: "_s + error;
-        emitter(UpdatedEditProfileError{error});
+        emitter(UpdatedEditProfileError{error, unknown});
         co_return;
     }
     // Accepted: the account takes the name and e-mail the site now holds.
@@ -112,7 +145,7 @@ QVariantMap EditProfileBloc::toMap(const EditProfileState &state) const
             else if constexpr (std::is_same_v<S, UpdatedEditProfile>)
                 return {{u"kind"_s, u"UpdatedEditProfile"_s}};
             else
-                return {{u"kind"_s, u"UpdatedEditProfileError"_s}, {u"error"_s, s.error}};
+                return {{u"kind"_s, u"UpdatedEditProfileError"_s}, {u"error"_s, s.error}, {u"unknown"_s, s.unknown}};
         },
         state);
 }

@@ -3,7 +3,8 @@
 // EditProfileBloc: the app-wide bloc that sends the profile change (e-mail
 // address and display name, confirmed with the password) to the site. The
 // current account takes the new name and e-mail only once the site has
-// accepted them.
+// accepted them; when no answer came, once the site's user read back holds
+// them.
 
 #include "app/core/bloc/bloc.h"
 
@@ -39,6 +40,9 @@ struct UpdatedEditProfile {
 };
 struct UpdatedEditProfileError {
     QString error;
+    // The site gave no answer and could not be read back: whether it took
+    // the change is not known.
+    bool unknown = false;
     friend bool operator==(const UpdatedEditProfileError &, const UpdatedEditProfileError &) { return false; }
 };
 using EditProfileState =

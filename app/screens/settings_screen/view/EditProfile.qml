@@ -4,7 +4,9 @@ import Orvane
 
 // The profile page: the display name and e-mail address (Data Center only)
 // sent to the site with the password, the comment signature kept on this
-// device, and the way to the password change (Data Center only).
+// device, and the way to the password change (Data Center only). A Cloud
+// account changes its profile on the account's own pages: here it holds the
+// signature alone, saved on this device without a password or a request.
 Rectangle {
     id: page
     objectName: "editProfile"
@@ -50,6 +52,12 @@ Rectangle {
             AnalyticsManager.logEvent("updateProfileButton")
         if (pending)
             return
+        if (isCloud) {
+            SettingsActions.storeSignature(signatureField.text)
+            page.opened = { name: nameField.text, email: emailField.text, signature: signatureField.text }
+            page.showAlert("signatureSavedOnDevice", "Signature saved on this device")
+            return
+        }
         if (SettingsActions.isProfileFieldMissing(nameField.text, emailField.text, passwordField.text)) {
             page.showAlert("fillAllRequiredField", "Please fill all the required fields")
             return
@@ -74,11 +82,16 @@ Rectangle {
                     page.showAlert("profileUpdated", "Profile updated")
             } else if (kind === "UpdatedEditProfileError") {
                 page.pending = false
-                // The reason under the fixed text; the input stays, and Retry sends it again.
+                // What did not change (the signature is stored before the
+                // request goes), the reason under it; the input stays, and
+                // Retry sends it again.
                 const reason = page.bloc.state.error || ""
-                CommonFunctions.alertDialog(L.text("alert", "Alert"),
-                                            L.text("errorUpdatingProfile", "Error updating the profile")
-                                            + (reason.length ? "\n" + reason : ""),
+                const headline = page.bloc.state.unknown
+                    ? L.text("profileChangeUnknownSignatureSaved",
+                             "The name and e-mail address may have changed; the signature was saved on this device")
+                    : L.text("profileNotChangedSignatureSaved",
+                             "The name and e-mail address were not changed; the signature was saved on this device")
+                CommonFunctions.alertDialog(L.text("alert", "Alert"), headline + (reason.length ? "\n" + reason : ""),
                                             () => page.update(), "cancel", "retry", "Cancel", "Retry")
             }
         }
@@ -169,6 +182,7 @@ Rectangle {
             EditProfileTextField {
                 id: passwordField
                 objectName: "profilePasswordField"
+                visible: !page.isCloud
                 width: parent.width
                 label: L.text("password", "Password")
                 required: true

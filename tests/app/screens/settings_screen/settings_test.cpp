@@ -307,6 +307,61 @@ TEST_F(SettingsTest, ProfileChangeSendsOnlyTheThreeValuesAndWaitsForTheSite)
         EXPECT_FALSE(record.contains(u"hunter2"_s)) << record.toStdString();
 }
 
+// A change whose answer was lost is told only once the site's user is read
+// back: it holds the sent name and e-mail (done, the account takes them), it
+// does not (refused, the account keeps its own), or it cannot be read (not
+// known). One PUT each time.
+TEST_F(SettingsTest, ProfileChangeWithoutAnAnswerIsReadBackBeforeItIsTold)
+{
+    struct Case {
+        const char *name;
+        int readStatus;
+        QByteArray readBack;
+        const char *state;
+        bool unknown;
+        const char *accountName;
+    };
+    // The held case last: from then on the account has the new name.
+    const Case cases[] = {
+        {"not held", 200, R"({"name":"dana","displayName":"Dana Mercer","emailAddress":"dana@example.com"})",
+         "UpdatedEditProfileError", false, "Dana Mercer"},
+        {"not read", 503, R"({"errorMessages":["Down"]})", "UpdatedEditProfileError", true, "Dana Mercer"},
+        {"held", 200, R"({"name":"dana","displayName":"New Name","emailAddress":"new@example.com"})",
+         "UpdatedEditProfile", false, "New Name"},
+    };
+    signIn(accountRow(jira.httpUrl(), u"dana"_s));
+    EditProfileBloc *bloc = BlocRegistry::instance()->editProfileBloc();
+    const auto readBacks = [&] {
+        int gets = 0;
+        for (const auto &r : jira.requests())
+            gets += r.method == u"GET"_s && r.path == u"/rest/api/2/myself"_s;
+        return gets;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route dropped = Route::json("PUT", "/rest/api/2/myself", 200, R"({"name":"dana"})");
+        dropped.drop = true;
+        jira.setRoutes({dropped, Route::json("GET", "/rest/api/2/myself", c.readStatus, c.readBack)});
+        jira.clearRequests();
+        bloc->requestEditProfile(u"new@example.com"_s, u"New Name"_s, u"hunter2-secret"_s);
+        ASSERT_TRUE(waitUntil([&] {
+            const QString kind = stateKind(bloc);
+            return readBacks() == 1 && (kind == u"UpdatedEditProfile"_s || kind == u"UpdatedEditProfileError"_s);
+        }));
+        EXPECT_EQ(stateKind(bloc), QString::fromUtf8(c.state));
+        EXPECT_EQ(bloc->stateMap().value(u"unknown"_s).toBool(), c.unknown);
+        if (c.unknown) {
+            EXPECT_TRUE(bloc->stateMap().value(u"error"_s).toString().contains(u"could not be read"_s))
+                << bloc->stateMap().value(u"error"_s).toString().toStdString();
+        }
+        EXPECT_EQ(AppBlocValues::currentUser()->displayName, QString::fromUtf8(c.accountName));
+        int puts = 0;
+        for (const auto &r : jira.requests())
+            puts += r.method == u"PUT"_s;
+        EXPECT_EQ(puts, 1) << "one press, one write";
+    }
+}
+
 // ---- pages ----
 
 class SettingsPagesTest : public SettingsTest
