@@ -12,7 +12,9 @@
 //   the focus is moved by keys. When one opens, its first tab stop takes the
 //   focus (unless the focus is already on one inside it); when it closes,
 //   the focus goes back to the item that held it before it opened (or, when
-//   that one is gone, to the one before that layer's opener). Tab and
+//   that one is gone, to the one before that layer's opener), unless the
+//   person has moved it on meanwhile (a control of the page below that took
+//   it by itself once a page went does not keep it). Tab and
 //   Shift+Tab stay inside an open dialog or sheet, going round its tab stops.
 // - Tab and Shift+Tab leave a text area as any other field (no tab character
 //   is typed), unless the area sets `keepsTab: true` and handles Tab itself.
