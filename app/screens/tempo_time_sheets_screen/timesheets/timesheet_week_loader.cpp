@@ -2,6 +2,7 @@
 #include "app/app_util/app_clock.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_localization/date_forms.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
@@ -214,7 +215,7 @@ bool TimesheetWeekLoader::isCloud() const { return timesheetWeekLoaderAccount().
 
 QLocale TimesheetWeekLoader::displayLocale() const
 {
-    return m_displayLocale.isEmpty() ? QLocale(QLocale::English) : QLocale(m_displayLocale);
+    return m_displayLocale.isEmpty() ? localization::languageLocale() : localization::localeOfLanguage(m_displayLocale);
 }
 
 QString TimesheetWeekLoader::weekFirst() const { return TW::dayKey(m_weekFirst); }
