@@ -13,6 +13,7 @@
 #include "tests/e2e/support/issue_steps.h"
 #include "tests/e2e/support/item_search.h"
 #include "tests/e2e/support/layouts.h"
+#include "tests/e2e/support/screen_facts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -284,6 +285,12 @@ TEST_P(LanguageWalkE2eTest, theMainPagesSpeakGermanAfterTheSwitchInSettings)
     ASSERT_TRUE(showIssueIn(d, GetParam().layout, key));
     d.waitFor(u"detailsSpeedDialButton"_s, 20000);
     expectGermanScrolled(d, u"section_summary"_s, u"issue"_s);
+    // Its comments, with their ages.
+    showIssueTab(d, 1);
+    d.waitFor(u"commentsPage"_s, 20000);
+    ASSERT_TRUE(d.waitUntil([&] { return !shownComments(d.find(u"commentsPage"_s)).isEmpty(); }, 20000));
+    expectGerman(d, u"comments"_s);
+    showIssueTab(d, 0);
     tapIssueAction(d, german("history"));
     d.waitFor(u"historyCard"_s, 20000);
     d.waitForScreen(u"historyScreen"_s);
@@ -323,5 +330,6 @@ TEST_P(LanguageWalkE2eTest, theMainPagesSpeakGermanAfterTheSwitchInSettings)
 INSTANTIATE_TEST_SUITE_P(Layouts, LanguageWalkE2eTest,
                          ::testing::Values(LayoutCase{DemoShape::DataCenter, WindowLayout::TwoPanes},
                                            LayoutCase{DemoShape::DataCenter, WindowLayout::Narrow},
-                                           LayoutCase{DemoShape::Cloud, WindowLayout::TwoPanes}),
+                                           LayoutCase{DemoShape::Cloud, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::Cloud, WindowLayout::Narrow}),
                          layoutCaseName);
