@@ -246,8 +246,30 @@ TEST_P(LanguageWalkE2eTest, theMainPagesSpeakGermanAfterTheSwitchInSettings)
     d.click(u"changeLanguageRow"_s);
     d.waitForScreen(u"languagesScreen"_s);
     d.click(u"language_de"_s);
+    // Frame by frame, while the toast comes, stays and fades, its whole icon lies inside the card and the window.
+    QString cut;
+    QRectF last;
+    int same = 0;
+    const auto iconShown = [&] {
+        QQuickItem *icon = d.find(u"toastIcon"_s);
+        QQuickItem *card = d.find(u"toastSurface"_s);
+        if (!icon || !card)
+            return false;
+        const QRectF iconRect = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
+        const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        const QRectF window(0, 0, app.view()->width(), app.view()->height());
+        if (cut.isEmpty() && (!cardRect.contains(iconRect) || !window.contains(iconRect))) {
+            cut = u"icon %1..%2, card %3..%4"_s.arg(iconRect.left()).arg(iconRect.right()).arg(cardRect.left()).arg(cardRect.right());
+            d.saveScreenshot(u"german_language_toast_cut"_s);
+        }
+        same = iconRect == last ? same + 1 : 0;
+        last = iconRect;
+        return true;
+    };
     d.click(u"pageAction"_s);
-    ASSERT_TRUE(d.waitGone(u"languagesScreen"_s, 5000));
+    // It comes: until the icon has stood still for a few frames.
+    ASSERT_TRUE(d.waitUntil([&] { return iconShown() && same >= 5; }, 8000)) << "the language toast shows";
+    EXPECT_FALSE(d.find(u"languagesScreen"_s)) << "the languages page closes";
     ASSERT_TRUE(d.waitUntil([] { return localization::AppLocalization::current()->languageCode() == u"de"_s; }));
     const auto german = [](const char *key) { return localization::AppLocalization::current()->text(QString::fromLatin1(key), {}); };
 
@@ -257,22 +279,8 @@ TEST_P(LanguageWalkE2eTest, theMainPagesSpeakGermanAfterTheSwitchInSettings)
     d.waitUntilStill(3000);
     d.saveScreenshot(u"german_language_toast"_s);
     expectGerman(d, u"settings"_s);
-    // Frame by frame, while it stays and while it fades, its whole icon lies inside the card and the window.
-    QString cut;
-    d.waitUntil([&] {
-        QQuickItem *icon = d.find(u"toastIcon"_s);
-        QQuickItem *card = d.find(u"toastSurface"_s);
-        if (!icon || !card)
-            return true;
-        const QRectF iconRect = icon->mapRectToScene(QRectF(0, 0, icon->width(), icon->height()));
-        const QRectF cardRect = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
-        const QRectF window(0, 0, app.view()->width(), app.view()->height());
-        if (cut.isEmpty() && (!cardRect.contains(iconRect) || !window.contains(iconRect))) {
-            cut = u"icon %1..%2, card %3..%4"_s.arg(iconRect.left()).arg(iconRect.right()).arg(cardRect.left()).arg(cardRect.right());
-            d.saveScreenshot(u"german_language_toast_cut"_s);
-        }
-        return false;
-    }, 12000);
+    // It stays and fades: until it is gone.
+    EXPECT_TRUE(d.waitUntil([&] { return !iconShown(); }, 12000)) << "the toast goes by itself";
     EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
 
     // Home: the list of issues.
