@@ -767,7 +767,7 @@ QVariantList TimesheetWeekLoader::dayRows() const
             mark = d.startOfDay() > now ? u"future"_s : u"missed"_s;
         out.append(QVariantMap{{u"dayKey"_s, TW::dayKey(d)},
                                {u"dayText"_s, locale.toString(d, u"dddd MMM d"_s)},
-                               {u"timeText"_s, QString(TW::durationText(logged) + u" of "_s + TW::durationText(required))},
+                               {u"timeText"_s, QString(TW::durationText(logged) + u' ' + textOf(u"of"_s, u"of"_s) + u' ' + TW::durationText(required))},
                                {u"mark"_s, mark},
                                {u"divider"_s, i + 1 < m_days.size()},
                                {u"worklogs"_s, day.value(u"issues"_s)}});

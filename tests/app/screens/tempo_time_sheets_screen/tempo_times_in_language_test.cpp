@@ -4,6 +4,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/asset_bundle.h"
 #include "app/app_util/app_clock.h"
+#include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board.h"
 #include "app/screens/tempo_time_sheets_screen/log_time/view/log_tempo_time_form.h"
 #include "app/screens/tempo_time_sheets_screen/tempo_field/log_time_field_controller.h"
 #include "app/screens/tempo_time_sheets_screen/timesheets/day_worklogs_controller.h"
@@ -51,7 +52,8 @@ struct Shown {
     QString cardRange;  // a day's worklog card, 09:00 for 1h 30m
     QString pickedTime; // the time field after 13:05 is picked
     QString month;      // the timesheet's month title
-    QString weekday;    // the first day of its week strip (a Sunday here)
+    QString weekday;    // the first day of its week strip
+    QString boardRange; // the board's week
 };
 
 } // namespace
@@ -59,8 +61,8 @@ struct Shown {
 TEST_F(TempoTimesInLanguageTest, timesAndDaysFollowTheAppsLanguage)
 {
     const Shown cases[] = {
-        {u"de"_s, u"09:30"_s, u"11:00"_s, u"09:00 - 10:30"_s, u"13:05"_s, u"Dez 2026"_s, u"Mo."_s},
-        {u"en"_s, u"9:30 AM"_s, u"11:00 AM"_s, u"9:00 AM - 10:30 AM"_s, u"1:05 PM"_s, u"Dec 2026"_s, u"Mon"_s},
+        {u"de"_s, u"09:30"_s, u"11:00"_s, u"09:00 - 10:30"_s, u"13:05"_s, u"Dez 2026"_s, u"Mo."_s, u"Dez. 21 -  Dez. 27, 2026"_s},
+        {u"en"_s, u"9:30 AM"_s, u"11:00 AM"_s, u"9:00 AM - 10:30 AM"_s, u"1:05 PM"_s, u"Dec 2026"_s, u"Mon"_s, u"Dec 21 -  Dec 27, 2026"_s},
     };
     for (const Shown &c : cases) {
         SCOPED_TRACE(c.language.toStdString());
@@ -94,6 +96,7 @@ TEST_F(TempoTimesInLanguageTest, timesAndDaysFollowTheAppsLanguage)
         const QVariantList strip = loader.stripDays();
         ASSERT_FALSE(strip.isEmpty());
         EXPECT_EQ(strip.first().toMap().value(u"weekday"_s).toString(), c.weekday);
+        EXPECT_EQ(TimesheetBoard::rangeTextOf(QDate(2026, 12, 21), QDate(2026, 12, 27)), c.boardRange);
     }
 }
 
