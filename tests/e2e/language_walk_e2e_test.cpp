@@ -109,11 +109,11 @@ QSet<QString> siteTexts(const DemoSite &site)
     return out;
 }
 
-// A date or time in the US form: "3/1/2024", "9:00 AM", "Mar 1, 2024".
+// A date or time in the US form: "3/1/2024", "9:00 AM" (any space before AM), "Mar 1, 2024".
 bool usDateForm(const QString &text)
 {
     static const QRegularExpression us(
-        u"\\b\\d{1,2}/\\d{1,2}/\\d{2,4}\\b|\\b\\d{1,2}:\\d{2}\\s?(?:AM|PM)\\b|"
+        u"\\b\\d{1,2}/\\d{1,2}/\\d{2,4}\\b|\\b\\d{1,2}:\\d{2}[\\s\\x{00A0}\\x{202F}]?(?:AM|PM)\\b|"
         u"\\b(?:Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[a-z]* \\d{1,2}, \\d{4}\\b"_s);
     return us.match(text).hasMatch();
 }
