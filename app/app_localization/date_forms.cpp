@@ -10,9 +10,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::localization {
 
-QLocale languageLocale()
+QLocale languageLocale() { return localeOfLanguage(AppLocalization::current()->languageCode()); }
+
+QLocale localeOfLanguage(const QString &code)
 {
-    const QString code = AppLocalization::current()->languageCode();
     if (code.isEmpty() || code == u"en"_s)
         return QLocale(QLocale::English, QLocale::UnitedStates);
     // The table named "ch" holds Chinese.
@@ -32,8 +33,10 @@ QString datePattern(const QLocale &locale)
 
 QString dateTimePattern(const QLocale &locale)
 {
-    return datePattern(locale) + u' ' + locale.timeFormat(QLocale::ShortFormat);
+    return datePattern(locale) + u' ' + timePattern(locale);
 }
+
+QString timePattern(const QLocale &locale) { return locale.timeFormat(QLocale::ShortFormat); }
 
 QString dateText(const QDate &date, const QLocale &locale)
 {
@@ -45,11 +48,22 @@ QString dateTimeText(const QDateTime &moment, const QLocale &locale)
     return moment.isValid() ? locale.toString(moment, dateTimePattern(locale)) : QString();
 }
 
+QString timeText(const QTime &time, const QLocale &locale)
+{
+    return time.isValid() ? locale.toString(time, timePattern(locale)) : QString();
+}
+
 QString weekdayDateText(const QDate &date, const QLocale &locale)
 {
     if (!date.isValid())
         return QString();
     return locale.dayName(date.dayOfWeek(), QLocale::ShortFormat) + u", "_s + dateText(date, locale);
+}
+
+DateFormsQml::DateFormsQml()
+{
+    connect(LocalizationNotifier::instance(), &LocalizationNotifier::tableChanged, this,
+            &DateFormsQml::languageChanged);
 }
 
 DateFormsQml *DateFormsQml::create(QQmlEngine *, QJSEngine *)

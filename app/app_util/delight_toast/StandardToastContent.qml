@@ -22,6 +22,7 @@ Item {
         color: "#EEEEEE"
         leading: Component {
             Image {
+                objectName: "toastIcon"
                 width: 36
                 height: 36
                 source: PageElements.assetUrl("assets/Icons/desktop_app_icon.png")

@@ -83,7 +83,7 @@ Popup {
                 objectName: "datePickerMonth"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: Qt.locale("C").standaloneMonthName(root.shownMonth) + " " + root.shownYear
+                text: grid.locale.standaloneMonthName(root.shownMonth) + " " + root.shownYear
                 font.family: "Montserrat"
                 font.pixelSize: 16
                 font.weight: 500
@@ -111,7 +111,7 @@ Popup {
             Layout.preferredHeight: 6 * 36
             month: root.shownMonth
             year: root.shownYear
-            locale: Qt.locale("C")
+            locale: Qt.locale(DateForms.localeName)
             delegate: Rectangle {
                 required property var model
                 readonly property bool inMonth: model.month === grid.month

@@ -116,7 +116,7 @@ Item {
                     textFormat: Text.PlainText
                     objectName: "jpdIntervalCalendarTitle"
                     anchors.centerIn: parent
-                    text: Qt.locale("C").monthName(calendar.month, Locale.ShortFormat) + " " + calendar.year
+                    text: grid.locale.monthName(calendar.month, Locale.ShortFormat) + " " + calendar.year
                     font.family: "Montserrat"
                     font.pixelSize: 15
                 }
@@ -124,7 +124,7 @@ Item {
             }
             DayOfWeekRow {
                 width: parent.width
-                locale: Qt.locale("en_US")
+                locale: grid.locale
             }
             MonthGrid {
                 id: grid
@@ -132,7 +132,7 @@ Item {
                 height: 260
                 month: calendar.month
                 year: calendar.year
-                locale: Qt.locale("en_US")
+                locale: Qt.locale(DateForms.localeName)
                 delegate: Rectangle {
                     required property var model
                     readonly property bool inRange: model.date >= frame.dialog.firstDay && model.date <= frame.dialog.lastDay

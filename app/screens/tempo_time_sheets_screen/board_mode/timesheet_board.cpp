@@ -1,6 +1,7 @@
 #include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_localization/date_forms.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -114,7 +115,8 @@ void TimesheetBoard::pickDate(const QString &day)
 
 QString TimesheetBoard::rangeTextOf(const QDate &first, const QDate &last)
 {
-    const QLocale locale;
+    // The month names of the app's language, not the system's.
+    const QLocale locale = localization::languageLocale();
     return locale.toString(first, u"MMM d - "_s) + u" "_s + locale.toString(last, u"MMM d, yyyy"_s);
 }
 

@@ -1,5 +1,6 @@
 #include "app/screens/tempo_time_sheets_screen/tempo_field/log_time_field_controller.h"
 
+#include "app/app_localization/date_forms.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
@@ -105,7 +106,7 @@ void LogTimeFieldController::typed(const QString &text)
 
 void LogTimeFieldController::pickDate(int year, int month, int day)
 {
-    const QString text = QLocale(QLocale::English, QLocale::UnitedStates).toString(QDate(year, month, day), u"yyyy-MM-dd"_s);
+    const QString text = QLocale::c().toString(QDate(year, month, day), u"yyyy-MM-dd"_s);
     setShown(text);
     Q_EMIT valueEdited(text);
 }
@@ -113,7 +114,7 @@ void LogTimeFieldController::pickDate(int year, int month, int day)
 void LogTimeFieldController::pickTime(int hour, int minute)
 {
     // As the interface language writes a time of day ("9:05 AM" in English).
-    const QString text = QLocale().toString(QTime(hour, minute), QLocale::ShortFormat);
+    const QString text = localization::timeText(QTime(hour, minute));
     setShown(text);
     Q_EMIT valueEdited(text);
 }

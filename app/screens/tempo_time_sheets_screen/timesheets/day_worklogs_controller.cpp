@@ -1,4 +1,5 @@
 #include "app/screens/tempo_time_sheets_screen/timesheets/day_worklogs_controller.h"
+#include "app/app_localization/date_forms.h"
 
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
@@ -81,9 +82,9 @@ QVariantMap DayWorklogsController::card(const QVariantMap &worklog, const QStrin
     }
     QString range;
     if (from.isValid()) {
-        const QLocale locale = localeCode.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(localeCode);
-        range = locale.toString(from.time(), QLocale::ShortFormat) + u" - "_s +
-                locale.toString(from.addSecs(spent).time(), QLocale::ShortFormat);
+        const QLocale locale = localeCode.isEmpty() ? localization::languageLocale() : QLocale(localeCode);
+        range = localization::timeText(from.time(), locale) + u" - "_s +
+                localization::timeText(from.addSecs(spent).time(), locale);
     }
     QString description = worklog.value(u"description"_s).toString();
     if (description.isEmpty())

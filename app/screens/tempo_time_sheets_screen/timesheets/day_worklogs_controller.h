@@ -34,7 +34,8 @@ public:
     static QString cardIconUrl(const QString &iconUrl);
     // The size step alone, on a URL that is already the PNG form.
     static QString smallestIconSize(QString pngUrl);
-    // One card: {title, description, key, iconUrl, timeRange, duration, item}.
+    // One card: {title, description, key, iconUrl, timeRange, duration, item}; the times in
+    // the locale of `localeCode`, else of the app's language.
     static QVariantMap card(const QVariantMap &worklog, const QString &localeCode = {});
 
     QString day() const { return m_day; }

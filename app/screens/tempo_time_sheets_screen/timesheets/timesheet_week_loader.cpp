@@ -2,6 +2,7 @@
 #include "app/app_util/app_clock.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_localization/date_forms.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/core/json/json.h"
@@ -214,7 +215,7 @@ bool TimesheetWeekLoader::isCloud() const { return timesheetWeekLoaderAccount().
 
 QLocale TimesheetWeekLoader::displayLocale() const
 {
-    return m_displayLocale.isEmpty() ? QLocale(QLocale::English) : QLocale(m_displayLocale);
+    return m_displayLocale.isEmpty() ? localization::languageLocale() : localization::localeOfLanguage(m_displayLocale);
 }
 
 QString TimesheetWeekLoader::weekFirst() const { return TW::dayKey(m_weekFirst); }
@@ -766,7 +767,7 @@ QVariantList TimesheetWeekLoader::dayRows() const
             mark = d.startOfDay() > now ? u"future"_s : u"missed"_s;
         out.append(QVariantMap{{u"dayKey"_s, TW::dayKey(d)},
                                {u"dayText"_s, locale.toString(d, u"dddd MMM d"_s)},
-                               {u"timeText"_s, QString(TW::durationText(logged) + u" of "_s + TW::durationText(required))},
+                               {u"timeText"_s, QString(TW::durationText(logged) + u' ' + textOf(u"of"_s, u"of"_s) + u' ' + TW::durationText(required))},
                                {u"mark"_s, mark},
                                {u"divider"_s, i + 1 < m_days.size()},
                                {u"worklogs"_s, day.value(u"issues"_s)}});

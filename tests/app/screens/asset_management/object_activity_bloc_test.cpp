@@ -156,7 +156,7 @@ TEST_F(ObjectActivityBlocTest, pagesByTheNumberHeldUntilTheTotalAndFiltersWithou
     EXPECT_TRUE(bloc->showHistory());
     const QVariantMap history = st().value(u"rows"_s).toList().first().toMap();
     EXPECT_EQ(history.value(u"historyText"_s).toString(), u"\tupdated the Location attribute\nA → B"_s);
-    EXPECT_TRUE(history.value(u"createdText"_s).toString().startsWith(u"Created on : 2/May/24 "_s));
+    EXPECT_TRUE(history.value(u"createdText"_s).toString().startsWith(u"Created on : 5/2/2024 "_s));
 }
 
 TEST_F(ObjectActivityBlocTest, anAddedCommentGoesFirstEvenWhenHiddenAndTheNextPageStartsOneFurther)

@@ -127,11 +127,15 @@ TEST(ObjectActivityTextTest, relativeAndAbsoluteTimes)
     // Jira's offset without a colon reads like the ISO one.
     EXPECT_EQ(parseCreated(u"2024-05-02T09:15:30.120+0000"_s), parseCreated(u"2024-05-02T09:15:30.120Z"_s));
     EXPECT_TRUE(parseCreated(u"2024-05-02T09:15:30.120Z"_s).isValid());
-    const QString local = createdOnText(u"2024-05-02T09:15:30.120Z"_s, u": "_s, u"en"_s);
-    // In the zone of the run: 09:15 UTC is 1 May west of UTC-09:15.
-    const QDate localDay = QDateTime::fromString(u"2024-05-02T09:15:30.120Z"_s, Qt::ISODateWithMs).toLocalTime().date();
-    EXPECT_TRUE(local.startsWith(u"Created on: %1/May/24 "_s.arg(localDay.day()))) << local.toStdString();
-    EXPECT_TRUE(local.endsWith(u"AM"_s) || local.endsWith(u"PM"_s)) << local.toStdString();
+    // The date and time form of the language, in the zone of the run (09:15 UTC is 1 May west of UTC-09:15).
+    const QDateTime local = QDateTime::fromString(u"2024-05-02T09:15:30.120Z"_s, Qt::ISODateWithMs).toLocalTime();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(createdOnText(u"2024-05-02T09:15:30.120Z"_s, u": "_s, u"en"_s),
+              u"Created on: %1/%2/2024 %3"_s.arg(local.date().month()).arg(local.date().day()).arg(english.toString(local.time(), QLocale::ShortFormat)));
+    EXPECT_EQ(createdOnText(u"2024-05-02T09:15:30.120Z"_s, u": "_s, u"de"_s),
+              u"Created on: %1.%2.2024 %3"_s.arg(local.date().day(), 2, 10, QChar(u'0'))
+                  .arg(local.date().month(), 2, 10, QChar(u'0'))
+                  .arg(local.time().toString(u"HH:mm"_s)));
     EXPECT_EQ(createdOnText(u"yesterday"_s, u" : "_s), u"Created on"_s);
 }
 

@@ -2,9 +2,12 @@
 // each shows or hides for a field value, the "Assign to me" rule, the JQL of
 // every list a chip opens, and the events the taps send.
 
+#include "app/app_localization/app_localization.h"
+#include "app/app_localization/asset_bundle.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/json/json.h"
 #include "app/screens/issue_details_screen/view/issue_fields/value_section_presenter.h"
+#include "tests/support/test_paths.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -379,6 +382,35 @@ TEST(ValueSectionsTest, datesAndTheirCopyMenu)
     EXPECT_TRUE(present(u"DateTimeFieldWidget"_s, valueSectionsField(R"("2020-03-05T10:00:00.000+0000")", {{u"type"_s, u"datetime"_s}}))
                     .value(u"copyable"_s)
                     .toBool());
+}
+
+// A section already on screen is written anew when the user switches the language:
+// its action, its empty text and its date in the new language's table and form.
+TEST(ValueSectionsTest, aShownSectionFollowsASwitchOfLanguage)
+{
+    AssetBundle::setRoot(orvane::test::sourceDir() + u"/assets"_s);
+    const auto useLanguage = [](const QString &code) {
+        localization::AppLocalization::setLanguageSource(
+            [code] { return localization::LanguageSource{code, std::nullopt}; });
+        localization::AppLocalization::reload();
+    };
+    useLanguage(u"en"_s);
+    ValueSectionPresenter votes;
+    votes.setField(valueSectionsField(R"({"votes":0,"voters":[]})"));
+    votes.setView(u"VotesFieldWidget"_s);
+    ValueSectionPresenter due;
+    due.setField(valueSectionsField(R"("2024-03-05")"));
+    due.setView(u"DateFieldWidget"_s);
+    EXPECT_EQ(votes.model().value(u"emptyText"_s), u"No Voters"_s);
+    EXPECT_EQ(due.model().value(u"text"_s), u"3/5/2024"_s);
+
+    useLanguage(u"de"_s);
+    EXPECT_EQ(votes.model().value(u"action"_s).toMap().value(u"text"_s), u"Stimme abgeben"_s);
+    EXPECT_EQ(votes.model().value(u"emptyText"_s), u"Keine Abstimmenden"_s);
+    EXPECT_EQ(due.model().value(u"text"_s), u"05.03.2024"_s);
+
+    localization::AppLocalization::setLanguageSource({});
+    localization::AppLocalization::reload();
 }
 
 TEST(ValueSectionsTest, tapsSendOneEventEach)

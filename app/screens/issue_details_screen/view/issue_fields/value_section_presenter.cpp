@@ -611,7 +611,14 @@ QVariantMap ValueSectionPresenter::present(const QString &view, const QVariantMa
 
 // ---- the QML object ----
 
-ValueSectionPresenter::ValueSectionPresenter(QObject *parent) : QObject(parent) { update(); }
+ValueSectionPresenter::ValueSectionPresenter(QObject *parent) : QObject(parent)
+{
+    // The section's texts (its action, empty text, dates and relative times) are
+    // written anew in the language the user switches to.
+    connect(localization::LocalizationNotifier::instance(), &localization::LocalizationNotifier::tableChanged, this,
+            &ValueSectionPresenter::update);
+    update();
+}
 
 void ValueSectionPresenter::setView(const QString &view)
 {

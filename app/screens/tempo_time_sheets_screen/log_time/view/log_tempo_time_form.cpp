@@ -2,6 +2,7 @@
 #include "app/app_util/app_clock.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_localization/date_forms.h"
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/tables/user_table.h"
@@ -29,9 +30,7 @@ namespace orvane::tempo {
 
 namespace {
 
-const QLocale kEnUs(QLocale::English, QLocale::UnitedStates);
-
-QString dayText(const QDate &day) { return kEnUs.toString(day, u"yyyy-MM-dd"_s); }
+QString dayText(const QDate &day) { return QLocale::c().toString(day, u"yyyy-MM-dd"_s); }
 
 QString logTempoTimeFormText(const QVariantMap &map, std::initializer_list<const char *> keys)
 {
@@ -102,7 +101,7 @@ std::optional<QString> trimmedOne(const std::optional<QString> &value)
 
 } // namespace
 
-LogTempoTimeForm::LogTempoTimeForm(QObject *parent) : QObject(parent)
+LogTempoTimeForm::LogTempoTimeForm(QObject *parent) : QObject(parent), m_locale(localization::languageLocale())
 {
     m_date = dayText(AppClock::today());
     const QTime now = AppClock::currentTime();
@@ -116,7 +115,7 @@ bool LogTempoTimeForm::flag(QStringView key) const
     return v.typeId() == QMetaType::Bool && v.toBool();
 }
 
-QString LogTempoTimeForm::timeText(const QTime &time) const { return m_locale.toString(time, QLocale::ShortFormat); }
+QString LogTempoTimeForm::timeText(const QTime &time) const { return localization::timeText(time, m_locale); }
 
 QString LogTempoTimeForm::fromText() const { return m_fromText.value_or(timeText(m_start)); }
 QString LogTempoTimeForm::toText() const { return m_toText.value_or(timeText(m_end)); }
@@ -128,8 +127,8 @@ void LogTempoTimeForm::setStartFrom(const QTime &time, qint64 seconds)
     m_start = QTime(time.hour(), time.minute());
     const QDateTime end = QDateTime(QDate(2023, 1, 1), m_start).addSecs(seconds);
     m_end = QTime(end.time().hour(), end.time().minute());
-    m_fromText = kEnUs.toString(m_start, u"h:mm AP"_s);
-    m_toText = kEnUs.toString(m_end, u"h:mm AP"_s);
+    m_fromText = timeText(m_start);
+    m_toText = timeText(m_end);
 }
 
 QString LogTempoTimeForm::setUp(const QVariantMap &issue, const QVariantMap &allocation, const QVariantMap &workLog,
@@ -720,14 +719,14 @@ json::JsonValue LogTempoTimeForm::buildBody(const TempoLogTimeSaveInputs &in)
         std::optional<QString> endDate;
         if (in.endDate && !in.endDate->isEmpty()) {
             const QDate end = QDate::fromString(*in.endDate, u"yyyy-MM-dd"_s);
-            endDate = kEnUs.toString(QDateTime(end, QTime(0, 0)), u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s);
+            endDate = QLocale::c().toString(QDateTime(end, QTime(0, 0)), u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s);
         }
         w.add("attributes", std::move(serverAttributes))
             .add("originId", qint64(-1))
             .add("originTaskId", in.issueId)
             .add("worker", in.workerKey)
             .add("comment", in.description)
-            .add("started", kEnUs.toString(start, u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s))
+            .add("started", QLocale::c().toString(start, u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s))
             .add("timeSpentSeconds", seconds(in.worked))
             .add("remainingEstimate", optionalSeconds(in.remainingEstimate))
             .add("endDate", endDate);

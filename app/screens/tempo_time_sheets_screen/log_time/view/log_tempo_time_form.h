@@ -151,7 +151,7 @@ public:
     bool descriptionRequired() const { return !flag(u"worklogDescriptionOptional"); }
     bool remainingRequired() const { return !flag(u"remainingEstimateOptional"); }
 
-    // The locale the times are written and read in (the interface locale by default).
+    // The locale the times are written and read in (the app's language by default).
     void setTimeLocale(const QLocale &locale) { m_locale = locale; }
     QTime start() const { return m_start; }
     QTime end() const { return m_end; }

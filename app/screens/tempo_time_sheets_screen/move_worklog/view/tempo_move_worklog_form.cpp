@@ -165,7 +165,7 @@ QString TempoMoveWorklogForm::dateText() const
     if (!t.isValid())
         return {};
     const QLocale locale = m_languageCode == u"ch"_s ? QLocale(QLocale::Chinese, QLocale::Taiwan)
-                         : m_languageCode.isEmpty() ? QLocale(QLocale::English)
+                         : m_languageCode.isEmpty() ? localization::languageLocale()
                                                     : QLocale(m_languageCode);
     return localization::dateText(t.date(), locale);
 }

@@ -1,7 +1,7 @@
 #include "app/screens/asset_management/object_details_screen/activity_tab/bloc/object_activity_text.h"
 
 #include "app/app_localization/app_localization.h"
-#include "app/screens/jira_product_discovery_screen/field_widget/jpd_date_format.h"
+#include "app/app_localization/date_forms.h"
 
 #include <QDateTime>
 
@@ -205,8 +205,8 @@ QString createdOnText(const QString &isoTime, const QString &separator, const QS
     const QDateTime t = parseCreated(isoTime);
     if (!t.isValid())
         return texts.createdOn;
-    const auto formatted = jpd_screen::formatJpdDate(t.toMSecsSinceEpoch(), u"d/MMM/yy h:mm a"_s, localeName);
-    return texts.createdOn + separator + formatted.value_or(QString());
+    const QLocale locale = localeName.isEmpty() ? localization::languageLocale() : localization::localeOfLanguage(localeName);
+    return texts.createdOn + separator + localization::dateTimeText(t.toLocalTime(), locale);
 }
 
 json::JsonValue commentDocument(const QString &text)

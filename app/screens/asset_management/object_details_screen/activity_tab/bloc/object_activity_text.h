@@ -54,8 +54,9 @@ QString parseCommentActivity(const Activities &activity);
 // anything but a history entry.
 QString parseHistoryActivity(const Activities &activity, const ActivityTexts &texts = {});
 
-// "Created on" + separator + the time as "d/MMM/yy h:mm a" in the current
-// language; the bare label when the time cannot be read.
+// "Created on" + separator + the time in the date-and-time form of the
+// language `localeName` names (the app's language when empty), in local time;
+// the bare label when the time cannot be read.
 QString createdOnText(const QString &isoTime, const QString &separator, const QString &localeName = {},
                       const ActivityTexts &texts = {});
 // The time stamp of an activity; invalid when it cannot be read.
