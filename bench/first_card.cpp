@@ -7,6 +7,13 @@
 // - firstListAfterStart: each repetition starts the application anew, in a
 //   process of its own, and times the home page's list, the first one built
 //   after start-up (on each demo site).
+// - signedInStartToFirstCard: each repetition prepares a signed-in profile
+//   and starts the program itself twice, each time in a process of its own:
+//   once as its first start, then the start timed, from the launch to the
+//   first frame that shows one of the home list's cards (the database key,
+//   the database, the first search and the first card), on each demo site.
+//   ORVANE_BENCH_APP names another build's program to time the same way;
+//   ORVANE_BENCH_APP_CPU pins the program to that processor.
 // The median of the repetitions is the figure; their minimum is given as
 // well, since on a shared machine the slow repetitions are those another
 // process interrupted.
@@ -26,6 +33,7 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickView>
@@ -37,8 +45,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
+#include <sched.h>
+#include <time.h>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
@@ -229,6 +240,130 @@ BENCHMARK(firstListAfterStart)
     ->Arg(1)
     ->Apply(tenTimedRepetitions);
 
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+struct StartFigures {
+    double windowMs = 0;
+    double cardMs = 0;
+};
+
+// Starts the program on `profile` with the probe loaded into it, and reads
+// the probe's lines once the program has ended (the probe ends it two seconds
+// after the first card). The demo sites answer from this process meanwhile.
+std::optional<StartFigures> startProgramOnce(const AppProfile &profile, QString &why)
+{
+    const QString program = qEnvironmentVariable("ORVANE_BENCH_APP", QStringLiteral(ORVANE_BINARY));
+    QProcess run;
+    QProcessEnvironment env = profile.environment();
+    env.insert(u"LD_PRELOAD"_s, QStringLiteral(ORVANE_FIRST_CARD_PROBE));
+    run.setProcessEnvironment(env);
+    bool pinned = false;
+    const int cpu = qEnvironmentVariableIntValue("ORVANE_BENCH_APP_CPU", &pinned);
+    if (pinned) {
+        // Set in the child before it runs the program: every thread it starts
+        // inherits it.
+        run.setChildProcessModifier([cpu] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpu, &set);
+            sched_setaffinity(0, sizeof(set), &set);
+        });
+    }
+    QEventLoop loop;
+    QObject::connect(&run, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&run, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    const qint64 launched = monotonicNs();
+    run.start(program, {});
+    loop.exec();
+    if (run.state() != QProcess::NotRunning) {
+        run.kill();
+        run.waitForFinished(5000);
+        why = u"the program drew no card in 60 s"_s;
+        return std::nullopt;
+    }
+    std::optional<qint64> window;
+    std::optional<qint64> card;
+    const QList<QByteArray> lines = run.readAllStandardError().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> words = line.trimmed().split(' ');
+        if (words.size() != 3 || words[0] != "first-card-probe")
+            continue;
+        (words[1] == "card" ? card : window) = words[2].toLongLong();
+    }
+    if (!window || !card) {
+        why = program + (run.error() == QProcess::FailedToStart ? u" did not start"_s
+                                                                 : u" ended (exit code %1) before its first card"_s.arg(run.exitCode()));
+        return std::nullopt;
+    }
+    return StartFigures{double(*window - launched) / 1e6, double(*card - launched) / 1e6};
+}
+
+// One repetition of signedInStartToFirstCard, in a process of its own: a new
+// signed-in profile, the program's first start on it, then the second start,
+// timed. Prints the window's and the card's milliseconds.
+int signedInStartOnce(DemoShape shape)
+{
+    PictureOrigin pictures;
+    DemoSite site(shape, pictures);
+    AppProfile profile;
+    profile.apply();
+    profile.setCloudDomainSuffix(site.host());
+    try {
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+    } catch (const std::exception &e) {
+        fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    QString why;
+    if (!startProgramOnce(profile, why)) {
+        fprintf(stderr, "the first start: %s\n", qPrintable(why));
+        return 1;
+    }
+    const std::optional<StartFigures> second = startProgramOnce(profile, why);
+    if (!second) {
+        fprintf(stderr, "the second start: %s\n", qPrintable(why));
+        return 1;
+    }
+    printf("%.3f %.3f\n", second->windowMs, second->cardMs);
+    return 0;
+}
+
+// The figure is the launch to the first card; the first frame's time is
+// given beside it as a counter.
+void signedInStartToFirstCard(benchmark::State &state)
+{
+    const QString shape = state.range(0) ? u"cloud"_s : u"datacenter"_s;
+    for (auto _ : state) {
+        QProcess run;
+        run.start(QCoreApplication::applicationFilePath(), {u"--signed-in-start-once"_s, shape});
+        bool ok = false;
+        QStringList figures;
+        if (run.waitForFinished(180000) && run.exitCode() == 0) {
+            figures = QString::fromUtf8(run.readAllStandardOutput()).trimmed().split(u'\n').last().split(u' ');
+            ok = figures.size() == 2;
+        }
+        if (!ok) {
+            const QString why = QString::fromUtf8(run.readAllStandardError()).trimmed();
+            state.SkipWithError(QString(u"the started program drew no card: "_s + why.right(300)).toStdString().c_str());
+            break;
+        }
+        state.counters["window_ms"] = figures[0].toDouble();
+        state.SetIterationTime(figures[1].toDouble() / 1e3);
+    }
+}
+BENCHMARK(signedInStartToFirstCard)
+    ->ArgName("cloud")
+    ->Arg(0)
+    ->Arg(1)
+    ->Apply(tenTimedRepetitions);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -239,6 +374,13 @@ int main(int argc, char **argv)
         QGuiApplication app(argc, argv);
         setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
         return runSeedAccount();
+    }
+    // One repetition of signedInStartToFirstCard: the program is timed from
+    // this process, which only hosts the demo site and the profile.
+    if (argc > 2 && std::strcmp(argv[1], "--signed-in-start-once") == 0) {
+        QGuiApplication app(argc, argv);
+        setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
+        return signedInStartOnce(std::strcmp(argv[2], "cloud") == 0 ? DemoShape::Cloud : DemoShape::DataCenter);
     }
     // One figure of the first list after start-up, for firstListAfterStart.
     const bool once = argc > 1 && std::strcmp(argv[1], "--first-list-once") == 0;

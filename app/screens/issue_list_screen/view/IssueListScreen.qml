@@ -372,7 +372,7 @@ Rectangle {
             }
         }
 
-        ListView {
+        AppListView {
             id: list
             objectName: "issueList"
             visible: screen.loaded && st.issueCount > 0
@@ -387,14 +387,6 @@ Rectangle {
             clip: true
             model: screen.bloc ? screen.bloc.issues : null
             boundsBehavior: Flickable.DragOverBounds
-            // The list draws no highlight, but it keeps an item for one on
-            // the current card, placed by its estimate of the cards it has
-            // not laid out. Far down a long list of cards of unlike heights
-            // that estimate shifts by thousands of pixels, and the item eased
-            // after it at 400 px/s: many seconds of frames with the picture
-            // unchanged. It follows at once instead.
-            highlightMoveDuration: 0
-            highlightResizeDuration: 0
             // With the focus on the list itself, Down and Up go to its first
             // or last card in sight (a card takes them itself from then on).
             Keys.onPressed: event => {
