@@ -251,6 +251,7 @@ qint64 monotonicNs()
 struct StartFigures {
     double windowMs = 0;
     double cardMs = 0;
+    int frames = 0;
 };
 
 // Starts the program on `profile` with the probe loaded into it, and reads
@@ -290,24 +291,32 @@ std::optional<StartFigures> startProgramOnce(const AppProfile &profile, QString 
     }
     std::optional<qint64> window;
     std::optional<qint64> card;
+    int frames = 0;
     const QList<QByteArray> lines = run.readAllStandardError().split('\n');
     for (const QByteArray &line : lines) {
         const QList<QByteArray> words = line.trimmed().split(' ');
         if (words.size() != 3 || words[0] != "first-card-probe")
             continue;
-        (words[1] == "card" ? card : window) = words[2].toLongLong();
+        fprintf(stderr, "%s\n", line.trimmed().constData());
+        if (words[1] == "card")
+            card = words[2].toLongLong();
+        else if (words[1] == "window")
+            window = words[2].toLongLong();
+        else if (words[1] == "frames")
+            frames = words[2].toInt();
     }
     if (!window || !card) {
         why = program + (run.error() == QProcess::FailedToStart ? u" did not start"_s
                                                                  : u" ended (exit code %1) before its first card"_s.arg(run.exitCode()));
         return std::nullopt;
     }
-    return StartFigures{double(*window - launched) / 1e6, double(*card - launched) / 1e6};
+    return StartFigures{double(*window - launched) / 1e6, double(*card - launched) / 1e6, frames};
 }
 
 // One repetition of signedInStartToFirstCard, in a process of its own: a new
 // signed-in profile, the program's first start on it, then the second start,
-// timed. Prints the window's and the card's milliseconds.
+// timed. Prints the window's and the card's milliseconds, and the frames
+// drawn up to the card.
 int signedInStartOnce(DemoShape shape)
 {
     PictureOrigin pictures;
@@ -331,12 +340,12 @@ int signedInStartOnce(DemoShape shape)
         fprintf(stderr, "the second start: %s\n", qPrintable(why));
         return 1;
     }
-    printf("%.3f %.3f\n", second->windowMs, second->cardMs);
+    printf("%.3f %.3f %d\n", second->windowMs, second->cardMs, second->frames);
     return 0;
 }
 
-// The figure is the launch to the first card; the first frame's time is
-// given beside it as a counter.
+// The figure is the launch to the first card; the first frame's time and the
+// frames drawn up to the card are given beside it as counters.
 void signedInStartToFirstCard(benchmark::State &state)
 {
     const QString shape = state.range(0) ? u"cloud"_s : u"datacenter"_s;
@@ -347,7 +356,7 @@ void signedInStartToFirstCard(benchmark::State &state)
         QStringList figures;
         if (run.waitForFinished(180000) && run.exitCode() == 0) {
             figures = QString::fromUtf8(run.readAllStandardOutput()).trimmed().split(u'\n').last().split(u' ');
-            ok = figures.size() == 2;
+            ok = figures.size() == 3;
         }
         if (!ok) {
             const QString why = QString::fromUtf8(run.readAllStandardError()).trimmed();
@@ -355,6 +364,7 @@ void signedInStartToFirstCard(benchmark::State &state)
             break;
         }
         state.counters["window_ms"] = figures[0].toDouble();
+        state.counters["frames"] = figures[2].toDouble();
         state.SetIterationTime(figures[1].toDouble() / 1e3);
     }
 }

@@ -5,6 +5,7 @@
 // the system's monotonic clock (nanoseconds, comparable across processes):
 //   first-card-probe window <ns>   the first frame a window swapped
 //   first-card-probe card <ns>     the first frame that showed an issue card
+//   first-card-probe frames <n>    the frames swapped up to that one
 // Two seconds after the card (its list's writes to the database done, as after
 // a person's session) it ends the program through its event loop.
 
@@ -45,6 +46,7 @@ bool showsCard(QQuickItem *item)
 std::atomic<bool> g_windowSeen{false};
 std::atomic<bool> g_cardInScene{false};
 std::atomic<bool> g_cardSeen{false};
+std::atomic<int> g_framesBeforeCard{0};
 
 void watch(QQuickWindow *window)
 {
@@ -59,8 +61,11 @@ void watch(QQuickWindow *window)
         const qint64 at = monotonicNs();
         if (!g_windowSeen.exchange(true))
             std::fprintf(stderr, "first-card-probe window %lld\n", static_cast<long long>(at));
+        if (!g_cardSeen)
+            ++g_framesBeforeCard;
         if (g_cardInScene && !g_cardSeen.exchange(true)) {
             std::fprintf(stderr, "first-card-probe card %lld\n", static_cast<long long>(at));
+            std::fprintf(stderr, "first-card-probe frames %d\n", g_framesBeforeCard.load());
             QMetaObject::invokeMethod(qApp, [] { QTimer::singleShot(2000, qApp, &QCoreApplication::quit); },
                                       Qt::QueuedConnection);
         }

@@ -293,11 +293,17 @@ Rectangle {
         width: parent.width
 
         Column {
+            id: shimmer
             objectName: "issueListShimmer"
             visible: st.kind === "IssuesInitial"
             x: 12
             width: parent.width - 24
             spacing: 10
+            // The cards' places stand still through a quick first page.
+            AfterAMoment {
+                id: slowFirstPage
+                waiting: shimmer.visible
+            }
             Repeater {
                 model: 6
                 Rectangle {
@@ -306,7 +312,7 @@ Rectangle {
                     radius: 8
                     color: "#E6E6E6"
                     SequentialAnimation on opacity {
-                        running: parent.visible
+                        running: slowFirstPage.waited
                         loops: Animation.Infinite
                         NumberAnimation { from: 1; to: 0.45; duration: 700 }
                         NumberAnimation { from: 0.45; to: 1; duration: 700 }
