@@ -7,6 +7,13 @@
 // - firstListAfterStart: each repetition starts the application anew, in a
 //   process of its own, and times the home page's list, the first one built
 //   after start-up (on each demo site).
+// - pageAppendAfterStart: each repetition starts the application anew, in a
+//   process of its own, on a 5,000-issue home list (Data Center), and turns
+//   the wheel to its end page after page: the span from each page's reply to
+//   the first frame swapped after its rows are in the list. The figure is
+//   page 2's; pages 3 to 6 are given as counters beside it (by the wall clock,
+//   and the GUI thread's processor time over the same span): page 2 should
+//   cost what they cost.
 // - signedInStartToFirstCard: each repetition prepares a signed-in profile
 //   and starts the program itself twice, each time in a process of its own:
 //   once as its first start, then the start timed, from the launch to the
@@ -24,10 +31,12 @@
 #include "tests/e2e/support/app_profile.h"
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/home_steps.h"
+#include "tests/app/screens/issue_list_screen/issue_pages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,6 +59,7 @@
 #include <optional>
 #include <sched.h>
 #include <time.h>
+#include <string>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(OrvanePlugin)
@@ -98,12 +108,29 @@ bool showsCard(QQuickItem *item, const QString &name, bool prefix = false)
     return false;
 }
 
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The processor time of the calling thread (the GUI thread where it is used).
+qint64 guiThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // Notes when the body of a search reply arrives: the moment before the
 // application reads it.
 class ReplyWatch : public QObject
 {
 public:
     std::optional<qint64> arrived;
+    // The GUI thread's processor time then.
+    std::optional<qint64> arrivedCpu;
     QElapsedTimer *clock = nullptr;
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -116,8 +143,10 @@ public:
                 if (!reply || !(reply->url().path().endsWith(u"/search"_s) || reply->url().path().endsWith(u"/search/jql"_s)))
                     return;
                 connect(reply, &QNetworkReply::readyRead, this, [this] {
-                    if (!arrived)
+                    if (!arrived) {
                         arrived = clock->nsecsElapsed();
+                        arrivedCpu = guiThreadCpuNs();
+                    }
                 });
             });
         }
@@ -241,12 +270,99 @@ BENCHMARK(firstListAfterStart)
     ->Apply(tenTimedRepetitions);
 
 
-qint64 monotonicNs()
+constexpr int kAppendPages = 6;
+
+// One repetition of pageAppendAfterStart. Prints a line a page from page 2:
+// the page, its milliseconds by the wall clock and of the GUI thread.
+int pageAppendsOnce()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    Bench once;
+    // The pages of a 5,000-issue list, chosen by "startAt", in front of the
+    // site's own answers.
+    QList<fake::Route> pages;
+    for (int p = kAppendPages - 1; p >= 0; --p) {
+        auto page = fake::Route::json(u"POST"_s, u"/rest/api/2/search"_s, 200,
+                                      test::issuePage(p * 20 + 1, 20, 5000, std::nullopt, p * 20));
+        page.bodyMatch = QJsonObject{{"startAt", p * 20}};
+        pages.push_back(page);
+    }
+    once.site.jira().setRoutes(pages + once.site.routes());
+    once.prepare();
+    QQuickView *view = once.app.view();
+    E2eDriver &d = once.app.driver();
+    once.app.start();
+    d.waitFor(u"issueCard_DEMO-1"_s, 30000);
+    QQuickItem *list = d.find(u"issueList"_s);
+    if (!list) {
+        fprintf(stderr, "no issue list\n");
+        return 1;
+    }
+    // The details beside the list load first.
+    d.waitFor(u"twoPaneDetailsView"_s, 30000);
+    d.waitUntilStill(10000);
+    for (int page = 2; page <= kAppendPages; ++page) {
+        once.watch.arrived.reset();
+        std::optional<qint64> drawn;
+        std::optional<qint64> drawnCpu;
+        // On the GUI thread (queued there from the render thread under the
+        // threaded render loop).
+        const auto frames = QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] {
+            if (once.watch.arrived && !drawn && list->property("count").toInt() >= page * 20) {
+                drawn = once.clock.nsecsElapsed();
+                drawnCpu = guiThreadCpuNs();
+            }
+        });
+        // The wheel turns until the next page is asked for, then rests.
+        QObject *model = list->property("model").value<QObject *>();
+        for (int turn = 0; turn < 200 && !(model && model->property("loading").toBool()) && !once.watch.arrived;
+             ++turn) {
+            d.wheel(u"issueList"_s, 20);
+            d.waitUntil([&] { return !list->property("moving").toBool(); }, 3000);
+        }
+        const bool shown = d.waitUntil([&] { return drawn.has_value(); }, 30000);
+        if (!shown) {
+            fprintf(stderr, "page %d was not drawn (%d rows, %s)\n", page, list->property("count").toInt(),
+                    once.watch.arrived ? "its reply came" : "no reply");
+            return 1;
+        }
+        QObject::disconnect(frames);
+        const qint64 pageCpu = *drawnCpu - *once.watch.arrivedCpu;
+        printf("%d %.3f %.3f\n", page, double(*drawn - *once.watch.arrived) / 1e6,
+               double(pageCpu) / 1e6);
+        fflush(stdout);
+        d.waitUntilStill(10000);
+    }
+    return 0;
 }
+
+void pageAppendAfterStart(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess run;
+        run.start(QCoreApplication::applicationFilePath(), {u"--page-appends-once"_s});
+        QHash<int, QStringList> byPage;
+        if (run.waitForFinished(180000) && run.exitCode() == 0) {
+            const QStringList lines = QString::fromUtf8(run.readAllStandardOutput()).trimmed().split(u'\n');
+            for (const QString &line : lines) {
+                const QStringList words = line.split(u' ');
+                if (words.size() == 3)
+                    byPage.insert(words[0].toInt(), words);
+            }
+        }
+        if (byPage.size() != kAppendPages - 1) {
+            state.SkipWithError("the started application did not draw every page");
+            break;
+        }
+        for (int page = 3; page <= kAppendPages; ++page) {
+            state.counters["page" + std::to_string(page) + "_ms"] = byPage[page][1].toDouble();
+            state.counters["page" + std::to_string(page) + "_gui_ms"] = byPage[page][2].toDouble();
+        }
+        state.counters["page2_gui_ms"] = byPage[2][2].toDouble();
+        state.SetIterationTime(byPage[2][1].toDouble() / 1e3);
+    }
+}
+BENCHMARK(pageAppendAfterStart)->Apply(tenTimedRepetitions);
+
 
 struct StartFigures {
     double windowMs = 0;
@@ -391,6 +507,12 @@ int main(int argc, char **argv)
         QGuiApplication app(argc, argv);
         setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
         return signedInStartOnce(std::strcmp(argv[2], "cloud") == 0 ? DemoShape::Cloud : DemoShape::DataCenter);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--page-appends-once") == 0) {
+        QGuiApplication app(argc, argv);
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        setApplicationIdentity(QStringLiteral(ORVANE_PROJECT_VERSION));
+        return pageAppendsOnce();
     }
     // One figure of the first list after start-up, for firstListAfterStart.
     const bool once = argc > 1 && std::strcmp(argv[1], "--first-list-once") == 0;
