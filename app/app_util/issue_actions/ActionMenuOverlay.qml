@@ -35,7 +35,7 @@ Item {
         // A menu taller than the window keeps to it and scrolls, down to its
         // last entry.
         height: Math.min(implicitHeight, frame.height - 2 * margins)
-        contentItem: ListView {
+        contentItem: AppListView {
             id: entryList
             objectName: "actionMenuList"
             implicitHeight: contentHeight

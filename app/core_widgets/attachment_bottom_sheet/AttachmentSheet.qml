@@ -81,7 +81,7 @@ Item {
                         color: Theme.color(ColorKey.GrayText)
                     }
                 }
-                ListView {
+                AppListView {
                     id: list
                     objectName: "attachmentTiles"
                     anchors.fill: parent

@@ -3,7 +3,7 @@ import Orvane
 
 // A list of the "no results" picture, `topOffset` below the top, and the
 // message when there is one.
-ListView {
+AppListView {
     id: root
 
     property var message

@@ -94,7 +94,7 @@ Item {
         color: Theme.color(ColorKey.SelectedChip)
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "searchSheetList"
         anchors.top: divider.bottom

@@ -111,7 +111,7 @@ Item {
         color: Theme.color(ColorKey.SelectedChip)
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "multiSheetList"
         anchors.top: divider.bottom

@@ -206,7 +206,7 @@ Rectangle {
     }
 
     // --- the quick-filter chips ---
-    ListView {
+    AppListView {
         id: filterRow
         objectName: "backlogFilterRow"
         anchors.top: appBar.bottom
@@ -248,7 +248,7 @@ Rectangle {
             sourceComponent: placeholders
         }
 
-        ListView {
+        AppListView {
             id: errorView
             objectName: "backlogError"
             anchors.fill: parent

@@ -112,7 +112,7 @@ Rectangle {
         manyFallback: "%1 boards could not be shown: %2"
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "boardsList"
         visible: screen.face !== "error"

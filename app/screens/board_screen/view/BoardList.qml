@@ -180,7 +180,7 @@ Rectangle {
         }
     }
 
-    ListView {
+    AppListView {
         id: cardList
         objectName: "columnCards"
         visible: column.content === "cards"

@@ -70,7 +70,7 @@ Item {
         console.debug("onDragEnd")
     }
 
-    ListView {
+    AppListView {
         id: columnsList
         objectName: "boardColumns"
         anchors.fill: parent

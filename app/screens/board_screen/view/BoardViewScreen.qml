@@ -207,7 +207,7 @@ Rectangle {
     }
 
     // --- the sprint selector and the quick-filter chips ---
-    ListView {
+    AppListView {
         id: filterRow
         objectName: "boardFilterRow"
         anchors.top: appBar.bottom
@@ -304,7 +304,7 @@ Rectangle {
             sourceComponent: placeholders
         }
 
-        ListView {
+        AppListView {
             id: errorView
             objectName: "boardError"
             anchors.fill: parent

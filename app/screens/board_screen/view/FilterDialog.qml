@@ -49,7 +49,7 @@ Item {
             }
         }
         Rectangle { id: divider; y: headerBand.height; width: parent.width; height: 1; color: "#1F000000" }
-        ListView {
+        AppListView {
             id: rows
             objectName: "filterDialogRows"
             y: divider.y + 1

@@ -179,7 +179,7 @@ Rectangle {
             width: parent.width
             clip: true
 
-            ListView {
+            AppListView {
                 id: messageList
                 objectName: "chatMessageList"
                 anchors.fill: parent

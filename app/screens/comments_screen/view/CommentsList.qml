@@ -147,7 +147,7 @@ Item {
         anchors.bottom: unreadableLine.top
         width: parent.width
 
-        ListView {
+        AppListView {
             id: commentView
             objectName: "commentListView"
             anchors.fill: parent
@@ -157,12 +157,6 @@ Item {
             spacing: 12
             clip: true
             boundsBehavior: Flickable.DragOverBounds
-            // The list draws no highlight, but the item it keeps for one
-            // eases after the current comment at 400 px/s whenever a comment
-            // above it changes height: it follows at once instead, so the
-            // window stops drawing with the picture.
-            highlightMoveDuration: 0
-            highlightResizeDuration: 0
             model: visible ? list.rows : []
             onDragEnded: if (verticalOvershoot > 64) list.readComments()
             // Tab walks the comments as they read, top to bottom: the rows,
@@ -189,7 +183,7 @@ Item {
         }
 
         // Placeholders while a request runs.
-        ListView {
+        AppListView {
             objectName: "commentShimmer"
             anchors.fill: parent
             anchors.margins: 16

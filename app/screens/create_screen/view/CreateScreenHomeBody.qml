@@ -24,7 +24,7 @@ Item {
         tabIndex: body.tabIndex
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "createFieldList" + (body.tabIndex >= 0 ? "_" + body.tabIndex : "")
         anchors.fill: parent

@@ -135,7 +135,7 @@ Rectangle {
         manyFallback: "%1 dashboards could not be shown: %2"
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "dashboardList"
         anchors.top: appBar.bottom

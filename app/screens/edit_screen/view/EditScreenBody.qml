@@ -22,7 +22,7 @@ Item {
         tabIndex: body.tabIndex
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "editFieldList" + (body.tabIndex >= 0 ? "_" + body.tabIndex : "")
         anchors.fill: parent

@@ -129,7 +129,7 @@ Rectangle {
         onRetry: page.reload()
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "filterList"
         anchors.top: appBar.bottom

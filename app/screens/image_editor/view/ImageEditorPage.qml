@@ -268,7 +268,7 @@ Rectangle {
             }
         }
 
-        ListView {
+        AppListView {
             objectName: "imageEditorEmojiOptions"
             visible: page.tool === "emoji"
             anchors.fill: parent

@@ -73,7 +73,7 @@ Rectangle {
         anchors.bottom: parent.bottom
 
         // Loading: five shimmering placeholder rows.
-        ListView {
+        AppListView {
             objectName: "insightDetailsShimmer"
             anchors.fill: parent
             anchors.margins: 16
@@ -92,7 +92,7 @@ Rectangle {
         }
 
         // Loaded: one field row per attribute.
-        ListView {
+        AppListView {
             id: rowList
             objectName: "insightDetailsRows"
             anchors.fill: parent

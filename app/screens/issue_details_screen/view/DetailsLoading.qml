@@ -46,6 +46,12 @@ Item {
         }
     }
 
+    // The blocks stand still through a quick load.
+    AfterAMoment {
+        id: slowLoad
+        waiting: loading.visible
+    }
+
     // The sweeping highlight.
     Rectangle {
         id: sweep
@@ -63,7 +69,7 @@ Item {
             to: loading.width
             duration: 1500
             loops: Animation.Infinite
-            running: loading.visible
+            running: slowLoad.waited
         }
     }
 }

@@ -399,7 +399,7 @@ Rectangle {
                         onRetry: () => screen.bloc.loadDetails(screen.issue, false)
                     }
 
-                    ListView {
+                    AppListView {
                         id: sectionList
                         objectName: "sectionList"
                         anchors.fill: parent
@@ -411,11 +411,6 @@ Rectangle {
                         bottomMargin: screen.shortestSide > 600 ? 16 : 120
                         boundsBehavior: Flickable.DragOverBounds
                         cacheBuffer: 2000
-                        // No highlight is drawn; the item kept for one follows
-                        // the current section at once rather than easing after
-                        // it (frames of an unchanged picture) as sections load.
-                        highlightMoveDuration: 0
-                        highlightResizeDuration: 0
                         property real lastY: 0
 
                         onDragEnded: if (contentY < -topMargin - 64) screen.refresh()

@@ -129,7 +129,7 @@ Rectangle {
             onDragEnded: if (contentY < -64) historyBloc.refresh(page.issueKey)
         }
 
-        ListView {
+        AppListView {
             id: list
             objectName: "historyList"
             visible: historyBloc.entries.count > 0

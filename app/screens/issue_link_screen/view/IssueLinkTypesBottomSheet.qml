@@ -15,7 +15,7 @@ Item {
     implicitWidth: ScreenUtil.sw(1)
     implicitHeight: Math.max(200, Math.min(list.contentHeight, (Window.window ? Window.window.height : 600) - 100))
 
-    ListView {
+    AppListView {
         id: list
         objectName: "issueLinkTypesList"
         anchors.fill: parent

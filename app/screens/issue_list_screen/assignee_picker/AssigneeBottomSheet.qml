@@ -97,7 +97,7 @@ Item {
         }
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "assigneeList"
         anchors.top: searchRow.bottom

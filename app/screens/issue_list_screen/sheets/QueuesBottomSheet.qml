@@ -16,7 +16,7 @@ Item {
     implicitHeight: Math.max(300, windowHeight - 160)
     height: implicitHeight
 
-    ListView {
+    AppListView {
         objectName: "queuesList"
         anchors.fill: parent
         clip: true

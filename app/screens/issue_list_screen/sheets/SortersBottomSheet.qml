@@ -53,7 +53,7 @@ Item {
         }
     }
 
-    ListView {
+    AppListView {
         objectName: "sortersList"
         anchors.top: top.bottom
         anchors.bottom: parent.bottom

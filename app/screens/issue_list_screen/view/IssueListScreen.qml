@@ -293,11 +293,17 @@ Rectangle {
         width: parent.width
 
         Column {
+            id: shimmer
             objectName: "issueListShimmer"
             visible: st.kind === "IssuesInitial"
             x: 12
             width: parent.width - 24
             spacing: 10
+            // The cards' places stand still through a quick first page.
+            AfterAMoment {
+                id: slowFirstPage
+                waiting: shimmer.visible
+            }
             Repeater {
                 model: 6
                 Rectangle {
@@ -306,7 +312,7 @@ Rectangle {
                     radius: 8
                     color: "#E6E6E6"
                     SequentialAnimation on opacity {
-                        running: parent.visible
+                        running: slowFirstPage.waited
                         loops: Animation.Infinite
                         NumberAnimation { from: 1; to: 0.45; duration: 700 }
                         NumberAnimation { from: 0.45; to: 1; duration: 700 }
@@ -372,7 +378,7 @@ Rectangle {
             }
         }
 
-        ListView {
+        AppListView {
             id: list
             objectName: "issueList"
             visible: screen.loaded && st.issueCount > 0
@@ -387,14 +393,6 @@ Rectangle {
             clip: true
             model: screen.bloc ? screen.bloc.issues : null
             boundsBehavior: Flickable.DragOverBounds
-            // The list draws no highlight, but it keeps an item for one on
-            // the current card, placed by its estimate of the cards it has
-            // not laid out. Far down a long list of cards of unlike heights
-            // that estimate shifts by thousands of pixels, and the item eased
-            // after it at 400 px/s: many seconds of frames with the picture
-            // unchanged. It follows at once instead.
-            highlightMoveDuration: 0
-            highlightResizeDuration: 0
             // With the focus on the list itself, Down and Up go to its first
             // or last card in sight (a card takes them itself from then on).
             Keys.onPressed: event => {

@@ -166,7 +166,7 @@ Rectangle {
         }
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "watchersList"
         anchors.top: bar.bottom

@@ -399,7 +399,7 @@ Rectangle {
         }
 
         // Narrow: the groups or cards, and the position counter.
-        ListView {
+        AppListView {
             id: list
             objectName: "jpdList"
             visible: !screen.wide && jpdController.loaded

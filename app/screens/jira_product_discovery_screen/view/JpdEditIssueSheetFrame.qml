@@ -147,7 +147,7 @@ Item {
     }
     Component {
         id: optionRows
-        ListView {
+        AppListView {
             objectName: "jpdEditIssueRows"
             height: 300
             clip: true

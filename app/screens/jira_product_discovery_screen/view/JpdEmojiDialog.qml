@@ -64,6 +64,9 @@ Item {
                 clip: true
                 cellWidth: width / 8
                 cellHeight: cellWidth
+                // As in AppListView: the highlight item it keeps (none is
+                // drawn) follows the current cell at once, without frames.
+                highlightMoveDuration: 0
                 model: frame.emojis
                 delegate: Item {
                     required property int index

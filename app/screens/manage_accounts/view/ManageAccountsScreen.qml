@@ -140,7 +140,7 @@ Rectangle {
             color: Theme.color(ColorKey.PrimaryText)
         }
 
-        ListView {
+        AppListView {
             id: list
             objectName: "manageAccounts.list"
             anchors.fill: parent

@@ -138,7 +138,7 @@ Rectangle {
         manyFallback: "%1 projects could not be shown: %2"
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "projectList"
         anchors.top: appBar.bottom

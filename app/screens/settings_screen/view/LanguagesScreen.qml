@@ -53,7 +53,7 @@ Rectangle {
         onAction: () => page.update()
     }
 
-    ListView {
+    AppListView {
         objectName: "languageList"
         anchors.top: bar.bottom
         anchors.left: parent.left

@@ -20,11 +20,17 @@ Rectangle {
         smooth: true
     }
 
+    // A quick start shows the icon alone.
+    AfterAMoment {
+        id: slowStart
+        waiting: screen.visible
+    }
+
     BusyIndicator {
         objectName: "splashProgress"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
-        running: true
+        running: slowStart.waited
     }
 }

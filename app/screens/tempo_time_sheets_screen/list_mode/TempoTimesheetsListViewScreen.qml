@@ -260,7 +260,7 @@ Item {
                 }
             }
 
-            ListView {
+            AppListView {
                 id: cards
                 objectName: "tempoDayCards"
                 visible: !weekLoader.reloading && weekLoader.shownCards.length > 0

@@ -267,7 +267,7 @@ Item {
                     color: "#C1C7D0"
                 }
             }
-            ListView {
+            AppListView {
                 id: list
                 objectName: "logTimeFieldSheetList"
                 width: parent.width

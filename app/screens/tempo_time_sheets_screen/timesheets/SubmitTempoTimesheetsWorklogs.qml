@@ -87,7 +87,7 @@ Rectangle {
         }
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "dayWorklogsList"
         visible: !controller.loading && !controller.error && controller.cards.length > 0

@@ -17,7 +17,7 @@ Item {
         tabIndex: -1
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "transitionFieldList"
         anchors.fill: parent

@@ -225,7 +225,7 @@ Rectangle {
         }
 
         // Loaded: the schema rows (or the empty view), then the search section.
-        ListView {
+        AppListView {
             id: list
             objectName: "objectSchemasList"
             visible: screen.loaded

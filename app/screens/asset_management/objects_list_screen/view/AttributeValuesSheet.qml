@@ -113,7 +113,7 @@ Item {
                         padding: 16
                         font.family: Theme.fontFamily
                     }
-                    ListView {
+                    AppListView {
                         id: rows
                         objectName: "valueSheetRows"
                         width: parent.width

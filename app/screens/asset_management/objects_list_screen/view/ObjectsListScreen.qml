@@ -189,7 +189,7 @@ Rectangle {
             }
         }
 
-        ListView {
+        AppListView {
             id: chipStrip
             objectName: "objectsListChips"
             visible: listBloc.showFilterChips
@@ -293,7 +293,7 @@ Rectangle {
         }
 
         // Loaded: the rows, the trailing ring, the empty view and the search section.
-        ListView {
+        AppListView {
             id: list
             objectName: "objectsList"
             visible: screen.loaded

@@ -229,7 +229,7 @@ Rectangle {
             flickableDirection: Flickable.HorizontalFlick
             clip: true
             ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
-            ListView {
+            AppListView {
                 id: treeList
                 objectName: "objecttypesTreeList"
                 width: screen.width * 0.9
@@ -250,7 +250,7 @@ Rectangle {
         }
 
         // A search: the matches folded, then the workspace's hits.
-        ListView {
+        AppListView {
             id: matches
             objectName: "objecttypesMatches"
             visible: screen.loaded && screen.st.isSearch === true && (screen.rows.length > 0 || screen.st.hasSection === true)

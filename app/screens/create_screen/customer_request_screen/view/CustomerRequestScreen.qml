@@ -66,7 +66,7 @@ Item {
         onRetry: requestBloc.reload()
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "customerRequestList"
         visible: root.blocState.kind === "CustomerRequestTypesLoaded"

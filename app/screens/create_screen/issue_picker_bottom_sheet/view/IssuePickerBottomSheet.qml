@@ -64,7 +64,7 @@ Item {
             onRetry: if (root.bloc) root.bloc.retry()
         }
 
-        ListView {
+        AppListView {
             id: list
             objectName: "issuePickerList"
             visible: root.loaded && root.blocState.sections.length > 0

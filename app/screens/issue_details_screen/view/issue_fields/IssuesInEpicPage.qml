@@ -43,7 +43,7 @@ Rectangle {
         }
     }
 
-    ListView {
+    AppListView {
         id: list
         objectName: "issuesInEpicList"
         anchors.top: bar.bottom

@@ -43,7 +43,7 @@ Rectangle {
         onAction: () => page.openDocumentationWebView()
     }
 
-    ListView {
+    AppListView {
         id: sections
         objectName: "whatsNewSections"
         anchors.top: bar.bottom

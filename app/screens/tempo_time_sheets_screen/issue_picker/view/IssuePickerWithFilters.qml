@@ -368,7 +368,7 @@ Item {
                 border.width: 1
                 radius: 20
                 clip: true
-                ListView {
+                AppListView {
                     id: chips
                     anchors.fill: parent
                     orientation: ListView.Horizontal
@@ -443,7 +443,7 @@ Item {
                     font.pixelSize: 14
                     color: Theme.color(ColorKey.GrayText)
                 }
-                ListView {
+                AppListView {
                     id: groupList
                     objectName: "issuePickerGroupList"
                     anchors.fill: parent

@@ -280,7 +280,7 @@ Item {
                     font.pixelSize: 15
                     color: Theme.color(ColorKey.AccentColor)
                 }
-                ListView {
+                AppListView {
                     id: list
                     objectName: "projectPickerList"
                     anchors.fill: parent

@@ -144,7 +144,7 @@ Item {
     }
 
     // ---- the timeline ----
-    ListView {
+    AppListView {
         id: list
         objectName: "objectActivityList"
         anchors.fill: parent

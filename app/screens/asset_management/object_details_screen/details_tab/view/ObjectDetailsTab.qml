@@ -376,7 +376,7 @@ Item {
     }
 
     // ---- loaded: the rows ----
-    ListView {
+    AppListView {
         id: rowList
         objectName: "objectDetailsRows"
         anchors.fill: parent

@@ -73,7 +73,7 @@ Item {
                                           : (dialog.blocState.message || "")
                 onRetry: dialog.loadCanned(search.text)
             }
-            ListView {
+            AppListView {
                 id: list
                 anchors.fill: parent
                 clip: true

@@ -74,7 +74,7 @@ ToolButton {
                 message: visible ? (menu.blocState.message || "") : ""
                 onRetry: root.visibilityBloc.requestVisibility(root.issueKey)
             }
-            ListView {
+            AppListView {
                 anchors.fill: parent
                 clip: true
                 visible: menu.blocState.kind === "VisibilityLoaded"
