@@ -24,7 +24,7 @@ WriteWatch::WriteWatch(QString urlPart)
 
 bool WriteWatch::answerLost() const
 {
-    return network::ApiService::answerLostSince(m_count, m_urlPart);
+    return m_stopped || network::ApiService::answerLostSince(m_count, m_urlPart);
 }
 
 QCoro::Task<Verdict> readBack(std::function<QCoro::Task<bool>()> holds)

@@ -50,12 +50,17 @@ public:
     // `urlPart`: a part of the write's address that names it (its issue and
     // resource, "/issue/DEMO-1/comment").
     explicit WriteWatch(QString urlPart);
-    // Whether a write to such an address lost its answer since the watch was taken.
+    // Whether a write to such an address lost its answer since the watch was
+    // taken, or the user stopped waiting for it.
     bool answerLost() const;
+    // The user stopped waiting for the write (Cancel on its wait): its
+    // answer is as good as lost.
+    void waitStopped() { m_stopped = true; }
 
 private:
     quint64 m_count;
     QString m_urlPart;
+    bool m_stopped = false;
 };
 
 // Asks the site once: `holds` reads it back and resolves to whether it now

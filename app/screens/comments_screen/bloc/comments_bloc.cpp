@@ -218,20 +218,40 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
     // The thread and the draft stay on screen while the comment is sent.
     emitter(loadedNow(true));
     auto self = guard(this);
-    const lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
+    lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
     const QList<CommentList> before = m_comments;
     std::optional<QString> failure;
     bool lost = false;
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_sendWait = wait;
     try {
         if (event.internal)
             logEvent(AnalyticsEventKey::addCommentButtonInternal);
-        co_await m_services.addAComment(event.issueKey, event.body, event.internal, event.visibility);
+        // A send that ends after the user stopped waiting: the thread and the
+        // issue's other views read what the site now holds.
+        std::function<void()> late = [self, issueKey = event.issueKey] {
+            if (self)
+                self->add(RequestComments{issueKey});
+            IssueChangeHub::instance()->announce(issueKey);
+        };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto sending = m_services.addAComment(event.issueKey, event.body, event.internal, event.visibility);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(sending), wait, std::move(late));
+        const auto sent = co_await std::move(answering);
         if (!self)
             co_return;
-        if (event.onSuccess)
-            event.onSuccess();
-        add(RequestComments{event.issueKey});
-        co_return;
+        if (sent) {
+            if (m_sendWait == wait)
+                m_sendWait.reset();
+            if (event.onSuccess)
+                event.onSuccess();
+            add(RequestComments{event.issueKey});
+            co_return;
+        }
+        // The user stopped waiting: what the site holds is read back below.
+        watch.waitStopped();
+        lost = true;
     } catch (const network::CallbackError &e) {
         lost = e.status() == 0 && watch.answerLost();
         failure = network::isPermissionRefusal(e.status())
@@ -243,6 +263,8 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
     }
     if (!self)
         co_return;
+    if (m_sendWait == wait)
+        m_sendWait.reset();
     if (lost) {
         // Whether the comment went in is told only once the site was asked:
         // a comment the list did not hold before is the one just sent.
