@@ -596,8 +596,11 @@ protected:
             EXPECT_TRUE(d.waitUntil([&] { return d.find(u"dialogSubmit"_s) != nullptr; }, 10000));
             d.click(u"dialogSubmit"_s);
             EXPECT_TRUE(d.waitGone(u"alertDialog"_s, 10000));
-            if (d.find(u"logWorkScreen"_s)) {
-                d.click(u"backButton"_s);
+            // Its own back arrow (the issue view beneath has one too on a narrow window).
+            if (QQuickItem *form = d.find(u"logWorkScreen"_s)) {
+                QQuickItem *back = orvane::test::descendant(form, u"backButton"_s);
+                ASSERT_NE(back, nullptr);
+                d.click(back);
                 EXPECT_TRUE(d.waitGone(u"logWorkScreen"_s, 10000));
             }
             // The issue view's time tracking shows what the site holds.

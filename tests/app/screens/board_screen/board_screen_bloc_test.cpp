@@ -442,7 +442,7 @@ TEST_F(BoardScreenBlocTest, aDropWhoseAnswerIsLostIsToldByWhatTheSiteHolds)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DelightToastBar::removeAll();
-        const QByteArray issue = c.status == 200 ? QByteArray(R"({"key":"SHOP-1","fields":{"status":{"id":")") + c.held + ""}}}"
+        const QByteArray issue = c.status == 200 ? QByteArray(R"({"key":"SHOP-1","fields":{"status":{"id":")") + c.held + "\"}}}"
                                                  : QByteArray(R"({"errorMessages":["Down for maintenance"],"errors":{}})");
         jira.setRoutes({filtersRoute({}), dataRoute(boardBody(threeColumns(), cards(), true)), transitions, lost,
                         Route::json(u"GET"_s, u"/rest/api/2/issue/10001"_s, c.status, issue)});
