@@ -501,6 +501,60 @@ TEST_F(TempoLogTimeTest, answersOfNewWorklogsAndEdits)
     }
 }
 
+// An edit whose answer is lost (the connection closes after the request):
+// the worklog is read back from Tempo and the form says what it holds; only a
+// held edit leaves the form as saved, and the edit is sent once.
+TEST_F(TempoLogTimeTest, anEditWhoseAnswerIsLostIsToldByWhatTempoHolds)
+{
+    const struct {
+        const char *name;
+        bool cloud;
+        int status;       // of Tempo's answer to the read-back
+        const char *held; // the worklog it holds
+        const char *message;
+    } cases[] = {
+        {"Cloud holds the edit", true, 200,
+         R"({"tempoWorklogId":901,"timeSpentSeconds":7200,"startDate":"2024-05-06","startTime":"10:00:00","description":""})",
+         "The site did not answer, but it holds your change to the work log."},
+        {"Cloud keeps the old time", true, 200,
+         R"({"tempoWorklogId":901,"timeSpentSeconds":3600,"startDate":"2024-05-06","startTime":"10:00:00","description":""})",
+         "The site did not answer, and it does not hold your change to the work log. Save it again."},
+        {"Data Center holds the edit", false, 200,
+         R"({"tempoWorklogId":901,"timeSpentSeconds":7200,"started":"2024-05-06 10:00:00.000","comment":""})",
+         "The site did not answer, but it holds your change to the work log."},
+        {"Data Center cannot be read", false, 503, R"({"errors":"down"})",
+         "The site did not answer, and what it now holds could not be read. Look again before you try again."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.clearRequests();
+        const QString path = c.cloud ? u"/tempo-api/4/worklogs/901"_s : u"/rest/tempo-timesheets/4/worklogs/901/"_s;
+        Route lost = Route::json(u"PUT"_s, path, 200, "{}");
+        lost.drop = true;
+        const QString readPath = c.cloud ? u"/tempo-api/4/worklogs/901"_s : u"/rest/tempo-timesheets/4/worklogs/901"_s;
+        jira.setRoutes({lost, Route::json(u"GET"_s, readPath, c.status, QByteArray(c.held))});
+        useAccount(c.cloud);
+        LogTempoTimeForm form;
+        QVariantMap workLog{{u"tempoWorklogId"_s, 901}, {u"jiraWorklogId"_s, 10901}, {u"timeSpentSeconds"_s, 3600},
+                            {u"startTime"_s, u"10:00:00"_s}, {u"startDate"_s, u"2024-05-06"_s},
+                            {u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}, {u"id"_s, 10001}}}};
+        form.setUp({}, {}, workLog, {});
+        form.commitWorked(u"2h"_s);
+        QSignalSpy saved(&form, &LogTempoTimeForm::saved);
+        EXPECT_EQ(saveOnce(form), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(saved.count(), QString::fromUtf8(c.message).contains(u"but it holds"_s) ? 1 : 0);
+        QStringList calls;
+        for (const auto &r : jira.requests())
+            calls << r.method + u' ' + r.path;
+        EXPECT_EQ(calls, (QStringList{u"PUT "_s + path, u"GET "_s + readPath})) << "one edit, then one read of Tempo";
+        if (c.cloud) {
+            for (const auto &r : jira.requests())
+                EXPECT_TRUE(r.header(u"authorization"_s).startsWith(u"Bearer "_s)) << "Tempo's own token";
+        }
+        EXPECT_FALSE(form.busy());
+    }
+}
+
 TEST_F(TempoLogTimeTest, thePickerSearchesAndStarsFavourites)
 {
     useAccount(false);

@@ -3,6 +3,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/core/coro.h"
@@ -17,9 +18,15 @@
 #include "app/screens/tempo_time_sheets_screen/timesheets/tempo_user_key.h"
 
 #include <QDate>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QJSEngine>
 #include <QDateTime>
 #include <QLoggingCategory>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -509,6 +516,40 @@ QString LogTempoTimeForm::userAvatar() const
     return user ? user->avatarURL.value_or(QString()) : QString();
 }
 
+namespace {
+
+// Whether the worklog Tempo holds (read from Tempo itself, with its own token
+// on Cloud) carries an edit's time, day and words; a read that fails throws.
+QCoro::Task<bool> tempoWorklogHoldsEdit(QString worklogId, QByteArray sentBody, bool cloud)
+{
+    const network::TempoApiCalls::Reply read = co_await network::TempoApiCalls::getTempoLogTime(worklogId);
+    if (!read || read->statusCode != 200)
+        throw std::runtime_error(read ? "Tempo answered the worklog's read with status " + std::to_string(read->statusCode)
+                                      : std::string("Tempo did not answer the worklog's read"));
+    const QJsonObject held = QJsonDocument::fromJson(read->body).object();
+    const QJsonObject sent = QJsonDocument::fromJson(sentBody).object();
+    const QStringList compared = cloud ? QStringList{u"description"_s, u"startDate"_s, u"startTime"_s, u"timeSpentSeconds"_s}
+                                       : QStringList{u"comment"_s, u"timeSpentSeconds"_s};
+    for (const QString &name : compared) {
+        if (!sent.contains(name))
+            continue;
+        const QJsonValue want = sent.value(name);
+        const QJsonValue have = held.value(name);
+        // Tempo may leave an empty text out.
+        if (want.isString() && want.toString().isEmpty() && (have.isUndefined() || have.isNull()))
+            continue;
+        if (!lost_answer::carries(have, want))
+            co_return false;
+    }
+    // Data Center names the day in "started" ("2024-01-17 09:00:00.000").
+    if (!cloud && sent.contains(u"started"_s) &&
+        !held.value(u"started"_s).toString().startsWith(sent.value(u"started"_s).toString().left(10)))
+        co_return false;
+    co_return true;
+}
+
+} // namespace
+
 void LogTempoTimeForm::showMessage(const QString &key, const QString &fallback)
 {
     const QString shown = translated(key, fallback);
@@ -620,6 +661,8 @@ QCoro::Task<> LogTempoTimeForm::runSave()
 
     // 9. New or edit.
     network::TempoApiCalls::Reply reply;
+    const QString editedId = in.edit ? TimesheetBoardDrop::worklogId(*m_workLog) : QString();
+    const lost_answer::WriteWatch watch(u"/worklogs/"_s + editedId);
     try {
         if (in.edit) {
             // Tempo's worklog resource is addressed by the Tempo worklog id on both shapes, as the
@@ -637,7 +680,27 @@ QCoro::Task<> LogTempoTimeForm::runSave()
     if (!self)
         co_return;
 
-    // 10. The answer.
+    // 10. The answer. An edit whose answer was lost is told by what Tempo
+    // then holds.
+    if (!reply && in.edit && watch.answerLost()) {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<QCoro::Task<bool>()> holds = [editedId, sentBody = body.serialize(), cloud = in.cloud] {
+            return tempoWorklogHoldsEdit(editedId, sentBody, cloud);
+        };
+        auto reading = lost_answer::readBack(std::move(holds));
+        const lost_answer::Verdict verdict = co_await std::move(reading);
+        if (!self)
+            co_return;
+        m_busy = false;
+        Q_EMIT changed();
+        const QString told = lost_answer::words(lost_answer::Write::WorklogEdit, verdict);
+        Q_EMIT message(told);
+        CommonFunctions::showToast(told);
+        if (verdict == lost_answer::Verdict::Held)
+            Q_EMIT saved();
+        co_return;
+    }
     m_busy = false;
     Q_EMIT changed();
     const QString failed = u"worklogCannotBeUpdatedForSomeReasonError"_s;
