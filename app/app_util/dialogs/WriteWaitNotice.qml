@@ -12,8 +12,12 @@ Rectangle {
     property string namePrefix: "write"
     signal cancelled()
 
+    // Cancel was pressed: the notice goes while the site is read back.
+    property bool stopped: false
+    onWaitingChanged: if (waiting) stopped = false
+
     objectName: namePrefix + "Waiting"
-    visible: waitTimer.fired && waiting
+    visible: waitTimer.fired && waiting && !stopped
     z: 3
     width: Math.min(parent ? parent.width - 24 : implicitWidth, waitRow.implicitWidth + 32)
     height: waitRow.implicitHeight + 16
@@ -47,7 +51,10 @@ Rectangle {
         Button {
             objectName: notice.namePrefix + "WaitCancel"
             text: L.text("cancel", "Cancel")
-            onClicked: notice.cancelled()
+            onClicked: {
+                notice.stopped = true
+                notice.cancelled()
+            }
         }
     }
 }

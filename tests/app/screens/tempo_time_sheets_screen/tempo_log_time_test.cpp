@@ -549,7 +549,7 @@ TEST_F(TempoLogTimeTest, anEditWhoseAnswerIsLostIsToldByWhatTempoHolds)
         EXPECT_EQ(calls, (QStringList{u"PUT "_s + path, u"GET "_s + readPath})) << "one edit, then one read of Tempo";
         if (c.cloud) {
             for (const auto &r : jira.requests())
-                EXPECT_TRUE(r.header(u"authorization"_s).startsWith(u"Bearer "_s)) << "Tempo's own token";
+                EXPECT_TRUE(r.header(u"authorization"_s).value_or(QString()).startsWith(u"Bearer "_s)) << "Tempo's own token";
         }
         EXPECT_FALSE(form.busy());
     }
