@@ -289,7 +289,10 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     try {
         // A transition that ends after the user stopped waiting: the issue's
         // views read what the site now holds.
-        std::function<void()> late = [issueKey = m_issueKey] { IssueChangeHub::instance()->announce(issueKey); };
+        std::function<void(const std::optional<network::ApiResponse> *)> late =
+            [issueKey = m_issueKey](const std::optional<network::ApiResponse> *) {
+                IssueChangeHub::instance()->announce(issueKey);
+            };
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto sending = network::TransitionsApiCalls::putTransitionsIssueDestinations(m_issueKey, transition.id,
@@ -329,7 +332,7 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
         } else {
             close(QVariant());
         }
-        CommonFunctions::showToast(lost_answer::words(lost_answer::Write::Transition, verdict));
+        CommonFunctions::showToast(lost_answer::words(lost_answer::Write::Transition, verdict, watch.waitWasStopped()));
         m_applying = false;
         releaseWhenDone();
         co_return;

@@ -56,6 +56,7 @@ public:
     // The user stopped waiting for the write (Cancel on its wait): its
     // answer is as good as lost.
     void waitStopped() { m_stopped = true; }
+    bool waitWasStopped() const { return m_stopped; }
 
 private:
     quint64 m_count;
@@ -67,8 +68,10 @@ private:
 // holds the write; a read-back that fails gives Unknown.
 QCoro::Task<Verdict> readBack(std::function<QCoro::Task<bool>()> holds);
 
-// What the user reads for a verdict.
-QString words(Write write, Verdict verdict);
+// What the user reads for a verdict. After the user stopped waiting, a site
+// that does not hold the write may still take it: the words say so instead
+// of asking for the write again.
+QString words(Write write, Verdict verdict, bool waitStopped = false);
 
 // Reads `path` of the signed-in site ("/rest/api/2/issue/DEMO-1?fields=assignee")
 // and tells whether `holds` finds the write in its answer (an object). A

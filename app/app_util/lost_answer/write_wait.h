@@ -44,8 +44,9 @@ namespace detail {
 
 template <class T>
 QCoro::Task<> feedWrite(QCoro::Task<T> write, std::shared_ptr<orvane::detail::TimeoutRace<T>> race,
-                        std::function<void()> late)
+                        std::function<void(const T *)> late)
 {
+    std::optional<T> ended;
     try {
         T value = co_await write;
         if (!race->finished) {
@@ -53,6 +54,7 @@ QCoro::Task<> feedWrite(QCoro::Task<T> write, std::shared_ptr<orvane::detail::Ti
             race->finish();
             co_return;
         }
+        ended = std::move(value);
     } catch (...) {
         if (!race->finished) {
             race->error = std::current_exception();
@@ -62,7 +64,7 @@ QCoro::Task<> feedWrite(QCoro::Task<T> write, std::shared_ptr<orvane::detail::Ti
     }
     // The user stopped waiting before this end.
     if (late)
-        late();
+        late(ended ? &*ended : nullptr);
 }
 
 QCoro::Task<> awaitWrite(std::shared_ptr<orvane::detail::RaceNotifier> race);
@@ -71,11 +73,11 @@ QCoro::Task<> awaitWrite(std::shared_ptr<orvane::detail::RaceNotifier> race);
 
 // Awaits `write` until it ends or `wait` is stopped: its result (an exception
 // of the write is rethrown), or none when the user stopped waiting. A write
-// that ends after the stop runs `late` (its result is dropped: the site was
-// read back meanwhile, and `late` tells the views to read it again).
+// that ends after the stop runs `late` with its result (none when it failed):
+// the site was read back meanwhile, and `late` has the views read it again.
 template <class T>
 QCoro::Task<std::optional<T>> untilAnswerOrStop(QCoro::Task<T> write, std::shared_ptr<WriteWait> wait,
-                                                std::function<void()> late = {})
+                                                std::function<void(const T *)> late = {})
 {
     auto race = std::make_shared<orvane::detail::TimeoutRace<T>>();
     if (wait) {

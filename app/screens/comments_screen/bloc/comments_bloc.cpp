@@ -224,12 +224,23 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
     bool lost = false;
     const auto wait = std::make_shared<lost_answer::WriteWait>();
     m_sendWait = wait;
+    // Whether the user was told the site holds the comment.
+    const auto toldHeld = std::make_shared<bool>(false);
     try {
         if (event.internal)
             logEvent(AnalyticsEventKey::addCommentButtonInternal);
         // A send that ends after the user stopped waiting: the thread and the
-        // issue's other views read what the site now holds.
-        std::function<void()> late = [self, issueKey = event.issueKey] {
+        // issue's other views read what the site now holds, and a comment the
+        // site took after all clears the draft (unless told so already).
+        std::function<void(const CommentList *)> late = [self, issueKey = event.issueKey, onSuccess = event.onSuccess,
+                                                         toldHeld](const CommentList *taken) {
+            if (taken && !*toldHeld) {
+                *toldHeld = true;
+                if (self)
+                    self->toast(texts(u"lateAnswerCommentHeld"_s, u"The site has answered now: it holds your comment."_s));
+                if (onSuccess)
+                    onSuccess();
+            }
             if (self)
                 self->add(RequestComments{issueKey});
             IssueChangeHub::instance()->announce(issueKey);
@@ -277,8 +288,9 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
         const auto verdict = co_await std::move(reading);
         if (!self)
             co_return;
-        toast(lost_answer::words(lost_answer::Write::CommentAdd, verdict));
+        toast(lost_answer::words(lost_answer::Write::CommentAdd, verdict, watch.waitWasStopped()));
         if (verdict == lost_answer::Verdict::Held) {
+            *toldHeld = true;
             // No answer told the other views of the issue (its card's count); they read it again now.
             IssueChangeHub::instance()->announce(event.issueKey);
             if (event.onSuccess)

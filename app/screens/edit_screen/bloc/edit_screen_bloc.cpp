@@ -495,7 +495,9 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
         const JsonValue body = e.json;
         // A save that ends after the user stopped waiting: the issue's views
         // read what the site now holds.
-        std::function<void()> late = [key] { IssueChangeHub::instance()->announce(key); };
+        std::function<void(const std::optional<int> *)> late = [key](const std::optional<int> *) {
+            IssueChangeHub::instance()->announce(key);
+        };
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto saving = network::IssuesApiCalls::updateIssue(key, body, kClassName);

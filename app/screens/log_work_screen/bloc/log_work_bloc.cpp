@@ -89,7 +89,10 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
     m_saveWait = wait;
     // A save that ends after the user stopped waiting: the issue's views
     // read what the site now holds.
-    std::function<void()> late = [issueKey = m_issueKey] { IssueChangeHub::instance()->announce(issueKey); };
+    std::function<void(const Either<network::ErrorDataModel, Done> *)> late =
+        [issueKey = m_issueKey](const Either<network::ErrorDataModel, Done> *) {
+            IssueChangeHub::instance()->announce(issueKey);
+        };
     // Named first: gcc 12 destroys a temporary made inside a co_await
     // expression twice.
     auto saving = usecase->call(event.comment, adjust, m_issueKey, event.newEstimate, event.started,
@@ -123,10 +126,10 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
             // No answer told the views of the issue; they read it again now.
             IssueChangeHub::instance()->announce(issueKey);
             outcome.isLogged = true;
-            outcome.told = lost_answer::words(lost_answer::Write::WorklogAdd, verdict);
+            outcome.told = lost_answer::words(lost_answer::Write::WorklogAdd, verdict, watch.waitWasStopped());
         } else {
             outcome.isFailed = true;
-            outcome.failure = lost_answer::words(lost_answer::Write::WorklogAdd, verdict);
+            outcome.failure = lost_answer::words(lost_answer::Write::WorklogAdd, verdict, watch.waitWasStopped());
         }
         emitter(outcome);
         co_return;

@@ -36,7 +36,12 @@ QCoro::Task<int> slowWrite(int ms, int value, bool fails, std::shared_ptr<bool> 
 QCoro::Task<std::optional<int>> awaited(int ms, int value, bool fails, std::shared_ptr<lost_answer::WriteWait> wait,
                                         std::shared_ptr<bool> ended, std::shared_ptr<int> lateEnds)
 {
-    std::function<void()> late = [lateEnds] { ++*lateEnds; };
+    std::function<void(const int *)> late = [lateEnds, fails](const int *value) {
+        // The late end carries the write's result, none for a failure.
+        if ((value != nullptr) != !fails || (value && *value != 7))
+            return;
+        ++*lateEnds;
+    };
     auto writing = slowWrite(ms, value, fails, ended);
     auto answering = lost_answer::untilAnswerOrStop(std::move(writing), wait, std::move(late));
     co_return co_await std::move(answering);
