@@ -494,8 +494,13 @@ TEST_F(TempoLogTimeTest, answersOfNewWorklogsAndEdits)
         EXPECT_EQ(saveOnce(form), QStringList{QString::fromUtf8(c.message)});
         // Only a worklog Tempo took leaves the form as the site holds it.
         EXPECT_EQ(saved.count(), c.status == 200 ? 1 : 0);
-        ASSERT_EQ(jira.requests().size(), 1);
-        EXPECT_EQ(jira.requests().first().path, path);
+        // One write (a new worklog is preceded by a read of the user's worklogs that day).
+        QList<fake::RecordedRequest> writes;
+        for (const auto &r : jira.requests())
+            if (r.method != u"GET"_s)
+                writes << r;
+        ASSERT_EQ(writes.size(), 1);
+        EXPECT_EQ(writes.first().path, path);
         EXPECT_EQ(ui->events.count(u"tempoToken"_s), c.tokenScreens);
         EXPECT_FALSE(form.busy());
     }
@@ -552,6 +557,69 @@ TEST_F(TempoLogTimeTest, anEditWhoseAnswerIsLostIsToldByWhatTempoHolds)
                 EXPECT_TRUE(r.header(u"authorization"_s).value_or(QString()).startsWith(u"Bearer "_s)) << "Tempo's own token";
         }
         EXPECT_FALSE(form.busy());
+    }
+}
+
+// A new worklog whose answer is lost: the user's worklogs of that day, read
+// before it was sent and again after, tell whether Tempo holds it; it is sent
+// once.
+TEST_F(TempoLogTimeTest, aNewWorklogWhoseAnswerIsLostIsToldByWhatTempoHolds)
+{
+    const struct {
+        const char *name;
+        bool cloud;
+        int beforeStatus; // of the read before the worklog is sent
+        bool held;        // the read after holds a new worklog on the issue
+        const char *message;
+    } cases[] = {
+        {"Cloud holds it", true, 200, true, "The site did not answer, but it holds your work log."},
+        {"Cloud does not", true, 200, false,
+         "The site did not answer, and it does not hold your work log. Log it again."},
+        {"Data Center holds it", false, 200, true, "The site did not answer, but it holds your work log."},
+        {"the worklogs before are not known", false, 503, true,
+         "The site did not answer, and what it now holds could not be read. Look again before you try again."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        useAccount(c.cloud);
+        const QString list = c.cloud ? u"/tempo-api/4/worklogs/user/5b10a2844c20165700ede21g"_s : u"/rest/tempo-timesheets/3/worklogs"_s;
+        const QString post = c.cloud ? u"/tempo-api/4/worklogs"_s : u"/rest/tempo-timesheets/4/worklogs"_s;
+        const auto worklogs = [&](bool withNew) {
+            QJsonArray items{QJsonObject{{"tempoWorklogId", 9101}, {"issue", QJsonObject{{"id", 10001}}}, {"timeSpentSeconds", 3600}},
+                             QJsonObject{{"tempoWorklogId", 9102}, {"issue", QJsonObject{{"id", 10002}}}, {"timeSpentSeconds", 3600}}};
+            if (withNew)
+                items.append(QJsonObject{{"tempoWorklogId", 9103}, {"issue", QJsonObject{{"id", 10001}}}, {"timeSpentSeconds", 3600}});
+            const QJsonDocument doc = c.cloud ? QJsonDocument(QJsonObject{{"results", items}}) : QJsonDocument(items);
+            return doc.toJson(QJsonDocument::Compact);
+        };
+        // The write reaches the site, which closes the connection a moment later.
+        Route lost = Route::json(u"POST"_s, post, 200, "{}");
+        lost.drop = true;
+        lost.delayMs = 800;
+        jira.setRoutes({lost, Route::json(u"GET"_s, list, c.beforeStatus, c.beforeStatus == 200 ? worklogs(false) : "{}")});
+        jira.clearRequests();
+        LogTempoTimeForm form;
+        form.setUp({{u"key"_s, u"DEMO-1"_s}, {u"id"_s, u"10001"_s}}, {}, {}, {});
+        form.commitWorked(u"1h"_s);
+        QSignalSpy saved(&form, &LogTempoTimeForm::saved);
+        QStringList messages;
+        QObject::connect(&form, &LogTempoTimeForm::message, &form, [&](const QString &m) { messages << m; });
+        form.save();
+        // Once the worklogs before are read, Tempo holds what the case says.
+        ASSERT_TRUE(waitUntil([&] {
+            for (const auto &r : jira.requests())
+                if (r.method == u"GET"_s && r.path == list)
+                    return true;
+            return false;
+        }, std::chrono::seconds(10)));
+        jira.setRoutes({lost, Route::json(u"GET"_s, list, 200, worklogs(c.held))});
+        ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty() && !form.busy(); }, std::chrono::seconds(20)));
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(saved.count(), QString::fromUtf8(c.message).contains(u"but it holds"_s) ? 1 : 0);
+        int posts = 0;
+        for (const auto &r : jira.requests())
+            posts += r.method == u"POST"_s;
+        EXPECT_EQ(posts, 1) << "one press, one write";
     }
 }
 
