@@ -1023,11 +1023,26 @@ TEST_P(DemoSiteStateTest, errorSwitchesRefuseHangOrDropANamedCall)
     site.clearFailures();
     EXPECT_EQ(send("GET", comments).json()[u"comments"_s].toArray().size(), held + 1);
 
+    // A slow site: the write is kept at once, and its answer comes later. A
+    // client that stops waiting finds it on the site; one that waits gets
+    // the answer.
+    site.storeThenWait(u"POST"_s, QUrl(comments).path(), 3);
+    EXPECT_FALSE(send("POST", comments, QJsonObject{{u"body"_s, u"Kept at once"_s}}, {}, 800).finished);
+    EXPECT_EQ(send("GET", comments).json()[u"comments"_s].toArray().size(), held + 2);
+    EXPECT_EQ(send("POST", comments, QJsonObject{{u"body"_s, u"Answered late"_s}}).status, 201);
+    site.clearFailures();
+    EXPECT_EQ(send("GET", comments).json()[u"comments"_s].toArray().size(), held + 3);
+
     const QList<fake::Route> parsed = DemoSite::failuresFrom(
-        u"GET /rest/api/2/myself=500:Site is down; POST /rest/api/2/issue=timeout;* /x=drop;POST /y=storeThenDrop"_s);
-    ASSERT_EQ(parsed.size(), 4);
+        u"GET /rest/api/2/myself=500:Site is down; POST /rest/api/2/issue=timeout;* /x=drop;POST /y=storeThenDrop;"
+        "POST /z=storeThenWait:20;PUT /z=storeThenWait"_s);
+    ASSERT_EQ(parsed.size(), 6);
     EXPECT_TRUE(parsed.at(3).storeThenDrop);
     EXPECT_FALSE(parsed.at(3).drop);
+    EXPECT_EQ(parsed.at(4).storeThenDelayMs, 20000);
+    EXPECT_FALSE(parsed.at(4).storeThenDrop);
+    EXPECT_EQ(parsed.at(4).delayMs, 0);
+    EXPECT_EQ(parsed.at(5).storeThenDelayMs, 30000);
     EXPECT_EQ(parsed.at(0).status, 500);
     EXPECT_TRUE(parsed.at(0).body.contains("Site is down"));
     EXPECT_GT(parsed.at(1).delayMs, 60000);

@@ -17,6 +17,7 @@
 #include "tests/e2e/support/demo_site.h"
 #include "tests/e2e/support/form_steps.h"
 #include "tests/e2e/support/issue_steps.h"
+#include "tests/e2e/support/screen_facts.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -36,7 +37,8 @@ namespace failure_switches {
 
 enum class Write { Comment, Create, Edit, Transition, LogWork };
 // Kept: the site keeps the write, then closes the connection before its answer.
-enum class Fault { Outage, FieldErrors, Refusal, NoAnswer, Drop, Kept };
+// Slow: the site keeps the write at once and answers long after.
+enum class Fault { Outage, FieldErrors, Refusal, NoAnswer, Drop, Kept, Slow };
 
 struct SwitchCase {
     const char *name;
@@ -46,6 +48,8 @@ struct SwitchCase {
     // The create form's field the refusal names (on the tabbed Data Center
     // form "customfield_10010" lies on the second tab).
     const char *field = "summary";
+    // The window narrow enough for one pane (the issue view over the list).
+    bool narrow = false;
 };
 
 void PrintTo(const SwitchCase &c, std::ostream *os) { *os << c.name; }
@@ -80,6 +84,7 @@ QString causeOf(Fault fault)
     case Fault::Drop:
         return u"closed before it answered"_s;
     case Fault::Kept:
+    case Fault::Slow:
         break; // told by what the site holds, per write
     }
     return {};
@@ -99,6 +104,9 @@ bool showsText(QQuickItem *root, const QString &text)
             return true;
     return false;
 }
+
+// How late a slow site answers: long after the wait offers Cancel.
+constexpr int kSlowAnswerSeconds = 45;
 
 class FailureSwitchesE2eTest : public ::testing::TestWithParam<SwitchCase>
 {
@@ -120,7 +128,7 @@ protected:
     {
         profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
         app.start();
-        app.view()->resize(1280, 820);
+        app.view()->resize(GetParam().narrow ? 560 : 1280, 820);
         E2eDriver &d = app.driver();
         d.waitForScreen(u"homeScreen"_s);
         return d;
@@ -209,6 +217,9 @@ protected:
             break;
         case Fault::Kept:
             site.storeThenDrop(method(), path());
+            break;
+        case Fault::Slow:
+            site.storeThenWait(method(), path(), kSlowAnswerSeconds);
             break;
         }
     }
@@ -531,6 +542,103 @@ protected:
         }
     }
 
+    // What the screen says when the site, read back, holds the write.
+    QString heldWords() const
+    {
+        switch (GetParam().write) {
+        case Write::Comment:
+            return u"The site did not answer, but it holds your comment."_s;
+        case Write::LogWork:
+            return u"The site did not answer, but it holds your work log."_s;
+        case Write::Transition:
+            return u"The site did not answer, but the issue has the new status."_s;
+        case Write::Edit:
+            return u"The site did not answer, but it holds your changes."_s;
+        case Write::Create:
+            break;
+        }
+        return u"(no read-back for this write)"_s;
+    }
+
+    // The issue's card in the list, on screen: beside the issue view on a
+    // wide window, after leaving the issue view on a narrow one.
+    QQuickItem *cardOnScreen(E2eDriver &d)
+    {
+        if (GetParam().narrow && d.find(u"editButton"_s))
+            closeIssue(d);
+        d.waitFor(u"issueCard_"_s + key(), 15000);
+        return d.find(u"issueCard_"_s + key());
+    }
+
+    // After a write the site was found to hold: every view of the issue on
+    // screen shows what the site now holds (the issue view first, then the
+    // list's card), and the site holds the write once.
+    void expectViewsShowHeldWrite(E2eDriver &d)
+    {
+        switch (GetParam().write) {
+        case Write::Comment: {
+            // The thread shows the comment; the draft is cleared.
+            EXPECT_TRUE(d.waitUntil([&] { return showsText(d.find(u"commentsList"_s), commentText); }, 15000))
+                << "the thread does not show the comment";
+            EXPECT_TRUE(d.waitUntil([&] { return !typedUnder(d.find(u"commentComposer"_s)).contains(commentText); }, 10000))
+                << "the draft is not cleared";
+            d.saveScreenshot(u"held_comment_thread"_s);
+            // The list's card counts what the site holds.
+            const int held =
+                int(site.read(u"/rest/api/2/issue/"_s + key() + u"/comment"_s).object()[u"comments"_s].toArray().size());
+            QQuickItem *card = cardOnScreen(d);
+            EXPECT_TRUE(d.waitUntil([&] { return card && card->property("commentCount") == QVariant(held); }, 15000))
+                << "the card does not count " << held << " comments";
+            break;
+        }
+        case Write::LogWork: {
+            // The form is done: its dialog tells it, and closes as after any logged work.
+            EXPECT_TRUE(d.waitUntil([&] { return d.find(u"dialogSubmit"_s) != nullptr; }, 10000));
+            d.click(u"dialogSubmit"_s);
+            EXPECT_TRUE(d.waitGone(u"alertDialog"_s, 10000));
+            // Its own back arrow (the issue view beneath has one too on a narrow window).
+            if (QQuickItem *form = d.find(u"logWorkScreen"_s)) {
+                QQuickItem *back = orvane::test::descendant(form, u"backButton"_s);
+                ASSERT_NE(back, nullptr);
+                d.click(back);
+                EXPECT_TRUE(d.waitGone(u"logWorkScreen"_s, 10000));
+            }
+            // The issue view's time tracking shows what the site holds.
+            const QString spent = site.read(u"/rest/api/2/issue/"_s + key() + u"?fields=timetracking"_s)
+                                      .object()[u"fields"_s][u"timetracking"_s][u"timeSpent"_s]
+                                      .toString();
+            EXPECT_FALSE(spent.isEmpty());
+            d.waitFor(u"section_timetracking"_s, 15000);
+            d.scrollIntoView(u"section_timetracking"_s);
+            EXPECT_TRUE(d.waitUntil([&] { return shownSectionValue(d, u"timetracking"_s).contains(spent); }, 15000))
+                << "the time tracking shows " << shownSectionValue(d, u"timetracking"_s).toStdString()
+                << "; the site holds " << spent.toStdString();
+            d.saveScreenshot(u"held_work_log_issue"_s);
+            break;
+        }
+        case Write::Transition:
+            EXPECT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == targetStatus; }, 15000))
+                << d.text(u"statusName"_s).toStdString();
+            cardOnScreen(d);
+            EXPECT_TRUE(d.waitUntil([&] { return shownCardStatus(d, key()).compare(targetStatus, Qt::CaseInsensitive) == 0; },
+                                    15000))
+                << shownCardStatus(d, key()).toStdString();
+            break;
+        case Write::Edit: {
+            EXPECT_TRUE(d.waitGone(u"editScreen"_s, 15000)) << "the saved form closes";
+            QQuickItem *card = cardOnScreen(d);
+            EXPECT_TRUE(d.waitUntil([&] {
+                QQuickItem *summaryText = card ? orvane::test::descendant(card, u"issueSummary"_s) : nullptr;
+                return summaryText && summaryText->property("text").toString() == editedSummary;
+            }, 15000)) << "the card does not show the saved summary";
+            break;
+        }
+        case Write::Create:
+            break;
+        }
+        d.saveScreenshot(u"held_write_views"_s);
+    }
+
     PictureOrigin pictures;
     DemoSite site{GetParam().shape, pictures};
     AppProfile profile;
@@ -612,46 +720,111 @@ TEST_P(KeptWriteE2eTest, aKeptWriteWhoseAnswerWasLostIsToldAsHeldAndShownOnce)
     switchOn(c.fault);
     submit(d);
     const QString shown = shownFailure(d, c.fault);
-    const QString words = c.write == Write::Comment    ? u"The site did not answer, but it holds your comment."_s
-                          : c.write == Write::LogWork  ? u"The site did not answer, but it holds your work log."_s
-                                                       : u"The site did not answer, but the issue has the new status."_s;
-    EXPECT_EQ(shown, words);
+    EXPECT_EQ(shown, heldWords());
     EXPECT_EQ(calls(), 1) << "one press, one write";
     EXPECT_EQ(heldCopies(), 1) << "the site holds the write once";
-    switch (c.write) {
-    case Write::Comment:
-        // The thread shows the comment; the draft is cleared.
-        EXPECT_TRUE(d.waitUntil([&] { return showsText(d.find(u"commentsList"_s), commentText); }, 15000))
-            << "the thread does not show the comment";
-        EXPECT_TRUE(d.waitUntil([&] { return !typedUnder(d.find(u"commentComposer"_s)).contains(commentText); }, 10000));
-        {
-            // The list's card counts what the site holds.
-            const int held =
-                int(site.read(u"/rest/api/2/issue/"_s + key() + u"/comment"_s).object()[u"comments"_s].toArray().size());
-            EXPECT_TRUE(d.waitUntil([&] {
-                QQuickItem *card = d.find(u"issueCard_"_s + key());
-                return card && card->property("commentCount") == QVariant(held);
-            }, 15000)) << "the card does not count " << held << " comments";
-        }
-        break;
-    case Write::LogWork:
-        // The form is done: its dialog tells it, and closes as after any logged work.
-        EXPECT_TRUE(d.waitUntil([&] { return d.find(u"dialogSubmit"_s) != nullptr; }, 10000));
-        d.click(u"dialogSubmit"_s);
-        EXPECT_TRUE(d.waitGone(u"alertDialog"_s, 10000));
-        break;
-    case Write::Transition:
-        EXPECT_TRUE(d.waitUntil([&] { return d.text(u"statusName"_s) == targetStatus; }, 15000))
-            << d.text(u"statusName"_s).toStdString();
-        break;
-    case Write::Create:
-    case Write::Edit:
-        break;
-    }
-    d.saveScreenshot(u"kept_write_told"_s);
+    expectViewsShowHeldWrite(d);
     EXPECT_EQ(calls(), 1) << "nothing was sent again";
     EXPECT_EQ(heldCopies(), 1);
 }
+
+
+// The site keeps the write at once and answers long after: past 3 s the
+// screen says it is still waiting and offers Cancel (a comment's thread and
+// draft stay in view meanwhile); Cancel stops the wait, the site is read back
+// and the screen says it holds the write, and shows it, with one write sent.
+class WriteWaitE2eTest : public FailureSwitchesE2eTest
+{
+protected:
+    void SetUp() override
+    {
+        FailureSwitchesE2eTest::SetUp();
+        // The wait is stopped by the user, long before any time-out.
+        network::ApiService::setTimeouts(std::chrono::milliseconds(60000), std::chrono::milliseconds(60000));
+    }
+
+    // The names of the write's wait notice: beside the thread or over the
+    // work log form, else the indicator over the page.
+    QString waitNotice() const
+    {
+        switch (GetParam().write) {
+        case Write::Comment:
+            return u"commentSend"_s;
+        case Write::LogWork:
+            return u"logWorkSave"_s;
+        case Write::Transition:
+        case Write::Edit:
+        case Write::Create:
+            break;
+        }
+        return u"loading"_s;
+    }
+
+    // The words told after the wait was stopped (a toast, or the form's dialog).
+    QString shownOutcome(E2eDriver &d)
+    {
+        QString shown;
+        const bool came = d.waitUntil([&] {
+            shown = d.find(u"dialogMessage"_s)  ? d.text(u"dialogMessage"_s)
+                    : d.find(u"toastMessage"_s) ? d.text(u"toastMessage"_s)
+                                                : QString();
+            return !shown.isEmpty();
+        }, 20000);
+        d.saveScreenshot(u"wait_stopped_told"_s);
+        EXPECT_TRUE(came) << "nothing told after Cancel";
+        return shown;
+    }
+};
+
+TEST_P(WriteWaitE2eTest, aSlowWriteShowsItsWaitAndCancelTellsWhatTheSiteHolds)
+{
+    const SwitchCase &c = GetParam();
+    E2eDriver &d = start();
+    prepare(d);
+    switchOn(c.fault);
+    submit(d);
+
+    const QString notice = waitNotice();
+    if (!d.waitUntil([&] { return d.find(notice + u"Waiting"_s) != nullptr; }, 20000)) {
+        d.saveScreenshot(u"no_wait_notice"_s);
+        FAIL() << "no wait notice";
+    }
+    EXPECT_EQ(d.text(notice + u"WaitingText"_s), u"Still waiting for the site…"_s);
+    if (c.write == Write::Comment) {
+        // The thread and the draft stay while the send waits.
+        EXPECT_TRUE(typedUnder(d.find(u"commentComposer"_s)).contains(commentText)) << "the draft is hidden";
+        QQuickItem *shimmer = d.find(u"commentShimmer"_s);
+        EXPECT_FALSE(shimmer && shimmer->isVisible()) << "the thread became a skeleton";
+    }
+    d.saveScreenshot(u"write_waiting"_s);
+    EXPECT_EQ(calls(), 1);
+    d.click(notice + u"WaitCancel"_s);
+    EXPECT_TRUE(d.waitGone(notice + u"Waiting"_s, 10000));
+
+    EXPECT_EQ(shownOutcome(d), heldWords());
+    EXPECT_TRUE(siteHoldsWrite()) << "the words match what the site holds";
+    if (c.write == Write::Comment || c.write == Write::LogWork) {
+        EXPECT_EQ(heldCopies(), 1) << "the site holds the write once";
+    }
+    expectViewsShowHeldWrite(d);
+    EXPECT_EQ(calls(), 1) << "one press, one write";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slow, WriteWaitE2eTest,
+    ::testing::Values(SwitchCase{"dc_comment_slow", DemoShape::DataCenter, Write::Comment, Fault::Slow},
+                      SwitchCase{"cloud_comment_slow", DemoShape::Cloud, Write::Comment, Fault::Slow},
+                      SwitchCase{"dc_log_work_slow", DemoShape::DataCenter, Write::LogWork, Fault::Slow},
+                      SwitchCase{"cloud_log_work_slow", DemoShape::Cloud, Write::LogWork, Fault::Slow},
+                      SwitchCase{"dc_transition_slow", DemoShape::DataCenter, Write::Transition, Fault::Slow},
+                      SwitchCase{"cloud_transition_slow", DemoShape::Cloud, Write::Transition, Fault::Slow},
+                      SwitchCase{"dc_edit_slow", DemoShape::DataCenter, Write::Edit, Fault::Slow},
+                      SwitchCase{"cloud_edit_slow", DemoShape::Cloud, Write::Edit, Fault::Slow},
+                      SwitchCase{"cloud_comment_slow_narrow", DemoShape::Cloud, Write::Comment, Fault::Slow, "summary",
+                                 true},
+                      SwitchCase{"dc_log_work_slow_narrow", DemoShape::DataCenter, Write::LogWork, Fault::Slow,
+                                 "summary", true}),
+    [](const ::testing::TestParamInfo<SwitchCase> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Kept, KeptWriteE2eTest,
@@ -660,7 +833,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"dc_log_work_kept", DemoShape::DataCenter, Write::LogWork, Fault::Kept},
                       SwitchCase{"cloud_log_work_kept", DemoShape::Cloud, Write::LogWork, Fault::Kept},
                       SwitchCase{"dc_transition_kept", DemoShape::DataCenter, Write::Transition, Fault::Kept},
-                      SwitchCase{"cloud_transition_kept", DemoShape::Cloud, Write::Transition, Fault::Kept}),
+                      SwitchCase{"cloud_transition_kept", DemoShape::Cloud, Write::Transition, Fault::Kept},
+                      SwitchCase{"dc_comment_kept_narrow", DemoShape::DataCenter, Write::Comment, Fault::Kept, "summary", true},
+                      SwitchCase{"cloud_comment_kept_narrow", DemoShape::Cloud, Write::Comment, Fault::Kept, "summary", true},
+                      SwitchCase{"dc_log_work_kept_narrow", DemoShape::DataCenter, Write::LogWork, Fault::Kept, "summary", true},
+                      SwitchCase{"cloud_log_work_kept_narrow", DemoShape::Cloud, Write::LogWork, Fault::Kept, "summary",
+                                 true}),
     [](const ::testing::TestParamInfo<SwitchCase> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

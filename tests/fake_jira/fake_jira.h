@@ -68,6 +68,9 @@ struct Route {
     // With a state: the state answers (a write is kept), then the connection
     // closes before that answer is sent.
     bool storeThenDrop = false;
+    // With a state: the state answers (a write is kept) at once, and that
+    // answer is sent this many milliseconds later.
+    int storeThenDelayMs = 0;
     // Pause after each 256 KB of the body (the body then arrives in parts).
     int paceMs = 0;
     // Members the JSON request body must hold with equal values; empty: any body.
@@ -308,7 +311,7 @@ public:
         for (const auto &r : routes) {
             QJsonObject o{{"method", r.method}, {"path", r.path}, {"status", r.status}, {"delayMs", r.delayMs},
                           {"drop", r.drop}, {"paceMs", r.paceMs},
-                          {"storeThenDrop", r.storeThenDrop}};
+                          {"storeThenDrop", r.storeThenDrop}, {"storeThenDelayMs", r.storeThenDelayMs}};
             QJsonObject headers;
             for (auto it = r.headers.cbegin(); it != r.headers.cend(); ++it)
                 headers.insert(it.key(), it.value());

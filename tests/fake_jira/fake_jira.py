@@ -182,7 +182,11 @@ def make_handler(routes_path, requests_path, listener, state=None):
             # the state answers it as always, and the connection closes
             # before that answer is sent.
             store_then_drop = bool(route and route.get("storeThenDrop"))
-            if store_then_drop:
+            # A write the site takes and keeps at once, whose answer is slow
+            # to come back (a slow proxy): the state answers, and that answer
+            # is sent after the delay.
+            store_then_delay = int(route.get("storeThenDelayMs") or 0) if route else 0
+            if store_then_drop or store_then_delay:
                 route = None
             if state is not None and not state.authorized(parts.path, self.headers):
                 route = {"status": 401, "headers": {"Content-Type": "application/json;charset=UTF-8",
@@ -208,6 +212,8 @@ def make_handler(routes_path, requests_path, listener, state=None):
 
             if store_then_drop:
                 route = {"drop": True}
+            elif store_then_delay:
+                route = dict(route, delayMs=store_then_delay)
             if route.get("delayMs"):
                 time.sleep(route["delayMs"] / 1000.0)
             if route.get("drop"):

@@ -4,6 +4,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/app_util/lost_answer/lost_answer.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/network/app_service/api_service.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/core/coro.h"
@@ -157,8 +158,17 @@ void TransitionSheetModel::close(const QVariant &result)
 
 void TransitionSheetModel::closeLoadingIndicator()
 {
-    if (AppNavigator *navigator = CommonFunctions::context())
-        navigator->pop();
+    const QPointer<NavigatorRoute> indicator = std::exchange(m_indicator, nullptr);
+    AppNavigator *navigator = CommonFunctions::context();
+    if (!navigator)
+        return;
+    // A wait the user stopped is closed already.
+    if (indicator) {
+        if (!indicator->isCompleted())
+            navigator->popRoute(indicator);
+        return;
+    }
+    navigator->pop();
 }
 
 void TransitionSheetModel::transitionDone()
@@ -250,7 +260,15 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     const auto account = network::CurrentAccount::get();
     const bool cloud = account && account->isCloud;
     const QVariantMap status = statusMap(transition, account ? account->baseUrl : QString());
-    CommonFunctions::showTransparentLoadingIndicator();
+    // Cancel on a long wait stops the wait, not the request; the issue is then
+    // read back.
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_indicator = CommonFunctions::showTransparentLoadingIndicator(true);
+    if (m_indicator)
+        connect(m_indicator, &NavigatorRoute::finished, this, [wait](const QVariant &value) {
+            if (value.toString() == u"cancel"_s)
+                wait->stop();
+        });
 
     const bool hasScreenFields = transition.fields && transition.fields->fields.node().size() > 0;
     if (hasScreenFields) {
@@ -267,10 +285,24 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     std::optional<network::ApiResponse> response;
     QString failure;
     auto self = guard(this);
-    const lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/transitions"_s);
+    lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/transitions"_s);
     try {
-        response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(
-            m_issueKey, transition.id, u"CommonFunctions"_s);
+        // A transition that ends after the user stopped waiting: the issue's
+        // views read what the site now holds.
+        std::function<void(const std::optional<network::ApiResponse> *)> late =
+            [issueKey = m_issueKey](const std::optional<network::ApiResponse> *) {
+                IssueChangeHub::instance()->announce(issueKey);
+            };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto sending = network::TransitionsApiCalls::putTransitionsIssueDestinations(m_issueKey, transition.id,
+                                                                                      u"CommonFunctions"_s);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(sending), wait, std::move(late));
+        const auto answered = co_await std::move(answering);
+        if (answered)
+            response = *answered;
+        else
+            watch.waitStopped();
     } catch (const network::CallbackError &e) {
         failure = e.text();
     } catch (const std::exception &e) {
@@ -300,7 +332,7 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
         } else {
             close(QVariant());
         }
-        CommonFunctions::showToast(lost_answer::words(lost_answer::Write::Transition, verdict));
+        CommonFunctions::showToast(lost_answer::words(lost_answer::Write::Transition, verdict, watch.waitWasStopped()));
         m_applying = false;
         releaseWhenDone();
         co_return;

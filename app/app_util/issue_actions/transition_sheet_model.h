@@ -19,9 +19,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvane {
+
+class NavigatorRoute;
 
 class TransitionSheetModel : public QObject
 {
@@ -110,6 +113,8 @@ private:
     bool m_sheetClosed = false;
     bool m_awaitsScreen = false;
     std::optional<QVariant> m_screenAnswer;
+    // The wait shown while the transition is sent (none otherwise).
+    QPointer<NavigatorRoute> m_indicator;
 };
 
 } // namespace orvane

@@ -24,7 +24,7 @@ WriteWatch::WriteWatch(QString urlPart)
 
 bool WriteWatch::answerLost() const
 {
-    return network::ApiService::answerLostSince(m_count, m_urlPart);
+    return m_stopped || network::ApiService::answerLostSince(m_count, m_urlPart);
 }
 
 QCoro::Task<Verdict> readBack(std::function<QCoro::Task<bool>()> holds)
@@ -45,8 +45,11 @@ QString text(const char *key, const QString &fallback)
 }
 } // namespace
 
-QString words(Write write, Verdict verdict)
+QString words(Write write, Verdict verdict, bool waitStopped)
 {
+    if (waitStopped && verdict == Verdict::NotHeld)
+        return text("lostAnswerStoppedNotHeld",
+                    u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s);
     if (verdict == Verdict::Unknown)
         return text("lostAnswerUnknown",
                     u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s);
@@ -236,7 +239,7 @@ QCoro::Task<std::optional<Outcome>> outcomeAfterFailure(WriteWatch watch, Write 
         co_return std::nullopt;
     auto reading = readBack(std::move(holds)); // named first, as above
     const Verdict verdict = co_await std::move(reading);
-    co_return Outcome{verdict, words(write, verdict)};
+    co_return Outcome{verdict, words(write, verdict, watch.waitWasStopped())};
 }
 
 QCoro::Task<std::optional<Outcome>> issueOutcomeAfterFailure(QString issueKey, WriteWatch watch, Write write,

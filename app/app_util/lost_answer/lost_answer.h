@@ -50,20 +50,28 @@ public:
     // `urlPart`: a part of the write's address that names it (its issue and
     // resource, "/issue/DEMO-1/comment").
     explicit WriteWatch(QString urlPart);
-    // Whether a write to such an address lost its answer since the watch was taken.
+    // Whether a write to such an address lost its answer since the watch was
+    // taken, or the user stopped waiting for it.
     bool answerLost() const;
+    // The user stopped waiting for the write (Cancel on its wait): its
+    // answer is as good as lost.
+    void waitStopped() { m_stopped = true; }
+    bool waitWasStopped() const { return m_stopped; }
 
 private:
     quint64 m_count;
     QString m_urlPart;
+    bool m_stopped = false;
 };
 
 // Asks the site once: `holds` reads it back and resolves to whether it now
 // holds the write; a read-back that fails gives Unknown.
 QCoro::Task<Verdict> readBack(std::function<QCoro::Task<bool>()> holds);
 
-// What the user reads for a verdict.
-QString words(Write write, Verdict verdict);
+// What the user reads for a verdict. After the user stopped waiting, a site
+// that does not hold the write may still take it: the words say so instead
+// of asking for the write again.
+QString words(Write write, Verdict verdict, bool waitStopped = false);
 
 // Reads `path` of the signed-in site ("/rest/api/2/issue/DEMO-1?fields=assignee")
 // and tells whether `holds` finds the write in its answer (an object). A

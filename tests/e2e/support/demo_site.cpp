@@ -31,6 +31,8 @@ namespace {
 constexpr int kNeverAnswerMs = 10 * 60 * 1000;
 // How long a busy switch asks the client to stay away when it names no time.
 constexpr qint64 kBusySeconds = 3600;
+// A slow write's answer, when its switch names no seconds.
+constexpr int kStoreThenWaitSeconds = 30;
 
 QJsonObject readJsonFile(const QString &path)
 {
@@ -195,6 +197,13 @@ void DemoSite::storeThenDrop(const QString &method, const QString &path)
     addFailures({r});
 }
 
+void DemoSite::storeThenWait(const QString &method, const QString &path, int seconds)
+{
+    fake::Route r = failure(method, path);
+    r.storeThenDelayMs = seconds * 1000;
+    addFailures({r});
+}
+
 void DemoSite::addFailures(const QList<fake::Route> &failures)
 {
     m_failures = failures + m_failures;
@@ -220,7 +229,7 @@ namespace {
 qsizetype switchSeparator(const QString &entry)
 {
     static const QRegularExpression outcome(
-        u"^\\s*(\\d{3}(\\s*:.*)?|timeout|drop|storeThenDrop|busy(\\s*:\\s*\\d+)?|gatewayTimeout|noVersion|redirect\\s*:.+)\\s*$"_s,
+        u"^\\s*(\\d{3}(\\s*:.*)?|timeout|drop|storeThenDrop|storeThenWait(\\s*:\\s*\\d+)?|busy(\\s*:\\s*\\d+)?|gatewayTimeout|noVersion|redirect\\s*:.+)\\s*$"_s,
                                             QRegularExpression::CaseInsensitiveOption |
                                                 QRegularExpression::DotMatchesEverythingOption);
     for (qsizetype at = entry.indexOf(u'='); at >= 0; at = entry.indexOf(u'=', at + 1)) {
@@ -247,7 +256,7 @@ QList<fake::Route> DemoSite::failuresFrom(const QString &text)
         const QStringList call = entry.left(equals).simplified().split(u' ');
         if (equals < 0 || call.size() != 2 || !call.at(1).startsWith(u'/'))
             throw std::runtime_error("not a failure switch (METHOD /path[?query]=STATUS[:message], =timeout, =drop, "
-                                     "=storeThenDrop, =busy[:seconds], =gatewayTimeout, =noVersion or =redirect:URL): " +
+                                     "=storeThenDrop, =storeThenWait[:seconds], =busy[:seconds], =gatewayTimeout, =noVersion or =redirect:URL): " +
                                      entry.trimmed().toStdString());
         const QString what = entry.mid(equals + 1).trimmed();
         fake::Route r = failure(call.at(0), call.at(1));
@@ -257,6 +266,10 @@ QList<fake::Route> DemoSite::failuresFrom(const QString &text)
             r.drop = true;
         } else if (what.compare(u"storeThenDrop"_s, Qt::CaseInsensitive) == 0) {
             r.storeThenDrop = true;
+        } else if (what.startsWith(u"storeThenWait"_s, Qt::CaseInsensitive)) {
+            // A slow write: kept at once, answered late.
+            const QString after = what.section(u':', 1).trimmed();
+            r.storeThenDelayMs = int(after.isEmpty() ? kStoreThenWaitSeconds : after.toInt()) * 1000;
         } else if (what.startsWith(u"busy"_s, Qt::CaseInsensitive)) {
             // A site or proxy that sheds load: 429 without a body, and the moment to come back as an HTTP date.
             const QString after = what.section(u':', 1).trimmed();
@@ -407,7 +420,8 @@ void FailureSwitchFile::write(const QString &text) const
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write " + m_path.toStdString());
     QByteArray out = "# The demo's failure switches, read again each time this file is saved: one per line or \";\",\n"
-                     "#   METHOD /path[?query]=STATUS[:message]  (a refusal), =timeout (no answer), =drop or =storeThenDrop,\n"
+                     "#   METHOD /path[?query]=STATUS[:message]  (a refusal), =timeout (no answer), =drop, =storeThenDrop,\n"
+                     "#   =storeThenWait[:seconds] (the write kept at once, its answer that late),\n"
                      "#   =busy[:seconds] (429 with Retry-After), =gatewayTimeout (504), =noVersion (a server information\n"
                      "#   without a version) or =redirect:URL (302 to another address),\n"
                      "# e.g. GET /rest/api/2/issue/DEMO-1?expand=changelog=503:History is down\n"

@@ -107,9 +107,12 @@ public:
     void dropConnection(const QString &method, const QString &path);
     // The site takes the write and keeps it, then closes the connection before its answer.
     void storeThenDrop(const QString &method, const QString &path);
+    // The site takes the write and keeps it at once, and its answer comes `seconds` later.
+    void storeThenWait(const QString &method, const QString &path, int seconds);
     void clearFailures();
     // The switches a text names, one per ";" or line (from "#" on a line is a comment):
-    // "METHOD PATH[?QUERY]=STATUS[:message]", "...=timeout", "...=drop" or "...=storeThenDrop", and what a
+    // "METHOD PATH[?QUERY]=STATUS[:message]", "...=timeout", "...=drop", "...=storeThenDrop" or
+    // "...=storeThenWait[:SECONDS]" (the write kept at once, its answer SECONDS, else 30, later), and what a
     // proxy or a server that is not Jira answers: "...=busy[:SECONDS]" (429 with a Retry-After naming the
     // moment SECONDS, else an hour, after the switch is read), "...=gatewayTimeout" (504 with a gateway's
     // own page), "...=noVersion" (a server information naming no version) and "...=redirect:URL" (302 to

@@ -218,20 +218,51 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
     // The thread and the draft stay on screen while the comment is sent.
     emitter(loadedNow(true));
     auto self = guard(this);
-    const lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
+    lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
     const QList<CommentList> before = m_comments;
     std::optional<QString> failure;
     bool lost = false;
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_sendWait = wait;
+    // Whether the user was told the site holds the comment.
+    const auto toldHeld = std::make_shared<bool>(false);
     try {
         if (event.internal)
             logEvent(AnalyticsEventKey::addCommentButtonInternal);
-        co_await m_services.addAComment(event.issueKey, event.body, event.internal, event.visibility);
+        // A send that ends after the user stopped waiting: the thread and the
+        // issue's other views read what the site now holds, and a comment the
+        // site took after all clears the draft (unless told so already).
+        std::function<void(const CommentList *)> late = [self, issueKey = event.issueKey, onSuccess = event.onSuccess,
+                                                         toldHeld](const CommentList *taken) {
+            if (taken && !*toldHeld) {
+                *toldHeld = true;
+                if (self)
+                    self->toast(texts(u"lateAnswerCommentHeld"_s, u"The site has answered now: it holds your comment."_s));
+                if (onSuccess)
+                    onSuccess();
+            }
+            if (self)
+                self->add(RequestComments{issueKey});
+            IssueChangeHub::instance()->announce(issueKey);
+        };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto sending = m_services.addAComment(event.issueKey, event.body, event.internal, event.visibility);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(sending), wait, std::move(late));
+        const auto sent = co_await std::move(answering);
         if (!self)
             co_return;
-        if (event.onSuccess)
-            event.onSuccess();
-        add(RequestComments{event.issueKey});
-        co_return;
+        if (sent) {
+            if (m_sendWait == wait)
+                m_sendWait.reset();
+            if (event.onSuccess)
+                event.onSuccess();
+            add(RequestComments{event.issueKey});
+            co_return;
+        }
+        // The user stopped waiting: what the site holds is read back below.
+        watch.waitStopped();
+        lost = true;
     } catch (const network::CallbackError &e) {
         lost = e.status() == 0 && watch.answerLost();
         failure = network::isPermissionRefusal(e.status())
@@ -243,6 +274,8 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
     }
     if (!self)
         co_return;
+    if (m_sendWait == wait)
+        m_sendWait.reset();
     if (lost) {
         // Whether the comment went in is told only once the site was asked:
         // a comment the list did not hold before is the one just sent.
@@ -255,8 +288,9 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
         const auto verdict = co_await std::move(reading);
         if (!self)
             co_return;
-        toast(lost_answer::words(lost_answer::Write::CommentAdd, verdict));
+        toast(lost_answer::words(lost_answer::Write::CommentAdd, verdict, watch.waitWasStopped()));
         if (verdict == lost_answer::Verdict::Held) {
+            *toldHeld = true;
             // No answer told the other views of the issue (its card's count); they read it again now.
             IssueChangeHub::instance()->announce(event.issueKey);
             if (event.onSuccess)

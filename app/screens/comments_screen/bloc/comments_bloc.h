@@ -9,6 +9,7 @@
 // the latest one asked for is dropped.
 
 #include "app/core/bloc/bloc.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/network/responses/comment_list.h"
 
 #include <QCoro/QCoroTask>
@@ -149,6 +150,13 @@ public:
     {
         add(DeleteComment{issueKey, commentId});
     }
+    // Cancel on the wait of a send: the wait ends (the request goes on) and
+    // the thread is read back to tell whether the site holds the comment.
+    Q_INVOKABLE void stopWaitingForSend()
+    {
+        if (m_sendWait)
+            m_sendWait->stop();
+    }
     // `model`: {renderedBody, issueKey, commentId, projectType, hasVisibility, visibilityValue, isInternal}.
     Q_INVOKABLE void setEditMode(bool isEditing, const QVariantMap &model = {});
 
@@ -198,6 +206,8 @@ private:
     QCoro::Task<bool> threadHolds(QString issueKey, QList<CommentList> before, QString commentId, ThreadCheck check);
 
     CommentsServices m_services;
+    // The wait of the send under way (none between sends).
+    std::shared_ptr<lost_answer::WriteWait> m_sendWait;
     QList<CommentList> m_comments;
     QStringList m_unreadable;
     // The last comment put in edit mode: reopened when its edit is refused.

@@ -220,6 +220,18 @@ Item {
             }
         }
 
+        // A send still waiting after 3 s: the thread and the draft stay, and
+        // Cancel stops the wait (the site is then asked whether it holds the
+        // comment).
+        WriteWaitNotice {
+            namePrefix: "commentSend"
+            waiting: list.kind === "CommentsLoaded" && list.blocState.sending === true
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 12
+            onCancelled: list.bloc.stopWaitingForSend()
+        }
+
         FailureState {
             objectName: "commentsError"
             namePrefix: "commentsError"

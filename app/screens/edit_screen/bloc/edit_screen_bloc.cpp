@@ -3,7 +3,9 @@
 #include "app/network/app_service/failure_words.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/app_util/lost_answer/lost_answer.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/app_util/parse_issues_values/parse_issues_values.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/functions/server_values.h"
@@ -478,18 +480,33 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
 {
     auto self = guard(this);
     const auto outcomes = m_services.outcomes;
-    const issue_forms::DialogHandle loading = outcomes ? outcomes->showLoading() : 0;
+    // Cancel on a long wait stops the wait, not the request; the issue is
+    // then read back.
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    const issue_forms::DialogHandle loading = outcomes ? outcomes->showWaiting([wait] { wait->stop(); }) : 0;
     const QString key = e.issueKey;
 
     QString failure;
     network::FieldErrors fieldErrors;
     bool ok = false;
     std::optional<QString> told; // what a lost answer, read back, came to
-    const lost_answer::WriteWatch watch(u"/issue/"_s + key);
+    lost_answer::WriteWatch watch(u"/issue/"_s + key);
     try {
         const JsonValue body = e.json;
-        const auto status = co_await network::IssuesApiCalls::updateIssue(key, body, kClassName);
-        ok = status.has_value();
+        // A save that ends after the user stopped waiting: the issue's views
+        // read what the site now holds.
+        std::function<void(const std::optional<int> *)> late = [key](const std::optional<int> *) {
+            IssueChangeHub::instance()->announce(key);
+        };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto saving = network::IssuesApiCalls::updateIssue(key, body, kClassName);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(saving), wait, std::move(late));
+        const auto answered = co_await std::move(answering);
+        if (answered)
+            ok = answered->has_value();
+        else
+            watch.waitStopped();
     } catch (const network::CallbackError &ex) {
         fieldErrors = ex.fieldErrors();
         failure = fieldErrors.isEmpty() ? ex.text() : network::wordsBesideFieldErrors(ex);

@@ -83,14 +83,30 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
     const bool adjust = event.newEstimate.has_value();
     auto usecase = m_logTime;
     auto self = guard(this);
-    const lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/worklog"_s);
+    lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/worklog"_s);
     const std::optional<models::TimeTracking> trackedBefore = m_timeTracking;
-    const auto result = co_await usecase->call(event.comment, adjust, m_issueKey, event.newEstimate, event.started,
-                                               event.timeSpentSeconds);
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_saveWait = wait;
+    // A save that ends after the user stopped waiting: the issue's views
+    // read what the site now holds.
+    std::function<void(const Either<network::ErrorDataModel, Done> *)> late =
+        [issueKey = m_issueKey](const Either<network::ErrorDataModel, Done> *) {
+            IssueChangeHub::instance()->announce(issueKey);
+        };
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto saving = usecase->call(event.comment, adjust, m_issueKey, event.newEstimate, event.started,
+                                event.timeSpentSeconds);
+    auto answering = lost_answer::untilAnswerOrStop(std::move(saving), wait, std::move(late));
+    const auto answered = co_await std::move(answering);
     if (!self)
         co_return;
+    if (m_saveWait == wait)
+        m_saveWait.reset();
+    if (!answered)
+        watch.waitStopped();
     LogWorkLoaded outcome;
-    if (result.isLeft() && watch.answerLost()) {
+    if (!answered || (answered->isLeft() && watch.answerLost())) {
         // Whether the work went in is told only once the site was asked: its
         // time spent then holds this work log on top of what it held before.
         const qint64 spentBefore = trackedBefore ? trackedBefore->timeSpentSeconds.value_or(0) : 0;
@@ -110,14 +126,15 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
             // No answer told the views of the issue; they read it again now.
             IssueChangeHub::instance()->announce(issueKey);
             outcome.isLogged = true;
-            outcome.told = lost_answer::words(lost_answer::Write::WorklogAdd, verdict);
+            outcome.told = lost_answer::words(lost_answer::Write::WorklogAdd, verdict, watch.waitWasStopped());
         } else {
             outcome.isFailed = true;
-            outcome.failure = lost_answer::words(lost_answer::Write::WorklogAdd, verdict);
+            outcome.failure = lost_answer::words(lost_answer::Write::WorklogAdd, verdict, watch.waitWasStopped());
         }
         emitter(outcome);
         co_return;
     }
+    const auto &result = *answered;
     if (result.isLeft()) {
         outcome.timeTracking = m_shared;
         outcome.isFailed = true;

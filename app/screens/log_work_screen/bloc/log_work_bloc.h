@@ -4,6 +4,7 @@
 // and keeps the shown figures up to date without reading them back.
 
 #include "app/core/bloc/bloc.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/screens/log_work_screen/domain/log_work_repo.h"
 
 #include <QDateTime>
@@ -86,6 +87,14 @@ public:
     // For views: InitializeLogWorkEvent with the key (an empty key reloads the last issue).
     Q_INVOKABLE void initialize(const QString &issueKey, bool animate = false);
 
+    // Cancel on the wait of a save: the wait ends (the request goes on) and
+    // the issue is read back to tell whether the site holds the work log.
+    Q_INVOKABLE void stopWaitingForSave()
+    {
+        if (m_saveWait)
+            m_saveWait->stop();
+    }
+
     // The state map's time tracking, as QML reads it.
     static QVariantMap timeTrackingMap(const std::optional<models::TimeTracking> &timeTracking);
 
@@ -106,6 +115,7 @@ private:
     QString m_issueKey;
     std::optional<models::TimeTracking> m_timeTracking;
     std::shared_ptr<const models::TimeTracking> m_shared; // the object the loaded states hold
+    std::shared_ptr<lost_answer::WriteWait> m_saveWait;   // the wait of the save under way
 };
 
 // Adds an event to the app-wide log-work bloc.

@@ -88,6 +88,17 @@ Rectangle {
         anchors.fill: parent
     }
 
+    // A save still waiting after 3 s: the form stays as it is, and Cancel
+    // stops the wait (the site is then asked whether it holds the work log).
+    WriteWaitNotice {
+        namePrefix: "logWorkSave"
+        waiting: screen.blocState.kind === "loaded" && screen.blocState.isSubmitting === true
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        onCancelled: screen.bloc.stopWaitingForSave()
+    }
+
     Component {
         id: initialComponent
         Text { objectName: "logWorkInitial"; text: "initial state" }

@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/labelled_alert_dialog.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/json/json.h"
 #include "app/network/extensions/tempo/tempo_api_calls.h"
 #include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board_drop.h"
@@ -11,6 +12,9 @@
 #include <QStringList>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -109,6 +113,23 @@ QString TimesheetEntryDelete::refusalText(bool plan, int status, const QByteArra
     return timesheetEntryDeleteText(u"somethingWentWrong"_s, u"Oops! Something went wrong."_s);
 }
 
+namespace {
+
+// Whether Tempo (its own service, with its own token on Cloud) no longer
+// holds the worklog; a read that fails throws.
+QCoro::Task<bool> tempoWorklogGone(QString worklogId)
+{
+    const TempoApiCalls::Reply read = co_await TempoApiCalls::getTempoLogTime(worklogId);
+    if (read && read->statusCode == 404)
+        co_return true;
+    if (read && read->statusCode == 200)
+        co_return false;
+    throw std::runtime_error(read ? "Tempo answered the worklog's read with status " + std::to_string(read->statusCode)
+                                  : std::string("Tempo did not answer the worklog's read"));
+}
+
+} // namespace
+
 QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList days, QString kind, QString itemId)
 {
     const bool plan = kind == u"plan"_s;
@@ -120,6 +141,7 @@ QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList
         co_return result;
     }
     TempoApiCalls::Reply reply;
+    const lost_answer::WriteWatch watch(u"/worklogs/"_s + itemId);
     try {
         // One awaited call per branch: awaiting inside a conditional
         // expression destroys the reply twice with this compiler.
@@ -130,6 +152,21 @@ QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList
     } catch (const std::exception &e) {
         qCDebug(lcTempoDelete) << "the deletion failed:" << e.what();
         reply.reset();
+    }
+    if (!reply && !plan && watch.answerLost()) {
+        // The deletion may have reached Tempo: whether it did is told only
+        // once Tempo was asked.
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<QCoro::Task<bool>()> gone = [itemId] { return tempoWorklogGone(itemId); };
+        auto reading = lost_answer::readBack(std::move(gone));
+        const lost_answer::Verdict verdict = co_await std::move(reading);
+        result.toast = lost_answer::words(lost_answer::Write::WorklogDelete, verdict);
+        if (verdict == lost_answer::Verdict::Held) {
+            result.outcome = Outcome::Deleted;
+            result.days = *after;
+        }
+        co_return result;
     }
     if (!reply) {
         // No answer, or the Tempo token screen took a 401.

@@ -433,6 +433,17 @@ DialogHandle AppIssueFormOutcomes::keep(QObject *route)
 
 DialogHandle AppIssueFormOutcomes::showLoading() { return keep(CommonFunctions::showTransparentLoadingIndicator()); }
 
+DialogHandle AppIssueFormOutcomes::showWaiting(std::function<void()> onCancel)
+{
+    NavigatorRoute *route = CommonFunctions::showTransparentLoadingIndicator(true);
+    if (route)
+        QObject::connect(route, &NavigatorRoute::finished, route, [onCancel = std::move(onCancel)](const QVariant &value) {
+            if (value.toString() == u"cancel"_s && onCancel)
+                onCancel();
+        });
+    return keep(route);
+}
+
 void AppIssueFormOutcomes::close(DialogHandle handle)
 {
     const QPointer<QObject> route = m_routes.take(handle);

@@ -187,6 +187,13 @@ class IssueFormOutcomes
 public:
     virtual ~IssueFormOutcomes() = default;
     virtual DialogHandle showLoading() = 0;
+    // The indicator of a write: a wait that lasts says so and offers Cancel,
+    // which closes it and calls `onCancel` (the write goes on).
+    virtual DialogHandle showWaiting(std::function<void()> onCancel)
+    {
+        Q_UNUSED(onCancel);
+        return showLoading();
+    }
     virtual void close(DialogHandle handle) = 0;
     virtual void showToast(const QString &text) = 0;
     // One confirm button that only closes the alert.
@@ -201,6 +208,7 @@ class AppIssueFormOutcomes : public IssueFormOutcomes
 public:
     explicit AppIssueFormOutcomes(QPointer<QQuickItem> page) : m_page(std::move(page)) {}
     DialogHandle showLoading() override;
+    DialogHandle showWaiting(std::function<void()> onCancel) override;
     void close(DialogHandle handle) override;
     void showToast(const QString &text) override;
     DialogHandle showAlert(const QString &title, const QString &message) override;

@@ -3,6 +3,8 @@
 // Data Center look-ups, hidden cards, sub-tasks), search, the sprint offer,
 // the stored quick-filter choice, superseded loads, flags and failures.
 
+#include "app/app_util/delight_toast/delight_toast_bar.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/local_data/preference_store.h"
@@ -13,6 +15,7 @@
 #include "tests/app/screens/board_screen/board_bodies.h"
 
 #include <QAbstractItemModelTester>
+#include <QQuickItem>
 
 #include <gtest/gtest.h>
 
@@ -401,6 +404,71 @@ TEST_F(BoardScreenBlocTest, aFailedSilentLoadClosesItsIndicatorAndShowsJirasText
     bloc->setSecondPane(u"SHOP-1"_s, u"10001"_s);
     spin(20);
     EXPECT_TRUE(std::holds_alternative<BoardScreenLoadingError>(bloc->state()));
+}
+
+// A card dropped on another status whose transition's answer is lost (the
+// connection closes after the request): the board reads the issue back and
+// says what the site holds (the new status, the old one, or that it could not
+// be read), sends the write once and shows the board read anew.
+TEST_F(BoardScreenBlocTest, aDropWhoseAnswerIsLostIsToldByWhatTheSiteHolds)
+{
+    // Toasts need a navigator to show on.
+    QQuickItem stack;
+    QQuickItem overlay;
+    AppNavigator::instance()->attach(&stack, &overlay);
+    const auto toasts = [] {
+        QStringList out;
+        for (DelightToastBar *bar : DelightToastBar::shownToastBars())
+            out << bar->contentProperties().value(u"message"_s).toString();
+        return out;
+    };
+    const Route transitions = Route::json(
+        u"GET"_s, u"/rest/greenhopper/1.0/xboard/issue/transitions.json"_s, 200,
+        R"({"transitions":[{"id":21,"name":"Done","targetStatus":"5","hasTransitionView":false}]})");
+    Route lost = Route::json(u"POST"_s, u"/rest/api/2/issue/10001/transitions"_s, 204, {});
+    lost.drop = true;
+    struct Case {
+        const char *name;
+        int status;      // of the read-back
+        const char *held; // the status id the site holds
+        QString words;
+    };
+    const QList<Case> cases{
+        {"moved", 200, "5", u"The site did not answer, but the issue has the new status."_s},
+        {"kept", 200, "4", u"The site did not answer, and the issue keeps its status. Change it again."_s},
+        {"unreadable", 503, "4",
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DelightToastBar::removeAll();
+        const QByteArray issue = c.status == 200 ? QByteArray(R"({"key":"SHOP-1","fields":{"status":{"id":")") + c.held + "\"}}}"
+                                                 : QByteArray(R"({"errorMessages":["Down for maintenance"],"errors":{}})");
+        jira.setRoutes({filtersRoute({}), dataRoute(boardBody(threeColumns(), cards(), true)), transitions, lost,
+                        Route::json(u"GET"_s, u"/rest/api/2/issue/10001"_s, c.status, issue)});
+        load();
+        bloc->startDragging(u"10001"_s, u"4"_s, u"SHOP-1"_s);
+        ASSERT_TRUE(waitUntil([&] {
+            const auto *s = std::get_if<BoardScreenLoaded>(&bloc->state());
+            return s && s->isDragging;
+        }));
+        jira.clearRequests();
+        const int before = opened;
+        bloc->dropOnStatus(u"5"_s, u"10001"_s);
+        ASSERT_TRUE(waitUntil([&] { return toasts().contains(c.words); })) << toasts().join(u" | "_s).toStdString();
+        // The board is read anew and its indicator closed.
+        ASSERT_TRUE(waitUntil([&] { return dataRequests().size() == 1 && opened > before && closed.size() == opened; }));
+        int posts = 0;
+        int reads = 0;
+        for (const auto &r : jira.requests()) {
+            posts += r.method == u"POST"_s && r.path == lost.path;
+            reads += r.method == u"GET"_s && r.path == u"/rest/api/2/issue/10001"_s;
+        }
+        EXPECT_EQ(posts, 1) << "one drop, one write";
+        EXPECT_EQ(reads, 1) << "the issue is read back once";
+    }
+    DelightToastBar::removeAll();
+    AppNavigator::instance()->detach(&stack);
 }
 
 } // namespace board_screen_bloc_test

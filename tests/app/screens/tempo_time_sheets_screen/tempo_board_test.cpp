@@ -402,6 +402,50 @@ TEST_F(TimesheetBoardTest, aDeletedCardLeavesTheBoardWithItsTimeAndARefusedOneSt
     EXPECT_EQ(board.totalsText(), u"0h / 40h"_s);
 }
 
+// A worklog deletion whose answer is lost (the connection closes after the
+// request): Tempo itself is read back with its own token, and the outcome is
+// what it holds; the deletion is sent once.
+TEST_F(TimesheetBoardTest, aWorklogDeletionWhoseAnswerIsLostIsToldByWhatTempoHolds)
+{
+    TimesheetBoard board;
+    loadCloud(board);
+    struct Case {
+        const char *name;
+        int status; // of Tempo's answer to the read-back
+        TimesheetEntryDelete::Outcome outcome;
+        QString toast;
+    };
+    const QList<Case> cases{
+        {"gone", 404, TimesheetEntryDelete::Outcome::Deleted, u"The site did not answer, but the work log is deleted."_s},
+        {"kept", 200, TimesheetEntryDelete::Outcome::Failed,
+         u"The site did not answer, and it still holds the work log. Delete it again."_s},
+        {"unreadable", 503, TimesheetEntryDelete::Outcome::Failed,
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Route> routes = cloudWeek();
+        Route lost = Route::json(u"DELETE"_s, u"/tempo-api/4/worklogs/9101"_s, 204, "");
+        lost.drop = true;
+        routes.prepend(lost);
+        routes.prepend(Route::json(u"GET"_s, u"/tempo-api/4/worklogs/9101"_s, c.status,
+                                   c.status == 200 ? R"({"tempoWorklogId":9101,"timeSpentSeconds":5400})"
+                                                   : R"({"errors":[{"message":"gone or down"}]})"));
+        jira.setRoutes(routes);
+        jira.clearRequests();
+        const auto result = runTask(TimesheetEntryDelete::run(board.days(), u"worklog"_s, u"9101"_s), std::chrono::seconds(20));
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.toast, c.toast);
+        if (c.outcome == TimesheetEntryDelete::Outcome::Deleted) {
+            EXPECT_EQ(result.days, *TimesheetEntryDelete::without(board.days(), u"worklog"_s, u"9101"_s));
+        }
+        EXPECT_EQ(sent(), (QStringList{u"DELETE /tempo-api/4/worklogs/9101"_s, u"GET /tempo-api/4/worklogs/9101"_s}))
+            << "one deletion, then one read of Tempo";
+        for (const auto &r : jira.requests())
+            EXPECT_EQ(r.header(u"authorization"_s), u"Bearer tempo-token-1"_s) << "Tempo's own token, never Jira's";
+    }
+}
+
 TEST_F(TimesheetBoardTest, theListDeletesADataCenterWorklogAndPlanFromTheShownDay)
 {
     CurrentUserKey::setProvider([] { return u"JIRAUSER10000"_s; });

@@ -494,10 +494,132 @@ TEST_F(TempoLogTimeTest, answersOfNewWorklogsAndEdits)
         EXPECT_EQ(saveOnce(form), QStringList{QString::fromUtf8(c.message)});
         // Only a worklog Tempo took leaves the form as the site holds it.
         EXPECT_EQ(saved.count(), c.status == 200 ? 1 : 0);
-        ASSERT_EQ(jira.requests().size(), 1);
-        EXPECT_EQ(jira.requests().first().path, path);
+        // One write (a new worklog is preceded by a read of the user's worklogs that day).
+        QList<fake::RecordedRequest> writes;
+        for (const auto &r : jira.requests())
+            if (r.method != u"GET"_s)
+                writes << r;
+        ASSERT_EQ(writes.size(), 1);
+        EXPECT_EQ(writes.first().path, path);
         EXPECT_EQ(ui->events.count(u"tempoToken"_s), c.tokenScreens);
         EXPECT_FALSE(form.busy());
+    }
+}
+
+// An edit whose answer is lost (the connection closes after the request):
+// the worklog is read back from Tempo and the form says what it holds; only a
+// held edit leaves the form as saved, and the edit is sent once.
+TEST_F(TempoLogTimeTest, anEditWhoseAnswerIsLostIsToldByWhatTempoHolds)
+{
+    const struct {
+        const char *name;
+        bool cloud;
+        int status;       // of Tempo's answer to the read-back
+        const char *held; // the worklog it holds
+        const char *message;
+    } cases[] = {
+        {"Cloud holds the edit", true, 200,
+         R"({"tempoWorklogId":901,"timeSpentSeconds":7200,"startDate":"2024-05-06","startTime":"10:00:00","description":""})",
+         "The site did not answer, but it holds your change to the work log."},
+        {"Cloud keeps the old time", true, 200,
+         R"({"tempoWorklogId":901,"timeSpentSeconds":3600,"startDate":"2024-05-06","startTime":"10:00:00","description":""})",
+         "The site did not answer, and it does not hold your change to the work log. Save it again."},
+        {"Data Center holds the edit", false, 200,
+         R"({"tempoWorklogId":901,"timeSpentSeconds":7200,"started":"2024-05-06 10:00:00.000","comment":""})",
+         "The site did not answer, but it holds your change to the work log."},
+        {"Data Center cannot be read", false, 503, R"({"errors":"down"})",
+         "The site did not answer, and what it now holds could not be read. Look again before you try again."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.clearRequests();
+        const QString path = c.cloud ? u"/tempo-api/4/worklogs/901"_s : u"/rest/tempo-timesheets/4/worklogs/901/"_s;
+        Route lost = Route::json(u"PUT"_s, path, 200, "{}");
+        lost.drop = true;
+        const QString readPath = c.cloud ? u"/tempo-api/4/worklogs/901"_s : u"/rest/tempo-timesheets/4/worklogs/901"_s;
+        jira.setRoutes({lost, Route::json(u"GET"_s, readPath, c.status, QByteArray(c.held))});
+        useAccount(c.cloud);
+        LogTempoTimeForm form;
+        QVariantMap workLog{{u"tempoWorklogId"_s, 901}, {u"jiraWorklogId"_s, 10901}, {u"timeSpentSeconds"_s, 3600},
+                            {u"startTime"_s, u"10:00:00"_s}, {u"startDate"_s, u"2024-05-06"_s},
+                            {u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}, {u"id"_s, 10001}}}};
+        form.setUp({}, {}, workLog, {});
+        form.commitWorked(u"2h"_s);
+        QSignalSpy saved(&form, &LogTempoTimeForm::saved);
+        EXPECT_EQ(saveOnce(form), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(saved.count(), QString::fromUtf8(c.message).contains(u"but it holds"_s) ? 1 : 0);
+        QStringList calls;
+        for (const auto &r : jira.requests())
+            calls << r.method + u' ' + r.path;
+        EXPECT_EQ(calls, (QStringList{u"PUT "_s + path, u"GET "_s + readPath})) << "one edit, then one read of Tempo";
+        if (c.cloud) {
+            for (const auto &r : jira.requests())
+                EXPECT_TRUE(r.header(u"authorization"_s).value_or(QString()).startsWith(u"Bearer "_s)) << "Tempo's own token";
+        }
+        EXPECT_FALSE(form.busy());
+    }
+}
+
+// A new worklog whose answer is lost: the user's worklogs of that day, read
+// before it was sent and again after, tell whether Tempo holds it; it is sent
+// once.
+TEST_F(TempoLogTimeTest, aNewWorklogWhoseAnswerIsLostIsToldByWhatTempoHolds)
+{
+    const struct {
+        const char *name;
+        bool cloud;
+        int beforeStatus; // of the read before the worklog is sent
+        bool held;        // the read after holds a new worklog on the issue
+        const char *message;
+    } cases[] = {
+        {"Cloud holds it", true, 200, true, "The site did not answer, but it holds your work log."},
+        {"Cloud does not", true, 200, false,
+         "The site did not answer, and it does not hold your work log. Log it again."},
+        {"Data Center holds it", false, 200, true, "The site did not answer, but it holds your work log."},
+        {"the worklogs before are not known", false, 503, true,
+         "The site did not answer, and what it now holds could not be read. Look again before you try again."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        useAccount(c.cloud);
+        const QString list = c.cloud ? u"/tempo-api/4/worklogs/user/5b10a2844c20165700ede21g"_s : u"/rest/tempo-timesheets/3/worklogs"_s;
+        const QString post = c.cloud ? u"/tempo-api/4/worklogs"_s : u"/rest/tempo-timesheets/4/worklogs"_s;
+        const auto worklogs = [&](bool withNew) {
+            QJsonArray items{QJsonObject{{"tempoWorklogId", 9101}, {"issue", QJsonObject{{"id", 10001}}}, {"timeSpentSeconds", 3600}},
+                             QJsonObject{{"tempoWorklogId", 9102}, {"issue", QJsonObject{{"id", 10002}}}, {"timeSpentSeconds", 3600}}};
+            if (withNew)
+                items.append(QJsonObject{{"tempoWorklogId", 9103}, {"issue", QJsonObject{{"id", 10001}}}, {"timeSpentSeconds", 3600}});
+            const QJsonDocument doc = c.cloud ? QJsonDocument(QJsonObject{{"results", items}}) : QJsonDocument(items);
+            return doc.toJson(QJsonDocument::Compact);
+        };
+        // The write reaches the site, which closes the connection a moment later.
+        Route lost = Route::json(u"POST"_s, post, 200, "{}");
+        lost.drop = true;
+        lost.delayMs = 800;
+        jira.setRoutes({lost, Route::json(u"GET"_s, list, c.beforeStatus, c.beforeStatus == 200 ? worklogs(false) : "{}")});
+        jira.clearRequests();
+        LogTempoTimeForm form;
+        form.setUp({{u"key"_s, u"DEMO-1"_s}, {u"id"_s, u"10001"_s}}, {}, {}, {});
+        form.commitWorked(u"1h"_s);
+        QSignalSpy saved(&form, &LogTempoTimeForm::saved);
+        QStringList messages;
+        QObject::connect(&form, &LogTempoTimeForm::message, &form, [&](const QString &m) { messages << m; });
+        form.save();
+        // Once the worklogs before are read, Tempo holds what the case says.
+        ASSERT_TRUE(waitUntil([&] {
+            for (const auto &r : jira.requests())
+                if (r.method == u"GET"_s && r.path == list)
+                    return true;
+            return false;
+        }, std::chrono::seconds(10)));
+        jira.setRoutes({lost, Route::json(u"GET"_s, list, 200, worklogs(c.held))});
+        ASSERT_TRUE(waitUntil([&] { return !messages.isEmpty() && !form.busy(); }, std::chrono::seconds(20)));
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(saved.count(), QString::fromUtf8(c.message).contains(u"but it holds"_s) ? 1 : 0);
+        int posts = 0;
+        for (const auto &r : jira.requests())
+            posts += r.method == u"POST"_s;
+        EXPECT_EQ(posts, 1) << "one press, one write";
     }
 }
 

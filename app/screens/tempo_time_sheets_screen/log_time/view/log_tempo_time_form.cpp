@@ -4,6 +4,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/date_forms.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/core/coro.h"
@@ -18,9 +19,17 @@
 #include "app/screens/tempo_time_sheets_screen/timesheets/tempo_user_key.h"
 
 #include <QDate>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
 #include <QJSEngine>
 #include <QDateTime>
 #include <QLoggingCategory>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -508,6 +517,95 @@ QString LogTempoTimeForm::userAvatar() const
     return user ? user->avatarURL.value_or(QString()) : QString();
 }
 
+namespace {
+
+// Whether the worklog Tempo holds (read from Tempo itself, with its own token
+// on Cloud) carries an edit's time, day and words; a read that fails throws.
+QCoro::Task<bool> tempoWorklogHoldsEdit(QString worklogId, QByteArray sentBody, bool cloud)
+{
+    const network::TempoApiCalls::Reply read = co_await network::TempoApiCalls::getTempoLogTime(worklogId);
+    if (!read || read->statusCode != 200)
+        throw std::runtime_error(read ? "Tempo answered the worklog's read with status " + std::to_string(read->statusCode)
+                                      : std::string("Tempo did not answer the worklog's read"));
+    const QJsonObject held = QJsonDocument::fromJson(read->body).object();
+    const QJsonObject sent = QJsonDocument::fromJson(sentBody).object();
+    const QStringList compared = cloud ? QStringList{u"description"_s, u"startDate"_s, u"startTime"_s, u"timeSpentSeconds"_s}
+                                       : QStringList{u"comment"_s, u"timeSpentSeconds"_s};
+    for (const QString &name : compared) {
+        if (!sent.contains(name))
+            continue;
+        const QJsonValue want = sent.value(name);
+        const QJsonValue have = held.value(name);
+        // Tempo may leave an empty text out.
+        if (want.isString() && want.toString().isEmpty() && (have.isUndefined() || have.isNull()))
+            continue;
+        if (!lost_answer::carries(have, want))
+            co_return false;
+    }
+    // Data Center names the day in "started" ("2024-01-17 09:00:00.000").
+    if (!cloud && sent.contains(u"started"_s) &&
+        !held.value(u"started"_s).toString().startsWith(sent.value(u"started"_s).toString().left(10)))
+        co_return false;
+    co_return true;
+}
+
+// The worklogs Tempo holds for the signed-in user on the days `from` to `to`
+// (Cloud answers a page of "results", Data Center a list).
+QCoro::Task<QJsonArray> tempoOwnWorklogs(QString from, QString to)
+{
+    const network::TempoApiCalls::Reply read = co_await network::TempoApiCalls::getTempoTimeSheets(from, to);
+    if (!read || read->statusCode != 200)
+        throw std::runtime_error(read ? "Tempo answered the worklogs' read with status " + std::to_string(read->statusCode)
+                                      : std::string("Tempo did not answer the worklogs' read"));
+    const QJsonDocument doc = QJsonDocument::fromJson(read->body);
+    co_return doc.isArray() ? doc.array() : doc.object().value(u"results"_s).toArray();
+}
+
+QString tempoWorklogIdOf(const QJsonValue &worklog)
+{
+    const QJsonObject o = worklog.toObject();
+    const QJsonValue id = o.contains(u"tempoWorklogId"_s) ? o.value(u"tempoWorklogId"_s) : o.value(u"id"_s);
+    return id.toVariant().toString();
+}
+
+// The ids of those worklogs, none when they could not be read.
+QCoro::Task<std::optional<QSet<QString>>> tempoOwnWorklogIds(QString from, QString to)
+{
+    QSet<QString> ids;
+    try {
+        auto reading = tempoOwnWorklogs(from, to); // named first, as below
+        const QJsonArray list = co_await std::move(reading);
+        for (const auto &w : list)
+            ids.insert(tempoWorklogIdOf(w));
+    } catch (const std::exception &e) {
+        qCDebug(lcTempoForm) << "the worklogs before the new one could not be read:" << e.what();
+        co_return std::nullopt;
+    }
+    co_return ids;
+}
+
+// Whether Tempo now holds a worklog of the user on the issue that was not
+// among `known` (the ids before the new one was sent). Throws when that is
+// not to be told: `known` is none, or the read fails.
+QCoro::Task<bool> tempoHoldsNewWorklog(QString from, QString to, QString issueId, std::optional<QSet<QString>> known)
+{
+    if (!known)
+        throw std::runtime_error("the worklogs before the new one are not known");
+    auto reading = tempoOwnWorklogs(from, to); // named first, as below
+    const QJsonArray list = co_await std::move(reading);
+    for (const auto &w : list) {
+        const QJsonObject o = w.toObject();
+        const QJsonObject issue = o.value(u"issue"_s).toObject();
+        const QString onIssue = issue.contains(u"id"_s) ? issue.value(u"id"_s).toVariant().toString()
+                                                        : o.value(u"originTaskId"_s).toVariant().toString();
+        if (onIssue == issueId && !known->contains(tempoWorklogIdOf(w)))
+            co_return true;
+    }
+    co_return false;
+}
+
+} // namespace
+
 void LogTempoTimeForm::showMessage(const QString &key, const QString &fallback)
 {
     const QString shown = translated(key, fallback);
@@ -619,6 +717,20 @@ QCoro::Task<> LogTempoTimeForm::runSave()
 
     // 9. New or edit.
     network::TempoApiCalls::Reply reply;
+    const QString editedId = in.edit ? TimesheetBoardDrop::worklogId(*m_workLog) : QString();
+    // A new worklog whose answer is lost is told apart from the user's others
+    // by the ids Tempo held before it (none for another user's worklog: its
+    // outcome is then not to be told).
+    const QString lastDay = in.endDate && !in.endDate->isEmpty() ? *in.endDate : in.date;
+    const bool ownWorklog = in.cloud ? in.accountId == currentAccountId() : in.workerKey == currentUserKey();
+    std::optional<QSet<QString>> knownBefore;
+    if (!in.edit && ownWorklog) {
+        auto reading = tempoOwnWorklogIds(in.date, lastDay); // named first, as below
+        knownBefore = co_await std::move(reading);
+        if (!self)
+            co_return;
+    }
+    const lost_answer::WriteWatch watch(in.edit ? u"/worklogs/"_s + editedId : u"/4/worklogs"_s);
     try {
         if (in.edit) {
             // Tempo's worklog resource is addressed by the Tempo worklog id on both shapes, as the
@@ -636,7 +748,46 @@ QCoro::Task<> LogTempoTimeForm::runSave()
     if (!self)
         co_return;
 
-    // 10. The answer.
+    // 10. The answer. An edit whose answer was lost is told by what Tempo
+    // then holds.
+    if (!reply && in.edit && watch.answerLost()) {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<QCoro::Task<bool>()> holds = [editedId, sentBody = body.serialize(), cloud = in.cloud] {
+            return tempoWorklogHoldsEdit(editedId, sentBody, cloud);
+        };
+        auto reading = lost_answer::readBack(std::move(holds));
+        const lost_answer::Verdict verdict = co_await std::move(reading);
+        if (!self)
+            co_return;
+        m_busy = false;
+        Q_EMIT changed();
+        const QString told = lost_answer::words(lost_answer::Write::WorklogEdit, verdict);
+        Q_EMIT message(told);
+        CommonFunctions::showToast(told);
+        if (verdict == lost_answer::Verdict::Held)
+            Q_EMIT saved();
+        co_return;
+    }
+    if (!reply && !in.edit && watch.answerLost()) {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<QCoro::Task<bool>()> holds = [from = in.date, lastDay, issueId, knownBefore] {
+            return tempoHoldsNewWorklog(from, lastDay, issueId, knownBefore);
+        };
+        auto reading = lost_answer::readBack(std::move(holds));
+        const lost_answer::Verdict verdict = co_await std::move(reading);
+        if (!self)
+            co_return;
+        m_busy = false;
+        Q_EMIT changed();
+        const QString told = lost_answer::words(lost_answer::Write::WorklogAdd, verdict);
+        Q_EMIT message(told);
+        CommonFunctions::showToast(told);
+        if (verdict == lost_answer::Verdict::Held)
+            Q_EMIT saved();
+        co_return;
+    }
     m_busy = false;
     Q_EMIT changed();
     const QString failed = u"worklogCannotBeUpdatedForSomeReasonError"_s;

@@ -278,6 +278,70 @@ TEST_F(CommentsBlocTest, aLostAnswerIsToldByWhatTheSiteHolds)
     }
 }
 
+// Cancel on a send that waits: the wait ends, the thread is read back and the
+// words say what the site holds (one that does not hold it yet may still take
+// it); the send goes on, and when the site answers after all the draft is
+// cleared and told once.
+TEST_F(CommentsBlocTest, aStoppedSendIsToldByWhatTheSiteHoldsAndItsLateAnswerClearsTheDraft)
+{
+    const QByteArray withNew = R"({"comments":[
+ {"id":"1","renderedBody":"<p>old</p>","created":"2024-01-02T10:00:00.000+0000"},
+ {"id":"2","renderedBody":"<p>new</p>","created":"2024-01-02T12:00:00.000+0000"},
+ {"id":"3","renderedBody":"<p>x</p>","created":"2024-01-02T13:00:00.000+0000"}]})";
+    const QString late = u"The site has answered now: it holds your comment."_s;
+    struct Case {
+        const char *name;
+        QByteArray thread; // what the read-back finds
+        QStringList toasts; // told after the stop, then after the late answer
+    };
+    const QList<Case> cases{
+        {"not yet held", kThread,
+         {u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a "
+          "moment before you try again."_s,
+          late}},
+        {"held at once", withNew, {u"The site did not answer, but it holds your comment."_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CommentsBloc bloc(services);
+        routes.clear();
+        answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
+        bloc.requestComments(u"DEMO-1"_s);
+        waitForLoaded(bloc, -1);
+        routes.clear();
+        answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, c.thread);
+        fake::Route slow = fake::Route::json(u"POST"_s, u"/rest/api/2/issue/DEMO-1/comment"_s, 201, kOne);
+        slow.delayMs = 1500;
+        routes.push_back(slow);
+        jira->setRoutes(routes);
+        jira->clearRequests();
+        toasts.clear();
+        int cleared = 0;
+        bloc.add(AddComment{u"DEMO-1"_s, u"x"_s, false, {}, [&] { ++cleared; }});
+        ASSERT_TRUE(waitUntil([&] { return bloc.stateMap().value(u"sending"_s).toBool(); }));
+        bloc.stopWaitingForSend();
+        ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+        EXPECT_EQ(toasts.first(), c.toasts.first());
+        EXPECT_EQ(cleared, c.toasts.size() == 1 ? 1 : 0) << "the draft stays unless the site holds the comment";
+        EXPECT_FALSE(bloc.stateMap().value(u"sending"_s).toBool());
+        // The send goes on to its answer.
+        const auto count = [&](const QString &method) {
+            int n = 0;
+            for (const auto &r : requests())
+                n += r.method == method;
+            return n;
+        };
+        const auto posts = [&] { return count(u"POST"_s); };
+        // Its late answer has the thread read again (after the read-back).
+        ASSERT_TRUE(waitUntil([&] { return count(u"GET"_s) == 2; }, std::chrono::seconds(10)));
+        ASSERT_TRUE(waitUntil([&] { return toasts.size() == c.toasts.size() && cleared == 1; }))
+            << toasts.join(u" | "_s).toStdString();
+        EXPECT_EQ(toasts, c.toasts);
+        EXPECT_EQ(cleared, 1);
+        EXPECT_EQ(posts(), 1) << "one press, one write";
+    }
+}
+
 TEST_F(CommentsBlocTest, editAndDeleteReloadWithTheChangedId)
 {
     answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
