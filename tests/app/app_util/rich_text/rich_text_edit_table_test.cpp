@@ -129,12 +129,13 @@ const QList<Row> &rows()
                  .insert(u"Part"_s).insert(u"\n"_s, marks({{u"header"_s, 3}})).insert(u"body text\n"_s);
          },
          [](bool) { return same("h1.{color:#172b4d}Title{color}\nh3.{color:#172b4d}Part{color}\nbody text"); }, u"body"_s},
+        // A table is held as one block: the word typed over stands beside it.
         {"table",
          [](bool) {
-             return Delta().insert(u"||Name||Count||"_s).insert(u"\n"_s, marks({{u"table"_s, true}}))
+             return Delta().insert(u"Counts\n"_s).insert(u"||Name||Count||"_s).insert(u"\n"_s, marks({{u"table"_s, true}}))
                  .insert(u"|apples|3|"_s).insert(u"\n"_s, marks({{u"table"_s, true}}));
          },
-         [](bool) { return same("||Name||Count||\n|apples|3|"); }, u"apples"_s},
+         [](bool) { return same("Counts\n||Name||Count||\n|apples|3|"); }, u"Counts"_s},
         {"pictures: a thumbnail and one at full size",
          [](bool cloud) {
              return Delta().insert(u"Look "_s)

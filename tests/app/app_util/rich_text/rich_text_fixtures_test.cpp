@@ -162,7 +162,7 @@ TEST_F(RichTextFixtures, TheReaderSeesTheFaultsOfASave)
          [](QString s) { return s.remove(u"{noformat}"_s); }},
         {"dc_issue_links.txt", "a resolved issue's strike saved as the writer's",
          [](QString s) { return s.replace(u"ABC-2"_s, u"-ABC-2-"_s); }},
-        {"dc_paragraphs.txt", "a mark lost", [](QString s) { return s.replace(u"{*}"_s, QString()); }},
+        {"dc_paragraphs.txt", "a mark lost", [](QString s) { return s.replace(u"*bold*"_s, u"bold"_s); }},
         {"cloud_escaped_entities_non_latin.txt", "a character changed",
          [](QString s) { return s.replace(u"\u043c\u0438\u0440"_s, u"\u043c\u0438p"_s); }},
     };

@@ -219,7 +219,8 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
     page.send();
     waitForLoaded(bloc, rev + 1);
     const QJsonObject body = lastBody(u"PUT"_s);
-    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old {*}{color:#172b4d}text{color}{*}\n\nsecond"_s);
+    // The bold read from the comment is written back as such comments write it.
+    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old *text*\n\nsecond"_s);
     // A software comment keeps its own internal flag.
     EXPECT_TRUE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
                     .value(u"internal"_s).toBool());
