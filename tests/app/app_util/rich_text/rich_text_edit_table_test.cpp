@@ -367,3 +367,65 @@ TEST(RichTextEditTable, TheDemoSitesRenderEveryTextTheConvertersWrite)
 }
 
 } // namespace rich_text_edit_table_test
+
+namespace rich_text_edit_table_test {
+
+// Characters the wiki markup reads as marks, typed as text: stored escaped,
+// and every site's rendering of the stored text reads back as the characters
+// typed (no backslash left in sight, no mark made of them).
+TEST(RichTextEditTable, TypedMarkupCharactersAreStoredEscapedAndReadBackAsTyped)
+{
+    const QStringList typed = {
+        u"a-b [x] {y} *z* _u_ ~tilde^ |pipe|"_s,
+        u"*bold* _it_ +u+ -s- ^sup^ ~sub~ ??cite??"_s,
+        u"[link|https://example.org] {color:red}x{color} {{mono}} {noformat}"_s,
+        u"* not a list"_s,
+        u"# not numbered"_s,
+        u"- not a dash"_s,
+        u"h1. not a heading"_s,
+        u"bq. not a quote"_s,
+        u"C:\\path\\to and a trailing \\"_s,
+        u"!img.png! wow!"_s,
+        u"a|b||c"_s,
+        u"&amp; &lt; R&D"_s,
+        u"snake_case and x_y_z and _lead trail_"_s,
+        u"-- and --- and a-b-c"_s,
+    };
+    struct Stored {
+        QString text;
+        QString markup;
+        bool cloud;
+        WikiMarkupConverter::Flavour flavour;
+    };
+    QList<Stored> stored;
+    for (const bool cloud : {false, true})
+        for (const auto flavour : {WikiMarkupConverter::Flavour::Comment, WikiMarkupConverter::Flavour::Field})
+            for (const QString &text : typed)
+                stored.append({text, WikiMarkupConverter(ConvertContext{cloud, u"https://s.example"_s}, flavour)
+                                         .convert(Delta().insert(text + u'\n')),
+                               cloud, flavour});
+    QStringList markups;
+    for (const Stored &s : stored)
+        markups.append(s.markup);
+    QString error;
+    const QStringList demo = demoSiteRendering(markups, &error);
+    ASSERT_EQ(demo.size(), markups.size()) << "the demo sites' rendering failed: " << str(error);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const Stored &s = stored[i];
+        const ConvertContext context{s.cloud, u"https://s.example"_s};
+        const std::string where = str(s.text) + (s.cloud ? " (Cloud, " : " (Data Center, ")
+            + (s.flavour == WikiMarkupConverter::Flavour::Field ? "field" : "comment") + ") stored as " + str(s.markup);
+        EXPECT_NE(str(s.markup), str(s.text)) << where << ": nothing escaped";
+        for (const auto &[name, html] : {std::pair<const char *, QString>{"demo site", demo[i]},
+                                         std::pair<const char *, QString>{"notation renderer",
+                                                                          renderJiraWiki(s.markup, site(s.cloud))}}) {
+            const Delta read = HtmlToDelta(context).convert(html);
+            EXPECT_EQ(str(read.toPlainText()), str(s.text + u'\n')) << where << ", " << name << ": " << str(html);
+            for (const DeltaOp &op : read.ops()) {
+                EXPECT_TRUE(op.attributes.isEmpty()) << where << ", " << name << ": a mark was made of the text";
+            }
+        }
+    }
+}
+
+} // namespace rich_text_edit_table_test
