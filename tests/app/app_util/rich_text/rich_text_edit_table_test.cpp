@@ -6,6 +6,7 @@
 // back as it was written.
 
 #include "app/app_util/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/stored_form.h"
 #include "app/app_util/rich_text/wiki_markup_converter.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 #include "tests/support/jira_wiki_renderer.h"
@@ -69,6 +70,12 @@ struct Row {
     // Whether the demo sites' renderer draws it as a site does (it has no
     // attachments, so pictures are drawn by the notation renderer only).
     bool demoSite = true;
+    // A text written elsewhere in forms a rendering does not show (empty
+    // lines between blocks, a block mark on a line of its own): the editor's
+    // markup differs, and the save of an edit keeps the stored form around
+    // the edited line. A description is also saved by the field editor.
+    enum Stored { Any, FormsOnlyStored, DescriptionFormsOnlyStored };
+    Stored stored = Any;
 };
 
 QString same(const char *markup) { return QString::fromUtf8(markup); }
@@ -186,6 +193,25 @@ const QList<Row> &rows()
          [](bool) { return same("before\n{panel:title=Note|borderStyle=dashed}\ninside {*}{color:#172b4d}it{color}{*}\n{panel}\nafter"); },
          u"after"_s},
         {"a macro the site does not know", nullptr, [](bool) { return same("text\n{cheese}\nmore text"); }, u"more"_s},
+        // Texts written elsewhere, and a text of characters the markup reads as marks.
+        {"a comment written elsewhere: a short bold beside a table", nullptr,
+         [](bool) { return same("Please check the *test card* first.\n||Step||Result||\n|Cart|OK|"); }, u"check"_s},
+        {"a comment written elsewhere: a mention, a list with a bold run, code and a table", nullptr,
+         [](bool cloud) -> QString {
+             return (cloud ? u"Thanks [~accountId:712020:d72c]"_s : u"Thanks [~jdoe]"_s)
+                 + u", the checkout steps:\n* open the cart\n* pay with the *test card*\n{code:java}\norder.pay(total);\n"
+                   u"assert order.isPaid();\n{code}\n||Step||Result||\n|Cart|OK|\n|Payment|Fails|"_s;
+         },
+         u"checkout"_s, true, Row::FormsOnlyStored},
+        {"a description written elsewhere: a numbered list and a table, empty lines between blocks", nullptr,
+         [](bool) {
+             return same("# Build the app\n# Run the checks\n\n||Step||Owner||\n|Build|Ann|\n\nNotes follow here\n\n"
+                         "h2. Last part\n\nThe end");
+         },
+         u"Notes"_s, true, Row::DescriptionFormsOnlyStored},
+        {"typed markup characters",
+         [](bool) { return Delta().insert(u"a-b [x] {y} *z* _u_ ~tilde^ |pipe| end\n"_s); },
+         [](bool) { return same("a-b \\[x\\] \\{y\\} \\*z\\* \\_u\\_ \\~tilde\\^ \\|pipe\\| end"); }, u"end"_s},
         {"a line break inside inline code",
          [](bool) { return Delta().insert(u"Run "_s).insert(u"make\u2028test"_s, marks({{u"code"_s, true}})).insert(u"\n"_s); },
          [](bool) { return same("Run {{make}}\n{{test}}"); }, u"Run"_s},
@@ -310,8 +336,20 @@ TEST(RichTextEditTable, AStoredTextReadIntoTheEditorIsSavedAsItWasAndAnEditedWor
                 const std::string where = std::string(row.name) + (cloud ? " (Cloud, " : " (Data Center, ") + r.name
                     + ")\n" + str(r.html);
                 const Edited edited = throughTheEditor(r.html, cloud, row.word);
-                EXPECT_EQ(str(edited.saved), str(markup)) << where;
-                EXPECT_EQ(str(edited.afterEdit), str(withWord(markup, row.word))) << where;
+                if (row.stored == Row::Any) {
+                    EXPECT_EQ(str(edited.saved), str(markup)) << where;
+                    EXPECT_EQ(str(edited.afterEdit), str(withWord(markup, row.word))) << where;
+                }
+                // Saved as the edit-comment screen saves: unchanged, the stored
+                // text; edited, the stored text with the one word changed.
+                EXPECT_EQ(str(keepStoredForm(markup, edited.saved, edited.saved)), str(markup)) << where;
+                EXPECT_EQ(str(keepStoredForm(markup, edited.saved, edited.afterEdit)), str(withWord(markup, row.word)))
+                    << where << "\nthe editor wrote:\n" << str(edited.afterEdit);
+                if (row.stored == Row::DescriptionFormsOnlyStored) {
+                    const Edited field = throughTheEditor(r.html, cloud, row.word, WikiMarkupConverter::Flavour::Field);
+                    EXPECT_EQ(str(keepStoredForm(markup, field.saved, field.afterEdit)), str(withWord(markup, row.word)))
+                        << where << " (field)\nthe editor wrote:\n" << str(field.afterEdit);
+                }
             }
         }
     }
