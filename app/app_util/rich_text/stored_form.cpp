@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,6 +59,74 @@ QString textOf(const QList<Line> &lines)
 
 bool blank(const Line &line) { return !line.joined && line.text.trimmed().isEmpty(); }
 
+// A line as a reader sees it: without the marks that only give it its
+// form ("*x*" and "{*}{color:#172b4d}x{color}{*}" read the same) and without
+// blanks.
+QString seen(const QString &line)
+{
+    static const QRegularExpression colour(u"\\{color(?::[^}]*)?\\}"_s);
+    static const QRegularExpression braced(u"\\{[*_+\\-^~]\\}"_s);
+    static const QRegularExpression marks(u"[*_+\\-^~\\\\\\s]"_s);
+    return QString(line).remove(colour).remove(braced).remove(marks);
+}
+
+// The pairs of equal non-empty lines of `a` and `b` (equal as `key` gives
+// them), in order, as many as there can be; none when the texts are too long
+// to compare line by line.
+QList<std::pair<qsizetype, qsizetype>> commonLines(const QList<Line> &a, const QList<Line> &b, bool asSeen = false)
+{
+    const qsizetype n = a.size();
+    const qsizetype m = b.size();
+    QList<std::pair<qsizetype, qsizetype>> out;
+    if (n * m > 4'000'000)
+        return out;
+    QStringList ka;
+    QStringList kb;
+    for (const Line &line : a)
+        ka.append(asSeen ? seen(line.text) : line.text);
+    for (const Line &line : b)
+        kb.append(asSeen ? seen(line.text) : line.text);
+    std::vector<int> table(size_t((n + 1) * (m + 1)), 0);
+    auto at = [&](qsizetype i, qsizetype j) -> int & { return table[size_t(i * (m + 1) + j)]; };
+    for (qsizetype i = n - 1; i >= 0; --i)
+        for (qsizetype j = m - 1; j >= 0; --j)
+            at(i, j) = ka[i] == kb[j] && !blank(a[i]) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+    for (qsizetype i = 0, j = 0; i < n && j < m;) {
+        if (ka[i] == kb[j] && !blank(a[i])) {
+            out.append({i, j});
+            ++i;
+            ++j;
+        } else if (at(i + 1, j) >= at(i, j + 1)) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return out;
+}
+
+struct Edges {
+    qsizetype from;
+    qsizetype to;
+    qsizetype before = 0;
+    qsizetype after = 0;
+};
+
+// A part of a text without the empty lines at its edges, and how many there were.
+Edges edges(const QList<Line> &lines, qsizetype from, qsizetype to)
+{
+    Edges out{from, to};
+    while (out.from < out.to && blank(lines[out.from])) {
+        ++out.from;
+        ++out.before;
+    }
+    while (out.to > out.from && blank(lines[out.to - 1])) {
+        --out.to;
+        ++out.after;
+    }
+    return out;
+}
+
 } // namespace
 
 QString keepStoredForm(const QString &stored, const QString &asRead, const QString &edited)
@@ -67,104 +136,89 @@ QString keepStoredForm(const QString &stored, const QString &asRead, const QStri
     const QList<Line> s = linesOf(stored);
     const QList<Line> r = linesOf(asRead);
     const QList<Line> e = linesOf(edited);
-    const qsizetype ns = s.size();
-    const qsizetype nr = r.size();
-    const qsizetype ne = e.size();
 
-    // The lines the edit left alone at the start and at the end.
-    qsizetype same = 0;
-    while (same < nr && same < ne && r[same] == e[same])
-        ++same;
-    qsizetype sameEnd = 0;
-    while (sameEnd < nr - same && sameEnd < ne - same && r[nr - 1 - sameEnd] == e[ne - 1 - sameEnd])
-        ++sameEnd;
-
-    // Of those, the ones the stored text holds as they were read: each
-    // non-empty line equal to the stored one, empty lines aside.
-    qsizetype readHead = 0;    // lines of `asRead` covered from the start
-    qsizetype storedHead = 0;  // lines of `stored` they stand for
-    for (qsizetype i = 0, j = 0;;) {
-        while (i < same && blank(r[i]))
-            ++i;
-        while (j < ns && blank(s[j]))
-            ++j;
-        if (i >= same || j >= ns || r[i] != s[j])
-            break;
-        readHead = ++i;
-        storedHead = ++j;
-    }
-    qsizetype readTail = nr;   // first line of `asRead` covered up to the end
-    qsizetype storedTail = ns;
-    for (qsizetype i = nr, j = ns;;) {
-        while (i > nr - sameEnd && i > readHead && blank(r[i - 1]))
-            --i;
-        while (j > storedHead && blank(s[j - 1]))
-            --j;
-        if (i <= nr - sameEnd || i <= readHead || j <= storedHead || r[i - 1] != s[j - 1])
-            break;
-        readTail = --i;
-        storedTail = --j;
-    }
-
-    // The edited lines between, without the empty lines at their edges, and
-    // the empty lines at the edges of what they replace, as read and as stored.
-    struct Edges {
-        qsizetype from;
-        qsizetype to;
-        qsizetype before = 0;
-        qsizetype after = 0;
+    // The lines the edit left alone that the stored text holds as they read:
+    // each ties a line of the edit to a line of the stored text, which is
+    // written in its place.
+    QList<qsizetype> storedOf(r.size(), -1);
+    // (Read as a reader sees them: a line the editor writes in its own form
+    // still ties to the stored one.)
+    for (const auto &[i, j] : commonLines(r, s, true))
+        storedOf[i] = j;
+    struct Anchor {
+        qsizetype read;
+        qsizetype edit;
+        qsizetype store;
     };
-    auto edges = [](const QList<Line> &lines, qsizetype from, qsizetype to) {
-        Edges out{from, to};
-        while (out.from < out.to && blank(lines[out.from])) {
-            ++out.from;
-            ++out.before;
-        }
-        while (out.to > out.from && blank(lines[out.to - 1])) {
-            --out.to;
-            ++out.after;
-        }
-        return out;
-    };
-    const Edges ed = edges(e, readHead, ne - (nr - readTail));
-    const Edges rd = edges(r, readHead, readTail);
-    const Edges st = edges(s, storedHead, storedTail);
+    QList<Anchor> anchors;
+    for (const auto &[i, k] : commonLines(r, e))
+        if (storedOf[i] >= 0)
+            anchors.append({i, k, storedOf[i]});
+    anchors.append({r.size(), e.size(), s.size()});
 
-    QList<Line> out = s.mid(0, storedHead);
+    QList<Line> out;
+    bool lastFromStored = false;
+    auto appendStored = [&](qsizetype from, qsizetype count) {
+        if (count <= 0)
+            return;
+        out.append(s.mid(from, count));
+        lastFromStored = true;
+    };
+    auto appendEmpty = [&](qsizetype count) {
+        for (qsizetype k = 0; k < count; ++k)
+            out.append(Line{});
+        if (count > 0)
+            lastFromStored = false;
+    };
     // Where the edit keeps the separation the reader saw, the stored text's
     // empty lines stand (none where it had none); where it changes it, the
     // edit's count does.
     auto separate = [&](qsizetype editedCount, qsizetype readCount, qsizetype storedCount, qsizetype storedAt) {
-        if (editedCount == readCount) {
-            out.append(s.mid(storedAt, storedCount));
-            return;
-        }
-        if (editedCount > 0 && storedCount > 0) {
-            out.append(s.mid(storedAt, storedCount));
-            return;
-        }
-        for (qsizetype k = 0; k < editedCount; ++k)
-            out.append(Line{});
+        if (editedCount == readCount || (editedCount > 0 && storedCount > 0))
+            appendStored(storedAt, storedCount);
+        else
+            appendEmpty(editedCount);
     };
-    if (ed.from < ed.to) {
-        const qsizetype kept = out.size();
-        separate(ed.before, rd.before, st.before, storedHead);
-        QList<Line> middle = e.mid(ed.from, ed.to - ed.from);
-        // Right after the stored part, the edit's first line begins where the
-        // stored text's did: on the line of a block mark, or on its own.
-        if (out.size() == kept && kept > 0)
-            middle.first().joined = storedHead < ns && s[storedHead].joined;
-        out.append(middle);
-        separate(ed.after, rd.after, st.after, st.to);
-    } else if (rd.from >= rd.to && st.from >= st.to) {
-        // Only empty lines between, and still so.
-        separate(ed.before, rd.before, st.before, storedHead);
-    } else {
-        // What stood between was taken out: the two kept parts are set apart
-        // as the edit sets them.
-        separate(ed.before, -1, std::max(st.before, st.after), st.before > 0 ? storedHead : st.to);
+
+    Anchor previous{-1, -1, -1};
+    for (const Anchor &anchor : std::as_const(anchors)) {
+        const qsizetype rFrom = previous.read + 1;
+        const qsizetype eFrom = previous.edit + 1;
+        const qsizetype sFrom = previous.store + 1;
+        const bool untouched = anchor.edit - eFrom == anchor.read - rFrom
+            && std::equal(e.cbegin() + eFrom, e.cbegin() + anchor.edit, r.cbegin() + rFrom);
+        if (untouched) {
+            // Left as read: as stored, whatever form the stored text gives it.
+            appendStored(sFrom, anchor.store - sFrom);
+        } else {
+            const Edges ed = edges(e, eFrom, anchor.edit);
+            const Edges rd = edges(r, rFrom, anchor.read);
+            const Edges st = edges(s, sFrom, anchor.store);
+            if (ed.from < ed.to) {
+                const bool afterStored = lastFromStored && out.size() > 0;
+                const qsizetype before = out.size();
+                separate(ed.before, rd.before, st.before, sFrom);
+                QList<Line> middle = e.mid(ed.from, ed.to - ed.from);
+                // Right after a stored line, the edit's first line begins where
+                // the stored text's did: on the line of a block mark, or on its own.
+                if (afterStored && out.size() == before)
+                    middle.first().joined = sFrom < s.size() && s[sFrom].joined;
+                out.append(middle);
+                lastFromStored = false;
+                separate(ed.after, rd.after, st.after, st.to);
+            } else if (rd.from >= rd.to && st.from >= st.to) {
+                // Only empty lines between, and still so.
+                separate(ed.before, rd.before, st.before, sFrom);
+            } else {
+                // What stood between was taken out: the parts around it are set
+                // apart as the edit sets them.
+                separate(ed.before, -1, std::max(st.before, st.after), st.before > 0 ? sFrom : st.to);
+            }
+        }
+        if (anchor.store < s.size())
+            appendStored(anchor.store, 1);
+        previous = anchor;
     }
-    out.append(s.mid(storedTail));
     return textOf(out);
 }
 

@@ -54,9 +54,11 @@ TEST(StoredForm, AnEditChangesOnlyTheEditedLines)
          QString(descriptionAsRead).replace(u"one"_s, u"Zebra"_s), QString(description).replace(u"one"_s, u"Zebra"_s)},
         {"one word of the last line", description, descriptionAsRead,
          QString(descriptionAsRead).replace(u"Last"_s, u"Zebra"_s), QString(description).replace(u"Last"_s, u"Zebra"_s)},
-        {"a line the editor writes its own way is written so where it is edited",
+        {"a line the editor writes its own way, left alone, stays as stored",
          u"Title *x*\n\nbody text\n\n* item"_s, u"Title {*}x{*}\n\nbody text\n* item"_s,
-         u"Title {*}x{*}\n\nbody Zebra\n* item"_s, u"Title {*}x{*}\n\nbody Zebra\n\n* item"_s},
+         u"Title {*}x{*}\n\nbody Zebra\n* item"_s, u"Title *x*\n\nbody Zebra\n\n* item"_s},
+        {"an edited line is written as the editor writes it", u"Title *x*\n\nbody"_s, u"Title {*}x{*}\nbody"_s,
+         u"Title {*}Zebra{*}\nbody"_s, u"Title {*}Zebra{*}\n\nbody"_s},
         {"a line added to a paragraph joins it (no empty line is added)", u"para one\n\nnext"_s,
          u"para one\n\nnext"_s, u"para one\nmore\n\nnext"_s, u"para one\nmore\n\nnext"_s},
         {"a paragraph added after another is set apart", u"para one\nnext"_s, u"para one\nnext"_s,
@@ -76,14 +78,21 @@ TEST(StoredForm, AnEditChangesOnlyTheEditedLines)
         {"a line of code edited keeps the block's form", u"{code:java}\nmake all;\nrun;\n{code}"_s,
          u"{code:java}make all;\nrun;\n{code}"_s, u"{code:java}make Zebra;\nrun;\n{code}"_s,
          u"{code:java}\nmake Zebra;\nrun;\n{code}"_s},
-        {"the result holds the edit's lines only: a stored line the reader lost is not brought back",
-         u"a\n{cheese}\nb"_s, u"a\nb"_s, u"a\nb\nc"_s, u"a\nb\nc"_s},
+        {"a stored line the reader did not show stays where the edit does not reach",
+         u"a\n{cheese}\nb"_s, u"a\nb"_s, u"a\nb\nc"_s, u"a\n{cheese}\nb\nc"_s},
+        {"two edits apart: each changes its line alone", description, descriptionAsRead,
+         QString(descriptionAsRead).replace(u"two"_s, u"Zebra"_s).replace(u"Last"_s, u"Zebra"_s),
+         QString(description).replace(u"two"_s, u"Zebra"_s).replace(u"Last"_s, u"Zebra"_s)},
+        {"a line the reader wrote in another form, left alone, stays as stored between two edits",
+         u"first\n\nTitle *x*\n\nlast"_s, u"first\nTitle {*}x{*}\nlast"_s, u"Zebra\nTitle {*}x{*}\nZebra"_s,
+         u"Zebra\n\nTitle *x*\n\nZebra"_s},
     };
     for (const Case &c : cases) {
         const QString out = keepStoredForm(c.stored, c.asRead, c.edited);
         EXPECT_EQ(out.toStdString(), c.expected.toStdString()) << c.name;
-        if (c.edited != c.asRead) {
-            // Only empty lines ever come from the stored text where it was edited.
+        if (c.edited != c.asRead && nonEmptyLines(c.stored) == nonEmptyLines(c.asRead)) {
+            // Where the reader saw every line as stored, the result holds the
+            // edit's lines: only empty lines come from the stored text.
             EXPECT_EQ(nonEmptyLines(out), nonEmptyLines(c.edited)) << c.name;
         }
     }
