@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextDocument>
 #include <QQuickView>
 #include <QTest>
 
@@ -389,10 +391,9 @@ protected:
             if (now)
                 for (QQuickItem *part : orvane::test::visibleNamed(now, u"commentHtml"_s)) {
                     // The characters the user reads (the text property is the view's own HTML).
-                    QString plain;
-                    QMetaObject::invokeMethod(part, "getText", Q_RETURN_ARG(QString, plain), Q_ARG(int, 0),
-                                              Q_ARG(int, part->property("length").toInt()));
-                    shown += plain + u'\n';
+                    const auto *document = part->property("textDocument").value<QQuickTextDocument *>();
+                    if (document && document->textDocument())
+                        shown += document->textDocument()->toPlainText() + u'\n';
                 }
             return shown.contains(u"final word"_s);
         }, 20000)) << "the comment shows the edit: " << shown.toStdString();
