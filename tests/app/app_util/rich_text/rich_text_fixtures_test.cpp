@@ -197,6 +197,32 @@ TEST_F(RichTextFixtures, AnUnchangedEditKeepsTheComment)
     }
 }
 
+// Paragraphs and line breaks are content too (the reader view does not count
+// them): a text saved unchanged keeps each one. Pictures and attachments set
+// themselves apart with paragraphs of their own, so texts holding them are
+// left to the comparisons above.
+TEST_F(RichTextFixtures, AnUnchangedSaveKeepsEveryParagraphAndLineBreak)
+{
+    static const QRegularExpression paragraph(u"<p[ >]"_s);
+    static const QRegularExpression lineBreak(u"<br ?/?>"_s);
+    int compared = 0;
+    for (const auto &[flavour, flavourName] : kFlavours) {
+        for (const RichTextFixture &f : std::as_const(s_fixtures)) {
+            const QString html = f.section(u"html"_s);
+            if (!f.has(u"wiki"_s) || html.contains(u"<img"_s) || html.contains(u"attached"_s))
+                continue;
+            const QString saved = WikiMarkupConverter(f.context(), flavour).convert(HtmlToDelta(f.context()).convert(html));
+            const QString again = renderJiraWiki(saved, f.site);
+            EXPECT_EQ(again.count(paragraph), html.count(paragraph))
+                << f.file.toStdString() << " (" << flavourName << ") saved as:\n" << richTextFixturesStr(saved);
+            EXPECT_EQ(again.count(lineBreak), html.count(lineBreak))
+                << f.file.toStdString() << " (" << flavourName << ") saved as:\n" << richTextFixturesStr(saved);
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 20);
+}
+
 namespace {
 
 qsizetype trailingLineFeeds(const QString &text)
