@@ -10,7 +10,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace orvane::rich_text {
 
-namespace {
+// (A namespace of its own: the unity build puts this file beside the other
+// converters, whose anonymous helpers share names with these.)
+namespace stored_form_lines {
 
 // One line of a text, or a part of one: a block mark written on the line of
 // the text it opens or closes ("{code:java}x = 1;", "{quote}words{quote}")
@@ -127,10 +129,11 @@ Edges edges(const QList<Line> &lines, qsizetype from, qsizetype to)
     return out;
 }
 
-} // namespace
+} // namespace stored_form_lines
 
 QString keepStoredForm(const QString &stored, const QString &asRead, const QString &edited)
 {
+    using namespace stored_form_lines;
     if (edited == asRead)
         return stored;
     const QList<Line> s = linesOf(stored);
