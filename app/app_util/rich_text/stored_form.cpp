@@ -177,7 +177,7 @@ QString keepStoredForm(const QString &stored, const QString &asRead, const QStri
     // empty lines stand (none where it had none); where it changes it, the
     // edit's count does.
     auto separate = [&](qsizetype editedCount, qsizetype readCount, qsizetype storedCount, qsizetype storedAt) {
-        if (editedCount == readCount || (editedCount > 0 && storedCount > 0))
+        if (editedCount == readCount)
             appendStored(storedAt, storedCount);
         else
             appendEmpty(editedCount);
@@ -202,9 +202,12 @@ QString keepStoredForm(const QString &stored, const QString &asRead, const QStri
                 const qsizetype before = out.size();
                 separate(ed.before, rd.before, st.before, sFrom);
                 QList<Line> middle = e.mid(ed.from, ed.to - ed.from);
-                // Right after a stored line, the edit's first line begins where
-                // the stored text's did: on the line of a block mark, or on its own.
-                if (afterStored && out.size() == before)
+                // Right after a block mark the editor writes on the line of the
+                // text it opens (as read and as edited), the edited line stands
+                // on a line of its own where the stored text's did.
+                static const QRegularExpression opener(u"^\\{(?:code(?::[^}\\n]*)?|noformat|quote)\\}$"_s);
+                if (afterStored && out.size() == before && middle.first().joined && opener.match(out.last().text).hasMatch()
+                    && rFrom < r.size() && r[rFrom].joined && middle.first().text != u"{quote}"_s)
                     middle.first().joined = sFrom < s.size() && s[sFrom].joined;
                 out.append(middle);
                 lastFromStored = false;
@@ -218,8 +221,13 @@ QString keepStoredForm(const QString &stored, const QString &asRead, const QStri
                 separate(ed.before, -1, std::max(st.before, st.after), st.before > 0 ? sFrom : st.to);
             }
         }
-        if (anchor.store < s.size())
+        if (anchor.store < s.size()) {
             appendStored(anchor.store, 1);
+            // Whether it goes on the line before it: as stored where the edit
+            // keeps the line as read, else as the edit has it.
+            if (e[anchor.edit].joined != r[anchor.read].joined)
+                out.last().joined = e[anchor.edit].joined;
+        }
         previous = anchor;
     }
     return textOf(out);

@@ -9,11 +9,11 @@
 // as it was read and the markup of the document as edited, keepStoredForm
 // gives the stored text with only the edited lines replaced.
 //
-// The result holds exactly the non-empty lines of `edited`, in order: the
-// lines around the edit that read the same as stored come from `stored`,
-// with the empty lines the stored text has between them; only where the
-// edit itself sets lines apart are empty lines taken from `stored` (as many
-// as it had there) or from `edited`.
+// Lines the user left alone that read as stored lines do (marks aside) are
+// written as stored, with the empty lines the stored text has between them
+// and whatever stored lines the reader did not show; edited lines are
+// written as the editor writes them; only where the
+// edit changes how lines are set apart does it give the empty lines.
 
 #include <QString>
 

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <random>
+
 namespace stored_form_test {
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,8 +65,8 @@ TEST(StoredForm, AnEditChangesOnlyTheEditedLines)
          u"para one\n\nnext"_s, u"para one\nmore\n\nnext"_s, u"para one\nmore\n\nnext"_s},
         {"a paragraph added after another is set apart", u"para one\nnext"_s, u"para one\nnext"_s,
          u"para one\n\nnew\nnext"_s, u"para one\n\nnew\nnext"_s},
-        {"a paragraph taken out leaves one separation", u"a\n\n\nb\n\nc"_s, u"a\n\nb\n\nc"_s, u"a\n\nc"_s,
-         u"a\n\n\nc"_s},
+        {"a paragraph taken out: the parts around it set apart as the edit sets them", u"a\n\n\nb\n\nc"_s,
+         u"a\n\nb\n\nc"_s, u"a\n\nc"_s, u"a\n\nc"_s},
         {"text typed at the end", u"a\n\n* item\n"_s, u"a\n\n* item"_s, u"a\n\n* item\n\nmore"_s,
          u"a\n\n* item\n\nmore"_s},
         {"everything replaced", u"old\n\ntext"_s, u"old\n\ntext"_s, u"new words"_s, u"new words"_s},
@@ -95,6 +97,34 @@ TEST(StoredForm, AnEditChangesOnlyTheEditedLines)
             // edit's lines: only empty lines come from the stored text.
             EXPECT_EQ(nonEmptyLines(out), nonEmptyLines(c.edited)) << c.name;
         }
+    }
+}
+
+// Texts of a few lines drawn from a small stock (repeats, empty lines, block
+// marks on a line of their own and not): the merge never fails, an unchanged
+// edit gives the stored text, and where the stored text reads exactly as the
+// editor writes it, the result is the edit itself.
+TEST(StoredForm, DrawnTextsKeepTheRules)
+{
+    const QStringList stock = {u""_s, u""_s, u"a"_s, u"b"_s, u"a"_s, u"*x*"_s, u"{*}x{*}"_s, u"{code:java}"_s, u"{code}"_s,
+                               u"{code:java}y"_s, u"{quote}q{quote}"_s, u"{quote}"_s, u"q"_s, u"# one"_s, u"|c|d|"_s};
+    std::mt19937 random(5);
+    auto text = [&] {
+        QStringList lines;
+        const int n = std::uniform_int_distribution<int>(0, 7)(random);
+        for (int i = 0; i < n; ++i)
+            lines.append(stock[std::uniform_int_distribution<int>(0, int(stock.size()) - 1)(random)]);
+        return lines.join(u'\n');
+    };
+    for (int n = 0; n < 5000; ++n) {
+        const QString stored = text();
+        const QString asRead = text();
+        const QString edited = text();
+        const std::string where = "stored:\n" + stored.toStdString() + "\nread:\n" + asRead.toStdString() + "\nedited:\n"
+            + edited.toStdString();
+        ASSERT_EQ(keepStoredForm(stored, asRead, asRead).toStdString(), stored.toStdString()) << where;
+        ASSERT_EQ(keepStoredForm(asRead, asRead, edited).toStdString(), edited.toStdString()) << where;
+        (void)keepStoredForm(stored, asRead, edited);
     }
 }
 
