@@ -19,6 +19,8 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QTextDocument>
 #include <QQuickView>
 #include <QTest>
 
@@ -315,6 +317,98 @@ TEST_P(FormattedCommentTest, aRuleAndAPanelPassThroughAnEditOfAnotherWord)
     }, 20000)) << "the edit reached the site";
     EXPECT_EQ(again.toStdString(), QString(stored).replace(u"last word"_s, u"final word"_s).toStdString());
 }
+
+// A comment written elsewhere, with a bold run, a table, a code block and
+// empty lines between the blocks, edited by its last word in either layout:
+// the site then holds the stored text with that word alone changed, and the
+// comment shows the new word with its table drawn (no raw table markup).
+class WrittenElsewhereTest : public FormattedCommentTest
+{
+protected:
+    void editTheLastWord(QSize window)
+    {
+        const QString stored = u"Please check the *test card* first.\n\n||Step||Result||\n|Cart|OK|\n\n"
+                               u"{code:java}\norder.pay(total);\n{code}\n\nlast word"_s;
+        QString commentId;
+        QList<fake::Route> routes = site.routes();
+        for (fake::Route &r : routes) {
+            if (r.method != u"GET"_s || !r.path.endsWith(u"/issue/"_s + issue() + u"/comment"_s))
+                continue;
+            QJsonObject body = QJsonDocument::fromJson(r.body).object();
+            QJsonArray comments = body.value(u"comments"_s).toArray();
+            ASSERT_FALSE(comments.isEmpty());
+            QJsonObject first = comments.first().toObject();
+            first.insert(u"body"_s, stored);
+            first.remove(u"renderedBody"_s);
+            commentId = first.value(u"id"_s).toString();
+            comments.replace(0, first);
+            body.insert(u"comments"_s, comments);
+            r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+            r.bodyFile.clear();
+        }
+        ASSERT_FALSE(commentId.isEmpty());
+        site.jira().setRoutes(routes);
+
+        profile.seedAccount(QCoreApplication::applicationFilePath(), site.signedInAccount());
+        app.start();
+        app.view()->resize(window);
+        E2eDriver &d = app.driver();
+        d.waitForScreen(u"homeScreen"_s);
+        openIssueByTaps(d, issue());
+        showIssueTab(d, 1);
+        ASSERT_TRUE(d.waitUntil([&] { return d.find(u"softwareToolbarPage"_s) != nullptr; }, 20000));
+        QQuickItem *comment = d.waitFor(u"comment_"_s + commentId, 15000);
+        clickItem(orvane::test::descendant(comment, u"commentMenuButton"_s));
+        d.click(u"commentMenuEdit"_s);
+        QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+        ASSERT_TRUE(d.waitUntil([&] { return orvane::test::visibleNamed(editScreen, u"markupEmbed"_s).size() == 1; }, 10000))
+            << "the table is one block";
+        QQuickItem *editEdit = orvane::test::descendant(editScreen, u"quillTextEdit"_s);
+        clickItem(editEdit);
+        ASSERT_TRUE(d.waitUntil([&] { return editEdit->hasActiveFocus(); }, 3000));
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Home);
+        for (int i = 0; i < 4; ++i) // "last"
+            key(Qt::Key_Right, Qt::ShiftModifier);
+        type(u"final"_s);
+        d.saveScreenshot(u"written_elsewhere_edited"_s);
+        clickItem(orvane::test::descendant(editScreen, u"toolbarSave"_s));
+        EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 15000));
+
+        QString again;
+        ASSERT_TRUE(d.waitUntil([&] {
+            const QStringList now = storedBodies();
+            again = now.isEmpty() ? QString() : now.first();
+            return again != stored;
+        }, 20000)) << "the edit reached the site";
+        EXPECT_EQ(again.toStdString(), QString(stored).replace(u"last word"_s, u"final word"_s).toStdString());
+
+        // The comment as it shows now: the new word, the table drawn.
+        QString shown;
+        ASSERT_TRUE(d.waitUntil([&] {
+            QQuickItem *now = d.find(u"comment_"_s + commentId);
+            shown.clear();
+            if (now)
+                for (QQuickItem *part : orvane::test::visibleNamed(now, u"commentHtml"_s)) {
+                    // The characters the user reads (the text property is the view's own HTML).
+                    const auto *document = part->property("textDocument").value<QQuickTextDocument *>();
+                    if (document && document->textDocument())
+                        shown += document->textDocument()->toPlainText() + u'\n';
+                }
+            return shown.contains(u"final word"_s);
+        }, 20000)) << "the comment shows the edit: " << shown.toStdString();
+        EXPECT_TRUE(shown.contains(u"Result"_s)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(u"||Step"_s)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(u"test card"_s)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(u"\\"_s) || shown.contains(u"*test"_s)) << shown.toStdString();
+        d.saveScreenshot(u"written_elsewhere_after_edit"_s);
+    }
+};
+
+TEST_P(WrittenElsewhereTest, anEditOfTheLastWordInTwoPanesChangesOnlyThatWord) { editTheLastWord(QSize(1280, 820)); }
+TEST_P(WrittenElsewhereTest, anEditOfTheLastWordInTheNarrowLayoutChangesOnlyThatWord) { editTheLastWord(QSize(560, 900)); }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WrittenElsewhereTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FormattedCommentTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
 

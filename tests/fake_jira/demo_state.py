@@ -223,7 +223,8 @@ def wiki_inline(text, user_name=None):
     def inline(text):
         text = text.replace("\\\\", keep("<br/>"))
         # A backslash makes the character after it text; a character reference stands as written.
-        text = re.sub(r"\\([^\w\s])", lambda m: keep(html.escape(m.group(1))), text)
+        # ("_" is a word character to the pattern, and a mark too.)
+        text = re.sub(r"\\([^\w\s]|_)", lambda m: keep(html.escape(m.group(1))), text)
         text = WIKI_ENTITY.sub(lambda m: keep(m.group(0)), text)
         text = re.sub(r"\{\{(.+?)\}\}", lambda m: keep("<tt>%s</tt>" % inline(m.group(1))), text)
 

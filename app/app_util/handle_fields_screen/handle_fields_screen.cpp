@@ -13,6 +13,8 @@
 #include "app/core_widgets/fields/models/date_time_field_model.h"
 #include "app/core_widgets/fields/models/linked_issue_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
+#include "app/core_widgets/fields/widgets/markdown_field_editor.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 #include "app/core_widgets/fields/models/time_tracking_model.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/extensions/element_connect/element_connect_api_calls.h"
@@ -486,7 +488,17 @@ struct HandleFieldsScreen::State : std::enable_shared_from_this<State> {
             const rich_text::HtmlToDelta toDelta(convert);
             if (entry->value && entry->value->node().isText()) {
                 model->textEditingController->setText(entry->value->node().toText());
-                model->storedDelta = toDelta.convert(entry->value->node().toText()).toJson();
+                const rich_text::Delta read = toDelta.convert(entry->value->node().toText());
+                model->storedDelta = read.toJson();
+                // The stored wiki text (the value the update request takes):
+                // an edit changes only its edited lines.
+                if (entry->wantedValue && entry->wantedValue->node().isText()) {
+                    rich_text::editor::RichTextController scratch;
+                    scratch.setIsCloud(convert.isCloud);
+                    scratch.setDocument(read);
+                    model->storedText = entry->wantedValue->node().toText();
+                    model->storedTextAsRead = fields::MarkdownFieldEditor::serverTextOf(scratch);
+                }
             } else if (entry->value && entry->value->node().isObject()) {
                 model->textEditingController->setText(memberText(*entry->value, "message"));
                 model->storedDelta = toDelta.convert(memberText(*entry->value, "markdownValue")).toJson();

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 using orvane::html::HtmlNode;
 
@@ -33,18 +35,31 @@ std::optional<QString> rgbFromStyle(const QString &style, const QRegularExpressi
     return out;
 }
 
+// Sets a phrase mark read from the text and names it among the marks read,
+// so that it is written back in the form a stored text gives it.
+void addReadMark(QVariantMap &styles, const QString &mark)
+{
+    styles.insert(mark, true);
+    QStringList read = styles.value(WikiMarkupConverter::kReadMarks).toString().split(u' ', Qt::SkipEmptyParts);
+    if (!read.contains(mark)) {
+        read.append(mark);
+        read.sort();
+    }
+    styles.insert(WikiMarkupConverter::kReadMarks, read.join(u' '));
+}
+
 // Adds an element's character styles to the map; line styles go to `line`.
 void addElementStyles(const HtmlNode &el, QVariantMap &styles, QVariantMap &line)
 {
     const QString tag = el.tagName();
     if (tag == u"strong"_s || tag == u"b"_s)
-        styles.insert(u"bold"_s, true);
+        addReadMark(styles, u"bold"_s);
     else if (tag == u"em"_s)
-        styles.insert(u"italic"_s, true);
+        addReadMark(styles, u"italic"_s);
     else if (tag == u"u"_s || tag == u"ins"_s)
-        styles.insert(u"underline"_s, true);
+        addReadMark(styles, u"underline"_s);
     else if (tag == u"del"_s)
-        styles.insert(u"strike"_s, true);
+        addReadMark(styles, u"strike"_s);
     else if (tag == u"header"_s)
         line.insert(u"header"_s, true);
     else if (tag == u"blockquote"_s)
@@ -468,7 +483,7 @@ private:
         }
         if (isHeading(tag)) {
             endLine(scope);
-            inner.line = QVariantMap{{u"header"_s, tag.mid(1).toInt()}};
+            inner.line = QVariantMap{{u"header"_s, tag.mid(1).toInt()}, {WikiMarkupConverter::kHeadingRead, true}};
             addElementStyles(el, inner.styles, inner.line);
             children(el, inner);
             newline(inner.line);
@@ -561,6 +576,8 @@ private:
         } else if (el.is(u"div") && el.hasClass(u"panel") && !el.hasClass(u"code") && !el.hasClass(u"preformatted")
                    && s_panelDepth < 8) {
             markup = panelMarkup(el);
+        } else if (el.is(u"table") && s_tableDepth == 0) {
+            markup = tableMarkup(el);
         } else if (el.is(u"div") && el.hasClass(u"error")) {
             // "Unknown macro: {name}" is what a site shows of a macro it does not have.
             static const QRegularExpression unknown(u"^\\s*Unknown macro: (\\{[^{}\n]*\\})"_s);
@@ -619,7 +636,52 @@ private:
             + u"\n{panel}"_s;
     }
 
+    // A table's wiki markup: a line per row, each cell's content read and
+    // written as any other text (a cell holds one line: its line breaks
+    // become blanks). The editor holds it as one block, so an edit elsewhere
+    // leaves it as it was.
+    QString tableMarkup(const HtmlNode &table)
+    {
+        QStringList rows;
+        std::function<void(const HtmlNode &, int)> walk = [&](const HtmlNode &node, int depth) {
+            if (depth > 4)
+                return;
+            for (const HtmlNode &child : node.children()) {
+                if (child.is(u"tr"))
+                    rows.append(rowMarkup(child));
+                else if (child.is(u"thead") || child.is(u"tbody") || child.is(u"tfoot"))
+                    walk(child, depth + 1);
+            }
+        };
+        ++s_tableDepth;
+        walk(table, 0);
+        --s_tableDepth;
+        rows.removeAll(QString());
+        return rows.join(u'\n');
+    }
+
+    QString rowMarkup(const HtmlNode &tr)
+    {
+        static const QRegularExpression feeds(u" *\n+ *"_s);
+        QString row;
+        bool lastWasHeader = false;
+        for (const HtmlNode &cell : tr.children()) {
+            if (!cell.is(u"th") && !cell.is(u"td"))
+                continue;
+            lastWasHeader = cell.is(u"th");
+            const Delta content = HtmlToDelta(m_context).convert(u"<p>"_s + QString(cell.innerHtml()).remove(u'\n')
+                                                                 + u"</p>"_s);
+            QString text = WikiMarkupConverter(m_context).convert(content).trimmed().replace(feeds, u" "_s);
+            // An empty cell still needs a blank between its marks.
+            row += (lastWasHeader ? u"||"_s : u"|"_s) + (text.isEmpty() ? u" "_s : text);
+        }
+        if (row.isEmpty())
+            return row;
+        return row + (lastWasHeader ? u"||"_s : u"|"_s);
+    }
+
     static inline thread_local int s_panelDepth = 0;
+    static inline thread_local int s_tableDepth = 0;
 
     const ConvertContext &m_context;
     Delta &m_out;

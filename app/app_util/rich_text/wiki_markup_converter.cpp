@@ -186,23 +186,48 @@ QString WikiMarkupConverter::jiraColour(const QString &editorColour)
     return table.value(editorColour, editorColour);
 }
 
-QString WikiMarkupConverter::applyAttributes(const QVariantMap &a, const QString &text)
+bool WikiMarkupConverter::allowsPlainMark(QChar beside)
+{
+    if (beside.isNull() || beside.isSpace())
+        return true;
+    if (beside.isLetterOrNumber())
+        return false;
+    static const QString markup = u"_*+-^~{}[]|!?#\\&"_s;
+    return !markup.contains(beside);
+}
+
+QString WikiMarkupConverter::applyAttributes(const QVariantMap &a, const QString &text, bool plainEdges)
 {
     if (a.isEmpty())
         return text;
     if (wikiMarkupConverterFlag(a, u"code"_s))
         return u"{code:"_s + codeLanguage(a) + u'}' + text + u"\n{code}"_s;
     QString s = text;
-    if (const QString colour = markColour(a); !colour.isEmpty())
+    const QString colour = markColour(a);
+    if (!colour.isEmpty())
         s = wrapCore(s, u"{color:"_s + colour + u'}', u"{color}"_s, false);
-    if (wikiMarkupConverterFlag(a, u"bold"_s))
-        s = wrapCore(s, u"{*}"_s, u"{*}"_s, true);
-    if (wikiMarkupConverterFlag(a, u"italic"_s))
-        s = wrapCore(s, u"{_}"_s, u"{_}"_s, true);
-    if (wikiMarkupConverterFlag(a, u"underline"_s))
-        s = wrapCore(s, u"{+}"_s, u"{+}"_s, true);
-    if (wikiMarkupConverterFlag(a, u"strike"_s))
-        s = wrapCore(s, u"{-}"_s, u"{-}"_s, true);
+    const QStringList read = a.value(kReadMarks).toString().split(u' ', Qt::SkipEmptyParts);
+    // The short form needs the text beside the run and inside it to leave the
+    // mark alone; a coloured run keeps the braces the colour is written in.
+    const QString core = text.trimmed();
+    auto plainFits = [&](QChar mark) {
+        return plainEdges && colour.isEmpty() && !core.isEmpty() && !core.contains(mark) && !core.contains(u'\\')
+            && !core.contains(u'{') && !core.contains(u'}');
+    };
+    auto mark = [&](const QString &key, QChar sign) {
+        if (!wikiMarkupConverterFlag(a, key))
+            return;
+        if (!read.contains(key)) {
+            s = wrapCore(s, u'{' + QString(sign) + u'}', u'{' + QString(sign) + u'}', true);
+            return;
+        }
+        const QString form = plainFits(sign) ? QString(sign) : u'{' + QString(sign) + u'}';
+        s = wrapCore(s, form, form, false);
+    };
+    mark(u"bold"_s, u'*');
+    mark(u"italic"_s, u'_');
+    mark(u"underline"_s, u'+');
+    mark(u"strike"_s, u'-');
     const bool media = has(a, u"videoData"_s) || has(a, u"file"_s);
     if (has(a, u"link"_s) && !media)
         return u'[' + s + u'|' + linkTarget(a.value(u"link"_s).toString()) + u']';
@@ -403,6 +428,11 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                 rendered += u'\n';
             else if (wikiMarkupConverterFlag(a, u"table"_s))
                 rendered += line + u'\n';
+            else if (level > 0 && wikiMarkupConverterFlag(a, kHeadingRead))
+                // As it was read: the editor's own headings hold the default
+                // colour right after the mark, others a blank.
+                rendered += u'h' + QString::number(level) + u'.' + (line.startsWith(u"{color:"_s) ? QString() : u" "_s)
+                    + line + u'\n';
             else if (level > 0)
                 rendered += u'h' + QString::number(level) + u'.' + applyDefaultColour(line) + u'\n';
             else if (wikiMarkupConverterFlag(a, u"blockquote"_s))
@@ -539,6 +569,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                     if (!endsLine && k + 1 == ops.size())
                         endsLine = true;
                     QString escaped;
+                    bool plainEdges = false;
                     if (wrapsCore(op.attributes)) {
                         // The marks go round the non-blank core and leave its
                         // blanks outside, so the core's edges sit beside a mark:
@@ -549,6 +580,23 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                             + escapeText(segment.mid(start, end - start), !lineHasText && start == 0,
                                          endsLine && end == segment.size())
                             + segment.mid(end);
+                        // The characters beside the marks: the line written so
+                        // far before them, the next run (as it begins once
+                        // written) after them.
+                        const QChar before = start > 0 ? segment[start - 1] : line.isEmpty() ? QChar() : line.back();
+                        QChar next;
+                        if (end < segment.size()) {
+                            next = segment[end];
+                        } else if (nl < 0 && k + 1 < ops.size()) {
+                            const DeltaOp &following = ops[k + 1];
+                            if (following.isEmbed())
+                                next = u'[';
+                            else if (!following.text().isEmpty() && following.text().front() != u'\n')
+                                next = following.attributes.isEmpty() || following.text().front().isSpace()
+                                    ? escapeText(following.text(), false, false).front()
+                                    : u'{';
+                        }
+                        plainEdges = allowsPlainMark(before) && allowsPlainMark(next);
                     } else {
                         escaped = escapeText(segment, !lineHasText, endsLine);
                     }
@@ -557,7 +605,7 @@ QString WikiMarkupConverter::convert(const Delta &delta) const
                     if (wikiMarkupConverterFlag(lineAttributes, u"table"_s))
                         escaped.replace(u"\\|"_s, u"|"_s);
                     escaped.replace(QChar::LineSeparator, u'\n');
-                    line += applyAttributes(op.attributes, escaped);
+                    line += applyAttributes(op.attributes, escaped, plainEdges);
                 }
                 lineHasText = true;
             }

@@ -42,8 +42,12 @@ public:
     QString convert(const Delta &delta) const;
 
     // The character attributes of one run, applied to text that is already
-    // escaped (or raw code).
-    static QString applyAttributes(const QVariantMap &attributes, const QString &text);
+    // escaped (or raw code). A mark the user set is written in braces with the
+    // default text colour inside; a mark read from a stored text (named in
+    // kReadMarks) is written as such texts write it: "*x*" where `plainEdges`
+    // says the characters beside the run allow it, else "{*}x{*}", and without
+    // a colour the text did not have.
+    static QString applyAttributes(const QVariantMap &attributes, const QString &text, bool plainEdges = false);
     // Wraps text in the default text colour unless it already holds "color".
     static QString applyDefaultColour(const QString &text);
     // The Jira colour of an editor colour value; other values come back unchanged.
@@ -56,6 +60,16 @@ public:
     QString embedMarkup(const Embed &embed, const QVariantMap &attributes) const;
 
     static inline const QString kDefaultColour = QStringLiteral("#172b4d");
+    // The character attribute naming the phrase marks of a run that were read
+    // from a stored text ("bold italic"), blank-separated.
+    static inline const QString kReadMarks = QStringLiteral("read-marks");
+    // The line attribute of a heading read from a stored text: written as
+    // such texts write it ("h2. Title"), without the default text colour.
+    static inline const QString kHeadingRead = QStringLiteral("heading-read");
+    // Whether a character beside a run lets its marks be written in the short
+    // form ("*x*"): a blank or a punctuation mark that ends no other markup;
+    // a null character stands for the edge of the line.
+    static bool allowsPlainMark(QChar beside);
 
 private:
     ConvertContext m_context;

@@ -67,7 +67,8 @@ Delta spliceDelta(const Delta &delta, qsizetype from, qsizetype to, const Delta 
 bool isLineAttribute(const QString &key)
 {
     static const QSet<QString> keys{u"header"_s,    u"list"_s,  u"blockquote"_s, u"code-block"_s,
-                                    u"indent"_s,    u"align"_s, u"direction"_s,  u"table"_s};
+                                    u"indent"_s,    u"align"_s, u"direction"_s,  u"table"_s,
+                                    u"heading-read"_s};
     return keys.contains(key);
 }
 

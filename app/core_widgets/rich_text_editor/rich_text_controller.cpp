@@ -2,6 +2,7 @@
 
 #include "app/network/app_service/active_account.h"
 #include "app/app_util/rich_text/editor_embeds.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 #include "app/core_widgets/rich_text_editor/delta_edit.h"
 #include "app/core_widgets/rich_text_editor/editor_rules.h"
 #include "app/core_widgets/rich_text_editor/embed_object_handler.h"
@@ -27,6 +28,21 @@ using namespace Qt::Literals::StringLiterals;
 namespace orvane::rich_text::editor {
 
 namespace {
+
+// A mark the user sets or clears is the user's from then on: it is written in
+// the form the editor writes its own marks, not as the stored text had it.
+void forgetReadMark(QVariantMap &attributes, const QString &key)
+{
+    const QString readKey = WikiMarkupConverter::kReadMarks;
+    if (!attributes.contains(readKey))
+        return;
+    QStringList read = attributes.value(readKey).toString().split(u' ', Qt::SkipEmptyParts);
+    read.removeAll(key);
+    if (read.isEmpty())
+        attributes.remove(readKey);
+    else
+        attributes.insert(readKey, read.join(u' '));
+}
 
 constexpr int kEmbedObjectType = QTextFormat::UserObject + 7;
 constexpr int kInlineAttributes = QTextFormat::UserProperty + 100;
@@ -784,6 +800,9 @@ void RichTextController::formatText(int index, int length, const QString &key, c
                 line.remove(key);
             else
                 line.insert(key, value);
+            // A heading the user sets or changes is written the editor's way.
+            if (key == u"header"_s)
+                line.remove(WikiMarkupConverter::kHeadingRead);
             applyLineAttributes(cursor, b, line);
             if (b == last)
                 break;
@@ -804,6 +823,7 @@ void RichTextController::formatText(int index, int length, const QString &key, c
                     attributes.remove(key);
                 else
                     attributes.insert(key, value);
+                forgetReadMark(attributes, key);
                 cursor.setPosition(p);
                 cursor.setPosition(q, QTextCursor::KeepAnchor);
                 cursor.setCharFormat(textFormat(attributes, lineAttributesOf(m_doc->findBlock(p))));

@@ -10,6 +10,7 @@
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/linked_issue_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
+#include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 #include "app/core_widgets/fields/models/time_tracking_model.h"
 #include "app/local_data/local_database/tables/user_table.h"
 #include "app/local_data/shared_preference_wrapper.h"
@@ -467,6 +468,42 @@ TEST_F(HandleFieldsScreenTest, assignToMePostsOneUpdateAtItsPosition)
     EXPECT_EQ(m->getDisplayValue(), SelectFieldParam(u"John Smith"_s, u"https://jira.example.org/avatar/jsmith.png"_s));
 }
 
+// A description written elsewhere (a numbered list, a table and empty lines
+// between the blocks), edited by one word in its editor: the text sent is
+// the stored one with that word alone changed.
+TEST_F(HandleFieldsScreenTest, anEditOfOneWordOfTheDescriptionChangesOnlyThatWord)
+{
+    const QByteArray fields = R"j({
+      "description":{"fieldId":"description","name":"Description","schema":{"system":"description"}}})j";
+    auto in = inputs(fields, ScreensEnum::EditScreen);
+    const QString stored = u"# Build the app\n# Run the checks\n\n||Step||Owner||\n|Build|Ann|\n\nNotes follow here\n\nThe end"_s;
+    PrefillRecord description;
+    description.value = json::JsonValue::fromText(
+        u"<ol>\n\t<li>Build the app</li>\n\t<li>Run the checks</li>\n</ol>\n\n<div class='table-wrap'>\n"
+        u"<table class='confluenceTable'><tbody>\n<tr>\n<th class='confluenceTh'>Step</th>\n<th class='confluenceTh'>Owner</th>\n"
+        u"</tr>\n<tr>\n<td class='confluenceTd'>Build</td>\n<td class='confluenceTd'>Ann</td>\n</tr>\n</tbody></table>\n</div>\n\n"
+        u"<p>Notes follow here</p>\n\n<p>The end</p>"_s);
+    description.wantedValue = json::JsonValue::fromText(stored);
+    in.prefill.insert(u"description"_s, description);
+    build(std::move(in));
+
+    const auto markdown = form.model<MarkdownFieldModel>(u"description"_s);
+    ASSERT_TRUE(markdown && markdown->storedDelta);
+    auto *editor = markdown->editorController();
+    const auto delta = orvane::rich_text::Delta::parse(markdown->storedDelta->serialize());
+    ASSERT_TRUE(delta.isRight());
+    editor->setDocument(delta.rightValue());
+    for (const QString &word : {u"Notes"_s, u"Run"_s}) {
+        const qsizetype at = editor->plainText().indexOf(word);
+        ASSERT_GE(at, 0) << word.toStdString();
+        editor->replaceTextAt(int(at), int(word.size()), u"Zebra"_s);
+    }
+    MarkdownFieldModel::writeBackPending(*form.builds.first().fields);
+    const QString expected = u"# Build the app\n# Zebra the checks\n\n||Step||Owner||\n|Build|Ann|\n\nZebra follow here\n\nThe end"_s;
+    EXPECT_EQ(markdown->getServerValue(), json::JsonValue::fromText(expected))
+        << markdown->getServerValue()->serialize().toStdString();
+}
+
 TEST_F(HandleFieldsScreenTest, textNumberLabelsTimeTrackingAndCascadeFromThePrefill)
 {
     const QByteArray fields = R"j({
@@ -508,7 +545,7 @@ TEST_F(HandleFieldsScreenTest, textNumberLabelsTimeTrackingAndCascadeFromThePref
     EXPECT_EQ(markdown->textEditingController->text(), u"<p><b>Steps</b></p>"_s);
     EXPECT_EQ(markdown->getServerValue(), json::JsonValue::fromText(u"*Steps*"_s));
     ASSERT_TRUE(markdown->storedDelta);
-    EXPECT_TRUE(markdown->storedDelta->serialize().startsWith(R"j([{"insert":"Steps","attributes":{"bold":true}})j"))
+    EXPECT_TRUE(markdown->storedDelta->serialize().startsWith(R"j([{"insert":"Steps","attributes":{"bold":true,"read-marks":"bold"}})j"))
         << markdown->storedDelta->serialize().toStdString();
     EXPECT_EQ(form.model<CreateTextFieldModel>(u"customfield_1"_s)->textEditingController->text(), u"12"_s);
     EXPECT_EQ(form.model<CreateTextFieldModel>(u"customfield_1"_s)->getServerValue(), json::JsonValue::fromText(u"12"_s));

@@ -1,6 +1,7 @@
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 
 #include "app/app_localization/app_localization.h"
+#include "app/app_util/rich_text/stored_form.h"
 #include "app/core_widgets/fields/functions/server_values.h"
 #include "app/core_widgets/fields/widgets/markdown_field_editor.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
@@ -63,6 +64,14 @@ bool MarkdownFieldModel::editorShowsStoredDocument()
     return now == stored || now == m_storedAsLoaded;
 }
 
+QString MarkdownFieldModel::serverTextFor(const rich_text::editor::RichTextController &editor) const
+{
+    const QString written = MarkdownFieldEditor::serverTextOf(editor);
+    if (!storedText || written.isEmpty())
+        return written;
+    return rich_text::keepStoredForm(*storedText, storedTextAsRead, written);
+}
+
 void MarkdownFieldModel::writeBackPending(const FieldModelList &fields)
 {
     // A write-back may rebuild the form's list (`fields` is often that list itself): each pass walks a copy,
@@ -86,7 +95,7 @@ void MarkdownFieldModel::writeBackPending(const FieldModelList &fields)
             continue;
         if (markdown->textEditingController)
             markdown->textEditingController->setText(MarkdownFieldEditor::plainTextOf(*editor));
-        markdown->setServerValue(json::JsonValue::fromText(MarkdownFieldEditor::serverTextOf(*editor)));
+        markdown->setServerValue(json::JsonValue::fromText(markdown->serverTextFor(*editor)));
         markdown->storedDelta = editor->document().toJson();
         markdown->setIsUpdated(true);
     }

@@ -37,6 +37,12 @@ public:
     std::optional<bool> isInternal;
     // The role or group the comment is limited to; empty for everybody.
     std::optional<QString> visibility;
+    // The field's wiki text as the site stores it, and the markup the editor
+    // writes for it as read: a save changes only the lines the user edited.
+    std::optional<QString> storedText;
+    QString storedTextAsRead;
+    // The text a save sends for what the editor holds.
+    QString serverTextFor(const rich_text::editor::RichTextController &editor) const;
 
     // Set by the field's editor while an edit waits for the pause before it
     // is written back; running it writes the document back at once.

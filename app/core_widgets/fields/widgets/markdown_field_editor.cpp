@@ -180,7 +180,7 @@ void MarkdownFieldEditor::onDocumentChanged()
 void MarkdownFieldEditor::storeDocument()
 {
     RichTextController *c = m_model->editorController();
-    m_model->setServerValue(json::JsonValue::fromText(serverTextOf(*c)));
+    m_model->setServerValue(json::JsonValue::fromText(m_model->serverTextFor(*c)));
     m_model->storedDelta = c->document().toJson();
     m_model->setIsUpdated(true);
 }

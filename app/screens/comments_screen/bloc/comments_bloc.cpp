@@ -503,6 +503,7 @@ QVariantMap CommentsBloc::commentRow(const CommentList &comment, const std::opti
             {u"isInternal"_s, internal},
             {u"projectType"_s, orNull(projectType)},
             {u"renderedBody"_s, comment.renderedBody.value_or(QString())},
+            {u"storedBody"_s, comment.body.value_or(QString())},
             {u"commentId"_s, comment.id.value_or(QString())},
             {u"visibilityValue"_s, visibilityValue}};
 }

@@ -17,6 +17,8 @@ Item {
     property bool isInternal: false
     property var projectType
     property string renderedBody
+    // The comment's wiki text as stored: an edit changes only what the user changed.
+    property string storedBody
     property string issueKey
     property string commentId
     property var visibilityValue
@@ -28,6 +30,7 @@ Item {
         EditCommentScreen {
             issueKey: design.issueKey
             renderedBody: design.renderedBody
+            storedBody: design.storedBody
             commentId: design.commentId
             projectType: design.projectType
             isInternal: design.isInternal

@@ -175,6 +175,7 @@ Item {
                 isInternal: modelData.isInternal
                 projectType: modelData.projectType
                 renderedBody: modelData.renderedBody
+                storedBody: modelData.storedBody !== undefined ? modelData.storedBody : ""
                 issueKey: list.issueKey
                 commentId: modelData.commentId
                 visibilityValue: modelData.visibilityValue

@@ -13,6 +13,7 @@ Rectangle {
 
     property string issueKey
     property string renderedBody
+    property string storedBody
     property string commentId
     property var projectType
     property bool isInternal: false
@@ -34,7 +35,7 @@ Rectangle {
     }
 
     Component.onCompleted: {
-        logic.load(screen.renderedBody, screen.commentId)
+        logic.load(screen.renderedBody, screen.commentId, screen.storedBody)
         Qt.callLater(toolbar.focusEditor)
     }
 

@@ -6,6 +6,8 @@
 #include "app/core_widgets/rich_text_editor/account_context.h"
 #include "app/screens/comments_screen/bloc/comments_bloc.h"
 #include "app/app_util/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/stored_form.h"
+#include "app/app_util/rich_text/wiki_markup_converter.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QHash>
@@ -230,15 +232,26 @@ bool EditCommentController::keepsEdit(const QString &commentId) { return keptEdi
 
 void EditCommentController::drop(const QString &commentId) { keptEdits().remove(commentDraftKey(commentId)); }
 
-void EditCommentController::load(const QString &renderedBody, const QString &commentId)
+void EditCommentController::load(const QString &renderedBody, const QString &commentId, const QString &storedBody)
 {
     if (!m_controller || m_loaded)
         return;
+    const rich_text::Delta asRead = rich_text::HtmlToDelta(rich_text::editor::accountContext()).convert(renderedBody);
+    {
+        // Written as the editor holds it: loading may merge or split runs.
+        rich_text::editor::RichTextController scratch;
+        scratch.setIsCloud(m_controller->isCloud());
+        scratch.setDocument(asRead);
+        const rich_text::WikiMarkupConverter converter(rich_text::editor::accountContext(),
+                                                       rich_text::WikiMarkupConverter::Flavour::Comment);
+        m_asRead = converter.convert(scratch.document());
+    }
+    m_storedBody = storedBody;
     const auto kept = keptEdits().constFind(commentDraftKey(commentId));
     if (!commentId.isEmpty() && kept != keptEdits().cend())
         m_controller->setDocument(*kept);
     else
-        m_controller->setDocument(rich_text::HtmlToDelta(rich_text::editor::accountContext()).convert(renderedBody));
+        m_controller->setDocument(asRead);
     m_commentId = commentId;
     m_controller->updateSelection(0, 0);
     m_loaded = true;
@@ -253,7 +266,7 @@ void EditCommentController::save(const QString &issueKey, const QString &comment
     EditComment event;
     event.issueKey = issueKey;
     event.commentId = commentId;
-    event.body = body;
+    event.body = m_storedBody.isEmpty() ? body : rich_text::keepStoredForm(m_storedBody, m_asRead, body);
     event.internal = isServiceDesk ? !replyToCustomer : wasInternal;
     event.visibility = isServiceDesk ? QString() : visibility;
     if (m_controller && !commentId.isEmpty()) {

@@ -98,8 +98,11 @@ public:
     // Puts the comment's rendered HTML into the editor, once: a later call
     // leaves what the user typed alone. The caret stands at the start. An
     // edit of the comment the site refused comes back instead, as it was
-    // typed, formatting and all.
-    Q_INVOKABLE void load(const QString &renderedBody, const QString &commentId = QString());
+    // typed, formatting and all. `storedBody` is the comment's wiki text as
+    // the site stores it: the save changes only the lines the user edited
+    // and keeps the rest (and the empty lines between blocks) as stored.
+    Q_INVOKABLE void load(const QString &renderedBody, const QString &commentId = QString(),
+                          const QString &storedBody = QString());
     // The user drops the edit of the comment (Cancel): a refused edit kept
     // for it goes too.
     Q_INVOKABLE void drop(const QString &commentId);
@@ -122,6 +125,9 @@ private:
     bool m_loaded = false;
     QString m_commentId;
     QString m_issueKey;
+    QString m_storedBody;
+    // The markup the editor writes for the comment as read (before any edit).
+    QString m_asRead;
 };
 
 // What the user typed on an issue's comments and has not sent: the

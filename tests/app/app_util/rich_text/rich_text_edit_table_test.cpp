@@ -6,6 +6,7 @@
 // back as it was written.
 
 #include "app/app_util/rich_text/html_to_delta.h"
+#include "app/app_util/rich_text/stored_form.h"
 #include "app/app_util/rich_text/wiki_markup_converter.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 #include "tests/support/jira_wiki_renderer.h"
@@ -69,6 +70,12 @@ struct Row {
     // Whether the demo sites' renderer draws it as a site does (it has no
     // attachments, so pictures are drawn by the notation renderer only).
     bool demoSite = true;
+    // A text written elsewhere in forms a rendering does not show (empty
+    // lines between blocks, a block mark on a line of its own): the editor's
+    // markup differs, and the save of an edit keeps the stored form around
+    // the edited line. A description is also saved by the field editor.
+    enum Stored { Any, FormsOnlyStored, DescriptionFormsOnlyStored };
+    Stored stored = Any;
 };
 
 QString same(const char *markup) { return QString::fromUtf8(markup); }
@@ -129,12 +136,13 @@ const QList<Row> &rows()
                  .insert(u"Part"_s).insert(u"\n"_s, marks({{u"header"_s, 3}})).insert(u"body text\n"_s);
          },
          [](bool) { return same("h1.{color:#172b4d}Title{color}\nh3.{color:#172b4d}Part{color}\nbody text"); }, u"body"_s},
+        // A table is held as one block: the word typed over stands beside it.
         {"table",
          [](bool) {
-             return Delta().insert(u"||Name||Count||"_s).insert(u"\n"_s, marks({{u"table"_s, true}}))
+             return Delta().insert(u"Counts\n"_s).insert(u"||Name||Count||"_s).insert(u"\n"_s, marks({{u"table"_s, true}}))
                  .insert(u"|apples|3|"_s).insert(u"\n"_s, marks({{u"table"_s, true}}));
          },
-         [](bool) { return same("||Name||Count||\n|apples|3|"); }, u"apples"_s},
+         [](bool) { return same("Counts\n||Name||Count||\n|apples|3|"); }, u"Counts"_s},
         {"pictures: a thumbnail and one at full size",
          [](bool cloud) {
              return Delta().insert(u"Look "_s)
@@ -185,6 +193,25 @@ const QList<Row> &rows()
          [](bool) { return same("before\n{panel:title=Note|borderStyle=dashed}\ninside {*}{color:#172b4d}it{color}{*}\n{panel}\nafter"); },
          u"after"_s},
         {"a macro the site does not know", nullptr, [](bool) { return same("text\n{cheese}\nmore text"); }, u"more"_s},
+        // Texts written elsewhere, and a text of characters the markup reads as marks.
+        {"a comment written elsewhere: a short bold beside a table", nullptr,
+         [](bool) { return same("Please check the *test card* first.\n||Step||Result||\n|Cart|OK|"); }, u"check"_s},
+        {"a comment written elsewhere: a mention, a list with a bold run, code and a table", nullptr,
+         [](bool cloud) -> QString {
+             return (cloud ? u"Thanks [~accountId:712020:d72c]"_s : u"Thanks [~jdoe]"_s)
+                 + u", the checkout steps:\n* open the cart\n* pay with the *test card*\n{code:java}\norder.pay(total);\n"
+                   u"assert order.isPaid();\n{code}\n||Step||Result||\n|Cart|OK|\n|Payment|Fails|"_s;
+         },
+         u"checkout"_s, true, Row::FormsOnlyStored},
+        {"a description written elsewhere: a numbered list and a table, empty lines between blocks", nullptr,
+         [](bool) {
+             return same("# Build the app\n# Run the checks\n\n||Step||Owner||\n|Build|Ann|\n\nNotes follow here\n\n"
+                         "h2. Last part\n\nThe end");
+         },
+         u"Notes"_s, true, Row::DescriptionFormsOnlyStored},
+        {"typed markup characters",
+         [](bool) { return Delta().insert(u"a-b [x] {y} *z* _u_ ~tilde^ |pipe| end\n"_s); },
+         [](bool) { return same("a-b \\[x\\] \\{y\\} \\*z\\* \\_u\\_ \\~tilde\\^ \\|pipe\\| end"); }, u"end"_s},
         {"a line break inside inline code",
          [](bool) { return Delta().insert(u"Run "_s).insert(u"make\u2028test"_s, marks({{u"code"_s, true}})).insert(u"\n"_s); },
          [](bool) { return same("Run {{make}}\n{{test}}"); }, u"Run"_s},
@@ -309,8 +336,20 @@ TEST(RichTextEditTable, AStoredTextReadIntoTheEditorIsSavedAsItWasAndAnEditedWor
                 const std::string where = std::string(row.name) + (cloud ? " (Cloud, " : " (Data Center, ") + r.name
                     + ")\n" + str(r.html);
                 const Edited edited = throughTheEditor(r.html, cloud, row.word);
-                EXPECT_EQ(str(edited.saved), str(markup)) << where;
-                EXPECT_EQ(str(edited.afterEdit), str(withWord(markup, row.word))) << where;
+                if (row.stored == Row::Any) {
+                    EXPECT_EQ(str(edited.saved), str(markup)) << where;
+                    EXPECT_EQ(str(edited.afterEdit), str(withWord(markup, row.word))) << where;
+                }
+                // Saved as the edit-comment screen saves: unchanged, the stored
+                // text; edited, the stored text with the one word changed.
+                EXPECT_EQ(str(keepStoredForm(markup, edited.saved, edited.saved)), str(markup)) << where;
+                EXPECT_EQ(str(keepStoredForm(markup, edited.saved, edited.afterEdit)), str(withWord(markup, row.word)))
+                    << where << "\nthe editor wrote:\n" << str(edited.afterEdit);
+                if (row.stored == Row::DescriptionFormsOnlyStored) {
+                    const Edited field = throughTheEditor(r.html, cloud, row.word, WikiMarkupConverter::Flavour::Field);
+                    EXPECT_EQ(str(keepStoredForm(markup, field.saved, field.afterEdit)), str(withWord(markup, row.word)))
+                        << where << " (field)\nthe editor wrote:\n" << str(field.afterEdit);
+                }
             }
         }
     }
@@ -363,6 +402,68 @@ TEST(RichTextEditTable, TheDemoSitesRenderEveryTextTheConvertersWrite)
     QString error;
     const QStringList rendered = demoSiteRendering(texts, &error);
     EXPECT_EQ(rendered.size(), texts.size()) << str(error);
+}
+
+} // namespace rich_text_edit_table_test
+
+namespace rich_text_edit_table_test {
+
+// Characters the wiki markup reads as marks, typed as text: stored escaped,
+// and every site's rendering of the stored text reads back as the characters
+// typed (no backslash left in sight, no mark made of them).
+TEST(RichTextEditTable, TypedMarkupCharactersAreStoredEscapedAndReadBackAsTyped)
+{
+    const QStringList typed = {
+        u"a-b [x] {y} *z* _u_ ~tilde^ |pipe|"_s,
+        u"*bold* _it_ +u+ -s- ^sup^ ~sub~ ??cite??"_s,
+        u"[link|https://example.org] {color:red}x{color} {{mono}} {noformat}"_s,
+        u"* not a list"_s,
+        u"# not numbered"_s,
+        u"- not a dash"_s,
+        u"h1. not a heading"_s,
+        u"bq. not a quote"_s,
+        u"C:\\path\\to and a trailing \\"_s,
+        u"!img.png! wow!"_s,
+        u"a|b||c"_s,
+        u"&amp; &lt; R&D"_s,
+        u"snake_case and x_y_z and _lead trail_"_s,
+        u"-- and --- and a-b-c"_s,
+    };
+    struct Stored {
+        QString text;
+        QString markup;
+        bool cloud;
+        WikiMarkupConverter::Flavour flavour;
+    };
+    QList<Stored> stored;
+    for (const bool cloud : {false, true})
+        for (const auto flavour : {WikiMarkupConverter::Flavour::Comment, WikiMarkupConverter::Flavour::Field})
+            for (const QString &text : typed)
+                stored.append({text, WikiMarkupConverter(ConvertContext{cloud, u"https://s.example"_s}, flavour)
+                                         .convert(Delta().insert(text + u'\n')),
+                               cloud, flavour});
+    QStringList markups;
+    for (const Stored &s : stored)
+        markups.append(s.markup);
+    QString error;
+    const QStringList demo = demoSiteRendering(markups, &error);
+    ASSERT_EQ(demo.size(), markups.size()) << "the demo sites' rendering failed: " << str(error);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const Stored &s = stored[i];
+        const ConvertContext context{s.cloud, u"https://s.example"_s};
+        const std::string where = str(s.text) + (s.cloud ? " (Cloud, " : " (Data Center, ")
+            + (s.flavour == WikiMarkupConverter::Flavour::Field ? "field" : "comment") + ") stored as " + str(s.markup);
+        EXPECT_NE(str(s.markup), str(s.text)) << where << ": nothing escaped";
+        for (const auto &[name, html] : {std::pair<const char *, QString>{"demo site", demo[i]},
+                                         std::pair<const char *, QString>{"notation renderer",
+                                                                          renderJiraWiki(s.markup, site(s.cloud))}}) {
+            const Delta read = HtmlToDelta(context).convert(html);
+            EXPECT_EQ(str(read.toPlainText()), str(s.text + u'\n')) << where << ", " << name << ": " << str(html);
+            for (const DeltaOp &op : read.ops()) {
+                EXPECT_TRUE(op.attributes.isEmpty()) << where << ", " << name << ": a mark was made of the text";
+            }
+        }
+    }
 }
 
 } // namespace rich_text_edit_table_test

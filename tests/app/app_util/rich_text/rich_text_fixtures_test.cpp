@@ -162,7 +162,7 @@ TEST_F(RichTextFixtures, TheReaderSeesTheFaultsOfASave)
          [](QString s) { return s.remove(u"{noformat}"_s); }},
         {"dc_issue_links.txt", "a resolved issue's strike saved as the writer's",
          [](QString s) { return s.replace(u"ABC-2"_s, u"-ABC-2-"_s); }},
-        {"dc_paragraphs.txt", "a mark lost", [](QString s) { return s.replace(u"{*}"_s, QString()); }},
+        {"dc_paragraphs.txt", "a mark lost", [](QString s) { return s.replace(u"*bold*"_s, u"bold"_s); }},
         {"cloud_escaped_entities_non_latin.txt", "a character changed",
          [](QString s) { return s.replace(u"\u043c\u0438\u0440"_s, u"\u043c\u0438p"_s); }},
     };
@@ -195,6 +195,32 @@ TEST_F(RichTextFixtures, AnUnchangedEditKeepsTheComment)
             EXPECT_EQ(richTextFixturesStr(wiki.convert(third)), richTextFixturesStr(resaved)) << where;
         }
     }
+}
+
+// Paragraphs and line breaks are content too (the reader view does not count
+// them): a text saved unchanged keeps each one. Pictures and attachments set
+// themselves apart with paragraphs of their own, so texts holding them are
+// left to the comparisons above.
+TEST_F(RichTextFixtures, AnUnchangedSaveKeepsEveryParagraphAndLineBreak)
+{
+    static const QRegularExpression paragraph(u"<p[ >]"_s);
+    static const QRegularExpression lineBreak(u"<br ?/?>"_s);
+    int compared = 0;
+    for (const auto &[flavour, flavourName] : kFlavours) {
+        for (const RichTextFixture &f : std::as_const(s_fixtures)) {
+            const QString html = f.section(u"html"_s);
+            if (!f.has(u"wiki"_s) || html.contains(u"<img"_s) || html.contains(u"attached"_s))
+                continue;
+            const QString saved = WikiMarkupConverter(f.context(), flavour).convert(HtmlToDelta(f.context()).convert(html));
+            const QString again = renderJiraWiki(saved, f.site);
+            EXPECT_EQ(again.count(paragraph), html.count(paragraph))
+                << f.file.toStdString() << " (" << flavourName << ") saved as:\n" << richTextFixturesStr(saved);
+            EXPECT_EQ(again.count(lineBreak), html.count(lineBreak))
+                << f.file.toStdString() << " (" << flavourName << ") saved as:\n" << richTextFixturesStr(saved);
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 20);
 }
 
 namespace {

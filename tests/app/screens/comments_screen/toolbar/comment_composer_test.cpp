@@ -219,7 +219,8 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
     page.send();
     waitForLoaded(bloc, rev + 1);
     const QJsonObject body = lastBody(u"PUT"_s);
-    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old {*}{color:#172b4d}text{color}{*}\n\nsecond"_s);
+    // The bold read from the comment is written back as such comments write it.
+    EXPECT_EQ(body.value(u"body"_s).toString(), u"new old *text*\n\nsecond"_s);
     // A software comment keeps its own internal flag.
     EXPECT_TRUE(body.value(u"properties"_s).toArray().first().toObject().value(u"value"_s).toObject()
                     .value(u"internal"_s).toBool());
@@ -228,6 +229,77 @@ TEST_F(CommentComposerTest, anEditedCommentIsSavedAndTheThreadReloads)
     for (const auto &r : requests())
         gets += r.method == u"GET" && r.path == u"/rest/api/2/issue/EX-1/comment"_s;
     EXPECT_EQ(gets, 2);
+}
+
+// A comment written elsewhere (a mention, a list with a bold run, a code block
+// and a table, no empty lines between them), edited by one word: the body sent
+// is the stored one with that word alone changed.
+TEST_F(CommentComposerTest, anEditOfOneWordChangesOnlyThatWordOfTheStoredComment)
+{
+    CommentsBloc bloc(services);
+    bloc.requestComments(u"EX-1"_s);
+    waitForLoaded(bloc, 0);
+
+    const QString stored = u"Thanks [~accountId:5b10ac8d82e05b22cc7d4ef5], the checkout steps:\n* open the cart\n* pay with the *test card*\n"
+                           u"{code:java}\norder.pay(total);\nassert order.isPaid();\n{code}\n"
+                           u"||Step||Result||\n|Cart|OK|\n|Payment|Fails|"_s;
+    const QString rendered =
+        uR"(<p>Thanks <a href="https://s.example/secure/ViewProfile.jspa?accountId=5b10ac8d82e05b22cc7d4ef5" class="user-hover" rel="5b10ac8d82e05b22cc7d4ef5">Dana Mercer</a>, the checkout steps:</p>
+<ul>
+	<li>open the cart</li>
+	<li>pay with the <b>test card</b></li>
+</ul>
+<div class="code panel" style="border-width: 1px;"><div class="codeContent panelContent">
+<pre class="code-java">order.pay(total);
+assert order.isPaid();</pre>
+</div></div>
+<div class='table-wrap'>
+<table class='confluenceTable'><tbody>
+<tr>
+<th class='confluenceTh'>Step</th>
+<th class='confluenceTh'>Result</th>
+</tr>
+<tr>
+<td class='confluenceTd'>Cart</td>
+<td class='confluenceTd'>OK</td>
+</tr>
+<tr>
+<td class='confluenceTd'>Payment</td>
+<td class='confluenceTd'>Fails</td>
+</tr>
+</tbody></table>
+</div>)"_s;
+    struct Edit {
+        const char *name;
+        QString word;
+    };
+    for (const Edit &e : {Edit{"a word of the first line", u"checkout"_s}, Edit{"a word of the bold item", u"pay"_s},
+                          Edit{"a word of the code", u"total"_s}}) {
+        RichTextController editor;
+        EditCommentController edit;
+        edit.setController(&editor);
+        edit.setBloc(&bloc);
+        edit.load(rendered, QString(), stored);
+        const qsizetype at = editor.plainText().indexOf(e.word);
+        ASSERT_GE(at, 0) << e.name;
+        editor.replaceTextAt(int(at), int(e.word.size()), u"Zebra"_s);
+        CommentToolbarPageController page;
+        page.setOption(int(ToolBarOption::Software));
+        page.setController(&editor);
+        page.setIsEdit(true);
+        page.setVisibilityValue(u""_s);
+        QObject::connect(&page, &CommentToolbarPageController::sendData, &edit,
+                         [&](const QString &text, const QString &visibility, bool desk, bool reply) {
+                             edit.save(u"EX-1"_s, u"1"_s, text, visibility, desk, reply, false);
+                         });
+        answer("PUT", "/rest/api/2/issue/EX-1/comment/1", 200, kCommentComposerOne);
+        const int rev = bloc.stateMap().value(u"revision"_s).toInt();
+        page.send();
+        waitForLoaded(bloc, rev + 1);
+        QString expected = stored;
+        expected.replace(expected.indexOf(e.word), e.word.size(), u"Zebra"_s);
+        EXPECT_EQ(lastBody(u"PUT"_s).value(u"body"_s).toString().toStdString(), expected.toStdString()) << e.name;
+    }
 }
 
 // A comment the site refused keeps its formatting, even with the whole text
