@@ -72,6 +72,9 @@ QCoro::Task<Either<QString, QString>> AttachmentsApiCalls::uploadAttachmentNamed
     headers.insert(u"X-Atlassian-Token"_s, u"nocheck"_s);
     UploadOptions options;
     options.answerText = true;
+    // A refusal or a failed connection reaches the error mapping as itself,
+    // so its reason is told in words (a 413 as a file too large).
+    options.failureValue = true;
     struct Outcome {
         bool ok = false;
         QString text;
@@ -83,7 +86,7 @@ QCoro::Task<Either<QString, QString>> AttachmentsApiCalls::uploadAttachmentNamed
         return value;
     };
     const auto failed = [outcome](const QVariant &value) {
-        outcome->text = value.toString();
+        outcome->text = uploadFailureWords(value);
         return value;
     };
     co_await ApiService::upload(
