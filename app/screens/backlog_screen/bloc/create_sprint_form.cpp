@@ -269,7 +269,7 @@ QCoro::Task<> CreateSprintFormController::runSave()
     Q_EMIT changed();
     if (!updated) {
         // The form stays open with its values; the alert says why.
-        showAlert(network::sprintNotUpdated(failure));
+        showAlert(m_mode == u"start"_s ? network::sprintNotStarted(failure) : network::sprintNotUpdated(failure));
         co_return;
     }
     Q_EMIT finished(QVariantMap{{u"endDate"_s, m_endText},

@@ -194,6 +194,9 @@ TEST_F(CreateSprintFormTest, aRefusedCreateOrEditKeepsTheFormOpenWithTheReason)
         {"edit refused", false, u"edit"_s,
          {Route::json(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/55"_s, 400, R"({"errorMessages":["The end is before the start"]})")},
          u"The sprint was not updated: The end is before the start"_s},
+        {"start refused", false, u"start"_s,
+         {Route::json(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/55"_s, 400, R"({"errorMessages":["A sprint is already active"]})")},
+         u"The sprint was not started: A sprint is already active"_s},
         {"edit refused without Jira's text", true, u"edit"_s,
          {Route::json(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/55"_s, 500, "")},
          u"The sprint was not updated: The site had a problem and could not do this (status 500). Try again later."_s},
@@ -207,6 +210,8 @@ TEST_F(CreateSprintFormTest, aRefusedCreateOrEditKeepsTheFormOpenWithTheReason)
         f.setBoardId(u"7"_s);
         f.setSprintId(u"55"_s);
         f.setName(u"Sprint 9"_s);
+        f.pickStart(2024, 1, 5, true, 9, 5);
+        f.chooseDuration(1);
         QSignalSpy finished(&f, &CreateSprintFormController::finished);
         QSignalSpy alerts(&f, &CreateSprintFormController::alert);
         runTask(f.runSave());
