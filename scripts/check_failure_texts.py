@@ -19,6 +19,18 @@ saying so. Each one is named, with the chain of calls down to the request.
 Some network functions send a POST to read (a search with its query in the
 body); they are named in READS with what they read, and are not writes.
 
+Calls are followed by name: `Class::name(` to that class's function (also
+through `using Alias = Class;`), a bare or member call to a function of the
+same file, or else to the one function of that name whose header the file
+includes. A function stored in a service table (`services.add = &repoAdd;`)
+is taken as told by whoever calls the table. Where the words are told beyond
+what the calls show (a dialog's result read by the page that opened it, a
+tile that shows the reason the upload call gives), the function says so in a
+comment `// failure words: <where>`.
+
+What the check sees is that the words are made on the way; that they reach
+the screen is for the tests of each action.
+
 Exit status 1 names every silent write by file:line.
 """
 
