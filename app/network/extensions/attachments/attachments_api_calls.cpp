@@ -89,9 +89,12 @@ QCoro::Task<Either<QString, QString>> AttachmentsApiCalls::uploadAttachmentNamed
         outcome->text = uploadFailureWords(value);
         return value;
     };
-    co_await ApiService::upload(
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto pending = ApiService::upload(
         file, headers, failed, succeeded,
         getStringPresentation(AttachmentsEndpoints::uploadAttachment, currentBaseUrl(), std::nullopt, issueKey), options);
+    co_await std::move(pending);
     if (!outcome->ok)
         co_return Left(outcome->text.isEmpty() ? u"The upload failed"_s : outcome->text);
     // Jira answers with the list of attachments it made.

@@ -399,8 +399,11 @@ JpdApiCalls::Response JpdApiCalls::createNewJPDIdea(qint64 issueTypeId, qint64 p
     fields.add("summary", summary);
     json::ObjectWriter body;
     body.add("fields", std::move(fields));
-    const QVariant result = co_await ApiService::post(std::move(body).build(), jpdUrl(JpdEndpoints::createIdea),
-                                                      &anyAnswer, &anyAnswer, postOptions(u"createNewJPDIdea"_s));
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto pending = ApiService::post(std::move(body).build(), jpdUrl(JpdEndpoints::createIdea), &anyAnswer, &anyAnswer,
+                                    postOptions(u"createNewJPDIdea"_s));
+    const QVariant result = co_await std::move(pending);
     co_return mapping::responseIn(result);
 }
 

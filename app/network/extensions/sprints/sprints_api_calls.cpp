@@ -114,8 +114,11 @@ QCoro::Task<std::optional<json::JsonValue>> putRank(json::JsonValue body, QStrin
     options.reasonWithoutResponse = true;
     QVariant result;
     try {
-        result = co_await ApiService::put(getStringPresentation(SprintsEndpoints::setSprintValue, currentBaseUrl()),
-                                          options);
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending = ApiService::put(getStringPresentation(SprintsEndpoints::setSprintValue, currentBaseUrl()),
+                                       options);
+        result = co_await std::move(pending);
     } catch (const CallbackError &e) {
         // no answer came: the failure's own words
         throw CallbackError(failureWords(e.text()));
@@ -150,8 +153,11 @@ QCoro::Task<bool> putSprint(QString sprintId, std::optional<QString> end, std::o
     options.reasonWithoutResponse = true;
     QVariant result;
     try {
-        result = co_await ApiService::put(
-            getStringPresentation(SprintsEndpoints::updateSprint, currentBaseUrl(), sprintId), options);
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending =
+            ApiService::put(getStringPresentation(SprintsEndpoints::updateSprint, currentBaseUrl(), sprintId), options);
+        result = co_await std::move(pending);
     } catch (const CallbackError &e) {
         throw CallbackError(failureWords(e.text()));
     }
@@ -297,10 +303,12 @@ QCoro::Task<bool> SprintsApiCalls::setSprint(QString boardId, std::optional<QStr
     PostOptions options;
     options.className = u"CreateSprintScreen"_s;
     auto refusal = std::make_shared<QString>();
-    const QVariant result =
-        co_await ApiService::post(std::move(body).build(),
-                                  getStringPresentation(SprintsEndpoints::setSprint, currentBaseUrl(), boardId),
-                                  keepSprintRefusal(refusal), acceptedReply, options);
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto pending = ApiService::post(std::move(body).build(),
+                                    getStringPresentation(SprintsEndpoints::setSprint, currentBaseUrl(), boardId),
+                                    keepSprintRefusal(refusal), acceptedReply, options);
+    const QVariant result = co_await std::move(pending);
     if (!isAccepted(result))
         throw sprintRefusal(refusal);
     if (!cloud)
